@@ -1,0 +1,42 @@
+/* zqdemo: a small client of the library. It opens a session, lists the servers it may connect
+ * to, shows the session's settings and closes the session. */
+#include <stdio.h>
+#include <string.h>
+
+#include <zq/zq.h>
+
+static void print_status(const char *what, const ZQStatusList *status) {
+    for (unsigned i = 0; i < status->numItems; ++i) {
+        const ZQStatusStruct *s = &status->statusList[i];
+        printf("%s: type %u, message %d: %s%s%s\n", what, s->messageType, (int)s->messageNum,
+               s->messageText ? s->messageText : "", s->appendedText ? " : " : "",
+               s->appendedText ? s->appendedText : "");
+    }
+}
+
+int main(void) {
+    ZQControlStruct control;
+    ZQStatusList status = {0, NULL};
+    memset(&control, 0, sizeof control);
+    strcpy(control.user, "Demo");
+
+    int rc = ZQInitialization(&control, &status);
+    print_status("open", &status);
+    FreeZQStatusList(&status, FALSE);
+    if (rc >= ZQ_RETURN_ERROR) return 1;
+    printf("session opened\n");
+
+    ZQServerNameList servers = {0, NULL};
+    rc = ZQGetListServer(&control, &servers, &status);
+    print_status("server list", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("%u server(s) in the server list\n", servers.numItems);
+    for (unsigned i = 0; i < servers.numItems; ++i) printf("  %s\n", servers.nameList[i]);
+    FreeZQServerNameList(&servers, FALSE);
+
+    rc = ZQTermination(&control, &status);
+    print_status("close", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("session closed (%d)\n", rc);
+    return rc >= ZQ_RETURN_ERROR ? 1 : 0;
+}

@@ -1,0 +1,29 @@
+/* zqapi public constants: the numbers of the messages the library itself reports. Their texts
+ * come from the message catalogue "zqsystem.cat" (set 1). */
+#ifndef ZQ_MESSAGES_H
+#define ZQ_MESSAGES_H
+
+#define ZQ_MSG_CATALOG_MISSING_TEXT 1  /* set 1 message 1: text for a missing message */
+#define ZQ_WARN_BAD_SETTING 68         /* a setting's value is not accepted */
+#define ZQ_ENVNAME_RPC 84            /* set 255: name of the private-program variable */
+#define ZQ_ENVNAME_RESPONSE_SIZE 86  /* set 255: name of the chunk-size variable */
+#define ZQ_ENVNAME_TCPPORT 87        /* set 255: name of the TCP-port variable */
+#define ZQ_ENVNAME_LOGGING 88        /* set 255: name of the recorder variable */
+#define ZQ_ERROR_CANNOT_CONNECT 90
+#define ZQ_ERROR_TIMEOUT_CHANGE 92
+#define ZQ_ERROR_TIMEOUT_READ 93
+#define ZQ_ERROR_TIMEOUT_LIST 94
+#define ZQ_ERROR_NO_MEMORY 154
+#define ZQ_ERROR_NULL_ARGUMENT 155
+#define ZQ_ERROR_NO_SESSION 161
+#define ZQ_ERROR_CALL_NOT_SUPPORTED 288
+#define ZQ_ERROR_COPY_NO_MEMORY 300
+#define ZQ_ERROR_SERVER_FILE 342
+#define ZQ_NOTE_WORKFLOW_TRACE 8914
+
+#define ZQ_MSG_SET_MESSAGES 1
+#define ZQ_MSG_SET_DATE_NAMES 2
+#define ZQ_MSG_SET_HIGH 20
+#define ZQ_MSG_SET_ENV_NAMES 255
+
+#endif

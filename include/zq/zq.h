@@ -1,0 +1,11 @@
+/* zqapi: the client library of the request-tracking and workflow server. Include this header. */
+#ifndef ZQ_ZQ_H
+#define ZQ_ZQ_H
+
+#include <zq/types.h>
+#include <zq/messages.h>
+#include <zq/control.h>
+#include <zq/release.h>
+#include <zq/session.h>
+
+#endif

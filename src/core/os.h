@@ -1,0 +1,55 @@
+/* Operating-system wrappers: mutexes, the thread-specific key that binds a session to a thread,
+ * host lookups, time conversions that keep timestamps in 32 bits, and shared-library loading. */
+#ifndef ZQ_CORE_OS_H
+#define ZQ_CORE_OS_H
+
+#include <netdb.h>
+#include <pthread.h>
+#include <time.h>
+
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+typedef pthread_mutex_t OSCriticalSection;
+typedef pthread_key_t OSTLSObject;
+
+typedef struct OSStatsTimeVal {
+    int32_t seconds;
+    int32_t microseconds;
+} OSStatsTimeVal;
+
+void OSInitializeCriticalSection(OSCriticalSection *mutex);
+void OSEnterCriticalSection(OSCriticalSection *mutex);
+void OSLeaveCriticalSection(OSCriticalSection *mutex);
+void OSDeleteCriticalSection(OSCriticalSection *mutex);
+
+void OSTLSAlloc(OSTLSObject *key);
+void *OSTLSGetValue(OSTLSObject key);
+void OSTLSSetValue(OSTLSObject key, void *value);
+void OSTLSFree(OSTLSObject key);
+
+struct hostent *OSGetHostByName(const char *name, struct hostent *entry, char *buffer,
+                                int bufferLength, int *error);
+const char *OSGetHostAddrByName(const char *name);
+struct hostent *OSGetHostByAddr(const void *addr, int length, int type, struct hostent *entry,
+                                char *buffer, int bufferLength, int *error);
+
+char *OSAscTime(const struct tm *tm, char *out);
+char *OSCTime(ZQTimestamp timestamp, char *out);
+struct tm *OSGMTime(ZQTimestamp timestamp, struct tm *out);
+struct tm *OSLocalTime(ZQTimestamp timestamp, struct tm *out);
+ZQTimestamp OSMkTime(ZQTimestamp *place, struct tm *tm);
+ZQTimestamp OSNow(ZQTimestamp *place);
+void OSGetStatsTime(OSStatsTimeVal *out);
+ZQTimestamp FixTime32(ZQTimestamp *place, int64_t value);
+
+void *SharedLibraryOpen(const char *fileName);
+void *SharedLibraryOpenWithBindFirst(const char *fileName);
+void *SharedLibraryOpenWithoutBindFirst(const char *fileName);
+void SharedLibraryClose(void *handle);
+void *SharedLibraryGetFunction(void *handle, const char *functionName);
+
+ZQ_EXTERN_C_END
+
+#endif

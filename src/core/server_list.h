@@ -1,0 +1,25 @@
+/* The server list: names from the NIS map "zq" of the default domain, else from the file "zq"
+ * in the directory named by ZQCONFIGDIR. */
+#ifndef ZQ_CORE_SERVER_LIST_H
+#define ZQ_CORE_SERVER_LIST_H
+
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+#define ZQ_SERVER_MAP "zq"
+#define ZQ_SERVER_FILE "zq"
+
+ZQBoolean ZQGetNISList(ZQServerNameList *serverList);
+/* Adds the server named by one line of the list, when the line names one; 0, or 154. */
+int ZQAddServerLine(ZQServerNameList *serverList, const char *line);
+/* The path of the server list file (at most 255 bytes and terminator). */
+void ZQServerListPath(char *path, size_t size);
+
+/* Test seam: replaces the NIS enumeration (NULL restores it). */
+typedef ZQBoolean (*ZQNISSource)(ZQServerNameList *serverList);
+void ZQSetNISSourceForTest(ZQNISSource source);
+
+ZQ_EXTERN_C_END
+
+#endif

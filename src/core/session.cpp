@@ -1,0 +1,277 @@
+// Opening and closing a session: the session control block, the connection and recorder
+// settings read from the environment, the recorder files, and the release of everything the
+// block holds. No server is contacted here; the first call that needs one connects.
+#include "core/session.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <zq/messages.h>
+#include <zq/release.h>
+#include <zq/session.h>
+
+#include "core/settings.h"
+#include "core/status.h"
+
+namespace {
+
+constexpr const char *kDefaultCmdLog = "zqapicmd.log";
+constexpr const char *kDefaultResLog = "zqapires.log";
+unsigned int gSessionCount = 0;
+
+// The recorder files hold call arguments: they are created private and never through a link.
+FILE *OpenRecorderFile(const char *name, bool buffered) {
+    int fd = open(name, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    FILE *f = fdopen(fd, "a+");
+    if (f == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    if (!buffered) setvbuf(f, nullptr, _IONBF, 0);
+    return f;
+}
+
+void CloseRecorderFiles(ZQSessionControlBlock *block) {
+    if (block->cmdFile) fclose(block->cmdFile);
+    if (block->resFile) fclose(block->resFile);
+    block->cmdFile = block->resFile = nullptr;
+    free(block->apiCmdFileName);
+    free(block->apiResFileName);
+    block->apiCmdFileName = block->apiResFileName = nullptr;
+}
+
+void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
+    ZQUnregisterSession(block);
+    CloseRecorderFiles(block);
+    if (block->rpcStructPtrs) {
+        for (uint32_t i = 0; i < block->rpcStructPtrCount; ++i) free(block->rpcStructPtrs[i]);
+        free(block->rpcStructPtrs);
+    }
+    OSDeleteCriticalSection(&block->sessionMutex);
+    ZQUnbindSession(block);
+    block->magicNumber = 0;
+    free(block);
+    control->sessionId = 0;
+}
+
+// Reads a decimal setting the way the server's tools do: the leading number, 0 when none.
+long LeadingNumber(const char *text) { return strtol(text, nullptr, 10); }
+
+bool AcceptedPrivateProgram(unsigned long n) {
+    return n == ZQ_PROGRAM_ADMIN || n == 390603 || (n >= 390619 && n <= 390669) ||
+           (n >= 390680 && n <= 390694);
+}
+
+// Parses an unsigned decimal setting in full; false for anything else.
+bool ParseUnsigned(const char *text, unsigned long max, unsigned long *out) {
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    char *end = nullptr;
+    errno = 0;
+    unsigned long v = strtoul(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v > max) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const char *respFileName,
+                     ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    if (block == nullptr) return ZQ_RETURN_FATAL;
+    bool buffered = (block->loggingTypeMask & ZQ_LOG_BUFFERED) != 0;
+    if (block->cmdFile == nullptr && !(block->loggingTypeMask & ZQ_LOG_ONE_FILE)) {
+        const char *name = logFileName ? logFileName : kDefaultCmdLog;
+        block->cmdFile = OpenRecorderFile(name, buffered);
+        if (block->cmdFile == nullptr) return ZQ_RETURN_ERROR;
+        block->apiCmdFileName = strdup(name);
+        if (block->apiCmdFileName == nullptr) {
+            fclose(block->cmdFile);
+            block->cmdFile = nullptr;
+            return ZQ_RETURN_ERROR;
+        }
+    }
+    if (block->resFile == nullptr) {
+        const char *name = respFileName ? respFileName : kDefaultResLog;
+        block->resFile = OpenRecorderFile(name, buffered);
+        block->apiResFileName = block->resFile ? strdup(name) : nullptr;
+        if (block->resFile == nullptr || block->apiResFileName == nullptr) {
+            CloseRecorderFiles(block);
+            return ZQ_RETURN_ERROR;
+        }
+    }
+    block->logFlag = TRUE;
+    return ZQ_RETURN_OK;
+}
+
+int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    if (block == nullptr) return ZQ_RETURN_FATAL;
+    block->logFlag = FALSE;
+    block->loggingTypeMask = 0;
+    CloseRecorderFiles(block);
+    return ZQ_RETURN_OK;
+}
+
+int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
+                ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    if (block == nullptr) return ZQ_RETURN_FATAL;
+
+    const char *value = getenv(ZQEnvironmentName(ZQ_ENVNAME_LOGGING, "ZQAPILOGGING"));
+    block->loggingTypeMask = 0;
+    if (value && *value) block->loggingTypeMask = static_cast<unsigned>(LeadingNumber(value));
+    if (block->loggingTypeMask == 0) {
+        block->logFlag = FALSE;
+    } else {
+        OSEnterCriticalSection(ZQSessionCountMutex());
+        unsigned int n = gSessionCount++;
+        OSLeaveCriticalSection(ZQSessionCountMutex());
+        if (apiCmdLog || apiResLog) {
+            ZQStartRecording(control, apiCmdLog, apiResLog, status);
+        } else if (n == 0) {
+            ZQStartRecording(control, nullptr, nullptr, status);
+        } else {
+            char cmd[30], res[30];
+            snprintf(cmd, sizeof cmd, "zqapicmd_%u.log", n);
+            snprintf(res, sizeof res, "zqapires_%u.log", n);
+            ZQStartRecording(control, cmd, res, status);
+        }
+    }
+
+    value = getenv(ZQEnvironmentName(ZQ_ENVNAME_RESPONSE_SIZE, "ZQRPC_RESPONSE_SIZE"));
+    block->chunkResponseSize = ZQ_DEFAULT_CHUNK_SIZE;
+    if (value) {
+        long size = LeadingNumber(value);
+        if (size >= ZQ_MIN_CHUNK_SIZE && size <= ZQ_MAX_CHUNK_SIZE)
+            block->chunkResponseSize = static_cast<int32_t>(size);
+    }
+
+    // A private program must be one the server can listen on; 0 would send calls to program 0.
+    const char *rpcName = ZQEnvironmentName(ZQ_ENVNAME_RPC, "ZQRPC");
+    value = getenv(rpcName);
+    if (value) {
+        unsigned long n = 0;
+        if (ParseUnsigned(value, 0xFFFFFFFFul, &n) && AcceptedPrivateProgram(n)) {
+            block->rpcSocketNumber = static_cast<unsigned>(n);
+            block->usingPrivateServer = 1;
+        } else {
+            ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_BAD_SETTING, value);
+        }
+    } else {
+        block->rpcSocketNumber = 0;
+    }
+
+    value = getenv(ZQEnvironmentName(ZQ_ENVNAME_TCPPORT, "ZQTCPPORT"));
+    if (value) {
+        unsigned long port = 0;
+        if (ParseUnsigned(value, 65535, &port))
+            block->rpcTcpPort = static_cast<unsigned>(port);
+        else
+            ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_BAD_SETTING, value);
+    }
+
+    strcpy(block->rpcNetProtocol, "circuit_n");
+    return ZQStatusListType(status);
+}
+
+int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
+                       ZQBoolean logInitAndTerm, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    if (control == nullptr) {
+        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
+        return ZQ_RETURN_ERROR;
+    }
+    UNIXInitialization();
+
+    auto *block = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
+    if (block == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+
+    block->magicNumber = ZQ_SESSION_MAGIC;
+    control->sessionId = reinterpret_cast<uintptr_t>(block);
+    setTimeouts(block);
+    setOverlayGroup(block);
+    block->tryUnencryptedPassword = block->tryUnencryptedSid = TRUE;
+    block->supportsCompression = TRUE;
+    block->socketNumber[0] = ZQ_PROGRAM_ADMIN;
+    block->logInitAndTerm = logInitAndTerm;
+    block->responseFromVersion9 = FALSE;
+    OSInitializeCriticalSection(&block->sessionMutex);
+    block->lengthsCodeSet = -1;
+    ZQRegisterSession(block);
+
+    GetSessionControlBlockPtr(control, status);
+    block->rpcStatePtr = nullptr;
+    int result = ZQDoConnect(control, apiCmdLog, apiResLog, status);
+    if (result < ZQ_RETURN_ERROR && block->logFlag) {
+        block->currentControl = control;
+        OSGetStatsTime(&block->prevCallEndTime);
+    }
+    if (result >= ZQ_RETURN_ERROR) FreeBlock(control, block);
+    return result;
+}
+
+int ZQInitialization(ZQControlStruct *control, ZQStatusList *status) {
+    return DoZQInitialization(control, nullptr, nullptr, TRUE, status);
+}
+
+int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog,
+                             const char *apiResLog, ZQBoolean logInitAndTerm,
+                             ZQStatusList *status) {
+    if (control == nullptr || status == nullptr)
+        return DoZQInitialization(control, apiCmdLog, apiResLog, logInitAndTerm, status);
+    // An earlier block named by the record is left alone; only its address text is carried over,
+    // and only from a block that is still live.
+    char earlierAddress[sizeof(ZQSessionControlBlock::ipAddress)] = "";
+    if (ZQIsLiveSession(control->sessionId))
+        memcpy(earlierAddress,
+               reinterpret_cast<ZQSessionControlBlock *>(control->sessionId)->ipAddress,
+               sizeof earlierAddress);
+    control->sessionId = 0;
+    int result = DoZQInitialization(control, apiCmdLog, apiResLog, logInitAndTerm, status);
+    if (result < ZQ_RETURN_ERROR && earlierAddress[0] != '\0') {
+        auto *block = reinterpret_cast<ZQSessionControlBlock *>(control->sessionId);
+        memcpy(block->ipAddress, earlierAddress, sizeof block->ipAddress);
+    }
+    return result;
+}
+
+int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_OK;
+    ZQResetStatusList(status);
+    ZQStatusList local = {0, nullptr};
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, &local);
+    FreeZQStatusList(&local, FALSE);
+    if (block == nullptr) return ZQ_RETURN_OK;
+    return ZQ_RETURN_OK;
+}
+
+int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_OK;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    if (block == nullptr) {
+        FreeZQStatusList(status, FALSE);
+        return ZQ_RETURN_OK;
+    }
+    int result = ZQDisconnect(control, status);
+    if (block->pooledSession) return ZQ_RETURN_OK;
+    block->userFunc = nullptr;
+    block->authFunc = nullptr;
+    block->guidFunc = nullptr;
+    FreeBlock(control, block);
+    return result;
+}
+
+}  // extern "C"

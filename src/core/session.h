@@ -1,0 +1,179 @@
+/* The per-session state and its lifecycle: the session control block that every layer reaches
+ * through the calling thread's binding, the registry of live sessions, and the process-wide
+ * first-time set-up. */
+#ifndef ZQ_CORE_SESSION_H
+#define ZQ_CORE_SESSION_H
+
+#include <stdio.h>
+
+#include <zq/control.h>
+#include <zq/types.h>
+
+#include "core/os.h"
+
+ZQ_EXTERN_C_BEGIN
+
+#define ZQ_SESSION_MAGIC 0x1A942F50u
+#define ZQ_QUEUE_ADMIN 0
+#define ZQ_QUEUE_FAST 1
+#define ZQ_QUEUE_LIST 2
+#define ZQ_QUEUE_COUNT 3
+
+#define ZQ_PROGRAM_ADMIN 390600u
+#define ZQ_PROGRAM_FAST 390620u
+#define ZQ_PROGRAM_LIST 390635u
+
+#define ZQ_DEFAULT_CHUNK_SIZE 500000
+#define ZQ_MIN_CHUNK_SIZE 4096
+#define ZQ_MAX_CHUNK_SIZE 10000000
+
+/* Recorder mask bits read by the session code. */
+#define ZQ_LOG_ONE_FILE 0x10
+#define ZQ_LOG_NO_SERVER_LIST 0x20
+#define ZQ_LOG_BUFFERED 0x40
+
+struct ZQConnectionStruct;
+struct ZQServerSocket;
+struct ZQServerIdStruct;
+struct ZQImpersonatedUserStruct;
+
+typedef int (*ZQ_PLUGIN_GETUSER_FUNCTION)(char *user);
+typedef int (*ZQ_PLUGIN_GETAUTHSTRING_FUNCTION)(char *authString);
+typedef int (*ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION)(int what, char **text);
+
+typedef struct ZQLoggingInfo {
+    unsigned int logTypeMask;
+    unsigned int logToWhere;
+    char *logFile;
+} ZQLoggingInfo;
+
+typedef struct ZQSessionControlBlock {
+    /* identity and scratch */
+    uint32_t magicNumber;
+    ZQNameType extraWorkspace;
+    void *rpcStatePtr;
+
+    /* time-outs and chunking */
+    int32_t chunkResponseSize;
+    int32_t timeoutNormal, timeoutLong, timeoutXLong;
+    int32_t curTimeout[ZQ_QUEUE_COUNT];
+    int32_t curTimeoutSingleClient;
+
+    /* private queue and ports */
+    ZQBoolean tryUnencryptedPassword, tryUnencryptedSid;
+    int usingPrivateServer;
+    unsigned int chunkRpc;
+    int chunkSemaphore;
+    int portNumber[ZQ_QUEUE_COUNT];
+    unsigned int rpcTcpPort;
+    unsigned int rpcSocketNumber;
+
+    /* RPC clients and servers */
+    void *clientTC;
+    void *client[ZQ_QUEUE_COUNT];
+    unsigned int protocolVersion[ZQ_QUEUE_COUNT];
+    struct ZQConnectionStruct *connectionList[ZQ_QUEUE_COUNT];
+    struct ZQConnectionStruct *connectionPtr[ZQ_QUEUE_COUNT];
+    char server[ZQ_QUEUE_COUNT][ZQ_MAX_SERVER_SIZE + 1];
+    struct ZQServerSocket *serverSocketList, *serverSocketPtr;
+    ZQBoolean switchFastSocket, switchListSocket;
+    char serverTC[ZQ_MAX_SERVER_SIZE + 1];
+    struct ZQServerIdStruct *serverIdList;
+    unsigned int socketNumber[ZQ_QUEUE_COUNT];
+    char rpcNetProtocol[16];
+    ZQEntryIdType lastId;
+    int32_t lastCount;
+    char encryptedPassword[121];
+    unsigned int currentServerCode;
+    struct ZQServerIdStruct *currServerIdStruct;
+
+    /* per-procedure result slots */
+    void **rpcStructPtrs;
+    uint32_t rpcStructPtrCount;
+
+    /* code sets and text buffers */
+    int clientCodeSet, serverCodeSet, lengthsCodeSet;
+    char buffer[1024];
+    char messageBuf[256];
+    char gmBuffer[256];
+    char errorMessageAppendage[256];
+    char versionKeyword[51];
+    ZQBoolean supportsCompression;
+    ZQBoolean skipSvrClntBytesConversion, skipSvrClntCharStrConversion;
+
+    /* recorder */
+    ZQBoolean logFlag, logInitAndTerm;
+    FILE *cmdFile;
+    char *apiCmdFileName;
+    FILE *resFile;
+    char *apiResFileName;
+    unsigned int loggingTypeMask;
+    ZQBoolean loggingNestedCall;
+    OSStatsTimeVal currCallBeginTime, currNestedCallBeginTime, prevCallEndTime;
+    char currentAPIFuncName[51];
+    ZQLoggingInfo zqLoggingInfo;
+
+    /* caller identity and session settings */
+    ZQControlStruct ZQcontrol;
+    ZQControlStruct *currentControl;
+    char authString[2182];
+    char ipAddress[129];
+    ZQNameType endClientIPAddress;
+    ZQBoolean doOverrideExistingSession, passwordUnencrypted, pooledSession;
+    unsigned int vuiType, apiClientType;
+    unsigned long timeout;
+    char overlayGroup[255];
+    char designOverlayGroup[255];
+    int granularOverlayMode;
+    char serviceMsg[256];
+    char tenantId[31];
+    char machineSourceId[129];
+    int genSourceIdCnt;
+
+    /* state of the call in progress */
+    ZQBoolean networkConnClosed, queryCancelled, encRedoKeyExchange, responseFromVersion9,
+        rpcClientXDRSizeLimitExceeded;
+    ZQBoolean isBulkEntryTxnActive;
+    unsigned int numBulkEntryCalls;
+    void *bulkEntryCallArgs;
+    void *objstrSessionContextPtr;
+
+    /* locks, encryption and companions */
+    OSCriticalSection sessionMutex;
+    void *encryptStruct;
+    void *parserHandle;
+
+    /* plug-in sources and impersonation */
+    ZQ_PLUGIN_GETUSER_FUNCTION userFunc;
+    ZQ_PLUGIN_GETAUTHSTRING_FUNCTION authFunc;
+    ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION guidFunc;
+    struct ZQImpersonatedUserStruct *impersonatedUserList;
+} ZQSessionControlBlock;
+
+/* Finds the session of a control record and binds it to the calling thread; with a NULL control
+ * record gives the session bound to the thread. An unknown or stale handle gives NULL (and
+ * message 161 when status is given). */
+ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
+                                                 ZQStatusList *status);
+
+/* The registry of live sessions: a handle is trusted only while its block is registered. */
+void ZQRegisterSession(ZQSessionControlBlock *block);
+void ZQUnregisterSession(ZQSessionControlBlock *block);
+ZQBoolean ZQIsLiveSession(uintptr_t handle);
+/* Clears the calling thread's binding when it names this block. */
+void ZQUnbindSession(const ZQSessionControlBlock *block);
+
+/* Process-wide first-time set-up (mutexes, thread key, NLSPATH, LANG, locale); runs once. */
+void UNIXInitialization(void);
+/* The process-wide mutexes created by the first-time set-up. */
+OSCriticalSection *ZQSessionCountMutex(void);
+OSCriticalSection *ZQDateTimeMutex(void);
+OSCriticalSection *ZQParseInfoMutex(void);
+OSCriticalSection *ZQXMLMutex(void);
+OSCriticalSection *ZQLoadEncryptLibMutex(void);
+OSCriticalSection *ZQGenGuidMutex(void);
+OSCriticalSection *ZQUniqueGuidSeedMutex(void);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,84 @@
+// The session settings read from the environment when a session opens, and the code-set id
+// that is sent to the server in place of the client's.
+#include "core/settings.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "text/mbstring.h"
+#include "text/mbutil.h"
+
+namespace {
+
+constexpr const char *kSeparators = ":;";
+constexpr size_t kOverlayGroupMax = 254;
+constexpr unsigned char kKeep = 255;
+
+// Code-set id in, id sent to the server out (kKeep: the id itself).
+constexpr unsigned char kServerCodeSet[35] = {
+    0,     0,     0,     kKeep, kKeep, kKeep, kKeep, kKeep, 7,     kKeep, 9,     kKeep,
+    11,    13,    23,    kKeep, 29,    24,    kKeep, 25,    kKeep, 26,    kKeep, kKeep,
+    kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, 40,    kKeep, kKeep, kKeep};
+
+void CopyField(char *dst, const char *start, size_t len) {
+    if (len > kOverlayGroupMax) len = kOverlayGroupMax;
+    mbstrncpy(dst, start, len);
+    dst[len] = '\0';
+}
+
+}  // namespace
+
+extern "C" {
+
+void setTimeouts(ZQSessionControlBlock *pSCB) {
+    int64_t values[3] = {ZQ_DEFAULT_TIMEOUT_NORMAL, ZQ_DEFAULT_TIMEOUT_LONG,
+                         ZQ_DEFAULT_TIMEOUT_XLONG};
+    const char *env = getenv("ZQAPITIMEOUTS");
+    if (env) {
+        char *copy = strdup(env);
+        char *cursor = copy;
+        for (int i = 0; i < 3 && copy; ++i) {
+            char *token = mbstrtoken(&cursor, kSeparators);
+            if (token == nullptr) break;
+            long v = atol(token);
+            if (v > 0) values[i] = v;
+        }
+        free(copy);
+    }
+    pSCB->timeoutNormal = static_cast<int32_t>(values[0]);
+    pSCB->timeoutLong = static_cast<int32_t>(values[1]);
+    pSCB->timeoutXLong = static_cast<int32_t>(values[2]);
+}
+
+char *mbstrscan(char **sp, const char *sep) {
+    if (*sp == nullptr) return nullptr;
+    char *start = *sp;
+    *sp += mbstrcspn(*sp, sep);
+    return start;
+}
+
+void setOverlayGroup(ZQSessionControlBlock *pSCB) {
+    const char *fields[2] = {"", ""};
+    size_t lengths[2] = {0, 0};
+    char *copy = nullptr;
+    if (const char *env = getenv("ZQOVERLAYGROUPS")) {
+        copy = strdup(env);
+        char *cursor = copy;
+        for (int i = 0; i < 2 && cursor; ++i) {
+            fields[i] = mbstrscan(&cursor, kSeparators);
+            lengths[i] = static_cast<size_t>(cursor - fields[i]);
+            if (*cursor != '\0') ++cursor;  // step over the one separator
+        }
+    }
+    CopyField(pSCB->designOverlayGroup, fields[0], lengths[0]);
+    CopyField(pSCB->overlayGroup, fields[1], lengths[1]);
+    free(copy);
+}
+
+int spoofServerCodeSet(int s) {
+    if (static_cast<unsigned>(s) >= sizeof kServerCodeSet) return s;
+    unsigned char out = kServerCodeSet[s];
+    return out == kKeep ? s : out;
+}
+
+}  // extern "C"

@@ -1,0 +1,48 @@
+/* Status lists and the message catalogue: how items enter, leave and merge in a list, and how
+ * message texts are found by number. Used by every layer that reports to a caller. */
+#ifndef ZQ_CORE_STATUS_H
+#define ZQ_CORE_STATUS_H
+
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+#define ZQ_CATALOG_NAME "zqsystem.cat"
+#define ZQ_MESSAGE_BUFFER 256
+
+int ZQAddErrorMessage(ZQStatusList *status, unsigned int messageType, int messageNum,
+                      const char *subsysText);
+int ZQAddErrorMessageId(ZQStatusList *status, unsigned int messageType, int messageNum,
+                        ZQInternalId internalId);
+int ZQAddErrorMessageF(ZQStatusList *status, unsigned int messageType, int messageNum,
+                       const char *fmt, ...) __attribute__((format(printf, 4, 5)));
+int ZQAddErrorId(ZQStatusList *status, unsigned int messageType, int messageNum);
+int ZQRemoveErrorMessage(ZQStatusList *statusList, unsigned int messageType, int messageNum);
+int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusList *statusResult);
+int ZQReplaceMsgInList(int msgNumToReplace, int newMsgNum, unsigned int newMsgType,
+                       int defaultMsgType, const char *newSubSysText, ZQStatusList *status);
+/* The worst message type of a list: the type of its first item, 0 when empty. */
+int ZQStatusListType(const ZQStatusList *status);
+/* Empties a caller's list on entry to a call without freeing what it held. */
+void ZQResetStatusList(ZQStatusList *status);
+
+int GetNewErrorMessageText(int messageNum, char *messageText);
+int ZQGetTextForMessage(int messageNum, char *messageText);
+char *ZQGetMessage(int msgSet, int msgNum);
+char *ZQGetMessageInBuffer(int messageSet, int messageNum, char *messageText);
+char *ZQGetMessageWithDefault(int messageSet, int messageNum, const char *defaultText,
+                              char *messageText);
+void ZQOpenSharedCatalog(void);
+void ZQCloseSharedCatalog(void);
+
+char *ZQGetFileSystemErrorMessage(const char *filename);
+char *ZQstrerror_r(int e, char *b, size_t n);
+char *ZQExpandVersionToVersionKeyword(char *version);
+ZQBoolean IsZQWarning(int errorCode);
+
+/* The environment-variable name kept under msgNum in catalogue set 255, else the literal name. */
+const char *ZQEnvironmentName(int msgNum, const char *literal);
+
+ZQ_EXTERN_C_END
+
+#endif
