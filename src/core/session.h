@@ -163,6 +163,18 @@ ZQBoolean ZQIsLiveSession(uintptr_t handle);
 /* Clears the calling thread's binding when it names this block. */
 void ZQUnbindSession(const ZQSessionControlBlock *block);
 
+/* The common body of the two initialisation calls. */
+int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
+                       ZQBoolean logInitAndTerm, ZQStatusList *status);
+/* Reads the connection and recorder settings into the session of control. */
+int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
+                ZQStatusList *status);
+int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const char *respFileName,
+                     ZQStatusList *status);
+int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status);
+/* Releases the current user on every connection and frees the per-server records. */
+int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status);
+
 /* Process-wide first-time set-up (mutexes, thread key, NLSPATH, LANG, locale); runs once. */
 void UNIXInitialization(void);
 /* The process-wide mutexes created by the first-time set-up. */

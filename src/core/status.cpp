@@ -39,8 +39,12 @@ ZQStatusStruct *InsertItem(ZQStatusList *status, unsigned int messageType) {
 
 // A heap copy of text cut to 255 bytes in whole characters.
 char *CutCopy(const char *text) {
-    auto *copy = static_cast<char *>(malloc(ZQ_MAX_MESSAGE_SIZE + 1));
-    if (copy) mbCopyTerminated(copy, text, ZQ_MAX_MESSAGE_SIZE + 1);
+    size_t len = mbstrnlen(text, ZQ_MAX_MESSAGE_SIZE);
+    auto *copy = static_cast<char *>(malloc(len + 1));
+    if (copy) {
+        memcpy(copy, text, len);
+        copy[len] = '\0';
+    }
     return copy;
 }
 

@@ -1,0 +1,86 @@
+// Session settings: time-outs and overlay groups from the environment, and the code-set id sent
+// to the server in place of the client's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/settings.h"
+
+namespace {
+
+struct Timeouts {
+    int normal, lng, xlong;
+    bool operator==(const Timeouts &o) const {
+        return normal == o.normal && lng == o.lng && xlong == o.xlong;
+    }
+};
+
+Timeouts ReadTimeouts(const char *value) {
+    if (value)
+        setenv("ZQAPITIMEOUTS", value, 1);
+    else
+        unsetenv("ZQAPITIMEOUTS");
+    ZQSessionControlBlock b{};
+    setTimeouts(&b);
+    return {b.timeoutNormal, b.timeoutLong, b.timeoutXLong};
+}
+
+}  // namespace
+
+TEST(Settings, Timeouts) {
+    struct Case {
+        const char *value;
+        Timeouts want;
+    } cases[] = {
+        {nullptr, {120, 300, 1800}},   {"60", {60, 300, 1800}},
+        {"60:0:7200", {60, 300, 7200}}, {"::45", {45, 300, 1800}},
+        {"x;600", {120, 600, 1800}},    {"1;2;3;4", {1, 2, 3}},
+        {"-5:abc:9", {120, 300, 9}},    {"", {120, 300, 1800}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(ReadTimeouts(c.value), c.want) << (c.value ? c.value : "unset");
+}
+
+TEST(Settings, OverlayGroups) {
+    std::string longField(300, 'g');
+    struct Case {
+        std::string value;
+        std::string design, overlay;
+    } cases[] = {
+        {"abc", "abc", ""},
+        {":1", "", "1"},
+        {"0;1;2", "0", "1"},
+        {longField + ":x", std::string(254, 'g'), "x"},
+    };
+    for (const Case &c : cases) {
+        setenv("ZQOVERLAYGROUPS", c.value.c_str(), 1);
+        ZQSessionControlBlock b{};
+        setOverlayGroup(&b);
+        EXPECT_EQ(std::string(b.designOverlayGroup), c.design) << c.value;
+        EXPECT_EQ(std::string(b.overlayGroup), c.overlay) << c.value;
+    }
+    unsetenv("ZQOVERLAYGROUPS");
+    ZQSessionControlBlock b{};
+    setOverlayGroup(&b);
+    EXPECT_STREQ(b.designOverlayGroup, "");
+    EXPECT_STREQ(b.overlayGroup, "");
+}
+
+TEST(Settings, ScanDoesNotSkipOrWrite) {
+    char text[] = ";a:b";
+    char *cursor = text;
+    EXPECT_EQ(mbstrscan(&cursor, ":;"), text);
+    EXPECT_EQ(cursor, text);  // a leading separator gives an empty field
+    char *none = nullptr;
+    EXPECT_EQ(mbstrscan(&none, ":"), nullptr);
+    EXPECT_STREQ(text, ";a:b");
+}
+
+TEST(Settings, ServerCodeSetSubstitution) {
+    struct Case {
+        int in, out;
+    } cases[] = {{0, 0},   {1, 0},   {2, 0},   {3, 3},   {8, 7},   {10, 9},  {12, 11},
+                 {14, 23}, {16, 29}, {17, 24}, {18, 18}, {19, 25}, {20, 20}, {21, 26},
+                 {31, 40}, {34, 34}, {35, 35}, {65, 65}, {-1, -1}};
+    for (const Case &c : cases) EXPECT_EQ(spoofServerCodeSet(c.in), c.out) << c.in;
+}
