@@ -20,7 +20,6 @@ constexpr const char *kNotInCatalog = "Message not in catalog; Message number = 
 constexpr int kHighFirst = 120000;
 constexpr int kHighLast = 120999;
 constexpr int kHighOffset = 119000;
-constexpr size_t kMaxText = ZQ_MESSAGE_BUFFER - 1;
 
 std::mutex gCatalogMutex;
 nl_catd gSharedCatalog = reinterpret_cast<nl_catd>(-1);
