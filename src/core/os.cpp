@@ -7,7 +7,21 @@
 #include <string.h>
 #include <sys/time.h>
 
-#include <mutex>
+
+namespace {
+
+// A failed conversion leaves a zero-filled result, so callers never read stale fields.
+struct tm *BrokenDown(ZQTimestamp timestamp, struct tm *out,
+                      struct tm *(*convert)(const time_t *, struct tm *)) {
+    time_t t = timestamp;
+    if (convert(&t, out) == nullptr) {
+        memset(out, 0, sizeof *out);
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -74,21 +88,11 @@ char *OSCTime(ZQTimestamp timestamp, char *out) {
 }
 
 struct tm *OSGMTime(ZQTimestamp timestamp, struct tm *out) {
-    time_t t = timestamp;
-    if (gmtime_r(&t, out) == nullptr) {
-        memset(out, 0, sizeof *out);
-        return nullptr;
-    }
-    return out;
+    return BrokenDown(timestamp, out, gmtime_r);
 }
 
 struct tm *OSLocalTime(ZQTimestamp timestamp, struct tm *out) {
-    time_t t = timestamp;
-    if (localtime_r(&t, out) == nullptr) {
-        memset(out, 0, sizeof *out);
-        return nullptr;
-    }
-    return out;
+    return BrokenDown(timestamp, out, localtime_r);
 }
 
 ZQTimestamp FixTime32(ZQTimestamp *place, int64_t value) {
