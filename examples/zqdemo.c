@@ -26,6 +26,32 @@ int main(void) {
     if (rc >= ZQ_RETURN_ERROR) return 1;
     printf("session opened\n");
 
+    static const struct {
+        unsigned id;
+        const char *name;
+    } settings[] = {{ZQ_SESS_TIMEOUT_NORMAL, "normal time-out (s)"},
+                    {ZQ_SESS_TIMEOUT_LONG, "long time-out (s)"},
+                    {ZQ_SESS_TIMEOUT_XLONG, "extra-long time-out (s)"},
+                    {ZQ_SESS_CHUNK_RESPONSE_SIZE, "chunk size (bytes)"},
+                    {ZQ_SESS_PRIVATE_RPC_SOCKET, "private RPC program"},
+                    {ZQ_SESS_DESIGN_OVERLAYGROUP, "design overlay group"},
+                    {ZQ_SESS_OVERLAYGROUP, "overlay group"}};
+    printf("session settings:\n");
+    for (size_t i = 0; i < sizeof settings / sizeof settings[0]; ++i) {
+        ZQValueStruct value;
+        if (ZQGetSessionConfiguration(&control, settings[i].id, &value, &status) == 0) {
+            if (value.dataType == ZQ_DATA_TYPE_CHAR)
+                printf("  %-24s \"%s\"\n", settings[i].name, value.u.charVal ? value.u.charVal : "");
+            else if (value.dataType == ZQ_DATA_TYPE_ULONG)
+                printf("  %-24s %u\n", settings[i].name, (unsigned)value.u.ulongVal);
+            else
+                printf("  %-24s %d\n", settings[i].name, (int)value.u.intVal);
+            FreeZQValueStruct(&value, FALSE);
+        }
+        print_status(settings[i].name, &status);
+        FreeZQStatusList(&status, FALSE);
+    }
+
     ZQServerNameList servers = {0, NULL};
     rc = ZQGetListServer(&control, &servers, &status);
     print_status("server list", &status);

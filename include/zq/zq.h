@@ -12,5 +12,6 @@
 #include <zq/records_entry.h>
 #include <zq/release.h>
 #include <zq/session.h>
+#include <zq/session_config.h>
 
 #endif

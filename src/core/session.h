@@ -41,10 +41,11 @@ typedef int (*ZQ_PLUGIN_GETUSER_FUNCTION)(char *user);
 typedef int (*ZQ_PLUGIN_GETAUTHSTRING_FUNCTION)(char *authString);
 typedef int (*ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION)(int what, char **text);
 
+/* The server-side logging request of a session (the workflow trace); the file is the caller's. */
 typedef struct ZQLoggingInfo {
     unsigned int logTypeMask;
-    unsigned int logToWhere;
-    char *logFile;
+    unsigned int whereToWriteMask;
+    FILE *filePtr;
 } ZQLoggingInfo;
 
 typedef struct ZQSessionControlBlock {

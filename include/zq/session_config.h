@@ -1,0 +1,49 @@
+/* zqapi public calls: the per-session settings, read and changed without a server, the text of
+ * a message number, and the server-side logging request. */
+#ifndef ZQ_SESSION_CONFIG_H
+#define ZQ_SESSION_CONFIG_H
+
+#include <stdio.h>
+
+#include <zq/control.h>
+#include <zq/records_base.h>
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+/* Session variables: integer (2), unsigned (40) or character (4) values. */
+#define ZQ_SESS_CHUNK_RESPONSE_SIZE 1
+#define ZQ_SESS_TIMEOUT_NORMAL 2
+#define ZQ_SESS_TIMEOUT_LONG 3
+#define ZQ_SESS_TIMEOUT_XLONG 4
+#define ZQ_SESS_PRIVATE_RPC_SOCKET 5
+#define ZQ_SESS_POOLED 6
+#define ZQ_SESS_CLIENT_TYPE 7
+#define ZQ_SESS_VUI_TYPE 8
+#define ZQ_SESS_OVERRIDE_PREV_IP 9
+#define ZQ_SESS_API_CMD_LOG 10
+#define ZQ_SESS_API_RES_LOG 11
+#define ZQ_SESS_DESIGN_OVERLAYGROUP 12
+#define ZQ_SESS_OVERLAYGROUP 13
+#define ZQ_SESS_GRANULAR_OVERLAY_MODE 14
+#define ZQ_SESS_END_CLIENT_IP 15
+#define ZQ_SESS_SERVICE_MESSAGE 16
+#define ZQ_SESS_TENANT_ID 17
+#define ZQ_SESS_MACHINE_SOURCE_ID 1960
+#define ZQ_SESS_DESIGN_OVERLAYGROUP_ALT 1961
+#define ZQ_SESS_OVERLAYGROUP_ALT 1962
+
+ZQ_EXPORT int ZQSetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
+                                        ZQValueStruct *variableValue, ZQStatusList *status);
+/* A character value is a new string that the caller frees. */
+ZQ_EXPORT int ZQGetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
+                                        ZQValueStruct *variableValue, ZQStatusList *status);
+/* A new 256-byte buffer with the text of message msgId, or NULL; the caller frees it. */
+ZQ_EXPORT char *ZQGetTextForErrorMessage(int msgId);
+/* Asks the server for its workflow trace in every later call; the file stays the caller's. */
+ZQ_EXPORT int ZQSetLogging(ZQControlStruct *control, unsigned int logTypeMask,
+                           unsigned int whereToWriteMask, FILE *filePtr, ZQStatusList *status);
+
+ZQ_EXTERN_C_END
+
+#endif
