@@ -5,6 +5,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <openssl/crypto.h>
+
+#include <zq/messages.h>
+
+#include "text/codeset.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
 
@@ -13,6 +18,7 @@ namespace {
 constexpr const char *kSeparators = ":;";
 constexpr size_t kOverlayGroupMax = 254;
 constexpr unsigned char kKeep = 255;
+constexpr size_t kMaxServerPassword = 30;
 
 // Code-set id in, id sent to the server out (kKeep: the id itself).
 constexpr unsigned char kServerCodeSet[35] = {
@@ -79,6 +85,30 @@ int spoofServerCodeSet(int s) {
     if (static_cast<unsigned>(s) >= sizeof kServerCodeSet) return s;
     unsigned char out = kServerCodeSet[s];
     return out == kKeep ? s : out;
+}
+
+int TranscodePassword(ZQSessionControlBlock *pSCB, const char *inPassword, char **outPassword) {
+    if (outPassword == nullptr) return 0;
+    *outPassword = nullptr;
+    if (pSCB->clientCodeSet == pSCB->serverCodeSet ||
+        (pSCB->clientCodeSet != ZQ_CODESET_UTF8 && pSCB->serverCodeSet != ZQ_CODESET_UTF8))
+        return 0;
+    size_t size = mbConvertedSizeBound(pSCB->clientCodeSet, pSCB->serverCodeSet,
+                                       strlen(inPassword));
+    auto *converted = static_cast<char *>(malloc(size));
+    if (converted == nullptr) return ZQ_ERROR_NO_MEMORY;
+    size_t len = 0;
+    int rc = convertStrExtSized(inPassword, pSCB->clientCodeSet, converted, size,
+                                pSCB->serverCodeSet, &len);
+    // A password the server could not read is refused here rather than sent empty or too long;
+    // either way nothing of it is left behind.
+    if (rc != ZQ_CONV_OK || len > kMaxServerPassword) {
+        OPENSSL_cleanse(converted, size);
+        free(converted);
+        return ZQ_ERROR_PASSWORD_TOO_LONG;
+    }
+    *outPassword = converted;
+    return 0;
 }
 
 }  // extern "C"

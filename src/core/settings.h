@@ -15,6 +15,10 @@ void setTimeouts(ZQSessionControlBlock *pSCB);
 void setOverlayGroup(ZQSessionControlBlock *pSCB);
 char *mbstrscan(char **sp, const char *sep);
 int spoofServerCodeSet(int s);
+/* Converts a password between the client's and the server's code set when one of them is UTF-8:
+ * 0 with *outPassword NULL (send it as it is) or a new text the caller wipes and frees; 154 without
+ * memory; 559 when it cannot be converted or is longer than 30 bytes converted (nothing kept). */
+int TranscodePassword(ZQSessionControlBlock *pSCB, const char *inPassword, char **outPassword);
 
 ZQ_EXTERN_C_END
 

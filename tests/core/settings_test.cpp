@@ -84,3 +84,48 @@ TEST(Settings, ServerCodeSetSubstitution) {
                  {31, 40}, {34, 34}, {35, 35}, {65, 65}, {-1, -1}};
     for (const Case &c : cases) EXPECT_EQ(spoofServerCodeSet(c.in), c.out) << c.in;
 }
+
+namespace {
+
+struct Transcoded {
+    int rc;
+    std::string text;
+    bool converted;
+};
+
+Transcoded Transcode(int client, int server, const std::string &password) {
+    ZQSessionControlBlock b{};
+    b.clientCodeSet = client;
+    b.serverCodeSet = server;
+    char *out = reinterpret_cast<char *>(1);
+    int rc = TranscodePassword(&b, password.c_str(), &out);
+    Transcoded t{rc, out ? out : "", out != nullptr};
+    free(out);
+    return t;
+}
+
+}  // namespace
+
+TEST(Settings, TranscodePassword) {
+    const std::string eAcuteLatin1 = "\xE9", eAcuteUtf8 = "\xC3\xA9";
+    Transcoded t = Transcode(0, 65, "p" + eAcuteLatin1);  // windows-1252 client, UTF-8 server
+    EXPECT_EQ(t.rc, 0);
+    EXPECT_EQ(t.text, "p" + eAcuteUtf8);
+    t = Transcode(65, 0, "p" + eAcuteUtf8);
+    EXPECT_EQ(t.rc, 0);
+    EXPECT_EQ(t.text, "p" + eAcuteLatin1);
+    t = Transcode(0, 4, "secret");  // neither side is UTF-8: sent as it is
+    EXPECT_EQ(t.rc, 0);
+    EXPECT_FALSE(t.converted);
+    t = Transcode(65, 65, "secret");
+    EXPECT_FALSE(t.converted);
+    // 30 bytes converted pass, 31 do not; nothing is handed back then.
+    t = Transcode(0, 65, std::string(14, 'a') + std::string(8, '\xE9'));
+    EXPECT_EQ(t.rc, 0);
+    EXPECT_EQ(t.text.size(), 30u);
+    t = Transcode(0, 65, std::string(15, 'a') + std::string(8, '\xE9'));
+    EXPECT_EQ(t.rc, 559);
+    EXPECT_FALSE(t.converted);
+    ZQSessionControlBlock b{};
+    EXPECT_EQ(TranscodePassword(&b, "x", nullptr), 0);
+}
