@@ -29,7 +29,7 @@ Bytes OpensslDes(const std::string &keyHex, const std::string &ivHex, const Byte
     std::string in = ScratchPath("des" + std::to_string(++counter) + ".in"), out = in + ".out";
     WriteFileBytes(in, data);
     int status = 0;
-    Run("openssl enc -des-cbc " + std::string(decrypt ? "-d " : "") + "-K " + keyHex + " -iv " + ivHex +
+    RunTool("openssl enc -des-cbc " + std::string(decrypt ? "-d " : "") + "-K " + keyHex + " -iv " + ivHex +
             " -provider legacy -provider default -in " + in + " -out " + out + " 2>/dev/null",
         &status);
     EXPECT_EQ(status, 0);

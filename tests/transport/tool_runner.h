@@ -55,7 +55,7 @@ inline Bytes ReadFileBytes(const std::string &path) {
 }
 
 // Runs a shell command; its standard output comes back, the exit status in *status.
-inline std::string Run(const std::string &command, int *status = nullptr) {
+inline std::string RunTool(const std::string &command, int *status = nullptr) {
     std::string out;
     FILE *p = popen(command.c_str(), "r");
     if (!p) {
@@ -76,7 +76,7 @@ inline Bytes Python(const std::string &program, const Bytes &input, int *status 
     std::string base = ScratchPath("py" + std::to_string(++counter));
     WriteFileBytes(base + ".in", input);
     WriteFileBytes(base + ".py", Bytes(program.begin(), program.end()));
-    Run("cd " + ScratchDir() + " && python3 " + base + ".py " + base + ".in " + base + ".out", status);
+    RunTool("cd " + ScratchDir() + " && python3 " + base + ".py " + base + ".in " + base + ".out", status);
     return ReadFileBytes(base + ".out");
 }
 
