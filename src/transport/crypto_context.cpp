@@ -1,0 +1,113 @@
+// The private OpenSSL library context and the small checked wrappers over EVP that the provider,
+// password and hashing code share. Every failure of the crypto library comes back as 9005; no
+// output is used unless the call that made it succeeded.
+#include "transport/crypto_context.h"
+
+#include <openssl/crypto.h>
+#include <openssl/provider.h>
+#include <openssl/rand.h>
+#include <string.h>
+
+#include <mutex>
+
+#include "transport/provider_builtin.h"
+
+namespace {
+
+OSSL_LIB_CTX *gContext = nullptr;
+const EVP_CIPHER *gDesCbc = nullptr;
+std::once_flag gContextOnce, gSeedOnce;
+
+void CreateContext() {
+    OSSL_LIB_CTX *ctx = OSSL_LIB_CTX_new();
+    if (ctx == nullptr) return;
+    // Both providers stay loaded for the life of the process, as the context does.
+    if (OSSL_PROVIDER_load(ctx, "default") == nullptr || OSSL_PROVIDER_load(ctx, "legacy") == nullptr) {
+        OSSL_LIB_CTX_free(ctx);
+        return;
+    }
+    gDesCbc = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
+    gContext = ctx;
+}
+
+OSSL_LIB_CTX *Context() {
+    std::call_once(gContextOnce, CreateContext);
+    return gContext;
+}
+
+// Extra seed material for the context's generator, added as additional input of a reseed; the
+// generator's own entropy source stays in charge.
+void AddSeed() {
+    OSSL_LIB_CTX *ctx = Context();
+    if (ctx == nullptr) return;
+    unsigned char seed[40];
+    if (GenSeedValue(nullptr, seed, sizeof seed) == 0) {
+        EVP_RAND_CTX *primary = RAND_get0_primary(ctx);
+        if (primary) EVP_RAND_reseed(primary, 0, nullptr, 0, seed, sizeof seed);
+    }
+    OPENSSL_cleanse(seed, sizeof seed);
+}
+
+}  // namespace
+
+extern "C" {
+
+OSSL_LIB_CTX *ZQCryptoContext(void) { return Context(); }
+
+const EVP_CIPHER *ZQDesCbcCipher(void) {
+    Context();
+    return gDesCbc;
+}
+
+int ZQCryptoRandom(unsigned char *out, size_t len) {
+    if (len == 0) return 0;
+    OSSL_LIB_CTX *ctx = Context();
+    if (ctx == nullptr || out == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    std::call_once(gSeedOnce, AddSeed);
+    return RAND_bytes_ex(ctx, out, len, 0) == 1 ? 0 : ZQ_ERR_CRYPTO_LIBRARY;
+}
+
+int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
+                   size_t mdSize) {
+    OSSL_LIB_CTX *ctx = Context();
+    if (ctx == nullptr || md == nullptr || (data == nullptr && len > 0)) return ZQ_ERR_CRYPTO_LIBRARY;
+    EVP_MD *type = EVP_MD_fetch(ctx, name, nullptr);
+    if (type == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    int rc = ZQ_ERR_CRYPTO_LIBRARY;
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int outLen = 0;
+    int size = EVP_MD_get_size(type);
+    EVP_MD_CTX *mdctx = EVP_MD_CTX_new();
+    if (mdctx && size > 0 && static_cast<size_t>(size) <= mdSize &&
+        EVP_DigestInit_ex2(mdctx, type, nullptr) == 1 &&
+        EVP_DigestUpdate(mdctx, data, len) == 1 && EVP_DigestFinal_ex(mdctx, out, &outLen) == 1 &&
+        outLen == static_cast<unsigned int>(size)) {
+        memcpy(md, out, outLen);
+        rc = 0;
+    }
+    OPENSSL_cleanse(out, sizeof out);
+    EVP_MD_CTX_free(mdctx);
+    EVP_MD_free(type);
+    return rc;
+}
+
+int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac) {
+    OSSL_LIB_CTX *ctx = Context();
+    if (ctx == nullptr || key == nullptr || mac == nullptr || (data == nullptr && len > 0))
+        return ZQ_ERR_CRYPTO_LIBRARY;
+    static const unsigned char kEmpty = 0;
+    unsigned char out[EVP_MAX_MD_SIZE];
+    size_t outLen = 0;
+    int rc = ZQ_ERR_CRYPTO_LIBRARY;
+    if (EVP_Q_mac(ctx, "HMAC", nullptr, "MD5", nullptr, key, ZQ_MAC_KEY_LEN,
+                  data ? static_cast<const unsigned char *>(data) : &kEmpty, len, out, sizeof out,
+                  &outLen) != nullptr &&
+        outLen == ZQ_MAC_LEN) {
+        memcpy(mac, out, ZQ_MAC_LEN);
+        rc = 0;
+    }
+    OPENSSL_cleanse(out, sizeof out);
+    return rc;
+}
+
+}  // extern "C"

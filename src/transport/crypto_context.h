@@ -1,0 +1,29 @@
+/* The library's private OpenSSL context (default and legacy providers, so that single DES works
+ * and the host's crypto settings stay untouched) and the checked helpers every transport routine
+ * uses for ciphers, digests, HMAC and random bytes. */
+#ifndef ZQ_TRANSPORT_CRYPTO_CONTEXT_H
+#define ZQ_TRANSPORT_CRYPTO_CONTEXT_H
+
+#include <stddef.h>
+
+#include <openssl/evp.h>
+
+#include "transport/crypto_types.h"
+
+ZQ_EXTERN_C_BEGIN
+
+/* The private context, created once; NULL when a provider could not be loaded. */
+OSSL_LIB_CTX *ZQCryptoContext(void);
+/* DES-CBC from the private context, fetched once; NULL when unavailable. */
+const EVP_CIPHER *ZQDesCbcCipher(void);
+/* Random bytes from the context's generator: 0, or 9005 on any failure. */
+int ZQCryptoRandom(unsigned char *out, size_t len);
+/* Digest by name ("MD5", "SHA1") into md (mdSize at least the digest size): 0 or 9005. */
+int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
+                   size_t mdSize);
+/* HMAC-MD5 under an 8-byte key into 16 bytes: 0 or 9005. */
+int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,120 @@
+// XDR packaging to memory with encryption or compression. The encoding holds the plain request
+// (password cipher text included) and the decoded bytes the plain reply, so both are wiped
+// before they are freed; a record is handed back only when its whole decode succeeded.
+#include "transport/xdr_packaging.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <openssl/crypto.h>
+
+#include "transport/compress.h"
+#include "transport/provider_switch.h"
+
+namespace {
+
+void Wipe(unsigned char *p, size_t n) {
+    if (p == nullptr) return;
+    OPENSSL_cleanse(p, n);
+    free(p);
+}
+
+// The record's encoding in a buffer of exactly its size: 0, 9008, 300 or 9009.
+int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *size) {
+    *buffer = nullptr;
+    *size = 0;
+    if (proc == nullptr) return ZQ_ERR_XDR_SIZE;
+    unsigned long measured = xdr_sizeof(proc, record);
+    if (measured == 0 || measured > 0x7FFFFFF0ul) return ZQ_ERR_XDR_SIZE;
+    auto *buf = static_cast<unsigned char *>(calloc(measured, 1));
+    if (buf == nullptr) return ZQ_ERR_NO_MEMORY;
+    XDR xdrs;
+    xdrmem_create(&xdrs, reinterpret_cast<char *>(buf), static_cast<u_int>(measured), XDR_ENCODE);
+    bool_t ok = proc(&xdrs, record);
+    xdr_destroy(&xdrs);
+    if (!ok) {
+        Wipe(buf, measured);
+        return ZQ_ERR_XDR_ENCODE;
+    }
+    *buffer = buf;
+    *size = static_cast<unsigned int>(measured);
+    return 0;
+}
+
+int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *record) {
+    if (proc == nullptr) return ZQ_ERR_XDR_ENCODE;
+    XDR xdrs;
+    xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(bytes)), len, XDR_DECODE);
+    bool_t ok = proc(&xdrs, record);
+    xdr_destroy(&xdrs);
+    if (ok) return 0;
+    xdr_free(proc, static_cast<char *>(record));
+    return ZQ_ERR_XDR_ENCODE;
+}
+
+}  // namespace
+
+extern "C" {
+
+int XdrAndEncrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey, xdrproc_t xres,
+                  void *ptrResult, unsigned char **inval, unsigned int *inlen) {
+    if (inval == nullptr || inlen == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    *inval = nullptr;
+    *inlen = 0;
+    unsigned char *plain = nullptr;
+    unsigned int size = 0;
+    int rc = Encode(xres, ptrResult, &plain, &size);
+    if (rc != 0) return rc;
+    rc = DYN_EncryptData(encryptStruct, dataKey, plain, size, inval, inlen);
+    Wipe(plain, size);
+    if (rc != 0) {
+        free(*inval);
+        *inval = nullptr;
+        *inlen = 0;
+    }
+    return rc;
+}
+
+int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey,
+                    xdrproc_t xargs, const unsigned char *encryptedBuffer,
+                    unsigned int encryptedBufferLength, void *ptrArgument) {
+    unsigned char *plain = nullptr;
+    unsigned int plainLen = 0;
+    int rc = DYN_DecryptData(encryptStruct, dataKey, encryptedBuffer, encryptedBufferLength, &plain,
+                             &plainLen);
+    if (rc != 0) return rc;
+    rc = Decode(xargs, plain, plainLen, ptrArgument);
+    Wipe(plain, plainLen);
+    return rc;
+}
+
+int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBuffer,
+                   unsigned int *compressedBufferLen) {
+    if (compressedBuffer == nullptr || compressedBufferLen == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    *compressedBuffer = nullptr;
+    *compressedBufferLen = 0;
+    unsigned char *plain = nullptr;
+    unsigned int size = 0;
+    int rc = Encode(xres, ptrResult, &plain, &size);
+    if (rc != 0) return rc;
+    rc = ZQCompressMemToMem(0, plain, size, compressedBuffer, compressedBufferLen);
+    Wipe(plain, size);
+    return rc != 0 ? ZQ_ERR_COMPRESS_FAILED : 0;
+}
+
+int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
+                       unsigned int compressedBufferLen, void *ptrArgument) {
+    unsigned char *plain = nullptr;
+    unsigned int plainLen = 0;
+    int rc = ZQDecompressMemToMem(compressedBuffer, compressedBufferLen, &plain, &plainLen);
+    // Input that is not a compressed block "decompresses" to nothing: that is no record either.
+    if (rc != 0 || plain == nullptr) {
+        free(plain);
+        return ZQ_ERR_DECOMPRESS_FAILED;
+    }
+    rc = Decode(xargs, plain, plainLen, ptrArgument);
+    Wipe(plain, plainLen);
+    return rc;
+}
+
+}  // extern "C"
