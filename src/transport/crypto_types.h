@@ -4,6 +4,7 @@
 #ifndef ZQ_TRANSPORT_CRYPTO_TYPES_H
 #define ZQ_TRANSPORT_CRYPTO_TYPES_H
 
+#include <zq/records_base.h>
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
@@ -50,14 +51,6 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_PRE_MASTER_KEY_LEN 40
 #define ZQ_DES_BLOCK 8
 
-/* A byte buffer owned by whoever filled it. */
-#ifndef ZQ_BUFSTRUCT_DEFINED
-#define ZQ_BUFSTRUCT_DEFINED
-typedef struct ZQBufStruct {
-    ZQULong32 bufSize;
-    unsigned char *buffer;
-} ZQBufStruct;
-#endif
 
 typedef unsigned char ZQMacKey[ZQ_MAC_KEY_LEN];
 
