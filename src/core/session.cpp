@@ -15,6 +15,7 @@
 
 #include "core/settings.h"
 #include "core/status.h"
+#include "transport/provider_switch.h"
 
 namespace {
 
@@ -211,6 +212,18 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     block->lengthsCodeSet = -1;
     ZQRegisterSession(block);
 
+    // The encryption provider: the companion library when there is one, else the built-in one.
+    int rc = LoadEncryptionSharedLibrary();
+    if (rc == 0) {
+        if (!ZQEncryptionLibraryLoaded()) LoadEncryptionStaticFunctions();
+        rc = DYN_InitEncryption(&block->encryptStruct);
+    }
+    if (rc != 0) {
+        int type = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, nullptr);
+        FreeBlock(control, block);
+        return type;
+    }
+
     GetSessionControlBlockPtr(control, status);
     block->rpcStatePtr = nullptr;
     int result = ZQDoConnect(control, apiCmdLog, apiResLog, status);
@@ -218,7 +231,10 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         block->currentControl = control;
         OSGetStatsTime(&block->prevCallEndTime);
     }
-    if (result >= ZQ_RETURN_ERROR) FreeBlock(control, block);
+    if (result >= ZQ_RETURN_ERROR) {
+        DYN_EndEncryption(&block->encryptStruct);
+        FreeBlock(control, block);
+    }
     return result;
 }
 
@@ -270,6 +286,7 @@ int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
     block->userFunc = nullptr;
     block->authFunc = nullptr;
     block->guidFunc = nullptr;
+    DYN_EndEncryption(&block->encryptStruct);
     FreeBlock(control, block);
     return result;
 }

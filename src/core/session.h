@@ -10,6 +10,7 @@
 #include <zq/types.h>
 
 #include "core/os.h"
+#include "transport/crypto_types.h"
 
 ZQ_EXTERN_C_BEGIN
 
@@ -141,7 +142,7 @@ typedef struct ZQSessionControlBlock {
 
     /* locks, encryption and companions */
     OSCriticalSection sessionMutex;
-    void *encryptStruct;
+    ZQEncryptStruct encryptStruct;
     void *parserHandle;
 
     /* plug-in sources and impersonation */
