@@ -1,0 +1,27 @@
+/* What the wire primitives need of the session block beyond its code sets and counters: the
+ * protocol version of the current server, and saving and restoring the two counters. */
+#ifndef ZQ_WIRE_XDR_SESSION_H
+#define ZQ_WIRE_XDR_SESSION_H
+
+#include "core/session.h"
+
+ZQ_EXTERN_C_BEGIN
+
+/* The protocol version of the session's current server record, 0 when it has none. */
+unsigned int ZqWireServerProtocolVersion(const ZQSessionControlBlock *block);
+/* Test seam until the server record carries it: sets what the query above gives for a block
+ * (0 forgets the block). */
+void ZqWireSetServerProtocolVersion(const ZQSessionControlBlock *block, unsigned int version);
+
+/* The two conversion counters of a session, saved before a guarded stretch and put back after
+ * it, successful or not, so that a failed record leaves no suspended conversion behind. */
+typedef struct ZqWireCounters {
+    ZQBoolean charStr;
+    ZQBoolean bytes;
+} ZqWireCounters;
+ZqWireCounters ZqWireSaveCounters(const ZQSessionControlBlock *block);
+void ZqWireRestoreCounters(ZQSessionControlBlock *block, ZqWireCounters saved);
+
+ZQ_EXTERN_C_END
+
+#endif
