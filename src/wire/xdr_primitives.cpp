@@ -39,6 +39,12 @@ char *BoundedCopy(const char *text, size_t size) {
 
 size_t WorkSize(size_t textLen) { return 3 * textLen + 1; }
 
+// A string over its bound fails before anything of it is written.
+bool_t SendString(XDR *xdrs, char *text, u_int maxsize) {
+    if (strlen(text) > maxsize) return FALSE;
+    return xdr_string(xdrs, &text, maxsize);
+}
+
 // The wire text of a buffer converted for the server, in a zero-filled work buffer of at least
 // minSize bytes; NULL on failure.
 char *ToServer(const ZQSessionControlBlock *s, const char *text, size_t size, size_t minSize) {
@@ -147,10 +153,10 @@ bool_t Zq_xdr_string(XDR *xdrs, char **strp, u_int maxsize) {
     if (xdrs->x_op == XDR_ENCODE) {
         char empty[1] = {'\0'};
         char *text = *strp != nullptr ? *strp : empty;  // a NULL string goes out empty
-        if (!converting) return xdr_string(xdrs, &text, maxsize);
+        if (!converting) return SendString(xdrs, text, maxsize);
         char *work = ToServer(s, text, strlen(text), 0);
         if (work == nullptr) return FALSE;
-        bool_t ok = xdr_string(xdrs, &work, maxsize);  // the bound applies to the wire text
+        bool_t ok = SendString(xdrs, work, maxsize);  // the bound applies to the wire text
         free(work);
         return ok;
     }
@@ -232,7 +238,7 @@ bool_t xdr_charArrayAsString(XDR *xdrs, char *objp, int sz, char *b) {
                 return FALSE;
             text = b;
         }
-        return xdr_string(xdrs, &text, size - 1);
+        return SendString(xdrs, text, size - 1);
     }
     u_int len = 0;
     if (!ZqWireDecodeLength(xdrs, &len, size - 1)) return FALSE;
