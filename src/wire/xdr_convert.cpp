@@ -51,7 +51,7 @@ extern "C" {
 int ZqWireConvertText(const char *src, int from, char *dst, size_t dstSize, int to) {
     if (ZqWireConvertFn fn = gConverterForTest.load(std::memory_order_acquire))
         return fn(src, from, dst, dstSize, to);
-    if (from == to) return CopyText(src, dst, dstSize);
+    if (from == to || src[0] == '\0') return CopyText(src, dst, dstSize);
     // Until the code-set converter is linked in, no pair of different code sets converts.
     if (dstSize) dst[0] = '\0';
     return 0;
