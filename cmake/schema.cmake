@@ -68,6 +68,13 @@ function(zq_schema_attach)
     endif()
   endforeach()
   if(ZQ_BUILD_TESTS)
+    # A short seeded run of the wire fuzz target: part of every suite, the sanitizer one above all.
+    add_executable(wire_fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/wire_fuzz.cpp)
+    target_compile_definitions(wire_fuzz_replay PRIVATE ZQ_FUZZ_STANDALONE)
+    target_compile_options(wire_fuzz_replay PRIVATE ${ZQ_CXX_WARNINGS})
+    target_link_libraries(wire_fuzz_replay PRIVATE zqwire_plain zqcore)
+    add_test(NAME wire_fuzz_replay COMMAND wire_fuzz_replay 100000)
+    set_tests_properties(wire_fuzz_replay PROPERTIES LABELS wire)
     add_test(NAME zqgen_tests
       COMMAND ${Python3_EXECUTABLE} -m unittest discover -s ${CMAKE_SOURCE_DIR}/tools/zqgen
               -p "test_*.py")
