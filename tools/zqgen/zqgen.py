@@ -33,6 +33,8 @@ def cmd_records(args, schema) -> int:
     for r in schema.records.values():
         origin = "hand-written" if r.handwritten else "generated"
         print(f"{r.name}\t{r.kind}\t{r.file}\t{origin}")
+        if r.wire:
+            print(f"    wire: {r.wire}")
         if r.kind == "struct":
             for m in r.members:
                 print(f"    {m.name}: {m.wire_form()}")
