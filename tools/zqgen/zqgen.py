@@ -68,8 +68,9 @@ def cmd_plain(args, schema) -> int:
              "#ifdef __cplusplus", 'extern "C" {', "#endif"]
     for r in schema.records.values():
         names.append(f"#define xdr_{r.name} {PLAIN_PREFIX}xdr_{r.name}")
-        array = r.kind == "typedef" and r.body.kind == "fixed" and r.body.type == "opaque"
-        arg = f"char *" if array else f"{r.name} *"
+        # A fixed-array type is passed as the array itself, as rpcgen declares it.
+        array = r.kind == "typedef" and r.body.kind == "fixed"
+        arg = r.name if array else f"{r.name} *"
         decls.append(f"bool_t {PLAIN_PREFIX}xdr_{r.name}(XDR *, {arg});")
     decls += ["/* The protocol version the plain value union encodes for (default 21). */",
               "void zqplain_set_protocol_version(int version);",
