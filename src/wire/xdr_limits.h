@@ -1,0 +1,30 @@
+/* The bounds every length, count and nesting level read from the wire is checked against before
+ * anything is allocated for it, and the bounded decoders the primitives share. */
+#ifndef ZQ_WIRE_XDR_LIMITS_H
+#define ZQ_WIRE_XDR_LIMITS_H
+
+#include <rpc/rpc.h>
+
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+/* The largest string, counted byte array or element array one member may occupy in memory. */
+#define ZQ_WIRE_MAX_ITEM_BYTES (256u * 1024u * 1024u)
+/* The deepest nesting of optional members (qualifier and operand trees) a decoder accepts: a
+ * chain of several hundred and-ed terms passes, while the stack of a host thread (each level
+ * costs a few hundred bytes) is never at risk. */
+#define ZQ_WIRE_MAX_DEPTH 512
+
+/* Bytes still to be read from a memory stream being decoded; 0xFFFFFFFF when the stream cannot
+ * tell (record streams). */
+u_int ZqWireBytesLeft(XDR *xdrs);
+/* Reads a length word and checks it against maxsize, the bytes left and the item limit. */
+bool_t ZqWireDecodeLength(XDR *xdrs, u_int *len, u_int maxsize);
+/* Decodes a counted item (length, bytes, padding) into a new buffer of length + 1 bytes whose
+ * last byte is zero. *out must be NULL: records are decoded only into zeroed storage. */
+bool_t ZqWireDecodeCounted(XDR *xdrs, char **out, u_int *len, u_int maxsize);
+
+ZQ_EXTERN_C_END
+
+#endif
