@@ -27,6 +27,24 @@ TEST_F(Conversion, StringsTravelInTheServersCodeSetAndComeBackInTheClients) {
     Free(PROC(ZqStatusStruct6), &back);
 }
 
+TEST_F(Conversion, TheBuiltInStepAgreesWithIconv) {
+    // The library's own converter, not a stand-in, gives the bytes iconv gives.
+    char cafe[] = "caf\xE9 \x80 na\xEFve";  // windows-1252
+    ZqStatusStruct6 msg{0, 1, cafe, cafe};
+    UseIconv();
+    Bytes expected;
+    ASSERT_TRUE(Encode(PROC(ZqStatusStruct6), &msg, &expected));
+    ZqWireSetConverterForTest(nullptr);
+    SetCodeSets(0, ZQ_CODESET_UTF8);
+    Bytes wire;
+    ASSERT_TRUE(Encode(PROC(ZqStatusStruct6), &msg, &wire));
+    EXPECT_EQ(ToHex(wire), ToHex(expected));
+    ZqStatusStruct6 back{};
+    ASSERT_TRUE(Decode(PROC(ZqStatusStruct6), wire, &back));
+    EXPECT_STREQ(back.messageText, cafe);
+    Free(PROC(ZqStatusStruct6), &back);
+}
+
 TEST_F(Conversion, TheCheckSwitchesOnTextForAUtf8Server) {
     // Stand-ins for a converter that leaves the text as long as before, and one whose result
     // is not UTF-8; both "succeed".
@@ -271,7 +289,7 @@ TEST_F(Conversion, ThePasswordBeforeProtocol12GoesAsTheCallerHoldsIt) {
 }
 
 TEST_F(Conversion, APairThatCannotBeConvertedFailsTheMember) {
-    SetCodeSets(0, ZQ_CODESET_UTF8);  // the built-in step converts no pair of code sets yet
+    SetCodeSets(0, ZQ_CODESET_UTF16);  // the library converts no text to or from UTF-16
     char text[] = "name";
     ZqStatusStruct6 msg{0, 1, text, text};
     Bytes wire;
