@@ -287,9 +287,15 @@ void setICUDefaultCodeSet(void) {
     char name[sizeof tcb];
     mbGetCodeSetString(gNativeCodeSet.load(), name);
     if (name[0] == '\0') return;
-    // ICU copies the name into its own storage, but keep ours stable regardless.
+    // ICU keeps the pointer. Where ICU is built to treat every platform charset as UTF-8 (as on
+    // Linux) it ignores the name; the name stays recorded for mbICUDefaultName regardless.
     memcpy(tcb, name, sizeof tcb);
     ucnv_setDefaultName(tcb);
+}
+
+const char *mbICUDefaultName(void) {
+    std::lock_guard<std::mutex> lock(gTcbLock);
+    return tcb;
 }
 
 int semispoofServerCodeSet(int s) {

@@ -31,6 +31,9 @@ constexpr SubstringRule kCheckRules[] = {
     {"8859_10", false, 22},    {"8859-11", false, 31},    {"8859_11", false, 31},
     {"WESTERN", true, 0},      {"1252", false, 0},        {"8859-1", false, 0},
     {"8859_1", false, 0},      {"EUC_H", true, 10},       {"EUC_TW", true, 10},
+    // EUC-TW and EUC-CN (as ICU and the locales spell them) must not fall to EUC-JP below.
+    {"EUC-TW", true, 10},      {"EUCTW", true, 10},       {"EUC-CN", true, 8},
+    {"EUCCN", true, 8},
     {"EUC_C", true, 8},        {"EUC_ZH", true, 8},       {"EUC_K", true, 13},
     {"EUC-K", true, 13},       {"EUC", true, 4},          {"SJIS", true, 5},
     {"Shift_JIS", true, 5},    {"JIS", true, 3},          {"GB", true, 7},
