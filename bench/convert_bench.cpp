@@ -56,12 +56,11 @@ std::vector<char> &Target() {
 }
 
 bool ConvertOurs(const Workload &w) {
-    return convertStrExt(w.source.c_str(), w.codeSet, Target().data(), ZQ_CODESET_UTF8) !=
-           nullptr;
+    return convertStrExt(w.source.c_str(), w.codeSet, Target().data(), ZQ_CODESET_UTF8) != nullptr;
 }
 
 class RawIcu {
-public:
+  public:
     explicit RawIcu(const char *from) {
         UErrorCode status = U_ZERO_ERROR;
         source_ = ucnv_open(from, &status);
@@ -84,7 +83,7 @@ public:
         return !U_FAILURE(status);
     }
 
-private:
+  private:
     UConverter *source_ = nullptr;
     UConverter *target_ = nullptr;
     bool ok_ = false;

@@ -20,17 +20,17 @@ TEST(CodeSetNames, CheckCodeSetFirstMatchWins) {
         int id;
     };
     const Case cases[] = {
-        {"UTF8", 65},           {"utf-8", 65},         {"Utf8", 65},         {"en_US.UTF-8", 65},
-        {"de_DE.utf8", 65},     {"UTF-16", 64},        {"utf_16le", 64},     {"ja_JP.eucJP", 4},
-        {"ja_JP.EUC", 4},       {"8859-10", 22},       {"ISO-8859-11", 31},  {"iso-8859-15", 0},
-        {"ISO8859-1", 0},       {"Western", 0},        {"cp1252", 0},        {"KSC_5601_92", 12},
-        {"KSC_5601_87", 11},    {"zh_TW.BIG5", 9},     {"zh_TW.eucTW", 10},  {"zh_TW.EUC_TW", 10},
-        {"zh_TW.cp950", 10},    {"EUC-TW", 10},        {"zh_CN.eucCN", 8},   {"EUC-CN", 8},
-        {"EUC_C", 8},           {"EUC_K", 13},         {"EUC-KR", 13},       {"Shift_JIS", 5},
-        {"ja_JP.SJIS", 5},      {"JIS", 3},            {"GB2312", 7},        {"windows-1250", 23},
-        {"windows-1251", 24},   {"cp1258", 30},        {"windows-874", 40},  {"ISO-8859-2", 14},
-        {"8859_5", 17},         {"ISO-8859-9", 21},    {"ru_RU", 17},        {"pl_PL", 14},
-        {"th_TH", 31},          {"ko_KR", 13},         {"C", -1},            {"", -1},
+        {"UTF8", 65},         {"utf-8", 65},      {"Utf8", 65},        {"en_US.UTF-8", 65},
+        {"de_DE.utf8", 65},   {"UTF-16", 64},     {"utf_16le", 64},    {"ja_JP.eucJP", 4},
+        {"ja_JP.EUC", 4},     {"8859-10", 22},    {"ISO-8859-11", 31}, {"iso-8859-15", 0},
+        {"ISO8859-1", 0},     {"Western", 0},     {"cp1252", 0},       {"KSC_5601_92", 12},
+        {"KSC_5601_87", 11},  {"zh_TW.BIG5", 9},  {"zh_TW.eucTW", 10}, {"zh_TW.EUC_TW", 10},
+        {"zh_TW.cp950", 10},  {"EUC-TW", 10},     {"zh_CN.eucCN", 8},  {"EUC-CN", 8},
+        {"EUC_C", 8},         {"EUC_K", 13},      {"EUC-KR", 13},      {"Shift_JIS", 5},
+        {"ja_JP.SJIS", 5},    {"JIS", 3},         {"GB2312", 7},       {"windows-1250", 23},
+        {"windows-1251", 24}, {"cp1258", 30},     {"windows-874", 40}, {"ISO-8859-2", 14},
+        {"8859_5", 17},       {"ISO-8859-9", 21}, {"ru_RU", 17},       {"pl_PL", 14},
+        {"th_TH", 31},        {"ko_KR", 13},      {"C", -1},           {"", -1},
         {"no_such_set", -1},
     };
     for (const Case &c : cases) EXPECT_EQ(mbCheckCodeSet(c.text), c.id) << c.text;
@@ -46,11 +46,11 @@ TEST(CodeSetNames, RederivedNamesReadBackAsTheirIds) {
         int id;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", "UTF-8", 65}, {"pl_PL", "8859_2", 14},     {"el_GR", "8859_7", 19},
-        {"ja_JP", "EUC", 4},          {"ko_KR", "EUC_K", 13},      {"lt_LT", "8859_4", 16},
-        {"ru_RU", "8859_5", 17},      {"ar_EG", "8859_6", 18},     {"iw_IL", "8859_8", 20},
-        {"th_TH", "8859_11", 31},     {"tr_TR", "8859_9", 21},     {"zh_TW.BIG5", "BIG5", 9},
-        {"zh_TW", "EUC_H", 10},       {"zh.GBK", "EUC_C", 8},      {"zh_CN", "GB2312", 7},
+        {"en_US.UTF-8", "UTF-8", 65}, {"pl_PL", "8859_2", 14}, {"el_GR", "8859_7", 19},
+        {"ja_JP", "EUC", 4},          {"ko_KR", "EUC_K", 13},  {"lt_LT", "8859_4", 16},
+        {"ru_RU", "8859_5", 17},      {"ar_EG", "8859_6", 18}, {"iw_IL", "8859_8", 20},
+        {"th_TH", "8859_11", 31},     {"tr_TR", "8859_9", 21}, {"zh_TW.BIG5", "BIG5", 9},
+        {"zh_TW", "EUC_H", 10},       {"zh.GBK", "EUC_C", 8},  {"zh_CN", "GB2312", 7},
         {"fr_FR", "WESTERN", 0},      {"UTF-8", "UTF8", 65},
     };
     for (const Case &c : cases) {
@@ -110,9 +110,9 @@ TEST(CodeSetNames, CorrectedLocaleUsesWindowsCodePages) {
         const char *locale, *expected;
     };
     const Case cases[] = {
-        {"pl_PL.ISO8859-2", "pl_PL.cp1250"},     {"de_DE.ISO-8859-15@euro", "de_DE.cp1252@euro"},
-        {"lt_LT.ISO8859-13", "lt_LT.cp1257"},    {"ru_RU.ISO8859-5", "ru_RU.cp1251"},
-        {"ja_JP.eucJP", "ja_JP.eucJP"},          {"en_US", "en_US.cp1252"},
+        {"pl_PL.ISO8859-2", "pl_PL.cp1250"},  {"de_DE.ISO-8859-15@euro", "de_DE.cp1252@euro"},
+        {"lt_LT.ISO8859-13", "lt_LT.cp1257"}, {"ru_RU.ISO8859-5", "ru_RU.cp1251"},
+        {"ja_JP.eucJP", "ja_JP.eucJP"},       {"en_US", "en_US.cp1252"},
     };
     NativeCodeSet native(ZQ_CODESET_DEFAULT);
     for (const Case &c : cases) {
@@ -132,10 +132,21 @@ TEST(CodeSetDetection, LocaleNamesChooseTheNativeCodeSet) {
         int id;
     };
     const Case cases[] = {
-        {"C", 0},           {"POSIX", 0},             {"C.UTF-8", 65},       {"C.utf8", 65},
-        {"/en_US.UTF-8", 65}, {"ja_JP.eucJP", 4},     {"jpn", 4},            {"ja_JP.SJIS", 4},
-        {"ko_KR.eucKR", 13}, {"zh_TW.Big5", 10},      {"zh_CN.GB2312", 8},   {"pl_PL.ISO8859-2", 14},
-        {"ru_RU.KOI8-R", 17}, {"de_DE.ISO8859-1", 1}, {"th_TH", 31},
+        {"C", 0},
+        {"POSIX", 0},
+        {"C.UTF-8", 65},
+        {"C.utf8", 65},
+        {"/en_US.UTF-8", 65},
+        {"ja_JP.eucJP", 4},
+        {"jpn", 4},
+        {"ja_JP.SJIS", 4},
+        {"ko_KR.eucKR", 13},
+        {"zh_TW.Big5", 10},
+        {"zh_CN.GB2312", 8},
+        {"pl_PL.ISO8859-2", 14},
+        {"ru_RU.KOI8-R", 17},
+        {"de_DE.ISO8859-1", 1},
+        {"th_TH", 31},
     };
     for (const Case &c : cases) EXPECT_EQ(mbDetectCodeSetFromLocale(c.locale), c.id) << c.locale;
 }
@@ -174,9 +185,9 @@ TEST(CodeSetModel, ByteClassesAgreeWithTheLengthFunctions) {
     }
     EXPECT_EQ(isleadbyteExt(0x8E, 10), 1);
     EXPECT_EQ(isleadbyteExt(0x8F, 10), 0);
-    EXPECT_EQ(isleadbyteExt(0x181, 5), 1);  // low 8 bits
+    EXPECT_EQ(isleadbyteExt(0x181, 5), 1);                       // low 8 bits
     EXPECT_EQ(mbGetDescriptor(5)->bprop['A'], MB_BPROP_SINGLE);  // A can be a trail byte
-    EXPECT_EQ(mblenExt("\x81\x40", 2, 70), 1);                  // id 70 is windows-1252
+    EXPECT_EQ(mblenExt("\x81\x40", 2, 70), 1);                   // id 70 is windows-1252
     EXPECT_EQ(mbmaxcharlenExt(-1), 1);
     EXPECT_EQ(mbmaxcharlenExt(65), 18);
     EXPECT_EQ(mbGetCharLengthFactor(4), 3u);
@@ -196,16 +207,26 @@ TEST(CodeSetModel, LengthFunctionsCheckOnlyWhatCountAllows) {
         int expected;
     };
     const Case cases[] = {
-        {mblenInEUC_H, "\x8E\xA1\xA1\xA1", 2, -1}, {mblenInEUC_H, "\x8E\xA2", 2, 4},
-        {mblenInEUC_H, "\x8E\xA2\xA1", 4, -1},      {mblenInEUC_H, "\xA1\x40", 2, 2},
-        {mblenInSJIS, "\xA0", 1, -1},               {mblenInSJIS, "\xB1", 2, 1},
-        {mblenInSJIS, "\x81", 1, 2},                {mblenInSJIS, "\x81", 2, -1},
-        {mblenInSJIS, "\x81\x3F", 2, -1},           {mblenInEUC, "\x8F\xA1", 2, 3},
-        {mblenInEUC, "\x8F\xA1", 3, -1},            {mblenInEUC, "\x8E\xE0", 2, -1},
-        {mblenInKSC87, "\x81\x5B", 2, -1},          {mblenInKSC87, "\x81\x61", 2, 2},
-        {mblenInKSC92, "\xD4\x41", 2, -1},          {mblenInBIG5, "\xA4\x40", 2, 2},
-        {mblenInGB, "\xB0\x40", 2, -1},             {mblenInEUC_K, "", 2, 0},
-        {mblenInEUC_C, "\xB0\xA1", 0, 0},           {mblenInEUC_C, "a", 2, 1},
+        {mblenInEUC_H, "\x8E\xA1\xA1\xA1", 2, -1},
+        {mblenInEUC_H, "\x8E\xA2", 2, 4},
+        {mblenInEUC_H, "\x8E\xA2\xA1", 4, -1},
+        {mblenInEUC_H, "\xA1\x40", 2, 2},
+        {mblenInSJIS, "\xA0", 1, -1},
+        {mblenInSJIS, "\xB1", 2, 1},
+        {mblenInSJIS, "\x81", 1, 2},
+        {mblenInSJIS, "\x81", 2, -1},
+        {mblenInSJIS, "\x81\x3F", 2, -1},
+        {mblenInEUC, "\x8F\xA1", 2, 3},
+        {mblenInEUC, "\x8F\xA1", 3, -1},
+        {mblenInEUC, "\x8E\xE0", 2, -1},
+        {mblenInKSC87, "\x81\x5B", 2, -1},
+        {mblenInKSC87, "\x81\x61", 2, 2},
+        {mblenInKSC92, "\xD4\x41", 2, -1},
+        {mblenInBIG5, "\xA4\x40", 2, 2},
+        {mblenInGB, "\xB0\x40", 2, -1},
+        {mblenInEUC_K, "", 2, 0},
+        {mblenInEUC_C, "\xB0\xA1", 0, 0},
+        {mblenInEUC_C, "a", 2, 1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.len(c.text, c.count), c.expected) << c.text << " " << c.count;
@@ -214,9 +235,15 @@ TEST(CodeSetModel, LengthFunctionsCheckOnlyWhatCountAllows) {
 
 TEST(CodeSetModel, SiblingLengthMeasures) {
     auto u = [](const char *s) { return reinterpret_cast<unsigned char *>(const_cast<char *>(s)); };
-    EXPECT_EQ(eucLength(u("\x88\x9F\xB1" "a")), 5u);
-    EXPECT_EQ(shiftLength(u("\xB0\xA1\x8E\xB1" "a")), 4u);
-    EXPECT_EQ(big5Length(u("\x8E\xA2\xA1\xA1\xA4\xA1" "a")), 5u);
+    EXPECT_EQ(eucLength(u("\x88\x9F\xB1"
+                          "a")),
+              5u);
+    EXPECT_EQ(shiftLength(u("\xB0\xA1\x8E\xB1"
+                            "a")),
+              4u);
+    EXPECT_EQ(big5Length(u("\x8E\xA2\xA1\xA1\xA4\xA1"
+                           "a")),
+              5u);
     EXPECT_EQ(euchLength(u("\xC9\x40\xA4\x40")), 6u);
     EXPECT_EQ(eucLength(u("\x88")), 2u);  // a cut character reads nothing beyond the end
     EXPECT_EQ(bytesInEucChar(u("\x8F")), 3);
