@@ -2,9 +2,14 @@
 // from a locale name (through the test hook, since this machine has only C, C.utf8 and POSIX),
 // the descriptors' byte classes against their length functions, and the Japanese sniffer.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +277,48 @@ TEST(CodeSetModel, DetectsTheJapaneseCodeSetOfAFile) {
     EXPECT_EQ(Detect(reftools::Uconv(text, "UTF-8", "EUC-JP")), 4);
     EXPECT_EQ(Detect(reftools::Uconv(text, "UTF-8", "Shift_JIS")), 5);
     EXPECT_EQ(DetectJPCodeType(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Run as a child of EnvironmentLocaleChoosesTheNativeCodeSet: reports what the first text
+// operation of a fresh process chose from its environment.
+TEST(CodeSetDetection, ChildReportsTheNativeCodeSet) {
+    if (getenv("ZQ_TEXT_DETECT_CHILD") == nullptr) GTEST_SKIP() << "run by another test";
+    printf("native=%d\n", mbGetNativeCodeSet());
+}
+
+TEST(CodeSetDetection, EnvironmentLocaleChoosesTheNativeCodeSet) {
+    struct Case {
+        const char *locale;
+        int id;
+    };
+    for (const Case &c : {Case{"C.UTF-8", 65}, Case{"C", 0}, Case{"POSIX", 0}}) {
+        std::string out = reftools::RunCapture(
+            std::string("env LC_ALL=") + c.locale + " ZQ_TEXT_DETECT_CHILD=1 /proc/" +
+            std::to_string(getpid()) +
+            "/exe --gtest_filter=CodeSetDetection.ChildReportsTheNativeCodeSet 2>&1");
+        EXPECT_NE(out.find("native=" + std::to_string(c.id) + "\n"), std::string::npos)
+            << c.locale << ": " << out;
+    }
+}
+
+// Many first calls at once: call_once lets one of them initialise and all see its result.
+TEST(CodeSetDetection, ConcurrentFirstCallsAgree) {
+    std::vector<std::thread> threads;
+    std::vector<int> seen(8, -1);
+    std::atomic<bool> go{false};
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] {
+            while (!go.load()) {
+            }
+            seen[i] = mbGetNativeCodeSet();
+        });
+    go.store(true);
+    for (std::thread &t : threads) t.join();
+    for (int s : seen) EXPECT_EQ(s, seen[0]);
 }
 
 }  // namespace
