@@ -204,6 +204,63 @@ TEST(CodeSetModel, ByteClassesAgreeWithTheLengthFunctions) {
     EXPECT_EQ(ismbcprint(-1), 0);
 }
 
+TEST(CodeSetModel, EveryIdHasItsDescriptor) {
+    // The ICU name of each id's descriptor; ids without a code set of their own share id 0's.
+    const char *expected[ZQ_CODESET_COUNT] = {};
+    for (const char *&e : expected) e = "windows-1252";
+    const struct {
+        int id;
+        const char *cname;
+    } named[] = {{3, "iso_2022_jp"},
+                 {4, "euc-jp"},
+                 {5, "Shift_JIS"},
+                 {7, "gb2312"},
+                 {8, "EUC-CN"},
+                 {9, "Big5"},
+                 {10, "EUC-TW"},
+                 {11, "ibm-1363_P11B-1998"},
+                 {12, "ibm-1363_P11B-1998"},
+                 {13, "EUC-KR"},
+                 {14, "iso-8859-2"},
+                 {15, "iso-8859-3"},
+                 {16, "iso-8859-4"},
+                 {17, "iso-8859-5"},
+                 {18, "iso-8859-6"},
+                 {19, "iso-8859-7"},
+                 {20, "iso-8859-8"},
+                 {21, "iso-8859-9"},
+                 {22, "iso-8859-10"},
+                 {23, "windows-1250"},
+                 {24, "windows-1251"},
+                 {25, "windows-1253"},
+                 {26, "windows-1254"},
+                 {27, "windows-1255"},
+                 {28, "windows-1256"},
+                 {29, "windows-1257"},
+                 {30, "windows-1258"},
+                 {31, "windows-874"},
+                 {33, "iso-8859-13"},
+                 {34, "iso-8859-14"},
+                 {40, "windows-874"},
+                 {41, "iso_2022_cn"},
+                 {42, "iso_2022_kr"},
+                 {64, nullptr},
+                 {65, "UTF-8"}};
+    for (const auto &n : named) expected[n.id] = n.cname;
+    for (int id = 0; id < ZQ_CODESET_COUNT; ++id) {
+        const char *cname = mbGetDescriptor(id)->cname;
+        if (expected[id] == nullptr)
+            EXPECT_EQ(cname, nullptr) << id;
+        else
+            EXPECT_STREQ(cname, expected[id]) << id;
+    }
+    EXPECT_EQ(mbGetDescriptor(6), mbGetDescriptor(0));
+    EXPECT_EQ(mbGetDescriptor(66), mbGetDescriptor(0));
+    EXPECT_EQ(mbGetDescriptor(17)->lingo, MB_LINGO_CYRILLIC);
+    EXPECT_EQ(mbGetDescriptor(64)->lingo, 131);
+    EXPECT_EQ(mbGetDescriptor(3)->ncmax, 0);
+}
+
 TEST(CodeSetModel, LengthFunctionsCheckOnlyWhatCountAllows) {
     struct Case {
         int (*len)(const char *, size_t);
