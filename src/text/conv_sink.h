@@ -8,7 +8,7 @@
 namespace zq::text {
 
 class ConvSink {
-public:
+  public:
     ConvSink(unsigned char *out, size_t size) : begin_(out), p_(out), end_(out + size) {}
 
     void put(unsigned b) {
@@ -40,7 +40,7 @@ public:
         return begin_;
     }
 
-private:
+  private:
     unsigned char *begin_, *p_, *end_;
     bool full_ = false;
 };

@@ -35,17 +35,23 @@ Converter TableFreeConverter(int from, int to) {
         Converter convert;
     };
     static constexpr Pair kPairs[] = {
-        {ZQ_CODESET_JIS, ZQ_CODESET_SJIS, jis2shiftx},   {ZQ_CODESET_JIS, ZQ_CODESET_EUCJP, jis2eucx},
-        {ZQ_CODESET_EUCJP, ZQ_CODESET_SJIS, euc2shiftx}, {ZQ_CODESET_EUCJP, ZQ_CODESET_JIS, euc2jisx},
-        {ZQ_CODESET_SJIS, ZQ_CODESET_EUCJP, shift2eucx}, {ZQ_CODESET_SJIS, ZQ_CODESET_JIS, shift2jisx},
-        {ZQ_CODESET_BIG5, ZQ_CODESET_EUCTW, big2euchx},  {ZQ_CODESET_EUCTW, ZQ_CODESET_BIG5, euch2bigx},
+        {ZQ_CODESET_JIS, ZQ_CODESET_SJIS, jis2shiftx},
+        {ZQ_CODESET_JIS, ZQ_CODESET_EUCJP, jis2eucx},
+        {ZQ_CODESET_EUCJP, ZQ_CODESET_SJIS, euc2shiftx},
+        {ZQ_CODESET_EUCJP, ZQ_CODESET_JIS, euc2jisx},
+        {ZQ_CODESET_SJIS, ZQ_CODESET_EUCJP, shift2eucx},
+        {ZQ_CODESET_SJIS, ZQ_CODESET_JIS, shift2jisx},
+        {ZQ_CODESET_BIG5, ZQ_CODESET_EUCTW, big2euchx},
+        {ZQ_CODESET_EUCTW, ZQ_CODESET_BIG5, euch2bigx},
     };
     for (const Pair &p : kPairs)
         if (p.from == from && p.to == to) return p.convert;
     return nullptr;
 }
 
-bool IsUnicode(int codeSet) { return (mbGetDescriptor(codeSet)->lingo & MB_LINGO_UNICODE) != 0; }
+bool IsUnicode(int codeSet) {
+    return (mbGetDescriptor(codeSet)->lingo & MB_LINGO_UNICODE) != 0;
+}
 
 bool NotConverted(int codeSet) {
     return (mbGetDescriptor(codeSet)->lingo & MB_LINGO_NOCONVERT) != 0;
@@ -118,10 +124,10 @@ struct FullWidth {
 };
 
 constexpr FullWidth kSjisNumbers[] = {
-    {"\x82\x4F", '0'}, {"\x82\x50", '1'}, {"\x82\x51", '2'}, {"\x82\x52", '3'}, {"\x82\x53", '4'},
-    {"\x82\x54", '5'}, {"\x82\x55", '6'}, {"\x82\x56", '7'}, {"\x82\x57", '8'}, {"\x82\x58", '9'},
-    {"\x81\x44", '.'}, {"\x81\x42", '.'}, {"\x81\x5E", '/'}, {"\x81\x45", '/'}, {"\x81\x46", ':'},
-    {nullptr, 0},
+    {"\x82\x4F", '0'}, {"\x82\x50", '1'}, {"\x82\x51", '2'}, {"\x82\x52", '3'},
+    {"\x82\x53", '4'}, {"\x82\x54", '5'}, {"\x82\x55", '6'}, {"\x82\x56", '7'},
+    {"\x82\x57", '8'}, {"\x82\x58", '9'}, {"\x81\x44", '.'}, {"\x81\x42", '.'},
+    {"\x81\x5E", '/'}, {"\x81\x45", '/'}, {"\x81\x46", ':'}, {nullptr, 0},
 };
 constexpr FullWidth kEucJpNumbers[] = {
     {"\xA3\xB0", '0'}, {"\xA3\xB1", '1'}, {"\xA3\xB2", '2'}, {"\xA3\xB3", '3'}, {"\xA3\xB4", '4'},
@@ -130,19 +136,21 @@ constexpr FullWidth kEucJpNumbers[] = {
     {"\xA1\xA1", ' '}, {"\xA1\xCA", '('}, {"\xA1\xCB", ')'}, {nullptr, 0},
 };
 constexpr FullWidth kGbNumbers[] = {
-    {"\xA3\xB0", '0'}, {"\xA3\xB1", '1'}, {"\xA3\xB2", '2'}, {"\xA3\xB3", '3'}, {"\xA3\xB4", '4'},
-    {"\xA3\xB5", '5'}, {"\xA3\xB6", '6'}, {"\xA3\xB7", '7'}, {"\xA3\xB8", '8'}, {"\xA3\xB9", '9'},
-    {"\xA3\xBA", ':'}, {"\xA3\xAF", '/'}, {"\xA3\xA8", '('}, {"\xA3\xA9", ')'}, {"\xA3\xAE", '.'},
-    {nullptr, 0},
+    {"\xA3\xB0", '0'}, {"\xA3\xB1", '1'}, {"\xA3\xB2", '2'}, {"\xA3\xB3", '3'},
+    {"\xA3\xB4", '4'}, {"\xA3\xB5", '5'}, {"\xA3\xB6", '6'}, {"\xA3\xB7", '7'},
+    {"\xA3\xB8", '8'}, {"\xA3\xB9", '9'}, {"\xA3\xBA", ':'}, {"\xA3\xAF", '/'},
+    {"\xA3\xA8", '('}, {"\xA3\xA9", ')'}, {"\xA3\xAE", '.'}, {nullptr, 0},
 };
 #define ZQ_BIG5_NUMBERS                                                                            \
     {"\xA2\xAF", '0'}, {"\xA2\xB0", '1'}, {"\xA2\xB1", '2'}, {"\xA2\xB2", '3'}, {"\xA2\xB3", '4'}, \
         {"\xA2\xB4", '5'}, {"\xA2\xB5", '6'}, {"\xA2\xB6", '7'}, {"\xA2\xB7", '8'},                \
         {"\xA2\xB8", '9'}, {"\xA1\x52", ':'}, {"\xA2\x41", '/'}, {"\xA1\x5D", '('},                \
-        {"\xA1\x5E", ')'}, {"\xA1\x4F", '.'}
+        {"\xA1\x5E", ')'}, {                                                                       \
+        "\xA1\x4F", '.'                                                                            \
+    }
 constexpr FullWidth kBig5Numbers[] = {ZQ_BIG5_NUMBERS, {nullptr, 0}};
-constexpr FullWidth kEucTwNumbers[] = {ZQ_BIG5_NUMBERS, {"\xA1\xA5", '.'}, {"\xA1\xA8", ':'},
-                                       {nullptr, 0}};
+constexpr FullWidth kEucTwNumbers[] = {
+    ZQ_BIG5_NUMBERS, {"\xA1\xA5", '.'}, {"\xA1\xA8", ':'}, {nullptr, 0}};
 #undef ZQ_BIG5_NUMBERS
 constexpr FullWidth kUtf8Numbers[] = {
     {"\xE3\x80\x80", ' '}, {"\xE3\x80\x82", '.'}, {"\xE3\x83\xBB", '/'}, {"\xEF\xB9\x92", '.'},
@@ -155,13 +163,21 @@ constexpr FullWidth kUtf8Numbers[] = {
 
 const FullWidth *NumberTable(int nativeCodeSet) {
     switch (nativeCodeSet) {
-    case ZQ_CODESET_SJIS: return kSjisNumbers;
-    case ZQ_CODESET_EUCJP: return kEucJpNumbers;
-    case ZQ_CODESET_GB2312: case ZQ_CODESET_KSC92: return kGbNumbers;
-    case ZQ_CODESET_BIG5: return kBig5Numbers;
-    case ZQ_CODESET_EUCTW: return kEucTwNumbers;
-    case ZQ_CODESET_UTF8: return kUtf8Numbers;
-    default: return nullptr;
+        case ZQ_CODESET_SJIS:
+            return kSjisNumbers;
+        case ZQ_CODESET_EUCJP:
+            return kEucJpNumbers;
+        case ZQ_CODESET_GB2312:
+        case ZQ_CODESET_KSC92:
+            return kGbNumbers;
+        case ZQ_CODESET_BIG5:
+            return kBig5Numbers;
+        case ZQ_CODESET_EUCTW:
+            return kEucTwNumbers;
+        case ZQ_CODESET_UTF8:
+            return kUtf8Numbers;
+        default:
+            return nullptr;
     }
 }
 
@@ -275,8 +291,8 @@ int MaxStringLengthOnWinAndUnix(const char *string) {
     if (string == nullptr) return 0;
     size_t len = strlen(string);
     if (mbGetNativeCodeSet() == ZQ_CODESET_SJIS)
-        len = std::max<size_t>(len, eucLength(reinterpret_cast<unsigned char *>(
-                                        const_cast<char *>(string))));
+        len = std::max<size_t>(
+            len, eucLength(reinterpret_cast<unsigned char *>(const_cast<char *>(string))));
     return static_cast<int>(std::min<size_t>(len, INT32_MAX));
 }
 

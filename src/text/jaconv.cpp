@@ -12,12 +12,22 @@ namespace {
 
 using Byte = unsigned char;
 
-constexpr bool In(unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; }
+constexpr bool In(unsigned b, unsigned lo, unsigned hi) {
+    return b >= lo && b <= hi;
+}
 
-bool SjisLead(unsigned b) { return In(b, 0x81, 0x9F) || In(b, 0xE0, 0xEF); }
-bool SjisTrail(unsigned b) { return In(b, 0x40, 0xFC); }
-bool Kana(unsigned b) { return In(b, 0xA1, 0xDF); }
-bool EucByte(unsigned b) { return In(b, 0xA1, 0xFE); }
+bool SjisLead(unsigned b) {
+    return In(b, 0x81, 0x9F) || In(b, 0xE0, 0xEF);
+}
+bool SjisTrail(unsigned b) {
+    return In(b, 0x40, 0xFC);
+}
+bool Kana(unsigned b) {
+    return In(b, 0xA1, 0xDF);
+}
+bool EucByte(unsigned b) {
+    return In(b, 0xA1, 0xFE);
+}
 
 // Half-width katakana A1..DF to the Shift-JIS code of the full-width character (JIS X 0201 to
 // JIS X 0208); the voiced and semi-voiced marks stay marks of their own.
@@ -32,7 +42,7 @@ constexpr unsigned short mtable[63] = {
 
 // JIS output: two-byte mode is entered with ESC $ B and left with ESC ( J.
 class JisWriter {
-public:
+  public:
     explicit JisWriter(ConvSink &out) : out_(out) {}
     void pair(unsigned a, unsigned b) {
         if (!twoByte_) {
@@ -53,7 +63,7 @@ public:
         }
     }
 
-private:
+  private:
     ConvSink &out_;
     bool twoByte_ = false;
 };
@@ -91,7 +101,9 @@ unsigned char *FromJis(Byte *in, ConvSink out, PairWriter writePair) {
     return out.finish();
 }
 
-int NextByte(FILE *in) { return getc(in); }
+int NextByte(FILE *in) {
+    return getc(in);
+}
 
 }  // namespace
 
@@ -243,9 +255,8 @@ unsigned char *jis2shiftx(unsigned char *in, unsigned char *out, size_t outSize)
 }
 
 unsigned char *jis2eucx(unsigned char *in, unsigned char *out, size_t outSize) {
-    return FromJis(in, ConvSink(out, outSize), [](ConvSink &sink, unsigned a, unsigned b) {
-        sink.put2(a + 0x80, b + 0x80);
-    });
+    return FromJis(in, ConvSink(out, outSize),
+                   [](ConvSink &sink, unsigned a, unsigned b) { sink.put2(a + 0x80, b + 0x80); });
 }
 
 int bytesInEucChar(unsigned char *in) {
@@ -262,7 +273,9 @@ int bytesInShiftChar(unsigned char *in) {
     return -1;
 }
 
-int ismbcprintInSJIS(int c) { return (In(c, 0, 0x7F) || In(c, 0xA1, 0xDF)) ? 1 : 0; }
+int ismbcprintInSJIS(int c) {
+    return (In(c, 0, 0x7F) || In(c, 0xA1, 0xDF)) ? 1 : 0;
+}
 
 unsigned eucLength(unsigned char *in) {
     unsigned n = 0;

@@ -42,13 +42,17 @@ Result ConvertExt(const std::string &src, int from, int to) {
 
 const std::string kWestern = "Gr\u00fc\u00dfe, caf\u00e9 \u2014 5 \u20ac \u2030 \u00ff";
 const std::string kLatin2 = "\u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148 \u00fap\u011bl";
-const std::string kCyrillic = "\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440! "
-                              "\u0401\u043b\u043a\u0430 \u2116 5";
-const std::string kGreek = "\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \u03ba\u03cc\u03c3\u03bc\u03b5";
-const std::string kJapanese = "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3001"
-                              "\u30ab\u30bf\u30ab\u30ca ABC 123";
+const std::string kCyrillic =
+    "\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440! "
+    "\u0401\u043b\u043a\u0430 \u2116 5";
+const std::string kGreek =
+    "\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \u03ba\u03cc\u03c3\u03bc\u03b5";
+const std::string kJapanese =
+    "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3001"
+    "\u30ab\u30bf\u30ab\u30ca ABC 123";
 const std::string kHalfWidth = "\uff76\uff80\uff76\uff85 x";  // half-width katakana
-const std::string kTraditional = "\u4e2d\u6587\u6e2c\u8a66\u8cc7\u6599\uff0c\u7e41\u9ad4\u5b57\u3002";
+const std::string kTraditional =
+    "\u4e2d\u6587\u6e2c\u8a66\u8cc7\u6599\uff0c\u7e41\u9ad4\u5b57\u3002";
 const std::string kSimplified = "\u4e2d\u6587\u6d4b\u8bd5 abc";
 const std::string kKorean = "\ud55c\uad6d\uc5b4 \ud14d\uc2a4\ud2b8";
 const std::string kThai = "\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22";
@@ -62,14 +66,14 @@ struct IcuCase {
 TEST(ConvertIcu, Utf8BothWaysMatchesUconv) {
     ASSERT_TRUE(reftools::ToolsAvailable());
     const IcuCase cases[] = {
-        {&kWestern, 0, "windows-1252"},       {&kLatin2, 14, "iso-8859-2"},
-        {&kLatin2, 23, "windows-1250"},       {&kCyrillic, 17, "iso-8859-5"},
-        {&kCyrillic, 24, "windows-1251"},     {&kGreek, 19, "iso-8859-7"},
-        {&kThai, 40, "windows-874"},          {&kJapanese, 5, "Shift_JIS"},
-        {&kHalfWidth, 5, "Shift_JIS"},        {&kJapanese, 4, "EUC-JP"},
-        {&kHalfWidth, 4, "EUC-JP"},           {&kJapanese, 3, "ISO-2022-JP"},
-        {&kTraditional, 9, "Big5"},           {&kTraditional, 10, "EUC-TW"},
-        {&kSimplified, 7, "gb2312"},          {&kKorean, 13, "EUC-KR"},
+        {&kWestern, 0, "windows-1252"},   {&kLatin2, 14, "iso-8859-2"},
+        {&kLatin2, 23, "windows-1250"},   {&kCyrillic, 17, "iso-8859-5"},
+        {&kCyrillic, 24, "windows-1251"}, {&kGreek, 19, "iso-8859-7"},
+        {&kThai, 40, "windows-874"},      {&kJapanese, 5, "Shift_JIS"},
+        {&kHalfWidth, 5, "Shift_JIS"},    {&kJapanese, 4, "EUC-JP"},
+        {&kHalfWidth, 4, "EUC-JP"},       {&kJapanese, 3, "ISO-2022-JP"},
+        {&kTraditional, 9, "Big5"},       {&kTraditional, 10, "EUC-TW"},
+        {&kSimplified, 7, "gb2312"},      {&kKorean, 13, "EUC-KR"},
         {&kWestern, 0, "windows-1252"},
     };
     for (const IcuCase &c : cases) {
@@ -143,7 +147,10 @@ TEST(ConvertTableFree, JapanesePairsMatchUconv) {
 
 TEST(ConvertTableFree, JisEscapesAndLineEnds) {
     // The library's own JIS form: ESC $ B into two-byte mode, ESC ( J out of it.
-    EXPECT_EQ(Convert("\x88\x9F" "A", ZQ_CODESET_SJIS, ZQ_CODESET_JIS).text,
+    EXPECT_EQ(Convert("\x88\x9F"
+                      "A",
+                      ZQ_CODESET_SJIS, ZQ_CODESET_JIS)
+                  .text,
               "\x1B$B\x30\x21\x1B(JA");
     EXPECT_EQ(Convert("\x88\x9F", ZQ_CODESET_SJIS, ZQ_CODESET_JIS).text, "\x1B$B\x30\x21\x1B(J");
     // A line feed inside two-byte input ends two-byte mode without an escape sequence.
@@ -172,13 +179,12 @@ TEST(ConvertTableFree, Big5AndEucTwMatchUconv) {
     EXPECT_EQ(Convert("\x8E\xA2\xA1\x20x", ZQ_CODESET_EUCTW, ZQ_CODESET_BIG5).text, "??x");
     EXPECT_EQ(Convert("\x8E\xA2\xA1", ZQ_CODESET_EUCTW, ZQ_CODESET_BIG5).text, "??");
     unsigned char cns[2];
-    EXPECT_EQ(Big5ToCnsCodeConvert(reinterpret_cast<unsigned char *>(const_cast<char *>(
-                                       "\xA1\xF5")),
-                                   cns),
+    EXPECT_EQ(Big5ToCnsCodeConvert(
+                  reinterpret_cast<unsigned char *>(const_cast<char *>("\xA1\xF5")), cns),
               0);
-    EXPECT_EQ(Big5ToCnsCodeConvert(reinterpret_cast<unsigned char *>(const_cast<char *>("\x41")),
-                                   cns),
-              -1);
+    EXPECT_EQ(
+        Big5ToCnsCodeConvert(reinterpret_cast<unsigned char *>(const_cast<char *>("\x41")), cns),
+        -1);
 }
 
 // Python's view of a single-byte map: for each byte 1..255 its counterpart, or NUL where the
@@ -250,7 +256,10 @@ TEST(ConvertBounds, JisNeverWritesPastItsTarget) {
     // Half-width katakana between ASCII letters: each needs ESC $ B, a pair and ESC ( J, far
     // more than three times its length.
     std::string sjis;
-    for (int i = 0; i < 50; ++i) sjis += "\xB1" "a";
+    for (int i = 0; i < 50; ++i)
+        sjis +=
+            "\xB1"
+            "a";
     Result ext = ConvertExt(sjis, ZQ_CODESET_SJIS, ZQ_CODESET_JIS);
     EXPECT_EQ(ext.rc, -1);
     EXPECT_EQ(ext.text, "");
@@ -286,7 +295,9 @@ TEST(ConvertHelpers, MeasuresAndSupport) {
     EXPECT_EQ(GetLengthInAnotherCodeset(5, 3, "\xB1"), 8);
     {
         NativeCodeSet native(ZQ_CODESET_SJIS);
-        EXPECT_EQ(MaxStringLengthOnWinAndUnix("\xB1\xB2" "a"), 5);
+        EXPECT_EQ(MaxStringLengthOnWinAndUnix("\xB1\xB2"
+                                              "a"),
+                  5);
         EXPECT_EQ(mbImportStrLen(ZQ_CODESET_UTF8, "\xB1"), 3);
         EXPECT_EQ(mbExportStrLen(ZQ_CODESET_UTF8, "\x88\x9F"), 3);
     }
@@ -301,9 +312,9 @@ TEST(ConvertHelpers, MeasuresAndSupport) {
         int from, to;
         ZQBoolean expected;
     };
-    const Support support[] = {{0, 65, TRUE},  {64, 65, FALSE}, {4, 5, TRUE},  {3, 5, TRUE},
-                               {9, 10, TRUE},  {17, 24, TRUE},  {0, 14, FALSE}, {0, 0, FALSE},
-                               {5, 9, FALSE},  {-1, 65, FALSE}, {66, 0, FALSE}, {11, 13, TRUE}};
+    const Support support[] = {{0, 65, TRUE}, {64, 65, FALSE}, {4, 5, TRUE},   {3, 5, TRUE},
+                               {9, 10, TRUE}, {17, 24, TRUE},  {0, 14, FALSE}, {0, 0, FALSE},
+                               {5, 9, FALSE}, {-1, 65, FALSE}, {66, 0, FALSE}, {11, 13, TRUE}};
     for (const Support &s : support)
         EXPECT_EQ(IsConversionSupport(s.from, s.to), s.expected) << s.from << "->" << s.to;
 }

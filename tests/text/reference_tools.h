@@ -23,7 +23,7 @@ inline std::string RunCapture(const std::string &command) {
 }
 
 class TempFile {
-public:
+  public:
     explicit TempFile(const std::string &bytes) {
         char name[] = "/tmp/zq_text_ref_XXXXXX";
         int fd = mkstemp(name);
@@ -39,7 +39,7 @@ public:
     }
     const std::string &path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -47,8 +47,7 @@ private:
 // characters as the library's converters do.
 inline std::string Uconv(const std::string &bytes, const std::string &from, const std::string &to) {
     TempFile in(bytes);
-    return RunCapture("uconv --callback substitute -f '" + from + "' -t '" + to + "' " +
-                      in.path());
+    return RunCapture("uconv --callback substitute -f '" + from + "' -t '" + to + "' " + in.path());
 }
 
 // A UTF-8 text encoded with one of Python's codecs.
