@@ -56,7 +56,9 @@ TEST(XdrPackaging, EncryptedRecordRoundTripsAndHasTheDesSize) {
         EXPECT_EQ(out.id, 42);
         EXPECT_STREQ(out.name, "alpha");
         ASSERT_EQ(out.data_len, dataLen);
-        EXPECT_EQ(memcmp(out.data_val, in.data_val, dataLen), 0);
+        if (dataLen > 0) {
+            EXPECT_EQ(memcmp(out.data_val, in.data_val, dataLen), 0);
+        }
         Release(&out);
         free(wire);
     }
