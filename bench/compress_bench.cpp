@@ -18,8 +18,9 @@ constexpr size_t kSize = 16u * 1024u * 1024u;
 
 const std::vector<unsigned char> &Text() {
     static const std::vector<unsigned char> text = [] {
-        static const char *words[] = {"entry", "form", "field", "status", "workflow", "escalation",
-                                      "request", "assigned", "closed", "pending", "diary", "attachment"};
+        static const char *words[] = {"entry",    "form",       "field",   "status",
+                                      "workflow", "escalation", "request", "assigned",
+                                      "closed",   "pending",    "diary",   "attachment"};
         std::vector<unsigned char> t;
         t.reserve(kSize);
         unsigned state = 12345;
@@ -46,7 +47,8 @@ void BM_BlockVsZlibCompress(benchmark::State &state) {
         auto t0 = std::chrono::steady_clock::now();
         unsigned char *block = nullptr;
         unsigned int blockLen = 0;
-        if (ZQCompressMemToMem(6, text.data(), kSize, &block, &blockLen) != 0) state.SkipWithError("ours");
+        if (ZQCompressMemToMem(6, text.data(), kSize, &block, &blockLen) != 0)
+            state.SkipWithError("ours");
         ours += Seconds(t0);
         free(block);
         t0 = std::chrono::steady_clock::now();
@@ -78,7 +80,8 @@ void BM_BlockVsZlibInflate(benchmark::State &state) {
         t0 = std::chrono::steady_clock::now();
         std::vector<unsigned char> out(kSize);
         uLongf len = kSize;
-        if (uncompress(out.data(), &len, block + 8, blockLen - 8) != Z_OK) state.SkipWithError("zlib");
+        if (uncompress(out.data(), &len, block + 8, blockLen - 8) != Z_OK)
+            state.SkipWithError("zlib");
         theirs += Seconds(t0);
         benchmark::DoNotOptimize(out.data());
     }

@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     char phrase[21];
     ZQGetCharDataPassPhrase(phrase, sizeof phrase);
     char *decrypted = nullptr;
-    if (DecryptCharData(static_cast<int>(size % 2), text.c_str(), phrase, &decrypted) == 0) free(decrypted);
+    if (DecryptCharData(static_cast<int>(size % 2), text.c_str(), phrase, &decrypted) == 0)
+        free(decrypted);
     return 0;
 }

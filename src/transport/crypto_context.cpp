@@ -22,7 +22,8 @@ void CreateContext() {
     OSSL_LIB_CTX *ctx = OSSL_LIB_CTX_new();
     if (ctx == nullptr) return;
     // Both providers stay loaded for the life of the process, as the context does.
-    if (OSSL_PROVIDER_load(ctx, "default") == nullptr || OSSL_PROVIDER_load(ctx, "legacy") == nullptr) {
+    if (OSSL_PROVIDER_load(ctx, "default") == nullptr ||
+        OSSL_PROVIDER_load(ctx, "legacy") == nullptr) {
         OSSL_LIB_CTX_free(ctx);
         return;
     }
@@ -52,7 +53,9 @@ void AddSeed() {
 
 extern "C" {
 
-OSSL_LIB_CTX *ZQCryptoContext(void) { return Context(); }
+OSSL_LIB_CTX *ZQCryptoContext(void) {
+    return Context();
+}
 
 const EVP_CIPHER *ZQDesCbcCipher(void) {
     Context();
@@ -70,7 +73,8 @@ int ZQCryptoRandom(unsigned char *out, size_t len) {
 int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
                    size_t mdSize) {
     OSSL_LIB_CTX *ctx = Context();
-    if (ctx == nullptr || md == nullptr || (data == nullptr && len > 0)) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (ctx == nullptr || md == nullptr || (data == nullptr && len > 0))
+        return ZQ_ERR_CRYPTO_LIBRARY;
     EVP_MD *type = EVP_MD_fetch(ctx, name, nullptr);
     if (type == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
     int rc = ZQ_ERR_CRYPTO_LIBRARY;
@@ -79,9 +83,8 @@ int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char
     int size = EVP_MD_get_size(type);
     EVP_MD_CTX *mdctx = EVP_MD_CTX_new();
     if (mdctx && size > 0 && static_cast<size_t>(size) <= mdSize &&
-        EVP_DigestInit_ex2(mdctx, type, nullptr) == 1 &&
-        EVP_DigestUpdate(mdctx, data, len) == 1 && EVP_DigestFinal_ex(mdctx, out, &outLen) == 1 &&
-        outLen == static_cast<unsigned int>(size)) {
+        EVP_DigestInit_ex2(mdctx, type, nullptr) == 1 && EVP_DigestUpdate(mdctx, data, len) == 1 &&
+        EVP_DigestFinal_ex(mdctx, out, &outLen) == 1 && outLen == static_cast<unsigned int>(size)) {
         memcpy(md, out, outLen);
         rc = 0;
     }
