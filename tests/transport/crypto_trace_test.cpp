@@ -74,6 +74,7 @@ TEST_F(CryptoTrace, LevelAddsBannerAndFailureBitsAndFileIsAppended) {
 TEST_F(CryptoTrace, SymbolicLinkIsNotFollowed) {
     std::string target = ScratchPath("trace_target.log"), link = ScratchPath("trace_link.log");
     WriteFileBytes(target, Bytes());
+    unlink(link.c_str());
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     setenv("ZQCRYPTOTRACE", link.c_str(), 1);
     STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->should not appear\n");
