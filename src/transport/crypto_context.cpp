@@ -16,6 +16,7 @@ namespace {
 
 OSSL_LIB_CTX *gContext = nullptr;
 const EVP_CIPHER *gDesCbc = nullptr;
+EVP_MD *gMd5 = nullptr, *gSha1 = nullptr;  // fetched once: every call and password digests
 std::once_flag gContextOnce, gSeedOnce;
 
 void CreateContext() {
@@ -28,6 +29,8 @@ void CreateContext() {
         return;
     }
     gDesCbc = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
+    gMd5 = EVP_MD_fetch(ctx, "MD5", nullptr);
+    gSha1 = EVP_MD_fetch(ctx, "SHA1", nullptr);
     gContext = ctx;
 }
 
@@ -73,9 +76,12 @@ int ZQCryptoRandom(unsigned char *out, size_t len) {
 int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
                    size_t mdSize) {
     OSSL_LIB_CTX *ctx = Context();
-    if (ctx == nullptr || md == nullptr || (data == nullptr && len > 0))
+    if (ctx == nullptr || name == nullptr || md == nullptr || (data == nullptr && len > 0))
         return ZQ_ERR_CRYPTO_LIBRARY;
-    EVP_MD *type = EVP_MD_fetch(ctx, name, nullptr);
+    bool cached = strcmp(name, "MD5") == 0 || strcmp(name, "SHA1") == 0;
+    EVP_MD *type = strcmp(name, "MD5") == 0    ? gMd5
+                   : strcmp(name, "SHA1") == 0 ? gSha1
+                                               : EVP_MD_fetch(ctx, name, nullptr);
     if (type == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
     int rc = ZQ_ERR_CRYPTO_LIBRARY;
     unsigned char out[EVP_MAX_MD_SIZE];
@@ -90,7 +96,7 @@ int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char
     }
     OPENSSL_cleanse(out, sizeof out);
     EVP_MD_CTX_free(mdctx);
-    EVP_MD_free(type);
+    if (!cached) EVP_MD_free(type);
     return rc;
 }
 
