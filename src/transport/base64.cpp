@@ -17,7 +17,8 @@ constexpr unsigned char kSkip = 0xFF;
 constexpr std::array<unsigned char, 256> MakeDecodeTable() {
     std::array<unsigned char, 256> t{};
     for (auto &v : t) v = kSkip;
-    for (unsigned i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
+    for (unsigned i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
     return t;
 }
 constexpr auto kDecode = MakeDecodeTable();
@@ -26,7 +27,9 @@ constexpr auto kDecode = MakeDecodeTable();
 
 extern "C" {
 
-size_t ZQBase64LineSize(size_t lineLen, size_t eolLen) { return (lineLen + 2) / 3 * 4 + eolLen + 1; }
+size_t ZQBase64LineSize(size_t lineLen, size_t eolLen) {
+    return (lineLen + 2) / 3 * 4 + eolLen + 1;
+}
 
 int EncodeBase64Line(const unsigned char *buffer, unsigned int lineLen, const char *eol,
                      char *encodedBuffer) {
@@ -57,7 +60,8 @@ int EncodeBase64Line(const unsigned char *buffer, unsigned int lineLen, const ch
     return 0;
 }
 
-int EncodeBase64(const unsigned char *dataBuffer, unsigned int dataBufferLen, char **encodedString) {
+int EncodeBase64(const unsigned char *dataBuffer, unsigned int dataBufferLen,
+                 char **encodedString) {
     if (encodedString == nullptr) return ZQ_ERR_NO_MEMORY;
     size_t len = dataBuffer ? dataBufferLen : 0;
     size_t lines = (len + ZQ_BASE64_LINE_BYTES - 1) / ZQ_BASE64_LINE_BYTES;
@@ -75,11 +79,13 @@ int EncodeBase64(const unsigned char *dataBuffer, unsigned int dataBufferLen, ch
     return 0;
 }
 
-int DecodeBase64(const char *encodedString, unsigned char **dataBuffer, unsigned int *dataBufferLen) {
+int DecodeBase64(const char *encodedString, unsigned char **dataBuffer,
+                 unsigned int *dataBufferLen) {
     if (dataBuffer == nullptr || dataBufferLen == nullptr) return ZQ_ERR_NO_MEMORY;
     *dataBufferLen = 0;
     size_t textLen = encodedString ? strlen(encodedString) : 0;
-    auto *out = static_cast<unsigned char *>(calloc(textLen / 4 * 3 + (textLen % 4) * 3 / 4 + 1, 1));
+    auto *out =
+        static_cast<unsigned char *>(calloc(textLen / 4 * 3 + (textLen % 4) * 3 / 4 + 1, 1));
     *dataBuffer = out;
     if (out == nullptr) return ZQ_ERR_NO_MEMORY;
     size_t count = 0;

@@ -19,7 +19,8 @@ int EncodeBase64Line(const unsigned char *buffer, unsigned int lineLen, const ch
 int EncodeBase64(const unsigned char *dataBuffer, unsigned int dataBufferLen, char **encodedString);
 /* A new zero-filled buffer of the decoded bytes (room for three quarters of the text plus one)
  * and their count. 0, or 300 (then *dataBuffer is NULL). */
-int DecodeBase64(const char *encodedString, unsigned char **dataBuffer, unsigned int *dataBufferLen);
+int DecodeBase64(const char *encodedString, unsigned char **dataBuffer,
+                 unsigned int *dataBufferLen);
 
 ZQ_EXTERN_C_END
 

@@ -226,9 +226,9 @@ void VerifyCompressedDataHeader(ZipControlBlock *pZCB, unsigned long inputDataLe
         pZCB->action = ZQ_ZIP_ACTION_NOT_COMPRESSED;
         return;
     }
-    pZCB->uncompressedLen = static_cast<unsigned long>(h[4]) | (static_cast<unsigned long>(h[5]) << 8) |
-                            (static_cast<unsigned long>(h[6]) << 16) |
-                            (static_cast<unsigned long>(h[7]) << 24);
+    pZCB->uncompressedLen =
+        static_cast<unsigned long>(h[4]) | (static_cast<unsigned long>(h[5]) << 8) |
+        (static_cast<unsigned long>(h[6]) << 16) | (static_cast<unsigned long>(h[7]) << 24);
 }
 
 int zq_compress2(ZipControlBlock *pZCB, unsigned char *dest, unsigned long *destLen,
@@ -364,7 +364,7 @@ void ZQUnzip(ZipControlBlock *pZCB) {
         return;
     }
     free(out.buf);
-    pZCB->exit_code = ret == Z_MEM_ERROR ? ZQ_ERR_ZIP_NO_MEMORY
+    pZCB->exit_code = ret == Z_MEM_ERROR   ? ZQ_ERR_ZIP_NO_MEMORY
                       : ret == Z_BUF_ERROR ? ZQ_ERR_ZIP_LENGTH
                       : ret == Z_ERRNO     ? ZQ_ERR_ZIP_FILE
                                            : ZQ_ERR_ZIP_STREAM;
@@ -397,7 +397,8 @@ int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int ou
             ZQUnzip(&z);
         }
     } else if (action == ZQ_ZIP_ACTION_COMPRESS) {
-        if (compressionLevel >= 1 && compressionLevel <= 9) z.level = static_cast<int>(compressionLevel);
+        if (compressionLevel >= 1 && compressionLevel <= 9)
+            z.level = static_cast<int>(compressionLevel);
         if (outFile != 0 && lseek(outFile, 0, SEEK_SET) != 0) return ZQ_ERR_ZIP_FILE;
         unsigned long amount = inMemLen;
         if (inFile != 0) {

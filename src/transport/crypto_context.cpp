@@ -16,17 +16,21 @@ namespace {
 
 OSSL_LIB_CTX *gContext = nullptr;
 const EVP_CIPHER *gDesCbc = nullptr;
+EVP_MD *gMd5 = nullptr, *gSha1 = nullptr;  // fetched once: every call and password digests
 std::once_flag gContextOnce, gSeedOnce;
 
 void CreateContext() {
     OSSL_LIB_CTX *ctx = OSSL_LIB_CTX_new();
     if (ctx == nullptr) return;
     // Both providers stay loaded for the life of the process, as the context does.
-    if (OSSL_PROVIDER_load(ctx, "default") == nullptr || OSSL_PROVIDER_load(ctx, "legacy") == nullptr) {
+    if (OSSL_PROVIDER_load(ctx, "default") == nullptr ||
+        OSSL_PROVIDER_load(ctx, "legacy") == nullptr) {
         OSSL_LIB_CTX_free(ctx);
         return;
     }
     gDesCbc = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
+    gMd5 = EVP_MD_fetch(ctx, "MD5", nullptr);
+    gSha1 = EVP_MD_fetch(ctx, "SHA1", nullptr);
     gContext = ctx;
 }
 
@@ -52,7 +56,9 @@ void AddSeed() {
 
 extern "C" {
 
-OSSL_LIB_CTX *ZQCryptoContext(void) { return Context(); }
+OSSL_LIB_CTX *ZQCryptoContext(void) {
+    return Context();
+}
 
 const EVP_CIPHER *ZQDesCbcCipher(void) {
     Context();
@@ -70,8 +76,12 @@ int ZQCryptoRandom(unsigned char *out, size_t len) {
 int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
                    size_t mdSize) {
     OSSL_LIB_CTX *ctx = Context();
-    if (ctx == nullptr || md == nullptr || (data == nullptr && len > 0)) return ZQ_ERR_CRYPTO_LIBRARY;
-    EVP_MD *type = EVP_MD_fetch(ctx, name, nullptr);
+    if (ctx == nullptr || name == nullptr || md == nullptr || (data == nullptr && len > 0))
+        return ZQ_ERR_CRYPTO_LIBRARY;
+    bool cached = strcmp(name, "MD5") == 0 || strcmp(name, "SHA1") == 0;
+    EVP_MD *type = strcmp(name, "MD5") == 0    ? gMd5
+                   : strcmp(name, "SHA1") == 0 ? gSha1
+                                               : EVP_MD_fetch(ctx, name, nullptr);
     if (type == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
     int rc = ZQ_ERR_CRYPTO_LIBRARY;
     unsigned char out[EVP_MAX_MD_SIZE];
@@ -79,15 +89,14 @@ int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char
     int size = EVP_MD_get_size(type);
     EVP_MD_CTX *mdctx = EVP_MD_CTX_new();
     if (mdctx && size > 0 && static_cast<size_t>(size) <= mdSize &&
-        EVP_DigestInit_ex2(mdctx, type, nullptr) == 1 &&
-        EVP_DigestUpdate(mdctx, data, len) == 1 && EVP_DigestFinal_ex(mdctx, out, &outLen) == 1 &&
-        outLen == static_cast<unsigned int>(size)) {
+        EVP_DigestInit_ex2(mdctx, type, nullptr) == 1 && EVP_DigestUpdate(mdctx, data, len) == 1 &&
+        EVP_DigestFinal_ex(mdctx, out, &outLen) == 1 && outLen == static_cast<unsigned int>(size)) {
         memcpy(md, out, outLen);
         rc = 0;
     }
     OPENSSL_cleanse(out, sizeof out);
     EVP_MD_CTX_free(mdctx);
-    EVP_MD_free(type);
+    if (!cached) EVP_MD_free(type);
     return rc;
 }
 

@@ -36,37 +36,41 @@ struct Value {
 std::mutex gSettingsMutex;
 Value gValues[ZQ_SETTING_COUNT];
 std::atomic<uint32_t> gMaxUncompressed{ZQ_DEFAULT_MAX_UNCOMPRESSED_LEN};
-char *gLibraryName = nullptr;        // guarded by gSettingsMutex; NULL means the default
+char *gLibraryName = nullptr;  // guarded by gSettingsMutex; NULL means the default
 
 void CopyDefault(ZQCryptoSettingId id, unsigned char *out) {
     switch (id) {
-    case ZQ_SETTING_PASSWORD_KEY:
-        for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kPasswordKeyPieces[i], 8);
-        break;
-    case ZQ_SETTING_CHARDATA_PASSPHRASE:
-        memcpy(out, kCharDataPassPhrase, ZQ_CHARDATA_PASSPHRASE_LEN);
-        break;
-    case ZQ_SETTING_PASSWORD_MAC_KEY:
-        memcpy(out, kPasswordMacKey, sizeof kPasswordMacKey);
-        break;
-    case ZQ_SETTING_SALT_IV:
-        memcpy(out, kSaltIV, sizeof kSaltIV);
-        break;
-    case ZQ_SETTING_KEYTEXT_PAD:
-        memcpy(out, kKeyTextPad, ZQ_KEYTEXT_PAD_LEN);
-        break;
-    default:
-        break;
+        case ZQ_SETTING_PASSWORD_KEY:
+            for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kPasswordKeyPieces[i], 8);
+            break;
+        case ZQ_SETTING_CHARDATA_PASSPHRASE:
+            memcpy(out, kCharDataPassPhrase, ZQ_CHARDATA_PASSPHRASE_LEN);
+            break;
+        case ZQ_SETTING_PASSWORD_MAC_KEY:
+            memcpy(out, kPasswordMacKey, sizeof kPasswordMacKey);
+            break;
+        case ZQ_SETTING_SALT_IV:
+            memcpy(out, kSaltIV, sizeof kSaltIV);
+            break;
+        case ZQ_SETTING_KEYTEXT_PAD:
+            memcpy(out, kKeyTextPad, ZQ_KEYTEXT_PAD_LEN);
+            break;
+        default:
+            break;
     }
 }
 
-bool Known(ZQCryptoSettingId id) { return id >= 0 && id < ZQ_SETTING_COUNT; }
+bool Known(ZQCryptoSettingId id) {
+    return id >= 0 && id < ZQ_SETTING_COUNT;
+}
 
 }  // namespace
 
 extern "C" {
 
-size_t ZQCryptoSettingSize(ZQCryptoSettingId id) { return Known(id) ? kSizes[id] : 0; }
+size_t ZQCryptoSettingSize(ZQCryptoSettingId id) {
+    return Known(id) ? kSizes[id] : 0;
+}
 
 int ZQGetCryptoSetting(ZQCryptoSettingId id, unsigned char *out, size_t outSize) {
     if (!Known(id) || out == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
@@ -108,7 +112,9 @@ int ZQGetCharDataPassPhrase(char *out, size_t outSize) {
     return rc;
 }
 
-uint32_t ZQGetMaxUncompressedLength(void) { return gMaxUncompressed.load(std::memory_order_relaxed); }
+uint32_t ZQGetMaxUncompressedLength(void) {
+    return gMaxUncompressed.load(std::memory_order_relaxed);
+}
 void ZQSetMaxUncompressedLength(uint32_t limit) {
     gMaxUncompressed.store(limit, std::memory_order_relaxed);
 }

@@ -11,11 +11,11 @@
 ZQ_EXTERN_C_BEGIN
 
 typedef enum ZQCryptoSettingId {
-    ZQ_SETTING_PASSWORD_KEY = 0,       /* 24 bytes: key of the password cipher text */
+    ZQ_SETTING_PASSWORD_KEY = 0,        /* 24 bytes: key of the password cipher text */
     ZQ_SETTING_CHARDATA_PASSPHRASE = 1, /* 20 characters: XML calls and the source id file */
-    ZQ_SETTING_PASSWORD_MAC_KEY = 2,   /* 8 bytes: MAC key of password and char-data text */
-    ZQ_SETTING_SALT_IV = 3,            /* 8 bytes: IV of the salting step, shared with the server */
-    ZQ_SETTING_KEYTEXT_PAD = 4,        /* 30 printable characters: fill of ObfuscatePassword */
+    ZQ_SETTING_PASSWORD_MAC_KEY = 2,    /* 8 bytes: MAC key of password and char-data text */
+    ZQ_SETTING_SALT_IV = 3,     /* 8 bytes: IV of the salting step, shared with the server */
+    ZQ_SETTING_KEYTEXT_PAD = 4, /* 30 printable characters: fill of ObfuscatePassword */
     ZQ_SETTING_COUNT = 5
 } ZQCryptoSettingId;
 

@@ -45,17 +45,23 @@ unsigned long ThreadID(void) {
     return static_cast<unsigned long>(pthread_self());  // glibc: an unsigned long
 }
 
-void *EncSharedLibraryOpen(const char *) { return nullptr; }
+void *EncSharedLibraryOpen(const char *) {
+    return nullptr;
+}
 void EncSharedLibraryClose(void *) {}
-void *EncSharedLibraryGetFunction(void *, const char *) { return nullptr; }
-int CheckEncryptionLibrary(int) { return 0; }
+void *EncSharedLibraryGetFunction(void *, const char *) {
+    return nullptr;
+}
+int CheckEncryptionLibrary(int) {
+    return 0;
+}
 
 }  // extern "C"
 
 // The load and unload hooks: one static object whose constructor and destructor bracket the
 // library's life. The trace mutex needs no creation (it is constant-initialised).
 class ZQEncryptStaticInitializer {
-public:
+  public:
     ZQEncryptStaticInitializer() { ThreadSetup(); }
     ~ZQEncryptStaticInitializer() { ThreadShutdown(); }
 };

@@ -47,10 +47,12 @@ void WriteLine(int level, const char *format, va_list args) {
     ZQTimestamp stamp = static_cast<ZQTimestamp>(now);
     struct tm tm;
     char when[31] = "";
-    if (CryptoOSLocalTime(&stamp, &tm) != nullptr) strftime(when, sizeof when, "%a %b %d %Y %H:%M:%S", &tm);
+    if (CryptoOSLocalTime(&stamp, &tm) != nullptr)
+        strftime(when, sizeof when, "%a %b %d %Y %H:%M:%S", &tm);
     std::lock_guard<std::mutex> lock(gTraceSection);
     if (gTrace.File == nullptr || (gTrace.level.load() & level) == 0) return;
-    fprintf(gTrace.File, "%s (%d:%lu) ", when, static_cast<int>(getpid()), ThreadID());
+    fprintf(gTrace.File, "%s (%d:%ld) ", when, static_cast<int>(getpid()),
+            static_cast<long>(ThreadID()));
     vfprintf(gTrace.File, format, args);
     fflush(gTrace.File);
 }
@@ -94,8 +96,8 @@ void OpenTraceFile(void) {
         }
     }
     if (opened)
-        STAT_CryptoLog(ZQ_TRACE_BANNER, "Trace file Opened TraceLevel(%d)\n%s\n", gTrace.level.load(),
-                       kDashes);
+        STAT_CryptoLog(ZQ_TRACE_BANNER, "Trace file Opened TraceLevel(%d)\n%s\n",
+                       gTrace.level.load(), kDashes);
 }
 
 ZQBoolean ZQCryptoTraceWanted(int level) {
@@ -131,7 +133,11 @@ void STAT_BinOut(const unsigned char *t, int len, const char *title, int level) 
     int breaks = 0;
     for (size_t i = 0; i < n; ++i) {
         unsigned char c = t[i];
-        text[at++] = c == 0 ? '_' : c == '\n' ? 'N' : c == '\r' ? 'R' : c == 7 ? 'B' : static_cast<char>(c);
+        text[at++] = c == 0      ? '_'
+                     : c == '\n' ? 'N'
+                     : c == '\r' ? 'R'
+                     : c == 7    ? 'B'
+                                 : static_cast<char>(c);
         if ((i + 1) % 80 == 0 && i + 1 < n) {
             text[at++] = '\n';
             ++breaks;
@@ -153,9 +159,15 @@ struct tm *CryptoOSLocalTime(const ZQTimestamp *timestampPtr, struct tm *tmPtr) 
     return tmPtr;
 }
 
-void CryptoOSInitializeCriticalSection(pthread_mutex_t *mutex) { pthread_mutex_init(mutex, nullptr); }
-void CryptoOSEnterCriticalSection(pthread_mutex_t *mutex) { pthread_mutex_lock(mutex); }
-void CryptoOSLeaveCriticalSection(pthread_mutex_t *mutex) { pthread_mutex_unlock(mutex); }
+void CryptoOSInitializeCriticalSection(pthread_mutex_t *mutex) {
+    pthread_mutex_init(mutex, nullptr);
+}
+void CryptoOSEnterCriticalSection(pthread_mutex_t *mutex) {
+    pthread_mutex_lock(mutex);
+}
+void CryptoOSLeaveCriticalSection(pthread_mutex_t *mutex) {
+    pthread_mutex_unlock(mutex);
+}
 
 void ZQResetCryptoTraceForTest(void) {
     std::lock_guard<std::mutex> lock(gTraceSection);

@@ -17,15 +17,17 @@
 namespace {
 
 constexpr const char *kDataAlgNames[ZQ_DATA_ALG_COUNT] = {
-    "Disabled",  "DES",       "RC4 (128)", "RC4 (2048)",     "RC4 (64)",
-    "RC4 (56)",  "AES (128)", "AES (256)", "FIPS AES (128)", "FIPS AES (256)"};
+    "Disabled", "DES",       "RC4 (128)", "RC4 (2048)",     "RC4 (64)",
+    "RC4 (56)", "AES (128)", "AES (256)", "FIPS AES (128)", "FIPS AES (256)"};
 
 constexpr unsigned kDesKeyLen = 8;
 constexpr unsigned kMacPartLen = ZQ_DES_BLOCK * (ZQ_MAC_LEN / ZQ_DES_BLOCK + 1);  // 24
 // EVP counts in int; anything larger is refused as if it could not be allocated.
 constexpr unsigned kMaxPlain = INT_MAX - 64;
 
-unsigned PaddedLen(unsigned len) { return ZQ_DES_BLOCK * (len / ZQ_DES_BLOCK + 1); }
+unsigned PaddedLen(unsigned len) {
+    return ZQ_DES_BLOCK * (len / ZQ_DES_BLOCK + 1);
+}
 
 int UnsupportedResult() {
     int e = STAT_LastEncryptionError();
@@ -62,7 +64,8 @@ int CipherRun(bool encrypt, const EVP_CIPHER *cipher, const ZQDataKeyStruct *dat
     if (ready && setKeyLen > 0)
         ready = EVP_CIPHER_CTX_set_key_length(ctx, setKeyLen) == 1 &&
                 EVP_CipherInit_ex2(ctx, nullptr, dataKey->keys, nullptr, enc, nullptr) == 1;
-    if (ready && EVP_CipherUpdate(ctx, out, &n1, in ? in : &kNothing, static_cast<int>(inLen)) == 1) {
+    if (ready &&
+        EVP_CipherUpdate(ctx, out, &n1, in ? in : &kNothing, static_cast<int>(inLen)) == 1) {
         if (EVP_CipherFinal_ex(ctx, out + n1, &n2) == 1) {
             rc = 0;
         } else if (!encrypt) {
@@ -83,7 +86,7 @@ extern "C" {
 
 const char *ZQDataAlgName(int encAlgorithm) {
     return (encAlgorithm >= 0 && encAlgorithm < ZQ_DATA_ALG_COUNT) ? kDataAlgNames[encAlgorithm]
-                                                                  : "Invalid";
+                                                                   : "Invalid";
 }
 
 int EvpEncrypt(const EVP_CIPHER *cipher, const ZQDataKeyStruct *dataKey,
@@ -108,8 +111,8 @@ int EvpDecrypt(const EVP_CIPHER *cipher, const ZQDataKeyStruct *dataKey,
     auto *work = static_cast<unsigned char *>(malloc(workSize));
     if (work == nullptr) return ZQ_ERR_NO_MEMORY;
     unsigned produced = 0;
-    int rc = CipherRun(false, cipher, dataKey, iVectorKey, setKeyLen, plainText, plainTextLen,
-                       work, &produced);
+    int rc = CipherRun(false, cipher, dataKey, iVectorKey, setKeyLen, plainText, plainTextLen, work,
+                       &produced);
     if (rc != ZQ_ERR_CRYPTO_LIBRARY && rc != ZQ_ERR_NO_MEMORY) {
         *outLen = produced < plainTextLen ? produced : plainTextLen;
         memcpy(outtxt, work, *outLen);
@@ -126,7 +129,8 @@ int DynEvpEncrypt(const ZQCipher *cipher, const ZQDataKeyStruct *dataKey,
     int rc = CipherRun(true, cipher->cipher, dataKey, iVectorKey, setKeyLen, plainText,
                        plainTextLen, outtxt, outLen);
     // Sizes only: the output may be the cipher text of a password.
-    if (rc == 0) STAT_CryptoLog(ZQ_TRACE_ENCRYPT, "%s Encrypted: %u bytes\n", cipher->name, *outLen);
+    if (rc == 0)
+        STAT_CryptoLog(ZQ_TRACE_ENCRYPT, "%s Encrypted: %u bytes\n", cipher->name, *outLen);
     return rc;
 }
 
@@ -227,9 +231,9 @@ int STAT_DecryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
     auto *plain = static_cast<unsigned char *>(malloc(cipherTextLen));
     if (plain == nullptr) return ZQ_ERR_NO_MEMORY;
     unsigned textLen = cipherTextLen - kMacPartLen;
-    STAT_CryptoLog(ZQ_TRACE_ENCRYPT | ZQ_TRACE_DECRYPT, "DecryptsData vlen:%d,ctlen:%d,d-ctlen:%d\n",
-                   static_cast<int>(kMacPartLen), static_cast<int>(cipherTextLen),
-                   static_cast<int>(textLen));
+    STAT_CryptoLog(ZQ_TRACE_ENCRYPT | ZQ_TRACE_DECRYPT,
+                   "DecryptsData vlen:%d,ctlen:%d,d-ctlen:%d\n", static_cast<int>(kMacPartLen),
+                   static_cast<int>(cipherTextLen), static_cast<int>(textLen));
     const unsigned char *iv = dataKey->keys + kDesKeyLen;
     unsigned plainLen = 0, remoteLen = 0;
     unsigned char remote[kMacPartLen] = {}, local[ZQ_MAC_LEN] = {};
@@ -248,10 +252,13 @@ int STAT_DecryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
     OPENSSL_cleanse(remote, sizeof remote);
     OPENSSL_cleanse(local, sizeof local);
     if (rc != 0) {
-        if (rc == ZQ_ERR_DATA_NOT_VERIFIED)
-            STAT_CryptoLog(ZQ_TRACE_FAILURE | ZQ_TRACE_CIPHER | ZQ_TRACE_DECRYPT,
-                           "DecryptData: macVerifierLocal <> macVerifierRemote (%d bytes)\n",
-                           ZQ_MAC_LEN);
+        if (rc == ZQ_ERR_DATA_NOT_VERIFIED) {
+            // Titles and sizes only: the MACs are of a text that may hold a password.
+            const int mask = ZQ_TRACE_FAILURE | ZQ_TRACE_CIPHER | ZQ_TRACE_DECRYPT;
+            STAT_CryptoLog(mask, "DecryptData: macVerifierLocal <> macVerifierRemote\n");
+            STAT_CryptoLog(mask, "Local: %d bytes\n", ZQ_MAC_LEN);
+            STAT_CryptoLog(mask, "Remote: %u bytes\n", remoteLen);
+        }
         FreeSecret(plain, cipherTextLen);
         return rc;
     }

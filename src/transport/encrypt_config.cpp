@@ -27,18 +27,28 @@ std::atomic<int> gLastError{0};
 
 constexpr int kLibraryLevel = 1;
 constexpr const char *kPolicyNames[3] = {"Optional", "Required", "Disabled"};
-constexpr const char *kLevelNames[10] = {"Disabled", "Standard", "Performance", "Premium",
-                                         "Invalid",  "Invalid",  "Performance", "Premium",
+constexpr const char *kLevelNames[10] = {"Disabled",    "Standard", "Performance", "Premium",
+                                         "Invalid",     "Invalid",  "Performance", "Premium",
                                          "Performance", "Premium"};
 
-bool IsFipsAlg(int alg) { return alg == 8 || alg == 9; }
+bool IsFipsAlg(int alg) {
+    return alg == 8 || alg == 9;
+}
 
 int LevelCode(int alg) {
     switch (alg) {
-    case 1: return 1;
-    case 2: case 6: case 8: return 2;
-    case 3: case 7: case 9: return 3;
-    default: return 0;
+        case 1:
+            return 1;
+        case 2:
+        case 6:
+        case 8:
+            return 2;
+        case 3:
+        case 7:
+        case 9:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -78,7 +88,9 @@ int STAT_InitializeSecurity(int, int DataEncryptAlg, int DataKeyExpire, int Publ
     return 0;
 }
 
-int STAT_SecurityPolicyIsValid(int) { return 0; }
+int STAT_SecurityPolicyIsValid(int) {
+    return 0;
+}
 
 int STAT_CheckEncryptionPolicy(int securityPolicy, int dataEncryptAlg, int publicEncryptAlg) {
     if (!IsFipsAlg(dataEncryptAlg)) return 0;
@@ -87,15 +99,21 @@ int STAT_CheckEncryptionPolicy(int securityPolicy, int dataEncryptAlg, int publi
     return 0;
 }
 
-int STAT_LastEncryptionError(void) { return gLastError.load(); }
-void ZQSetLastEncryptionError(int error) { gLastError.store(error); }
+int STAT_LastEncryptionError(void) {
+    return gLastError.load();
+}
+void ZQSetLastEncryptionError(int error) {
+    gLastError.store(error);
+}
 
 int STAT_InitEncryption(ZQEncryptStruct *encryptStruct) {
     if (encryptStruct) *encryptStruct = ZQEncryptStruct{};
     return 0;
 }
 
-int STAT_EndEncryption(ZQEncryptStruct *) { return 0; }
+int STAT_EndEncryption(ZQEncryptStruct *) {
+    return 0;
+}
 
 ZQBoolean STAT_IsPublicKeyAlgSupported(int encAlgorithm) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "IsPublicKeyAlgSupported(%d)\n", encAlgorithm);
@@ -109,15 +127,28 @@ const char *STAT_GetEncryptConfig(int item) {
     std::lock_guard<std::mutex> lock(gConfigMutex);
     const ZQEncryptConfig &a = gActive, &p = gPending;
     switch (item) {
-    case 1: case 2: case 3: return "Disabled";
-    case 4: case 5: return a.SecurityPolicy == 2 ? "Disabled" : ZQDataAlgName(a.DataEncryptAlg);
-    case 7: return PolicyName(a.SecurityPolicy);
-    case 9: return a.SecurityPolicy == 2 ? "Disabled" : ZQPublicKeyAlgName(a.PublicKeyAlg);
-    case 12: case 13: return p.SecurityPolicy == 2 ? "Disabled" : ZQDataAlgName(p.DataEncryptAlg);
-    case 16: return p.SecurityPolicy == 2 ? "Disabled" : ZQPublicKeyAlgName(p.PublicKeyAlg);
-    case 18: return kLevelNames[LevelCode(a.DataEncryptAlg)];
-    case 19: return kLevelNames[kLibraryLevel];
-    default: return "Invalid Option";
+        case 1:
+        case 2:
+        case 3:
+            return "Disabled";
+        case 4:
+        case 5:
+            return a.SecurityPolicy == 2 ? "Disabled" : ZQDataAlgName(a.DataEncryptAlg);
+        case 7:
+            return PolicyName(a.SecurityPolicy);
+        case 9:
+            return a.SecurityPolicy == 2 ? "Disabled" : ZQPublicKeyAlgName(a.PublicKeyAlg);
+        case 12:
+        case 13:
+            return p.SecurityPolicy == 2 ? "Disabled" : ZQDataAlgName(p.DataEncryptAlg);
+        case 16:
+            return p.SecurityPolicy == 2 ? "Disabled" : ZQPublicKeyAlgName(p.PublicKeyAlg);
+        case 18:
+            return kLevelNames[LevelCode(a.DataEncryptAlg)];
+        case 19:
+            return kLevelNames[kLibraryLevel];
+        default:
+            return "Invalid Option";
     }
 }
 
@@ -127,33 +158,61 @@ int STAT_GetEncryptConfigInt(int item) {
     auto fipsToPlain = [](int alg) { return alg == 8 ? 6 : alg == 9 ? 7 : alg; };
     auto plainToFips = [](int alg) { return alg == 6 ? 8 : alg == 7 ? 9 : alg; };
     switch (item) {
-    case 4: return a.SecurityPolicy == 2 ? 0 : LevelCode(a.DataEncryptAlg);
-    case 12: return p.SecurityPolicy == 2 ? 0 : LevelCode(p.DataEncryptAlg);
-    case 7: return a.SecurityPolicy;
-    case 14: return p.SecurityPolicy;
-    case 8: return a.DataKeyExpire;
-    case 15: return p.DataKeyExpire;
-    case 10: return a.PublicKeyExpire;
-    case 17: return p.PublicKeyExpire;
-    case 9: return a.PublicKeyAlg;
-    case 16: return p.SecurityPolicy == 2 ? 0 : p.PublicKeyAlg;
-    case 13: return p.SecurityPolicy == 2 ? 0 : fipsToPlain(p.DataEncryptAlg);
-    case 20: return p.SecurityPolicy == 2 ? 0 : plainToFips(p.DataEncryptAlg);
-    case 19: return kLibraryLevel;
-    default: return 0;
+        case 4:
+            return a.SecurityPolicy == 2 ? 0 : LevelCode(a.DataEncryptAlg);
+        case 12:
+            return p.SecurityPolicy == 2 ? 0 : LevelCode(p.DataEncryptAlg);
+        case 7:
+            return a.SecurityPolicy;
+        case 14:
+            return p.SecurityPolicy;
+        case 8:
+            return a.DataKeyExpire;
+        case 15:
+            return p.DataKeyExpire;
+        case 10:
+            return a.PublicKeyExpire;
+        case 17:
+            return p.PublicKeyExpire;
+        case 9:
+            return a.PublicKeyAlg;
+        case 16:
+            return p.SecurityPolicy == 2 ? 0 : p.PublicKeyAlg;
+        case 13:
+            return p.SecurityPolicy == 2 ? 0 : fipsToPlain(p.DataEncryptAlg);
+        case 20:
+            return p.SecurityPolicy == 2 ? 0 : plainToFips(p.DataEncryptAlg);
+        case 19:
+            return kLibraryLevel;
+        default:
+            return 0;
     }
 }
 
 int STAT_SetEncryptConfigInt(int item, int, int intVal) {
     std::lock_guard<std::mutex> lock(gConfigMutex);
     switch (item) {
-    case 11: gPending.FipsMode = intVal; break;
-    case 13: case 20: gPending.DataEncryptAlg = intVal; break;
-    case 14: gPending.SecurityPolicy = intVal; break;
-    case 15: gPending.DataKeyExpire = intVal; break;
-    case 16: gPending.PublicKeyAlg = intVal; break;
-    case 17: gPending.PublicKeyExpire = intVal; break;
-    default: break;
+        case 11:
+            gPending.FipsMode = intVal;
+            break;
+        case 13:
+        case 20:
+            gPending.DataEncryptAlg = intVal;
+            break;
+        case 14:
+            gPending.SecurityPolicy = intVal;
+            break;
+        case 15:
+            gPending.DataKeyExpire = intVal;
+            break;
+        case 16:
+            gPending.PublicKeyAlg = intVal;
+            break;
+        case 17:
+            gPending.PublicKeyExpire = intVal;
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -161,11 +220,16 @@ int STAT_SetEncryptConfigInt(int item, int, int intVal) {
 int STAT_GetEncryptConfigValue(int item, int FipsContext, int plannedEncryptionLevel) {
     int v = plannedEncryptionLevel;
     switch (item) {
-    case 1: return ((FipsContext & 1) || (v >= 6 && v <= 9)) ? 1 : 0;
-    case 2: return IsFipsAlg(v) ? 1 : 0;
-    case 4: return v;
-    case 6: return ((FipsContext & 2) || v == 6 || v == 7) ? 1 : 0;
-    default: return 0;
+        case 1:
+            return ((FipsContext & 1) || (v >= 6 && v <= 9)) ? 1 : 0;
+        case 2:
+            return IsFipsAlg(v) ? 1 : 0;
+        case 4:
+            return v;
+        case 6:
+            return ((FipsContext & 2) || v == 6 || v == 7) ? 1 : 0;
+        default:
+            return 0;
     }
 }
 
@@ -188,13 +252,15 @@ int STAT_SetFipsConfig(int *encryptValue) {
 int STAT_SetEncryptLevel(int encryptionLevel, int *plannedEncryptionLevel) {
     CheckEncryptionLibrary(encryptionLevel);
     if (plannedEncryptionLevel)
-        *plannedEncryptionLevel = (encryptionLevel >= 1 && encryptionLevel <= 3) ? encryptionLevel : -1;
+        *plannedEncryptionLevel =
+            (encryptionLevel >= 1 && encryptionLevel <= 3) ? encryptionLevel : -1;
     return 0;
 }
 
 int STAT_SetDefaultPublicKey(void) {
     std::lock_guard<std::mutex> lock(gConfigMutex);
-    if (gPending.FipsMode == 1 || gPending.PublicKeyAlg == 0) gPending.PublicKeyAlg = ZQ_PK_ALG_RSA_512;
+    if (gPending.FipsMode == 1 || gPending.PublicKeyAlg == 0)
+        gPending.PublicKeyAlg = ZQ_PK_ALG_RSA_512;
     return gPending.PublicKeyAlg;
 }
 
@@ -234,7 +300,9 @@ ZQBoolean ValidMode(int) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "ValidMode\n");
     return TRUE;
 }
-void SetFipsStatus(int, int, int) { STAT_CryptoLog(ZQ_TRACE_ENTRY, "SetFipsStatus\n"); }
+void SetFipsStatus(int, int, int) {
+    STAT_CryptoLog(ZQ_TRACE_ENTRY, "SetFipsStatus\n");
+}
 
 void ZQResetEncryptConfigForTest(void) {
     std::lock_guard<std::mutex> lock(gConfigMutex);

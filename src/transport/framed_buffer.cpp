@@ -31,20 +31,22 @@ int UnsupportedResult() {
 
 extern "C" {
 
-int CRYPTLIB_SaltBuffer(const ZQBufStruct *bufferToSaltUnsalt,
-                        ZQBufStruct *encryptedSaltedUnSalted, ZQBoolean bIsSalt) {
+int CRYPTLIB_SaltBuffer(const ZQBufStruct *bufferToSaltUnsalt, ZQBufStruct *encryptedSaltedUnSalted,
+                        ZQBoolean bIsSalt) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "CRYPTLIB_SaltBuffer\n");
     if (bufferToSaltUnsalt == nullptr || encryptedSaltedUnSalted == nullptr) {
-        STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->CRYPTLIB_SaltBuffer Failed:(%d)\n", ZQ_ERR_MISSING_ARGUMENT);
+        STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->CRYPTLIB_SaltBuffer Failed:(%d)\n",
+                       ZQ_ERR_MISSING_ARGUMENT);
         return ZQ_ERR_MISSING_ARGUMENT;
     }
     ZQEncryptStruct ctx;
     STAT_InitEncryption(&ctx);
     unsigned char *out = nullptr;
     unsigned outLen = 0;
-    int rc = bIsSalt ? SaltData(&ctx, bufferToSaltUnsalt->buffer, bufferToSaltUnsalt->bufSize, &out, &outLen)
-                     : UnSaltData(&ctx, bufferToSaltUnsalt->buffer, bufferToSaltUnsalt->bufSize, &out,
-                                  &outLen);
+    int rc = bIsSalt ? SaltData(&ctx, bufferToSaltUnsalt->buffer, bufferToSaltUnsalt->bufSize, &out,
+                                &outLen)
+                     : UnSaltData(&ctx, bufferToSaltUnsalt->buffer, bufferToSaltUnsalt->bufSize,
+                                  &out, &outLen);
     STAT_EndEncryption(&ctx);
     if (rc != 0) {
         STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->CRYPTLIB_SaltBuffer Failed:(%d)\n", rc);
@@ -87,9 +89,12 @@ int CRYPTLIB_EncryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean salt
         if (saltBuffer) {
             ZQBufStruct plain = {static_cast<ZQULong32>(frameLen), frame};
             rc = CRYPTLIB_SaltBuffer(&plain, &salted, TRUE);
-            if (rc == 0) rc = STAT_EncryptData(&ctx, encryptKeyData, salted.buffer, salted.bufSize, &out, &outLen);
+            if (rc == 0)
+                rc = STAT_EncryptData(&ctx, encryptKeyData, salted.buffer, salted.bufSize, &out,
+                                      &outLen);
         } else {
-            rc = STAT_EncryptData(&ctx, encryptKeyData, frame, static_cast<unsigned>(frameLen), &out, &outLen);
+            rc = STAT_EncryptData(&ctx, encryptKeyData, frame, static_cast<unsigned>(frameLen),
+                                  &out, &outLen);
         }
         if (rc == 0) {
             encryptedBuffer->buffer = out;
@@ -128,8 +133,8 @@ int CRYPTLIB_DecryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean buff
     if (!STAT_IsDataEncryptAlgSupported(encryptKeyData->encAlgorithm))
         rc = UnsupportedResult();
     else
-        rc = STAT_DecryptData(&ctx, encryptKeyData, bufferToDecrypt->buffer, bufferToDecrypt->bufSize,
-                              &plain, &plainLen);
+        rc = STAT_DecryptData(&ctx, encryptKeyData, bufferToDecrypt->buffer,
+                              bufferToDecrypt->bufSize, &plain, &plainLen);
     if (rc == 0 && bufferIsSalted) {
         ZQBufStruct in = {plainLen, plain};
         rc = CRYPTLIB_SaltBuffer(&in, &unsalted, FALSE);
@@ -143,9 +148,10 @@ int CRYPTLIB_DecryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean buff
                 len |= static_cast<uint64_t>(frame[size - kLengthField + i]) << (8 * i);
         if (size < kLengthField || size < len + kLengthField) {
             rc = ZQ_ERR_SIZE_RANGE;
-            STAT_CryptoLog(ZQ_TRACE_FAILURE,
-                           "-->CRYPTLIB_DecryptBuffer Failed:(%d) bufSize (%d) > unsaltedBufitem (%d)\n",
-                           rc, static_cast<int>(len + kLengthField), static_cast<int>(size));
+            STAT_CryptoLog(
+                ZQ_TRACE_FAILURE,
+                "-->CRYPTLIB_DecryptBuffer Failed:(%d) bufSize (%d) > unsaltedBufitem (%d)\n", rc,
+                static_cast<int>(len + kLengthField), static_cast<int>(size));
         } else if (len > 0) {
             auto *out = static_cast<unsigned char *>(malloc(len));
             if (out == nullptr) {

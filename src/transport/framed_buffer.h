@@ -16,8 +16,8 @@ int CRYPTLIB_EncryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean salt
  * buffer for 0 bytes); the caller wipes and frees it. */
 int CRYPTLIB_DecryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean bufferIsSalted,
                            const ZQBufStruct *bufferToDecrypt, ZQBufStruct *decryptedBuffer);
-int CRYPTLIB_SaltBuffer(const ZQBufStruct *bufferToSaltUnsalt,
-                        ZQBufStruct *encryptedSaltedUnSalted, ZQBoolean bIsSalt);
+int CRYPTLIB_SaltBuffer(const ZQBufStruct *bufferToSaltUnsalt, ZQBufStruct *encryptedSaltedUnSalted,
+                        ZQBoolean bIsSalt);
 
 ZQ_EXTERN_C_END
 

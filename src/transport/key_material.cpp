@@ -23,8 +23,8 @@
 namespace {
 
 constexpr const char *kPublicKeyAlgNames[ZQ_PK_ALG_COUNT] = {
-    "Disabled", "Obsolete ECC 163", "Obsolete ECC 239", "Obsolete ECC 571",
-    "RSA 512-bit", "RSA 1024-bit", "RSA 2048-bit"};
+    "Disabled",    "Obsolete ECC 163", "Obsolete ECC 239", "Obsolete ECC 571",
+    "RSA 512-bit", "RSA 1024-bit",     "RSA 2048-bit"};
 
 constexpr unsigned kPublicExponent = 3;
 std::atomic<long> gPreviousMicroseconds{0};
@@ -109,7 +109,7 @@ extern "C" {
 
 const char *ZQPublicKeyAlgName(int encAlgorithm) {
     return (encAlgorithm >= 0 && encAlgorithm < ZQ_PK_ALG_COUNT) ? kPublicKeyAlgNames[encAlgorithm]
-                                                                : "Invalid";
+                                                                 : "Invalid";
 }
 
 int STAT_GenRandomBytes(ZQEncryptStruct *, int randOutputLen, unsigned char *randOutput) {
@@ -166,7 +166,8 @@ int GenSeedValue(ZQEncryptStruct *, unsigned char *seedBuffer, int bufferSize) {
                 work[k + 3] = static_cast<unsigned char>(m[3] + 2 * r);
             }
         }
-        if (ZQCryptoDigest("SHA1", work, sizeof work, md, sizeof md) != 0) return ZQ_ERR_CRYPTO_LIBRARY;
+        if (ZQCryptoDigest("SHA1", work, sizeof work, md, sizeof md) != 0)
+            return ZQ_ERR_CRYPTO_LIBRARY;
         int take = bufferSize - produced < 20 ? bufferSize - produced : 20;
         memcpy(seedBuffer + produced, md, static_cast<size_t>(take));
         produced += take;
@@ -250,7 +251,8 @@ int DestroyPPKeyPair(ZQPublicKey *publicKey, ZQPrivateKey *privateKey) {
         publicKey->encAlgorithm = -1;
         if (publicKey->key) {
             FreeSecret(publicKey->key, publicKey->keyBufferLen);
-            STAT_CryptoLog(ZQ_TRACE_KEYPAIR | ZQ_TRACE_ENTRY, "DestroyPPKeyPair() Public key zeroed\n");
+            STAT_CryptoLog(ZQ_TRACE_KEYPAIR | ZQ_TRACE_ENTRY,
+                           "DestroyPPKeyPair() Public key zeroed\n");
         }
         publicKey->key = nullptr;
         publicKey->keyBufferLen = 0;
@@ -259,7 +261,8 @@ int DestroyPPKeyPair(ZQPublicKey *publicKey, ZQPrivateKey *privateKey) {
         privateKey->encAlgorithm = -1;
         if (privateKey->key) {
             FreeSecret(privateKey->key, privateKey->keyBufferLen);
-            STAT_CryptoLog(ZQ_TRACE_KEYPAIR | ZQ_TRACE_ENTRY, "DestroyPPKeyPair() Private key zeroed\n");
+            STAT_CryptoLog(ZQ_TRACE_KEYPAIR | ZQ_TRACE_ENTRY,
+                           "DestroyPPKeyPair() Private key zeroed\n");
         }
         privateKey->key = nullptr;
         privateKey->keyBufferLen = 0;
@@ -308,11 +311,12 @@ int STAT_GenPPKeyPair(ZQEncryptStruct *, int encAlgorithm, ZQPublicKey *publicKe
         privateKey->key = text;
         privateKey->keyBufferLen = static_cast<uint32_t>(strlen(text) + 1);
         publicKey->encAlgorithm = privateKey->encAlgorithm = encAlgorithm;
-        STAT_CryptoLog(ZQ_TRACE_KEYPAIR | ZQ_TRACE_ENTRY, "GenPPKeyPair(%d) succeeded ReturnCode:%d\n",
-                       encAlgorithm, rc);
+        STAT_CryptoLog(ZQ_TRACE_KEYPAIR | ZQ_TRACE_ENTRY,
+                       "GenPPKeyPair(%d) succeeded ReturnCode:%d\n", encAlgorithm, rc);
     } else {
         free(bytes);
-        STAT_CryptoLog(ZQ_TRACE_FAILURE, "GenPPKeyPair(%d) failed ReturnCode:%d\n", encAlgorithm, rc);
+        STAT_CryptoLog(ZQ_TRACE_FAILURE, "GenPPKeyPair(%d) failed ReturnCode:%d\n", encAlgorithm,
+                       rc);
     }
     BN_free(n);
     EVP_PKEY_free(pkey);
@@ -335,7 +339,8 @@ int STAT_PublicKeyEncrypt(ZQEncryptStruct *, const ZQPublicKey *publicKey,
                    publicKey->keyBufferLen > 8192 || (plainText == nullptr && plainTextLen > 0)) {
             rc = ZQ_ERR_CRYPTO_LIBRARY;
         } else {
-            BIGNUM *n = BN_bin2bn(publicKey->key, static_cast<int>(publicKey->keyBufferLen), nullptr);
+            BIGNUM *n =
+                BN_bin2bn(publicKey->key, static_cast<int>(publicKey->keyBufferLen), nullptr);
             EVP_PKEY *pkey = n ? KeyFromParts(n, nullptr) : nullptr;
             rc = pkey ? OaepRun(true, pkey, plainText, plainTextLen, cipherText, cipherTextLen)
                       : ZQ_ERR_CRYPTO_LIBRARY;
@@ -388,8 +393,7 @@ ZQBoolean SelfTestFailed(void) {
     return FALSE;
 }
 
-int STAT_GenDataEncryptKeys(ZQEncryptStruct *, int encAlgorithm,
-                            const unsigned char *preMasterKey,
+int STAT_GenDataEncryptKeys(ZQEncryptStruct *, int encAlgorithm, const unsigned char *preMasterKey,
                             const unsigned char *serverRandBytes,
                             const unsigned char *clientRandBytes, ZQDataKeyStruct *svrDataKey,
                             ZQDataKeyStruct *cntDataKey) {

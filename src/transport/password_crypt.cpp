@@ -58,7 +58,8 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
     if (rc == 0) {
         ZQDataKeyStruct key = KeyRecord(encryptKeyData->buffer, encryptKeyData->bufSize, cryptoAlg);
         STAT_CryptoLog(ZQ_TRACE_ENTRY, "EncryptPasswordEx\n");
-        rc = CRYPTLIB_EncryptBuffer(&key, TRUE, password, kPasswordFrame - 4 - password->bufSize, &encrypted);
+        rc = CRYPTLIB_EncryptBuffer(&key, TRUE, password, kPasswordFrame - 4 - password->bufSize,
+                                    &encrypted);
         OPENSSL_cleanse(key.macKey, sizeof key.macKey);
     }
     if (rc == 0) {
@@ -84,7 +85,8 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
 }
 
 int EncryptCharPasswordEx(const char *pswdToEncrypt, const ZQBufStruct *key, char *pswdEncrypt) {
-    if (pswdToEncrypt == nullptr || key == nullptr || pswdEncrypt == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (pswdToEncrypt == nullptr || key == nullptr || pswdEncrypt == nullptr)
+        return ZQ_ERR_MISSING_ARGUMENT;
     size_t n = strlen(pswdToEncrypt);
     if (n > kMaxPassword) return ZQ_ERR_SIZE_RANGE;
     // A copy first: the output may be the very buffer that holds the password.
@@ -168,8 +170,8 @@ int EncryptCharData(int fCRCFlag, const char *charBufferToEncrypt, const char *p
         rc = ZQ_ERR_NO_MEMORY;
     if (rc == 0) {
         if (n > 0) memcpy(copy, charBufferToEncrypt, n);
-        ZQDataKeyStruct key = KeyRecord(reinterpret_cast<const unsigned char *>(password), phraseLen,
-                                        ZQ_DATA_ALG_DES);
+        ZQDataKeyStruct key = KeyRecord(reinterpret_cast<const unsigned char *>(password),
+                                        phraseLen, ZQ_DATA_ALG_DES);
         ZQBufStruct in = {static_cast<ZQULong32>(n), copy};
         rc = CRYPTLIB_EncryptBuffer(&key, TRUE, &in, 0, &encrypted);
         OPENSSL_cleanse(key.macKey, sizeof key.macKey);
@@ -224,8 +226,8 @@ int DecryptCharData(int fCRCFlag, const char *charBufferToDecrypt, const char *p
         in = {decodedLen - kDigest, decoded + kDigest};
     }
     if (rc == 0) {
-        ZQDataKeyStruct key = KeyRecord(reinterpret_cast<const unsigned char *>(password), phraseLen,
-                                        ZQ_DATA_ALG_DES);
+        ZQDataKeyStruct key = KeyRecord(reinterpret_cast<const unsigned char *>(password),
+                                        phraseLen, ZQ_DATA_ALG_DES);
         rc = CRYPTLIB_DecryptBuffer(&key, TRUE, &in, &plain);
         OPENSSL_cleanse(key.macKey, sizeof key.macKey);
     }
@@ -253,7 +255,8 @@ static int KeyText(const char *password, char *keyText) {
     return ObfuscatePassword(keyText);
 }
 
-int EncryptFunction(const char *charBufferToEncrypt, const char *password, char **encryptedCharBuf) {
+int EncryptFunction(const char *charBufferToEncrypt, const char *password,
+                    char **encryptedCharBuf) {
     if (encryptedCharBuf == nullptr || password == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
     if (charBufferToEncrypt == nullptr) {
         *encryptedCharBuf = nullptr;
@@ -266,7 +269,8 @@ int EncryptFunction(const char *charBufferToEncrypt, const char *password, char 
     return rc;
 }
 
-int DecryptFunction(const char *charBufferToDecrypt, const char *password, char **decryptedCharBuf) {
+int DecryptFunction(const char *charBufferToDecrypt, const char *password,
+                    char **decryptedCharBuf) {
     if (decryptedCharBuf == nullptr || password == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
     if (charBufferToDecrypt == nullptr) {
         *decryptedCharBuf = nullptr;

@@ -16,7 +16,8 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
                       char *pswdEncrypt);
 /* pswdEncrypt may be the buffer that holds pswdToEncrypt. */
 int EncryptCharPasswordEx(const char *pswdToEncrypt, const ZQBufStruct *key, char *pswdEncrypt);
-/* pswdDecrypt receives a new buffer (none for an empty password) that the caller wipes and frees. */
+/* pswdDecrypt receives a new buffer (none for an empty password) that the caller wipes and frees.
+ */
 int DecryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const char *pswdEncrypt,
                       ZQBufStruct *pswdDecrypt);
 int DecryptCharPasswordEx(const ZQBufStruct *encryptKeyData, char *pswdPassword);

@@ -36,7 +36,8 @@ int ZQGetDataDigest(const void *pvData, unsigned int uiDataLength, unsigned char
 
 int ZQGetPasswordDigest(const char *pswdBuf, unsigned char *bufMD5Digest) {
     if (pswdBuf == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
-    return ZQGetDataDigest(pswdBuf, static_cast<unsigned>(strnlen(pswdBuf, kMaxPassword)), bufMD5Digest);
+    return ZQGetDataDigest(pswdBuf, static_cast<unsigned>(strnlen(pswdBuf, kMaxPassword)),
+                           bufMD5Digest);
 }
 
 int ZQHashPassword(const char *pswdBuf, unsigned char *saltedHashBuf) {
@@ -62,7 +63,8 @@ int ZQVerifyPassword(const char *pswdBuf, const unsigned char *saltedHashBuf) {
     int rc = ZQGetDataDigest(buf, sizeof buf, digest);
     OPENSSL_cleanse(buf, sizeof buf);
     if (rc != 0) return rc;
-    return CRYPTO_memcmp(digest, saltedHashBuf + ZQ_SALT_LEN, 16) == 0 ? 0 : ZQ_ERR_PASSWORD_MISMATCH;
+    return CRYPTO_memcmp(digest, saltedHashBuf + ZQ_SALT_LEN, 16) == 0 ? 0
+                                                                       : ZQ_ERR_PASSWORD_MISMATCH;
 }
 
 int HashPassword(char *passwordHash) {

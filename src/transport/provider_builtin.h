@@ -70,14 +70,13 @@ int GenMessageMAC(const unsigned char *macKey, const unsigned char *msgText,
                   unsigned int msgTextLen, unsigned char *macVerifier);
 ZQBoolean SelfTestFailed(void);
 int STAT_GenDataEncryptKeys(ZQEncryptStruct *encryptStruct, int encAlgorithm,
-                            const unsigned char *preMasterKey,
-                            const unsigned char *serverRandBytes,
+                            const unsigned char *preMasterKey, const unsigned char *serverRandBytes,
                             const unsigned char *clientRandBytes, ZQDataKeyStruct *svrDataKey,
                             ZQDataKeyStruct *cntDataKey);
 
 /* Configuration, policy and capability answers. */
-int STAT_InitializeSecurity(int ServerMode, int DataEncryptAlg, int DataKeyExpire,
-                            int PublicKeyAlg, int PublicKeyExpire, int SecurityPolicy);
+int STAT_InitializeSecurity(int ServerMode, int DataEncryptAlg, int DataKeyExpire, int PublicKeyAlg,
+                            int PublicKeyExpire, int SecurityPolicy);
 int STAT_SecurityPolicyIsValid(int securityPolicy);
 int STAT_CheckEncryptionPolicy(int securityPolicy, int dataEncryptAlg, int publicEncryptAlg);
 int STAT_LastEncryptionError(void);

@@ -18,27 +18,68 @@ namespace {
 
 // Table order: the companion library's entry points are looked up in this order by these names.
 enum Op {
-    kInitEncryption, kEndEncryption, kGenPPKeyPair, kGenRandomBytes, kPublicKeyEncrypt,
-    kPublicKeyDecrypt, kGenDataEncryptKeys, kEncryptData, kDecryptData, kGetEncryptAlgDefaults,
-    kIsPublicKeyAlgSupported, kIsDataEncryptAlgSupported,
+    kInitEncryption,
+    kEndEncryption,
+    kGenPPKeyPair,
+    kGenRandomBytes,
+    kPublicKeyEncrypt,
+    kPublicKeyDecrypt,
+    kGenDataEncryptKeys,
+    kEncryptData,
+    kDecryptData,
+    kGetEncryptAlgDefaults,
+    kIsPublicKeyAlgSupported,
+    kIsDataEncryptAlgSupported,
     kRequiredCount,
-    kFipsRequired = kRequiredCount, kSelfTestFailed, kLastEncryptionError, kEnableFipsMode,
-    kValidMode, kGetEncryptConfig, kGetEncryptConfigValue, kGetEncryptConfigInt,
-    kSetEncryptConfigInt, kSetFipsConfig, kSetEncryptLevel, kSetDefaultPublicKey,
-    kSetDefaultSecurityPolicy, kCheckEncryptionPolicy, kSecurityPolicyIsValid,
-    kInitializeSecurity, kIsNewDataEncryptAlgSupported,
+    kFipsRequired = kRequiredCount,
+    kSelfTestFailed,
+    kLastEncryptionError,
+    kEnableFipsMode,
+    kValidMode,
+    kGetEncryptConfig,
+    kGetEncryptConfigValue,
+    kGetEncryptConfigInt,
+    kSetEncryptConfigInt,
+    kSetFipsConfig,
+    kSetEncryptLevel,
+    kSetDefaultPublicKey,
+    kSetDefaultSecurityPolicy,
+    kCheckEncryptionPolicy,
+    kSecurityPolicyIsValid,
+    kInitializeSecurity,
+    kIsNewDataEncryptAlgSupported,
     kOpCount
 };
 
-constexpr const char *kNames[kOpCount] = {
-    "InitEncryption", "EndEncryption", "GenPPKeyPair", "GenRandomBytes", "PublicKeyEncrypt",
-    "PublicKeyDecrypt", "GenDataEncryptKeys", "EncryptData", "DecryptData",
-    "GetEncryptAlgDefaults", "IsPublicKeyAlgSupported", "IsDataEncryptAlgSupported",
-    "FipsRequired", "SelfTestFailed", "LastEncryptionError", "EnableFipsMode", "ValidMode",
-    "GetEncryptConfig", "GetEncryptConfigValue", "GetEncryptConfigInt", "SetEncryptConfigInt",
-    "SetFipsConfig", "SetEncryptLevel", "SetDefaultPublicKey", "SetDefaultSecurityPolicy",
-    "CheckEncryptionPolicy", "SecurityPolicyIsValid", "InitializeSecurity",
-    "IsNewDataEncryptAlgSupported"};
+constexpr const char *kNames[kOpCount] = {"InitEncryption",
+                                          "EndEncryption",
+                                          "GenPPKeyPair",
+                                          "GenRandomBytes",
+                                          "PublicKeyEncrypt",
+                                          "PublicKeyDecrypt",
+                                          "GenDataEncryptKeys",
+                                          "EncryptData",
+                                          "DecryptData",
+                                          "GetEncryptAlgDefaults",
+                                          "IsPublicKeyAlgSupported",
+                                          "IsDataEncryptAlgSupported",
+                                          "FipsRequired",
+                                          "SelfTestFailed",
+                                          "LastEncryptionError",
+                                          "EnableFipsMode",
+                                          "ValidMode",
+                                          "GetEncryptConfig",
+                                          "GetEncryptConfigValue",
+                                          "GetEncryptConfigInt",
+                                          "SetEncryptConfigInt",
+                                          "SetFipsConfig",
+                                          "SetEncryptLevel",
+                                          "SetDefaultPublicKey",
+                                          "SetDefaultSecurityPolicy",
+                                          "CheckEncryptionPolicy",
+                                          "SecurityPolicyIsValid",
+                                          "InitializeSecurity",
+                                          "IsNewDataEncryptAlgSupported"};
 
 using Slot = void *;
 
@@ -50,17 +91,35 @@ Slot S(F *f) {
 // The built-in operations; FipsRequired, SelfTestFailed, EnableFipsMode and ValidMode stay
 // empty, so their wrappers give their defaults.
 const Slot *BuiltinTable() {
-    static const Slot table[kOpCount] = {
-        S(STAT_InitEncryption), S(STAT_EndEncryption), S(STAT_GenPPKeyPair),
-        S(STAT_GenRandomBytes), S(STAT_PublicKeyEncrypt), S(STAT_PublicKeyDecrypt),
-        S(STAT_GenDataEncryptKeys), S(STAT_EncryptData), S(STAT_DecryptData),
-        S(STAT_GetEncryptAlgDefaults), S(STAT_IsPublicKeyAlgSupported),
-        S(STAT_IsDataEncryptAlgSupported), nullptr, nullptr, S(STAT_LastEncryptionError),
-        nullptr, nullptr, S(STAT_GetEncryptConfig), S(STAT_GetEncryptConfigValue),
-        S(STAT_GetEncryptConfigInt), S(STAT_SetEncryptConfigInt), S(STAT_SetFipsConfig),
-        S(STAT_SetEncryptLevel), S(STAT_SetDefaultPublicKey), S(STAT_SetDefaultSecurityPolicy),
-        S(STAT_CheckEncryptionPolicy), S(STAT_SecurityPolicyIsValid),
-        S(STAT_InitializeSecurity), S(STAT_IsNewDataEncryptAlgSupported)};
+    static const Slot table[kOpCount] = {S(STAT_InitEncryption),
+                                         S(STAT_EndEncryption),
+                                         S(STAT_GenPPKeyPair),
+                                         S(STAT_GenRandomBytes),
+                                         S(STAT_PublicKeyEncrypt),
+                                         S(STAT_PublicKeyDecrypt),
+                                         S(STAT_GenDataEncryptKeys),
+                                         S(STAT_EncryptData),
+                                         S(STAT_DecryptData),
+                                         S(STAT_GetEncryptAlgDefaults),
+                                         S(STAT_IsPublicKeyAlgSupported),
+                                         S(STAT_IsDataEncryptAlgSupported),
+                                         nullptr,
+                                         nullptr,
+                                         S(STAT_LastEncryptionError),
+                                         nullptr,
+                                         nullptr,
+                                         S(STAT_GetEncryptConfig),
+                                         S(STAT_GetEncryptConfigValue),
+                                         S(STAT_GetEncryptConfigInt),
+                                         S(STAT_SetEncryptConfigInt),
+                                         S(STAT_SetFipsConfig),
+                                         S(STAT_SetEncryptLevel),
+                                         S(STAT_SetDefaultPublicKey),
+                                         S(STAT_SetDefaultSecurityPolicy),
+                                         S(STAT_CheckEncryptionPolicy),
+                                         S(STAT_SecurityPolicyIsValid),
+                                         S(STAT_InitializeSecurity),
+                                         S(STAT_IsNewDataEncryptAlgSupported)};
     return table;
 }
 
@@ -151,10 +210,12 @@ int DYN_EndEncryption(ZQEncryptStruct *encryptStruct) {
 int DYN_GenPPKeyPair(ZQEncryptStruct *encryptStruct, int encAlgorithm, ZQPublicKey *publicKey,
                      ZQPrivateKey *privateKey) {
     return Get<decltype(STAT_GenPPKeyPair)>(kGenPPKeyPair)(encryptStruct, encAlgorithm, publicKey,
-                                                            privateKey);
+                                                           privateKey);
 }
-int DYN_GenRandomBytes(ZQEncryptStruct *encryptStruct, int randOutputLen, unsigned char *randOutput) {
-    return Get<decltype(STAT_GenRandomBytes)>(kGenRandomBytes)(encryptStruct, randOutputLen, randOutput);
+int DYN_GenRandomBytes(ZQEncryptStruct *encryptStruct, int randOutputLen,
+                       unsigned char *randOutput) {
+    return Get<decltype(STAT_GenRandomBytes)>(kGenRandomBytes)(encryptStruct, randOutputLen,
+                                                               randOutput);
 }
 int DYN_PublicKeyEncrypt(ZQEncryptStruct *encryptStruct, const ZQPublicKey *publicKey,
                          const unsigned char *plainText, unsigned int plainTextLen,
@@ -180,17 +241,17 @@ int DYN_EncryptData(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataK
                     const unsigned char *input, unsigned int inputLen, unsigned char **output,
                     unsigned int *outputLen) {
     return Get<decltype(STAT_EncryptData)>(kEncryptData)(encryptStruct, dataKey, input, inputLen,
-                                                          output, outputLen);
+                                                         output, outputLen);
 }
 int DYN_DecryptData(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey,
                     const unsigned char *input, unsigned int inputLen, unsigned char **output,
                     unsigned int *outputLen) {
     return Get<decltype(STAT_DecryptData)>(kDecryptData)(encryptStruct, dataKey, input, inputLen,
-                                                          output, outputLen);
+                                                         output, outputLen);
 }
 int DYN_GetEncryptAlgDefaults(int *encPublicKeyAlg, int *encDataKeyAlg) {
     return Get<decltype(STAT_GetEncryptAlgDefaults)>(kGetEncryptAlgDefaults)(encPublicKeyAlg,
-                                                                              encDataKeyAlg);
+                                                                             encDataKeyAlg);
 }
 ZQBoolean DYN_IsPublicKeyAlgSupported(int encAlgorithm) {
     return Get<ZQBoolean(int)>(kIsPublicKeyAlgSupported)(encAlgorithm);

@@ -24,7 +24,8 @@ int DYN_InitEncryption(ZQEncryptStruct *encryptStruct);
 int DYN_EndEncryption(ZQEncryptStruct *encryptStruct);
 int DYN_GenPPKeyPair(ZQEncryptStruct *encryptStruct, int encAlgorithm, ZQPublicKey *publicKey,
                      ZQPrivateKey *privateKey);
-int DYN_GenRandomBytes(ZQEncryptStruct *encryptStruct, int randOutputLen, unsigned char *randOutput);
+int DYN_GenRandomBytes(ZQEncryptStruct *encryptStruct, int randOutputLen,
+                       unsigned char *randOutput);
 int DYN_PublicKeyEncrypt(ZQEncryptStruct *encryptStruct, const ZQPublicKey *publicKey,
                          const unsigned char *plainText, unsigned int plainTextLen,
                          unsigned char **cipherText, unsigned int *cipherTextLen);

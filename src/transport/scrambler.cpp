@@ -45,7 +45,8 @@ constexpr auto MakeCompletion() {
         std::array<char, 94> printable{};
         for (int i = 0; i < 94; ++i) printable[static_cast<size_t>(i)] = static_cast<char>(33 + i);
         Shuffle(printable, g);
-        for (int i = 0; i < kLen; ++i) row[static_cast<size_t>(i)] = printable[static_cast<size_t>(i)];
+        for (int i = 0; i < kLen; ++i)
+            row[static_cast<size_t>(i)] = printable[static_cast<size_t>(i)];
         row[kLen] = '\0';
     }
     return rows;
@@ -90,8 +91,9 @@ struct Seeded {
 };
 
 Seeded FromSeed(uint32_t seed) {
-    return {encryptStringCompletion[seed % kCompletionRows].data(), static_cast<int>(seed % kOrderOffsets),
-            static_cast<int>(seed % kClass), encryptCharReordering[seed % kReorderRows].data()};
+    return {encryptStringCompletion[seed % kCompletionRows].data(),
+            static_cast<int>(seed % kOrderOffsets), static_cast<int>(seed % kClass),
+            encryptCharReordering[seed % kReorderRows].data()};
 }
 
 // The base of a byte's class (32 or 160), or -1 for bytes that are only moved.
@@ -102,7 +104,9 @@ int ClassBase(unsigned char c) {
 }
 
 const signed char *Row(const Seeded &s, int position) {
-    return encryptCharMappings[static_cast<size_t>(encryptCharMappingOrder[static_cast<size_t>(s.offset + position)])].data();
+    return encryptCharMappings[static_cast<size_t>(encryptCharMappingOrder[static_cast<size_t>(
+                                   s.offset + position)])]
+        .data();
 }
 
 }  // namespace
@@ -161,7 +165,8 @@ void DecryptPassword(uint32_t seed, char *password) {
 int32_t GeneratePasswordSeed(const char *input) {
     if (input == nullptr) return kSeedAddend;
     uint32_t sum = static_cast<uint32_t>(kSeedAddend);
-    for (const char *p = input; *p; ++p) sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+    for (const char *p = input; *p; ++p)
+        sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
     float asFloat = static_cast<float>(static_cast<int32_t>(sum));
     double v = static_cast<double>(asFloat) * kSeedMultiplier / kSeedDivisor;
     // Out-of-range values are clamped: a float-to-int conversion out of range is undefined.
@@ -173,7 +178,8 @@ int32_t GeneratePasswordSeed(const char *input) {
 uint32_t GetNTPasswordSeed(const char *name) {
     uint32_t sum = 0;
     if (name == nullptr) return 0;
-    for (const char *p = name; *p; ++p) sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+    for (const char *p = name; *p; ++p)
+        sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
     return sum;
 }
 

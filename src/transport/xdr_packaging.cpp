@@ -44,7 +44,8 @@ int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *s
 int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *record) {
     if (proc == nullptr) return ZQ_ERR_XDR_ENCODE;
     XDR xdrs;
-    xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(bytes)), len, XDR_DECODE);
+    xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(bytes)), len,
+                  XDR_DECODE);
     bool_t ok = proc(&xdrs, record);
     xdr_destroy(&xdrs);
     if (ok) return 0;
@@ -75,9 +76,9 @@ int XdrAndEncrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey
     return rc;
 }
 
-int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey,
-                    xdrproc_t xargs, const unsigned char *encryptedBuffer,
-                    unsigned int encryptedBufferLength, void *ptrArgument) {
+int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey, xdrproc_t xargs,
+                    const unsigned char *encryptedBuffer, unsigned int encryptedBufferLength,
+                    void *ptrArgument) {
     unsigned char *plain = nullptr;
     unsigned int plainLen = 0;
     int rc = DYN_DecryptData(encryptStruct, dataKey, encryptedBuffer, encryptedBufferLength, &plain,
@@ -90,7 +91,8 @@ int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataK
 
 int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBuffer,
                    unsigned int *compressedBufferLen) {
-    if (compressedBuffer == nullptr || compressedBufferLen == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (compressedBuffer == nullptr || compressedBufferLen == nullptr)
+        return ZQ_ERR_MISSING_ARGUMENT;
     *compressedBuffer = nullptr;
     *compressedBufferLen = 0;
     unsigned char *plain = nullptr;

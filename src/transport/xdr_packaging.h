@@ -15,9 +15,9 @@ int XdrAndEncrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey
                   void *ptrResult, unsigned char **inval, unsigned int *inlen);
 /* Decodes into ptrArgument only when decryption and the whole decode succeed; a decode that
  * fails part way releases what it had decoded (the record is left empty) and gives 9009. */
-int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey,
-                    xdrproc_t xargs, const unsigned char *encryptedBuffer,
-                    unsigned int encryptedBufferLength, void *ptrArgument);
+int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey, xdrproc_t xargs,
+                    const unsigned char *encryptedBuffer, unsigned int encryptedBufferLength,
+                    void *ptrArgument);
 int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBuffer,
                    unsigned int *compressedBufferLen);
 /* 160 for a block that does not decompress or for input that is not a compressed block. */

@@ -35,7 +35,8 @@ open(sys.argv[2], 'wb').write(out)
     for (unsigned n = 0; n < 200; ++n) {
         std::string line(ZQBase64LineSize(n, 0), '\0');
         EXPECT_EQ(EncodeBase64Line(data.data(), n, nullptr, line.data()), 0);
-        ours.insert(ours.end(), line.begin(), line.begin() + static_cast<long>(strlen(line.c_str())));
+        ours.insert(ours.end(), line.begin(),
+                    line.begin() + static_cast<long>(strlen(line.c_str())));
         ours.push_back(0);
         char *text = nullptr;
         ASSERT_EQ(EncodeBase64(data.data(), n, &text), 0);
@@ -78,9 +79,9 @@ TEST(Base64, DecoderSkipsEverythingOutsideTheAlphabet) {
         {"YWJj", "abc"},
         {"YW\nJj", "abc"},
         {"Y W=J\x7f j\xff", "abc"},
-        {"YWJjZA", "abcd"},      // two characters after the last group: one byte
-        {"YWJjZGU", "abcde"},    // three: two bytes
-        {"YWJjZ", "abc"},        // one: nothing
+        {"YWJjZA", "abcd"},    // two characters after the last group: one byte
+        {"YWJjZGU", "abcde"},  // three: two bytes
+        {"YWJjZ", "abc"},      // one: nothing
         {"", ""},
     };
     for (auto &c : cases) {

@@ -34,7 +34,8 @@ open(sys.argv[2], 'wb').write(bytes([0x1f, 0x8c, 2, 0]) + len(b[1:]).to_bytes(4,
 
 Bytes Text(size_t n) {
     Bytes b(n);
-    for (size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>("lorem ipsum dolor sit amet\n"[i % 27] + (i / 1000) % 3);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>("lorem ipsum dolor sit amet\n"[i % 27] + (i / 1000) % 3);
     return b;
 }
 
@@ -50,7 +51,9 @@ TEST(CompressedBlock, OurBlocksInflateWithZlib) {
     for (size_t size : {0ul, 1ul, 7ul, 4096ul, 300000ul}) {
         Bytes plain = Text(size);
         Block block;
-        ASSERT_EQ(ZQCompressMemToMem(0, plain.data(), static_cast<unsigned>(plain.size()), &block.p, &block.n), 0);
+        ASSERT_EQ(ZQCompressMemToMem(0, plain.data(), static_cast<unsigned>(plain.size()), &block.p,
+                                     &block.n),
+                  0);
         int status = 0;
         Bytes inflated = Python(kInflateHeaderChecked, Bytes(block.p, block.p + block.n), &status);
         EXPECT_EQ(status, 0) << size;
@@ -65,7 +68,9 @@ TEST(CompressedBlock, ZlibStreamsWithOurHeaderDecode) {
         Bytes block = Python(kPythonBlock, in);
         ASSERT_GT(block.size(), 8u);
         Block out;
-        ASSERT_EQ(ZQDecompressMemToMem(block.data(), static_cast<unsigned>(block.size()), &out.p, &out.n), 0);
+        ASSERT_EQ(
+            ZQDecompressMemToMem(block.data(), static_cast<unsigned>(block.size()), &out.p, &out.n),
+            0);
         ASSERT_EQ(out.n, 100000u);
         EXPECT_EQ(Bytes(out.p, out.p + out.n), Bytes(in.begin() + 1, in.end()));
         EXPECT_EQ(out.p[out.n], 0) << "a NUL follows the last byte";
@@ -88,7 +93,9 @@ TEST(CompressedBlock, LevelOutsideOneToNineMeansSix) {
     Bytes plain = Text(200000);
     auto compressedSize = [&](unsigned level) {
         Block b;
-        EXPECT_EQ(ZQCompressMemToMem(level, plain.data(), static_cast<unsigned>(plain.size()), &b.p, &b.n), 0);
+        EXPECT_EQ(ZQCompressMemToMem(level, plain.data(), static_cast<unsigned>(plain.size()), &b.p,
+                                     &b.n),
+                  0);
         return Bytes(b.p, b.p + b.n);
     };
     EXPECT_EQ(compressedSize(0), compressedSize(6));
@@ -112,7 +119,9 @@ TEST(CompressedBlock, NotABlockSucceedsWithNoOutput) {
 TEST(CompressedBlock, HostileOrDamagedBlocksAreRefusedWithoutOutput) {
     Bytes plain = Text(5000);
     Block good;
-    ASSERT_EQ(ZQCompressMemToMem(0, plain.data(), static_cast<unsigned>(plain.size()), &good.p, &good.n), 0);
+    ASSERT_EQ(
+        ZQCompressMemToMem(0, plain.data(), static_cast<unsigned>(plain.size()), &good.p, &good.n),
+        0);
     Bytes g(good.p, good.p + good.n);
     auto withLength = [&](uint32_t len) {
         Bytes b = g;
@@ -136,7 +145,8 @@ TEST(CompressedBlock, HostileOrDamagedBlocksAreRefusedWithoutOutput) {
     };
     for (auto &c : cases) {
         Block out;
-        EXPECT_EQ(ZQDecompressMemToMem(c.block.data(), static_cast<unsigned>(c.block.size()), &out.p, &out.n),
+        EXPECT_EQ(ZQDecompressMemToMem(c.block.data(), static_cast<unsigned>(c.block.size()),
+                                       &out.p, &out.n),
                   c.expected)
             << c.what;
         EXPECT_EQ(out.p, nullptr) << c.what;
@@ -168,7 +178,8 @@ TEST(CompressedBlock, MissingArgumentsGive3008) {
 
 TEST(CompressedBlock, FilesRoundTripThroughEveryEntryPoint) {
     Bytes plain = Text(150000);
-    std::string src = ScratchPath("plain.bin"), blk = ScratchPath("block.bin"), back = ScratchPath("back.bin");
+    std::string src = ScratchPath("plain.bin"), blk = ScratchPath("block.bin"),
+                back = ScratchPath("back.bin");
     WriteFileBytes(src, plain);
     int in = open(src.c_str(), O_RDONLY);
     int out = open(blk.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);

@@ -25,9 +25,10 @@ TEST(CryptoThreads, SessionsOnManyThreadsShareTheProvider) {
             ZQGetPasswordKey(&key);
             for (int i = 0; i < 50; ++i) {
                 char text[121];
-                char password[8] = {'p', static_cast<char>('a' + t), static_cast<char>('a' + i % 26), 0};
-                if (EncryptCharPasswordEx(password, &key, text) != 0 || DecryptCharPasswordEx(&key, text) != 0 ||
-                    std::string(text) != password)
+                char password[8] = {'p', static_cast<char>('a' + t),
+                                    static_cast<char>('a' + i % 26), 0};
+                if (EncryptCharPasswordEx(password, &key, text) != 0 ||
+                    DecryptCharPasswordEx(&key, text) != 0 || std::string(text) != password)
                     ++failures;
             }
             free(key.buffer);

@@ -18,7 +18,7 @@ using namespace zqtest;
 namespace {
 
 class CryptoTrace : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ZQResetCryptoTraceForTest(); }
     void TearDown() override {
         unsetenv("ZQCRYPTOTRACE");
@@ -74,6 +74,7 @@ TEST_F(CryptoTrace, LevelAddsBannerAndFailureBitsAndFileIsAppended) {
 TEST_F(CryptoTrace, SymbolicLinkIsNotFollowed) {
     std::string target = ScratchPath("trace_target.log"), link = ScratchPath("trace_link.log");
     WriteFileBytes(target, Bytes());
+    unlink(link.c_str());
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     setenv("ZQCRYPTOTRACE", link.c_str(), 1);
     STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->should not appear\n");
@@ -104,13 +105,15 @@ TEST_F(CryptoTrace, NoSecretReachesTheFileAtEveryLevel) {
     EXPECT_NE(text.find("EncryptPasswordEx\n"), std::string::npos);
     EXPECT_NE(text.find("DES Encrypted: "), std::string::npos);
     EXPECT_NE(text.find("macVerifierLocal <> macVerifierRemote"), std::string::npos);
-    for (const std::string &secret : {std::string(password), std::string(cipherText), std::string(phrase),
-                                      std::string("PlainDocumentText"), std::string(enc)}) {
+    for (const std::string &secret :
+         {std::string(password), std::string(cipherText), std::string(phrase),
+          std::string("PlainDocumentText"), std::string(enc)}) {
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
     // Nor any 8-byte run of the key bytes.
     std::string raw(reinterpret_cast<char *>(key.buffer), key.bufSize);
-    for (size_t i = 0; i + 8 <= raw.size(); i += 8) EXPECT_EQ(text.find(raw.substr(i, 8)), std::string::npos);
+    for (size_t i = 0; i + 8 <= raw.size(); i += 8)
+        EXPECT_EQ(text.find(raw.substr(i, 8)), std::string::npos);
     free(key.buffer);
     free(enc);
     free(dec);

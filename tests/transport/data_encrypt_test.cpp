@@ -24,14 +24,16 @@ ZQDataKeyStruct Key(const unsigned char *keyIv, unsigned char macByte = 0x5c) {
     return k;
 }
 
-Bytes OpensslDes(const std::string &keyHex, const std::string &ivHex, const Bytes &data, bool decrypt = false) {
+Bytes OpensslDes(const std::string &keyHex, const std::string &ivHex, const Bytes &data,
+                 bool decrypt = false) {
     static int counter = 0;
     std::string in = ScratchPath("des" + std::to_string(++counter) + ".in"), out = in + ".out";
     WriteFileBytes(in, data);
     int status = 0;
-    RunTool("openssl enc -des-cbc " + std::string(decrypt ? "-d " : "") + "-K " + keyHex + " -iv " + ivHex +
-            " -provider legacy -provider default -in " + in + " -out " + out + " 2>/dev/null",
-        &status);
+    RunTool("openssl enc -des-cbc " + std::string(decrypt ? "-d " : "") + "-K " + keyHex + " -iv " +
+                ivHex + " -provider legacy -provider default -in " + in + " -out " + out +
+                " 2>/dev/null",
+            &status);
     EXPECT_EQ(status, 0);
     return ReadFileBytes(out);
 }
@@ -43,13 +45,15 @@ Bytes HmacMd5(const unsigned char *key, const Bytes &data) {
 import sys, hmac, hashlib
 b = open(sys.argv[1], 'rb').read()
 open(sys.argv[2], 'wb').write(hmac.new(b[:8], b[8:], hashlib.md5).digest())
-)", in);
+)",
+                  in);
 }
 
 Bytes Encrypt(const ZQDataKeyStruct &key, const Bytes &plain, int *rc = nullptr) {
     unsigned char *out = nullptr;
     unsigned int n = 0;
-    int r = STAT_EncryptData(nullptr, &key, plain.data(), static_cast<unsigned>(plain.size()), &out, &n);
+    int r = STAT_EncryptData(nullptr, &key, plain.data(), static_cast<unsigned>(plain.size()), &out,
+                             &n);
     if (rc) *rc = r;
     Bytes b(out, out + n);
     free(out);
@@ -59,7 +63,8 @@ Bytes Encrypt(const ZQDataKeyStruct &key, const Bytes &plain, int *rc = nullptr)
 int Decrypt(const ZQDataKeyStruct &key, const Bytes &cipher, Bytes *plain = nullptr) {
     unsigned char *out = reinterpret_cast<unsigned char *>(1);
     unsigned int n = 7;
-    int rc = STAT_DecryptData(nullptr, &key, cipher.data(), static_cast<unsigned>(cipher.size()), &out, &n);
+    int rc = STAT_DecryptData(nullptr, &key, cipher.data(), static_cast<unsigned>(cipher.size()),
+                              &out, &n);
     if (rc != 0) {
         EXPECT_EQ(out, nullptr);
         EXPECT_EQ(n, 0u);
@@ -154,7 +159,8 @@ TEST(SaltedText, FreshKeyBehindTextAndOpensslDecrypts) {
         free(out);
         ASSERT_EQ(n, 24u + 8u);
         Bytes k(salted.end() - 8, salted.end());
-        EXPECT_EQ(OpensslDes(Hex(k), Hex(iv, 8), Bytes(salted.begin(), salted.end() - 8), true), plain);
+        EXPECT_EQ(OpensslDes(Hex(k), Hex(iv, 8), Bytes(salted.begin(), salted.end() - 8), true),
+                  plain);
         EXPECT_NE(salted, previous);
         previous = salted;
         ASSERT_EQ(UnSaltData(nullptr, salted.data(), n, &out, &n), 0);
@@ -201,7 +207,8 @@ TEST(FramedBuffer, LengthFieldClaimingTooMuchGives9014) {
     Bytes tiny = Encrypt(key, Bytes{1, 2});
     in = {static_cast<ZQULong32>(tiny.size()), tiny.data()};
     EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, FALSE, &in, &out), ZQ_ERR_SIZE_RANGE);
-    EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, TRUE, &in, &out), ZQ_ERR_DATA_NOT_VERIFIED) << "too short to unsalt";
+    EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, TRUE, &in, &out), ZQ_ERR_DATA_NOT_VERIFIED)
+        << "too short to unsalt";
 
     ZQBufStruct empty = {0, nullptr};
     EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, TRUE, &empty, &out), 0);

@@ -7,7 +7,7 @@
 namespace {
 
 class EncryptConfig : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ZQResetEncryptConfigForTest(); }
     void TearDown() override { ZQResetEncryptConfigForTest(); }
 };

@@ -59,13 +59,15 @@ void MakeOpensslKey(int bits, OpensslKey &k) {
     k.pem = ScratchPath("rsa" + std::to_string(bits) + ".pem");
     int status = 0;
     RunTool("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:" + std::to_string(bits) +
-            " -pkeyopt rsa_keygen_pubexp:3 -out " + k.pem + " 2>/dev/null",
-        &status);
+                " -pkeyopt rsa_keygen_pubexp:3 -out " + k.pem + " 2>/dev/null",
+            &status);
     ASSERT_EQ(status, 0);
-    std::string text = RunTool("openssl rsa -in " + k.pem + " -traditional -outform PEM 2>/dev/null | openssl asn1parse");
+    std::string text = RunTool("openssl rsa -in " + k.pem +
+                               " -traditional -outform PEM 2>/dev/null | openssl asn1parse");
     std::regex integer(R"(INTEGER\s*:([0-9A-Fa-f]+))");
     std::vector<std::string> ints;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), integer); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), integer);
+         it != std::sregex_iterator(); ++it)
         ints.push_back(Upper((*it)[1]));
     ASSERT_GE(ints.size(), 4u);  // version, n, e, d, ...
     ASSERT_EQ(ints[2], "03");
@@ -85,9 +87,10 @@ void MakeOpensslKey(int bits, OpensslKey &k) {
 // A SubjectPublicKeyInfo of modulus n and e = 3, built by openssl's own DER generator.
 std::string SpkiFromModulus(const ZQPublicKey &pub) {
     std::string conf = ScratchPath("spki.conf"), der = ScratchPath("spki.der");
-    std::string body = "asn1=SEQUENCE:spki\n[spki]\nalg=SEQUENCE:alg\nkey=BITWRAP,SEQUENCE:rsakey\n"
-                       "[alg]\noid=OID:rsaEncryption\nnull=NULL\n[rsakey]\nn=INTEGER:0x" +
-                       Upper(Hex(pub.key, pub.keyBufferLen)) + "\ne=INTEGER:3\n";
+    std::string body =
+        "asn1=SEQUENCE:spki\n[spki]\nalg=SEQUENCE:alg\nkey=BITWRAP,SEQUENCE:rsakey\n"
+        "[alg]\noid=OID:rsaEncryption\nnull=NULL\n[rsakey]\nn=INTEGER:0x" +
+        Upper(Hex(pub.key, pub.keyBufferLen)) + "\ne=INTEGER:3\n";
     WriteFileBytes(conf, TextBytes(body));
     int status = 0;
     RunTool("openssl asn1parse -genconf " + conf + " -out " + der + " >/dev/null 2>&1", &status);
@@ -105,7 +108,8 @@ TEST(KeyDerivation, KeyBlockMatchesPythonAndSplitsByDirection) {
     Bytes b = Python(kKeyBlock, in);
     ASSERT_EQ(b.size(), 48u);
     Pair p;
-    ASSERT_EQ(STAT_GenDataEncryptKeys(nullptr, 1, pmk.data(), srv.data(), cli.data(), &p.svr, &p.cnt), 0);
+    ASSERT_EQ(
+        STAT_GenDataEncryptKeys(nullptr, 1, pmk.data(), srv.data(), cli.data(), &p.svr, &p.cnt), 0);
     ASSERT_EQ(p.svr.keyBufferLen, 16);
     ASSERT_EQ(p.cnt.keyBufferLen, 16);
     auto cat = [&](size_t a, size_t c) {
@@ -120,12 +124,15 @@ TEST(KeyDerivation, KeyBlockMatchesPythonAndSplitsByDirection) {
     EXPECT_EQ(p.svr.encAlgorithm, 1);
 
     Pair swapped;
-    ASSERT_EQ(STAT_GenDataEncryptKeys(nullptr, 1, pmk.data(), cli.data(), srv.data(), &swapped.svr, &swapped.cnt), 0);
+    ASSERT_EQ(STAT_GenDataEncryptKeys(nullptr, 1, pmk.data(), cli.data(), srv.data(), &swapped.svr,
+                                      &swapped.cnt),
+              0);
     EXPECT_NE(Hex(swapped.svr.keys, 16), Hex(p.svr.keys, 16));
     EXPECT_NE(Hex(swapped.cnt.keys, 16), Hex(p.cnt.keys, 16));
 
     Pair refused;
-    EXPECT_EQ(STAT_GenDataEncryptKeys(nullptr, 6, pmk.data(), srv.data(), cli.data(), &refused.svr, &refused.cnt),
+    EXPECT_EQ(STAT_GenDataEncryptKeys(nullptr, 6, pmk.data(), srv.data(), cli.data(), &refused.svr,
+                                      &refused.cnt),
               ZQ_ERR_DATA_ALG);
     EXPECT_EQ(refused.svr.keys, nullptr);
 }
@@ -145,25 +152,30 @@ TEST(RsaOaep, RoundTripsWithOpensslAtEveryModulusSize) {
         WriteFileBytes(ctFile, Bytes(ct, ct + ctLen));
         free(ct);
         int status = 0;
-        RunTool("openssl pkeyutl -decrypt -inkey " + k.pem + " -pkeyopt rsa_padding_mode:oaep -in " + ctFile +
-                " -out " + ptFile + " 2>/dev/null",
-            &status);
+        RunTool("openssl pkeyutl -decrypt -inkey " + k.pem +
+                    " -pkeyopt rsa_padding_mode:oaep -in " + ctFile + " -out " + ptFile +
+                    " 2>/dev/null",
+                &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(ReadFileBytes(ptFile), pmk) << bits;
         // openssl -> ours
         WriteFileBytes(ptFile, pmk);
-        RunTool("openssl pkeyutl -encrypt -inkey " + k.pem + " -pkeyopt rsa_padding_mode:oaep -in " + ptFile +
-                " -out " + ctFile + " 2>/dev/null",
-            &status);
+        RunTool("openssl pkeyutl -encrypt -inkey " + k.pem +
+                    " -pkeyopt rsa_padding_mode:oaep -in " + ptFile + " -out " + ctFile +
+                    " 2>/dev/null",
+                &status);
         ASSERT_EQ(status, 0);
         Bytes theirs = ReadFileBytes(ctFile);
         unsigned char *pt = nullptr;
         unsigned int ptLen = 0;
-        ASSERT_EQ(STAT_PublicKeyDecrypt(nullptr, &k.priv, theirs.data(), static_cast<unsigned>(theirs.size()), &pt, &ptLen), 0);
+        ASSERT_EQ(STAT_PublicKeyDecrypt(nullptr, &k.priv, theirs.data(),
+                                        static_cast<unsigned>(theirs.size()), &pt, &ptLen),
+                  0);
         EXPECT_EQ(Bytes(pt, pt + ptLen), pmk);
         free(pt);
         theirs[5] ^= 1;
-        EXPECT_EQ(STAT_PublicKeyDecrypt(nullptr, &k.priv, theirs.data(), static_cast<unsigned>(theirs.size()), &pt, &ptLen),
+        EXPECT_EQ(STAT_PublicKeyDecrypt(nullptr, &k.priv, theirs.data(),
+                                        static_cast<unsigned>(theirs.size()), &pt, &ptLen),
                   ZQ_ERR_CRYPTO_LIBRARY);
         EXPECT_EQ(pt, nullptr);
     }
@@ -180,18 +192,21 @@ TEST(RsaKeyPair, GeneratedPairHas672BitModulusAndOpensslEncryptsToIt) {
     EXPECT_TRUE(std::regex_match(text, std::regex("[0-9A-F]+\n[0-9A-F]+"))) << text;
     EXPECT_EQ(text.substr(text.find('\n') + 1), Upper(Hex(pub.key, pub.keyBufferLen)));
 
-    std::string der = SpkiFromModulus(pub), pt = ScratchPath("pt2.bin"), ct = ScratchPath("ct2.bin");
+    std::string der = SpkiFromModulus(pub), pt = ScratchPath("pt2.bin"),
+                ct = ScratchPath("ct2.bin");
     Bytes secret = Seq(40, 77);
     WriteFileBytes(pt, secret);
     int status = 0;
-    RunTool("openssl pkeyutl -encrypt -pubin -keyform DER -inkey " + der + " -pkeyopt rsa_padding_mode:oaep -in " + pt +
-            " -out " + ct + " 2>/dev/null",
-        &status);
+    RunTool("openssl pkeyutl -encrypt -pubin -keyform DER -inkey " + der +
+                " -pkeyopt rsa_padding_mode:oaep -in " + pt + " -out " + ct + " 2>/dev/null",
+            &status);
     ASSERT_EQ(status, 0);
     Bytes c = ReadFileBytes(ct);
     unsigned char *plain = nullptr;
     unsigned int n = 0;
-    ASSERT_EQ(STAT_PublicKeyDecrypt(nullptr, &priv, c.data(), static_cast<unsigned>(c.size()), &plain, &n), 0);
+    ASSERT_EQ(STAT_PublicKeyDecrypt(nullptr, &priv, c.data(), static_cast<unsigned>(c.size()),
+                                    &plain, &n),
+              0);
     EXPECT_EQ(Bytes(plain, plain + n), secret);
     free(plain);
 
@@ -213,12 +228,14 @@ TEST(RsaKeyPair, UnsupportedAlgorithmsAndBadTextsAreRefused) {
     ZQPublicKey other = {5, modulus, sizeof modulus};
     unsigned char *ct = nullptr;
     unsigned int ctLen = 0;
-    EXPECT_EQ(STAT_PublicKeyEncrypt(nullptr, &other, modulus, 40, &ct, &ctLen), ZQ_ERR_PUBLIC_KEY_ALG);
+    EXPECT_EQ(STAT_PublicKeyEncrypt(nullptr, &other, modulus, 40, &ct, &ctLen),
+              ZQ_ERR_PUBLIC_KEY_ALG);
     EXPECT_EQ(RSAfromPrivateKey("ABCDEF"), nullptr);
     EXPECT_EQ(RSAfromPrivateKey("ABXY\nC1"), nullptr);
     EXPECT_EQ(RSAfromPrivateKey(nullptr), nullptr);
     ZQPrivateKey bad = {4, const_cast<char *>("no line feed"), 13};
-    EXPECT_EQ(STAT_PublicKeyDecrypt(nullptr, &bad, modulus, 84, &ct, &ctLen), ZQ_ERR_CRYPTO_LIBRARY);
+    EXPECT_EQ(STAT_PublicKeyDecrypt(nullptr, &bad, modulus, 84, &ct, &ctLen),
+              ZQ_ERR_CRYPTO_LIBRARY);
 }
 
 TEST(RandomBytes, FillsAndRefusesNonsense) {

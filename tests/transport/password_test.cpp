@@ -141,7 +141,8 @@ for i in range(0, len(lines) - 1, 2):
 open(sys.argv[2], 'wb').write(b' '.join(out))
 )";
     std::string input;
-    std::vector<std::string> passwords = {"", "a", "correct horse", std::string(30, 'z'), std::string(40, 'y')};
+    std::vector<std::string> passwords = {"", "a", "correct horse", std::string(30, 'z'),
+                                          std::string(40, 'y')};
     std::string first;
     for (auto &pw : passwords) {
         char buf[64] = {};
@@ -149,7 +150,9 @@ open(sys.argv[2], 'wb').write(b' '.join(out))
         ASSERT_EQ(HashPassword(buf), 0);
         ASSERT_EQ(strlen(buf), 28u);
         input += pw + "\n" + buf + "\n";
-        EXPECT_EQ(VerifyPassword(pw.size() > 30 ? pw.substr(0, 30).c_str() : pw.c_str(), buf, FALSE), 0) << pw;
+        EXPECT_EQ(
+            VerifyPassword(pw.size() > 30 ? pw.substr(0, 30).c_str() : pw.c_str(), buf, FALSE), 0)
+            << pw;
         if (pw.size() > 30) {
             EXPECT_EQ(VerifyPassword(pw.c_str(), buf, FALSE), ZQ_ERR_VERIFY_BAD_HASH);
         }
@@ -189,8 +192,11 @@ TEST(PasswordHash, KeyTextIs24CharactersAndIgnoresPadFor30) {
     std::string thirty(30, 'w');
     strcpy(b, thirty.c_str());
     ASSERT_EQ(ObfuscatePassword(b), 0);
-    Bytes digest = Python("import sys,hashlib,base64\nopen(sys.argv[2],'wb').write(base64.b64encode(hashlib.md5(open(sys.argv[1],'rb').read()).digest()))\n",
-                          TextBytes(thirty));
+    Bytes digest = Python(
+        "import "
+        "sys,hashlib,base64\nopen(sys.argv[2],'wb').write(base64.b64encode(hashlib.md5(open(sys."
+        "argv[1],'rb').read()).digest()))\n",
+        TextBytes(thirty));
     EXPECT_EQ(std::string(b), std::string(digest.begin(), digest.end()));
 }
 
@@ -232,6 +238,7 @@ TEST(Scrambler, SeedsFromText) {
     EXPECT_EQ(GetNTPasswordSeed(""), 0u);
     EXPECT_EQ(GetNTPasswordSeed("AB"), 131u);
     EXPECT_EQ(GetNTPasswordSeed("\xff"), 0xFFFFFFFFu);
-    EXPECT_EQ(GeneratePasswordSeed("Remote-Workflow-Password:"), GeneratePasswordSeed("Remote-Workflow-Password:"));
+    EXPECT_EQ(GeneratePasswordSeed("Remote-Workflow-Password:"),
+              GeneratePasswordSeed("Remote-Workflow-Password:"));
     EXPECT_NE(GeneratePasswordSeed("a"), GeneratePasswordSeed("b"));
 }

@@ -16,7 +16,7 @@
 namespace {
 
 class ProviderSwitch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ZQUnloadEncryptionLibraryForTest(); }
     void TearDown() override {
         ZQUnloadEncryptionLibraryForTest();

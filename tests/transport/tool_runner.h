@@ -34,7 +34,9 @@ inline std::string ScratchDir() {
     return scratch.dir;
 }
 
-inline std::string ScratchPath(const std::string &name) { return ScratchDir() + "/" + name; }
+inline std::string ScratchPath(const std::string &name) {
+    return ScratchDir() + "/" + name;
+}
 
 inline void WriteFileBytes(const std::string &path, const Bytes &data) {
     FILE *f = fopen(path.c_str(), "wb");
@@ -76,7 +78,8 @@ inline Bytes Python(const std::string &program, const Bytes &input, int *status 
     std::string base = ScratchPath("py" + std::to_string(++counter));
     WriteFileBytes(base + ".in", input);
     WriteFileBytes(base + ".py", Bytes(program.begin(), program.end()));
-    RunTool("cd " + ScratchDir() + " && python3 " + base + ".py " + base + ".in " + base + ".out", status);
+    RunTool("cd " + ScratchDir() + " && python3 " + base + ".py " + base + ".in " + base + ".out",
+            status);
     return ReadFileBytes(base + ".out");
 }
 
@@ -89,8 +92,12 @@ inline std::string Hex(const unsigned char *p, size_t n) {
     }
     return s;
 }
-inline std::string Hex(const Bytes &b) { return Hex(b.data(), b.size()); }
+inline std::string Hex(const Bytes &b) {
+    return Hex(b.data(), b.size());
+}
 
-inline Bytes TextBytes(const std::string &s) { return Bytes(s.begin(), s.end()); }
+inline Bytes TextBytes(const std::string &s) {
+    return Bytes(s.begin(), s.end());
+}
 
 }  // namespace zqtest

@@ -25,7 +25,9 @@ bool_t xdr_TestRecord(XDR *xdrs, TestRecord *r) {
            xdr_bytes(xdrs, &r->data_val, &r->data_len, 4096);
 }
 
-bool_t xdr_OnlyInt(XDR *xdrs, int *v) { return xdr_int(xdrs, v); }
+bool_t xdr_OnlyInt(XDR *xdrs, int *v) {
+    return xdr_int(xdrs, v);
+}
 
 const xdrproc_t kRecord = reinterpret_cast<xdrproc_t>(xdr_TestRecord);
 
@@ -38,7 +40,9 @@ TestRecord Sample(const char *name, u_int dataLen) {
     return {42, const_cast<char *>(name), dataLen, data};
 }
 
-void Release(TestRecord *r) { xdr_free(kRecord, reinterpret_cast<char *>(r)); }
+void Release(TestRecord *r) {
+    xdr_free(kRecord, reinterpret_cast<char *>(r));
+}
 
 }  // namespace
 
@@ -56,7 +60,7 @@ TEST(XdrPackaging, EncryptedRecordRoundTripsAndHasTheDesSize) {
         EXPECT_EQ(out.id, 42);
         EXPECT_STREQ(out.name, "alpha");
         ASSERT_EQ(out.data_len, dataLen);
-        if (dataLen) {
+        if (dataLen > 0) {
             EXPECT_EQ(memcmp(out.data_val, in.data_val, dataLen), 0);
         }
         Release(&out);
@@ -78,13 +82,16 @@ TEST(XdrPackaging, FailuresLeaveNoOutputAndNoRecord) {
     TestRecord in = Sample("beta", 10);
     ASSERT_EQ(XdrAndEncrypt(nullptr, &key, kRecord, &in, &wire, &wireLen), 0);
     TestRecord out = {7, nullptr, 0, nullptr};
-    EXPECT_EQ(UnxdrAndDecrypt(nullptr, &other, kRecord, wire, wireLen, &out), ZQ_ERR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(UnxdrAndDecrypt(nullptr, &other, kRecord, wire, wireLen, &out),
+              ZQ_ERR_DATA_NOT_VERIFIED);
     EXPECT_EQ(out.id, 7) << "the record is not touched";
     free(wire);
 
     // A reply that decrypts but holds only part of the record.
     int lone = 3;
-    ASSERT_EQ(XdrAndEncrypt(nullptr, &key, reinterpret_cast<xdrproc_t>(xdr_OnlyInt), &lone, &wire, &wireLen), 0);
+    ASSERT_EQ(XdrAndEncrypt(nullptr, &key, reinterpret_cast<xdrproc_t>(xdr_OnlyInt), &lone, &wire,
+                            &wireLen),
+              0);
     EXPECT_EQ(UnxdrAndDecrypt(nullptr, &key, kRecord, wire, wireLen, &out), ZQ_ERR_XDR_ENCODE);
     EXPECT_EQ(out.name, nullptr);
     EXPECT_EQ(out.data_val, nullptr);
@@ -115,13 +122,16 @@ TEST(XdrPackaging, CompressedRecordRoundTripsAndInflatesToTheEncoding) {
     Bytes damaged(block, block + blockLen);
     damaged[blockLen / 2] ^= 0xFF;
     TestRecord none = {};
-    EXPECT_EQ(UnxdrAndDecompress(kRecord, damaged.data(), blockLen, &none), ZQ_ERR_DECOMPRESS_FAILED);
+    EXPECT_EQ(UnxdrAndDecompress(kRecord, damaged.data(), blockLen, &none),
+              ZQ_ERR_DECOMPRESS_FAILED);
     const unsigned char notABlock[12] = {'p', 'l', 'a', 'i', 'n'};
-    EXPECT_EQ(UnxdrAndDecompress(kRecord, notABlock, sizeof notABlock, &none), ZQ_ERR_DECOMPRESS_FAILED);
+    EXPECT_EQ(UnxdrAndDecompress(kRecord, notABlock, sizeof notABlock, &none),
+              ZQ_ERR_DECOMPRESS_FAILED);
     free(block);
 
     int lone = 9;
-    ASSERT_EQ(XdrAndCompress(reinterpret_cast<xdrproc_t>(xdr_OnlyInt), &lone, &block, &blockLen), 0);
+    ASSERT_EQ(XdrAndCompress(reinterpret_cast<xdrproc_t>(xdr_OnlyInt), &lone, &block, &blockLen),
+              0);
     EXPECT_EQ(UnxdrAndDecompress(kRecord, block, blockLen, &none), ZQ_ERR_XDR_ENCODE);
     EXPECT_EQ(none.name, nullptr);
     free(block);

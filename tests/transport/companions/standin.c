@@ -26,7 +26,10 @@ STANDIN_EXPORT int EndEncryption(ZQEncryptStruct *e) {
     return 0;
 }
 STANDIN_EXPORT int GenPPKeyPair(ZQEncryptStruct *e, int alg, ZQPublicKey *pub, ZQPrivateKey *priv) {
-    (void)e; (void)alg; (void)pub; (void)priv;
+    (void)e;
+    (void)alg;
+    (void)pub;
+    (void)priv;
     return ZQ_ERR_PUBLIC_KEY_ALG;
 }
 STANDIN_EXPORT int GenRandomBytes(ZQEncryptStruct *e, int n, unsigned char *out) {
@@ -34,31 +37,42 @@ STANDIN_EXPORT int GenRandomBytes(ZQEncryptStruct *e, int n, unsigned char *out)
     memset(out, 0xA5, (size_t)n);
     return 0;
 }
-STANDIN_EXPORT int PublicKeyEncrypt(ZQEncryptStruct *e, const ZQPublicKey *k, const unsigned char *in,
-                                    unsigned int n, unsigned char **out, unsigned int *outLen) {
-    (void)e; (void)k;
+STANDIN_EXPORT int PublicKeyEncrypt(ZQEncryptStruct *e, const ZQPublicKey *k,
+                                    const unsigned char *in, unsigned int n, unsigned char **out,
+                                    unsigned int *outLen) {
+    (void)e;
+    (void)k;
     return Xor(in, n, out, outLen);
 }
-STANDIN_EXPORT int PublicKeyDecrypt(ZQEncryptStruct *e, const ZQPrivateKey *k, const unsigned char *in,
-                                    unsigned int n, unsigned char **out, unsigned int *outLen) {
-    (void)e; (void)k;
+STANDIN_EXPORT int PublicKeyDecrypt(ZQEncryptStruct *e, const ZQPrivateKey *k,
+                                    const unsigned char *in, unsigned int n, unsigned char **out,
+                                    unsigned int *outLen) {
+    (void)e;
+    (void)k;
     return Xor(in, n, out, outLen);
 }
 STANDIN_EXPORT int GenDataEncryptKeys(ZQEncryptStruct *e, int alg, const unsigned char *pmk,
                                       const unsigned char *srv, const unsigned char *cli,
                                       ZQDataKeyStruct *s, ZQDataKeyStruct *c) {
-    (void)e; (void)pmk; (void)srv; (void)cli;
+    (void)e;
+    (void)pmk;
+    (void)srv;
+    (void)cli;
     s->encAlgorithm = c->encAlgorithm = alg;
     return 0;
 }
-STANDIN_EXPORT int EncryptData(ZQEncryptStruct *e, const ZQDataKeyStruct *k, const unsigned char *in,
-                               unsigned int n, unsigned char **out, unsigned int *outLen) {
-    (void)e; (void)k;
+STANDIN_EXPORT int EncryptData(ZQEncryptStruct *e, const ZQDataKeyStruct *k,
+                               const unsigned char *in, unsigned int n, unsigned char **out,
+                               unsigned int *outLen) {
+    (void)e;
+    (void)k;
     return Xor(in, n, out, outLen);
 }
-STANDIN_EXPORT int DecryptData(ZQEncryptStruct *e, const ZQDataKeyStruct *k, const unsigned char *in,
-                               unsigned int n, unsigned char **out, unsigned int *outLen) {
-    (void)e; (void)k;
+STANDIN_EXPORT int DecryptData(ZQEncryptStruct *e, const ZQDataKeyStruct *k,
+                               const unsigned char *in, unsigned int n, unsigned char **out,
+                               unsigned int *outLen) {
+    (void)e;
+    (void)k;
     return Xor(in, n, out, outLen);
 }
 STANDIN_EXPORT int GetEncryptAlgDefaults(int *pk, int *data) {
@@ -66,30 +80,80 @@ STANDIN_EXPORT int GetEncryptAlgDefaults(int *pk, int *data) {
     *data = 7;
     return 0;
 }
-STANDIN_EXPORT ZQBoolean IsPublicKeyAlgSupported(int alg) { return alg == 4 || alg == 6; }
+STANDIN_EXPORT ZQBoolean IsPublicKeyAlgSupported(int alg) {
+    return alg == 4 || alg == 6;
+}
 #ifndef ZQ_STANDIN_OMIT_REQUIRED
-STANDIN_EXPORT ZQBoolean IsDataEncryptAlgSupported(int alg) { return alg == 1 || alg == 7; }
+STANDIN_EXPORT ZQBoolean IsDataEncryptAlgSupported(int alg) {
+    return alg == 1 || alg == 7;
+}
 #endif
 
 #ifndef ZQ_STANDIN_OMIT_OPTIONAL
-STANDIN_EXPORT ZQBoolean FipsRequired(void) { return 1; }
-STANDIN_EXPORT ZQBoolean SelfTestFailed(void) { return 0; }
-STANDIN_EXPORT int LastEncryptionError(void) { return 4242; }
-STANDIN_EXPORT ZQBoolean EnableFipsMode(void) { return 1; }
-STANDIN_EXPORT ZQBoolean ValidMode(int alg) { return alg == 7; }
-STANDIN_EXPORT const char *GetEncryptConfig(int item) { (void)item; return "stand-in"; }
-STANDIN_EXPORT int GetEncryptConfigValue(int item, int ctx, int v) { return item + ctx + v; }
-STANDIN_EXPORT int GetEncryptConfigInt(int item) { return item * 10; }
-STANDIN_EXPORT int SetEncryptConfigInt(int item, int type, int v) { (void)item; (void)type; (void)v; return 0; }
-STANDIN_EXPORT int SetFipsConfig(int *v) { *v = 9; return 0; }
-STANDIN_EXPORT int SetEncryptLevel(int level, int *planned) { *planned = level; return 0; }
-STANDIN_EXPORT int SetDefaultPublicKey(void) { return 6; }
-STANDIN_EXPORT int SetDefaultSecurityPolicy(void) { return 1; }
-STANDIN_EXPORT int CheckEncryptionPolicy(int p, int d, int k) { (void)p; (void)d; (void)k; return 0; }
-STANDIN_EXPORT int SecurityPolicyIsValid(int p) { return p == 7 ? 9999 : 0; }
-STANDIN_EXPORT int InitializeSecurity(int m, int d, int de, int k, int ke, int p) {
-    (void)m; (void)d; (void)de; (void)k; (void)ke; (void)p;
+STANDIN_EXPORT ZQBoolean FipsRequired(void) {
+    return 1;
+}
+STANDIN_EXPORT ZQBoolean SelfTestFailed(void) {
     return 0;
 }
-STANDIN_EXPORT ZQBoolean IsNewDataEncryptAlgSupported(int alg) { return alg == 7; }
+STANDIN_EXPORT int LastEncryptionError(void) {
+    return 4242;
+}
+STANDIN_EXPORT ZQBoolean EnableFipsMode(void) {
+    return 1;
+}
+STANDIN_EXPORT ZQBoolean ValidMode(int alg) {
+    return alg == 7;
+}
+STANDIN_EXPORT const char *GetEncryptConfig(int item) {
+    (void)item;
+    return "stand-in";
+}
+STANDIN_EXPORT int GetEncryptConfigValue(int item, int ctx, int v) {
+    return item + ctx + v;
+}
+STANDIN_EXPORT int GetEncryptConfigInt(int item) {
+    return item * 10;
+}
+STANDIN_EXPORT int SetEncryptConfigInt(int item, int type, int v) {
+    (void)item;
+    (void)type;
+    (void)v;
+    return 0;
+}
+STANDIN_EXPORT int SetFipsConfig(int *v) {
+    *v = 9;
+    return 0;
+}
+STANDIN_EXPORT int SetEncryptLevel(int level, int *planned) {
+    *planned = level;
+    return 0;
+}
+STANDIN_EXPORT int SetDefaultPublicKey(void) {
+    return 6;
+}
+STANDIN_EXPORT int SetDefaultSecurityPolicy(void) {
+    return 1;
+}
+STANDIN_EXPORT int CheckEncryptionPolicy(int p, int d, int k) {
+    (void)p;
+    (void)d;
+    (void)k;
+    return 0;
+}
+STANDIN_EXPORT int SecurityPolicyIsValid(int p) {
+    return p == 7 ? 9999 : 0;
+}
+STANDIN_EXPORT int InitializeSecurity(int m, int d, int de, int k, int ke, int p) {
+    (void)m;
+    (void)d;
+    (void)de;
+    (void)k;
+    (void)ke;
+    (void)p;
+    return 0;
+}
+STANDIN_EXPORT ZQBoolean IsNewDataEncryptAlgSupported(int alg) {
+    return alg == 7;
+}
 #endif
