@@ -28,8 +28,9 @@ void ReleaseNotify(ZQFilterActionNotify *notify) {
     FreeText(&notify->user);
     FreeText(&notify->notifyText);
     FreeText(&notify->subjectText);
-    if (notify->fieldIdListType == ZQ_FIELD_ID_LIST_TYPE_IDS)
-        FreeZQInternalIdList(&notify->fieldIdList, FALSE);
+    // The id list is freed whatever fieldIdListType says: its array is the record's own block
+    // either way, and the copy carries it whatever the type.
+    FreeZQInternalIdList(&notify->fieldIdList, FALSE);
     FreeZQFilterActionNotifyAdvanced(&notify->notifyAdvanced, TRUE);
 }
 
