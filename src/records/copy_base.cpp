@@ -85,7 +85,8 @@ int CopyZQValueStruct(ZQValueStruct *des, const ZQValueStruct *src) {
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:
         case ZQ_DATA_TYPE_VIEW:
-        case ZQ_DATA_TYPE_DISPLAY: return CopyText(&des->u.charVal, src->u.charVal);
+        case ZQ_DATA_TYPE_DISPLAY:
+            return CopyText(&des->u.charVal, src->u.charVal);
         case ZQ_DATA_TYPE_BYTES:
             return CopyPointed(&des->u.byteListVal, src->u.byteListVal, CopyZQByteList);
         case ZQ_DATA_TYPE_ATTACH:
@@ -94,7 +95,8 @@ int CopyZQValueStruct(ZQValueStruct *des, const ZQValueStruct *src) {
             return CopyPointed(&des->u.currencyVal, src->u.currencyVal, CopyZQCurrencyStruct);
         case ZQ_DATA_TYPE_COORDS:
             return CopyPointed(&des->u.coordListVal, src->u.coordListVal, CopyCoordList);
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

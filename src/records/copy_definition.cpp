@@ -36,22 +36,25 @@ bool HasDirPath(unsigned archiveType) {
 
 int CopyEnumLimits(ZQEnumLimitsStruct *des, const ZQEnumLimitsStruct *src) {
     switch (src->listStyle) {
-        case ZQ_ENUM_STYLE_REGULAR: return CopyZQNameList(&des->u.regularList, &src->u.regularList);
-        case ZQ_ENUM_STYLE_CUSTOM: return CopyZQEnumItemList(&des->u.customList, &src->u.customList);
+        case ZQ_ENUM_STYLE_REGULAR:
+            return CopyZQNameList(&des->u.regularList, &src->u.regularList);
+        case ZQ_ENUM_STYLE_CUSTOM:
+            return CopyZQEnumItemList(&des->u.customList, &src->u.customList);
         case ZQ_ENUM_STYLE_QUERY:
             return CopyZQQualifierStruct(&des->u.queryList.qualifier, &src->u.queryList.qualifier);
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
 int CopyQualifierList(ZQQualifierList *des, const ZQQualifierList *src) {
-    return CopyItemList<&ZQQualifierList::qualifierList, CopyZQQualifierStruct, FreeZQQualifierList>(
-        des, src, Capacity::kExact, NullForm::kN);
+    return CopyItemList<&ZQQualifierList::qualifierList, CopyZQQualifierStruct,
+                        FreeZQQualifierList>(des, src, Capacity::kExact, NullForm::kN);
 }
 
 int CopyCharMenuList(ZQCharMenuList *des, const ZQCharMenuList *src) {
-    return CopyItemList<&ZQCharMenuList::charMenuList, CopyZQCharMenuItemStruct, FreeZQCharMenuList>(
-        des, src, Capacity::kExact, NullForm::kN);
+    return CopyItemList<&ZQCharMenuList::charMenuList, CopyZQCharMenuItemStruct,
+                        FreeZQCharMenuList>(des, src, Capacity::kExact, NullForm::kN);
 }
 
 int CopyMenuSS(ZQCharMenuSSStruct *des, const ZQCharMenuSSStruct *src) {
@@ -158,8 +161,10 @@ int CopyZQCurrencyLimitsStruct(ZQCurrencyLimitsStruct *des, const ZQCurrencyLimi
     des->precision = src->precision;
     int rc = CopyText(&des->rangeLow, src->rangeLow);
     if (rc == 0) rc = CopyText(&des->rangeHigh, src->rangeHigh);
-    if (rc == 0) rc = CopyZQCurrencyDetailList(&des->functionalCurrencies, &src->functionalCurrencies);
-    if (rc == 0) rc = CopyZQCurrencyDetailList(&des->allowableCurrencies, &src->allowableCurrencies);
+    if (rc == 0)
+        rc = CopyZQCurrencyDetailList(&des->functionalCurrencies, &src->functionalCurrencies);
+    if (rc == 0)
+        rc = CopyZQCurrencyDetailList(&des->allowableCurrencies, &src->allowableCurrencies);
     return Settle(des, rc, FreeZQCurrencyLimitsStruct);
 }
 
@@ -174,9 +179,15 @@ int CopyZQFieldLimitStruct(ZQFieldLimitStruct *des, const ZQFieldLimitStruct *sr
     const auto &s = src->u;
     int rc = 0;
     switch (src->dataType) {
-        case ZQ_DATA_TYPE_CHAR: rc = CopyText(&u.charLimits.pattern, s.charLimits.pattern); break;
-        case ZQ_DATA_TYPE_ENUM: rc = CopyEnumLimits(&u.enumLimits, &s.enumLimits); break;
-        case ZQ_DATA_TYPE_BITMASK: rc = CopyEnumLimits(&u.maskLimits, &s.maskLimits); break;
+        case ZQ_DATA_TYPE_CHAR:
+            rc = CopyText(&u.charLimits.pattern, s.charLimits.pattern);
+            break;
+        case ZQ_DATA_TYPE_ENUM:
+            rc = CopyEnumLimits(&u.enumLimits, &s.enumLimits);
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            rc = CopyEnumLimits(&u.maskLimits, &s.maskLimits);
+            break;
         case ZQ_DATA_TYPE_DECIMAL:
             u.decimalLimits.rangeHigh = nullptr;
             rc = CopyText(&u.decimalLimits.rangeLow, s.decimalLimits.rangeLow);
@@ -188,7 +199,8 @@ int CopyZQFieldLimitStruct(ZQFieldLimitStruct *des, const ZQFieldLimitStruct *sr
         case ZQ_DATA_TYPE_TABLE:
             rc = CopyZQQualifierStruct(&u.tableLimits.qualifier, &s.tableLimits.qualifier);
             break;
-        default: break;
+        default:
+            break;
     }
     return Settle(des, rc, FreeZQFieldLimitStruct);
 }
@@ -197,8 +209,10 @@ int CopyZQCharMenuItemStruct(ZQCharMenuItemStruct *des, const ZQCharMenuItemStru
     if (des == nullptr || src == nullptr) return 0;
     *des = *src;
     switch (src->menuType) {
-        case ZQ_MENU_TYPE_NONE: return 0;
-        case ZQ_MENU_TYPE_VALUE: return CopyText(&des->u.menuValue, src->u.menuValue);
+        case ZQ_MENU_TYPE_NONE:
+            return 0;
+        case ZQ_MENU_TYPE_VALUE:
+            return CopyText(&des->u.menuValue, src->u.menuValue);
         case ZQ_MENU_TYPE_MENU:
             return CopyPointed(&des->u.childMenu, src->u.childMenu, CopyZQCharMenuStruct);
         default:
@@ -222,14 +236,23 @@ int CopyZQCharMenuStruct(ZQCharMenuStruct *des, const ZQCharMenuStruct *src) {
     const auto &s = src->u;
     int rc = 0;
     switch (src->menuType) {
-        case ZQ_CHAR_MENU_LIST: rc = CopyCharMenuList(&u.menuList, &s.menuList); break;
+        case ZQ_CHAR_MENU_LIST:
+            rc = CopyCharMenuList(&u.menuList, &s.menuList);
+            break;
         case ZQ_CHAR_MENU_QUERY:
             rc = CopyZQQualifierStruct(&u.menuQuery.qualifier, &s.menuQuery.qualifier);
             break;
-        case ZQ_CHAR_MENU_FILE: rc = CopyText(&u.menuFile.filename, s.menuFile.filename); break;
-        case ZQ_CHAR_MENU_SQL: rc = CopyText(&u.menuSQL.sqlCommand, s.menuSQL.sqlCommand); break;
-        case ZQ_CHAR_MENU_SS: rc = CopyMenuSS(&u.menuSS, &s.menuSS); break;
-        default: break;
+        case ZQ_CHAR_MENU_FILE:
+            rc = CopyText(&u.menuFile.filename, s.menuFile.filename);
+            break;
+        case ZQ_CHAR_MENU_SQL:
+            rc = CopyText(&u.menuSQL.sqlCommand, s.menuSQL.sqlCommand);
+            break;
+        case ZQ_CHAR_MENU_SS:
+            rc = CopyMenuSS(&u.menuSS, &s.menuSS);
+            break;
+        default:
+            break;
     }
     return Settle(des, rc, FreeZQCharMenuStruct);
 }

@@ -31,9 +31,12 @@ int CopyQualifierArms(Qualifier *des, const Qualifier *src, Self self, RelOpCopy
             rc = CopyPointed(&des->u.andor.operandRight, src->u.andor.operandRight, self);
             return rc;
         }
-        case ZQ_COND_OP_NOT: return CopyPointed(&des->u.notQual, src->u.notQual, self);
-        case ZQ_COND_OP_REL_OP: return CopyPointed(&des->u.relOp, src->u.relOp, relOpCopy);
-        default: return 0;  // the field arm of the other operations is copied by value
+        case ZQ_COND_OP_NOT:
+            return CopyPointed(&des->u.notQual, src->u.notQual, self);
+        case ZQ_COND_OP_REL_OP:
+            return CopyPointed(&des->u.relOp, src->u.relOp, relOpCopy);
+        default:
+            return 0;  // the field arm of the other operations is copied by value
     }
 }
 
@@ -56,9 +59,15 @@ int CopyMultiOperand(Operand *des, const Operand *src, ArithCopy arithCopy, Rele
     *des = *src;
     int rc = 0;
     switch (src->tag) {
-        case ZQ_VALUE: rc = CopyZQValueStruct(&des->u.value, &src->u.value); break;
-        case ZQ_ARITHMETIC: rc = CopyPointed(&des->u.arithOp, src->u.arithOp, arithCopy); break;
-        case ZQ_VALUE_SET: rc = CopyZQValueList(&des->u.valueSet, &src->u.valueSet); break;
+        case ZQ_VALUE:
+            rc = CopyZQValueStruct(&des->u.value, &src->u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            rc = CopyPointed(&des->u.arithOp, src->u.arithOp, arithCopy);
+            break;
+        case ZQ_VALUE_SET:
+            rc = CopyZQValueList(&des->u.valueSet, &src->u.valueSet);
+            break;
         case ZQ_VALUE_SET_QUERY:
             rc = CopyPointed(&des->u.valueSetQuery, src->u.valueSetQuery,
                              CopyZQMultiSchemaValueSetFuncQueryStruct);
@@ -113,8 +122,7 @@ int CopyMultiQueryFrom(QueryFrom *des, const QueryFrom *src, RecursiveCopy recur
         rc = CopyPointed(&des->u.recursiveQuery, src->u.recursiveQuery, recursiveCopy);
     else if (src->type == ZQ_MULTI_SCHEMA_NESTED_QUERY)
         rc = CopyPointed(&des->u.nestedQuery, src->u.nestedQuery, nestedCopy);
-    if (rc == 0)
-        rc = CopyPointed(&des->joinQual, src->joinQual, CopyZQMultiSchemaQualifierStruct);
+    if (rc == 0) rc = CopyPointed(&des->joinQual, src->joinQual, CopyZQMultiSchemaQualifierStruct);
     return Settle(des, rc, release);
 }
 
@@ -136,9 +144,12 @@ int CopyZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *des,
     if (des == nullptr || src == nullptr) return 0;
     *des = *src;
     switch (src->tag) {
-        case ZQ_VALUE: return CopyZQValueStruct(&des->u.value, &src->u.value);
-        case ZQ_ARITHMETIC: return CopyPointed(&des->u.arithOp, src->u.arithOp, CopyZQArithOpStruct);
-        case ZQ_VALUE_SET: return CopyZQValueList(&des->u.valueSet, &src->u.valueSet);
+        case ZQ_VALUE:
+            return CopyZQValueStruct(&des->u.value, &src->u.value);
+        case ZQ_ARITHMETIC:
+            return CopyPointed(&des->u.arithOp, src->u.arithOp, CopyZQArithOpStruct);
+        case ZQ_VALUE_SET:
+            return CopyZQValueList(&des->u.valueSet, &src->u.valueSet);
         case ZQ_QUERY:
             return CopyPointed(&des->u.queryValue, src->u.queryValue, CopyZQQueryValueStruct);
         default:
@@ -250,8 +261,7 @@ int CopyZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *des,
 int CopyZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *des,
                                      const ZQMultiSchemaQueryFromStruct *src) {
     return CopyMultiQueryFrom(des, src, CopyZQMultiSchemaRecursiveQueryStruct,
-                              CopyZQMultiSchemaNestedQueryStruct,
-                              FreeZQMultiSchemaQueryFromStruct);
+                              CopyZQMultiSchemaNestedQueryStruct, FreeZQMultiSchemaQueryFromStruct);
 }
 
 int CopyZQMultiSchemaFuncQueryFromStruct(ZQMultiSchemaFuncQueryFromStruct *des,

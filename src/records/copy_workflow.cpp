@@ -34,8 +34,8 @@ void ClearList(ZQFieldAssignList *list) {
 }
 
 // The two field-assignment lists of the call-guide, service and open-dialog records.
-int CopyMappings(ZQFieldAssignList *desIn, const ZQFieldAssignList *srcIn, ZQFieldAssignList *desOut,
-                 const ZQFieldAssignList *srcOut) {
+int CopyMappings(ZQFieldAssignList *desIn, const ZQFieldAssignList *srcIn,
+                 ZQFieldAssignList *desOut, const ZQFieldAssignList *srcOut) {
     ClearList(desIn);
     ClearList(desOut);
     int rc = CopyZQFieldAssignList(desIn, srcIn);
@@ -46,8 +46,8 @@ int CopyMappings(ZQFieldAssignList *desIn, const ZQFieldAssignList *srcIn, ZQFie
 
 int CopySvcAction(ZQSvcActionStruct *des, const ZQSvcActionStruct *src) {
     *des = *src;
-    return CopyMappings(&des->inputFieldMapping, &src->inputFieldMapping,
-                        &des->outputFieldMapping, &src->outputFieldMapping);
+    return CopyMappings(&des->inputFieldMapping, &src->inputFieldMapping, &des->outputFieldMapping,
+                        &src->outputFieldMapping);
 }
 
 void ReleaseParameters(ZQAssignFilterApiStruct *value, ZQBoolean) {
@@ -97,17 +97,24 @@ int CopyZQAssignStruct(ZQAssignStruct *des, const ZQAssignStruct *src) {
     auto &u = des->u;
     const auto &s = src->u;
     switch (src->assignType) {
-        case ZQ_ASSIGN_TYPE_VALUE: return CopyZQValueStruct(&u.value, &s.value);
-        case ZQ_ASSIGN_TYPE_PROCESS: return CopyText(&u.process, s.process);
-        case ZQ_ASSIGN_TYPE_FIELD: return CopyPointed(&u.field, s.field, CopyZQAssignFieldStruct);
-        case ZQ_ASSIGN_TYPE_ARITH: return CopyPointed(&u.arithOp, s.arithOp, CopyZQArithOpAssignStruct);
+        case ZQ_ASSIGN_TYPE_VALUE:
+            return CopyZQValueStruct(&u.value, &s.value);
+        case ZQ_ASSIGN_TYPE_PROCESS:
+            return CopyText(&u.process, s.process);
+        case ZQ_ASSIGN_TYPE_FIELD:
+            return CopyPointed(&u.field, s.field, CopyZQAssignFieldStruct);
+        case ZQ_ASSIGN_TYPE_ARITH:
+            return CopyPointed(&u.arithOp, s.arithOp, CopyZQArithOpAssignStruct);
         case ZQ_ASSIGN_TYPE_FUNCTION:
             return CopyPointed(&u.function, s.function, CopyZQFunctionAssignStruct);
-        case ZQ_ASSIGN_TYPE_DDE: return CopyPointed(&u.dde, s.dde, CopyZQDDEStruct);
-        case ZQ_ASSIGN_TYPE_SQL: return CopyPointed(&u.sql, s.sql, CopyZQAssignSQLStruct);
+        case ZQ_ASSIGN_TYPE_DDE:
+            return CopyPointed(&u.dde, s.dde, CopyZQDDEStruct);
+        case ZQ_ASSIGN_TYPE_SQL:
+            return CopyPointed(&u.sql, s.sql, CopyZQAssignSQLStruct);
         case ZQ_ASSIGN_TYPE_FILTER_API:
             return CopyPointed(&u.filterApi, s.filterApi, CopyZQAssignFilterApiStruct);
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -116,7 +123,8 @@ int CopyZQAssignFieldStruct(ZQAssignFieldStruct *des, const ZQAssignFieldStruct 
     *des = *src;
     des->qualifier = {};
     int rc = 0;
-    if (src->tag == ZQ_CURRENCY_FLD) rc = CopyPointedFlat(&des->u.currencyField, src->u.currencyField);
+    if (src->tag == ZQ_CURRENCY_FLD)
+        rc = CopyPointedFlat(&des->u.currencyField, src->u.currencyField);
     if (rc == 0) rc = CopyZQQualifierStruct(&des->qualifier, &src->qualifier);
     if (rc != 0) {
         if (src->tag == ZQ_CURRENCY_FLD) ZQRecordFree(des->u.currencyField);
@@ -179,8 +187,9 @@ int CopyZQAssignSQLStruct(ZQAssignSQLStruct *des, const ZQAssignSQLStruct *src) 
 
 int CopyZQAssignFilterApiStruct(ZQAssignFilterApiStruct *des, const ZQAssignFilterApiStruct *src) {
     if (des == nullptr || src == nullptr) return 0;
-    int rc = CopyItemList<&ZQAssignFilterApiStruct::inputValues, CopyZQAssignStruct,
-                          ReleaseParameters>(des, src, Capacity::kExact, NullForm::kU);
+    int rc =
+        CopyItemList<&ZQAssignFilterApiStruct::inputValues, CopyZQAssignStruct, ReleaseParameters>(
+            des, src, Capacity::kExact, NullForm::kU);
     if (rc != 0) {
         memset(des, 0, sizeof *des);
         return rc;
@@ -275,19 +284,28 @@ int CopyZQFilterActionStruct(ZQFilterActionStruct *des, const ZQFilterActionStru
     auto &u = des->u;
     const auto &s = src->u;
     switch (src->action) {
-        case ZQ_FILTER_ACTION_NOTIFY: return CopyZQFilterActionNotify(&u.notify, &s.notify);
-        case ZQ_FILTER_ACTION_MESSAGE: return CopyZQFilterStatusStruct(&u.message, &s.message);
-        case ZQ_FILTER_ACTION_LOG: return CopyText(&u.logFile, s.logFile);
-        case ZQ_FILTER_ACTION_PROCESS: return CopyText(&u.process, s.process);
-        case ZQ_FILTER_ACTION_GOTOGUIDELABEL: return CopyText(&u.gotoGuide.label, s.gotoGuide.label);
+        case ZQ_FILTER_ACTION_NOTIFY:
+            return CopyZQFilterActionNotify(&u.notify, &s.notify);
+        case ZQ_FILTER_ACTION_MESSAGE:
+            return CopyZQFilterStatusStruct(&u.message, &s.message);
+        case ZQ_FILTER_ACTION_LOG:
+            return CopyText(&u.logFile, s.logFile);
+        case ZQ_FILTER_ACTION_PROCESS:
+            return CopyText(&u.process, s.process);
+        case ZQ_FILTER_ACTION_GOTOGUIDELABEL:
+            return CopyText(&u.gotoGuide.label, s.gotoGuide.label);
         case ZQ_FILTER_ACTION_FIELDS:
             return CopyZQFieldAssignList(&u.setFields.fieldList, &s.setFields.fieldList);
         case ZQ_FILTER_ACTION_FIELDP:
             return CopyZQPushFieldsList(&u.pushFields.pushFieldsList, &s.pushFields.pushFieldsList);
-        case ZQ_FILTER_ACTION_SQL: return CopyZQSQLStruct(&u.sqlCommand, &s.sqlCommand);
-        case ZQ_FILTER_ACTION_CALLGUIDE: return CopyZQCallGuideStruct(&u.callGuide, &s.callGuide);
-        case ZQ_FILTER_ACTION_SERVICE: return CopySvcAction(&u.serviceAction, &s.serviceAction);
-        default: return 0;
+        case ZQ_FILTER_ACTION_SQL:
+            return CopyZQSQLStruct(&u.sqlCommand, &s.sqlCommand);
+        case ZQ_FILTER_ACTION_CALLGUIDE:
+            return CopyZQCallGuideStruct(&u.callGuide, &s.callGuide);
+        case ZQ_FILTER_ACTION_SERVICE:
+            return CopySvcAction(&u.serviceAction, &s.serviceAction);
+        default:
+            return 0;
     }
 }
 
@@ -357,7 +375,8 @@ int CopyZQOpenDlgStruct(ZQOpenDlgStruct *des, const ZQOpenDlgStruct *src) {
     return Settle(des, rc, FreeZQOpenDlgStruct);
 }
 
-int CopyZQActiveLinkActionStruct(ZQActiveLinkActionStruct *des, const ZQActiveLinkActionStruct *src) {
+int CopyZQActiveLinkActionStruct(ZQActiveLinkActionStruct *des,
+                                 const ZQActiveLinkActionStruct *src) {
     if (des == nullptr) return 0;
     if (src == nullptr) {
         memset(des, 0, sizeof *des);
@@ -367,10 +386,12 @@ int CopyZQActiveLinkActionStruct(ZQActiveLinkActionStruct *des, const ZQActiveLi
     auto &u = des->u;
     const auto &s = src->u;
     switch (src->action) {
-        case ZQ_ACTIVE_LINK_ACTION_MACRO: return CopyZQActiveLinkMacroStruct(&u.macro, &s.macro);
+        case ZQ_ACTIVE_LINK_ACTION_MACRO:
+            return CopyZQActiveLinkMacroStruct(&u.macro, &s.macro);
         case ZQ_ACTIVE_LINK_ACTION_FIELDS:
             return CopyZQFieldAssignList(&u.setFields.fieldList, &s.setFields.fieldList);
-        case ZQ_ACTIVE_LINK_ACTION_PROCESS: return CopyText(&u.process, s.process);
+        case ZQ_ACTIVE_LINK_ACTION_PROCESS:
+            return CopyText(&u.process, s.process);
         case ZQ_ACTIVE_LINK_ACTION_MESSAGE:
             return CopyText(&u.message.messageText, s.message.messageText);
         case ZQ_ACTIVE_LINK_ACTION_GOTOGUIDELABEL:
@@ -379,15 +400,22 @@ int CopyZQActiveLinkActionStruct(ZQActiveLinkActionStruct *des, const ZQActiveLi
             return CopyText(&u.waitAction.continueButtonTitle, s.waitAction.continueButtonTitle);
         case ZQ_ACTIVE_LINK_ACTION_SET_CHAR:
             return CopyCharacteristics(&u.characteristics, &s.characteristics);
-        case ZQ_ACTIVE_LINK_ACTION_DDE: return CopyZQDDEStruct(&u.dde, &s.dde);
+        case ZQ_ACTIVE_LINK_ACTION_DDE:
+            return CopyZQDDEStruct(&u.dde, &s.dde);
         case ZQ_ACTIVE_LINK_ACTION_FIELDP:
             return CopyZQPushFieldsList(&u.pushFields.pushFieldsList, &s.pushFields.pushFieldsList);
-        case ZQ_ACTIVE_LINK_ACTION_SQL: return CopyZQSQLStruct(&u.sqlCommand, &s.sqlCommand);
-        case ZQ_ACTIVE_LINK_ACTION_AUTO: return CopyZQAutomationStruct(&u.automation, &s.automation);
-        case ZQ_ACTIVE_LINK_ACTION_OPENDLG: return CopyZQOpenDlgStruct(&u.openDlg, &s.openDlg);
-        case ZQ_ACTIVE_LINK_ACTION_CALLGUIDE: return CopyZQCallGuideStruct(&u.callGuide, &s.callGuide);
-        case ZQ_ACTIVE_LINK_ACTION_SERVICE: return CopySvcAction(&u.service, &s.service);
-        default: return 0;
+        case ZQ_ACTIVE_LINK_ACTION_SQL:
+            return CopyZQSQLStruct(&u.sqlCommand, &s.sqlCommand);
+        case ZQ_ACTIVE_LINK_ACTION_AUTO:
+            return CopyZQAutomationStruct(&u.automation, &s.automation);
+        case ZQ_ACTIVE_LINK_ACTION_OPENDLG:
+            return CopyZQOpenDlgStruct(&u.openDlg, &s.openDlg);
+        case ZQ_ACTIVE_LINK_ACTION_CALLGUIDE:
+            return CopyZQCallGuideStruct(&u.callGuide, &s.callGuide);
+        case ZQ_ACTIVE_LINK_ACTION_SERVICE:
+            return CopySvcAction(&u.service, &s.service);
+        default:
+            return 0;
     }
 }
 

@@ -15,7 +15,9 @@ using zq::records::NullForm;
 
 namespace {
 
-int CopyTextItem(char **des, char *const *src) { return zq::records::CopyText(des, *src); }
+int CopyTextItem(char **des, char *const *src) {
+    return zq::records::CopyText(des, *src);
+}
 
 // An entry-list row: its ids and a field-value list of its own (empty for a NULL source list).
 int CopyEntryListFieldValueItem(ZQEntryListFieldValueStruct *des,
@@ -48,15 +50,15 @@ int CopyCOMMethodParmItem(ZQCOMMethodParmStruct *des, const ZQCOMMethodParmStruc
 
 }  // namespace
 
-#define ZQ_FLAT_LIST_COPY(Name, List, Array, Rule, Form)                                  \
-    int Name(List *des, const List *src) {                                                \
-        return CopyFlatList<&List::Array>(des, src, Capacity::Rule, NullForm::Form);      \
+#define ZQ_FLAT_LIST_COPY(Name, List, Array, Rule, Form)                             \
+    int Name(List *des, const List *src) {                                           \
+        return CopyFlatList<&List::Array>(des, src, Capacity::Rule, NullForm::Form); \
     }
 
-#define ZQ_ITEM_LIST_COPY(Name, List, Array, ItemCopy, Release, Rule, Form)               \
-    int Name(List *des, const List *src) {                                                \
-        return CopyItemList<&List::Array, ItemCopy, Release>(des, src, Capacity::Rule,    \
-                                                             NullForm::Form);             \
+#define ZQ_ITEM_LIST_COPY(Name, List, Array, ItemCopy, Release, Rule, Form)            \
+    int Name(List *des, const List *src) {                                             \
+        return CopyItemList<&List::Array, ItemCopy, Release>(des, src, Capacity::Rule, \
+                                                             NullForm::Form);          \
     }
 
 // Capacity: kExact (the count), kExactZeroed (the count, zero-filled), kRound10 and kRound100
@@ -66,6 +68,7 @@ int CopyCOMMethodParmItem(ZQCOMMethodParmStruct *des, const ZQCOMMethodParmStruc
 // report it too.
 extern "C" {
 
+// clang-format off
 //                routine                          list                        array member          capacity      NULL src
 ZQ_FLAT_LIST_COPY(CopyZQNameList,                  ZQNameList,                 nameList,             kRound10,     kN)
 ZQ_FLAT_LIST_COPY(CopyZQAccessNameList,            ZQAccessNameList,           nameList,             kExact,       kN)
@@ -112,6 +115,7 @@ ZQ_ITEM_LIST_COPY(CopyZQReferenceList,                 ZQReferenceList,         
 ZQ_ITEM_LIST_COPY(CopyZQSupportFileInfoList,           ZQSupportFileInfoList,         sfList,             CopyZQSupportFileInfoStruct,           FreeZQSupportFileInfoList,            kExact,    kN)
 ZQ_ITEM_LIST_COPY(CopyZQStructItemList,                ZQStructItemList,              structItemList,     CopyZQStructItemStruct,                FreeZQStructItemList,                 kRound10,  kU)
 ZQ_ITEM_LIST_COPY(CopyZQObjectInfoList,                ZQObjectInfoList,              objectInfoList,     CopyZQObjectInfoStruct,                FreeZQObjectInfoList,                 kRound10,  kU)
+// clang-format on
 
 // The converters between field information and its export form.
 int CopyZQFieldInfoListToZQFieldExportInfoList(ZQExportFieldInfoList *des,

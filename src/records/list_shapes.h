@@ -18,9 +18,10 @@
 namespace zq::records {
 
 // What a list looks like after its release with freeStruct FALSE. Every list ends empty (count
-// 0, array NULL): a list that kept its count and pointer would free the array again on the next
-// release. kResetFirst empties the list before the freeStruct test, as some lists always did;
-// kWasAsLeft marks the lists that used to keep their members and are now emptied as well.
+// 0, array NULL), and is emptied before the freeStruct test: a list that kept its count and
+// pointer would free the array again on its next release. The value is the table's record of
+// what each list promises: kReset the empty list, kResetFirst also emptied in a record about to
+// be freed, kWasAsLeft a list that used to keep its members and is now emptied as well.
 enum class AfterRelease { kReset, kResetFirst, kWasAsLeft };
 
 // Releases a counted array: each item (when ItemRelease is not nullptr) with FALSE, then the
@@ -38,7 +39,7 @@ void ReleaseList(List *list, ZQBoolean freeStruct, AfterRelease after) {
         }
         ZQRecordFree(items);
     }
-    (void)after;  // every state ends empty; the value documents the table row
+    (void)after;  // every state ends empty; see AfterRelease
     list->numItems = 0;
     list->*Array = nullptr;
     if (freeStruct) ZQRecordFree(list);
@@ -54,9 +55,12 @@ enum class NullForm { kN, kU };
 
 inline size_t CapacityFor(Capacity rule, size_t count) {
     switch (rule) {
-        case Capacity::kRound10: return (count / 10 + 1) * 10;
-        case Capacity::kRound100: return (count / 100 + 1) * 100;
-        default: return count;
+        case Capacity::kRound10:
+            return (count / 10 + 1) * 10;
+        case Capacity::kRound100:
+            return (count / 100 + 1) * 100;
+        default:
+            return count;
     }
 }
 
@@ -115,8 +119,8 @@ int CopyItemListAs(DesList *des, const SrcList *src, Capacity rule, NullForm for
     des->*DesArray = nullptr;
     if (count == 0 || from == nullptr) return 0;
     // Zero-filled, so an item that fails half-way is still safe to release.
-    Item *items = AllocateItems<Item>(rule == Capacity::kExact ? Capacity::kExactZeroed : rule,
-                                      count);
+    Item *items =
+        AllocateItems<Item>(rule == Capacity::kExact ? Capacity::kExactZeroed : rule, count);
     if (items == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     des->*DesArray = items;
     for (size_t i = 0; i < count; ++i) {

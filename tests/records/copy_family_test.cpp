@@ -109,9 +109,8 @@ TEST(CopyFamilies, QualifierTree) {
 TEST(CopyFamilies, MultiFormQueriesWithNestedAndRecursiveItems) {
     CheckFamily<ZQMultiSchemaQueryFromList>(MakeQueryFroms, CopyZQMultiSchemaQueryFromList,
                                             FreeZQMultiSchemaQueryFromList);
-    CheckFamily<ZQMultiSchemaFuncQueryFromList>(MakeFuncQueryFroms,
-                                                CopyZQMultiSchemaFuncQueryFromList,
-                                                FreeZQMultiSchemaFuncQueryFromList);
+    CheckFamily<ZQMultiSchemaFuncQueryFromList>(
+        MakeFuncQueryFroms, CopyZQMultiSchemaFuncQueryFromList, FreeZQMultiSchemaFuncQueryFromList);
 }
 
 TEST(CopyFamilies, AssignmentsOfEveryType) {
@@ -141,8 +140,9 @@ TEST(CopyFamilies, Definitions) {
     CheckFamily<ZQSupportFileInfoList>(MakeSupportFiles, CopyZQSupportFileInfoList,
                                        FreeZQSupportFileInfoList);
     CheckFamily<ZQStructItemList>(MakeStructItems, CopyZQStructItemList, FreeZQStructItemList);
-    CheckFamily<ZQArchiveInfoStruct>([] { return MakeArchive(ZQ_ARCHIVE_FORM | ZQ_ARCHIVE_DELETE); },
-                                     CopyZQArchiveInfoStruct, FreeZQArchiveInfoStruct);
+    CheckFamily<ZQArchiveInfoStruct>(
+        [] { return MakeArchive(ZQ_ARCHIVE_FORM | ZQ_ARCHIVE_DELETE); }, CopyZQArchiveInfoStruct,
+        FreeZQArchiveInfoStruct);
     CheckFamily<ZQArchiveInfoStruct>([] { return MakeArchive(ZQ_ARCHIVE_XML); },
                                      CopyZQArchiveInfoStruct, FreeZQArchiveInfoStruct);
     CheckFamily<ZQAuditInfoStruct>(MakeAudit, CopyZQAuditInfoStruct, FreeZQAuditInfoStruct);

@@ -8,6 +8,7 @@
 #include <zq/messages.h>
 
 #include "record_builders.h"
+#include "record_dump.h"
 #include "records/copy.h"
 #include "records/record_alloc.h"
 
@@ -88,6 +89,20 @@ TEST(CopyRules, EmptyAndNullSources) {
     EXPECT_EQ(fileCopy.fileType, 3u);
     EXPECT_EQ(fileCopy.content, nullptr);
     EXPECT_EQ(fileCopy.contentLen, 0u);
+}
+
+// The common properties of a display-instance list are data of their own: a list without
+// instances keeps them in its copy.
+TEST(CopyRules, DisplayInstancesWithoutInstancesKeepCommonProperties) {
+    ZQDisplayInstanceList src = MakeDisplayInstances(), des;
+    FreeZQDisplayInstanceList(&src, FALSE);
+    src.commonProps = MakeProps(2);
+    ASSERT_EQ(CopyZQDisplayInstanceList(&des, &src), 0);
+    EXPECT_EQ(des.numItems, 0u);
+    EXPECT_EQ(des.dInstanceList, nullptr);
+    EXPECT_EQ(DumpOf(des.commonProps).str(), DumpOf(src.commonProps).str());
+    FreeZQDisplayInstanceList(&des, FALSE);
+    FreeZQDisplayInstanceList(&src, FALSE);
 }
 
 TEST(CopyRules, WorkflowTraceNoteKeepsRoomToGrow) {
@@ -205,7 +220,8 @@ TEST(CopyRules, FailedAndQualifierKeepsItsOperation) {
 
 // These used to give 0 with an empty list when their array could not be allocated.
 TEST(CopyRules, FlatListFailuresAreReported) {
-    ZQEntryListFieldList fields{2, static_cast<ZQEntryListFieldStruct *>(ZQRecordCalloc(2, sizeof(ZQEntryListFieldStruct)))};
+    ZQEntryListFieldList fields{2, static_cast<ZQEntryListFieldStruct *>(
+                                       ZQRecordCalloc(2, sizeof(ZQEntryListFieldStruct)))};
     ZQSortList sorts{2, static_cast<ZQSortStruct *>(ZQRecordCalloc(2, sizeof(ZQSortStruct)))};
     ZQIndexList indexes{2, static_cast<ZQIndexStruct *>(ZQRecordCalloc(2, sizeof(ZQIndexStruct)))};
     auto fail = [](auto copy, auto *des, auto *src) {

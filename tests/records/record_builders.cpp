@@ -13,7 +13,9 @@
 
 namespace zqtest {
 
-char *Text(const char *s) { return ZQRecordStrdup(s); }
+char *Text(const char *s) {
+    return ZQRecordStrdup(s);
+}
 
 namespace {
 
@@ -22,7 +24,9 @@ T *NewArray(size_t n) {
     return static_cast<T *>(ZQRecordCalloc(n, sizeof(T)));
 }
 
-void Name(char *dst, size_t size, const char *fmt, int i = 0) { snprintf(dst, size, fmt, i); }
+void Name(char *dst, size_t size, const char *fmt, int i = 0) {
+    snprintf(dst, size, fmt, i);
+}
 
 unsigned char *Bytes(size_t n, int seed) {
     auto *p = NewArray<unsigned char>(n);
@@ -200,7 +204,8 @@ ZQFieldAssignList FieldAssigns(int n, int seed) {
     l.fieldAssignList = NewArray<ZQFieldAssignStruct>(n);
     for (int i = 0; i < n; ++i) {
         l.fieldAssignList[i].fieldId = 1000 + i;
-        l.fieldAssignList[i].assignment = AssignOf(i % 2 ? ZQ_ASSIGN_TYPE_VALUE : ZQ_ASSIGN_TYPE_PROCESS, seed + i);
+        l.fieldAssignList[i].assignment =
+            AssignOf(i % 2 ? ZQ_ASSIGN_TYPE_VALUE : ZQ_ASSIGN_TYPE_PROCESS, seed + i);
     }
     return l;
 }
@@ -228,12 +233,16 @@ ZQAssignStruct AssignOf(unsigned type, int seed) {
     ZQAssignStruct a{};
     a.assignType = type;
     switch (type) {
-        case ZQ_ASSIGN_TYPE_VALUE: a.u.value = MakeValue(ZQ_DATA_TYPE_CHAR, seed); break;
+        case ZQ_ASSIGN_TYPE_VALUE:
+            a.u.value = MakeValue(ZQ_DATA_TYPE_CHAR, seed);
+            break;
         case ZQ_ASSIGN_TYPE_FIELD:
             a.u.field = New<ZQAssignFieldStruct>();
             *a.u.field = AssignField(seed, seed % 2 == 0);
             break;
-        case ZQ_ASSIGN_TYPE_PROCESS: a.u.process = Text("$PROCESS$ echo"); break;
+        case ZQ_ASSIGN_TYPE_PROCESS:
+            a.u.process = Text("$PROCESS$ echo");
+            break;
         case ZQ_ASSIGN_TYPE_ARITH:
             a.u.arithOp = New<ZQArithOpAssignStruct>();
             a.u.arithOp->operation = 1;
@@ -272,7 +281,8 @@ ZQAssignStruct AssignOf(unsigned type, int seed) {
             a.u.filterApi->inputValues[1] = AssignOf(ZQ_ASSIGN_TYPE_SQL, seed + 6);
             a.u.filterApi->valueIndex = 4;
             break;
-        default: break;
+        default:
+            break;
     }
     return a;
 }
@@ -356,14 +366,20 @@ ZQFieldLimitStruct Limit(unsigned dataType, int variant) {
     l.dataType = dataType;
     auto &u = l.u;
     switch (dataType) {
-        case ZQ_DATA_TYPE_INTEGER: u.intLimits = {-5, 5}; break;
+        case ZQ_DATA_TYPE_INTEGER:
+            u.intLimits = {-5, 5};
+            break;
         case ZQ_DATA_TYPE_CHAR:
             u.charLimits.maxLength = 80;
             strcpy(u.charLimits.charMenu, "Menu");
             u.charLimits.pattern = Text("$DIGIT$");
             break;
-        case ZQ_DATA_TYPE_ENUM: u.enumLimits = EnumLimits(1 + variant % 3); break;
-        case ZQ_DATA_TYPE_BITMASK: u.maskLimits = EnumLimits(1 + variant % 3); break;
+        case ZQ_DATA_TYPE_ENUM:
+            u.enumLimits = EnumLimits(1 + variant % 3);
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            u.maskLimits = EnumLimits(1 + variant % 3);
+            break;
         case ZQ_DATA_TYPE_DECIMAL:
             u.decimalLimits.rangeLow = Text("-1.5");
             u.decimalLimits.rangeHigh = Text("99.25");
@@ -381,7 +397,8 @@ ZQFieldLimitStruct Limit(unsigned dataType, int variant) {
             u.tableLimits.qualifier = MakeQualifierTree();
             strcpy(u.tableLimits.schema, "TableForm");
             break;
-        default: break;
+        default:
+            break;
     }
     return l;
 }
@@ -433,7 +450,9 @@ ZQCharMenuStruct ListMenu(int depth) {
 ZQCharMenuStruct *ChildMenu(int depth) {
     auto *m = New<ZQCharMenuStruct>();
     switch (depth) {
-        case 1: *m = ListMenu(depth); break;
+        case 1:
+            *m = ListMenu(depth);
+            break;
         case 2:
             m->menuType = ZQ_CHAR_MENU_SS;
             strcpy(m->u.menuSS.menuName, "Search");
@@ -464,17 +483,33 @@ ZQValueStruct MakeValue(unsigned dataType, int variant) {
     char text[64];
     snprintf(text, sizeof text, "text %d of type %u", variant, dataType);
     switch (dataType) {
-        case ZQ_DATA_TYPE_KEYWORD: v.u.keyNum = 6; break;
-        case ZQ_DATA_TYPE_INTEGER: v.u.intVal = -42 - variant; break;
-        case ZQ_DATA_TYPE_REAL: v.u.realVal = 2.5 + variant; break;
+        case ZQ_DATA_TYPE_KEYWORD:
+            v.u.keyNum = 6;
+            break;
+        case ZQ_DATA_TYPE_INTEGER:
+            v.u.intVal = -42 - variant;
+            break;
+        case ZQ_DATA_TYPE_REAL:
+            v.u.realVal = 2.5 + variant;
+            break;
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_VIEW:
-        case ZQ_DATA_TYPE_DISPLAY: v.u.charVal = Text(text); break;
-        case ZQ_DATA_TYPE_DECIMAL: v.u.decimalVal = Text("12.75"); break;
-        case ZQ_DATA_TYPE_ENUM: v.u.enumVal = 2; break;
-        case ZQ_DATA_TYPE_TIME: v.u.timeVal = 1700000000; break;
-        case ZQ_DATA_TYPE_BITMASK: v.u.maskVal = 0x5; break;
+        case ZQ_DATA_TYPE_DISPLAY:
+            v.u.charVal = Text(text);
+            break;
+        case ZQ_DATA_TYPE_DECIMAL:
+            v.u.decimalVal = Text("12.75");
+            break;
+        case ZQ_DATA_TYPE_ENUM:
+            v.u.enumVal = 2;
+            break;
+        case ZQ_DATA_TYPE_TIME:
+            v.u.timeVal = 1700000000;
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            v.u.maskVal = 0x5;
+            break;
         case ZQ_DATA_TYPE_BYTES:
             v.u.byteListVal = New<ZQByteList>();
             v.u.byteListVal->type = 1;
@@ -510,23 +545,30 @@ ZQValueStruct MakeValue(unsigned dataType, int variant) {
             v.u.currencyVal = c;
             break;
         }
-        case ZQ_DATA_TYPE_DATE: v.u.dateVal = 2460000; break;
-        case ZQ_DATA_TYPE_TIME_OF_DAY: v.u.timeOfDayVal = 3600; break;
-        case ZQ_DATA_TYPE_ULONG: v.u.ulongVal = 4000000000u; break;
+        case ZQ_DATA_TYPE_DATE:
+            v.u.dateVal = 2460000;
+            break;
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            v.u.timeOfDayVal = 3600;
+            break;
+        case ZQ_DATA_TYPE_ULONG:
+            v.u.ulongVal = 4000000000u;
+            break;
         case ZQ_DATA_TYPE_COORDS:
             v.u.coordListVal = New<ZQCoordList>();
             v.u.coordListVal->numItems = 3;
             v.u.coordListVal->coords = NewArray<ZQCoordStruct>(3);
             v.u.coordListVal->coords[2] = {7, -8};
             break;
-        default: break;
+        default:
+            break;
     }
     return v;
 }
 
 ZQValueList MakeAllValues() {
-    static const unsigned kTypes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 11, 12, 13,
-                                      14, 30, 31, 32, 35, 36, 37, 40, 41, 42, 43, 4};
+    static const unsigned kTypes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 11, 12,
+                                      13, 14, 30, 31, 32, 35, 36, 37, 40, 41, 42, 43, 4};
     constexpr size_t n = sizeof kTypes / sizeof kTypes[0];
     ZQValueList l{};
     l.numItems = n;
@@ -554,7 +596,8 @@ ZQFieldValueList MakeFieldValues(int n) {
     l.fieldValueList = NewArray<ZQFieldValueStruct>(n);
     for (int i = 0; i < n; ++i) {
         l.fieldValueList[i].fieldId = 536870913 + i;
-        l.fieldValueList[i].value = MakeValue(i % 3 == 2 ? ZQ_DATA_TYPE_ATTACH : ZQ_DATA_TYPE_CHAR, i);
+        l.fieldValueList[i].value =
+            MakeValue(i % 3 == 2 ? ZQ_DATA_TYPE_ATTACH : ZQ_DATA_TYPE_CHAR, i);
     }
     return l;
 }
@@ -663,10 +706,12 @@ ZQQualifierStruct MakeQualifierTree() {
     auto *not_ = New<ZQQualifierStruct>();
     not_->operation = ZQ_COND_OP_NOT;
     not_->u.notQual = Rel(3, arith, history);
-    ZQQualifierStruct *left = AndOr(ZQ_COND_OP_OR, Rel(1, FieldOperand(1), ValueOperand(ZQ_DATA_TYPE_CHAR, 1)), not_);
-    ZQQualifierStruct *right = AndOr(ZQ_COND_OP_AND, Rel(5, set, currency),
-                                     AndOr(ZQ_COND_OP_AND, Rel(1, query, variable),
-                                           AndOr(ZQ_COND_OP_OR, Rel(2, negate, ValueOperand(0)), FromField(11))));
+    ZQQualifierStruct *left =
+        AndOr(ZQ_COND_OP_OR, Rel(1, FieldOperand(1), ValueOperand(ZQ_DATA_TYPE_CHAR, 1)), not_);
+    ZQQualifierStruct *right =
+        AndOr(ZQ_COND_OP_AND, Rel(5, set, currency),
+              AndOr(ZQ_COND_OP_AND, Rel(1, query, variable),
+                    AndOr(ZQ_COND_OP_OR, Rel(2, negate, ValueOperand(0)), FromField(11))));
     return Embed(AndOr(ZQ_COND_OP_AND, left, right));
 }
 
@@ -772,13 +817,19 @@ ZQFilterActionList MakeFilterActions() {
                 n.notifyAdvanced = adv;
                 break;
             }
-            case ZQ_FILTER_ACTION_MESSAGE: u.message = {2, 10000, Text("Stop")}; break;
-            case ZQ_FILTER_ACTION_LOG: u.logFile = Text("/tmp/filter.log"); break;
+            case ZQ_FILTER_ACTION_MESSAGE:
+                u.message = {2, 10000, Text("Stop")};
+                break;
+            case ZQ_FILTER_ACTION_LOG:
+                u.logFile = Text("/tmp/filter.log");
+                break;
             case ZQ_FILTER_ACTION_FIELDS:
                 u.setFields.fieldList = MakeAssignments();
                 strcpy(u.setFields.sampleSchema, "Sample");
                 break;
-            case ZQ_FILTER_ACTION_PROCESS: u.process = Text("/bin/true"); break;
+            case ZQ_FILTER_ACTION_PROCESS:
+                u.process = Text("/bin/true");
+                break;
             case ZQ_FILTER_ACTION_FIELDP:
                 u.pushFields.pushFieldsList = PushFields(1);
                 strcpy(u.pushFields.sampleSchema, "PushSample");
@@ -787,11 +838,21 @@ ZQFilterActionList MakeFilterActions() {
                 strcpy(u.sqlCommand.server, "db");
                 u.sqlCommand.command = Text("UPDATE t SET x = 1");
                 break;
-            case ZQ_FILTER_ACTION_GOTOACTION: u.gotoAction = {1, 5}; break;
-            case ZQ_FILTER_ACTION_CALLGUIDE: u.callGuide = CallGuide(2); break;
-            case ZQ_FILTER_ACTION_EXITGUIDE: u.exitGuide.closeAll = TRUE; break;
-            case ZQ_FILTER_ACTION_GOTOGUIDELABEL: u.gotoGuide.label = Text("label"); break;
-            case ZQ_FILTER_ACTION_SERVICE: u.serviceAction = Service(3); break;
+            case ZQ_FILTER_ACTION_GOTOACTION:
+                u.gotoAction = {1, 5};
+                break;
+            case ZQ_FILTER_ACTION_CALLGUIDE:
+                u.callGuide = CallGuide(2);
+                break;
+            case ZQ_FILTER_ACTION_EXITGUIDE:
+                u.exitGuide.closeAll = TRUE;
+                break;
+            case ZQ_FILTER_ACTION_GOTOGUIDELABEL:
+                u.gotoGuide.label = Text("label");
+                break;
+            case ZQ_FILTER_ACTION_SERVICE:
+                u.serviceAction = Service(3);
+                break;
         }
     }
     return l;
@@ -815,9 +876,15 @@ ZQActiveLinkActionList MakeActiveLinkActions() {
                 u.macro.macroParms.parms[0].value = Text("v0");
                 strcpy(u.macro.macroParms.parms[1].name, "p1");
                 break;
-            case ZQ_ACTIVE_LINK_ACTION_FIELDS: u.setFields.fieldList = FieldAssigns(3, 4); break;
-            case ZQ_ACTIVE_LINK_ACTION_PROCESS: u.process = Text("PERFORM-ACTION"); break;
-            case ZQ_ACTIVE_LINK_ACTION_MESSAGE: u.message = {1, 5000, Text("Note"), TRUE}; break;
+            case ZQ_ACTIVE_LINK_ACTION_FIELDS:
+                u.setFields.fieldList = FieldAssigns(3, 4);
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_PROCESS:
+                u.process = Text("PERFORM-ACTION");
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_MESSAGE:
+                u.message = {1, 5000, Text("Note"), TRUE};
+                break;
             case ZQ_ACTIVE_LINK_ACTION_SET_CHAR:
                 u.characteristics.fieldId = 8;
                 u.characteristics.charMenu = Text("Menu");
@@ -827,7 +894,9 @@ ZQActiveLinkActionList MakeActiveLinkActions() {
             case ZQ_ACTIVE_LINK_ACTION_DDE:
                 u.dde.command = Text("only command");
                 break;
-            case ZQ_ACTIVE_LINK_ACTION_FIELDP: u.pushFields.pushFieldsList = PushFields(5); break;
+            case ZQ_ACTIVE_LINK_ACTION_FIELDP:
+                u.pushFields.pushFieldsList = PushFields(5);
+                break;
             case ZQ_ACTIVE_LINK_ACTION_SQL:
                 u.sqlCommand.command = Text("SELECT 2");
                 break;
@@ -867,23 +936,40 @@ ZQActiveLinkActionList MakeActiveLinkActions() {
                 o.pollinginterval = 30;
                 break;
             }
-            case ZQ_ACTIVE_LINK_ACTION_COMMITCHANGES: strcpy(u.commitChanges.schemaName, "Commit"); break;
-            case ZQ_ACTIVE_LINK_ACTION_CLOSEWND: u.closeWnd.closeAll = TRUE; break;
-            case ZQ_ACTIVE_LINK_ACTION_CALLGUIDE: u.callGuide = CallGuide(8); break;
-            case ZQ_ACTIVE_LINK_ACTION_EXITGUIDE: u.exitGuide.closeAll = FALSE; break;
-            case ZQ_ACTIVE_LINK_ACTION_GOTOGUIDELABEL: u.gotoGuide.label = Text("start"); break;
-            case ZQ_ACTIVE_LINK_ACTION_WAIT: u.waitAction.continueButtonTitle = Text("Continue"); break;
-            case ZQ_ACTIVE_LINK_ACTION_GOTOACTION: u.gotoAction = {2, 7}; break;
-            case ZQ_ACTIVE_LINK_ACTION_SERVICE: u.service = Service(9); break;
+            case ZQ_ACTIVE_LINK_ACTION_COMMITCHANGES:
+                strcpy(u.commitChanges.schemaName, "Commit");
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_CLOSEWND:
+                u.closeWnd.closeAll = TRUE;
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_CALLGUIDE:
+                u.callGuide = CallGuide(8);
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_EXITGUIDE:
+                u.exitGuide.closeAll = FALSE;
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_GOTOGUIDELABEL:
+                u.gotoGuide.label = Text("start");
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_WAIT:
+                u.waitAction.continueButtonTitle = Text("Continue");
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_GOTOACTION:
+                u.gotoAction = {2, 7};
+                break;
+            case ZQ_ACTIVE_LINK_ACTION_SERVICE:
+                u.service = Service(9);
+                break;
         }
     }
     return l;
 }
 
 ZQFieldInfoList MakeFieldInfos() {
-    static const unsigned kLimits[] = {ZQ_DATA_TYPE_INTEGER, ZQ_DATA_TYPE_CHAR, ZQ_DATA_TYPE_ENUM,
-                                       ZQ_DATA_TYPE_ENUM,    ZQ_DATA_TYPE_ENUM, ZQ_DATA_TYPE_BITMASK,
-                                       ZQ_DATA_TYPE_DECIMAL, ZQ_DATA_TYPE_CURRENCY, ZQ_DATA_TYPE_TABLE};
+    static const unsigned kLimits[] = {
+        ZQ_DATA_TYPE_INTEGER, ZQ_DATA_TYPE_CHAR,     ZQ_DATA_TYPE_ENUM,
+        ZQ_DATA_TYPE_ENUM,    ZQ_DATA_TYPE_ENUM,     ZQ_DATA_TYPE_BITMASK,
+        ZQ_DATA_TYPE_DECIMAL, ZQ_DATA_TYPE_CURRENCY, ZQ_DATA_TYPE_TABLE};
     constexpr int n = sizeof kLimits / sizeof kLimits[0];
     ZQFieldInfoList l{};
     l.numItems = n;
@@ -905,7 +991,9 @@ ZQExportFieldInfoList MakeExportFieldInfos() {
     return l;
 }
 
-ZQCharMenuStruct MakeMenuTree() { return ListMenu(0); }
+ZQCharMenuStruct MakeMenuTree() {
+    return ListMenu(0);
+}
 
 ZQVuiInfoList MakeVuis() {
     ZQVuiInfoList l{};

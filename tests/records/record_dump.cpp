@@ -99,14 +99,20 @@ void DumpMultiOperand(Dump &d, const Operand &v) {
             else
                 D(d, v.u.fieldId);
             break;
-        case ZQ_VALUE: D(d, v.u.value); break;
-        case ZQ_ARITHMETIC: DumpMultiBinary(d, v.u.arithOp); break;
+        case ZQ_VALUE:
+            D(d, v.u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            DumpMultiBinary(d, v.u.arithOp);
+            break;
         case ZQ_STAT_HISTORY:
             DumpName(d, "alias", v.u.statHistory.queryFromAlias);
             d.Num("enum", v.u.statHistory.enumVal);
             d.Num("ut", v.u.statHistory.userOrTime);
             break;
-        case ZQ_VALUE_SET: D(d, v.u.valueSet); break;
+        case ZQ_VALUE_SET:
+            D(d, v.u.valueSet);
+            break;
         case ZQ_VALUE_SET_QUERY:
             d.Block(v.u.valueSetQuery);
             if (v.u.valueSetQuery) D(d, *v.u.valueSetQuery);
@@ -119,7 +125,8 @@ void DumpMultiOperand(Dump &d, const Operand &v) {
                 DumpName(d, "code", v.u.currencyField->currencyCode);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     d.Close();
 }
@@ -134,15 +141,20 @@ void DumpMultiQualifier(Dump &d, const Qualifier &v) {
             D(d, v.u.andor.operandLeft);
             D(d, v.u.andor.operandRight);
             break;
-        case ZQ_COND_OP_NOT: D(d, v.u.notQual); break;
-        case ZQ_COND_OP_REL_OP: DumpMultiBinary(d, v.u.relOp); break;
+        case ZQ_COND_OP_NOT:
+            D(d, v.u.notQual);
+            break;
+        case ZQ_COND_OP_REL_OP:
+            DumpMultiBinary(d, v.u.relOp);
+            break;
         case ZQ_COND_OP_FROM_FIELD:
             if constexpr (requires { v.u.fieldFunc; })
                 D(d, v.u.fieldFunc);
             else
                 D(d, v.u.fieldId);
             break;
-        default: break;
+        default:
+            break;
     }
     d.Close();
 }
@@ -318,34 +330,62 @@ void D(Dump &d, const ZQValueStruct &v) {
     d.Open("val");
     d.Num("dt", v.dataType);
     switch (v.dataType) {
-        case ZQ_DATA_TYPE_KEYWORD: d.Num("key", v.u.keyNum); break;
-        case ZQ_DATA_TYPE_INTEGER: d.Num("int", v.u.intVal); break;
-        case ZQ_DATA_TYPE_REAL: d.Num("real", v.u.realVal); break;
+        case ZQ_DATA_TYPE_KEYWORD:
+            d.Num("key", v.u.keyNum);
+            break;
+        case ZQ_DATA_TYPE_INTEGER:
+            d.Num("int", v.u.intVal);
+            break;
+        case ZQ_DATA_TYPE_REAL:
+            d.Num("real", v.u.realVal);
+            break;
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:
         case ZQ_DATA_TYPE_VIEW:
-        case ZQ_DATA_TYPE_DISPLAY: d.Text("text", v.u.charVal); break;
-        case ZQ_DATA_TYPE_ENUM: d.Num("enum", v.u.enumVal); break;
-        case ZQ_DATA_TYPE_TIME: d.Num("time", v.u.timeVal); break;
-        case ZQ_DATA_TYPE_BITMASK: d.Num("mask", v.u.maskVal); break;
-        case ZQ_DATA_TYPE_BYTES: D(d, v.u.byteListVal); break;
-        case ZQ_DATA_TYPE_ATTACH: D(d, v.u.attachVal); break;
+        case ZQ_DATA_TYPE_DISPLAY:
+            d.Text("text", v.u.charVal);
+            break;
+        case ZQ_DATA_TYPE_ENUM:
+            d.Num("enum", v.u.enumVal);
+            break;
+        case ZQ_DATA_TYPE_TIME:
+            d.Num("time", v.u.timeVal);
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            d.Num("mask", v.u.maskVal);
+            break;
+        case ZQ_DATA_TYPE_BYTES:
+            D(d, v.u.byteListVal);
+            break;
+        case ZQ_DATA_TYPE_ATTACH:
+            D(d, v.u.attachVal);
+            break;
         case ZQ_DATA_TYPE_CURRENCY:
             d.Block(v.u.currencyVal);
             if (v.u.currencyVal) D(d, *v.u.currencyVal);
             break;
-        case ZQ_DATA_TYPE_DATE: d.Num("date", v.u.dateVal); break;
-        case ZQ_DATA_TYPE_TIME_OF_DAY: d.Num("tod", v.u.timeOfDayVal); break;
-        case ZQ_DATA_TYPE_ULONG: d.Num("ulong", v.u.ulongVal); break;
-        case ZQ_DATA_TYPE_COORDS: D(d, v.u.coordListVal); break;
-        default: break;
+        case ZQ_DATA_TYPE_DATE:
+            d.Num("date", v.u.dateVal);
+            break;
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            d.Num("tod", v.u.timeOfDayVal);
+            break;
+        case ZQ_DATA_TYPE_ULONG:
+            d.Num("ulong", v.u.ulongVal);
+            break;
+        case ZQ_DATA_TYPE_COORDS:
+            D(d, v.u.coordListVal);
+            break;
+        default:
+            break;
     }
     d.Close();
 }
 
 void D(Dump &d, const ZQValueList &v) {
-    DumpItems(d, "values", v.numItems, v.valueList, [](Dump &d, const ZQValueStruct &x) { D(d, x); });
+    DumpItems(d, "values", v.numItems, v.valueList,
+              [](Dump &d, const ZQValueStruct &x) { D(d, x); });
 }
 
 void D(Dump &d, const ZQPropList &v) {
@@ -376,33 +416,38 @@ void D(Dump &d, const ZQCurrencyStruct &v) {
 }
 
 void D(Dump &d, const ZQNameList &v) {
-    DumpItems(d, "names", v.numItems, v.nameList, [](Dump &d, const ZQNameType &n) { DumpName(d, "n", n); });
+    DumpItems(d, "names", v.numItems, v.nameList,
+              [](Dump &d, const ZQNameType &n) { DumpName(d, "n", n); });
 }
 
 void D(Dump &d, const ZQInternalIdList &v) {
-    DumpItems(d, "ids", v.numItems, v.internalIdList, [](Dump &d, ZQInternalId id) { d.Num("i", id); });
+    DumpItems(d, "ids", v.numItems, v.internalIdList,
+              [](Dump &d, ZQInternalId id) { d.Num("i", id); });
 }
 
 void D(Dump &d, const ZQEntryIdList &v) {
-    DumpItems(d, "eids", v.numItems, v.entryIdList, [](Dump &d, const ZQEntryIdType &e) { DumpName(d, "e", e); });
+    DumpItems(d, "eids", v.numItems, v.entryIdList,
+              [](Dump &d, const ZQEntryIdType &e) { DumpName(d, "e", e); });
 }
 
 void D(Dump &d, const ZQDisplayInstanceList &v) {
     d.Open("dil");
     D(d, v.commonProps);
-    DumpItems(d, "inst", v.numItems, v.dInstanceList, [](Dump &d, const ZQDisplayInstanceStruct &i) {
-        d.Num("vui", i.vui);
-        D(d, i.props);
-    });
+    DumpItems(d, "inst", v.numItems, v.dInstanceList,
+              [](Dump &d, const ZQDisplayInstanceStruct &i) {
+                  d.Num("vui", i.vui);
+                  D(d, i.props);
+              });
     d.Close();
 }
 
 void D(Dump &d, const ZQEntryListFieldValueList &v) {
-    DumpItems(d, "elfv", v.numItems, v.entryList, [](Dump &d, const ZQEntryListFieldValueStruct &e) {
-        D(d, e.entryId);
-        d.Block(e.entryValues);
-        if (e.entryValues) D(d, *e.entryValues);
-    });
+    DumpItems(d, "elfv", v.numItems, v.entryList,
+              [](Dump &d, const ZQEntryListFieldValueStruct &e) {
+                  D(d, e.entryId);
+                  d.Block(e.entryValues);
+                  if (e.entryValues) D(d, *e.entryValues);
+              });
 }
 
 void D(Dump &d, const ZQTextStringList &v) {
@@ -430,8 +475,12 @@ void D(Dump &d, const ZQFieldValueOrArithStruct &v) {
     d.Open("opnd");
     d.Num("tag", v.tag);
     switch (v.tag) {
-        case ZQ_FIELD: d.Num("id", v.u.fieldId); break;
-        case ZQ_VALUE: D(d, v.u.value); break;
+        case ZQ_FIELD:
+            d.Num("id", v.u.fieldId);
+            break;
+        case ZQ_VALUE:
+            D(d, v.u.value);
+            break;
         case ZQ_ARITHMETIC:
             d.Block(v.u.arithOp);
             if (v.u.arithOp) {
@@ -444,8 +493,12 @@ void D(Dump &d, const ZQFieldValueOrArithStruct &v) {
             d.Num("enum", v.u.statHistory.enumVal);
             d.Num("ut", v.u.statHistory.userOrTime);
             break;
-        case ZQ_VALUE_SET: D(d, v.u.valueSet); break;
-        case ZQ_LOCAL_VARIABLE: d.Num("var", v.u.variable); break;
+        case ZQ_VALUE_SET:
+            D(d, v.u.valueSet);
+            break;
+        case ZQ_LOCAL_VARIABLE:
+            d.Num("var", v.u.variable);
+            break;
         case ZQ_QUERY:
             d.Block(v.u.queryValue);
             if (v.u.queryValue) {
@@ -467,7 +520,8 @@ void D(Dump &d, const ZQFieldValueOrArithStruct &v) {
                 DumpName(d, "code", v.u.currencyField->currencyCode);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     d.Close();
 }
@@ -481,7 +535,9 @@ void D(Dump &d, const ZQQualifierStruct &v) {
             D(d, v.u.andor.operandLeft);
             D(d, v.u.andor.operandRight);
             break;
-        case ZQ_COND_OP_NOT: D(d, v.u.notQual); break;
+        case ZQ_COND_OP_NOT:
+            D(d, v.u.notQual);
+            break;
         case ZQ_COND_OP_REL_OP:
             d.Block(v.u.relOp);
             if (v.u.relOp) {
@@ -490,14 +546,21 @@ void D(Dump &d, const ZQQualifierStruct &v) {
                 D(d, v.u.relOp->operandRight);
             }
             break;
-        case ZQ_COND_OP_FROM_FIELD: d.Num("id", v.u.fieldId); break;
-        default: break;
+        case ZQ_COND_OP_FROM_FIELD:
+            d.Num("id", v.u.fieldId);
+            break;
+        default:
+            break;
     }
     d.Close();
 }
 
-void D(Dump &d, const ZQMultiSchemaQualifierStruct &v) { DumpMultiQualifier(d, v); }
-void D(Dump &d, const ZQMultiSchemaFuncQualifierStruct &v) { DumpMultiQualifier(d, v); }
+void D(Dump &d, const ZQMultiSchemaQualifierStruct &v) {
+    DumpMultiQualifier(d, v);
+}
+void D(Dump &d, const ZQMultiSchemaFuncQualifierStruct &v) {
+    DumpMultiQualifier(d, v);
+}
 
 void D(Dump &d, const ZQMultiSchemaValueSetFuncQueryStruct &v) {
     d.Open("vsq");
@@ -510,47 +573,49 @@ void D(Dump &d, const ZQMultiSchemaValueSetFuncQueryStruct &v) {
 }
 
 void D(Dump &d, const ZQMultiSchemaQueryFromList &v) {
-    DumpItems(d, "froms", v.numItems, v.listPtr, [](Dump &d, const ZQMultiSchemaQueryFromStruct &f) {
-        DumpQueryFrom(
-            d, f,
-            [](Dump &d, const ZQMultiSchemaNestedQueryStruct &n) {
-                D(d, n.queryFromList);
-                D(d, n.getListFields);
-                D(d, n.qualifier);
-            },
-            [](Dump &d, const ZQMultiSchemaRecursiveQueryStruct &r) {
-                DumpName(d, "alias", r.recursiveSchemaAlias);
-                D(d, r.queryFromList);
-                D(d, r.getListFields);
-                D(d, r.startQual);
-                D(d, r.recursionQual);
-                d.Num("levels", r.levelsToRetrieve);
-            });
-    });
+    DumpItems(d, "froms", v.numItems, v.listPtr,
+              [](Dump &d, const ZQMultiSchemaQueryFromStruct &f) {
+                  DumpQueryFrom(
+                      d, f,
+                      [](Dump &d, const ZQMultiSchemaNestedQueryStruct &n) {
+                          D(d, n.queryFromList);
+                          D(d, n.getListFields);
+                          D(d, n.qualifier);
+                      },
+                      [](Dump &d, const ZQMultiSchemaRecursiveQueryStruct &r) {
+                          DumpName(d, "alias", r.recursiveSchemaAlias);
+                          D(d, r.queryFromList);
+                          D(d, r.getListFields);
+                          D(d, r.startQual);
+                          D(d, r.recursionQual);
+                          d.Num("levels", r.levelsToRetrieve);
+                      });
+              });
 }
 
 void D(Dump &d, const ZQMultiSchemaFuncQueryFromList &v) {
-    DumpItems(d, "ffroms", v.numItems, v.listPtr, [](Dump &d, const ZQMultiSchemaFuncQueryFromStruct &f) {
-        DumpQueryFrom(
-            d, f,
-            [](Dump &d, const ZQMultiSchemaNestedFuncQueryStruct &n) {
-                D(d, n.queryFromList);
-                D(d, n.getListFuncs);
-                D(d, n.qualifier);
-                D(d, n.groupBy);
-                D(d, n.having);
-            },
-            [](Dump &d, const ZQMultiSchemaRecursiveFuncQueryStruct &r) {
-                DumpName(d, "alias", r.recursiveSchemaAlias);
-                D(d, r.queryFromList);
-                D(d, r.getListFuncs);
-                D(d, r.startQual);
-                D(d, r.recursionQual);
-                d.Num("levels", r.levelsToRetrieve);
-                D(d, r.groupBy);
-                D(d, r.having);
-            });
-    });
+    DumpItems(d, "ffroms", v.numItems, v.listPtr,
+              [](Dump &d, const ZQMultiSchemaFuncQueryFromStruct &f) {
+                  DumpQueryFrom(
+                      d, f,
+                      [](Dump &d, const ZQMultiSchemaNestedFuncQueryStruct &n) {
+                          D(d, n.queryFromList);
+                          D(d, n.getListFuncs);
+                          D(d, n.qualifier);
+                          D(d, n.groupBy);
+                          D(d, n.having);
+                      },
+                      [](Dump &d, const ZQMultiSchemaRecursiveFuncQueryStruct &r) {
+                          DumpName(d, "alias", r.recursiveSchemaAlias);
+                          D(d, r.queryFromList);
+                          D(d, r.getListFuncs);
+                          D(d, r.startQual);
+                          D(d, r.recursionQual);
+                          d.Num("levels", r.levelsToRetrieve);
+                          D(d, r.groupBy);
+                          D(d, r.having);
+                      });
+              });
 }
 
 void D(Dump &d, const ZQAssignStruct &v) {
@@ -558,12 +623,16 @@ void D(Dump &d, const ZQAssignStruct &v) {
     d.Num("type", v.assignType);
     const auto &u = v.u;
     switch (v.assignType) {
-        case ZQ_ASSIGN_TYPE_VALUE: D(d, u.value); break;
+        case ZQ_ASSIGN_TYPE_VALUE:
+            D(d, u.value);
+            break;
         case ZQ_ASSIGN_TYPE_FIELD:
             d.Block(u.field);
             if (u.field) D(d, *u.field);
             break;
-        case ZQ_ASSIGN_TYPE_PROCESS: d.Text("process", u.process); break;
+        case ZQ_ASSIGN_TYPE_PROCESS:
+            d.Text("process", u.process);
+            break;
         case ZQ_ASSIGN_TYPE_ARITH:
             d.Block(u.arithOp);
             if (u.arithOp) {
@@ -601,7 +670,8 @@ void D(Dump &d, const ZQAssignStruct &v) {
                           [](Dump &d, const ZQAssignStruct &a) { D(d, a); });
             }
             break;
-        default: break;
+        default:
+            break;
     }
     d.Close();
 }
@@ -632,9 +702,9 @@ void D(Dump &d, const ZQFilterActionList &v) {
                 d.Block(n.notifyAdvanced);
                 if (n.notifyAdvanced) {
                     const ZQFilterActionNotifyAdvanced &x = *n.notifyAdvanced;
-                    for (const char *s : {x.from, x.replyTo, x.cc, x.bcc, x.organization,
-                                          x.mailboxName, x.headerTemplate, x.footerTemplate,
-                                          x.contentTemplate})
+                    for (const char *s :
+                         {x.from, x.replyTo, x.cc, x.bcc, x.organization, x.mailboxName,
+                          x.headerTemplate, x.footerTemplate, x.contentTemplate})
                         d.Text("adv", s);
                 }
                 break;
@@ -644,12 +714,16 @@ void D(Dump &d, const ZQFilterActionList &v) {
                 d.Num("num", u.message.messageNum);
                 d.Text("text", u.message.messageText);
                 break;
-            case ZQ_FILTER_ACTION_LOG: d.Text("log", u.logFile); break;
+            case ZQ_FILTER_ACTION_LOG:
+                d.Text("log", u.logFile);
+                break;
             case ZQ_FILTER_ACTION_FIELDS:
                 D(d, u.setFields.fieldList);
                 DumpName(d, "sample", u.setFields.sampleSchema);
                 break;
-            case ZQ_FILTER_ACTION_PROCESS: d.Text("process", u.process); break;
+            case ZQ_FILTER_ACTION_PROCESS:
+                d.Text("process", u.process);
+                break;
             case ZQ_FILTER_ACTION_FIELDP:
                 D(d, u.pushFields.pushFieldsList);
                 DumpName(d, "sample", u.pushFields.sampleSchema);
@@ -662,76 +736,113 @@ void D(Dump &d, const ZQFilterActionList &v) {
                 d.Num("tag", u.gotoAction.tag);
                 d.Num("to", u.gotoAction.fieldIdOrValue);
                 break;
-            case ZQ_FILTER_ACTION_CALLGUIDE: D(d, u.callGuide); break;
-            case ZQ_FILTER_ACTION_EXITGUIDE: d.Num("all", u.exitGuide.closeAll); break;
-            case ZQ_FILTER_ACTION_GOTOGUIDELABEL: d.Text("label", u.gotoGuide.label); break;
-            case ZQ_FILTER_ACTION_SERVICE: D(d, u.serviceAction); break;
-            default: break;
+            case ZQ_FILTER_ACTION_CALLGUIDE:
+                D(d, u.callGuide);
+                break;
+            case ZQ_FILTER_ACTION_EXITGUIDE:
+                d.Num("all", u.exitGuide.closeAll);
+                break;
+            case ZQ_FILTER_ACTION_GOTOGUIDELABEL:
+                d.Text("label", u.gotoGuide.label);
+                break;
+            case ZQ_FILTER_ACTION_SERVICE:
+                D(d, u.serviceAction);
+                break;
+            default:
+                break;
         }
         d.Close();
     });
 }
 
 void D(Dump &d, const ZQActiveLinkActionList &v) {
-    DumpItems(d, "alactions", v.numItems, v.actionList, [](Dump &d, const ZQActiveLinkActionStruct &a) {
-        d.Open("alaction");
-        d.Num("action", a.action);
-        const auto &u = a.u;
-        switch (a.action) {
-            case ZQ_ACTIVE_LINK_ACTION_MACRO:
-                DumpName(d, "name", u.macro.macroName);
-                d.Text("text", u.macro.macroText);
-                DumpItems(d, "parms", u.macro.macroParms.numItems, u.macro.macroParms.parms,
-                          [](Dump &d, const ZQMacroParmStruct &p) {
-                              DumpName(d, "name", p.name);
-                              d.Text("value", p.value);
-                          });
-                break;
-            case ZQ_ACTIVE_LINK_ACTION_FIELDS: D(d, u.setFields.fieldList); break;
-            case ZQ_ACTIVE_LINK_ACTION_PROCESS: d.Text("process", u.process); break;
-            case ZQ_ACTIVE_LINK_ACTION_MESSAGE:
-                d.Num("num", u.message.messageNum);
-                d.Text("text", u.message.messageText);
-                d.Num("pane", u.message.usePromptingPane);
-                break;
-            case ZQ_ACTIVE_LINK_ACTION_SET_CHAR:
-                d.Num("id", u.characteristics.fieldId);
-                d.Text("menu", u.characteristics.charMenu);
-                D(d, u.characteristics.props);
-                d.Num("focus", u.characteristics.focus);
-                break;
-            case ZQ_ACTIVE_LINK_ACTION_DDE: D(d, u.dde); break;
-            case ZQ_ACTIVE_LINK_ACTION_FIELDP: D(d, u.pushFields.pushFieldsList); break;
-            case ZQ_ACTIVE_LINK_ACTION_SQL:
-                DumpName(d, "server", u.sqlCommand.server);
-                d.Text("cmd", u.sqlCommand.command);
-                break;
-            case ZQ_ACTIVE_LINK_ACTION_AUTO: D(d, u.automation); break;
-            case ZQ_ACTIVE_LINK_ACTION_OPENDLG: {
-                const ZQOpenDlgStruct &o = u.openDlg;
-                DumpName(d, "schema", o.schemaName);
-                D(d, o.inputValueFieldPairs);
-                D(d, o.outputValueFieldPairs);
-                d.Text("target", o.targetLocation);
-                D(d, o.query);
-                d.Text("msg", o.msg.messageText);
-                d.Text("report", o.reportString);
-                D(d, o.sortOrderList);
-                d.Num("poll", o.pollinginterval);
-                break;
+    DumpItems(
+        d, "alactions", v.numItems, v.actionList, [](Dump &d, const ZQActiveLinkActionStruct &a) {
+            d.Open("alaction");
+            d.Num("action", a.action);
+            const auto &u = a.u;
+            switch (a.action) {
+                case ZQ_ACTIVE_LINK_ACTION_MACRO:
+                    DumpName(d, "name", u.macro.macroName);
+                    d.Text("text", u.macro.macroText);
+                    DumpItems(d, "parms", u.macro.macroParms.numItems, u.macro.macroParms.parms,
+                              [](Dump &d, const ZQMacroParmStruct &p) {
+                                  DumpName(d, "name", p.name);
+                                  d.Text("value", p.value);
+                              });
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_FIELDS:
+                    D(d, u.setFields.fieldList);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_PROCESS:
+                    d.Text("process", u.process);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_MESSAGE:
+                    d.Num("num", u.message.messageNum);
+                    d.Text("text", u.message.messageText);
+                    d.Num("pane", u.message.usePromptingPane);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_SET_CHAR:
+                    d.Num("id", u.characteristics.fieldId);
+                    d.Text("menu", u.characteristics.charMenu);
+                    D(d, u.characteristics.props);
+                    d.Num("focus", u.characteristics.focus);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_DDE:
+                    D(d, u.dde);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_FIELDP:
+                    D(d, u.pushFields.pushFieldsList);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_SQL:
+                    DumpName(d, "server", u.sqlCommand.server);
+                    d.Text("cmd", u.sqlCommand.command);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_AUTO:
+                    D(d, u.automation);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_OPENDLG: {
+                    const ZQOpenDlgStruct &o = u.openDlg;
+                    DumpName(d, "schema", o.schemaName);
+                    D(d, o.inputValueFieldPairs);
+                    D(d, o.outputValueFieldPairs);
+                    d.Text("target", o.targetLocation);
+                    D(d, o.query);
+                    d.Text("msg", o.msg.messageText);
+                    d.Text("report", o.reportString);
+                    D(d, o.sortOrderList);
+                    d.Num("poll", o.pollinginterval);
+                    break;
+                }
+                case ZQ_ACTIVE_LINK_ACTION_COMMITCHANGES:
+                    DumpName(d, "schema", u.commitChanges.schemaName);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_CLOSEWND:
+                    d.Num("all", u.closeWnd.closeAll);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_CALLGUIDE:
+                    D(d, u.callGuide);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_EXITGUIDE:
+                    d.Num("all", u.exitGuide.closeAll);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_GOTOGUIDELABEL:
+                    d.Text("label", u.gotoGuide.label);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_WAIT:
+                    d.Text("wait", u.waitAction.continueButtonTitle);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_GOTOACTION:
+                    d.Num("to", u.gotoAction.fieldIdOrValue);
+                    break;
+                case ZQ_ACTIVE_LINK_ACTION_SERVICE:
+                    D(d, u.service);
+                    break;
+                default:
+                    break;
             }
-            case ZQ_ACTIVE_LINK_ACTION_COMMITCHANGES: DumpName(d, "schema", u.commitChanges.schemaName); break;
-            case ZQ_ACTIVE_LINK_ACTION_CLOSEWND: d.Num("all", u.closeWnd.closeAll); break;
-            case ZQ_ACTIVE_LINK_ACTION_CALLGUIDE: D(d, u.callGuide); break;
-            case ZQ_ACTIVE_LINK_ACTION_EXITGUIDE: d.Num("all", u.exitGuide.closeAll); break;
-            case ZQ_ACTIVE_LINK_ACTION_GOTOGUIDELABEL: d.Text("label", u.gotoGuide.label); break;
-            case ZQ_ACTIVE_LINK_ACTION_WAIT: d.Text("wait", u.waitAction.continueButtonTitle); break;
-            case ZQ_ACTIVE_LINK_ACTION_GOTOACTION: d.Num("to", u.gotoAction.fieldIdOrValue); break;
-            case ZQ_ACTIVE_LINK_ACTION_SERVICE: D(d, u.service); break;
-            default: break;
-        }
-        d.Close();
-    });
+            d.Close();
+        });
 }
 
 void D(Dump &d, const ZQFieldLimitStruct &v) {
@@ -748,8 +859,12 @@ void D(Dump &d, const ZQFieldLimitStruct &v) {
             DumpName(d, "menu", u.charLimits.charMenu);
             d.Text("pattern", u.charLimits.pattern);
             break;
-        case ZQ_DATA_TYPE_ENUM: D(d, u.enumLimits); break;
-        case ZQ_DATA_TYPE_BITMASK: D(d, u.maskLimits); break;
+        case ZQ_DATA_TYPE_ENUM:
+            D(d, u.enumLimits);
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            D(d, u.maskLimits);
+            break;
         case ZQ_DATA_TYPE_DECIMAL:
             d.Text("lo", u.decimalLimits.rangeLow);
             d.Text("hi", u.decimalLimits.rangeHigh);
@@ -767,7 +882,8 @@ void D(Dump &d, const ZQFieldLimitStruct &v) {
             D(d, u.tableLimits.qualifier);
             DumpName(d, "schema", u.tableLimits.schema);
             break;
-        default: break;
+        default:
+            break;
     }
     d.Close();
 }
@@ -812,16 +928,22 @@ void D(Dump &d, const ZQCharMenuStruct &v) {
             DumpName(d, "server", u.menuDD.server);
             d.Num("nt", u.menuDD.nameType);
             break;
-        default: break;
+        default:
+            break;
     }
     d.Close();
 }
 
-void D(Dump &d, const ZQFieldInfoStruct &v) { DumpFieldInfo(d, v); }
-void D(Dump &d, const ZQExportFieldInfoStruct &v) { DumpFieldInfo(d, v); }
+void D(Dump &d, const ZQFieldInfoStruct &v) {
+    DumpFieldInfo(d, v);
+}
+void D(Dump &d, const ZQExportFieldInfoStruct &v) {
+    DumpFieldInfo(d, v);
+}
 
 void D(Dump &d, const ZQFieldInfoList &v) {
-    DumpItems(d, "fields", v.numItems, v.fieldList, [](Dump &d, const ZQFieldInfoStruct &f) { D(d, f); });
+    DumpItems(d, "fields", v.numItems, v.fieldList,
+              [](Dump &d, const ZQFieldInfoStruct &f) { D(d, f); });
 }
 
 void D(Dump &d, const ZQExportFieldInfoList &v) {

@@ -29,7 +29,6 @@ std::set<std::string> ExportedNames(const std::string &library) {
         if (sscanf(line, "%63s %7s %399s", address, type, name) != 3) continue;
         std::string symbol = name;
         names.insert(symbol.substr(0, symbol.find('@')));  // without its version
-
     }
     pclose(pipe);
     return names;

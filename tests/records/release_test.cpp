@@ -61,7 +61,8 @@ TEST_F(Release, ListArrayIsFreedWhateverTheCount) {
 TEST_F(Release, ListsEndEmptyAndSurviveASecondRelease) {
     ZQQualifierList quals{};
     quals.numItems = 2;
-    quals.qualifierList = static_cast<ZQQualifierStruct *>(ZQRecordCalloc(2, sizeof(ZQQualifierStruct)));
+    quals.qualifierList =
+        static_cast<ZQQualifierStruct *>(ZQRecordCalloc(2, sizeof(ZQQualifierStruct)));
     quals.qualifierList[0] = MakeQualifierTree();
     FreeZQQualifierList(&quals, FALSE);
     EXPECT_EQ(quals.numItems, 0u);
@@ -267,8 +268,8 @@ TEST_F(Release, DefinitionRecords) {
 
     auto *mappings = New<ZQAssociationMappingInfoList>();
     mappings->numItems = 2;
-    mappings->associationMappingInfoList =
-        static_cast<ZQAssociationMappingInfoStruct *>(ZQRecordCalloc(2, sizeof(ZQAssociationMappingInfoStruct)));
+    mappings->associationMappingInfoList = static_cast<ZQAssociationMappingInfoStruct *>(
+        ZQRecordCalloc(2, sizeof(ZQAssociationMappingInfoStruct)));
     ZQAssociationMappingInfoStruct *m = mappings->associationMappingInfoList;
     m[0].associationType = ZQ_ASSOCIATION_PKFK;
     m[0].u.pkFkMappingInfoList.numItems = 1;
@@ -284,8 +285,10 @@ TEST_F(Release, DefinitionRecords) {
     inheritance.numItems = 1;
     inheritance.schemaInheritanceList = New<ZQSchemaInheritanceStruct>();
     inheritance.schemaInheritanceList->dataMappingInfoList.numItems = 1;
-    inheritance.schemaInheritanceList->dataMappingInfoList.dataMappingInfoList = New<ZQDataMappingInfoStruct>();
-    inheritance.schemaInheritanceList->dataMappingInfoList.dataMappingInfoList->foreignKeyFieldIdList = MakeIds(2);
+    inheritance.schemaInheritanceList->dataMappingInfoList.dataMappingInfoList =
+        New<ZQDataMappingInfoStruct>();
+    inheritance.schemaInheritanceList->dataMappingInfoList.dataMappingInfoList
+        ->foreignKeyFieldIdList = MakeIds(2);
     FreeZQSchemaInheritanceList(&inheritance, FALSE);
 }
 
@@ -295,7 +298,8 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
     root->primaryKey.value = MakeValue(ZQ_DATA_TYPE_CHAR);
     root->fieldValueList = MakeFieldValues(2);
     root->children.numItems = 2;
-    root->children.list = static_cast<ZQComplexEntryService *>(ZQRecordCalloc(2, sizeof(ZQComplexEntryService)));
+    root->children.list =
+        static_cast<ZQComplexEntryService *>(ZQRecordCalloc(2, sizeof(ZQComplexEntryService)));
     for (int i = 0; i < 2; ++i) {
         root->children.list[i].parent = root;
         root->children.list[i].distinguishingKey.value = MakeValue(ZQ_DATA_TYPE_CHAR, i);
@@ -306,7 +310,8 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
     ZQComplexEntryGetOut out{};
     out.fieldValueList = MakeFieldValues(1);
     out.numLists = 2;
-    out.complexChildrenLists = static_cast<ZQComplexEntryGetOutList *>(ZQRecordCalloc(2, sizeof(ZQComplexEntryGetOutList)));
+    out.complexChildrenLists = static_cast<ZQComplexEntryGetOutList *>(
+        ZQRecordCalloc(2, sizeof(ZQComplexEntryGetOutList)));
     out.complexChildrenLists[1].numItems = 1;
     out.complexChildrenLists[1].list = New<ZQComplexEntryGetOut>();
     out.complexChildrenLists[1].list->fieldValueList = MakeFieldValues(2);
@@ -319,7 +324,8 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
 
     ZQBulkEntryReturnList returns{};
     returns.numItems = 4;
-    returns.entryReturnList = static_cast<ZQBulkEntryReturn *>(ZQRecordCalloc(4, sizeof(ZQBulkEntryReturn)));
+    returns.entryReturnList =
+        static_cast<ZQBulkEntryReturn *>(ZQRecordCalloc(4, sizeof(ZQBulkEntryReturn)));
     returns.entryReturnList[0].entryCallType = ZQ_BULK_ENTRY_CREATE;
     returns.entryReturnList[0].u.createEntryReturn.status = MakeStatus();
     returns.entryReturnList[1].entryCallType = ZQ_BULK_ENTRY_XMLSET;
@@ -336,7 +342,8 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
     where.ApiCall = Text("SetEntry");
     where.Filter = Text("Filter");
     where.Entrys.numItems = 1;
-    where.Entrys.entryIdList = static_cast<ZQEntryIdType *>(ZQRecordCalloc(1, sizeof(ZQEntryIdType)));
+    where.Entrys.entryIdList =
+        static_cast<ZQEntryIdType *>(ZQRecordCalloc(1, sizeof(ZQEntryIdType)));
     where.next = &next;  // not followed
     FreeZQWfdCurrentLocation(&where, FALSE);
     EXPECT_EQ(where.next, nullptr);
@@ -355,7 +362,8 @@ TEST_F(Release, PointerLists) {
     ZQValueStruct values[2] = {MakeValue(ZQ_DATA_TYPE_CHAR), MakeValue(ZQ_DATA_TYPE_ATTACH)};
     ZQValuePtrList borrowed{};
     borrowed.numItems = 2;
-    borrowed.valuePtrList = static_cast<ZQValueStruct **>(ZQRecordCalloc(2, sizeof(ZQValueStruct *)));
+    borrowed.valuePtrList =
+        static_cast<ZQValueStruct **>(ZQRecordCalloc(2, sizeof(ZQValueStruct *)));
     borrowed.valuePtrList[0] = &values[0];
     borrowed.valuePtrList[1] = &values[1];
     FreeZQValuePtrList(&borrowed, FALSE);
@@ -365,7 +373,8 @@ TEST_F(Release, PointerLists) {
     ZQPermissionList perms{1, New<ZQPermissionStruct>()};
     auto *permPtrs = New<ZQPermissionListPtrList>();
     permPtrs->numItems = 1;
-    permPtrs->permissionListPtrList = static_cast<ZQPermissionList **>(ZQRecordCalloc(1, sizeof(void *)));
+    permPtrs->permissionListPtrList =
+        static_cast<ZQPermissionList **>(ZQRecordCalloc(1, sizeof(void *)));
     permPtrs->permissionListPtrList[0] = &perms;
     FreeZQPermissionListPtrList(permPtrs, TRUE);
     EXPECT_EQ(perms.permissionList, nullptr);
