@@ -17,11 +17,6 @@ ZQ_EXTERN_C_BEGIN
 
 /* Release of the base records. */
 ZQ_EXPORT void FreeZQValueStruct(ZQValueStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeListZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean freeStruct);
-/* Takes the address of the record pointer; with TRUE the pointer is cleared. */
-ZQ_EXPORT void FreeZQFilterActionNotifyAdvanced(ZQFilterActionNotifyAdvanced **value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQFilterActionListList(ZQFilterActionListList *value, ZQBoolean freeMeToo);
-ZQ_EXPORT void FreeZQCharMenuStructList(ZQCharMenuStructList *value, ZQBoolean freeMeToo);
 ZQ_EXPORT void FreeZQEntryIdList(ZQEntryIdList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQInternalIdList(ZQInternalIdList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQNameList(ZQNameList *value, ZQBoolean freeStruct);
@@ -47,7 +42,8 @@ ZQ_EXPORT void FreeZQEntryListFieldListList(ZQEntryListFieldListList *value, ZQB
 ZQ_EXPORT void FreeZQStatusListList(ZQStatusListList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQImageDataList(ZQImageDataList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQWorkflowConnectList(ZQWorkflowConnectList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQEntryListFieldValueList(ZQEntryListFieldValueList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQEntryListFieldValueList(ZQEntryListFieldValueList *value,
+                                             ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQTextStringList(ZQTextStringList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQStatusList(ZQStatusList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQValueList(ZQValueList *value, ZQBoolean freeStruct);
@@ -56,7 +52,8 @@ ZQ_EXPORT void FreeZQPropList(ZQPropList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQPropStruct(ZQPropStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQEntryListList(ZQEntryListList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQFieldValueStruct(ZQFieldValueStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQEntryListFieldValueStruct(ZQEntryListFieldValueStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQEntryListFieldValueStruct(ZQEntryListFieldValueStruct *value,
+                                               ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQWorkflowConnectStruct(ZQWorkflowConnectStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQByteList(ZQByteList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQBufStruct(ZQBufStruct *value, ZQBoolean freeStruct);
@@ -72,18 +69,26 @@ ZQ_EXPORT void FreeZQSortListList(ZQSortListList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQIndexList(ZQIndexList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQIndexListList(ZQIndexListList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQDisplayList(ZQDisplayList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQDisplayInstanceListList(ZQDisplayInstanceListList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQDisplayInstanceListList(ZQDisplayInstanceListList *value,
+                                             ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQArchiveInfoList(ZQArchiveInfoList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQAuditInfoList(ZQAuditInfoList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQAssociationsToFollowInfoList(ZQAssociationsToFollowInfoList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQAssociationsToFollowInfoList(ZQAssociationsToFollowInfoList *value,
+                                                  ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQMultiSchemaFieldIdList(ZQMultiSchemaFieldIdList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldFuncList(ZQMultiSchemaFieldFuncList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldFuncList(ZQMultiSchemaFieldFuncList *value,
+                                              ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQMultiSchemaSortList(ZQMultiSchemaSortList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaQueryFromList(ZQMultiSchemaQueryFromList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFuncQueryFromList(ZQMultiSchemaFuncQueryFromList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldValueList(ZQMultiSchemaFieldValueList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldValueListList(ZQMultiSchemaFieldValueListList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaQueryFromList(ZQMultiSchemaQueryFromList *value,
+                                              ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFuncQueryFromList(ZQMultiSchemaFuncQueryFromList *value,
+                                                  ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldValueList(ZQMultiSchemaFieldValueList *value,
+                                               ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldValueListList(ZQMultiSchemaFieldValueListList *value,
+                                                   ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value,
+                                             ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQArithOpStruct(ZQArithOpStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQRelOpStruct(ZQRelOpStruct *value, ZQBoolean freeStruct);
@@ -91,33 +96,56 @@ ZQ_EXPORT void FreeZQQualifierList(ZQQualifierList *value, ZQBoolean freeStruct)
 ZQ_EXPORT void FreeZQStatisticsResultList(ZQStatisticsResultList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQArchiveInfoStruct(ZQArchiveInfoStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQAuditInfoStruct(ZQAuditInfoStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQAssociationsToFollowInfoStruct(ZQAssociationsToFollowInfoStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQAssociationsToFollowInfoStruct(ZQAssociationsToFollowInfoStruct *value,
+                                                    ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQDisplayInstanceStruct(ZQDisplayInstanceStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQDisplayInstanceList(ZQDisplayInstanceList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldFuncValueOrArithStruct(ZQMultiSchemaFieldFuncValueOrArithStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaValueSetFuncQueryStruct(ZQMultiSchemaValueSetFuncQueryStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFuncArithOpStruct(ZQMultiSchemaFuncArithOpStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithStruct *value,
+                                                        ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldFuncValueOrArithStruct(
+    ZQMultiSchemaFieldFuncValueOrArithStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaValueSetFuncQueryStruct(ZQMultiSchemaValueSetFuncQueryStruct *value,
+                                                        ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *value,
+                                              ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFuncArithOpStruct(ZQMultiSchemaFuncArithOpStruct *value,
+                                                  ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQMultiSchemaRelOpStruct(ZQMultiSchemaRelOpStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFuncRelOpStruct(ZQMultiSchemaFuncRelOpStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFuncQueryFromStruct(ZQMultiSchemaFuncQueryFromStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaRecursiveQueryStruct(ZQMultiSchemaRecursiveQueryStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaRecursiveFuncQueryStruct(ZQMultiSchemaRecursiveFuncQueryStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaValueSetQueryStruct(ZQMultiSchemaValueSetQueryStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldValueStruct(ZQMultiSchemaFieldValueStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldFuncValueStruct(ZQMultiSchemaFieldFuncValueStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldFuncValueList(ZQMultiSchemaFieldFuncValueList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQMultiSchemaFieldFuncValueListList(ZQMultiSchemaFieldFuncValueListList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFuncRelOpStruct(ZQMultiSchemaFuncRelOpStruct *value,
+                                                ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value,
+                                                ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *value,
+                                                    ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *value,
+                                                ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFuncQueryFromStruct(ZQMultiSchemaFuncQueryFromStruct *value,
+                                                    ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaRecursiveQueryStruct(ZQMultiSchemaRecursiveQueryStruct *value,
+                                                     ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaRecursiveFuncQueryStruct(
+    ZQMultiSchemaRecursiveFuncQueryStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaValueSetQueryStruct(ZQMultiSchemaValueSetQueryStruct *value,
+                                                    ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldValueStruct(ZQMultiSchemaFieldValueStruct *value,
+                                                 ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldFuncValueStruct(ZQMultiSchemaFieldFuncValueStruct *value,
+                                                     ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldFuncValueList(ZQMultiSchemaFieldFuncValueList *value,
+                                                   ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQMultiSchemaFieldFuncValueListList(ZQMultiSchemaFieldFuncValueListList *value,
+                                                       ZQBoolean freeStruct);
 
 /* Release of the assignments and workflow actions. */
+/* Takes the address of the record pointer; with TRUE the pointer is cleared. */
+ZQ_EXPORT void FreeZQFilterActionNotifyAdvanced(ZQFilterActionNotifyAdvanced **value,
+                                                ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQFilterActionListList(ZQFilterActionListList *value, ZQBoolean freeMeToo);
 ZQ_EXPORT void FreeZQFieldAssignList(ZQFieldAssignList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQFilterActionList(ZQFilterActionList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQActiveLinkActionList(ZQActiveLinkActionList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQActiveLinkActionListList(ZQActiveLinkActionListList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQActiveLinkActionListList(ZQActiveLinkActionListList *value,
+                                              ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQCOMMethodList(ZQCOMMethodList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQCOMMethodParmList(ZQCOMMethodParmList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQMacroParmList(ZQMacroParmList *value, ZQBoolean freeStruct);
@@ -139,11 +167,15 @@ ZQ_EXPORT void FreeZQCOMMethodParmStruct(ZQCOMMethodParmStruct *value, ZQBoolean
 ZQ_EXPORT void FreeZQAutomationStruct(ZQAutomationStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQOpenDlgStruct(ZQOpenDlgStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQCallGuideStruct(ZQCallGuideStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQActiveLinkSvcActionStruct(ZQActiveLinkSvcActionStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQActiveLinkSvcActionStruct(ZQActiveLinkSvcActionStruct *value,
+                                               ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQGotoGuideLabelStruct(ZQGotoGuideLabelStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQWaitStruct(ZQWaitStruct *value, ZQBoolean freeStruct);
 
 /* Release of the definitions. */
+/* Releases only the item list of a list menu (type 1); other menus keep their contents. */
+ZQ_EXPORT void FreeListZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQCharMenuStructList(ZQCharMenuStructList *value, ZQBoolean freeMeToo);
 ZQ_EXPORT void FreeZQPermissionList(ZQPermissionList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQPermissionListList(ZQPermissionListList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQRoleInfoList(ZQRoleInfoList *value, ZQBoolean freeStruct);
@@ -151,7 +183,8 @@ ZQ_EXPORT void FreeZQFieldLimitList(ZQFieldLimitList *value, ZQBoolean freeStruc
 ZQ_EXPORT void FreeZQCharMenuList(ZQCharMenuList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQStructItemList(ZQStructItemList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQServerInfoRequestList(ZQServerInfoRequestList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQFullTextInfoRequestList(ZQFullTextInfoRequestList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQFullTextInfoRequestList(ZQFullTextInfoRequestList *value,
+                                             ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQStatusHistoryList(ZQStatusHistoryList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQFieldMappingList(ZQFieldMappingList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQContainerOwnerObjList(ZQContainerOwnerObjList *value, ZQBoolean freeStruct);
@@ -164,7 +197,8 @@ ZQ_EXPORT void FreeZQVuiInfoList(ZQVuiInfoList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQSupportFileInfoList(ZQSupportFileInfoList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQObjectInfoList(ZQObjectInfoList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQSchemaInheritanceList(ZQSchemaInheritanceList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQSchemaInheritanceListList(ZQSchemaInheritanceListList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQSchemaInheritanceListList(ZQSchemaInheritanceListList *value,
+                                               ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQDataMappingInfoList(ZQDataMappingInfoList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQTaskCheckpointList(ZQTaskCheckpointList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQTaskCheckpointObjList(ZQTaskCheckpointObjList *value, ZQBoolean freeStruct);
@@ -175,7 +209,8 @@ ZQ_EXPORT void FreeZQServerInfoList(ZQServerInfoList *value, ZQBoolean freeStruc
 ZQ_EXPORT void FreeZQFullTextInfoList(ZQFullTextInfoList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQDiaryList(ZQDiaryList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQContainerInfoList(ZQContainerInfoList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQContainerOwnerObjListList(ZQContainerOwnerObjListList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQContainerOwnerObjListList(ZQContainerOwnerObjListList *value,
+                                               ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQReferenceTypeList(ZQReferenceTypeList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQCompoundSchemaList(ZQCompoundSchemaList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQFieldLimitStruct(ZQFieldLimitStruct *value, ZQBoolean freeStruct);
@@ -190,21 +225,27 @@ ZQ_EXPORT void FreeZQExportFieldInfoStruct(ZQExportFieldInfoStruct *value, ZQBoo
 ZQ_EXPORT void FreeZQVuiInfoStruct(ZQVuiInfoStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQSupportFileInfoStruct(ZQSupportFileInfoStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQObjectInfoStruct(ZQObjectInfoStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQSchemaInheritanceStruct(ZQSchemaInheritanceStruct *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQSchemaInheritanceStruct(ZQSchemaInheritanceStruct *value,
+                                             ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQDataMappingInfoStruct(ZQDataMappingInfoStruct *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQTaskCheckpointObj(ZQTaskCheckpointObj *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQTaskCheckpoint(ZQTaskCheckpoint *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQTask(ZQTask *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQAssociationMappingStruct(ZQAssociationMappingInfoStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQAssociationFormMappingInfo(ZQAssociationFormMappingInfoStruct *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQAssociationMappingList(ZQAssociationMappingInfoList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQAssociationMappingStruct(ZQAssociationMappingInfoStruct *value,
+                                              ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQAssociationFormMappingInfo(ZQAssociationFormMappingInfoStruct *value,
+                                                ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQAssociationMappingList(ZQAssociationMappingInfoList *value,
+                                            ZQBoolean freeStruct);
 
 /* Release of the entry-call records and pointer lists. */
 ZQ_EXPORT void FreeZQComplexEntryCreateList(ZQComplexEntryCreateList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQComplexEntrySetList(ZQComplexEntrySetList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQComplexEntryGetInList(ZQComplexEntryGetInList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQComplexEntryServiceList(ZQComplexEntryServiceList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQComplexEntryServiceOutList(ZQComplexEntryServiceOutList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQComplexEntryServiceList(ZQComplexEntryServiceList *value,
+                                             ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQComplexEntryServiceOutList(ZQComplexEntryServiceOutList *value,
+                                                ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQBulkEntryReturnList(ZQBulkEntryReturnList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQEntryBlockList(ZQEntryBlockList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQComplexEntryService(ZQComplexEntryService *value, ZQBoolean freeStruct);
@@ -219,7 +260,8 @@ ZQ_EXPORT void FreeZQFieldMappingPtrList(ZQFieldMappingPtrList *value, ZQBoolean
 ZQ_EXPORT void FreeZQValuePtrList(ZQValuePtrList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQPermissionListPtrList(ZQPermissionListPtrList *value, ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQFieldLimitPtrList(ZQFieldLimitPtrList *value, ZQBoolean freeStruct);
-ZQ_EXPORT void FreeZQDisplayInstanceListPtrList(ZQDisplayInstanceListPtrList *value, ZQBoolean freeStruct);
+ZQ_EXPORT void FreeZQDisplayInstanceListPtrList(ZQDisplayInstanceListPtrList *value,
+                                                ZQBoolean freeStruct);
 
 ZQ_EXTERN_C_END
 

@@ -13,7 +13,9 @@ namespace {
 
 // Items whose release is a part of their list's routine only.
 
-void ReleaseText(char **item, ZQBoolean) { ZQRecordFree(*item); }
+void ReleaseText(char **item, ZQBoolean) {
+    ZQRecordFree(*item);
+}
 
 void ReleaseStatusItem(ZQStatusStruct *item, ZQBoolean) {
     ZQRecordFree(item->messageText);
@@ -34,7 +36,9 @@ void ReleaseStatistics(ZQStatisticsStruct *item, ZQBoolean) {
     FreeZQFieldValueOrArithStruct(&item->field, FALSE);
 }
 
-void ReleaseSignal(ZQSignalStruct *item, ZQBoolean) { ZQRecordFree(item->sigArgument); }
+void ReleaseSignal(ZQSignalStruct *item, ZQBoolean) {
+    ZQRecordFree(item->sigArgument);
+}
 
 void ReleasePushFields(ZQPushFieldsStruct *item, ZQBoolean) {
     FreeZQAssignFieldStruct(&item->field, FALSE);
@@ -45,7 +49,9 @@ void ReleaseGroupInfo(ZQGroupInfoStruct *item, ZQBoolean) {
     FreeZQAccessNameList(&item->groupName, FALSE);
 }
 
-void ReleaseUserInfo(ZQUserInfoStruct *item, ZQBoolean) { ZQRecordFree(item->emailAddr); }
+void ReleaseUserInfo(ZQUserInfoStruct *item, ZQBoolean) {
+    ZQRecordFree(item->emailAddr);
+}
 
 void ReleaseServerInfo(ZQServerInfoStruct *item, ZQBoolean) {
     FreeZQValueStruct(&item->value, FALSE);
@@ -58,7 +64,9 @@ void ReleaseFullTextInfo(ZQFullTextInfoStruct *item, ZQBoolean) {
         FreeZQValueStruct(&item->u.value, FALSE);
 }
 
-void ReleaseDiary(ZQDiaryStruct *item, ZQBoolean) { ZQRecordFree(item->value); }
+void ReleaseDiary(ZQDiaryStruct *item, ZQBoolean) {
+    ZQRecordFree(item->value);
+}
 
 void ReleaseContainerInfo(ZQContainerInfo *item, ZQBoolean) {
     FreeZQContainerOwnerObjList(&item->ownerList, FALSE);
@@ -66,13 +74,14 @@ void ReleaseContainerInfo(ZQContainerInfo *item, ZQBoolean) {
 
 }  // namespace
 
-#define ZQ_LIST_RELEASE(Name, List, Array, ItemRelease, After)                      \
-    void Name(List *value, ZQBoolean freeStruct) {                                  \
+#define ZQ_LIST_RELEASE(Name, List, Array, ItemRelease, After)                                \
+    void Name(List *value, ZQBoolean freeStruct) {                                            \
         ReleaseList<List, &List::Array, ItemRelease>(value, freeStruct, AfterRelease::After); \
     }
 
 extern "C" {
 
+// clang-format off
 //              routine                           list                          array member                  item release                            state
 // Base records.
 ZQ_LIST_RELEASE(FreeZQEntryIdList,                ZQEntryIdList,                entryIdList,                  nullptr,                                kReset)
@@ -194,6 +203,8 @@ ZQ_LIST_RELEASE(FreeZQBulkEntryReturnList,        ZQBulkEntryReturnList,        
 ZQ_LIST_RELEASE(FreeZQEntryBlockList,             ZQEntryBlockList,             entryBlockList,               FreeZQEntryBlockStruct,                 kReset)
 ZQ_LIST_RELEASE(FreeZQLocalizedRequestList,       ZQLocalizedRequestList,       localizedRequestList,         nullptr,                                kReset)
 
+// clang-format on
+
 }  // extern "C"
 
 // Pointer lists: an array of pointers, each to an item of its own. In the owning lists every
@@ -222,13 +233,14 @@ void ReleasePointerList(List *list, ZQBoolean freeStruct) {
 
 }  // namespace
 
-#define ZQ_POINTER_LIST_RELEASE(Name, List, Array, ItemRelease)          \
-    void Name(List *value, ZQBoolean freeStruct) {                       \
+#define ZQ_POINTER_LIST_RELEASE(Name, List, Array, ItemRelease)                 \
+    void Name(List *value, ZQBoolean freeStruct) {                              \
         ReleasePointerList<List, &List::Array, ItemRelease>(value, freeStruct); \
     }
 
 extern "C" {
 
+// clang-format off
 //                      routine                            list                          array member           pointed record's release (nullptr: freed)
 ZQ_POINTER_LIST_RELEASE(FreeZQUnsignedIntPtrList,          ZQUnsignedIntPtrList,         intPtrList,            nullptr)
 ZQ_POINTER_LIST_RELEASE(FreeZQNamePtrList,                 ZQNamePtrList,                namePtrList,           nullptr)
@@ -238,5 +250,7 @@ ZQ_POINTER_LIST_RELEASE(FreeZQValuePtrList,                ZQValuePtrList,      
 ZQ_POINTER_LIST_RELEASE(FreeZQPermissionListPtrList,       ZQPermissionListPtrList,      permissionListPtrList, FreeZQPermissionList)
 ZQ_POINTER_LIST_RELEASE(FreeZQFieldLimitPtrList,           ZQFieldLimitPtrList,          fieldLimitPtrList,     FreeZQFieldLimitStruct)
 ZQ_POINTER_LIST_RELEASE(FreeZQDisplayInstanceListPtrList,  ZQDisplayInstanceListPtrList, dInstanceListPtrList,  FreeZQDisplayInstanceList)
+
+// clang-format on
 
 }  // extern "C"

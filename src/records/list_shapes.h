@@ -18,9 +18,10 @@
 namespace zq::records {
 
 // What a list looks like after its release with freeStruct FALSE. Every list ends empty (count
-// 0, array NULL): a list that kept its count and pointer would free the array again on the next
-// release. kResetFirst empties the list before the freeStruct test, as some lists always did;
-// kWasAsLeft marks the lists that used to keep their members and are now emptied as well.
+// 0, array NULL), and is emptied before the freeStruct test: a list that kept its count and
+// pointer would free the array again on its next release. The value is the table's record of
+// what each list promises: kReset the empty list, kResetFirst also emptied in a record about to
+// be freed, kWasAsLeft a list that used to keep its members and is now emptied as well.
 enum class AfterRelease { kReset, kResetFirst, kWasAsLeft };
 
 // Releases a counted array: each item (when ItemRelease is not nullptr) with FALSE, then the
@@ -38,7 +39,7 @@ void ReleaseList(List *list, ZQBoolean freeStruct, AfterRelease after) {
         }
         ZQRecordFree(items);
     }
-    (void)after;  // every state ends empty; the value documents the table row
+    (void)after;  // every state ends empty; see AfterRelease
     list->numItems = 0;
     list->*Array = nullptr;
     if (freeStruct) ZQRecordFree(list);
@@ -54,9 +55,12 @@ enum class NullForm { kN, kU };
 
 inline size_t CapacityFor(Capacity rule, size_t count) {
     switch (rule) {
-        case Capacity::kRound10: return (count / 10 + 1) * 10;
-        case Capacity::kRound100: return (count / 100 + 1) * 100;
-        default: return count;
+        case Capacity::kRound10:
+            return (count / 10 + 1) * 10;
+        case Capacity::kRound100:
+            return (count / 100 + 1) * 100;
+        default:
+            return count;
     }
 }
 
@@ -75,7 +79,7 @@ size_t SourceCount(const List *src) {
 
 // Copies a list whose items hold no pointer: the array in one block. A count of 0 or a NULL
 // array gives an empty list; an allocation failure gives 300 and an empty list.
-template <typename List, auto Array>
+template <auto Array, typename List>
 int CopyFlatList(List *des, const List *src, Capacity rule, NullForm form) {
     if (des == nullptr) return 0;
     if (src == nullptr) {
@@ -96,39 +100,46 @@ int CopyFlatList(List *des, const List *src, Capacity rule, NullForm form) {
     return 0;
 }
 
-// Copies a list item by item with ItemCopy (which on failure leaves its item owning nothing).
-// After a failure the items copied so far are released with ListRelease and FALSE, so des ends
-// empty, and the item's result is returned.
-template <typename List, auto Array, auto ItemCopy, auto ListRelease>
-int CopyItemList(List *des, const List *src, Capacity rule, NullForm form) {
+// Copies a list item by item with ItemCopy (which on failure leaves its item owning nothing);
+// the source and destination lists may be of different records (the converters). After a
+// failure the items copied so far are released with ListRelease and FALSE, so des ends empty,
+// and the item's result is returned.
+template <auto DesArray, auto SrcArray, auto ItemCopy, auto ListRelease, typename DesList,
+          typename SrcList>
+int CopyItemListAs(DesList *des, const SrcList *src, Capacity rule, NullForm form) {
     if (des == nullptr) return 0;
     if (src == nullptr) {
         if (form == NullForm::kN) memset(des, 0, sizeof *des);
         return 0;
     }
-    using Item = std::remove_pointer_t<std::remove_cvref_t<decltype(src->*Array)>>;
+    using Item = std::remove_pointer_t<std::remove_cvref_t<decltype(des->*DesArray)>>;
     size_t count = SourceCount(src);
-    const Item *from = src->*Array;
+    const auto *from = src->*SrcArray;
     des->numItems = 0;
-    des->*Array = nullptr;
+    des->*DesArray = nullptr;
     if (count == 0 || from == nullptr) return 0;
     // Zero-filled, so an item that fails half-way is still safe to release.
-    Item *items = AllocateItems<Item>(rule == Capacity::kExact ? Capacity::kExactZeroed : rule,
-                                      count);
+    Item *items =
+        AllocateItems<Item>(rule == Capacity::kExact ? Capacity::kExactZeroed : rule, count);
     if (items == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
-    des->*Array = items;
+    des->*DesArray = items;
     for (size_t i = 0; i < count; ++i) {
         int rc = ItemCopy(&items[i], &from[i]);
         if (rc != 0) {
             des->numItems = static_cast<decltype(des->numItems)>(i);
             ListRelease(des, FALSE);
             des->numItems = 0;
-            des->*Array = nullptr;
+            des->*DesArray = nullptr;
             return rc;
         }
         des->numItems = static_cast<decltype(des->numItems)>(i + 1);
     }
     return 0;
+}
+
+template <auto Array, auto ItemCopy, auto ListRelease, typename List>
+int CopyItemList(List *des, const List *src, Capacity rule, NullForm form) {
+    return CopyItemListAs<Array, Array, ItemCopy, ListRelease>(des, src, rule, form);
 }
 
 // Duplicates a text member in place: NULL stays NULL; a failure gives 300 and a NULL member.

@@ -63,8 +63,12 @@ void ZQRecordFailAllocation(int64_t n) {
     g_countdown.store(n > 0 ? n : 0, std::memory_order_relaxed);
 }
 
-ZQBoolean ZQRecordFailureFired(void) { return g_fired.load(std::memory_order_relaxed) ? TRUE : FALSE; }
+ZQBoolean ZQRecordFailureFired(void) {
+    return g_fired.load(std::memory_order_relaxed) ? TRUE : FALSE;
+}
 
-int64_t ZQRecordLiveBlocks(void) { return g_live.load(std::memory_order_relaxed); }
+int64_t ZQRecordLiveBlocks(void) {
+    return g_live.load(std::memory_order_relaxed);
+}
 
 }  // extern "C"

@@ -23,11 +23,20 @@ void FreeZQValueStruct(ZQValueStruct *value, ZQBoolean freeStruct) {
             // charVal, diaryVal and decimalVal share the one text pointer of the union.
             ZQRecordFree(value->u.charVal);
             break;
-        case ZQ_DATA_TYPE_COORDS: FreeZQCoordList(value->u.coordListVal, TRUE); break;
-        case ZQ_DATA_TYPE_BYTES: FreeZQByteList(value->u.byteListVal, TRUE); break;
-        case ZQ_DATA_TYPE_ATTACH: FreeZQAttachStruct(value->u.attachVal, TRUE); break;
-        case ZQ_DATA_TYPE_CURRENCY: FreeZQCurrencyStruct(value->u.currencyVal, TRUE); break;
-        default: break;
+        case ZQ_DATA_TYPE_COORDS:
+            FreeZQCoordList(value->u.coordListVal, TRUE);
+            break;
+        case ZQ_DATA_TYPE_BYTES:
+            FreeZQByteList(value->u.byteListVal, TRUE);
+            break;
+        case ZQ_DATA_TYPE_ATTACH:
+            FreeZQAttachStruct(value->u.attachVal, TRUE);
+            break;
+        case ZQ_DATA_TYPE_CURRENCY:
+            FreeZQCurrencyStruct(value->u.currencyVal, TRUE);
+            break;
+        default:
+            break;
     }
     if (freeStruct)
         ZQRecordFree(value);

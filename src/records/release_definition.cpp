@@ -21,10 +21,17 @@ void Finish(void *record, size_t size, ZQBoolean freeStruct) {
 
 void ReleaseEnumLimits(ZQEnumLimitsStruct *limits) {
     switch (limits->listStyle) {
-        case ZQ_ENUM_STYLE_REGULAR: FreeZQNameList(&limits->u.regularList, FALSE); break;
-        case ZQ_ENUM_STYLE_CUSTOM: FreeZQEnumItemList(&limits->u.customList, FALSE); break;
-        case ZQ_ENUM_STYLE_QUERY: FreeZQQualifierStruct(&limits->u.queryList.qualifier, FALSE); break;
-        default: break;
+        case ZQ_ENUM_STYLE_REGULAR:
+            FreeZQNameList(&limits->u.regularList, FALSE);
+            break;
+        case ZQ_ENUM_STYLE_CUSTOM:
+            FreeZQEnumItemList(&limits->u.customList, FALSE);
+            break;
+        case ZQ_ENUM_STYLE_QUERY:
+            FreeZQQualifierStruct(&limits->u.queryList.qualifier, FALSE);
+            break;
+        default:
+            break;
     }
 }
 
@@ -58,16 +65,27 @@ void FreeZQFieldLimitStruct(ZQFieldLimitStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     auto &u = value->u;
     switch (value->dataType) {
-        case ZQ_DATA_TYPE_CHAR: FreeText(&u.charLimits.pattern); break;
-        case ZQ_DATA_TYPE_ENUM: ReleaseEnumLimits(&u.enumLimits); break;
-        case ZQ_DATA_TYPE_BITMASK: ReleaseEnumLimits(&u.maskLimits); break;
+        case ZQ_DATA_TYPE_CHAR:
+            FreeText(&u.charLimits.pattern);
+            break;
+        case ZQ_DATA_TYPE_ENUM:
+            ReleaseEnumLimits(&u.enumLimits);
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            ReleaseEnumLimits(&u.maskLimits);
+            break;
         case ZQ_DATA_TYPE_DECIMAL:
             FreeText(&u.decimalLimits.rangeLow);
             FreeText(&u.decimalLimits.rangeHigh);
             break;
-        case ZQ_DATA_TYPE_CURRENCY: FreeZQCurrencyLimitsStruct(&u.currencyLimits, FALSE); break;
-        case ZQ_DATA_TYPE_TABLE: FreeZQQualifierStruct(&u.tableLimits.qualifier, FALSE); break;
-        default: break;
+        case ZQ_DATA_TYPE_CURRENCY:
+            FreeZQCurrencyLimitsStruct(&u.currencyLimits, FALSE);
+            break;
+        case ZQ_DATA_TYPE_TABLE:
+            FreeZQQualifierStruct(&u.tableLimits.qualifier, FALSE);
+            break;
+        default:
+            break;
     }
     if (freeStruct)
         ZQRecordFree(value);
@@ -98,12 +116,23 @@ void FreeZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     auto &u = value->u;
     switch (value->menuType) {
-        case ZQ_CHAR_MENU_LIST: FreeZQCharMenuList(&u.menuList, FALSE); break;
-        case ZQ_CHAR_MENU_QUERY: FreeZQQualifierStruct(&u.menuQuery.qualifier, FALSE); break;
-        case ZQ_CHAR_MENU_FILE: FreeText(&u.menuFile.filename); break;
-        case ZQ_CHAR_MENU_SQL: FreeText(&u.menuSQL.sqlCommand); break;
-        case ZQ_CHAR_MENU_SS: FreeZQCharMenuSSStruct(&u.menuSS, FALSE); break;
-        default: break;
+        case ZQ_CHAR_MENU_LIST:
+            FreeZQCharMenuList(&u.menuList, FALSE);
+            break;
+        case ZQ_CHAR_MENU_QUERY:
+            FreeZQQualifierStruct(&u.menuQuery.qualifier, FALSE);
+            break;
+        case ZQ_CHAR_MENU_FILE:
+            FreeText(&u.menuFile.filename);
+            break;
+        case ZQ_CHAR_MENU_SQL:
+            FreeText(&u.menuSQL.sqlCommand);
+            break;
+        case ZQ_CHAR_MENU_SS:
+            FreeZQCharMenuSSStruct(&u.menuSS, FALSE);
+            break;
+        default:
+            break;
     }
     if (freeStruct)
         ZQRecordFree(value);

@@ -85,18 +85,29 @@ void FreeZQBulkEntryReturn(ZQBulkEntryReturn *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     auto &u = value->u;
     switch (value->entryCallType) {
-        case ZQ_BULK_ENTRY_CREATE: FreeZQStatusList(&u.createEntryReturn.status, FALSE); break;
-        case ZQ_BULK_ENTRY_MERGE: FreeZQStatusList(&u.mergeEntryReturn.status, FALSE); break;
-        case ZQ_BULK_ENTRY_SET: FreeZQStatusList(&u.setEntryReturn, FALSE); break;
-        case ZQ_BULK_ENTRY_DELETE: FreeZQStatusList(&u.deleteEntryReturn, FALSE); break;
-        case ZQ_BULK_ENTRY_XMLDELETE: FreeZQStatusList(&u.xmlDeleteEntryReturn, FALSE); break;
+        case ZQ_BULK_ENTRY_CREATE:
+            FreeZQStatusList(&u.createEntryReturn.status, FALSE);
+            break;
+        case ZQ_BULK_ENTRY_MERGE:
+            FreeZQStatusList(&u.mergeEntryReturn.status, FALSE);
+            break;
+        case ZQ_BULK_ENTRY_SET:
+            FreeZQStatusList(&u.setEntryReturn, FALSE);
+            break;
+        case ZQ_BULK_ENTRY_DELETE:
+            FreeZQStatusList(&u.deleteEntryReturn, FALSE);
+            break;
+        case ZQ_BULK_ENTRY_XMLDELETE:
+            FreeZQStatusList(&u.xmlDeleteEntryReturn, FALSE);
+            break;
         case ZQ_BULK_ENTRY_XMLCREATE:
         case ZQ_BULK_ENTRY_XMLSET:
             // The two XML arms have the one layout.
             FreeZQStatusList(&u.xmlCreateEntryReturn.status, FALSE);
             FreeText(&u.xmlCreateEntryReturn.outputDoc);
             break;
-        default: break;
+        default:
+            break;
     }
     Finish(value, sizeof *value, freeStruct);
 }

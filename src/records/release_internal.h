@@ -20,7 +20,8 @@ void FreeZQComplexEntrySet(ZQComplexEntrySet *value, ZQBoolean freeStruct);
 void FreeZQComplexEntryGetIn(ZQComplexEntryGetIn *value, ZQBoolean freeStruct);
 void FreeZQComplexEntryGetOut(ZQComplexEntryGetOut *value, ZQBoolean freeStruct);
 /* A nested query of a multi-form query-from item, with its lists and qualifiers. */
-void FreeZQMultiSchemaNestedQueryStruct(ZQMultiSchemaNestedQueryStruct *value, ZQBoolean freeStruct);
+void FreeZQMultiSchemaNestedQueryStruct(ZQMultiSchemaNestedQueryStruct *value,
+                                        ZQBoolean freeStruct);
 void FreeZQMultiSchemaNestedFuncQueryStruct(ZQMultiSchemaNestedFuncQueryStruct *value,
                                             ZQBoolean freeStruct);
 

@@ -34,12 +34,16 @@ template <typename Operand, typename ArithRelease>
 void ReleaseMultiOperand(Operand *value, ZQBoolean freeStruct, ArithRelease arithRelease) {
     if (value == nullptr) return;
     switch (value->tag) {
-        case ZQ_VALUE: FreeZQValueStruct(&value->u.value, FALSE); break;
+        case ZQ_VALUE:
+            FreeZQValueStruct(&value->u.value, FALSE);
+            break;
         case ZQ_ARITHMETIC:
             arithRelease(value->u.arithOp, TRUE);
             value->u.arithOp = nullptr;
             break;
-        case ZQ_VALUE_SET: FreeZQValueList(&value->u.valueSet, FALSE); break;
+        case ZQ_VALUE_SET:
+            FreeZQValueList(&value->u.valueSet, FALSE);
+            break;
         case ZQ_VALUE_SET_QUERY:
             FreeZQMultiSchemaValueSetFuncQueryStruct(value->u.valueSetQuery, TRUE);
             value->u.valueSetQuery = nullptr;
@@ -91,7 +95,8 @@ void ReleaseMultiQualifier(Qualifier *value, ZQBoolean freeStruct, Self self,
             relOpRelease(value->u.relOp, TRUE);
             value->u.relOp = nullptr;
             break;
-        default: break;
+        default:
+            break;
     }
     if (freeStruct)
         ZQRecordFree(value);
@@ -106,12 +111,16 @@ extern "C" {
 void FreeZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     switch (value->tag) {
-        case ZQ_VALUE: FreeZQValueStruct(&value->u.value, FALSE); break;
+        case ZQ_VALUE:
+            FreeZQValueStruct(&value->u.value, FALSE);
+            break;
         case ZQ_ARITHMETIC:
             FreeZQArithOpStruct(value->u.arithOp, TRUE);
             value->u.arithOp = nullptr;
             break;
-        case ZQ_VALUE_SET: FreeZQValueList(&value->u.valueSet, FALSE); break;
+        case ZQ_VALUE_SET:
+            FreeZQValueList(&value->u.valueSet, FALSE);
+            break;
         case ZQ_QUERY:
             if (value->u.queryValue != nullptr) {
                 FreeZQQualifierStruct(value->u.queryValue->qualifier, TRUE);
@@ -162,7 +171,8 @@ void FreeZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean freeStruct) {
             FreeZQRelOpStruct(value->u.relOp, TRUE);
             value->u.relOp = nullptr;
             break;
-        default: break;
+        default:
+            break;
     }
     if (freeStruct)
         ZQRecordFree(value);

@@ -28,8 +28,9 @@ void ReleaseNotify(ZQFilterActionNotify *notify) {
     FreeText(&notify->user);
     FreeText(&notify->notifyText);
     FreeText(&notify->subjectText);
-    if (notify->fieldIdListType == ZQ_FIELD_ID_LIST_TYPE_IDS)
-        FreeZQInternalIdList(&notify->fieldIdList, FALSE);
+    // The id list is freed whatever fieldIdListType says: its array is the record's own block
+    // either way, and the copy carries it whatever the type.
+    FreeZQInternalIdList(&notify->fieldIdList, FALSE);
     FreeZQFilterActionNotifyAdvanced(&notify->notifyAdvanced, TRUE);
 }
 
@@ -45,15 +46,32 @@ extern "C" {
 void FreeZQAssignStruct(ZQAssignStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     switch (value->assignType) {
-        case ZQ_ASSIGN_TYPE_VALUE: FreeZQValueStruct(&value->u.value, FALSE); break;
-        case ZQ_ASSIGN_TYPE_FIELD: FreeZQAssignFieldStruct(value->u.field, TRUE); break;
-        case ZQ_ASSIGN_TYPE_PROCESS: ZQRecordFree(value->u.process); break;
-        case ZQ_ASSIGN_TYPE_ARITH: FreeZQArithOpAssignStruct(value->u.arithOp, TRUE); break;
-        case ZQ_ASSIGN_TYPE_FUNCTION: FreeZQFunctionAssignStruct(value->u.function, TRUE); break;
-        case ZQ_ASSIGN_TYPE_DDE: FreeZQDDEStruct(value->u.dde, TRUE); break;
-        case ZQ_ASSIGN_TYPE_SQL: FreeZQAssignSQLStruct(value->u.sql, TRUE); break;
-        case ZQ_ASSIGN_TYPE_FILTER_API: FreeZQAssignFilterApiStruct(value->u.filterApi, TRUE); break;
-        default: break;
+        case ZQ_ASSIGN_TYPE_VALUE:
+            FreeZQValueStruct(&value->u.value, FALSE);
+            break;
+        case ZQ_ASSIGN_TYPE_FIELD:
+            FreeZQAssignFieldStruct(value->u.field, TRUE);
+            break;
+        case ZQ_ASSIGN_TYPE_PROCESS:
+            ZQRecordFree(value->u.process);
+            break;
+        case ZQ_ASSIGN_TYPE_ARITH:
+            FreeZQArithOpAssignStruct(value->u.arithOp, TRUE);
+            break;
+        case ZQ_ASSIGN_TYPE_FUNCTION:
+            FreeZQFunctionAssignStruct(value->u.function, TRUE);
+            break;
+        case ZQ_ASSIGN_TYPE_DDE:
+            FreeZQDDEStruct(value->u.dde, TRUE);
+            break;
+        case ZQ_ASSIGN_TYPE_SQL:
+            FreeZQAssignSQLStruct(value->u.sql, TRUE);
+            break;
+        case ZQ_ASSIGN_TYPE_FILTER_API:
+            FreeZQAssignFilterApiStruct(value->u.filterApi, TRUE);
+            break;
+        default:
+            break;
     }
     if (value->assignType >= ZQ_ASSIGN_TYPE_FIELD && value->assignType <= ZQ_ASSIGN_TYPE_FILTER_API)
         value->u.process = nullptr;  // each of these arms is one pointer at the union's start
@@ -153,9 +171,15 @@ void FreeZQSQLStruct(ZQSQLStruct *value, ZQBoolean freeStruct) {
 void FreeZQFilterActionNotifyAdvanced(ZQFilterActionNotifyAdvanced **value, ZQBoolean freeStruct) {
     if (value == nullptr || *value == nullptr) return;
     ZQFilterActionNotifyAdvanced *adv = *value;
-    char **texts[] = {&adv->from,         &adv->replyTo,        &adv->cc,
-                      &adv->bcc,          &adv->organization,   &adv->mailboxName,
-                      &adv->headerTemplate, &adv->footerTemplate, &adv->contentTemplate};
+    char **texts[] = {&adv->from,
+                      &adv->replyTo,
+                      &adv->cc,
+                      &adv->bcc,
+                      &adv->organization,
+                      &adv->mailboxName,
+                      &adv->headerTemplate,
+                      &adv->footerTemplate,
+                      &adv->contentTemplate};
     for (char **text : texts) FreeText(text);
     if (freeStruct) {
         ZQRecordFree(adv);
@@ -197,19 +221,38 @@ void FreeZQMacroParmStruct(ZQMacroParmStruct *value, ZQBoolean freeStruct) {
 void FreeZQFilterActionStruct(ZQFilterActionStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     switch (value->action) {
-        case ZQ_FILTER_ACTION_NOTIFY: ReleaseNotify(&value->u.notify); break;
-        case ZQ_FILTER_ACTION_MESSAGE: FreeText(&value->u.message.messageText); break;
-        case ZQ_FILTER_ACTION_LOG: FreeText(&value->u.logFile); break;
-        case ZQ_FILTER_ACTION_PROCESS: FreeText(&value->u.process); break;
-        case ZQ_FILTER_ACTION_GOTOGUIDELABEL: FreeText(&value->u.gotoGuide.label); break;
-        case ZQ_FILTER_ACTION_FIELDS: FreeZQFieldAssignList(&value->u.setFields.fieldList, FALSE); break;
+        case ZQ_FILTER_ACTION_NOTIFY:
+            ReleaseNotify(&value->u.notify);
+            break;
+        case ZQ_FILTER_ACTION_MESSAGE:
+            FreeText(&value->u.message.messageText);
+            break;
+        case ZQ_FILTER_ACTION_LOG:
+            FreeText(&value->u.logFile);
+            break;
+        case ZQ_FILTER_ACTION_PROCESS:
+            FreeText(&value->u.process);
+            break;
+        case ZQ_FILTER_ACTION_GOTOGUIDELABEL:
+            FreeText(&value->u.gotoGuide.label);
+            break;
+        case ZQ_FILTER_ACTION_FIELDS:
+            FreeZQFieldAssignList(&value->u.setFields.fieldList, FALSE);
+            break;
         case ZQ_FILTER_ACTION_FIELDP:
             FreeZQPushFieldsList(&value->u.pushFields.pushFieldsList, FALSE);
             break;
-        case ZQ_FILTER_ACTION_SQL: FreeZQSQLStruct(&value->u.sqlCommand, FALSE); break;
-        case ZQ_FILTER_ACTION_CALLGUIDE: FreeZQCallGuideStruct(&value->u.callGuide, FALSE); break;
-        case ZQ_FILTER_ACTION_SERVICE: ReleaseSvcAction(&value->u.serviceAction); break;
-        default: break;
+        case ZQ_FILTER_ACTION_SQL:
+            FreeZQSQLStruct(&value->u.sqlCommand, FALSE);
+            break;
+        case ZQ_FILTER_ACTION_CALLGUIDE:
+            FreeZQCallGuideStruct(&value->u.callGuide, FALSE);
+            break;
+        case ZQ_FILTER_ACTION_SERVICE:
+            ReleaseSvcAction(&value->u.serviceAction);
+            break;
+        default:
+            break;
     }
     if (freeStruct)
         ZQRecordFree(value);
@@ -221,24 +264,51 @@ void FreeZQActiveLinkActionStruct(ZQActiveLinkActionStruct *value, ZQBoolean fre
     if (value == nullptr) return;
     auto &u = value->u;
     switch (value->action) {
-        case ZQ_ACTIVE_LINK_ACTION_MACRO: ReleaseMacro(&u.macro); break;
-        case ZQ_ACTIVE_LINK_ACTION_FIELDS: FreeZQFieldAssignList(&u.setFields.fieldList, FALSE); break;
-        case ZQ_ACTIVE_LINK_ACTION_PROCESS: FreeText(&u.process); break;
-        case ZQ_ACTIVE_LINK_ACTION_MESSAGE: FreeText(&u.message.messageText); break;
+        case ZQ_ACTIVE_LINK_ACTION_MACRO:
+            ReleaseMacro(&u.macro);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_FIELDS:
+            FreeZQFieldAssignList(&u.setFields.fieldList, FALSE);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_PROCESS:
+            FreeText(&u.process);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_MESSAGE:
+            FreeText(&u.message.messageText);
+            break;
         case ZQ_ACTIVE_LINK_ACTION_SET_CHAR:
             FreeText(&u.characteristics.charMenu);
             FreeZQPropList(&u.characteristics.props, FALSE);
             break;
-        case ZQ_ACTIVE_LINK_ACTION_DDE: FreeZQDDEStruct(&u.dde, FALSE); break;
-        case ZQ_ACTIVE_LINK_ACTION_FIELDP: FreeZQPushFieldsList(&u.pushFields.pushFieldsList, FALSE); break;
-        case ZQ_ACTIVE_LINK_ACTION_SQL: FreeZQSQLStruct(&u.sqlCommand, FALSE); break;
-        case ZQ_ACTIVE_LINK_ACTION_AUTO: FreeZQAutomationStruct(&u.automation, FALSE); break;
-        case ZQ_ACTIVE_LINK_ACTION_OPENDLG: FreeZQOpenDlgStruct(&u.openDlg, FALSE); break;
-        case ZQ_ACTIVE_LINK_ACTION_CALLGUIDE: FreeZQCallGuideStruct(&u.callGuide, FALSE); break;
-        case ZQ_ACTIVE_LINK_ACTION_SERVICE: FreeZQActiveLinkSvcActionStruct(&u.service, FALSE); break;
-        case ZQ_ACTIVE_LINK_ACTION_GOTOGUIDELABEL: FreeText(&u.gotoGuide.label); break;
-        case ZQ_ACTIVE_LINK_ACTION_WAIT: FreeText(&u.waitAction.continueButtonTitle); break;
-        default: break;
+        case ZQ_ACTIVE_LINK_ACTION_DDE:
+            FreeZQDDEStruct(&u.dde, FALSE);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_FIELDP:
+            FreeZQPushFieldsList(&u.pushFields.pushFieldsList, FALSE);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_SQL:
+            FreeZQSQLStruct(&u.sqlCommand, FALSE);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_AUTO:
+            FreeZQAutomationStruct(&u.automation, FALSE);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_OPENDLG:
+            FreeZQOpenDlgStruct(&u.openDlg, FALSE);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_CALLGUIDE:
+            FreeZQCallGuideStruct(&u.callGuide, FALSE);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_SERVICE:
+            FreeZQActiveLinkSvcActionStruct(&u.service, FALSE);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_GOTOGUIDELABEL:
+            FreeText(&u.gotoGuide.label);
+            break;
+        case ZQ_ACTIVE_LINK_ACTION_WAIT:
+            FreeText(&u.waitAction.continueButtonTitle);
+            break;
+        default:
+            break;
     }
     if (freeStruct)
         ZQRecordFree(value);
