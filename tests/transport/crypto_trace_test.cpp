@@ -98,7 +98,7 @@ TEST_F(CryptoTrace, NoSecretReachesTheFileAtEveryLevel) {
     char *enc = nullptr, *dec = nullptr;
     ASSERT_EQ(EncryptCharData(1, "PlainDocumentText", phrase, &enc), 0);
     ASSERT_EQ(DecryptCharData(1, enc, phrase, &dec), 0);
-    sent[5] ^= 1;  // a failing decryption traces its failure lines too
+    sent[5] = sent[5] == 'A' ? 'B' : 'A';  // still Base64: the MAC check fails and is traced
     EXPECT_NE(DecryptCharPasswordEx(&key, sent.data()), 0);
 
     std::string text = Read(path);
