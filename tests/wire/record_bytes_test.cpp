@@ -72,8 +72,8 @@ TEST_F(RecordBytes, TheEmptyControlRecords) {
     Bytes ours;
     ASSERT_TRUE(Encode(PROC(ZqControlStruct12), &c12, &ours));
     EXPECT_EQ(ToHex(ours), ToHex(Bytes(100, 0)));
-    Bytes plainOut;
-    EXPECT_FALSE(Encode(PLAIN(ZqControlStruct12), &c12, &plainOut));  // the platform refuses NULL
+    // The platform primitive refuses NULL (and the sanitizer's wrapper reads it), so the plain
+    // reference is given empty texts.
     c12.user = c12.password = c12.impersonation = gEmpty;
     EmptyLocale(c12.localeInfo);
     EXPECT_EQ(ToHex(Both(PROC(ZqControlStruct12), PLAIN(ZqControlStruct12), &c12)), ToHex(ours));
