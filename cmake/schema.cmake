@@ -62,10 +62,10 @@ target_compile_options(zqwire_plain PRIVATE
 target_include_directories(zqwire_plain PUBLIC ${ZQ_GEN_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zqwire_plain PUBLIC zqcore)
 
-# Once the test, benchmark and fuzz folders have made their targets: the wire programs link the
+# Once the test and benchmark folders have made their targets: the wire programs link the
 # plain reference, and zqgen's own tests join the suite.
 function(zq_schema_attach)
-  foreach(target zq_wire_tests wire_bench wire_fuzz)
+  foreach(target zq_wire_tests wire_bench)
     if(TARGET ${target})
       target_link_libraries(${target} PRIVATE zqwire_plain)
     endif()
