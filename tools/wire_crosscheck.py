@@ -3,11 +3,13 @@
 with the record tables: per record its kind, its members in wire order with their wire forms, and
 for unions the discriminant and the arms by case.  Not part of the build.
 
-  tools/wire_crosscheck.py [--records NAME,...] [--files GLOB] [--oneline] [--json]
+  tools/wire_crosscheck.py [--records NAME,...] [--files GLOB] [--oneline | --json | --cases]
 
 --oneline writes a struct as one line, "Record | member form; member form; ...", in the order and
 notation of the record tables (u_int, int, string<N>, bytes, T optional, T[N], T list); --json
-writes the same as a JSON object for scripted comparisons.  By default every record of schema/*.x
+writes the same as a JSON object for scripted comparisons; --cases writes one line per union, its
+name and then per arm the discriminant values it names, comma-separated (the wire tests read it
+to try every arm and the values no arm names).  By default every record of schema/*.x
 is listed, in dependency order.
 """
 
@@ -87,6 +89,7 @@ def main(argv=None) -> int:
     parser.add_argument("--files", default="*.x", help="schema file pattern (default *.x)")
     parser.add_argument("--oneline", action="store_true")
     parser.add_argument("--json", action="store_true")
+    parser.add_argument("--cases", action="store_true")
     args = parser.parse_args(argv)
 
     files = sorted((ROOT / "schema").glob(args.files))
@@ -106,7 +109,12 @@ def main(argv=None) -> int:
             print(f"wire_crosscheck: not in the schema: {', '.join(missing)}", file=sys.stderr)
             return 1
     data = [describe(r) for r in records]
-    if args.json:
+    if args.cases:
+        for r in records:
+            if r.kind == "union":
+                arms = [",".join(str(c) for c in arm.cases) for arm in r.arms]
+                print(r.name, " ".join(arms))
+    elif args.json:
         json.dump({d["name"]: d for d in data}, sys.stdout, indent=1)
         print()
     elif args.oneline:
