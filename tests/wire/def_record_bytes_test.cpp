@@ -28,7 +28,7 @@ Bytes Fixed(const std::string &s, size_t n) {
 }
 
 class DefRecordBytes : public WireTest {
-protected:
+  protected:
     template <class T>
     Bytes Both(xdrproc_t ours, xdrproc_t plain, T *record) {
         Bytes a, b;
@@ -183,7 +183,8 @@ TEST_F(DefRecordBytes, TheSqlMenuIndexBlockWithAndWithoutAnInlineBuffer) {
     sql.sqlCommand = command;
     for (int i = 0; i < 5; ++i) sql.labelIndex[i] = i + 1;
     sql.valueIndex = -1;
-    const Bytes expected = Cat({Fixed("db1", 65), Text(command), Words({1, 2, 3, 4, 5, 0xFFFFFFFF})});
+    const Bytes expected =
+        Cat({Fixed("db1", 65), Text(command), Words({1, 2, 3, 4, 5, 0xFFFFFFFF})});
 
     Bytes aligned = Both(PROC(ZqCharMenuSQLStruct8), PLAIN(ZqCharMenuSQLStruct8), &sql);
     EXPECT_EQ(ToHex(aligned), ToHex(expected));
@@ -365,15 +366,15 @@ TEST_F(DefRecordBytes, NotifyLayoutsAndActionBounds) {
     // Close window: the kind alone in layout 6, with its flag from layout 8.
     ZqActiveLinkActionStruct6 close6{};
     close6.action = 12;
-    EXPECT_EQ(ToHex(Both(PROC(ZqActiveLinkActionStruct6), PLAIN(ZqActiveLinkActionStruct6),
-                         &close6)),
-              ToHex(Words({12})));
+    EXPECT_EQ(
+        ToHex(Both(PROC(ZqActiveLinkActionStruct6), PLAIN(ZqActiveLinkActionStruct6), &close6)),
+        ToHex(Words({12})));
     ZqActiveLinkActionStruct8 close8{};
     close8.action = 12;
     close8.ZqActiveLinkActionStruct8_u.closeWnd.closeAll = 1;
-    EXPECT_EQ(ToHex(Both(PROC(ZqActiveLinkActionStruct8), PLAIN(ZqActiveLinkActionStruct8),
-                         &close8)),
-              ToHex(Words({12, 1})));
+    EXPECT_EQ(
+        ToHex(Both(PROC(ZqActiveLinkActionStruct8), PLAIN(ZqActiveLinkActionStruct8), &close8)),
+        ToHex(Words({12, 1})));
 
     std::string menu(32, 'm');
     ZqFieldCharacteristics4 chars4{};
@@ -462,9 +463,9 @@ TEST_F(DefRecordBytes, LayoutsThatDifferByATrailingWord) {
 
     ZqIWfSetEntry12In set12{name, {0, nullptr}, {0, nullptr}};
     ZqIWfSetEntry13In set13{name, {0, nullptr}, {0, nullptr}, 2};
-    EXPECT_EQ(ToHex(Cat({Both(PROC(ZqIWfSetEntry12In), PLAIN(ZqIWfSetEntry12In), &set12),
-                         Words({2})})),
-              ToHex(Both(PROC(ZqIWfSetEntry13In), PLAIN(ZqIWfSetEntry13In), &set13)));
+    EXPECT_EQ(
+        ToHex(Cat({Both(PROC(ZqIWfSetEntry12In), PLAIN(ZqIWfSetEntry12In), &set12), Words({2})})),
+        ToHex(Both(PROC(ZqIWfSetEntry13In), PLAIN(ZqIWfSetEntry13In), &set13)));
 
     ZqIFlushSQL12Out flush{};
     EXPECT_EQ(ToHex(Both(PROC(ZqIFlushSQL12Out), PLAIN(ZqIFlushSQL12Out), &flush)),
