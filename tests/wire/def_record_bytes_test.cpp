@@ -549,5 +549,30 @@ TEST_F(DefRecordBytes, NameAndOwnerBoundsOfTheCallRecords) {
     EXPECT_FALSE(Fails(PROC(ZqBeginTransaction18Out), &begin18));
 }
 
+TEST_F(DefRecordBytes, EntryBlocksPassUntouchedOnlyWithTheBytesCounterRaised) {
+    // Compressed bytes hold zeros and bytes above 0x7F. The record has no guards of its own:
+    // read as counted text under conversion they are cut at the first zero and transcoded, which
+    // is why the entry-block calls and the packaging raise the bytes counter around the records.
+    UseIconv();
+    char compressed[] = {'\x78', '\xE9', '\0', '\x01', '\x02'};
+    ZqEntryBlockStruct block{sizeof compressed, compressed};
+    ZqEntryBlockList list{1, &block};
+    Bytes transcoded;
+    ASSERT_TRUE(Encode(PROC(ZqEntryBlockList), &list, &transcoded));
+    EXPECT_EQ(ToHex(transcoded), ToHex(Cat({Words({1, 4}), Hex("78c3a900")})));
+
+    block_->skipSvrClntBytesConversion = 1;
+    Bytes raw;
+    ASSERT_TRUE(Encode(PROC(ZqEntryBlockList), &list, &raw));
+    EXPECT_EQ(ToHex(raw), ToHex(Cat({Words({1, 5}), Hex("78e9000102000000")})));
+    ZqEntryBlockList back{};
+    ASSERT_TRUE(Decode(PROC(ZqEntryBlockList), raw, &back));
+    ASSERT_EQ(back.ZqEntryBlockList_len, 1u);
+    EXPECT_EQ(back.ZqEntryBlockList_val[0].entryBlock.entryBlock_len, 5u);
+    EXPECT_EQ(memcmp(back.ZqEntryBlockList_val[0].entryBlock.entryBlock_val, compressed, 5), 0);
+    Free(PROC(ZqEntryBlockList), &back);
+    block_->skipSvrClntBytesConversion = 0;
+}
+
 }  // namespace
 }  // namespace wiretest
