@@ -467,6 +467,20 @@ TEST_F(DefRecordBytes, LayoutsThatDifferByATrailingWord) {
         ToHex(Cat({Both(PROC(ZqIWfSetEntry12In), PLAIN(ZqIWfSetEntry12In), &set12), Words({2})})),
         ToHex(Both(PROC(ZqIWfSetEntry13In), PLAIN(ZqIWfSetEntry13In), &set13)));
 
+    // Layout 10 of the entry-list argument puts the useLocale flag before the mask.
+    char form[] = "HPD";
+    ZqGetListEntry8In list8{};
+    list8.schema = form;
+    list8.mask = 1;
+    ZqGetListEntry10In list10{};
+    list10.schema = form;
+    list10.useLocale = 1;
+    list10.mask = 1;
+    ASSERT_TRUE(Encode(PROC(ZqGetListEntry8In), &list8, &a));
+    ASSERT_TRUE(Encode(PROC(ZqGetListEntry10In), &list10, &b));
+    a.insert(a.end() - 4, {0, 0, 0, 1});
+    EXPECT_EQ(ToHex(a), ToHex(b));
+
     ZqIFlushSQL12Out flush{};
     EXPECT_EQ(ToHex(Both(PROC(ZqIFlushSQL12Out), PLAIN(ZqIFlushSQL12Out), &flush)),
               ToHex(Words({0})));
