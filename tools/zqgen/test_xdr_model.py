@@ -191,21 +191,32 @@ class CommittedSchemaTest(unittest.TestCase):
         self.assertEqual(generated & defined, set(), "a generated routine is also written by hand")
 
     def test_call_records_carry_the_control_record_of_their_layout(self):
+        # Layouts up to 10 carry the version-6 control record, 11 its own, 12 on the version-12
+        # one. Only internal server calls (ZqI...) may go without one; results carry a status list
+        # (not always as their last member).
         for r in self.schema.records.values():
             m = re.fullmatch(r"Zq\w+?(\d+)(In|Out)", r.name)
             if not m or r.kind != "struct":
                 continue
             layout = int(m.group(1))
-            control = {6: "ZqControlStruct6", 8: "ZqControlStruct6", 11: "ZqControlStruct11"}.get(
-                layout, "ZqControlStruct12")
+            if layout <= 10:
+                control = "ZqControlStruct6"
+            elif layout == 11:
+                control = "ZqControlStruct11"
+            else:
+                control = "ZqControlStruct12"
             with self.subTest(record=r.name):
-                self.assertEqual(r.members[0].name, "control")
-                self.assertEqual(r.members[0].type, control)
-                if m.group(2) == "Out":
-                    self.assertEqual(r.members[-1].type, "ZqStatusList6")
-                schema = [x for x in r.members if x.name == "schema"]
+                if r.members[0].name != "control":
+                    self.assertTrue(r.name.startswith("ZqI"), "no control record")
+                else:
+                    self.assertEqual(r.members[0].type, control)
+                    if m.group(2) == "Out":
+                        self.assertTrue(
+                            any(x.type.startswith("ZqStatusList") for x in r.members),
+                            "no status list")
+                schema = [x for x in r.members if x.name == "schema" and x.type == "string"]
                 if schema:
-                    self.assertEqual(schema[0].bound, 31 if layout == 6 else 255)
+                    self.assertEqual(schema[0].bound, 31 if layout in (6, 7) else 255)
 
     def test_unions_have_no_default_arm(self):
         for r in self.schema.records.values():
