@@ -76,7 +76,7 @@ void ReleaseMultiRelOp(RelOp *value, ZQBoolean freeStruct, OperandRelease operan
 }
 
 template <typename Qualifier, typename Self, typename RelOpRelease>
-void ReleaseMultiQualifier(Qualifier *value, ZQBoolean freeStruct, Self self,
+void ReleaseQualifierTree(Qualifier *value, ZQBoolean freeStruct, Self self,
                            RelOpRelease relOpRelease) {
     if (value == nullptr) return;
     switch (value->operation) {
@@ -154,30 +154,7 @@ void FreeZQRelOpStruct(ZQRelOpStruct *value, ZQBoolean freeStruct) {
 }
 
 void FreeZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean freeStruct) {
-    if (value == nullptr) return;
-    switch (value->operation) {
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR:
-            FreeZQQualifierStruct(value->u.andor.operandLeft, TRUE);
-            FreeZQQualifierStruct(value->u.andor.operandRight, TRUE);
-            value->u.andor.operandLeft = nullptr;
-            value->u.andor.operandRight = nullptr;
-            break;
-        case ZQ_COND_OP_NOT:
-            FreeZQQualifierStruct(value->u.notQual, TRUE);
-            value->u.notQual = nullptr;
-            break;
-        case ZQ_COND_OP_REL_OP:
-            FreeZQRelOpStruct(value->u.relOp, TRUE);
-            value->u.relOp = nullptr;
-            break;
-        default:
-            break;
-    }
-    if (freeStruct)
-        ZQRecordFree(value);
-    else
-        value->operation = 0;
+    ReleaseQualifierTree(value, freeStruct, FreeZQQualifierStruct, FreeZQRelOpStruct);
 }
 
 void FreeZQArchiveInfoStruct(ZQArchiveInfoStruct *value, ZQBoolean freeStruct) {
@@ -250,13 +227,13 @@ void FreeZQMultiSchemaFuncRelOpStruct(ZQMultiSchemaFuncRelOpStruct *value, ZQBoo
 }
 
 void FreeZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value, ZQBoolean freeStruct) {
-    ReleaseMultiQualifier(value, freeStruct, FreeZQMultiSchemaQualifierStruct,
+    ReleaseQualifierTree(value, freeStruct, FreeZQMultiSchemaQualifierStruct,
                           FreeZQMultiSchemaRelOpStruct);
 }
 
 void FreeZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *value,
                                           ZQBoolean freeStruct) {
-    ReleaseMultiQualifier(value, freeStruct, FreeZQMultiSchemaFuncQualifierStruct,
+    ReleaseQualifierTree(value, freeStruct, FreeZQMultiSchemaFuncQualifierStruct,
                           FreeZQMultiSchemaFuncRelOpStruct);
 }
 
