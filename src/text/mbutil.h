@@ -49,7 +49,8 @@ const Mbutilx *mbGetDescriptor(int codeSet);
 /* The native code set of the process; the first use initialises the code-set model. */
 int mbGetNativeCodeSet(void);
 const Mbutilx *mbNativeDescriptor(void);
-void InitMbutil(void);
+/* Chooses the native code set once; returns the native code set as it was on entry. */
+int InitMbutil(void);
 /* Test hook: forces the native code set (tests run where only C and C.utf8 exist). */
 void mbSetNativeCodeSetForTest(int codeSet);
 
