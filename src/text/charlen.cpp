@@ -6,7 +6,9 @@ namespace {
 
 using Byte = unsigned char;
 
-constexpr bool In(Byte b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; }
+constexpr bool In(Byte b, unsigned lo, unsigned hi) {
+    return b >= lo && b <= hi;
+}
 
 // The common frame of every length function: 0 at the end or with nothing to examine, 1 for
 // ASCII, otherwise the answer of the code set's own rule.
@@ -26,7 +28,9 @@ int TwoByte(const Byte *p, size_t count, unsigned leadLo, unsigned leadHi, Trail
     return 2;
 }
 
-bool HighTrail(Byte b) { return In(b, 0xA1, 0xFE); }
+bool HighTrail(Byte b) {
+    return In(b, 0xA1, 0xFE);
+}
 
 }  // namespace
 

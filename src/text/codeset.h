@@ -33,6 +33,8 @@ int mbGetNonUnicodeLocaleCodeSet(void);
 ZQBoolean mbIsMultiByte(void);
 ZQBoolean mbIsJapanese(void);
 void setICUDefaultCodeSet(void);
+/* The name last handed to ICU as its default converter name (empty when none was). */
+const char *mbICUDefaultName(void);
 int semispoofServerCodeSet(int s);
 /* The code set that initialisation chooses for a character-type locale name. */
 int mbDetectCodeSetFromLocale(const char *localeName);

@@ -69,31 +69,26 @@ const Mbutilx kUtf16 = Unwalked(nullptr, 131);
 const Mbutilx kIso2022Jp = Unwalked("iso_2022_jp", 68);
 const Mbutilx kIso2022Cn = Unwalked("iso_2022_cn", 72);
 const Mbutilx kIso2022Kr = Unwalked("iso_2022_kr", 80);
-const Mbutilx kSjis = MakeDescriptor(mblenInSJIS, 2, MB_LINGO_JAPANESE, "Shift_JIS",
-                                     {{0x00, 0x3F, 7},
-                                      {0x40, 0x7F, 4},
-                                      {0x81, 0x9F, 8},
-                                      {0xA1, 0xDF, 4},
-                                      {0xE0, 0xEF, 8}});
+const Mbutilx kSjis = MakeDescriptor(
+    mblenInSJIS, 2, MB_LINGO_JAPANESE, "Shift_JIS",
+    {{0x00, 0x3F, 7}, {0x40, 0x7F, 4}, {0x81, 0x9F, 8}, {0xA1, 0xDF, 4}, {0xE0, 0xEF, 8}});
 const Mbutilx kEucJp = MakeDescriptor(mblenInEUC, 3, MB_LINGO_JAPANESE, "euc-jp",
                                       {{0x00, 0x7F, 7}, {0x8E, 0x8F, 8}, {0xA1, 0xFE, 8}});
-const Mbutilx kGb2312 = MakeDescriptor(mblenInGB, 2, MB_LINGO_CHINESE, "gb2312",
-                                       {{0x00, 0x7F, 7}, {0xA1, 0xFE, 8}});
-const Mbutilx kBig5 = MakeDescriptor(mblenInBIG5, 2, MB_LINGO_CHINESE, "Big5",
-                                     {{0x00, 0x7F, 7}, {0xA1, 0xFE, 8}});
-const Mbutilx kEucCn = MakeDescriptor(mblenInEUC_C, 2, MB_LINGO_CHINESE, "EUC-CN",
-                                      {{0x00, 0x7F, 7}});
+const Mbutilx kGb2312 =
+    MakeDescriptor(mblenInGB, 2, MB_LINGO_CHINESE, "gb2312", {{0x00, 0x7F, 7}, {0xA1, 0xFE, 8}});
+const Mbutilx kBig5 =
+    MakeDescriptor(mblenInBIG5, 2, MB_LINGO_CHINESE, "Big5", {{0x00, 0x7F, 7}, {0xA1, 0xFE, 8}});
+const Mbutilx kEucCn =
+    MakeDescriptor(mblenInEUC_C, 2, MB_LINGO_CHINESE, "EUC-CN", {{0x00, 0x7F, 7}});
 const Mbutilx kEucTw = MakeDescriptor(mblenInEUC_H, 4, MB_LINGO_CHINESE, "EUC-TW",
                                       {{0x00, 0x7F, 7}, {0x8E, 0x8E, 8}, {0xA1, 0xFE, 8}});
 const Mbutilx kKsc87 = MakeDescriptor(mblenInKSC87, 2, MB_LINGO_KOREAN, "ibm-1363_P11B-1998",
                                       {{0x00, 0x7F, 7}, {0x81, 0xFE, 8}});
-const Mbutilx kKsc92 = MakeDescriptor(mblenInKSC92, 2, MB_LINGO_KOREAN, "ibm-1363_P11B-1998",
-                                      {{0x00, 0x7F, 7},
-                                       {0x84, 0xD3, 8},
-                                       {0xD8, 0xDE, 8},
-                                       {0xE0, 0xF9, 8}});
-const Mbutilx kEucKr = MakeDescriptor(mblenInEUC_K, 2, MB_LINGO_KOREAN, "EUC-KR",
-                                      {{0x00, 0x7F, 7}, {0xA1, 0xFE, 8}});
+const Mbutilx kKsc92 =
+    MakeDescriptor(mblenInKSC92, 2, MB_LINGO_KOREAN, "ibm-1363_P11B-1998",
+                   {{0x00, 0x7F, 7}, {0x84, 0xD3, 8}, {0xD8, 0xDE, 8}, {0xE0, 0xF9, 8}});
+const Mbutilx kEucKr =
+    MakeDescriptor(mblenInEUC_K, 2, MB_LINGO_KOREAN, "EUC-KR", {{0x00, 0x7F, 7}, {0xA1, 0xFE, 8}});
 
 std::array<const Mbutilx *, ZQ_CODESET_COUNT> BuildTable() {
     std::array<const Mbutilx *, ZQ_CODESET_COUNT> t{};
@@ -150,7 +145,9 @@ std::atomic<int> gLocaleLanguage{-1};
 char tcb[128];
 std::mutex gTcbLock;
 
-bool ValidId(int codeSet) { return static_cast<unsigned>(codeSet) < ZQ_CODESET_COUNT; }
+bool ValidId(int codeSet) {
+    return static_cast<unsigned>(codeSet) < ZQ_CODESET_COUNT;
+}
 
 // The character-type locale name without a leading slash.
 std::string CtypeLocaleName() {
@@ -236,7 +233,9 @@ int mbGetNativeCodeSet(void) {
     return gNativeCodeSet.load(std::memory_order_relaxed);
 }
 
-const Mbutilx *mbNativeDescriptor(void) { return mbGetDescriptor(mbGetNativeCodeSet()); }
+const Mbutilx *mbNativeDescriptor(void) {
+    return mbGetDescriptor(mbGetNativeCodeSet());
+}
 
 void mbSetNativeCodeSetForTest(int codeSet) {
     InitMbutil();
@@ -267,9 +266,13 @@ int mbGetLocaleLanguage(void) {
     return cached;
 }
 
-ZQBoolean mbIsMultiByte(void) { return mbNativeDescriptor()->ncmax > 1; }
+ZQBoolean mbIsMultiByte(void) {
+    return mbNativeDescriptor()->ncmax > 1;
+}
 
-ZQBoolean mbIsJapanese(void) { return (mbNativeDescriptor()->lingo & MB_LINGO_JAPANESE) != 0; }
+ZQBoolean mbIsJapanese(void) {
+    return (mbNativeDescriptor()->lingo & MB_LINGO_JAPANESE) != 0;
+}
 
 ZQBoolean mbIAmMultiByte(void) {
     InitMbutil();
@@ -287,30 +290,44 @@ void setICUDefaultCodeSet(void) {
     char name[sizeof tcb];
     mbGetCodeSetString(gNativeCodeSet.load(), name);
     if (name[0] == '\0') return;
-    // ICU copies the name into its own storage, but keep ours stable regardless.
+    // ICU keeps the pointer. Where ICU is built to treat every platform charset as UTF-8 (as on
+    // Linux) it ignores the name; the name stays recorded for mbICUDefaultName regardless.
     memcpy(tcb, name, sizeof tcb);
     ucnv_setDefaultName(tcb);
 }
 
+const char *mbICUDefaultName(void) {
+    std::lock_guard<std::mutex> lock(gTcbLock);
+    return tcb;
+}
+
 int semispoofServerCodeSet(int s) {
-    static constexpr signed char kMap[35] = {
-        0,  0,  0,  -1, -1, -1, -1, -1, -1, -1, -1, -1, 11, -1, 23, -1, 29, 24,
-        28, 25, 27, 26, 29, -1, -1, -1, -1, -1, -1, -1, -1, 40, -1, 29, -1};
+    static constexpr signed char kMap[35] = {0,  0,  0,  -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                             11, -1, 23, -1, 29, 24, 28, 25, 27, 26, 29, -1,
+                                             -1, -1, -1, -1, -1, -1, -1, 40, -1, 29, -1};
     if (s >= 0 && s < 35 && kMap[s] >= 0) return kMap[s];
     return s;
 }
 
-int mb_isleadbyte(int c) { return isleadbyteExt(c, mbGetNativeCodeSet()); }
+int mb_isleadbyte(int c) {
+    return isleadbyteExt(c, mbGetNativeCodeSet());
+}
 
 int isleadbyteExt(int c, int code) {
     return (mbGetDescriptor(code)->bprop[c & 0xFF] & MB_BPROP_LEAD) ? 1 : 0;
 }
 
-int mbmaxcharlen(void) { return mbNativeDescriptor()->ncmax; }
+int mbmaxcharlen(void) {
+    return mbNativeDescriptor()->ncmax;
+}
 
-int mbmaxcharlenExt(int code) { return mbGetDescriptor(code)->ncmax; }
+int mbmaxcharlenExt(int code) {
+    return mbGetDescriptor(code)->ncmax;
+}
 
-int mb_mblen(const char *mbstr, size_t count) { return mbNativeDescriptor()->mblen(mbstr, count); }
+int mb_mblen(const char *mbstr, size_t count) {
+    return mbNativeDescriptor()->mblen(mbstr, count);
+}
 
 int mblenExt(const char *mbstr, size_t count, int code) {
     return mbGetDescriptor(code)->mblen(mbstr, count);
@@ -323,10 +340,21 @@ int ismbcprint(int c) {
 
 unsigned mbGetCharLengthFactor(int codeSet) {
     switch (codeSet) {
-    case 4: return 3;
-    case 5: case 7: case 8: case 9: case 10: case 11: case 13: case 64: return 2;
-    case 65: return 4;
-    default: return 1;
+        case 4:
+            return 3;
+        case 5:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 13:
+        case 64:
+            return 2;
+        case 65:
+            return 4;
+        default:
+            return 1;
     }
 }
 

@@ -27,33 +27,70 @@ struct SubstringRule {
 };
 
 constexpr SubstringRule kCheckRules[] = {
-    {"UTF_16", true, 64},      {"UTF-16", true, 64},      {"8859-10", false, 22},
-    {"8859_10", false, 22},    {"8859-11", false, 31},    {"8859_11", false, 31},
-    {"WESTERN", true, 0},      {"1252", false, 0},        {"8859-1", false, 0},
-    {"8859_1", false, 0},      {"EUC_H", true, 10},       {"EUC_TW", true, 10},
-    {"EUC_C", true, 8},        {"EUC_ZH", true, 8},       {"EUC_K", true, 13},
-    {"EUC-K", true, 13},       {"EUC", true, 4},          {"SJIS", true, 5},
-    {"Shift_JIS", true, 5},    {"JIS", true, 3},          {"GB", true, 7},
-    {"BIG5", true, 9},         {"KSC_5601_87", true, 11}, {"KSC_5601_92", true, 12},
-    {"1250", false, 23},       {"1251", false, 24},       {"1253", false, 25},
-    {"1254", false, 26},       {"1255", false, 27},       {"1256", false, 28},
-    {"1257", false, 29},       {"1258", false, 30},       {"874", false, 40},
-    {"8859-2", false, 14},     {"8859_2", false, 14},     {"8859-3", false, 15},
-    {"8859_3", false, 15},     {"8859-4", false, 16},     {"8859_4", false, 16},
-    {"8859-5", false, 17},     {"8859_5", false, 17},     {"8859-6", false, 18},
-    {"8859_6", false, 18},     {"8859-7", false, 19},     {"8859_7", false, 19},
-    {"8859-8", false, 20},     {"8859_8", false, 20},     {"8859-9", false, 21},
+    {"UTF_16", true, 64},
+    {"UTF-16", true, 64},
+    {"8859-10", false, 22},
+    {"8859_10", false, 22},
+    {"8859-11", false, 31},
+    {"8859_11", false, 31},
+    {"WESTERN", true, 0},
+    {"1252", false, 0},
+    {"8859-1", false, 0},
+    {"8859_1", false, 0},
+    {"EUC_H", true, 10},
+    {"EUC_TW", true, 10},
+    // EUC-TW and EUC-CN (as ICU and the locales spell them) must not fall to EUC-JP below.
+    {"EUC-TW", true, 10},
+    {"EUCTW", true, 10},
+    {"EUC-CN", true, 8},
+    {"EUCCN", true, 8},
+    {"EUC_C", true, 8},
+    {"EUC_ZH", true, 8},
+    {"EUC_K", true, 13},
+    {"EUC-K", true, 13},
+    {"EUC", true, 4},
+    {"SJIS", true, 5},
+    {"Shift_JIS", true, 5},
+    {"JIS", true, 3},
+    {"GB", true, 7},
+    {"BIG5", true, 9},
+    {"KSC_5601_87", true, 11},
+    {"KSC_5601_92", true, 12},
+    {"1250", false, 23},
+    {"1251", false, 24},
+    {"1253", false, 25},
+    {"1254", false, 26},
+    {"1255", false, 27},
+    {"1256", false, 28},
+    {"1257", false, 29},
+    {"1258", false, 30},
+    {"874", false, 40},
+    {"8859-2", false, 14},
+    {"8859_2", false, 14},
+    {"8859-3", false, 15},
+    {"8859_3", false, 15},
+    {"8859-4", false, 16},
+    {"8859_4", false, 16},
+    {"8859-5", false, 17},
+    {"8859_5", false, 17},
+    {"8859-6", false, 18},
+    {"8859_6", false, 18},
+    {"8859-7", false, 19},
+    {"8859_7", false, 19},
+    {"8859-8", false, 20},
+    {"8859_8", false, 20},
+    {"8859-9", false, 21},
     {"8859_9", false, 21},
 };
 
 // Leading letters of a locale text, compared without case, first match wins.
 constexpr NamedId kLangInfoCodeSets[] = {
-    {"en", 1},  {"fr", 1},  {"pt", 1},  {"de", 1},  {"is", 1},  {"it", 1},  {"es", 1},
-    {"cz", 14}, {"cs", 14}, {"hu", 14}, {"pl", 14}, {"hr", 14}, {"ro", 14}, {"sh", 14},
-    {"sl", 14}, {"sq", 14}, {"sk", 14}, {"ru", 17}, {"bg", 17}, {"mk", 17}, {"sr", 17},
-    {"ar", 18}, {"el", 19}, {"he", 20}, {"iw", 20}, {"tr", 21}, {"th", 31}, {"et", 16},
-    {"lt", 16}, {"lv", 16}, {"ja", 4},  {"ko", 13}, {"zh_TW.BIG5", 9}, {"zh_TW", 10},
-    {"zh.GBK", 8}, {"zh", 7},
+    {"en", 1},  {"fr", 1},  {"pt", 1},         {"de", 1},     {"is", 1},     {"it", 1},
+    {"es", 1},  {"cz", 14}, {"cs", 14},        {"hu", 14},    {"pl", 14},    {"hr", 14},
+    {"ro", 14}, {"sh", 14}, {"sl", 14},        {"sq", 14},    {"sk", 14},    {"ru", 17},
+    {"bg", 17}, {"mk", 17}, {"sr", 17},        {"ar", 18},    {"el", 19},    {"he", 20},
+    {"iw", 20}, {"tr", 21}, {"th", 31},        {"et", 16},    {"lt", 16},    {"lv", 16},
+    {"ja", 4},  {"ko", 13}, {"zh_TW.BIG5", 9}, {"zh_TW", 10}, {"zh.GBK", 8}, {"zh", 7},
 };
 
 // The names mbGetCodeSetString writes, by id; ids not listed have none.
@@ -76,24 +113,24 @@ struct ConvToCharset {
 };
 
 constexpr ConvToCharset _ConvToCharsetTable[] = {
-    {"LATIN-1", "iso-8859-1", 1},      {"ibm-819", "iso-8859-1", 1},
-    {"ibm-912", "iso-8859-2", 14},     {"ibm-913", "iso-8859-3", 15},
-    {"ibm-914", "iso-8859-4", 16},     {"ibm-915", "iso-8859-5", 17},
-    {"ibm-916", "iso-8859-8", 20},     {"ibm-920", "iso-8859-9", 21},
-    {"ibm-923", "iso-8859-15", 2},     {"ibm-943", "shift_jis", 5},
-    {"ibm-949", "euc-kr", 11},         {"ibm-964", "euc-tw", 10},
-    {"ibm-970", "euc-kr", 13},         {"ibm-1089", "iso-8859-6", 18},
-    {"ibm-1162", "windows-874", 40},   {"ibm-1363", "cp949", 11},
-    {"ibm-1370", "big5", 9},           {"ibm-1383", "euc-cn", 8},
-    {"ibm-1386", "gb2312", 7},         {"ibm-4909", "iso-8859-7", 19},
-    {"ibm-5346", "windows-1250", 23},  {"ibm-5347", "windows-1251", 24},
-    {"ibm-5348", "windows-1252", 0},   {"ibm-5349", "windows-1253", 25},
-    {"ibm-5350", "windows-1254", 26},  {"ibm-5351", "windows-1255", 27},
-    {"ibm-5352", "windows-1256", 28},  {"ibm-5353", "windows-1257", 29},
-    {"ibm-5354", "windows-1258", 30},  {"ibm-33722", "euc-jp", 4},
-    {"ISO-2022", "iso-2022-jp", 3},    {"ISO-2022", "iso-2022-cn", 41},
-    {"ISO-2022", "iso-2022-kr", 42},   {"UTF8", "utf-8", 65},
-    {"UTF16", "utf-16", 64},           {"", "", -1},
+    {"LATIN-1", "iso-8859-1", 1},     {"ibm-819", "iso-8859-1", 1},
+    {"ibm-912", "iso-8859-2", 14},    {"ibm-913", "iso-8859-3", 15},
+    {"ibm-914", "iso-8859-4", 16},    {"ibm-915", "iso-8859-5", 17},
+    {"ibm-916", "iso-8859-8", 20},    {"ibm-920", "iso-8859-9", 21},
+    {"ibm-923", "iso-8859-15", 2},    {"ibm-943", "shift_jis", 5},
+    {"ibm-949", "euc-kr", 11},        {"ibm-964", "euc-tw", 10},
+    {"ibm-970", "euc-kr", 13},        {"ibm-1089", "iso-8859-6", 18},
+    {"ibm-1162", "windows-874", 40},  {"ibm-1363", "cp949", 11},
+    {"ibm-1370", "big5", 9},          {"ibm-1383", "euc-cn", 8},
+    {"ibm-1386", "gb2312", 7},        {"ibm-4909", "iso-8859-7", 19},
+    {"ibm-5346", "windows-1250", 23}, {"ibm-5347", "windows-1251", 24},
+    {"ibm-5348", "windows-1252", 0},  {"ibm-5349", "windows-1253", 25},
+    {"ibm-5350", "windows-1254", 26}, {"ibm-5351", "windows-1255", 27},
+    {"ibm-5352", "windows-1256", 28}, {"ibm-5353", "windows-1257", 29},
+    {"ibm-5354", "windows-1258", 30}, {"ibm-33722", "euc-jp", 4},
+    {"ISO-2022", "iso-2022-jp", 3},   {"ISO-2022", "iso-2022-cn", 41},
+    {"ISO-2022", "iso-2022-kr", 42},  {"UTF8", "utf-8", 65},
+    {"UTF16", "utf-16", 64},          {"", "", -1},
 };
 
 struct Rename {
@@ -102,23 +139,22 @@ struct Rename {
 };
 
 constexpr Rename kWindowsCharsetNames[] = {
-    {"iso-8859-1", "windows-1252"}, {"iso-8859-15", "windows-1252"},
-    {"iso-8859-2", "windows-1250"}, {"iso-8859-4", "windows-1257"},
-    {"iso-8859-5", "windows-1251"}, {"iso-8859-6", "windows-1256"},
-    {"iso-8859-7", "windows-1253"}, {"iso-8859-8", "windows-1255"},
-    {"iso-8859-9", "windows-1254"}, {"iso-8859-11", "windows-874"},
+    {"iso-8859-1", "windows-1252"}, {"iso-8859-15", "windows-1252"}, {"iso-8859-2", "windows-1250"},
+    {"iso-8859-4", "windows-1257"}, {"iso-8859-5", "windows-1251"},  {"iso-8859-6", "windows-1256"},
+    {"iso-8859-7", "windows-1253"}, {"iso-8859-8", "windows-1255"},  {"iso-8859-9", "windows-1254"},
+    {"iso-8859-11", "windows-874"},
 };
 
 // Locale prefixes (without case) to the client code-set name; first match wins.
 constexpr Rename kRederivedNames[] = {
-    {"cz", "8859_2"},      {"cs", "8859_2"},  {"hu", "8859_2"},   {"pl", "8859_2"},
-    {"hr", "8859_2"},      {"ro", "8859_2"},  {"sh", "8859_2"},   {"sl", "8859_2"},
-    {"sq", "8859_2"},      {"sk", "8859_2"},  {"el", "8859_7"},   {"UTF-8", "UTF8"},
-    {"ja", "EUC"},         {"ko", "EUC_K"},   {"lt", "8859_4"},   {"lv", "8859_4"},
-    {"et", "8859_4"},      {"ru", "8859_5"},  {"bg", "8859_5"},   {"mk", "8859_5"},
-    {"sr", "8859_5"},      {"ar", "8859_6"},  {"he", "8859_8"},   {"iw", "8859_8"},
-    {"th", "8859_11"},     {"tr", "8859_9"},  {"zh_TW.BIG5", "BIG5"}, {"zh_TW", "EUC_H"},
-    {"zh.GBK", "EUC_C"},   {"zh", "GB2312"},
+    {"cz", "8859_2"},    {"cs", "8859_2"}, {"hu", "8859_2"},       {"pl", "8859_2"},
+    {"hr", "8859_2"},    {"ro", "8859_2"}, {"sh", "8859_2"},       {"sl", "8859_2"},
+    {"sq", "8859_2"},    {"sk", "8859_2"}, {"el", "8859_7"},       {"UTF-8", "UTF8"},
+    {"ja", "EUC"},       {"ko", "EUC_K"},  {"lt", "8859_4"},       {"lv", "8859_4"},
+    {"et", "8859_4"},    {"ru", "8859_5"}, {"bg", "8859_5"},       {"mk", "8859_5"},
+    {"sr", "8859_5"},    {"ar", "8859_6"}, {"he", "8859_8"},       {"iw", "8859_8"},
+    {"th", "8859_11"},   {"tr", "8859_9"}, {"zh_TW.BIG5", "BIG5"}, {"zh_TW", "EUC_H"},
+    {"zh.GBK", "EUC_C"}, {"zh", "GB2312"},
 };
 
 // Locale language numbers: prefixes without case, or whole texts where marked.
@@ -162,8 +198,8 @@ bool Contains(const char *text, const char *needle, bool anyCase) {
 // The code-set part of a Windows-corrected locale: an ISO 8859 part becomes a code page.
 const char *WindowsCodeSetPart(std::string_view part) {
     static constexpr Rename kParts[] = {
-        {"13", "cp1257"}, {"4", "cp1257"},  {"2", "cp1250"}, {"5", "cp1251"}, {"7", "cp1253"},
-        {"9", "cp1254"},  {"11", "cp874"},  {"15", "cp1252"}, {"1", "cp1252"},
+        {"13", "cp1257"}, {"4", "cp1257"}, {"2", "cp1250"},  {"5", "cp1251"}, {"7", "cp1253"},
+        {"9", "cp1254"},  {"11", "cp874"}, {"15", "cp1252"}, {"1", "cp1252"},
     };
     std::string p(part);
     for (const Rename &r : kParts) {
@@ -176,14 +212,24 @@ const char *WindowsCodeSetPart(std::string_view part) {
 
 const char *AppendedCodeSetPart(std::string_view language) {
     switch (mbGetLocaleCodeSet()) {
-    case 14: return "cp1250";
-    case 16: return "cp1257";
-    case 17: return "cp1251";
-    case 19: return "cp1253";
-    case 21: return "cp1254";
-    case 31: return "cp874";
-    case 0: case 1: case 2: return "cp1252";
-    default: break;
+        case 14:
+            return "cp1250";
+        case 16:
+            return "cp1257";
+        case 17:
+            return "cp1251";
+        case 19:
+            return "cp1253";
+        case 21:
+            return "cp1254";
+        case 31:
+            return "cp874";
+        case 0:
+        case 1:
+        case 2:
+            return "cp1252";
+        default:
+            break;
     }
     std::string lang(language);
     if (strcasecmp(lang.c_str(), "zh_TW") == 0) return "big5";
@@ -251,9 +297,9 @@ void mbGetCodeSetString(const int codeSet, char *codeSetStr) {
 int codeSetFromCodePage(int codePage) {
     static constexpr struct {
         int page, id;
-    } kPages[] = {{874, 40},   {932, 5},    {936, 7},    {949, 11},   {950, 9},
-                  {1250, 23},  {1251, 24},  {1253, 25},  {1254, 26},  {1255, 27},
-                  {1256, 28},  {1257, 29},  {1258, 30}};
+    } kPages[] = {{874, 40},  {932, 5},   {936, 7},   {949, 11},  {950, 9},
+                  {1250, 23}, {1251, 24}, {1253, 25}, {1254, 26}, {1255, 27},
+                  {1256, 28}, {1257, 29}, {1258, 30}};
     for (const auto &e : kPages)
         if (e.page == codePage) return e.id;
     return 0;

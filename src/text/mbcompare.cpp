@@ -17,9 +17,13 @@
 
 namespace {
 
-int Sign(long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int Sign(long v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
-bool IsUtf8(const Mbutilx *d) { return (d->lingo & MB_LINGO_UNICODE) != 0; }
+bool IsUtf8(const Mbutilx *d) {
+    return (d->lingo & MB_LINGO_UNICODE) != 0;
+}
 
 // The length of the character at p within the bytes left; invalid or too long counts as 0.
 int LengthWithin(const Mbutilx *d, const char *p, size_t left) {
@@ -55,7 +59,9 @@ int32_t DecodeOne(const char *s, int32_t length, UChar32 *c) {
     return *c <= 0 ? 0 : i;
 }
 
-int EncodedLength(UChar32 c) { return c <= 0x7F ? 1 : c <= 0x7FF ? 2 : c <= 0xFFFF ? 3 : 4; }
+int EncodedLength(UChar32 c) {
+    return c <= 0x7F ? 1 : c <= 0x7FF ? 2 : c <= 0xFFFF ? 3 : 4;
+}
 
 // Maps each single-byte character with map; multibyte characters stay; an invalid one cuts.
 size_t MapSingleBytes(char *s, int (*map)(int)) {
@@ -98,21 +104,28 @@ bool PassesType(const Mbutilx *d, const char *p, int k, int charType) {
     const auto b = static_cast<unsigned char>(*p);
     if (k == 1) {
         switch (charType) {
-        case MB_CHARTYPE_PRINTABLE:
-            return (d->bprop[b] & (MB_BPROP_SAFE | MB_BPROP_SINGLE)) || isspace(b);
-        case MB_CHARTYPE_NOT_LOWER: return !islower(b);
-        case MB_CHARTYPE_NOT_UPPER: return !isupper(b);
-        default: return true;
+            case MB_CHARTYPE_PRINTABLE:
+                return (d->bprop[b] & (MB_BPROP_SAFE | MB_BPROP_SINGLE)) || isspace(b);
+            case MB_CHARTYPE_NOT_LOWER:
+                return !islower(b);
+            case MB_CHARTYPE_NOT_UPPER:
+                return !isupper(b);
+            default:
+                return true;
         }
     }
     if (!IsUtf8(d)) return true;
     UChar32 c = 0;
     if (DecodeOne(p, k, &c) == 0) return false;
     switch (charType) {
-    case MB_CHARTYPE_PRINTABLE: return u_isprint(c);
-    case MB_CHARTYPE_NOT_LOWER: return !u_islower(c);
-    case MB_CHARTYPE_NOT_UPPER: return !u_isupper(c);
-    default: return true;
+        case MB_CHARTYPE_PRINTABLE:
+            return u_isprint(c);
+        case MB_CHARTYPE_NOT_LOWER:
+            return !u_islower(c);
+        case MB_CHARTYPE_NOT_UPPER:
+            return !u_isupper(c);
+        default:
+            return true;
     }
 }
 
@@ -201,9 +214,13 @@ size_t mbstrtolower(char *s) {
     return MapSingleBytes(s, tolower);
 }
 
-int mbtoupper(char *c) { return MapOneCharacter(c, mbstrtoupper); }
+int mbtoupper(char *c) {
+    return MapOneCharacter(c, mbstrtoupper);
+}
 
-int mbtolower(char *c) { return MapOneCharacter(c, mbstrtolower); }
+int mbtolower(char *c) {
+    return MapOneCharacter(c, mbstrtolower);
+}
 
 ZQBoolean mbvalidatestring(const char *str, ZQULong32 *pBadCharIdx, int code) {
     if (str == nullptr) return FALSE;

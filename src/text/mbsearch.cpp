@@ -9,7 +9,9 @@
 namespace {
 
 // Length of the character at p in the native code set (0 or negative: invalid or the end).
-int CharLen(const Mbutilx *d, const char *p) { return d->mblen(p, d->ncmax); }
+int CharLen(const Mbutilx *d, const char *p) {
+    return d->mblen(p, d->ncmax);
+}
 
 // Length of the step over the character at p while searching: never less than one byte.
 int StepLen(const Mbutilx *d, const char *p) {
@@ -17,7 +19,9 @@ int StepLen(const Mbutilx *d, const char *p) {
     return k < 1 ? 1 : k;
 }
 
-bool SafeByte(const Mbutilx *d, unsigned char c) { return (d->bprop[c] & MB_BPROP_SAFE) != 0; }
+bool SafeByte(const Mbutilx *d, unsigned char c) {
+    return (d->bprop[c] & MB_BPROP_SAFE) != 0;
+}
 
 // The tokenizer position of mbstrtok: one per thread, so that threads never share a tokenization.
 thread_local char *tlsTokenPosition = nullptr;
@@ -28,7 +32,8 @@ extern "C" {
 
 char *mbxstrchrSelf(const Mbutilx *mbx, const char *s, int c) {
     const char *pos = strchr(s, c);
-    if (c == 0 || pos == nullptr || !(mbx->lingo & MB_LINGO_CONFIRM)) return const_cast<char *>(pos);
+    if (c == 0 || pos == nullptr || !(mbx->lingo & MB_LINGO_CONFIRM))
+        return const_cast<char *>(pos);
     while (pos != nullptr) {
         int k = CharLen(mbx, pos);
         if (k == 1) return const_cast<char *>(pos);
@@ -49,9 +54,12 @@ char *mbstrchr(const char *s, int c) {
     return nullptr;
 }
 
-char *mbstrchrEncr(const char *s, int c) { return mbstrchr(s, c); }
+char *mbstrchrEncr(const char *s, int c) {
+    return mbstrchr(s, c);
+}
 
 char *mbstrrchr(const char *s, int c) {
+    if (s == nullptr) return nullptr;
     const Mbutilx *d = mbNativeDescriptor();
     const auto byte = static_cast<unsigned char>(c & 0xFF);
     const bool safe = SafeByte(d, byte);
@@ -175,7 +183,9 @@ char *mbstrtok_r(char *s, const char *t, char **last) {
     return s;
 }
 
-char *mbstrtok(char *s, const char *t) { return mbstrtok_r(s, t, &tlsTokenPosition); }
+char *mbstrtok(char *s, const char *t) {
+    return mbstrtok_r(s, t, &tlsTokenPosition);
+}
 
 char *mbstrtoken(char **sp, const char *sep) {
     if (sp == nullptr || *sp == nullptr) return nullptr;

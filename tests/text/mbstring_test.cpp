@@ -35,6 +35,7 @@ TEST(MbSearch, TrailBytesAreNotCharactersInShiftJis) {
     EXPECT_EQ(mbstrchr(p, 0), p + s.size());
     EXPECT_EQ(mbstrrchr(p, 0), p + s.size());
     EXPECT_EQ(mbstrchr(p, 'q'), nullptr);
+    EXPECT_EQ(mbstrrchr(nullptr, 'q'), nullptr);
 }
 
 TEST(MbSearch, TrailBytesAreNotCharactersInEucJp) {
@@ -50,7 +51,9 @@ TEST(MbSearch, TrailBytesAreNotCharactersInEucJp) {
 
 TEST(MbSearch, CombiningMarksBelongToTheirBaseInUtf8) {
     NativeCodeSet native(ZQ_CODESET_UTF8);
-    const char *s = "e\xCC\x81" "e";  // e, U+0301, e
+    const char *s =
+        "e\xCC\x81"
+        "e";  // e, U+0301, e
     EXPECT_EQ(mbstrchr(s, 'e'), s + 3);
     EXPECT_EQ(mbstrrchr(s, 'e'), s + 3);
     EXPECT_EQ(mbstrpbrk(s, "e"), s + 3);
@@ -77,7 +80,8 @@ TEST(MbSearch, StrstrGuardsAndLastMatch) {
 
 TEST(MbTokens, DoubleByteSeparatorResumesAfterTheWholeCharacter) {
     NativeCodeSet native(ZQ_CODESET_SJIS);
-    std::string text = std::string("ab") + kSjisComma + kSjisA + "d" + kSjisComma + kSjisComma + "e";
+    std::string text =
+        std::string("ab") + kSjisComma + kSjisA + "d" + kSjisComma + kSjisComma + "e";
     char *last = nullptr;
     char *s = text.data();
     EXPECT_STREQ(mbstrtok_r(s, kSjisComma, &last), "ab");
@@ -133,8 +137,13 @@ TEST(MbCompare, CaseInsensitiveInEachKindOfCodeSet) {
         {ZQ_CODESET_SJIS, std::string("AB") + kSjisA, std::string("ab") + kSjisA, 0},
         {ZQ_CODESET_SJIS, std::string("ab") + kSjisA, std::string("ab") + "\x83\x61", -1},
         {ZQ_CODESET_SJIS, "abc", std::string("ab") + kSjisA, -1},  // shorter character first
-        {ZQ_CODESET_UTF8, "\xC3\x84" "BC", "\xC3\xA4" "bc", 0},   // A umlaut against a umlaut
-        {ZQ_CODESET_UTF8, "a", "\xC3\xA4", -1},                    // orders by byte length
+        {ZQ_CODESET_UTF8,
+         "\xC3\x84"
+         "BC",
+         "\xC3\xA4"
+         "bc",
+         0},                                     // A umlaut against a umlaut
+        {ZQ_CODESET_UTF8, "a", "\xC3\xA4", -1},  // orders by byte length
         {ZQ_CODESET_UTF8, "b", "a", 1},
     };
     for (const Case &c : cases) {
@@ -177,12 +186,18 @@ TEST(MbCase, ShiftJisMapsOnlySingleByteLetters) {
 
 TEST(MbCase, Utf8UsesSimpleCaseMappingInPlace) {
     NativeCodeSet native(ZQ_CODESET_UTF8);
-    char s[] = "stra\xC3\x9F" "e \xC3\xA4\xC3\xB6 \xC4\xB1 z";  // strasse, a o umlauts, dotless i
+    char s[] =
+        "stra\xC3\x9F"
+        "e \xC3\xA4\xC3\xB6 \xC4\xB1 z";  // strasse, a o umlauts, dotless i
     EXPECT_EQ(mbstrtoupper(s), strlen(s));
     // Sharp s has no simple upper case; dotless i maps to I, one byte shorter, so it stays.
-    EXPECT_STREQ(s, "STRA\xC3\x9F" "E \xC3\x84\xC3\x96 \xC4\xB1 Z");
+    EXPECT_STREQ(s,
+                 "STRA\xC3\x9F"
+                 "E \xC3\x84\xC3\x96 \xC4\xB1 Z");
     EXPECT_EQ(mbstrtolower(s), strlen(s));
-    EXPECT_STREQ(s, "stra\xC3\x9F" "e \xC3\xA4\xC3\xB6 \xC4\xB1 z");
+    EXPECT_STREQ(s,
+                 "stra\xC3\x9F"
+                 "e \xC3\xA4\xC3\xB6 \xC4\xB1 z");
     char bad[] = "ab\xC3(cd";
     EXPECT_EQ(ustrcase(bad, 1), 2u);
     EXPECT_STREQ(bad, "AB");

@@ -8,7 +8,7 @@
 #include "text/mbutil.h"
 
 class NativeCodeSet {
-public:
+  public:
     explicit NativeCodeSet(int codeSet) : previous_(mbGetNativeCodeSet()) {
         mbSetNativeCodeSetForTest(codeSet);
     }
@@ -16,7 +16,7 @@ public:
     NativeCodeSet(const NativeCodeSet &) = delete;
     NativeCodeSet &operator=(const NativeCodeSet &) = delete;
 
-private:
+  private:
     int previous_;
 };
 
