@@ -5,6 +5,11 @@
 #include <zq/types.h>
 #include <zq/messages.h>
 #include <zq/control.h>
+#include <zq/records_base.h>
+#include <zq/records_query.h>
+#include <zq/records_workflow.h>
+#include <zq/records_definition.h>
+#include <zq/records_entry.h>
 #include <zq/release.h>
 #include <zq/session.h>
 

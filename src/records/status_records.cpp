@@ -1,6 +1,8 @@
-// Release and deep copy of status records, and ResizeArray, the growth helper that the status
-// list append and the other dynamic arrays of the library share.
+// Deep copy of status records, and ResizeArray, the growth helper that the status list append
+// and the other dynamic arrays of the library share. Their release is in list_release.cpp.
 #include "records/status_copy.h"
+
+#include "records/record_alloc.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -32,32 +34,6 @@ ZQBoolean ResizeArray(void **pp, uint64_t itemSize, uint64_t newLen) {
     return TRUE;
 }
 
-void FreeZQStatusList(ZQStatusList *value, ZQBoolean freeStruct) {
-    if (value == nullptr) return;
-    if (value->statusList) {
-        for (unsigned i = 0; i < value->numItems; ++i) {
-            free(value->statusList[i].messageText);
-            free(value->statusList[i].appendedText);
-        }
-        free(value->statusList);
-    }
-    value->numItems = 0;
-    value->statusList = nullptr;
-    if (freeStruct) free(value);
-}
-
-void FreeZQStatusListList(ZQStatusListList *value, ZQBoolean freeStruct) {
-    if (value == nullptr) return;
-    if (value->statusListList) {
-        for (unsigned i = 0; i < value->numItems; ++i)
-            FreeZQStatusList(&value->statusListList[i], FALSE);
-        free(value->statusListList);
-    }
-    value->numItems = 0;
-    value->statusListList = nullptr;
-    if (freeStruct) free(value);
-}
-
 int CopyZQStatusStruct(ZQStatusStruct *des, const ZQStatusStruct *src) {
     memset(des, 0, sizeof *des);
     des->messageType = src->messageType;
@@ -67,17 +43,17 @@ int CopyZQStatusStruct(ZQStatusStruct *des, const ZQStatusStruct *src) {
         if (src->messageType == ZQ_RETURN_NOTE && src->messageNum == ZQ_NOTE_WORKFLOW_TRACE) {
             // The workflow trace grows in the server's 8 KiB steps; keep room for the next one.
             size_t size = (len / kTraceTextBlock + 1) * kTraceTextBlock;
-            des->messageText = static_cast<char *>(malloc(size));
+            des->messageText = static_cast<char *>(ZQRecordMalloc(size));
             if (des->messageText) memcpy(des->messageText, src->messageText, len + 1);
         } else {
-            des->messageText = strdup(src->messageText);
+            des->messageText = ZQRecordStrdup(src->messageText);
         }
         if (des->messageText == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     }
     if (src->appendedText) {
-        des->appendedText = strdup(src->appendedText);
+        des->appendedText = ZQRecordStrdup(src->appendedText);
         if (des->appendedText == nullptr) {
-            free(des->messageText);
+            ZQRecordFree(des->messageText);
             des->messageText = nullptr;
             return ZQ_ERROR_COPY_NO_MEMORY;
         }
@@ -90,7 +66,7 @@ int CopyZQStatusList(ZQStatusList *des, const ZQStatusList *src) {
     des->statusList = nullptr;
     if (src->numItems == 0 || src->statusList == nullptr) return 0;
     des->statusList =
-        static_cast<ZQStatusStruct *>(calloc(src->numItems, sizeof(ZQStatusStruct)));
+        static_cast<ZQStatusStruct *>(ZQRecordCalloc(src->numItems, sizeof(ZQStatusStruct)));
     if (des->statusList == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     for (unsigned i = 0; i < src->numItems; ++i) {
         int rc = CopyZQStatusStruct(&des->statusList[i], &src->statusList[i]);

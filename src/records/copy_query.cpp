@@ -1,0 +1,357 @@
+// Deep copies of search conditions and of the multi-form query records. A copied tree is a new
+// tree: every node the source holds through a pointer becomes a new block owned by its parent.
+// Pointer members are cleared before anything is copied, so a failure never leaves a pointer
+// of the source behind for a release to free.
+#include <string.h>
+
+#include "records/copy.h"
+#include "records/list_shapes.h"
+#include "records/release_internal.h"
+
+using zq::records::CopyPointed;
+using zq::records::CopyPointedFlat;
+
+namespace {
+
+bool IsCurrencyTag(unsigned tag) {
+    return tag == ZQ_CURRENCY_FLD || tag == ZQ_CURRENCY_FLD_TRAN || tag == ZQ_CURRENCY_FLD_DB ||
+           tag == ZQ_CURRENCY_FLD_CURRENT;
+}
+
+// The and/or, not and relational arms of a qualifier of either form (plain or multi-form).
+template <typename Qualifier, typename Self, typename RelOpCopy>
+int CopyQualifierArms(Qualifier *des, const Qualifier *src, Self self, RelOpCopy relOpCopy) {
+    switch (src->operation) {
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR: {
+            des->u.andor.operandLeft = nullptr;
+            des->u.andor.operandRight = nullptr;
+            int rc = CopyPointed(&des->u.andor.operandLeft, src->u.andor.operandLeft, self);
+            if (rc != 0) return rc;
+            rc = CopyPointed(&des->u.andor.operandRight, src->u.andor.operandRight, self);
+            return rc;
+        }
+        case ZQ_COND_OP_NOT:
+            return CopyPointed(&des->u.notQual, src->u.notQual, self);
+        case ZQ_COND_OP_REL_OP:
+            return CopyPointed(&des->u.relOp, src->u.relOp, relOpCopy);
+        default:
+            return 0;  // the field arm of the other operations is copied by value
+    }
+}
+
+// Multi-form records: des is zero-filled first; a failure releases what was copied and leaves
+// des zero-filled again.
+template <typename T, typename Release>
+int Settle(T *des, int rc, Release release) {
+    if (rc != 0) {
+        release(des, FALSE);
+        memset(des, 0, sizeof *des);
+    }
+    return rc;
+}
+
+template <typename Operand, typename ArithCopy, typename Release>
+int CopyMultiOperand(Operand *des, const Operand *src, ArithCopy arithCopy, Release release) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    *des = *src;
+    int rc = 0;
+    switch (src->tag) {
+        case ZQ_VALUE:
+            rc = CopyZQValueStruct(&des->u.value, &src->u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            rc = CopyPointed(&des->u.arithOp, src->u.arithOp, arithCopy);
+            break;
+        case ZQ_VALUE_SET:
+            rc = CopyZQValueList(&des->u.valueSet, &src->u.valueSet);
+            break;
+        case ZQ_VALUE_SET_QUERY:
+            rc = CopyPointed(&des->u.valueSetQuery, src->u.valueSetQuery,
+                             CopyZQMultiSchemaValueSetFuncQueryStruct);
+            break;
+        default:
+            if (IsCurrencyTag(src->tag))
+                rc = CopyPointedFlat(&des->u.currencyField, src->u.currencyField);
+            break;
+    }
+    return Settle(des, rc, release);
+}
+
+// Arithmetic and relational records of either multi-form family. The left operand of the
+// negation is unused and not copied, as its release does not free it either.
+template <typename Op, typename OperandCopy, typename Release>
+int CopyMultiBinary(Op *des, const Op *src, bool arithmetic, OperandCopy operandCopy,
+                    Release release) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    des->operation = src->operation;
+    int rc = 0;
+    if (!arithmetic || src->operation != ZQ_ARITH_OP_NEGATE)
+        rc = operandCopy(&des->operandLeft, &src->operandLeft);
+    if (rc == 0) rc = operandCopy(&des->operandRight, &src->operandRight);
+    return Settle(des, rc, release);
+}
+
+template <typename Qualifier, typename Self, typename RelOpCopy, typename Release>
+int CopyMultiQualifier(Qualifier *des, const Qualifier *src, Self self, RelOpCopy relOpCopy,
+                       Release release) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    *des = *src;
+    return Settle(des, CopyQualifierArms(des, src, self, relOpCopy), release);
+}
+
+template <typename QueryFrom, typename RecursiveCopy, typename NestedCopy, typename Release>
+int CopyMultiQueryFrom(QueryFrom *des, const QueryFrom *src, RecursiveCopy recursiveCopy,
+                       NestedCopy nestedCopy, Release release) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    des->type = src->type;
+    des->joinType = src->joinType;
+    memcpy(des->queryFromAlias, src->queryFromAlias, sizeof des->queryFromAlias);
+    int rc = 0;
+    if (src->type == ZQ_MULTI_SCHEMA_SCHEMA_NAME)
+        memcpy(des->u.schemaName, src->u.schemaName, sizeof des->u.schemaName);
+    else if (src->type == ZQ_MULTI_SCHEMA_RECURSIVE_QUERY)
+        rc = CopyPointed(&des->u.recursiveQuery, src->u.recursiveQuery, recursiveCopy);
+    else if (src->type == ZQ_MULTI_SCHEMA_NESTED_QUERY)
+        rc = CopyPointed(&des->u.nestedQuery, src->u.nestedQuery, nestedCopy);
+    if (rc == 0) rc = CopyPointed(&des->joinQual, src->joinQual, CopyZQMultiSchemaQualifierStruct);
+    return Settle(des, rc, release);
+}
+
+int CopyMultiQual(ZQMultiSchemaQualifierStruct **des, const ZQMultiSchemaQualifierStruct *src) {
+    return CopyPointed(des, src, CopyZQMultiSchemaQualifierStruct);
+}
+
+int CopyMultiFuncQual(ZQMultiSchemaFuncQualifierStruct **des,
+                      const ZQMultiSchemaFuncQualifierStruct *src) {
+    return CopyPointed(des, src, CopyZQMultiSchemaFuncQualifierStruct);
+}
+
+}  // namespace
+
+extern "C" {
+
+int CopyZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *des,
+                                  const ZQFieldValueOrArithStruct *src) {
+    if (des == nullptr || src == nullptr) return 0;
+    *des = *src;
+    switch (src->tag) {
+        case ZQ_VALUE:
+            return CopyZQValueStruct(&des->u.value, &src->u.value);
+        case ZQ_ARITHMETIC:
+            return CopyPointed(&des->u.arithOp, src->u.arithOp, CopyZQArithOpStruct);
+        case ZQ_VALUE_SET:
+            return CopyZQValueList(&des->u.valueSet, &src->u.valueSet);
+        case ZQ_QUERY:
+            return CopyPointed(&des->u.queryValue, src->u.queryValue, CopyZQQueryValueStruct);
+        default:
+            if (IsCurrencyTag(src->tag))
+                return CopyPointedFlat(&des->u.currencyField, src->u.currencyField);
+            return 0;
+    }
+}
+
+// The left operand of the negation is unused and not copied, as its release does not free it.
+int CopyZQArithOpStruct(ZQArithOpStruct *des, const ZQArithOpStruct *src) {
+    if (des == nullptr || src == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    des->operation = src->operation;
+    int rc = 0;
+    if (src->operation != ZQ_ARITH_OP_NEGATE)
+        rc = CopyZQFieldValueOrArithStruct(&des->operandLeft, &src->operandLeft);
+    if (rc == 0) rc = CopyZQFieldValueOrArithStruct(&des->operandRight, &src->operandRight);
+    if (rc != 0) {
+        FreeZQFieldValueOrArithStruct(&des->operandLeft, FALSE);
+        FreeZQFieldValueOrArithStruct(&des->operandRight, FALSE);
+        memset(des, 0, sizeof *des);
+    }
+    return rc;
+}
+
+int CopyZQRelOpStruct(ZQRelOpStruct *des, const ZQRelOpStruct *src) {
+    if (des == nullptr || src == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    des->operation = src->operation;
+    int rc = CopyZQFieldValueOrArithStruct(&des->operandLeft, &src->operandLeft);
+    if (rc == 0) rc = CopyZQFieldValueOrArithStruct(&des->operandRight, &src->operandRight);
+    if (rc != 0) {
+        FreeZQRelOpStruct(des, FALSE);
+        memset(des, 0, sizeof *des);
+    }
+    return rc;
+}
+
+int CopyZQQueryValueStruct(ZQQueryValueStruct *des, const ZQQueryValueStruct *src) {
+    if (des == nullptr || src == nullptr) return 0;
+    *des = *src;
+    return CopyPointed(&des->qualifier, src->qualifier, CopyZQQualifierStruct);
+}
+
+int CopyZQQualifierStruct(ZQQualifierStruct *des, const ZQQualifierStruct *src) {
+    if (des == nullptr || src == nullptr) return 0;
+    *des = *src;
+    int rc = CopyQualifierArms(des, src, CopyZQQualifierStruct, CopyZQRelOpStruct);
+    if (rc != 0) {
+        // Both operand pointers end NULL, and nothing stays allocated.
+        unsigned operation = des->operation;
+        FreeZQQualifierStruct(des, FALSE);
+        des->operation = operation;
+    }
+    return rc;
+}
+
+int CopyZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithStruct *des,
+                                             const ZQMultiSchemaFieldValueOrArithStruct *src) {
+    return CopyMultiOperand(des, src, CopyZQMultiSchemaArithOpStruct,
+                            FreeZQMultiSchemaFieldValueOrArithStruct);
+}
+
+int CopyZQMultiSchemaFieldFuncValueOrArithStruct(
+    ZQMultiSchemaFieldFuncValueOrArithStruct *des,
+    const ZQMultiSchemaFieldFuncValueOrArithStruct *src) {
+    return CopyMultiOperand(des, src, CopyZQMultiSchemaFuncArithOpStruct,
+                            FreeZQMultiSchemaFieldFuncValueOrArithStruct);
+}
+
+int CopyZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *des,
+                                   const ZQMultiSchemaArithOpStruct *src) {
+    return CopyMultiBinary(des, src, true, CopyZQMultiSchemaFieldValueOrArithStruct,
+                           FreeZQMultiSchemaArithOpStruct);
+}
+
+int CopyZQMultiSchemaFuncArithOpStruct(ZQMultiSchemaFuncArithOpStruct *des,
+                                       const ZQMultiSchemaFuncArithOpStruct *src) {
+    return CopyMultiBinary(des, src, true, CopyZQMultiSchemaFieldFuncValueOrArithStruct,
+                           FreeZQMultiSchemaFuncArithOpStruct);
+}
+
+int CopyZQMultiSchemaRelOpStruct(ZQMultiSchemaRelOpStruct *des,
+                                 const ZQMultiSchemaRelOpStruct *src) {
+    return CopyMultiBinary(des, src, false, CopyZQMultiSchemaFieldValueOrArithStruct,
+                           FreeZQMultiSchemaRelOpStruct);
+}
+
+int CopyZQMultiSchemaRelOpFuncStruct(ZQMultiSchemaFuncRelOpStruct *des,
+                                     const ZQMultiSchemaFuncRelOpStruct *src) {
+    return CopyMultiBinary(des, src, false, CopyZQMultiSchemaFieldFuncValueOrArithStruct,
+                           FreeZQMultiSchemaFuncRelOpStruct);
+}
+
+int CopyZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *des,
+                                     const ZQMultiSchemaQualifierStruct *src) {
+    return CopyMultiQualifier(des, src, CopyZQMultiSchemaQualifierStruct,
+                              CopyZQMultiSchemaRelOpStruct, FreeZQMultiSchemaQualifierStruct);
+}
+
+int CopyZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *des,
+                                         const ZQMultiSchemaFuncQualifierStruct *src) {
+    return CopyMultiQualifier(des, src, CopyZQMultiSchemaFuncQualifierStruct,
+                              CopyZQMultiSchemaRelOpFuncStruct,
+                              FreeZQMultiSchemaFuncQualifierStruct);
+}
+
+int CopyZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *des,
+                                     const ZQMultiSchemaQueryFromStruct *src) {
+    return CopyMultiQueryFrom(des, src, CopyZQMultiSchemaRecursiveQueryStruct,
+                              CopyZQMultiSchemaNestedQueryStruct, FreeZQMultiSchemaQueryFromStruct);
+}
+
+int CopyZQMultiSchemaFuncQueryFromStruct(ZQMultiSchemaFuncQueryFromStruct *des,
+                                         const ZQMultiSchemaFuncQueryFromStruct *src) {
+    return CopyMultiQueryFrom(des, src, CopyZQMultiSchemaRecursiveFuncQueryStruct,
+                              CopyZQMultiSchemaNestedFuncQueryStruct,
+                              FreeZQMultiSchemaFuncQueryFromStruct);
+}
+
+int CopyZQMultiSchemaNestedQueryStruct(ZQMultiSchemaNestedQueryStruct *des,
+                                       const ZQMultiSchemaNestedQueryStruct *src) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    int rc = CopyZQMultiSchemaQueryFromList(&des->queryFromList, &src->queryFromList);
+    if (rc == 0) rc = CopyZQMultiSchemaFieldIdList(&des->getListFields, &src->getListFields);
+    if (rc == 0) rc = CopyMultiQual(&des->qualifier, src->qualifier);
+    return Settle(des, rc, FreeZQMultiSchemaNestedQueryStruct);
+}
+
+int CopyZQMultiSchemaNestedFuncQueryStruct(ZQMultiSchemaNestedFuncQueryStruct *des,
+                                           const ZQMultiSchemaNestedFuncQueryStruct *src) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    int rc = CopyZQMultiSchemaFuncQueryFromList(&des->queryFromList, &src->queryFromList);
+    if (rc == 0) rc = CopyZQMultiSchemaFieldFuncList(&des->getListFuncs, &src->getListFuncs);
+    if (rc == 0) rc = CopyMultiQual(&des->qualifier, src->qualifier);
+    if (rc == 0) rc = CopyZQMultiSchemaFieldIdList(&des->groupBy, &src->groupBy);
+    if (rc == 0) rc = CopyMultiFuncQual(&des->having, src->having);
+    return Settle(des, rc, FreeZQMultiSchemaNestedFuncQueryStruct);
+}
+
+int CopyZQMultiSchemaRecursiveQueryStruct(ZQMultiSchemaRecursiveQueryStruct *des,
+                                          const ZQMultiSchemaRecursiveQueryStruct *src) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    int rc = CopyZQMultiSchemaQueryFromList(&des->queryFromList, &src->queryFromList);
+    if (rc == 0) rc = CopyZQMultiSchemaFieldIdList(&des->getListFields, &src->getListFields);
+    if (rc == 0) rc = CopyMultiQual(&des->startQual, src->startQual);
+    if (rc == 0) rc = CopyMultiQual(&des->recursionQual, src->recursionQual);
+    des->levelsToRetrieve = src->levelsToRetrieve;
+    memcpy(des->recursiveSchemaAlias, src->recursiveSchemaAlias, sizeof des->recursiveSchemaAlias);
+    return Settle(des, rc, FreeZQMultiSchemaRecursiveQueryStruct);
+}
+
+// A source without a having condition gets an empty one (operation 0), which asks the same.
+int CopyZQMultiSchemaRecursiveFuncQueryStruct(ZQMultiSchemaRecursiveFuncQueryStruct *des,
+                                              const ZQMultiSchemaRecursiveFuncQueryStruct *src) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    static const ZQMultiSchemaFuncQualifierStruct kNoCondition = {};
+    int rc = CopyZQMultiSchemaFuncQueryFromList(&des->queryFromList, &src->queryFromList);
+    if (rc == 0) rc = CopyZQMultiSchemaFieldFuncList(&des->getListFuncs, &src->getListFuncs);
+    if (rc == 0) rc = CopyMultiQual(&des->startQual, src->startQual);
+    if (rc == 0) rc = CopyMultiQual(&des->recursionQual, src->recursionQual);
+    if (rc == 0) rc = CopyZQMultiSchemaFieldIdList(&des->groupBy, &src->groupBy);
+    if (rc == 0) rc = CopyMultiFuncQual(&des->having, src->having ? src->having : &kNoCondition);
+    des->levelsToRetrieve = src->levelsToRetrieve;
+    memcpy(des->recursiveSchemaAlias, src->recursiveSchemaAlias, sizeof des->recursiveSchemaAlias);
+    return Settle(des, rc, FreeZQMultiSchemaRecursiveFuncQueryStruct);
+}
+
+int CopyZQMultiSchemaValueSetQueryStruct(ZQMultiSchemaValueSetQueryStruct *des,
+                                         const ZQMultiSchemaValueSetQueryStruct *src) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    int rc = CopyZQMultiSchemaQueryFromList(&des->queryFromList, &src->queryFromList);
+    if (rc == 0) rc = CopyMultiQual(&des->qualifier, src->qualifier);
+    if (rc == 0) des->fieldId = src->fieldId;
+    return Settle(des, rc, FreeZQMultiSchemaValueSetQueryStruct);
+}
+
+int CopyZQMultiSchemaValueSetFuncQueryStruct(ZQMultiSchemaValueSetFuncQueryStruct *des,
+                                             const ZQMultiSchemaValueSetFuncQueryStruct *src) {
+    if (des == nullptr) return 0;
+    memset(des, 0, sizeof *des);
+    if (src == nullptr) return 0;
+    int rc = CopyZQMultiSchemaFuncQueryFromList(&des->queryFromList, &src->queryFromList);
+    if (rc == 0) rc = CopyMultiQual(&des->qualifier, src->qualifier);
+    if (rc == 0) {
+        des->fieldId = src->fieldId;
+        if (src->groupBy.numItems != 0)
+            rc = CopyZQMultiSchemaFieldIdList(&des->groupBy, &src->groupBy);
+    }
+    if (rc == 0) rc = CopyMultiFuncQual(&des->having, src->having);
+    return Settle(des, rc, FreeZQMultiSchemaValueSetFuncQueryStruct);
+}
+
+}  // extern "C"

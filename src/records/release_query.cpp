@@ -1,0 +1,360 @@
+// Release of search conditions and the multi-form query records. Trees go depth first: a node
+// releases the children it points to with TRUE, embedded operands with FALSE. A nested query of
+// a query-from item is released with its item (its lists and qualifiers included).
+#include <string.h>
+
+#include <zq/release.h>
+
+#include "records/list_shapes.h"
+#include "records/release_internal.h"
+
+using zq::records::FreeText;
+
+namespace {
+
+bool OwnsCurrencyField(unsigned tag) {
+    return tag == ZQ_CURRENCY_FLD || tag == ZQ_CURRENCY_FLD_TRAN || tag == ZQ_CURRENCY_FLD_DB ||
+           tag == ZQ_CURRENCY_FLD_CURRENT;
+}
+
+bool HasDirPath(unsigned archiveType) {
+    return (archiveType & (ZQ_ARCHIVE_XML | ZQ_ARCHIVE_ZQX)) != 0;
+}
+
+void Finish(void *record, size_t size, ZQBoolean freeStruct) {
+    if (freeStruct)
+        ZQRecordFree(record);
+    else
+        memset(record, 0, size);
+}
+
+// The value-or-arithmetic operands of both multi-form families differ only in the arithmetic
+// record they point to.
+template <typename Operand, typename ArithRelease>
+void ReleaseMultiOperand(Operand *value, ZQBoolean freeStruct, ArithRelease arithRelease) {
+    if (value == nullptr) return;
+    switch (value->tag) {
+        case ZQ_VALUE:
+            FreeZQValueStruct(&value->u.value, FALSE);
+            break;
+        case ZQ_ARITHMETIC:
+            arithRelease(value->u.arithOp, TRUE);
+            value->u.arithOp = nullptr;
+            break;
+        case ZQ_VALUE_SET:
+            FreeZQValueList(&value->u.valueSet, FALSE);
+            break;
+        case ZQ_VALUE_SET_QUERY:
+            FreeZQMultiSchemaValueSetFuncQueryStruct(value->u.valueSetQuery, TRUE);
+            value->u.valueSetQuery = nullptr;
+            break;
+        default:
+            if (OwnsCurrencyField(value->tag)) {
+                ZQRecordFree(value->u.currencyField);
+                value->u.currencyField = nullptr;
+            }
+            break;
+    }
+    value->tag = 0;
+    Finish(value, sizeof *value, freeStruct);
+}
+
+template <typename Arith, typename OperandRelease>
+void ReleaseMultiArith(Arith *value, ZQBoolean freeStruct, OperandRelease operandRelease) {
+    if (value == nullptr) return;
+    if (value->operation != ZQ_ARITH_OP_NEGATE) operandRelease(&value->operandLeft, FALSE);
+    operandRelease(&value->operandRight, FALSE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+template <typename RelOp, typename OperandRelease>
+void ReleaseMultiRelOp(RelOp *value, ZQBoolean freeStruct, OperandRelease operandRelease) {
+    if (value == nullptr) return;
+    operandRelease(&value->operandLeft, FALSE);
+    operandRelease(&value->operandRight, FALSE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+template <typename Qualifier, typename Self, typename RelOpRelease>
+void ReleaseMultiQualifier(Qualifier *value, ZQBoolean freeStruct, Self self,
+                           RelOpRelease relOpRelease) {
+    if (value == nullptr) return;
+    switch (value->operation) {
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR:
+            self(value->u.andor.operandLeft, TRUE);
+            self(value->u.andor.operandRight, TRUE);
+            value->u.andor.operandLeft = nullptr;
+            value->u.andor.operandRight = nullptr;
+            break;
+        case ZQ_COND_OP_NOT:
+            self(value->u.notQual, TRUE);
+            value->u.notQual = nullptr;
+            break;
+        case ZQ_COND_OP_REL_OP:
+            relOpRelease(value->u.relOp, TRUE);
+            value->u.relOp = nullptr;
+            break;
+        default:
+            break;
+    }
+    if (freeStruct)
+        ZQRecordFree(value);
+    else
+        value->operation = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+void FreeZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    switch (value->tag) {
+        case ZQ_VALUE:
+            FreeZQValueStruct(&value->u.value, FALSE);
+            break;
+        case ZQ_ARITHMETIC:
+            FreeZQArithOpStruct(value->u.arithOp, TRUE);
+            value->u.arithOp = nullptr;
+            break;
+        case ZQ_VALUE_SET:
+            FreeZQValueList(&value->u.valueSet, FALSE);
+            break;
+        case ZQ_QUERY:
+            if (value->u.queryValue != nullptr) {
+                FreeZQQualifierStruct(value->u.queryValue->qualifier, TRUE);
+                ZQRecordFree(value->u.queryValue);
+                value->u.queryValue = nullptr;
+            }
+            break;
+        default:
+            if (OwnsCurrencyField(value->tag)) {
+                ZQRecordFree(value->u.currencyField);
+                value->u.currencyField = nullptr;
+            }
+            break;
+    }
+    if (freeStruct) ZQRecordFree(value);
+}
+
+void FreeZQArithOpStruct(ZQArithOpStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    if (value->operation != ZQ_ARITH_OP_NEGATE)
+        FreeZQFieldValueOrArithStruct(&value->operandLeft, FALSE);
+    FreeZQFieldValueOrArithStruct(&value->operandRight, FALSE);
+    if (freeStruct) ZQRecordFree(value);
+}
+
+void FreeZQRelOpStruct(ZQRelOpStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQFieldValueOrArithStruct(&value->operandLeft, FALSE);
+    FreeZQFieldValueOrArithStruct(&value->operandRight, FALSE);
+    if (freeStruct) ZQRecordFree(value);
+}
+
+void FreeZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    switch (value->operation) {
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR:
+            FreeZQQualifierStruct(value->u.andor.operandLeft, TRUE);
+            FreeZQQualifierStruct(value->u.andor.operandRight, TRUE);
+            value->u.andor.operandLeft = nullptr;
+            value->u.andor.operandRight = nullptr;
+            break;
+        case ZQ_COND_OP_NOT:
+            FreeZQQualifierStruct(value->u.notQual, TRUE);
+            value->u.notQual = nullptr;
+            break;
+        case ZQ_COND_OP_REL_OP:
+            FreeZQRelOpStruct(value->u.relOp, TRUE);
+            value->u.relOp = nullptr;
+            break;
+        default:
+            break;
+    }
+    if (freeStruct)
+        ZQRecordFree(value);
+    else
+        value->operation = 0;
+}
+
+void FreeZQArchiveInfoStruct(ZQArchiveInfoStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQQualifierStruct(&value->query, FALSE);
+    if (HasDirPath(value->archiveType)) FreeText(&value->u.dirPath);
+    FreeText(&value->description);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQAuditInfoStruct(ZQAuditInfoStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQQualifierStruct(&value->query, FALSE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQAssociationsToFollowInfoStruct(ZQAssociationsToFollowInfoStruct *value,
+                                          ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQNameList(&value->associationNameList, FALSE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQDisplayInstanceStruct(ZQDisplayInstanceStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQPropList(&value->props, FALSE);
+    if (freeStruct) ZQRecordFree(value);
+}
+
+void FreeZQDisplayInstanceList(ZQDisplayInstanceList *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQPropList(&value->commonProps, FALSE);
+    if (value->dInstanceList != nullptr) {
+        for (unsigned i = 0; i < value->numItems; ++i)
+            FreeZQDisplayInstanceStruct(&value->dInstanceList[i], FALSE);
+        ZQRecordFree(value->dInstanceList);
+    }
+    value->numItems = 0;
+    value->dInstanceList = nullptr;
+    if (freeStruct) ZQRecordFree(value);
+}
+
+// Multi-form queries.
+
+void FreeZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithStruct *value,
+                                              ZQBoolean freeStruct) {
+    ReleaseMultiOperand(value, freeStruct, FreeZQMultiSchemaArithOpStruct);
+}
+
+void FreeZQMultiSchemaFieldFuncValueOrArithStruct(ZQMultiSchemaFieldFuncValueOrArithStruct *value,
+                                                  ZQBoolean freeStruct) {
+    ReleaseMultiOperand(value, freeStruct, FreeZQMultiSchemaFuncArithOpStruct);
+}
+
+void FreeZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *value, ZQBoolean freeStruct) {
+    ReleaseMultiArith(value, freeStruct, FreeZQMultiSchemaFieldValueOrArithStruct);
+}
+
+void FreeZQMultiSchemaFuncArithOpStruct(ZQMultiSchemaFuncArithOpStruct *value,
+                                        ZQBoolean freeStruct) {
+    ReleaseMultiArith(value, freeStruct, FreeZQMultiSchemaFieldFuncValueOrArithStruct);
+}
+
+void FreeZQMultiSchemaRelOpStruct(ZQMultiSchemaRelOpStruct *value, ZQBoolean freeStruct) {
+    ReleaseMultiRelOp(value, freeStruct, FreeZQMultiSchemaFieldValueOrArithStruct);
+}
+
+void FreeZQMultiSchemaFuncRelOpStruct(ZQMultiSchemaFuncRelOpStruct *value, ZQBoolean freeStruct) {
+    ReleaseMultiRelOp(value, freeStruct, FreeZQMultiSchemaFieldFuncValueOrArithStruct);
+}
+
+void FreeZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value, ZQBoolean freeStruct) {
+    ReleaseMultiQualifier(value, freeStruct, FreeZQMultiSchemaQualifierStruct,
+                          FreeZQMultiSchemaRelOpStruct);
+}
+
+void FreeZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *value,
+                                          ZQBoolean freeStruct) {
+    ReleaseMultiQualifier(value, freeStruct, FreeZQMultiSchemaFuncQualifierStruct,
+                          FreeZQMultiSchemaFuncRelOpStruct);
+}
+
+void FreeZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    if (value->type == ZQ_MULTI_SCHEMA_RECURSIVE_QUERY)
+        FreeZQMultiSchemaRecursiveQueryStruct(value->u.recursiveQuery, TRUE);
+    else if (value->type == ZQ_MULTI_SCHEMA_NESTED_QUERY)
+        FreeZQMultiSchemaNestedQueryStruct(value->u.nestedQuery, TRUE);
+    FreeZQMultiSchemaQualifierStruct(value->joinQual, TRUE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaFuncQueryFromStruct(ZQMultiSchemaFuncQueryFromStruct *value,
+                                          ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    if (value->type == ZQ_MULTI_SCHEMA_RECURSIVE_QUERY)
+        FreeZQMultiSchemaRecursiveFuncQueryStruct(value->u.recursiveQuery, TRUE);
+    else if (value->type == ZQ_MULTI_SCHEMA_NESTED_QUERY)
+        FreeZQMultiSchemaNestedFuncQueryStruct(value->u.nestedQuery, TRUE);
+    FreeZQMultiSchemaQualifierStruct(value->joinQual, TRUE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaNestedQueryStruct(ZQMultiSchemaNestedQueryStruct *value,
+                                        ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQMultiSchemaQueryFromList(&value->queryFromList, FALSE);
+    FreeZQMultiSchemaFieldIdList(&value->getListFields, FALSE);
+    FreeZQMultiSchemaQualifierStruct(value->qualifier, TRUE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaNestedFuncQueryStruct(ZQMultiSchemaNestedFuncQueryStruct *value,
+                                            ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQMultiSchemaFuncQueryFromList(&value->queryFromList, FALSE);
+    FreeZQMultiSchemaFieldFuncList(&value->getListFuncs, FALSE);
+    FreeZQMultiSchemaQualifierStruct(value->qualifier, TRUE);
+    FreeZQMultiSchemaFieldIdList(&value->groupBy, FALSE);
+    FreeZQMultiSchemaFuncQualifierStruct(value->having, TRUE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaRecursiveQueryStruct(ZQMultiSchemaRecursiveQueryStruct *value,
+                                           ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQMultiSchemaQueryFromList(&value->queryFromList, FALSE);
+    FreeZQMultiSchemaFieldIdList(&value->getListFields, FALSE);
+    FreeZQMultiSchemaQualifierStruct(value->startQual, TRUE);
+    FreeZQMultiSchemaQualifierStruct(value->recursionQual, TRUE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaRecursiveFuncQueryStruct(ZQMultiSchemaRecursiveFuncQueryStruct *value,
+                                               ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQMultiSchemaFuncQueryFromList(&value->queryFromList, FALSE);
+    FreeZQMultiSchemaFieldFuncList(&value->getListFuncs, FALSE);
+    FreeZQMultiSchemaQualifierStruct(value->startQual, TRUE);
+    FreeZQMultiSchemaQualifierStruct(value->recursionQual, TRUE);
+    FreeZQMultiSchemaFieldIdList(&value->groupBy, FALSE);
+    FreeZQMultiSchemaFuncQualifierStruct(value->having, TRUE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaValueSetQueryStruct(ZQMultiSchemaValueSetQueryStruct *value,
+                                          ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQMultiSchemaQueryFromList(&value->queryFromList, FALSE);
+    FreeZQMultiSchemaQualifierStruct(value->qualifier, TRUE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaValueSetFuncQueryStruct(ZQMultiSchemaValueSetFuncQueryStruct *value,
+                                              ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQMultiSchemaFuncQueryFromList(&value->queryFromList, FALSE);
+    FreeZQMultiSchemaQualifierStruct(value->qualifier, TRUE);
+    FreeZQMultiSchemaFieldIdList(&value->groupBy, FALSE);
+    FreeZQMultiSchemaFuncQualifierStruct(value->having, TRUE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaFieldValueStruct(ZQMultiSchemaFieldValueStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQValueStruct(&value->value, FALSE);
+    Finish(value, sizeof *value, freeStruct);
+}
+
+void FreeZQMultiSchemaFieldFuncValueStruct(ZQMultiSchemaFieldFuncValueStruct *value,
+                                           ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQValueStruct(&value->value, FALSE);
+    value->fieldId.fieldId = 0;
+    value->fieldId.funcId = 0;
+    value->fieldId.queryFromAlias[0] = '\0';
+    if (freeStruct) ZQRecordFree(value);
+}
+
+}  // extern "C"
