@@ -25,7 +25,9 @@ Walk WalkNative(const char *s, size_t byteLimit, size_t charLimit) {
 }
 
 // Character counts handed to callers as int; a walk never counts past 0x7FFFFFFF.
-int AsInt(size_t n) { return static_cast<int>(std::min(n, MB_NO_LIMIT)); }
+int AsInt(size_t n) {
+    return static_cast<int>(std::min(n, MB_NO_LIMIT));
+}
 
 size_t ClampCount(long long n) {
     if (n <= 0) return 0;
@@ -36,7 +38,9 @@ size_t ClampCount(long long n) {
 
 extern "C" {
 
-int mblengthc(const char *s) { return AsInt(WalkNative(s, MB_NO_LIMIT, MB_NO_LIMIT).chars); }
+int mblengthc(const char *s) {
+    return AsInt(WalkNative(s, MB_NO_LIMIT, MB_NO_LIMIT).chars);
+}
 
 int mbleftc(char *s, int len) {
     Walk w = WalkNative(s, MB_NO_LIMIT, ClampCount(len));
@@ -82,7 +86,8 @@ int mbsubstrc(char *s, int start, int end) {
     return AsInt(kept.chars);
 }
 
-ZQBoolean mb_padc(char **result, const char *str, int resLen, const char *fill, ZQBoolean padRight) {
+ZQBoolean mb_padc(char **result, const char *str, int resLen, const char *fill,
+                  ZQBoolean padRight) {
     Walk text = WalkNative(str, MB_NO_LIMIT, MB_NO_LIMIT);
     Walk pad = WalkNative(fill, MB_NO_LIMIT, MB_NO_LIMIT);
     if (resLen < 0 || static_cast<size_t>(resLen) <= text.chars || pad.chars == 0) {
@@ -96,7 +101,8 @@ ZQBoolean mb_padc(char **result, const char *str, int resLen, const char *fill, 
     if (out == nullptr) return FALSE;
     char *p = out;
     if (padRight) p = static_cast<char *>(mempcpy(p, str, text.bytes));
-    for (; need >= pad.chars; need -= pad.chars) p = static_cast<char *>(mempcpy(p, fill, pad.bytes));
+    for (; need >= pad.chars; need -= pad.chars)
+        p = static_cast<char *>(mempcpy(p, fill, pad.bytes));
     Walk part = WalkNative(fill, pad.bytes, need);
     p = static_cast<char *>(mempcpy(p, fill, part.bytes));
     if (!padRight) p = static_cast<char *>(mempcpy(p, str, text.bytes));

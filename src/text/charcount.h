@@ -12,7 +12,8 @@ int mbleftc(char *s, int len);
 int mbrightc(char *s, int len);
 int mbstrstrc(const char *in1, const char *in2);
 int mbsubstrc(char *s, int start, int end);
-/* *result receives a new string (the caller frees it); FALSE with *result NULL on lack of memory. */
+/* *result receives a new string (the caller frees it); FALSE with *result NULL on lack of memory.
+ */
 ZQBoolean mb_padc(char **result, const char *str, int resLen, const char *fill, ZQBoolean padRight);
 ZQBoolean mblpadc(char **result, const char *str, int resLen, const char *fill);
 ZQBoolean mbrpadc(char **result, const char *str, int resLen, const char *fill);

@@ -122,8 +122,7 @@ int DateAdd(int part, int amount, int jd, int *result);
 int DateDiff(int part, int start, int end, int *result);
 ZQBoolean ConvertZQTimestampToFmtDateTimeString(ZQTimestamp t, const char *fmtp, size_t charLen,
                                                 char *charVal);
-ZQBoolean ConvertZQTimestampToFmtTimeString(int t, const char *fmtp, char *charVal,
-                                            size_t charLen);
+ZQBoolean ConvertZQTimestampToFmtTimeString(int t, const char *fmtp, char *charVal, size_t charLen);
 
 ZQ_EXTERN_C_END
 

@@ -17,13 +17,13 @@
 namespace {
 
 constexpr int kDateNameSet = 2;
-constexpr int kMonthNameBase = 5114;   // + month 1-12
-constexpr int kWeekdayNameBase = 2781;  // Monday; Sunday is 2787
+constexpr int kMonthNameBase = 5114;        // + month 1-12
+constexpr int kWeekdayNameBase = 2781;      // Monday; Sunday is 2787
 constexpr int kFirstGregorianJD = 2299161;  // 1582-10-15
 
-const char kDefaultMonthsStr[12][10] = {"January", "February", "March",     "April",
-                                        "May",     "June",     "July",      "August",
-                                        "September", "October", "November", "December"};
+const char kDefaultMonthsStr[12][10] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
 const char kDefaultWeeksStr[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
 
@@ -54,18 +54,19 @@ size_t Strftime(char *buffer, size_t maxsize, const char *format, const struct t
     return n;
 }
 
-size_t FormatWith(const char *variable, const char *fallback, char *buffer, size_t maxsize,
-                  const struct tm *timeptr) {
+// The variable's name is read from the cache only once the cache is filled.
+size_t FormatWith(const char *ZqDateTimeInfo::*variable, const char *fallback, char *buffer,
+                  size_t maxsize, const struct tm *timeptr) {
     if (InitDateTimeInfo() != 0) return 0;
-    const char *format = ZqDateFormatFromEnvironment(variable);
+    const char *format = ZqDateFormatFromEnvironment(ZqDateTimeNames()->*variable);
     return Strftime(buffer, maxsize, format ? format : fallback, timeptr);
 }
 
 // Output of the Julian-day formatter: appends while room is left for the terminator.
 class Output {
-public:
+  public:
     Output(char *out, char *end) : p_(out), end_(end) {}
-    bool Room(size_t n) const { return p_ < end_ && static_cast<size_t>(end_ - p_) > n; }
+    bool Room(size_t n) const { return p_<end_ &&static_cast<size_t>(end_ - p_)> n; }
     void Put(const char *text, size_t n) {
         if (!Room(0)) return;
         size_t fit = std::min(n, static_cast<size_t>(end_ - p_) - 1);
@@ -88,7 +89,7 @@ public:
         Put(text.data(), text.size());
     }
 
-private:
+  private:
     char *p_;
     char *end_;
 };
@@ -106,7 +107,9 @@ int DayOfYear(int jd, const ZQDateStruct &date) {
     return jd - start + 1;
 }
 
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+long long FloorDiv(long long a, long long b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 int DateNameFromCatalog(int msgNum, const char *fallback, char *name) {
     ZQGetMessageWithDefault(kDateNameSet, msgNum, fallback, name);
@@ -119,15 +122,15 @@ int DateNameFromCatalog(int msgNum, const char *fallback, char *name) {
 extern "C" {
 
 size_t FormatDate(char *buffer, size_t maxsize, const struct tm *timeptr) {
-    return FormatWith(ZqDateTimeNames()->dateOnlyEnv, "%x", buffer, maxsize, timeptr);
+    return FormatWith(&ZqDateTimeInfo::dateOnlyEnv, "%x", buffer, maxsize, timeptr);
 }
 
 size_t FormatTime(char *buffer, size_t maxsize, const struct tm *timeptr) {
-    return FormatWith(ZqDateTimeNames()->timeOnlyEnv, "%X", buffer, maxsize, timeptr);
+    return FormatWith(&ZqDateTimeInfo::timeOnlyEnv, "%X", buffer, maxsize, timeptr);
 }
 
 size_t FormatDateTime(char *buffer, size_t maxsize, const struct tm *timeptr) {
-    return FormatWith(ZqDateTimeNames()->dateEnvVar, "%x %X", buffer, maxsize, timeptr);
+    return FormatWith(&ZqDateTimeInfo::dateEnvVar, "%x %X", buffer, maxsize, timeptr);
 }
 
 int DateToJulianDate(const ZQDateStruct *date, int *jd) {
@@ -136,7 +139,7 @@ int DateToJulianDate(const ZQDateStruct *date, int *jd) {
     long long m = date->month + 12 * a - 3;
     long long v = date->day + (153 * m + 2) / 5 + 365 * y + y / 4;
     // The Julian rule holds up to 1582-10-04; the ten days after it do not exist.
-    bool julian = date->year != 1582 ? date->year < 1582
+    bool julian = date->year != 1582  ? date->year < 1582
                   : date->month != 10 ? date->month < 10
                                       : date->day < 5;
     if (julian)
@@ -169,7 +172,9 @@ ZQBoolean IsLeapYear(const ZQDateStruct *date) {
     return LeapYearOn(date->year, date->month, date->day);
 }
 
-int GetWeekday(int jd) { return ((jd % 7) + 8) % 7 + 1; }
+int GetWeekday(int jd) {
+    return ((jd % 7) + 8) % 7 + 1;
+}
 
 int GetWeekNumber(int jd) {
     long long d4 = ((static_cast<long long>(jd) - jd % 7 + 31741) % 146097) % 36524 % 1461;
@@ -178,7 +183,9 @@ int GetWeekNumber(int jd) {
     return static_cast<int>(d1 / 7 + 1);
 }
 
-void TruncateDate(int *jd) { *jd = std::clamp(*jd, ZQ_JD_MIN, ZQ_JD_MAX); }
+void TruncateDate(int *jd) {
+    *jd = std::clamp(*jd, ZQ_JD_MIN, ZQ_JD_MAX);
+}
 
 void ConvertJDToFmtDateStrN(int jd, const char *format, char *out, char *end) {
     if (out == nullptr || end <= out || format == nullptr) return;
@@ -227,33 +234,63 @@ void ConvertJDToFmtDateStrN(int jd, const char *format, char *out, char *end) {
         char f = fill ? fill : defFill;
         std::string text;
         switch (conv) {
-        case 'a': text = info->weekAbrv[weekday - 1]; break;
-        case 'A': text = info->week[weekday - 1]; break;
-        case 'b':
-        case 'h': text = info->monthsAbrev[date.month - 1]; break;
-        case 'B': text = info->months[date.month - 1]; break;
-        case 'd':
-        case 'e': text = Number("%d", date.day); break;
-        case 'm': text = Number("%d", date.month); break;
-        case 'j': text = Number("%d", DayOfYear(jd, date)); break;
-        case 'y': text = Number("%d", shownYear % 100); yearPrinted = true; break;
-        case 'Y': text = Number("%d", shownYear); yearPrinted = true; break;
-        case 'D':
-        case 'x':
-            {
+            case 'a':
+                text = info->weekAbrv[weekday - 1];
+                break;
+            case 'A':
+                text = info->week[weekday - 1];
+                break;
+            case 'b':
+            case 'h':
+                text = info->monthsAbrev[date.month - 1];
+                break;
+            case 'B':
+                text = info->months[date.month - 1];
+                break;
+            case 'd':
+            case 'e':
+                text = Number("%d", date.day);
+                break;
+            case 'm':
+                text = Number("%d", date.month);
+                break;
+            case 'j':
+                text = Number("%d", DayOfYear(jd, date));
+                break;
+            case 'y':
+                text = Number("%d", shownYear % 100);
+                yearPrinted = true;
+                break;
+            case 'Y':
+                text = Number("%d", shownYear);
+                yearPrinted = true;
+                break;
+            case 'D':
+            case 'x': {
                 const char *shape = conv == 'D' ? "%02d/%02d/%02d" : "%02d/%02d/%04d";
                 int y = conv == 'D' ? shownYear % 100 : shownYear;
                 text = info->monthbday == 0 ? Number(shape, date.day, date.month, y)
                                             : Number(shape, date.month, date.day, y);
             }
-            yearPrinted = true;
-            break;
-        case 'u': text = Number("%d", (weekday + 5) % 7 + 1); break;
-        case 'w': text = Number("%d", weekday - 1); break;
-        case 'n': o.Put("\n", 1); continue;
-        case 't': o.Put("\t", 1); continue;
-        case '%': o.Put("%", 1); continue;
-        default: continue;
+                yearPrinted = true;
+                break;
+            case 'u':
+                text = Number("%d", (weekday + 5) % 7 + 1);
+                break;
+            case 'w':
+                text = Number("%d", weekday - 1);
+                break;
+            case 'n':
+                o.Put("\n", 1);
+                continue;
+            case 't':
+                o.Put("\t", 1);
+                continue;
+            case '%':
+                o.Put("%", 1);
+                continue;
+            default:
+                continue;
         }
         o.Padded(text, w, f);
     }
@@ -311,9 +348,9 @@ int GetNumericDateParts(const char *name, int *num) {
     static const struct {
         const char *name;
         int part;
-    } kNames[] = {{"year", 1},  {"yy", 1},   {"yyyy", 1}, {"month", 2},   {"mm", 2},
-                  {"m", 2},     {"day", 3},  {"dd", 3},   {"md", 3},      {"week", 4},
-                  {"wk", 4},    {"ww", 4},   {"weekday", 5}, {"wd", 5}};
+    } kNames[] = {{"year", 1}, {"yy", 1},  {"yyyy", 1},    {"month", 2}, {"mm", 2},
+                  {"m", 2},    {"day", 3}, {"dd", 3},      {"md", 3},    {"week", 4},
+                  {"wk", 4},   {"ww", 4},  {"weekday", 5}, {"wd", 5}};
     if (name == nullptr) return ZQ_ERROR_DATE_PART;
     for (const auto &n : kNames) {
         if (strcasecmp(name, n.name) == 0) {
@@ -328,12 +365,23 @@ int GetDatePartNum(int part, int jd, int *result) {
     ZQDateStruct date;
     JulianDateToDate(jd, &date);
     switch (part) {
-    case 1: *result = date.year; return 0;
-    case 2: *result = date.month; return 0;
-    case 3: *result = date.day; return 0;
-    case 4: *result = GetWeekNumber(jd); return 0;
-    case 5: *result = GetWeekday(jd); return 0;
-    default: return ZQ_ERROR_DATE_PART;
+        case 1:
+            *result = date.year;
+            return 0;
+        case 2:
+            *result = date.month;
+            return 0;
+        case 3:
+            *result = date.day;
+            return 0;
+        case 4:
+            *result = GetWeekNumber(jd);
+            return 0;
+        case 5:
+            *result = GetWeekday(jd);
+            return 0;
+        default:
+            return ZQ_ERROR_DATE_PART;
     }
 }
 

@@ -28,10 +28,10 @@ ZqDateTimeLocaleTexts gTestTexts;
 // first), abbreviated weekdays, then the morning and afternoon texts.
 nl_item LocaleItem(int i) {
     static const nl_item kItems[38] = {
-        MON_1,   MON_2,   MON_3,   MON_4,   MON_5,   MON_6,    MON_7,    MON_8,   MON_9,   MON_10,
-        MON_11,  MON_12,  ABMON_1, ABMON_2, ABMON_3, ABMON_4,  ABMON_5,  ABMON_6, ABMON_7, ABMON_8,
-        ABMON_9, ABMON_10, ABMON_11, ABMON_12, DAY_1, DAY_2,   DAY_3,    DAY_4,   DAY_5,   DAY_6,
-        DAY_7,   ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4, ABDAY_5,  ABDAY_6,  ABDAY_7};
+        MON_1,   MON_2,    MON_3,    MON_4,    MON_5,   MON_6,   MON_7,   MON_8,   MON_9,   MON_10,
+        MON_11,  MON_12,   ABMON_1,  ABMON_2,  ABMON_3, ABMON_4, ABMON_5, ABMON_6, ABMON_7, ABMON_8,
+        ABMON_9, ABMON_10, ABMON_11, ABMON_12, DAY_1,   DAY_2,   DAY_3,   DAY_4,   DAY_5,   DAY_6,
+        DAY_7,   ABDAY_1,  ABDAY_2,  ABDAY_3,  ABDAY_4, ABDAY_5, ABDAY_6, ABDAY_7};
     return i < 38 ? kItems[i] : (i == 38 ? AM_STR : PM_STR);
 }
 
@@ -46,12 +46,18 @@ const char *TestText(nl_item item) {
         if (item == LocaleItem(31 + i)) return t.weekAbrv[i];
     }
     switch (item) {
-    case AM_STR: return t.morningTime;
-    case PM_STR: return t.afternoonTime;
-    case D_T_FMT: return t.dateTimeFormat;
-    case D_FMT: return t.dateFormat;
-    case T_FMT: return t.timeFormat;
-    default: return nullptr;
+        case AM_STR:
+            return t.morningTime;
+        case PM_STR:
+            return t.afternoonTime;
+        case D_T_FMT:
+            return t.dateTimeFormat;
+        case D_FMT:
+            return t.dateFormat;
+        case T_FMT:
+            return t.timeFormat;
+        default:
+            return nullptr;
     }
 }
 
@@ -79,7 +85,7 @@ void ClearCache() {
 }
 
 class DateLock {
-public:
+  public:
     DateLock() {
         UNIXInitialization();  // creates the date mutex exactly once
         OSEnterCriticalSection(ZQDateTimeMutex());
@@ -165,7 +171,9 @@ void CleanupDateTimeInfo(void) {
     ClearCache();
 }
 
-const ZqDateTimeInfo *ZqDateTimeNames(void) { return &gInfo; }
+const ZqDateTimeInfo *ZqDateTimeNames(void) {
+    return &gInfo;
+}
 
 void ZqSetDateTimeLocaleForTest(const ZqDateTimeLocaleTexts *texts) {
     DateLock lock;

@@ -1,7 +1,8 @@
 /* Date and time parsing: the library's own lenient pattern matchers (zqstrptime and
  * zqstrptimeofday, which read the locale's names from the date name cache), the fixed cascades
  * of patterns for dates-and-times, times and times of day, and the date parser that uses the
- * platform's strptime. Relies on datetime_names for the names and datetime_format for Julian days. */
+ * platform's strptime. Relies on datetime_names for the names and datetime_format for Julian days.
+ */
 #include <ctype.h>
 #include <errno.h>
 #include <limits.h>
@@ -29,7 +30,9 @@ const char *SkipSpaces(const char *p) {
     return p;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Every following digit; -1 when there is none. Long runs saturate so no range check passes.
 int ReadNumber(const char **in) {
@@ -78,15 +81,16 @@ bool ApplyHalf(struct tm *tm, Half half) {
     return true;
 }
 
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool InRange(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 // The shared walk of both matchers. The format lives in a string so that %D, %T and %X can
 // replace the rest of it; the input is only read.
 class Matcher {
-public:
+  public:
     Matcher(const char *in, const char *format, struct tm *tm, bool timeOnly)
-        : in_(in), format_(format), work_(*tm), timeOnly_(timeOnly),
-          info_(ZqDateTimeNames()) {}
+        : in_(in), format_(format), work_(*tm), timeOnly_(timeOnly), info_(ZqDateTimeNames()) {}
 
     const char *Run() {
         in_ = SkipSpaces(in_);
@@ -116,7 +120,7 @@ public:
 
     const struct tm &Result() const { return work_; }
 
-private:
+  private:
     size_t SkipFormatSpaces(size_t f) const {
         while (f < format_.size() && format_[f] == ' ') ++f;
         return f;
@@ -125,41 +129,57 @@ private:
     bool Item(char c, size_t f, size_t *next) {
         if (timeOnly_) return TimeItem(c, f, next);
         switch (c) {
-        case 'a':
-        case 'A': Weekday(c == 'a' ? info_->weekAbrv : info_->week); return true;
-        case 'b':
-        case 'B':
-        case 'h': return Month();
-        case 'd':
-        case 'e': work_.tm_mday = ReadNumber(&in_); return true;  // checked at the end
-        case 'j': return Number(&work_.tm_yday, 0, 365, 0);
-        case 'm': return Number(&work_.tm_mon, 1, 12, -1);
-        case 'w': return Number(&work_.tm_wday, 1, 7, -1);
-        case 'y':
-        case 'Y': return Year();
-        default: return TimeItem(c, f, next);
+            case 'a':
+            case 'A':
+                Weekday(c == 'a' ? info_->weekAbrv : info_->week);
+                return true;
+            case 'b':
+            case 'B':
+            case 'h':
+                return Month();
+            case 'd':
+            case 'e':
+                work_.tm_mday = ReadNumber(&in_);
+                return true;  // checked at the end
+            case 'j':
+                return Number(&work_.tm_yday, 0, 365, 0);
+            case 'm':
+                return Number(&work_.tm_mon, 1, 12, -1);
+            case 'w':
+                return Number(&work_.tm_wday, 1, 7, -1);
+            case 'y':
+            case 'Y':
+                return Year();
+            default:
+                return TimeItem(c, f, next);
         }
     }
 
     bool TimeItem(char c, size_t f, size_t *next) {
         switch (c) {
-        case 'H':
-        case 'k': return Number(&work_.tm_hour, 0, 23, 0);
-        case 'I':
-        case 'l': return Number(&work_.tm_hour, 0, 12, 0);
-        case 'M': return Number(&work_.tm_min, 0, 59, 0);
-        case 'S': return Number(&work_.tm_sec, 0, 59, 0);
-        case 'p':
-            if (!ReadHalf(&in_, &half_, info_)) return false;
-            // The time matcher settles the hour at once; the date matcher at the end.
-            if (timeOnly_) {
-                Half h = half_;
-                half_ = Half::None;
-                return ApplyHalf(&work_, h);
-            }
-            return true;
-        case '.': return Dot(f, next);
-        default: return Literal(f, next);
+            case 'H':
+            case 'k':
+                return Number(&work_.tm_hour, 0, 23, 0);
+            case 'I':
+            case 'l':
+                return Number(&work_.tm_hour, 0, 12, 0);
+            case 'M':
+                return Number(&work_.tm_min, 0, 59, 0);
+            case 'S':
+                return Number(&work_.tm_sec, 0, 59, 0);
+            case 'p':
+                if (!ReadHalf(&in_, &half_, info_)) return false;
+                // The time matcher settles the hour at once; the date matcher at the end.
+                if (timeOnly_) {
+                    Half h = half_;
+                    half_ = Half::None;
+                    return ApplyHalf(&work_, h);
+                }
+                return true;
+            case '.':
+                return Dot(f, next);
+            default:
+                return Literal(f, next);
         }
     }
 
@@ -318,14 +338,14 @@ bool ParseDateTimeFields(const char *buffer, struct tm *tm) {
         }
     }
     const std::string cascade[] = {
-        dFmt + " %I:%M:%S %p", dFmt + " %p %I:%M:%S", dFmt + " " + tFmt,
-        "%y/%m/%d %H:%M:%S", "%y %m %d %H:%M:%S",
-        "%h %d %Y %H:%M:%S", "%h %d %y %H:%M", "%h %d %y %H:%M:%S", "%h %d , %Y %H:%M:%S",
-        "%h %d , %Y %H:%M", "%h %d , %y %H:%M:%S", "%h %d , %y %H:%M",
-        "%h %d %Y %I:%M:%S %p", "%h %d %Y %I:%M %p", "%h %d %y %I:%M:%S %p", "%h %d %y %I:%M %p",
-        "%h %d , %Y %I:%M:%S %p", "%h %d , %Y %I:%M %p", "%h %d , %y %I:%M:%S %p",
-        "%h %d , %y %I:%M %p",
-        "%h %d %Y " + tFmt, "%h %d %y " + tFmt, "%h %d , %Y " + tFmt, "%h %d , %y " + tFmt};
+        dFmt + " %I:%M:%S %p",    dFmt + " %p %I:%M:%S",    dFmt + " " + tFmt,
+        "%y/%m/%d %H:%M:%S",      "%y %m %d %H:%M:%S",      "%h %d %Y %H:%M:%S",
+        "%h %d %y %H:%M",         "%h %d %y %H:%M:%S",      "%h %d , %Y %H:%M:%S",
+        "%h %d , %Y %H:%M",       "%h %d , %y %H:%M:%S",    "%h %d , %y %H:%M",
+        "%h %d %Y %I:%M:%S %p",   "%h %d %Y %I:%M %p",      "%h %d %y %I:%M:%S %p",
+        "%h %d %y %I:%M %p",      "%h %d , %Y %I:%M:%S %p", "%h %d , %Y %I:%M %p",
+        "%h %d , %y %I:%M:%S %p", "%h %d , %y %I:%M %p",    "%h %d %Y " + tFmt,
+        "%h %d %y " + tFmt,       "%h %d , %Y " + tFmt,     "%h %d , %y " + tFmt};
     for (const std::string &f : cascade)
         if (Try(zqstrptime, buffer, f, tm, true)) return true;
     {
@@ -339,13 +359,31 @@ bool ParseDateTimeFields(const char *buffer, struct tm *tm) {
             }
         }
     }
-    static const char *const kLate[] = {
-        "%A , %B %d , %Y %I:%M:%S %p", "%d %b %Y %H:%M:%S%p", "%d %b %Y %H:%M:%S %p",
-        "%d %b %Y %H:%M:%S", "%d %b %Y %H:%M%p", "%d %b %Y %H:%M %p", "%d %b %Y %H:%M",
-        "%d %b %Y %H%p", "%d %b %y%p", "%d %b %Y%p", "%D %H:%M:%S %p", "%D %H:%M:%S%p",
-        "%D %H:%M:%S", "%D %H:%M %p", "%D %H:%M%p", "%D %H:%M", "%D %H%p", "%D %I:%M:%S %p",
-        "%D %I:%M:%S%p", "%D %I:%M:%S", "%D %I:%M %p", "%D %I:%M%p", "%D %I:%M", "%D %I%p",
-        "%D%p"};
+    static const char *const kLate[] = {"%A , %B %d , %Y %I:%M:%S %p",
+                                        "%d %b %Y %H:%M:%S%p",
+                                        "%d %b %Y %H:%M:%S %p",
+                                        "%d %b %Y %H:%M:%S",
+                                        "%d %b %Y %H:%M%p",
+                                        "%d %b %Y %H:%M %p",
+                                        "%d %b %Y %H:%M",
+                                        "%d %b %Y %H%p",
+                                        "%d %b %y%p",
+                                        "%d %b %Y%p",
+                                        "%D %H:%M:%S %p",
+                                        "%D %H:%M:%S%p",
+                                        "%D %H:%M:%S",
+                                        "%D %H:%M %p",
+                                        "%D %H:%M%p",
+                                        "%D %H:%M",
+                                        "%D %H%p",
+                                        "%D %I:%M:%S %p",
+                                        "%D %I:%M:%S%p",
+                                        "%D %I:%M:%S",
+                                        "%D %I:%M %p",
+                                        "%D %I:%M%p",
+                                        "%D %I:%M",
+                                        "%D %I%p",
+                                        "%D%p"};
     for (const char *f : kLate)
         if (Try(zqstrptime, buffer, f, tm, true)) return true;
     const char *afterWeekday = nullptr;
@@ -366,8 +404,8 @@ const char *ParseTimeWith(MatchFn fn, const char *buffer, struct tm *tm) {
     const struct {
         std::string format;
         bool exact;
-    } kCascade[] = {{tFmt, true},        {"%H:%M:%S", true}, {"%I:%M:%S %p", true},
-                    {"%H:%M", true},     {"%I:%M %p", false}, {tFmt, false}};
+    } kCascade[] = {{tFmt, true},    {"%H:%M:%S", true},  {"%I:%M:%S %p", true},
+                    {"%H:%M", true}, {"%I:%M %p", false}, {tFmt, false}};
     for (const auto &c : kCascade) {
         const char *rest = nullptr;
         if (Try(fn, buffer, c.format, tm, c.exact, &rest)) return rest;
@@ -598,9 +636,10 @@ ZQBoolean parsedate(const char *dateStr, const char *format, int yearCutoff, ZQD
 
 ZQBoolean xparsedate(const char *dateStr, int yearCutoff, ZQDateStruct *date) {
     static const char *const kPatterns[] = {
-        "%x",       "%m/%d/%Y",   "%m/%d/%y",   "%y/%m/%d",          "%Y/%m/%d",
-        "%Y-%m-%d", "%y %m %d",   "%Y %m %d",   "%h %d %Y",          "%h %d , %Y",
-        "%h %d %y", "%A , %B %d , %Y",          "%B %d , %Y",        "%d %b %Y", "%D"};
+        "%x",       "%m/%d/%Y",        "%m/%d/%y",   "%y/%m/%d", "%Y/%m/%d",
+        "%Y-%m-%d", "%y %m %d",        "%Y %m %d",   "%h %d %Y", "%h %d , %Y",
+        "%h %d %y", "%A , %B %d , %Y", "%B %d , %Y", "%d %b %Y", "%D"};
+    if (dateStr == nullptr || date == nullptr || InitDateTimeInfo() != 0) return FALSE;
     if (const char *env = ZqDateFormatFromEnvironment(ZqDateTimeNames()->dateOnlyEnv))
         if (parsedate(dateStr, env, yearCutoff, date) && ValidateDate(date)) return TRUE;
     for (const char *pattern : kPatterns)

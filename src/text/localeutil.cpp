@@ -128,46 +128,53 @@ bool ColumnText(const ZQValueList &row, int column, bool forLabel, std::string *
     struct tm tm;
     memset(&tm, 0, sizeof tm);
     switch (v->dataType) {
-    case ZQ_DATA_TYPE_INTEGER: *out = Printf("%d", static_cast<int>(v->u.intVal)); return true;
-    case ZQ_DATA_TYPE_ENUM: *out = Printf("%d", static_cast<int>(v->u.enumVal)); return true;
-    case ZQ_DATA_TYPE_REAL: *out = Printf("%g", v->u.realVal); return true;
-    case ZQ_DATA_TYPE_CHAR:
-    case ZQ_DATA_TYPE_DIARY:
-    case ZQ_DATA_TYPE_DECIMAL:
-        if (v->u.charVal) *out = Cut(v->u.charVal, kMaxPart);
-        return true;
-    case ZQ_DATA_TYPE_CURRENCY:
-        if (v->u.currencyVal && v->u.currencyVal->value)
-            *out = Printf("%s %s", v->u.currencyVal->value, v->u.currencyVal->currencyCode);
-        return true;
-    case ZQ_DATA_TYPE_TIME: {
-        time_t t = v->u.timeVal;
-        if ((forLabel ? localtime_r(&t, &tm) : gmtime_r(&t, &tm)) == nullptr) return false;
-        return Formatted(FormatDateTime, tm, out);
-    }
-    case ZQ_DATA_TYPE_DATE: {
-        // A date is a Julian day number, not a timestamp: its calendar date is the same in
-        // every zone.
-        ZQDateStruct date;
-        int jd = v->u.dateVal;
-        TruncateDate(&jd);
-        JulianDateToDate(jd, &date);
-        tm.tm_year = date.year - 1900;
-        tm.tm_mon = date.month - 1;
-        tm.tm_mday = date.day;
-        tm.tm_wday = GetWeekday(jd) - 1;
-        return Formatted(FormatDate, tm, out);
-    }
-    case ZQ_DATA_TYPE_TIME_OF_DAY: {
-        // Seconds after midnight, the same wall-clock time in every zone.
-        int s = v->u.timeOfDayVal;
-        if (s < 0 || s > 86399) return false;
-        tm.tm_hour = s / 3600;
-        tm.tm_min = s / 60 % 60;
-        tm.tm_sec = s % 60;
-        return Formatted(FormatTime, tm, out);
-    }
-    default: return true;
+        case ZQ_DATA_TYPE_INTEGER:
+            *out = Printf("%d", static_cast<int>(v->u.intVal));
+            return true;
+        case ZQ_DATA_TYPE_ENUM:
+            *out = Printf("%d", static_cast<int>(v->u.enumVal));
+            return true;
+        case ZQ_DATA_TYPE_REAL:
+            *out = Printf("%g", v->u.realVal);
+            return true;
+        case ZQ_DATA_TYPE_CHAR:
+        case ZQ_DATA_TYPE_DIARY:
+        case ZQ_DATA_TYPE_DECIMAL:
+            if (v->u.charVal) *out = Cut(v->u.charVal, kMaxPart);
+            return true;
+        case ZQ_DATA_TYPE_CURRENCY:
+            if (v->u.currencyVal && v->u.currencyVal->value)
+                *out = Printf("%s %s", v->u.currencyVal->value, v->u.currencyVal->currencyCode);
+            return true;
+        case ZQ_DATA_TYPE_TIME: {
+            time_t t = v->u.timeVal;
+            if ((forLabel ? localtime_r(&t, &tm) : gmtime_r(&t, &tm)) == nullptr) return false;
+            return Formatted(FormatDateTime, tm, out);
+        }
+        case ZQ_DATA_TYPE_DATE: {
+            // A date is a Julian day number, not a timestamp: its calendar date is the same in
+            // every zone.
+            ZQDateStruct date;
+            int jd = v->u.dateVal;
+            TruncateDate(&jd);
+            JulianDateToDate(jd, &date);
+            tm.tm_year = date.year - 1900;
+            tm.tm_mon = date.month - 1;
+            tm.tm_mday = date.day;
+            tm.tm_wday = GetWeekday(jd) - 1;
+            return Formatted(FormatDate, tm, out);
+        }
+        case ZQ_DATA_TYPE_TIME_OF_DAY: {
+            // Seconds after midnight, the same wall-clock time in every zone.
+            int s = v->u.timeOfDayVal;
+            if (s < 0 || s > 86399) return false;
+            tm.tm_hour = s / 3600;
+            tm.tm_min = s / 60 % 60;
+            tm.tm_sec = s % 60;
+            return Formatted(FormatTime, tm, out);
+        }
+        default:
+            return true;
     }
 }
 
@@ -262,8 +269,10 @@ int StringToListMenuEntry(char *buffer, int *menuLevel, ZQCharMenuStruct **menuL
         ZQCharMenuStruct *child = NewListMenu();
         if (child == nullptr) return OutOfMemory(menuDefn);
         ZQCharMenuItemStruct &parent = above.charMenuList[above.numItems - 1];
-        if (parent.menuType == ZQ_MENU_TYPE_VALUE) ZQRecordFree(parent.u.menuValue);
-        else if (parent.menuType == ZQ_MENU_TYPE_MENU) FreeZQCharMenuStruct(parent.u.childMenu, TRUE);
+        if (parent.menuType == ZQ_MENU_TYPE_VALUE)
+            ZQRecordFree(parent.u.menuValue);
+        else if (parent.menuType == ZQ_MENU_TYPE_MENU)
+            FreeZQCharMenuStruct(parent.u.childMenu, TRUE);
         parent.menuType = ZQ_MENU_TYPE_MENU;
         parent.u.childMenu = child;
         menuList[++level] = child;
@@ -283,7 +292,8 @@ int StringToListMenuEntry(char *buffer, int *menuLevel, ZQCharMenuStruct **menuL
     } catch (...) {
         return OutOfMemory(menuDefn);
     }
-    if (!AppendValue(&menuList[level]->u.menuList, label, value, true)) return OutOfMemory(menuDefn);
+    if (!AppendValue(&menuList[level]->u.menuList, label, value, true))
+        return OutOfMemory(menuDefn);
     return 0;
 }
 
@@ -373,7 +383,8 @@ int ConvertValueListListToMenu(const ZQValueListList *valueListList, const int *
         for (unsigned r = 0; r < valueListList->numItems; ++r) {
             const ZQValueList &row = valueListList->valueListList[r];
             bool ok = true;
-            for (int c = 0; c < labelCount && ok; ++c) ok = ColumnText(row, columns[c], true, &labels[c]);
+            for (int c = 0; c < labelCount && ok; ++c)
+                ok = ColumnText(row, columns[c], true, &labels[c]);
             ok = ok && ColumnText(row, valueIndex, false, &value);
             if (!ok || !PlaceRow(menuOut, labels, labelCount, value, &matches)) {
                 result = ZQ_ERROR_MENU_NO_MEMORY;

@@ -28,7 +28,9 @@ int HexValue(char c) {
     return -1;
 }
 
-bool LineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+bool LineEnd(char c) {
+    return c == '\n' || c == '\r' || c == '\0';
+}
 
 // Quoted-printable: soft breaks only when wanted; a Q word also quotes "?" and "_".
 std::string QuotedPrintable(const char *source, bool softBreaks, bool qWord,
@@ -80,7 +82,9 @@ std::string Base64(const std::string &bytes) {
     return out;
 }
 
-size_t Base64Length(size_t n) { return (n + 2) / 3 * 4; }
+size_t Base64Length(size_t n) {
+    return (n + 2) / 3 * 4;
+}
 
 // One unit of a JIS text: an escape sequence or one character of the current mode.
 size_t JisUnit(const char *p, bool twoByte, bool *isEscape) {
@@ -152,15 +156,14 @@ int mbGetMIMECodeSet(const char *lang_desp) {
     static const struct {
         const char *name;
         int codeSet;
-    } kNames[] = {{"us-ascii", 0},         {"iso-2022-jp", 3},     {"iso-2022-cn", 7},
-                  {"iso-2022-cn-gb", 7},   {"iso-2022-cn-ext", 7}, {"iso-2022-cn-bg5", 9},
-                  {"iso-2022-kr", 12},     {"cp-1250", 23},        {"cp-1251", 24},
-                  {"cp-1253", 25},         {"cp-1254", 26},        {"cp-1255", 27},
-                  {"cp-1256", 28},         {"cp-1257", 29},        {"cp-1258", 30},
-                  {"cp-874", 40},          {"iso-8859-2", 14},     {"iso-8859-3", 15},
-                  {"iso-8859-4", 16},      {"iso-8859-5", 17},     {"iso-8859-6", 18},
-                  {"iso-8859-7", 19},      {"iso-8859-8", 20},     {"iso-8859-9", 21},
-                  {"iso-8859-10", 22},     {"iso-8859-11", 31}};
+    } kNames[] = {
+        {"us-ascii", 0},        {"iso-2022-jp", 3},     {"iso-2022-cn", 7},  {"iso-2022-cn-gb", 7},
+        {"iso-2022-cn-ext", 7}, {"iso-2022-cn-bg5", 9}, {"iso-2022-kr", 12}, {"cp-1250", 23},
+        {"cp-1251", 24},        {"cp-1253", 25},        {"cp-1254", 26},     {"cp-1255", 27},
+        {"cp-1256", 28},        {"cp-1257", 29},        {"cp-1258", 30},     {"cp-874", 40},
+        {"iso-8859-2", 14},     {"iso-8859-3", 15},     {"iso-8859-4", 16},  {"iso-8859-5", 17},
+        {"iso-8859-6", 18},     {"iso-8859-7", 19},     {"iso-8859-8", 20},  {"iso-8859-9", 21},
+        {"iso-8859-10", 22},    {"iso-8859-11", 31}};
     for (const auto &n : kNames)
         if (strcasecmp(lang_desp, n.name) == 0) return n.codeSet;
     return 0;
@@ -196,8 +199,8 @@ int mbGetCodeSetForMail(int codeSet) {
 
 int mbGetCodeSetForData(int serverCodeSet, int clientCodeSet) {
     if (serverCodeSet == 0) return 0;
-    static const int kGroups[][4] = {{4, 5, -1, -1}, {7, 10, -1, -1}, {8, 9, -1, -1},
-                                     {11, 12, 13, -1}, {17, 24, -1, -1}};
+    static const int kGroups[][4] = {
+        {4, 5, -1, -1}, {7, 10, -1, -1}, {8, 9, -1, -1}, {11, 12, 13, -1}, {17, 24, -1, -1}};
     for (const auto &g : kGroups) {
         bool server = false, client = false;
         for (int id : g) {
@@ -209,7 +212,9 @@ int mbGetCodeSetForData(int serverCodeSet, int clientCodeSet) {
     return serverCodeSet;
 }
 
-const char *getTransferEncodingFromCodeSet(int codeSet) { return codeSet == 3 ? "7bit" : "8bit"; }
+const char *getTransferEncodingFromCodeSet(int codeSet) {
+    return codeSet == 3 ? "7bit" : "8bit";
+}
 
 int sameLanguage(int nativeCodeSet, int serverCodeSet) {
     if (nativeCodeSet < 0 || nativeCodeSet >= ZQ_CODESET_COUNT || serverCodeSet < 0 ||
@@ -328,9 +333,9 @@ char *getLine(char *destination, int limit, FILE *filePtr, int fileCode, int mim
     } catch (...) {
         return nullptr;
     }
-    char *converted = fileCode == wantedCodeSet ? strdup(line.c_str())
-                                                : mbConvertToNewString(line.c_str(), fileCode,
-                                                                       wantedCodeSet);
+    char *converted = fileCode == wantedCodeSet
+                          ? strdup(line.c_str())
+                          : mbConvertToNewString(line.c_str(), fileCode, wantedCodeSet);
     if (converted == nullptr) return nullptr;
     size_t kept = mbstrncpyi(destination, converted, static_cast<size_t>(limit) - 1);
     destination[kept] = '\0';

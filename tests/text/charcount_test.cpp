@@ -27,23 +27,20 @@ std::string Sub(std::string s, int a, int b, int *kept) {
 
 struct CutCase {
     const char *text;
-    int a, b;             // count, or start and end for the substring
-    const char *left;     // mbleftc(text, a)
-    const char *right;    // mbrightc(text, a)
-    const char *sub;      // mbsubstrc(text, a, b)
+    int a, b;           // count, or start and end for the substring
+    const char *left;   // mbleftc(text, a)
+    const char *right;  // mbrightc(text, a)
+    const char *sub;    // mbsubstrc(text, a, b)
     int subKept;
 };
 
 TEST(CharCount, CutsInAsciiText) {
     NativeCodeSet native(ZQ_CODESET_UTF8);
     const CutCase cases[] = {
-        {"abcdef", 2, 3, "ab", "ef", "cd", 2},
-        {"abcdef", 0, -1, "", "", "abcdef", 6},
+        {"abcdef", 2, 3, "ab", "ef", "cd", 2},       {"abcdef", 0, -1, "", "", "abcdef", 6},
         {"abcdef", -3, 2, "", "", "abc", 3},  // negative count keeps nothing; negative start below
-        {"abcdef", 9, 9, "abcdef", "abcdef", "", 0},
-        {"abc", 5, 6, "abc", "abc", "", 0},
-        {"abc", 1, -1, "a", "c", "bc", 2},
-        {"abc", 3, 7, "abc", "abc", "", 0},
+        {"abcdef", 9, 9, "abcdef", "abcdef", "", 0}, {"abc", 5, 6, "abc", "abc", "", 0},
+        {"abc", 1, -1, "a", "c", "bc", 2},           {"abc", 3, 7, "abc", "abc", "", 0},
         {"abcdef", 2, 1, "ab", "ef", "", 0},  // end before start keeps nothing
     };
     for (const CutCase &c : cases) {
@@ -70,27 +67,43 @@ TEST(CharCount, NegativeSubstringStartReportsLengthAndKeepsText) {
 TEST(CharCount, Utf8CountsCharactersWithTheirCombiningMarks) {
     NativeCodeSet native(ZQ_CODESET_UTF8);
     // U+00E4, then e with a combining diaeresis (one character of three bytes), then y, x.
-    const std::string s = "\xC3\xA4" "e\xCC\x88" "yx";
+    const std::string s =
+        "\xC3\xA4"
+        "e\xCC\x88"
+        "yx";
     EXPECT_EQ(mblengthc(s.c_str()), 4);
     EXPECT_EQ(mbstrstrc("\xC3\xA4yx", "x"), 2);
     EXPECT_EQ(mbstrstrc(s.c_str(), "x"), 3);
     EXPECT_EQ(mbstrstrc(s.c_str(), "q"), -1);
     int kept = 0;
-    EXPECT_EQ(Left(s, 2, &kept), "\xC3\xA4" "e\xCC\x88");
+    EXPECT_EQ(Left(s, 2, &kept),
+              "\xC3\xA4"
+              "e\xCC\x88");
     EXPECT_EQ(kept, 2);
-    EXPECT_EQ(Right(s, 3, &kept), "e\xCC\x88" "yx");
+    EXPECT_EQ(Right(s, 3, &kept),
+              "e\xCC\x88"
+              "yx");
     EXPECT_EQ(kept, 3);
-    EXPECT_EQ(Sub(s, 1, 2, &kept), "e\xCC\x88" "y");
+    EXPECT_EQ(Sub(s, 1, 2, &kept),
+              "e\xCC\x88"
+              "y");
     EXPECT_EQ(kept, 2);
     // An invalid byte ends the walk: the text is as long as what comes before it.
-    EXPECT_EQ(mblengthc("ab\xFF" "cd"), 2);
-    EXPECT_EQ(Right("ab\xFF" "cd", 1, &kept), "b");
+    EXPECT_EQ(mblengthc("ab\xFF"
+                        "cd"),
+              2);
+    EXPECT_EQ(Right("ab\xFF"
+                    "cd",
+                    1, &kept),
+              "b");
 }
 
 TEST(CharCount, ShiftJisTrailBytesAreNotCharacters) {
     NativeCodeSet native(ZQ_CODESET_SJIS);
     // SO (83 5C) ends in a backslash byte; A (83 41) in the letter A.
-    const std::string s = "x\x83\x5C" "A\x83\x41";
+    const std::string s =
+        "x\x83\x5C"
+        "A\x83\x41";
     EXPECT_EQ(mblengthc(s.c_str()), 4);
     EXPECT_EQ(mbstrstrc(s.c_str(), "A"), 2);
     int kept = 0;
@@ -115,7 +128,13 @@ TEST(CharCount, PadsInWholeCharactersOfTheFill) {
         {"ab", 2, "xy", "ab", "ab"},
         {"ab", -1, "xy", "ab", "ab"},
         {"ab", 5, "", "ab", "ab"},
-        {"", 3, "\xC3\xA4" "e\xCC\x88", "\xC3\xA4" "e\xCC\x88\xC3\xA4", "\xC3\xA4" "e\xCC\x88\xC3\xA4"},
+        {"", 3,
+         "\xC3\xA4"
+         "e\xCC\x88",
+         "\xC3\xA4"
+         "e\xCC\x88\xC3\xA4",
+         "\xC3\xA4"
+         "e\xCC\x88\xC3\xA4"},
         {"\xC3\xA4", 3, "-", "--\xC3\xA4", "\xC3\xA4--"},
     };
     for (const PadCase &c : cases) {

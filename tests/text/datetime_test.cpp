@@ -9,6 +9,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@
 namespace {
 
 std::string RunPython(const std::string &script) {
-    std::string path = std::string(ZQ_TEST_BINARY_DIR) + "/datetime_check_" +
-                       std::to_string(getpid()) + ".py";
+    std::string path =
+        std::string(ZQ_TEST_BINARY_DIR) + "/datetime_check_" + std::to_string(getpid()) + ".py";
     FILE *f = fopen(path.c_str(), "w");
     EXPECT_NE(f, nullptr);
     if (f == nullptr) return "";
@@ -46,7 +47,7 @@ std::vector<std::string> Lines(const std::string &text) {
 
 // Puts the time zone and the date variables in a known state and the locale texts back.
 class DateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char *tz = getenv("TZ");
         savedTz_ = tz ? tz : "";
@@ -80,16 +81,15 @@ protected:
         return out.data();
     }
 
-private:
+  private:
     std::string savedTz_;
     bool hadTz_ = false;
 };
 
 TEST_F(DateTest, JulianDaysMatchPythonOrdinalsWeekdaysAndIsoWeeks) {
-    std::vector<ZQDateStruct> dates = {{1582, 10, 15}, {1600, 2, 29}, {1899, 12, 31},
-                                       {1970, 1, 1},   {2000, 1, 1},  {2004, 12, 31},
-                                       {2008, 12, 29}, {2010, 1, 3},  {2015, 12, 25},
-                                       {2020, 2, 29},  {2021, 1, 1},  {9998, 12, 31}};
+    std::vector<ZQDateStruct> dates = {
+        {1582, 10, 15}, {1600, 2, 29}, {1899, 12, 31}, {1970, 1, 1},  {2000, 1, 1}, {2004, 12, 31},
+        {2008, 12, 29}, {2010, 1, 3},  {2015, 12, 25}, {2020, 2, 29}, {2021, 1, 1}, {9998, 12, 31}};
     for (int y = 1583; y < 9999; y += 37) dates.push_back({y, 1 + y % 12, 1 + y % 28});
     std::string script = "import datetime\nfor y,m,d in [";
     for (const ZQDateStruct &d : dates)
@@ -140,7 +140,7 @@ TEST_F(DateTest, LeapRulesAgreeBetweenValidationAndMonthLengths) {
     struct Case {
         int year;
         bool leap;
-    } cases[] = {{1500, true}, {1300, true}, {1580, true}, {1600, true},
+    } cases[] = {{1500, true},  {1300, true},  {1580, true}, {1600, true},
                  {1700, false}, {1900, false}, {2000, true}, {2023, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.year);
@@ -293,11 +293,11 @@ TEST_F(DateTest, DateArithmeticAndParts) {
         int part, amount;
         ZQDateStruct from, to;
     } cases[] = {
-        {2, 1, {2015, 1, 31}, {2015, 2, 28}},   {2, 1, {2016, 1, 31}, {2016, 2, 29}},
-        {2, 13, {2015, 12, 15}, {2017, 1, 15}}, {2, -1, {2015, 1, 15}, {2014, 12, 15}},
-        {2, -25, {2015, 3, 31}, {2013, 2, 28}}, {1, 1, {2016, 2, 29}, {2017, 2, 28}},
-        {1, -4, {2016, 2, 29}, {2012, 2, 29}},  {3, 366, {2015, 12, 25}, {2016, 12, 25}},
-        {4, 2, {2015, 12, 25}, {2016, 1, 8}},   {3, -10, {-4712, 1, 5}, {-4712, 1, 1}},
+        {2, 1, {2015, 1, 31}, {2015, 2, 28}},        {2, 1, {2016, 1, 31}, {2016, 2, 29}},
+        {2, 13, {2015, 12, 15}, {2017, 1, 15}},      {2, -1, {2015, 1, 15}, {2014, 12, 15}},
+        {2, -25, {2015, 3, 31}, {2013, 2, 28}},      {1, 1, {2016, 2, 29}, {2017, 2, 28}},
+        {1, -4, {2016, 2, 29}, {2012, 2, 29}},       {3, 366, {2015, 12, 25}, {2016, 12, 25}},
+        {4, 2, {2015, 12, 25}, {2016, 1, 8}},        {3, -10, {-4712, 1, 5}, {-4712, 1, 1}},
         {1, 2000000000, {2015, 1, 1}, {9999, 1, 1}},
     };
     for (const Case &c : cases) {
@@ -320,9 +320,9 @@ TEST_F(DateTest, DateArithmeticAndParts) {
     struct Name {
         const char *name;
         int part;
-    } names[] = {{"YEAR", 1}, {"yy", 1}, {"yyyy", 1}, {"Month", 2}, {"mm", 2}, {"m", 2},
-                 {"day", 3},  {"dd", 3}, {"md", 3},   {"week", 4},  {"wk", 4}, {"ww", 4},
-                 {"weekday", 5}, {"WD", 5}};
+    } names[] = {{"YEAR", 1}, {"yy", 1},  {"yyyy", 1},    {"Month", 2}, {"mm", 2},
+                 {"m", 2},    {"day", 3}, {"dd", 3},      {"md", 3},    {"week", 4},
+                 {"wk", 4},   {"ww", 4},  {"weekday", 5}, {"WD", 5}};
     for (const Name &n : names) {
         int num = 0;
         EXPECT_EQ(GetNumericDateParts(n.name, &num), 0) << n.name;
@@ -349,7 +349,7 @@ TEST_F(DateTest, DateArithmeticAndParts) {
 // The names of the months and weekdays come from catalogue set 2, the variable names from set
 // 255; a catalogue written for the test stands in for the library's.
 class CatalogDateTest : public DateTest {
-protected:
+  protected:
     void SetUp() override {
         DateTest::SetUp();
         dir_ = std::string(ZQ_TEST_BINARY_DIR) + "/datecat_" + std::to_string(getpid());
@@ -425,8 +425,33 @@ TEST_F(DateTest, CleanupLeavesTheCacheReadyToFillAgain) {
     ASSERT_EQ(InitDateTimeInfo(), 0);
     CleanupDateTimeInfo();
     EXPECT_EQ(ZqDateTimeNames()->months[0], nullptr);
-    // Every routine fills it again on its next use.
+    // Every routine fills it again on its next use, the formatters included.
+    setenv("ZQDATEONLY", "%d|%m", 1);
+    struct tm tm = {};
+    tm.tm_mon = 1, tm.tm_mday = 3;
+    char out[16];
+    FormatDate(out, sizeof out, &tm);
+    EXPECT_STREQ(out, "03|02");
+    CleanupDateTimeInfo();
     EXPECT_EQ(FormatJD(2451545, "%B %A"), "January Saturday");
+}
+
+TEST_F(DateTest, ConcurrentFirstUsesSeeOneFilledCache) {
+    for (int round = 0; round < 20; ++round) {
+        CleanupDateTimeInfo();
+        std::vector<std::thread> threads;
+        std::vector<std::string> seen(8);
+        for (size_t t = 0; t < seen.size(); ++t)
+            threads.emplace_back([&seen, t] {
+                char out[64] = "";
+                ConvertJDToFmtDateString(2451545 + static_cast<int>(t), "%a %B", out, sizeof out);
+                seen[t] = out;
+            });
+        for (std::thread &t : threads) t.join();
+        const char *days[] = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        for (size_t t = 0; t < seen.size(); ++t)
+            EXPECT_EQ(seen[t], std::string(days[t]) + " January");
+    }
 }
 
 struct StampCase {
@@ -469,8 +494,8 @@ TEST_F(DateTest, DateAndTimeTextsMatchPythonTimestamps) {
     };
     for (const char *zone : {"UTC", "America/New_York"}) {
         UseZone(zone);
-        std::string script = "import datetime, zoneinfo\nz=zoneinfo.ZoneInfo('" +
-                             std::string(zone) + "')\n";
+        std::string script =
+            "import datetime, zoneinfo\nz=zoneinfo.ZoneInfo('" + std::string(zone) + "')\n";
         for (const StampCase &c : cases)
             script += "print(int(datetime.datetime(" + std::string(c.python) +
                       ",tzinfo=z).timestamp()))\n";
@@ -560,11 +585,21 @@ TEST_F(DateTest, TimesOfDay) {
         bool ok;
         int seconds;
     } cases[] = {
-        {"10:30:00", true, 37800}, {"10:30:05 PM", true, 81005}, {"10:30", true, 37800},
-        {"10:30 pm", true, 81000}, {"12:00 AM", true, 0},        {"12:15 PM", true, 44100},
-        {"23:59:59", true, 86399}, {"3600", true, 3600},         {"100000", true, 86399},
-        {"0", true, 0},            {"25:00", false, 0},          {"10:61", false, 0},
-        {"13:00 PM x", false, 0},  {"noon", false, 0},           {"", false, 0},
+        {"10:30:00", true, 37800},
+        {"10:30:05 PM", true, 81005},
+        {"10:30", true, 37800},
+        {"10:30 pm", true, 81000},
+        {"12:00 AM", true, 0},
+        {"12:15 PM", true, 44100},
+        {"23:59:59", true, 86399},
+        {"3600", true, 3600},
+        {"100000", true, 86399},
+        {"0", true, 0},
+        {"25:00", false, 0},
+        {"10:61", false, 0},
+        {"13:00 PM x", false, 0},
+        {"noon", false, 0},
+        {"", false, 0},
         {"12/25/15 10:30:00", true, 37800},  // a date and time gives its time of day
     };
     for (const Case &c : cases) {
@@ -631,8 +666,8 @@ TEST_F(DateTest, MatcherKeepsUnsetFieldsAndLeavesTheRecordOnFailure) {
 // Texts standing in for a German locale: names, day-first formats and the morning text.
 TEST_F(DateTest, LocaleNamesAndFormatsComeFromTheLocale) {
     const ZqDateTimeLocaleTexts german = {
-        {"Januar", "Februar", "M\xC3\xA4rz", "April", "Mai", "Juni", "Juli", "August",
-         "September", "Oktober", "November", "Dezember"},
+        {"Januar", "Februar", "M\xC3\xA4rz", "April", "Mai", "Juni", "Juli", "August", "September",
+         "Oktober", "November", "Dezember"},
         {"Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"},
         {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"},
         {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"},
@@ -697,7 +732,8 @@ TEST_F(DateTest, FormattersUseTheVariablesElseTheLocale) {
     EXPECT_STREQ(out, "");
     FormatDate(out, 5, &tm);  // does not fit: empty, never cut mid-way
     EXPECT_STREQ(out, "");
-    EXPECT_TRUE(ConvertZQTimestampToFmtDateTimeString(1451082600, "%Y-%m-%d %H:%M", sizeof out, out));
+    EXPECT_TRUE(
+        ConvertZQTimestampToFmtDateTimeString(1451082600, "%Y-%m-%d %H:%M", sizeof out, out));
     EXPECT_STREQ(out, "2015-12-25 22:30");
     EXPECT_TRUE(ConvertZQTimestampToFmtTimeString(81005, "%H:%M:%S", out, sizeof out));
     EXPECT_STREQ(out, "22:30:05");

@@ -143,7 +143,8 @@ TEST(ListMenu, FilesBecomeMenuTrees) {
     ZQCharMenuStruct menu;
     ASSERT_EQ(ConvertFileToListMenu(path, &menu), 0);
     // The over-long line keeps its first 528 bytes; its rest is no item of its own.
-    EXPECT_EQ(Show(&menu), "A[B=2]," + std::string(254, 'L') + "=" + std::string(255, 'L') + ",D=D");
+    EXPECT_EQ(Show(&menu),
+              "A[B=2]," + std::string(254, 'L') + "=" + std::string(255, 'L') + ",D=D");
     FreeZQCharMenuStruct(&menu, FALSE);
     unlink(path);
     EXPECT_EQ(ConvertFileToListMenu(path, &menu), ZQ_ERROR_MENU_FILE_OPEN);
@@ -188,10 +189,10 @@ ZQValueStruct Int(int i) {
 TEST(QueryMenu, RowsBecomeATreeWithDeadLevelsCollapsed) {
     NativeCodeSet native(ZQ_CODESET_UTF8);
     ZQValueStruct rows[][3] = {
-        {Char("Fruit"), Char("Apple"), Int(1)},  {Char("Fruit"), Char("Pear"), Int(2)},
-        {Char("Fruit"), Char("Pear"), Int(2)},   // the same label and value: one item
-        {Char("Nut"), Char(""), Int(3)},         // no second label: the level collapses
-        {Char("Fruit"), Char("Plum"), Int(4)},   // not next to the first Fruit: a new item
+        {Char("Fruit"), Char("Apple"), Int(1)}, {Char("Fruit"), Char("Pear"), Int(2)},
+        {Char("Fruit"), Char("Pear"), Int(2)},  // the same label and value: one item
+        {Char("Nut"), Char(""), Int(3)},        // no second label: the level collapses
+        {Char("Fruit"), Char("Plum"), Int(4)},  // not next to the first Fruit: a new item
     };
     ZQValueList lists[5];
     for (int i = 0; i < 5; ++i) lists[i] = {3, rows[i]};
@@ -251,8 +252,8 @@ TEST(QueryMenu, ValuesOfEveryDataType) {
     values[6].dataType = ZQ_DATA_TYPE_TIME, values[6].u.timeVal = 1451039400;  // 10:30 UTC
     values[7].dataType = ZQ_DATA_TYPE_NULL;
     values[8].dataType = ZQ_DATA_TYPE_BYTES;
-    const char *expected[] = {"2.5", "3", "12.50 EUR", "", "12/25/15", "01:00:00",
-                              "12/25/15 10:30:00", "", ""};
+    const char *expected[] = {
+        "2.5", "3", "12.50 EUR", "", "12/25/15", "01:00:00", "12/25/15 10:30:00", "", ""};
     for (int i = 0; i < 9; ++i) {
         ZQValueStruct row[2] = {Char("x"), values[i]};
         ZQValueList list = {2, row};

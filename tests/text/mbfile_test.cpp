@@ -43,7 +43,7 @@ std::string ReadAll(const std::string &path) {
 }
 
 class MbFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char dir[] = "/tmp/zq_mbfile_XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
@@ -110,8 +110,8 @@ TEST_F(MbFileTest, InvalidBytesOfAFullBlockBecomeQuestionMarks) {
     } cases[] = {
         {ZQ_CODESET_EUCJP, std::string("x\0y", 3), "x?y"},
         {ZQ_CODESET_EUCJP, "x\xFFy", "x?y"},
-        {ZQ_CODESET_UTF8, "x\xC0\x80y", "x??y"},          // overlong NUL
-        {ZQ_CODESET_UTF8, "x\xED\xA0\x80y", "x???y"},     // encoded surrogate
+        {ZQ_CODESET_UTF8, "x\xC0\x80y", "x??y"},            // overlong NUL
+        {ZQ_CODESET_UTF8, "x\xED\xA0\x80y", "x???y"},       // encoded surrogate
         {ZQ_CODESET_UTF8, "x\xF4\x90\x80\x80y", "x????y"},  // above U+10FFFF
         {ZQ_CODESET_UTF8, "x\x80y", "x?y"},
     };
@@ -126,7 +126,11 @@ TEST_F(MbFileTest, InvalidBytesOfAFullBlockBecomeQuestionMarks) {
         EXPECT_EQ(strlen(buf.data()), static_cast<size_t>(kBlock));
     }
     // A short last block is handed over as read; a single-byte code set is never repaired.
-    FILE *f = fopen(Write("short", std::string("a\xFF" "b", 3)).c_str(), "rb");
+    FILE *f = fopen(Write("short", std::string("a\xFF"
+                                               "b",
+                                               3))
+                        .c_str(),
+                    "rb");
     char small[16];
     EXPECT_EQ(mbfreadstringtype(small, 10, f, ZQ_CODESET_EUCJP), 3);
     fclose(f);
@@ -202,12 +206,13 @@ TEST_F(MbFileTest, FileConversionReportsFailures) {
                                          ZQ_CODESET_EUCJP));
     EXPECT_FALSE(mbconvertfile2native_ex(in.c_str(), (dir_ + "/no/such/dir").c_str(), FALSE,
                                          ZQ_CODESET_EUCJP));
-    EXPECT_FALSE(mbconvertfile2native_ex(in.c_str(), (dir_ + "/o").c_str(), FALSE, ZQ_CODESET_UTF16));
+    EXPECT_FALSE(
+        mbconvertfile2native_ex(in.c_str(), (dir_ + "/o").c_str(), FALSE, ZQ_CODESET_UTF16));
     // The output is never written through a symbolic link.
     std::string target = Write("target", "keep");
     ASSERT_EQ(symlink(target.c_str(), (dir_ + "/link").c_str()), 0);
-    EXPECT_FALSE(mbconvertfile2native_ex(in.c_str(), (dir_ + "/link").c_str(), FALSE,
-                                         ZQ_CODESET_EUCJP));
+    EXPECT_FALSE(
+        mbconvertfile2native_ex(in.c_str(), (dir_ + "/link").c_str(), FALSE, ZQ_CODESET_EUCJP));
     EXPECT_EQ(ReadAll(target), "keep");
 }
 

@@ -72,7 +72,10 @@ TEST(Mime, QuotedPrintableEncodesAndBreaksAsMailReadersExpect) {
               std::string(49, 'x') + "=C3=\r\n=A4");
     std::string text;
     for (int i = 1; i < 256; ++i) text += static_cast<char>(i);
-    text += "Gr\xC3\xBC\xC3\x9F" "e = ?_ tab\t end\r\n" + std::string(200, 'q');
+    text +=
+        "Gr\xC3\xBC\xC3\x9F"
+        "e = ?_ tab\t end\r\n" +
+        std::string(200, 'q');
     std::string encoded = ToQuotedPrintable(text);
     for (size_t start = 0, nl; (nl = encoded.find('\n', start)) != std::string::npos;
          start = nl + 1) {
@@ -104,8 +107,8 @@ TEST(Mime, QuotedPrintableLineDecoding) {
         const char *in;
         const char *out;
     } cases[] = {
-        {"a=3Db=3d", "a=b="}, {"soft=\r\nnext", "soft"}, {"x=A,y", "xA,y"}, {"x=Z!", "x=Z!"},
-        {"end=A", "endA"},    {"a\x01\x7F\xC3z\tt", "az\tt"}, {"cr\rlf", "cr"}, {"=", ""},
+        {"a=3Db=3d", "a=b="}, {"soft=\r\nnext", "soft"},      {"x=A,y", "xA,y"}, {"x=Z!", "x=Z!"},
+        {"end=A", "endA"},    {"a\x01\x7F\xC3z\tt", "az\tt"}, {"cr\rlf", "cr"},  {"=", ""},
         {"=4", "4"},
     };
     for (const Case &c : cases) {
