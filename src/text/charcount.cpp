@@ -43,12 +43,14 @@ int mblengthc(const char *s) {
 }
 
 int mbleftc(char *s, int len) {
+    if (s == nullptr) return 0;
     Walk w = WalkNative(s, MB_NO_LIMIT, ClampCount(len));
     s[w.bytes] = '\0';
     return AsInt(w.chars);
 }
 
 int mbrightc(char *s, int len) {
+    if (s == nullptr) return 0;
     size_t keep = ClampCount(len);
     Walk whole = WalkNative(s, MB_NO_LIMIT, MB_NO_LIMIT);
     if (whole.chars <= keep) return AsInt(whole.chars);
@@ -65,12 +67,14 @@ int mbrightc(char *s, int len) {
 }
 
 int mbstrstrc(const char *in1, const char *in2) {
+    if (in1 == nullptr || in2 == nullptr) return -1;
     const char *match = mbstrstr(in1, in2);
     if (match == nullptr) return -1;
     return AsInt(WalkNative(in1, static_cast<size_t>(match - in1), MB_NO_LIMIT).chars);
 }
 
 int mbsubstrc(char *s, int start, int end) {
+    if (s == nullptr) return 0;
     if (start < 0) return mblengthc(s);
     long long last = end < 0 ? static_cast<long long>(MB_NO_LIMIT) : end;
     Walk head = WalkNative(s, MB_NO_LIMIT, static_cast<size_t>(start));
@@ -88,6 +92,10 @@ int mbsubstrc(char *s, int start, int end) {
 
 ZQBoolean mb_padc(char **result, const char *str, int resLen, const char *fill,
                   ZQBoolean padRight) {
+    if (result == nullptr) return FALSE;
+    *result = nullptr;
+    if (str == nullptr) return FALSE;
+    if (fill == nullptr) fill = "";
     Walk text = WalkNative(str, MB_NO_LIMIT, MB_NO_LIMIT);
     Walk pad = WalkNative(fill, MB_NO_LIMIT, MB_NO_LIMIT);
     if (resLen < 0 || static_cast<size_t>(resLen) <= text.chars || pad.chars == 0) {

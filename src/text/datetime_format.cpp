@@ -46,7 +46,7 @@ int MonthLength(int year, int month) {
 }
 
 size_t Strftime(char *buffer, size_t maxsize, const char *format, const struct tm *tm) {
-    if (maxsize == 0) return 0;
+    if (buffer == nullptr || maxsize == 0) return 0;
     buffer[0] = '\0';
     if (tm == nullptr) return 0;
     size_t n = strftime(buffer, maxsize, format, tm);
@@ -104,7 +104,8 @@ int DayOfYear(int jd, const ZQDateStruct &date) {
     ZQDateStruct first = {date.year, 1, 1};
     int start = 0;
     DateToJulianDate(&first, &start);
-    return jd - start + 1;
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(jd) - start + 1, INT32_MIN, INT32_MAX));
 }
 
 long long FloorDiv(long long a, long long b) {
@@ -134,6 +135,7 @@ size_t FormatDateTime(char *buffer, size_t maxsize, const struct tm *timeptr) {
 }
 
 int DateToJulianDate(const ZQDateStruct *date, int *jd) {
+    if (date == nullptr || jd == nullptr) return ZQ_ERROR_INVALID_DATE;
     long long a = (14 - date->month) / 12;
     long long y = static_cast<long long>(date->year) + 4800 - a;
     long long m = date->month + 12 * a - 3;
@@ -151,6 +153,7 @@ int DateToJulianDate(const ZQDateStruct *date, int *jd) {
 }
 
 int JulianDateToDate(int jd, ZQDateStruct *date) {
+    if (date == nullptr) return ZQ_ERROR_INVALID_DATE;
     long long b = 0, c = 0;
     if (jd < kFirstGregorianJD) {
         c = static_cast<long long>(jd) + 32082;
@@ -169,6 +172,7 @@ int JulianDateToDate(int jd, ZQDateStruct *date) {
 }
 
 ZQBoolean IsLeapYear(const ZQDateStruct *date) {
+    if (date == nullptr) return FALSE;
     return LeapYearOn(date->year, date->month, date->day);
 }
 
@@ -184,6 +188,7 @@ int GetWeekNumber(int jd) {
 }
 
 void TruncateDate(int *jd) {
+    if (jd == nullptr) return;
     *jd = std::clamp(*jd, ZQ_JD_MIN, ZQ_JD_MAX);
 }
 
@@ -195,6 +200,8 @@ void ConvertJDToFmtDateStrN(int jd, const char *format, char *out, char *end) {
     ZQDateStruct date;
     JulianDateToDate(jd, &date);
     int weekday = GetWeekday(jd);  // 1 = Sunday
+    // Day numbers far outside the valid range have no month to name.
+    bool knownMonth = date.month >= 1 && date.month <= 12;
     bool bc = date.year <= 0;
     int shownYear = bc ? 1 - date.year : date.year;
     bool yearPrinted = false;
@@ -242,10 +249,10 @@ void ConvertJDToFmtDateStrN(int jd, const char *format, char *out, char *end) {
                 break;
             case 'b':
             case 'h':
-                text = info->monthsAbrev[date.month - 1];
+                if (knownMonth) text = info->monthsAbrev[date.month - 1];
                 break;
             case 'B':
-                text = info->months[date.month - 1];
+                if (knownMonth) text = info->months[date.month - 1];
                 break;
             case 'd':
             case 'e':
@@ -298,7 +305,7 @@ void ConvertJDToFmtDateStrN(int jd, const char *format, char *out, char *end) {
 }
 
 int ConvertJDToFmtDateString(int jd, const char *fmt, char *dateStr, size_t maxsize) {
-    if (maxsize == 0) return 0;
+    if (dateStr == nullptr || maxsize == 0) return 0;
     int result = InitDateTimeInfo();
     if (result != 0) return result;
     ConvertJDToFmtDateStrN(jd, fmt, dateStr, dateStr + maxsize);
@@ -306,7 +313,7 @@ int ConvertJDToFmtDateString(int jd, const char *fmt, char *dateStr, size_t maxs
 }
 
 int ConvertJDToDateStrN(int jd, char *dateStr, size_t maxsize) {
-    if (maxsize == 0) return 0;
+    if (dateStr == nullptr || maxsize == 0) return 0;
     dateStr[0] = '\0';
     int result = InitDateTimeInfo();
     if (result != 0) return result;
@@ -338,6 +345,7 @@ int ConvertISODateStringToJD(const char *dateStr, int *jd) {
 }
 
 int ConvertJDToISODateString(int jd, char *dateStr) {
+    if (dateStr == nullptr) return ZQ_ERROR_INVALID_DATE;
     ZQDateStruct date;
     JulianDateToDate(jd, &date);
     snprintf(dateStr, ZQ_ISO_DATE_SIZE, "%.4d-%.2d-%.2d", date.year, date.month, date.day);
@@ -351,7 +359,7 @@ int GetNumericDateParts(const char *name, int *num) {
     } kNames[] = {{"year", 1}, {"yy", 1},  {"yyyy", 1},    {"month", 2}, {"mm", 2},
                   {"m", 2},    {"day", 3}, {"dd", 3},      {"md", 3},    {"week", 4},
                   {"wk", 4},   {"ww", 4},  {"weekday", 5}, {"wd", 5}};
-    if (name == nullptr) return ZQ_ERROR_DATE_PART;
+    if (name == nullptr || num == nullptr) return ZQ_ERROR_DATE_PART;
     for (const auto &n : kNames) {
         if (strcasecmp(name, n.name) == 0) {
             *num = n.part;
@@ -362,6 +370,7 @@ int GetNumericDateParts(const char *name, int *num) {
 }
 
 int GetDatePartNum(int part, int jd, int *result) {
+    if (result == nullptr) return ZQ_ERROR_DATE_PART;
     ZQDateStruct date;
     JulianDateToDate(jd, &date);
     switch (part) {
@@ -386,6 +395,7 @@ int GetDatePartNum(int part, int jd, int *result) {
 }
 
 int GetDatePartName(int part, int jd, char *name) {
+    if (name == nullptr) return ZQ_ERROR_DATE_PART;
     ZQDateStruct date;
     JulianDateToDate(jd, &date);
     if (part == 2 && date.month >= 1 && date.month <= 12)
@@ -400,6 +410,7 @@ int GetDatePartName(int part, int jd, char *name) {
 }
 
 int DateAdd(int part, int amount, int jd, int *result) {
+    if (result == nullptr) return ZQ_ERROR_DATE_PART;
     ZQDateStruct date;
     JulianDateToDate(jd, &date);
     long long v = jd;
@@ -427,6 +438,7 @@ int DateAdd(int part, int amount, int jd, int *result) {
 }
 
 int DateDiff(int part, int start, int end, int *result) {
+    if (result == nullptr) return ZQ_ERROR_DATE_PART;
     long long diff = static_cast<long long>(end) - start;
     if (part == 3) {
         *result = static_cast<int>(std::clamp<long long>(diff, INT32_MIN, INT32_MAX));

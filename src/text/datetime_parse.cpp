@@ -274,7 +274,8 @@ class Matcher {
 };
 
 const char *Match(const char *inbuf, const char *format, struct tm *tm, bool timeOnly) {
-    if (InitDateTimeInfo() != 0 || inbuf == nullptr || *inbuf == '\0' || format == nullptr)
+    if (InitDateTimeInfo() != 0 || inbuf == nullptr || *inbuf == '\0' || format == nullptr ||
+        tm == nullptr)
         return nullptr;
     try {
         Matcher m(inbuf, format, tm, timeOnly);
@@ -500,6 +501,7 @@ int ConvertToFourDigitYear(int yearCutoff, int twoDigitYear) {
 }
 
 ZQBoolean StripLeadWeekday(const char *buffer, const char **newBuffer) {
+    if (newBuffer == nullptr) return FALSE;
     *newBuffer = nullptr;
     if (buffer == nullptr || InitDateTimeInfo() != 0) return FALSE;
     const ZqDateTimeInfo *info = ZqDateTimeNames();
@@ -574,6 +576,7 @@ char *ParseTimeOfDayOnly(const char *buffer, struct tm *tm) {
 
 ZQBoolean ConvertTimeValue(const char *buffer, ZQBoolean absoluteTime, int *timeVal,
                            ZQBoolean *relativeTime) {
+    if (timeVal == nullptr || relativeTime == nullptr) return FALSE;
     *relativeTime = FALSE;
     *timeVal = 0;
     if (buffer == nullptr) return FALSE;
@@ -601,6 +604,7 @@ ZQBoolean ConvertTimeValue(const char *buffer, ZQBoolean absoluteTime, int *time
 }
 
 ZQBoolean ConvertTimeOfDayValue(const char *buffer, int *timeOfDayVal) {
+    if (timeOfDayVal == nullptr) return FALSE;
     *timeOfDayVal = 0;
     if (buffer == nullptr) return FALSE;
     struct tm tm;
@@ -621,6 +625,7 @@ ZQBoolean ConvertTimeOfDayValue(const char *buffer, int *timeOfDayVal) {
 }
 
 ZQBoolean parsedate(const char *dateStr, const char *format, int yearCutoff, ZQDateStruct *date) {
+    if (dateStr == nullptr || format == nullptr || date == nullptr) return FALSE;
     struct tm tm;
     memset(&tm, 0, sizeof tm);
     const char *rest = strptime(dateStr, format, &tm);
@@ -648,6 +653,7 @@ ZQBoolean xparsedate(const char *dateStr, int yearCutoff, ZQDateStruct *date) {
 }
 
 int ConvertDateStringToJD(int yearCutoff, const char *dateStr, int *jd) {
+    if (jd == nullptr) return ZQ_ERROR_INVALID_DATE;
     *jd = 0;
     if (dateStr == nullptr) return 0;
     int result = InitDateTimeInfo();
@@ -668,6 +674,7 @@ int ConvertDateStringToJD(int yearCutoff, const char *dateStr, int *jd) {
 
 ZQBoolean ConvertFmtDateTimeStringToZQTimestamp(const char *charVal, const char *fmtp,
                                                 ZQTimestamp *t) {
+    if (t == nullptr) return FALSE;
     struct tm tm = TodayAtMidnight();
     if (zqstrptime(charVal, fmtp, &tm) == nullptr) return FALSE;
     tm.tm_isdst = -1;
@@ -676,6 +683,7 @@ ZQBoolean ConvertFmtDateTimeStringToZQTimestamp(const char *charVal, const char 
 
 ZQBoolean ConvertFmtTimeStringToTimeOfDayValue(const char *charVal, const char *fmtp,
                                                int *timeOfDayVal) {
+    if (timeOfDayVal == nullptr) return FALSE;
     struct tm tm;
     memset(&tm, 0, sizeof tm);
     if (zqstrptimeofday(charVal, fmtp, &tm) == nullptr) return FALSE;

@@ -272,6 +272,8 @@ TEST_F(DateTest, JulianDayFormatterWidthsEraAndBounds) {
         {jd, "%", ""},
     };
     for (const Case &c : cases) EXPECT_EQ(FormatJD(c.jd, c.fmt), c.text) << c.fmt;
+    // Day numbers far outside the range still format without reading past the name tables.
+    for (int far : {INT32_MIN, -100000000, INT32_MAX}) FormatJD(far, "%a %A %b %B %Y %j %D");
     // Output stops at the end of the buffer, terminated, and literals are cut whole.
     EXPECT_EQ(FormatJD(jd, "%Y-%m-%d", 5), "2015");
     EXPECT_EQ(FormatJD(jd, "ab\xC3\xA4", 4), "ab");
