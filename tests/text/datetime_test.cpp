@@ -745,3 +745,32 @@ TEST_F(DateTest, FormattersUseTheVariablesElseTheLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random texts built from the pieces of dates and times never crash a parser; each gives a
+// result or a refusal.
+TEST(DateRobustness, ArbitraryTextsAreParsedOrRefused) {
+    const char *pieces[] = {"12",          "/",  ":",  " ",    ",", "Dec", "December",
+                            "Friday",      "PM", "am", "2015", "-", ".",   "%",
+                            "99999999999", "\t", "0",  "31",   "x", "Sat"};
+    unsigned seed = 777;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        size_t n = next() % 8;
+        for (size_t i = 0; i < n; ++i) text += pieces[next() % std::size(pieces)];
+        int value = 0, jd = 0;
+        ZQBoolean relative = FALSE;
+        ConvertTimeValue(text.c_str(), static_cast<ZQBoolean>(round & 1), &value, &relative);
+        ConvertTimeOfDayValue(text.c_str(), &value);
+        ConvertDateStringToJD(-1, text.c_str(), &jd);
+        ConvertISODateStringToJD(text.c_str(), &jd);
+        struct tm tm = {};
+        tm.tm_mday = 1;
+        zqstrptime(text.c_str(), text.c_str(), &tm);
+        zqstrptimeofday(text.c_str(), text.c_str(), &tm);
+    }
+}
+
+}  // namespace

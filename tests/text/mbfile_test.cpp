@@ -136,6 +136,24 @@ TEST_F(MbFileTest, InvalidBytesOfAFullBlockBecomeQuestionMarks) {
     fclose(f);
 }
 
+TEST_F(MbFileTest, RandomBytesAreReadWholeWithOnlyRepairsChanged) {
+    unsigned seed = 99;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int codeSet : {ZQ_CODESET_EUCJP, ZQ_CODESET_SJIS, ZQ_CODESET_UTF8}) {
+        std::string bytes;
+        for (int i = 0; i < 3 * kBlock + 100; ++i)
+            bytes += static_cast<char>(next() % 4 ? 0x80 + next() % 0x80 : next() % 0x80);
+        FILE *f = fopen(Write("random", bytes).c_str(), "rb");
+        std::vector<int> lengths;
+        std::string all = ReadBlocks(f, codeSet, &lengths);
+        fclose(f);
+        ASSERT_EQ(all.size(), bytes.size()) << codeSet;
+        for (size_t i = 0; i < all.size(); ++i)
+            ASSERT_TRUE(all[i] == bytes[i] || all[i] == '?') << codeSet << " at " << i;
+        for (size_t i = 0; i + 1 < lengths.size(); ++i) EXPECT_GT(lengths[i], kBlock - 18);
+    }
+}
+
 TEST_F(MbFileTest, LinesConvertOnTheWayInAndOut) {
     std::string text = kKanji + " line one\n" + kKanji + kKanji + "\n";
     std::string euc = reftools::PyEncode(text, "euc_jp");

@@ -199,3 +199,33 @@ TEST(Mime, LineReaderJoinsSoftBreaksAndConverts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random bytes, escape sequences and equals signs never make the encoders or decoders write past
+// their documented room (the sanitizer build checks every access).
+TEST(Mime, ArbitraryBytesStayWithinTheirRoom) {
+    NativeCodeSet native(ZQ_CODESET_UTF8);
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const char alphabet[] = "\x1b$B(J=?_ \t\r\nAz09\x80\xff\xe6\x97\xa5";
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        size_t len = next() % 120;
+        for (size_t i = 0; i < len; ++i) {
+            char c = alphabet[next() % (sizeof alphabet - 1)];
+            text += c ? c : 'x';
+        }
+        std::vector<char> qp(ZQ_QUOTED_PRINTABLE_SIZE(text.size()));
+        convertToQuotedPrintable(qp.data(), text.c_str());
+        std::vector<char> plain(text.size() + 1);
+        convertFromQuotedPrintable(plain.data(), text.c_str());
+        std::vector<char> subject(ZQ_MAIL_SUBJECT_SIZE(text.size()));
+        char *end = convertSubjectToBase64(subject.data(), text.c_str(), "iso-2022-jp");
+        ASSERT_LT(static_cast<size_t>(end - subject.data()), subject.size());
+        for (int mail : {ZQ_CODESET_JIS, ZQ_CODESET_UTF8, ZQ_CODESET_8859_2})
+            convertSubjectForMail(subject.data(), text.c_str(), mail, ZQ_CODESET_UTF8);
+    }
+}
+
+}  // namespace
