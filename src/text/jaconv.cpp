@@ -107,6 +107,12 @@ int NextByte(FILE *in) {
 
 }  // namespace
 
+// A JIS X 0212 character (0x8F and two EUC bytes): neither Shift-JIS nor JIS can hold it, so
+// it becomes one substitution character instead of bytes that read as two other characters.
+static bool SupplementaryKanji(unsigned b, const unsigned char *in) {
+    return b == 0x8F && in[0] >= 0xA1 && in[0] <= 0xFE && in[1] >= 0xA1 && in[1] <= 0xFE;
+}
+
 extern "C" {
 
 void sjis2jis(unsigned *p1, unsigned *p2) {
@@ -169,6 +175,11 @@ unsigned char *euc2shiftx(unsigned char *in, unsigned char *out, size_t outSize)
     ConvSink sink(out, outSize);
     while (*in != '\0') {
         unsigned b = *in++;
+        if (SupplementaryKanji(b, in)) {
+            sink.put('?');
+            in += 2;
+            continue;
+        }
         if (EucByte(b) || b == 0x8E) {
             if (*in == '\0') {
                 sink.put(b);
@@ -227,6 +238,11 @@ unsigned char *euc2jisx(unsigned char *in, unsigned char *out, size_t outSize) {
     JisWriter jis(sink);
     while (*in != '\0') {
         unsigned b = *in++;
+        if (SupplementaryKanji(b, in)) {
+            jis.single('?');
+            in += 2;
+            continue;
+        }
         if ((EucByte(b) || b == 0x8E) && *in != '\0') {
             unsigned t = *in++;
             if (b == 0x8E && Kana(t)) {

@@ -349,3 +349,26 @@ TEST(ConvertHelpers, FullWidthNumbersAndByteSum) {
 }
 
 }  // namespace
+
+TEST(ConvertTableFree, SupplementaryKanjiBecomeOneSubstitute) {
+    // JIS X 0212 (0x8F and two bytes) has no Shift-JIS or JIS form: one '?' stands in, and the
+    // text around it is not disturbed.
+    const std::string euc = "a\x8F\xAB\xB1" "b\xA4\xA2";  // a, e-acute (0212), b, hiragana a
+    struct Case {
+        int to;
+        std::string want;
+    } cases[] = {
+        {ZQ_CODESET_SJIS, "a?b\x82\xA0"},
+        {ZQ_CODESET_UTF8, "a?b\xE3\x81\x82"},
+        {ZQ_CODESET_JIS, "a?b\x1B$B$\"\x1B(J"},
+    };
+    for (const Case &c : cases) {
+        std::vector<char> out(mbConvertedSizeBound(ZQ_CODESET_EUCJP, c.to, euc.size()));
+        size_t len = 0;
+        ASSERT_EQ(convertStrExtSized(euc.c_str(), ZQ_CODESET_EUCJP, out.data(), out.size(), c.to,
+                                     &len),
+                  ZQ_CONV_OK)
+            << c.to;
+        EXPECT_EQ(std::string(out.data(), len), c.want) << c.to;
+    }
+}
