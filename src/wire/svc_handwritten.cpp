@@ -11,6 +11,14 @@ bool_t xdr_ZqGuardedBytes(XDR *xdrs, ZqGuardedBytes *objp) {
     });
 }
 
+bool_t xdr_ZqGuardedTextStringList(XDR *xdrs, ZqGuardedTextStringList *objp) {
+    return zqwire::GuardedStretch(xdrs, [&] {
+        return Zq_xdr_array(xdrs, reinterpret_cast<char **>(&objp->ZqGuardedTextStringList_val),
+                            &objp->ZqGuardedTextStringList_len, ~0u, sizeof(ZqTextString),
+                            reinterpret_cast<xdrproc_t>(xdr_ZqTextString));
+    });
+}
+
 bool_t xdr_ZqServerIPAddr(XDR *xdrs, ZqServerIPAddr *objp) {
     // Freeing releases whatever was decoded, whatever the current bound.
     u_int bound = xdrs->x_op == XDR_FREE ? ~0u : static_cast<u_int>(ipaddrmaxlen());

@@ -12,6 +12,18 @@ bool_t zqplain_xdr_ZqGuardedBytes(XDR *xdrs, ZqGuardedBytes *objp) {
     return xdr_bytes(xdrs, &objp->ZqGuardedBytes_val, &objp->ZqGuardedBytes_len, ~0u);
 }
 
+namespace {
+bool_t PlainText(XDR *xdrs, ZqTextString *text) {
+    return xdr_bytes(xdrs, &text->ZqTextString_val, &text->ZqTextString_len, ~0u);
+}
+}  // namespace
+
+bool_t zqplain_xdr_ZqGuardedTextStringList(XDR *xdrs, ZqGuardedTextStringList *objp) {
+    return xdr_array(xdrs, reinterpret_cast<char **>(&objp->ZqGuardedTextStringList_val),
+                     &objp->ZqGuardedTextStringList_len, ~0u, sizeof(ZqTextString),
+                     reinterpret_cast<xdrproc_t>(PlainText));
+}
+
 // The reference knows no server: it takes the wider bound of protocol 19 on.
 bool_t zqplain_xdr_ZqServerIPAddr(XDR *xdrs, ZqServerIPAddr *objp) {
     return xdr_string(xdrs, objp, 47);
