@@ -20,6 +20,7 @@ set(ZQ_SCHEMA_C ${ZQ_GEN_DIR}/zq_schema_xdr.c)
 set(ZQ_PLAIN_NAMES_H ${ZQ_GEN_DIR}/zq_plain_names.h)
 set(ZQ_PLAIN_H ${ZQ_GEN_DIR}/zq_plain.h)
 set(ZQ_SCHEMA_SAMPLES ${ZQ_GEN_DIR}/zq_schema_samples.inc)
+set(ZQ_CASTS_H ${ZQ_GEN_DIR}/zq_handwritten_casts.h)
 
 add_custom_command(OUTPUT ${ZQ_SCHEMA_X}
   COMMAND ${ZQGEN} concat --out ${ZQ_SCHEMA_X} ${ZQ_SCHEMA_FILES}
@@ -33,8 +34,9 @@ add_custom_command(OUTPUT ${ZQ_SCHEMA_H} ${ZQ_SCHEMA_C}
   DEPENDS ${ZQ_SCHEMA_X}
   WORKING_DIRECTORY ${ZQ_GEN_DIR}
   COMMENT "rpcgen: wire record types and routines" VERBATIM)
-add_custom_command(OUTPUT ${ZQ_PLAIN_NAMES_H} ${ZQ_PLAIN_H} ${ZQ_SCHEMA_SAMPLES}
+add_custom_command(OUTPUT ${ZQ_PLAIN_NAMES_H} ${ZQ_PLAIN_H} ${ZQ_SCHEMA_SAMPLES} ${ZQ_CASTS_H}
   COMMAND ${ZQGEN} plain --names ${ZQ_PLAIN_NAMES_H} --decls ${ZQ_PLAIN_H} ${ZQ_SCHEMA_FILES}
+  COMMAND ${ZQGEN} casts --out ${ZQ_CASTS_H} ${ZQ_SCHEMA_FILES}
   COMMAND ${ZQGEN} samples --out ${ZQ_SCHEMA_SAMPLES} ${ZQ_SCHEMA_FILES}
   DEPENDS ${ZQ_SCHEMA_FILES} ${ZQGEN_SOURCES}
   COMMENT "zqgen: plain reference names and record samples" VERBATIM)
@@ -46,12 +48,13 @@ set(ZQ_GENERATED_C_OPTIONS -Wno-unused-variable)
 # compilation after the generators.
 set(ZQ_PLAIN_HANDWRITTEN ${CMAKE_SOURCE_DIR}/src/wire/plain_handwritten.cpp)
 list(REMOVE_ITEM ZQ_CORE_SOURCES ${ZQ_PLAIN_HANDWRITTEN})
-list(APPEND ZQ_CORE_SOURCES ${ZQ_SCHEMA_C} ${ZQ_SCHEMA_H} ${ZQ_PLAIN_H} ${ZQ_SCHEMA_SAMPLES})
+list(APPEND ZQ_CORE_SOURCES ${ZQ_SCHEMA_C} ${ZQ_SCHEMA_H} ${ZQ_PLAIN_H} ${ZQ_SCHEMA_SAMPLES}
+  ${ZQ_CASTS_H})
 set_source_files_properties(${ZQ_SCHEMA_C} PROPERTIES COMPILE_OPTIONS "${ZQ_GENERATED_C_OPTIONS}")
 
 # The plain reference: the same generated routines without the hooks, renamed.
 add_library(zqwire_plain STATIC ${ZQ_SCHEMA_C} ${ZQ_PLAIN_HANDWRITTEN} ${ZQ_PLAIN_NAMES_H}
-  ${ZQ_PLAIN_H})
+  ${ZQ_PLAIN_H} ${ZQ_CASTS_H})
 target_compile_definitions(zqwire_plain PRIVATE ZQ_XDR_PLAIN)
 target_compile_options(zqwire_plain PRIVATE
   "$<$<COMPILE_LANGUAGE:C>:SHELL:-include ${ZQ_PLAIN_NAMES_H}>"
@@ -59,15 +62,22 @@ target_compile_options(zqwire_plain PRIVATE
 target_include_directories(zqwire_plain PUBLIC ${ZQ_GEN_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zqwire_plain PUBLIC zqcore)
 
-# Once the test, benchmark and fuzz folders have made their targets: the wire programs link the
+# Once the test and benchmark folders have made their targets: the wire programs link the
 # plain reference, and zqgen's own tests join the suite.
 function(zq_schema_attach)
-  foreach(target zq_wire_tests wire_bench wire_fuzz)
+  foreach(target zq_wire_tests wire_bench)
     if(TARGET ${target})
       target_link_libraries(${target} PRIVATE zqwire_plain)
     endif()
   endforeach()
   if(ZQ_BUILD_TESTS)
+    # A short seeded run of the wire fuzz target: part of every suite, the sanitizer one above all.
+    add_executable(wire_fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/wire_fuzz.cpp)
+    target_compile_definitions(wire_fuzz_replay PRIVATE ZQ_FUZZ_STANDALONE)
+    target_compile_options(wire_fuzz_replay PRIVATE ${ZQ_CXX_WARNINGS})
+    target_link_libraries(wire_fuzz_replay PRIVATE zqwire_plain zqcore)
+    add_test(NAME wire_fuzz_replay COMMAND wire_fuzz_replay 100000)
+    set_tests_properties(wire_fuzz_replay PROPERTIES LABELS wire)
     add_test(NAME zqgen_tests
       COMMAND ${Python3_EXECUTABLE} -m unittest discover -s ${CMAKE_SOURCE_DIR}/tools/zqgen
               -p "test_*.py")

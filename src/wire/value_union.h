@@ -37,12 +37,15 @@ bool_t ValueStructRoutine(XDR *xdrs, ZqValueStruct *objp) {
         }
     }
     if (layout == 0) {
-        int version = P::ProtocolVersion();
-        if (objp->dataType == 11 && version >= 8) objp->dataType = 49;
+        // The server's version is read for attachments only; decoding takes the type as sent.
+        if (objp->dataType == 11 && xdrs->x_op != XDR_DECODE && P::ProtocolVersion() >= 8)
+            objp->dataType = 49;
         if (!xdr_u_int(xdrs, &objp->dataType)) return FALSE;
         switch (objp->dataType) {
         case 11: layout = ZQ_ATTACH_LAYOUT_6; break;
-        case 49: layout = version <= 11 ? ZQ_ATTACH_LAYOUT_11 : ZQ_ATTACH_LAYOUT_8; break;
+        case 49:
+            layout = P::ProtocolVersion() <= 11 ? ZQ_ATTACH_LAYOUT_11 : ZQ_ATTACH_LAYOUT_8;
+            break;
         case 50: layout = ZQ_ATTACH_LAYOUT_11; break;
         default: break;
         }

@@ -14,21 +14,8 @@
 #define xdr_pointer Zq_xdr_pointer
 #endif
 
-/* The hand-written fixed-buffer records are unknown to the generator's routine pass, which then
- * passes the address of the member array; these casts hand the routines the buffer they expect
- * (the same address). */
-#ifndef ZQ_XDR_PLAIN
-#define xdr_ZqNameType15(x, p) xdr_ZqNameType15((x), (char *)(p))
-#define xdr_ZqAccessNameType15(x, p) xdr_ZqAccessNameType15((x), (char *)(p))
-#define xdr_ZqPasswordTypePre12(x, p) xdr_ZqPasswordTypePre12((x), (char *)(p))
-#define xdr_ZqRandomBytes(x, p) xdr_ZqRandomBytes((x), (char *)(p))
-#define xdr_ZqPreMasterKey(x, p) xdr_ZqPreMasterKey((x), (char *)(p))
-#else
-#define zqplain_xdr_ZqNameType15(x, p) zqplain_xdr_ZqNameType15((x), (char *)(p))
-#define zqplain_xdr_ZqAccessNameType15(x, p) zqplain_xdr_ZqAccessNameType15((x), (char *)(p))
-#define zqplain_xdr_ZqPasswordTypePre12(x, p) zqplain_xdr_ZqPasswordTypePre12((x), (char *)(p))
-#define zqplain_xdr_ZqRandomBytes(x, p) zqplain_xdr_ZqRandomBytes((x), (char *)(p))
-#define zqplain_xdr_ZqPreMasterKey(x, p) zqplain_xdr_ZqPreMasterKey((x), (char *)(p))
-#endif
+/* The hand-written fixed-buffer records are unknown to rpcgen's routine pass, which then passes
+ * the address of the member array; zqgen writes the casts that hand the routines their buffer. */
+#include "zq_handwritten_casts.h"
 
 #endif

@@ -11,8 +11,10 @@ ZQ_EXTERN_C_BEGIN
 
 /* The largest string, counted byte array or element array one member may occupy in memory. */
 #define ZQ_WIRE_MAX_ITEM_BYTES (256u * 1024u * 1024u)
-/* The deepest nesting of optional members (qualifier and operand trees) a decoder accepts. */
-#define ZQ_WIRE_MAX_DEPTH 256
+/* The deepest nesting of optional members (qualifier and operand trees) a decoder accepts: a
+ * chain of several hundred and-ed terms passes, while the stack of a host thread (each level
+ * costs a few hundred bytes) is never at risk. */
+#define ZQ_WIRE_MAX_DEPTH 512
 
 /* Bytes still to be read from a memory stream being decoded; 0xFFFFFFFF when the stream cannot
  * tell (record streams). */

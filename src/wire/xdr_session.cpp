@@ -42,4 +42,13 @@ void ZqWireRestoreCounters(ZQSessionControlBlock *block, ZqWireCounters saved) {
     block->skipSvrClntBytesConversion = saved.bytes;
 }
 
+bool_t ZqWireRunRecord(XDR *xdrs, xdrproc_t proc, void *record) {
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
+    if (block == nullptr) return proc(xdrs, record, ~0u);
+    ZqWireCounters saved = ZqWireSaveCounters(block);
+    bool_t ok = proc(xdrs, record, ~0u);
+    ZqWireRestoreCounters(block, saved);
+    return ok;
+}
+
 }  // extern "C"

@@ -3,6 +3,8 @@
 #ifndef ZQ_WIRE_XDR_SESSION_H
 #define ZQ_WIRE_XDR_SESSION_H
 
+#include <rpc/rpc.h>
+
 #include "core/session.h"
 
 ZQ_EXTERN_C_BEGIN
@@ -21,6 +23,12 @@ typedef struct ZqWireCounters {
 } ZqWireCounters;
 ZqWireCounters ZqWireSaveCounters(const ZQSessionControlBlock *block);
 void ZqWireRestoreCounters(ZQSessionControlBlock *block, ZqWireCounters saved);
+
+/* Runs a record routine with the counters of the thread's session saved before it and put back
+ * after it, whatever it returns: a guarded stretch that fails midway (the routine returns before
+ * its closing guard) leaves no suspended conversion behind. The RPC call wrapper and the memory
+ * packaging run their argument and result routines through it. */
+bool_t ZqWireRunRecord(XDR *xdrs, xdrproc_t proc, void *record);
 
 ZQ_EXTERN_C_END
 

@@ -207,6 +207,33 @@ TEST_F(Conversion, GuardedBinaryGoesUnconvertedAndTheCountersComeBack) {
     EXPECT_EQ(block_->skipSvrClntCharStrConversion, 255);
 }
 
+// A record of the guarded shape whose binary member fails: the routine returns before Off.
+struct Guarded {
+    ZqsGuardOpaqueOn on;
+    ZqTextString data;
+    ZqsGuardOpaqueOff off;
+};
+bool_t xdr_Guarded(XDR *xdrs, Guarded *g) {
+    if (!xdr_ZqsGuardOpaqueOn(xdrs, &g->on)) return FALSE;
+    if (!xdr_ZqTextString(xdrs, &g->data)) return FALSE;
+    return xdr_ZqsGuardOpaqueOff(xdrs, &g->off);
+}
+
+TEST_F(Conversion, ARecordRunKeepsTheCountersWhenAGuardedStretchFails) {
+    UseIconv();
+    block_->skipSvrClntBytesConversion = 2;
+    Guarded g{};
+    Bytes cut = Words({8, 1});  // eight bytes announced, four received
+    XDR xdrs;
+    xdrmem_create(&xdrs, reinterpret_cast<char *>(cut.data()), 8, XDR_DECODE);
+    EXPECT_FALSE(ZqWireRunRecord(&xdrs, reinterpret_cast<xdrproc_t>(xdr_Guarded), &g));
+    xdr_destroy(&xdrs);
+    EXPECT_EQ(block_->skipSvrClntBytesConversion, 2);
+    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 0);
+    Free(reinterpret_cast<xdrproc_t>(xdr_Guarded), &g);
+    EXPECT_EQ(block_->skipSvrClntBytesConversion, 2);  // On and Off balance when freeing
+}
+
 TEST_F(Conversion, Field102LeavesUnconvertedAndReturnsConverted) {
     UseIconv();
     char secret[] = "p\xE9";

@@ -48,6 +48,24 @@ TEST_F(SchemaWalk, EverySampleRoundTripsThroughOurRoutinesAndThePlainReference) 
     EXPECT_EQ(walked, sizeof kSchemaSamples / sizeof kSchemaSamples[0]);
 }
 
+TEST_F(SchemaWalk, AsciiSamplesRoundTripWithConversionInForce) {
+    // The samples' texts are ASCII, so converting both ways must give back the very bytes:
+    // counted texts carry their zero on the wire and lose it in memory, fixed buffers are cut
+    // and terminated within their size.
+    UseIconv();
+    for (const ZqSchemaSample &s : kSchemaSamples) {
+        SCOPED_TRACE(std::string(s.record) + " " + s.label);
+        Bytes sample(s.bytes, s.bytes + s.length);
+        ResetCounters();
+        Storage record(s.size);
+        ASSERT_TRUE(Decode(s.routine, sample, record.p));
+        Bytes again;
+        ASSERT_TRUE(Encode(s.routine, record.p, &again));
+        EXPECT_EQ(ToHex(again), ToHex(sample));
+        Free(s.routine, record.p);
+    }
+}
+
 TEST_F(SchemaWalk, EveryTruncatedSampleFailsAndFreesWhatItDecoded) {
     for (const ZqSchemaSample &s : kSchemaSamples) {
         SCOPED_TRACE(std::string(s.record) + " " + s.label);

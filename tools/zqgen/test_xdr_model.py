@@ -144,6 +144,24 @@ class SampleTest(unittest.TestCase):
         self.assertEqual(samples[2], struct.pack(">II", 5, 1))
 
 
+class PlainHeaderTest(unittest.TestCase):
+    def test_every_routine_is_renamed_and_declared_as_rpcgen_declares_it(self):
+        import tempfile
+        import zqgen
+        with tempfile.TemporaryDirectory() as tmp:
+            x = Path(tmp) / "t.x"
+            x.write_text("typedef opaque ZqName[31];\nstruct ZqRec { ZqName n; };\n")
+            names, decls = Path(tmp) / "names.h", Path(tmp) / "decls.h"
+            self.assertEqual(zqgen.main(["plain", "--names", str(names), "--decls", str(decls),
+                                         str(x)]), 0)
+            self.assertIn("#define xdr_ZqRec zqplain_xdr_ZqRec", names.read_text())
+            text = decls.read_text()
+            self.assertIn("bool_t zqplain_xdr_ZqName(XDR *, ZqName);", text)
+            self.assertIn("bool_t zqplain_xdr_ZqRec(XDR *, ZqRec *);", text)
+            x.write_text("struct ZqRec { ZqMissing m; };\n")
+            self.assertEqual(zqgen.main(["records", str(x)]), 1)
+
+
 class CommittedSchemaTest(unittest.TestCase):
     """The schema in schema/*.x as the build sees it."""
 
