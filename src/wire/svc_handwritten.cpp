@@ -19,6 +19,10 @@ bool_t xdr_ZqGuardedTextStringList(XDR *xdrs, ZqGuardedTextStringList *objp) {
     });
 }
 
+bool_t xdr_ZqGuardedImageData(XDR *xdrs, ZqGuardedImageData *objp) {
+    return zqwire::GuardedStretch(xdrs, [&] { return xdr_ZqImageDataStruct(xdrs, objp); });
+}
+
 bool_t xdr_ZqServerIPAddr(XDR *xdrs, ZqServerIPAddr *objp) {
     // Freeing releases whatever was decoded, whatever the current bound.
     u_int bound = xdrs->x_op == XDR_FREE ? ~0u : static_cast<u_int>(ipaddrmaxlen());

@@ -24,6 +24,10 @@ bool_t zqplain_xdr_ZqGuardedTextStringList(XDR *xdrs, ZqGuardedTextStringList *o
                      reinterpret_cast<xdrproc_t>(PlainText));
 }
 
+bool_t zqplain_xdr_ZqGuardedImageData(XDR *xdrs, ZqGuardedImageData *objp) {
+    return xdr_bytes(xdrs, &objp->content.content_val, &objp->content.content_len, ~0u);
+}
+
 // The reference knows no server: it takes the wider bound of protocol 19 on.
 bool_t zqplain_xdr_ZqServerIPAddr(XDR *xdrs, ZqServerIPAddr *objp) {
     return xdr_string(xdrs, objp, 47);
