@@ -45,6 +45,115 @@ protected:
     }
 };
 
+// ---- sizes the record tables state -------------------------------------------------------
+
+template <class T>
+size_t WireSize(xdrproc_t proc, T *record) {
+    Bytes wire;
+    EXPECT_TRUE(Encode(proc, record, &wire));
+    return wire.size();
+}
+#define EMPTY_SIZE(name) [] { name r{}; return WireSize(PROC(name), &r); }()
+
+TEST_F(ServiceRecords, EmptyRecordsHaveTheSizesTheRecordTablesGive) {
+    // Zeroed records: NULL strings go out empty, every list as a count of 0.
+    const size_t c6 = EMPTY_SIZE(ZqControlStruct6), c11 = EMPTY_SIZE(ZqControlStruct11),
+                 c12 = EMPTY_SIZE(ZqControlStruct12);
+    const size_t status = 4;
+    struct Case {
+        const char *what;
+        size_t got, expected;
+    };
+    const Case cases[] = {
+        {"control-only argument", EMPTY_SIZE(ZqControlOnly14In), c12},
+        {"app state list argument", EMPTY_SIZE(ZqGetListApplicationState12In), c12},
+        {"verify user 12 and 18", EMPTY_SIZE(ZqVerifyUser12Out), EMPTY_SIZE(ZqVerifyUser18Out)},
+        {"random bytes without a length", EMPTY_SIZE(ZqKeyExchangeBegin12In), c12 + 20},
+        {"31-byte user name", EMPTY_SIZE(ZqReleaseCurrentUser11In), c11 + 32 + 4},
+        {"255-byte user name", EMPTY_SIZE(ZqReleaseCurrentUser12In), c12 + 256 + 4},
+        {"group list by 31-byte name", EMPTY_SIZE(ZqGetListGroup6In), c6 + 32},
+        {"role list names", EMPTY_SIZE(ZqGetListRole12In), c12 + 256 + 256 + 4},
+        {"active-link name", EMPTY_SIZE(ZqExecuteProcessForActiveLink12In), c12 + 256 + 7 * 4},
+        {"signal list", EMPTY_SIZE(ZqSignal12In), c12 + 4},
+        {"form-cache result 7", EMPTY_SIZE(ZqValidateFormCacheOut), c6 + 6 * 4 + status},
+        {"form-cache result 8", EMPTY_SIZE(ZqValidateFormCache8Out), c6 + 7 * 4 + status},
+        {"buffer result", EMPTY_SIZE(ZqStatusBuffer11Out), c11 + 4 + status},
+        {"localised request", EMPTY_SIZE(ZqGetLocalizedValue12In), c12 + 256 + 4 + 4},
+        {"XML delete result", EMPTY_SIZE(ZqXmlDeleteEntry12Out), c12 + status},
+        {"XML get argument", EMPTY_SIZE(ZqXmlGetEntry12In), c12 + 4 * 4},
+        {"export 7", EMPTY_SIZE(ZqExport6In), c6 + 4 + 4},
+        {"export 10", EMPTY_SIZE(ZqExport10In), c6 + 4 + 4 + 4 + 4 + 32},
+        {"export 15", EMPTY_SIZE(ZqExport15In), c12 + 4 + 4 + 4 + 4 + 32 + 4},
+        {"import 14 as 12", EMPTY_SIZE(ZqImport14In), EMPTY_SIZE(ZqImport12In)},
+        {"expand query menu 18", EMPTY_SIZE(ZqExpandQueryMenu18Out),
+         EMPTY_SIZE(ZqExpandQueryMenu15Out) + 4},
+        {"entry points, empty lists", EMPTY_SIZE(ZqGetMultipleEntryPoints15Out), c12 + 12 * 4 + status},
+        {"entry points 10 display tag", EMPTY_SIZE(ZqGetMultipleEntryPointsIn), c6 + 4 * 4 + 256 + 8},
+        {"entry points 15 display tag", EMPTY_SIZE(ZqGetMultipleEntryPoints15In), c12 + 4 * 4 + 4 + 8},
+        {"create fields 15", EMPTY_SIZE(ZqCreateMultipleFields15In), c12 + 4 + 15 * 4},
+        {"create fields 16", EMPTY_SIZE(ZqCreateMultipleFields16In), c12 + 4 + 16 * 4},
+        {"set fields 16", EMPTY_SIZE(ZqSetMultipleFields16In), c12 + 4 + 16 * 4},
+        {"multi-form 17 argument", EMPTY_SIZE(ZqGetListEntryWithMultiSchemaFields17In),
+         c12 + 4 * 4 + 4 * 4 + 4 + 4},
+        {"user context", EMPTY_SIZE(ZqWfdGetUserContext14Out), c12 + 256 + 4 + 4 + 16 + 4 + 8 + status},
+        {"breakpoint list", EMPTY_SIZE(ZqWfdListBreakpoints14Out), c12 + 4 + status},
+        {"image set 14", EMPTY_SIZE(ZqSetCreateImage14In), c12 + 10 * 4},
+        {"image set 15", EMPTY_SIZE(ZqSetCreateImage15In), EMPTY_SIZE(ZqSetCreateImage14In) + 8},
+        {"create group 20", EMPTY_SIZE(ZqCreateGroup20In), 3 * 4 + 3 * 4 + 4 + 4 + 4},
+        {"bulk result", EMPTY_SIZE(ZqBulkEntry12Out), c12 + status + 4},
+    };
+    for (const Case &c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+
+    // Two change times: a count and 16 bytes each.
+    ZqObjectChangeTimestamps times[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    ZqGetObjectChangeTimesOut changes{};
+    changes.objectChanges.ZqObjectChangeTimestampsList_len = 2;
+    changes.objectChanges.ZqObjectChangeTimestampsList_val = times;
+    EXPECT_EQ(WireSize(PROC(ZqGetObjectChangeTimesOut), &changes), c12 + 4 + 32 + status);
+}
+
+TEST_F(ServiceRecords, NameBoundsFollowTheLayout) {
+    std::string n32(32, 'n'), n255(255, 'n'), n256(256, 'n');
+    Bytes wire;
+    ZqValidateFormCacheIn cache7{};
+    cache7.form = n32.data();
+    EXPECT_FALSE(Encode(PROC(ZqValidateFormCacheIn), &cache7, &wire));
+    ZqValidateFormCache8In cache8{};
+    cache8.form = n255.data();
+    EXPECT_TRUE(Encode(PROC(ZqValidateFormCache8In), &cache8, &wire));
+    ZqGetStructureText6In text6{};
+    text6.objName = n32.data();
+    EXPECT_FALSE(Encode(PROC(ZqGetStructureText6In), &text6, &wire));
+    ZqGetStructureText11In text11{};
+    text11.objName = n32.data();
+    EXPECT_TRUE(Encode(PROC(ZqGetStructureText11In), &text11, &wire));
+    ZqGetSupportFile6In file6{};
+    file6.name = n32.data();
+    EXPECT_FALSE(Encode(PROC(ZqGetSupportFile6In), &file6, &wire));
+    ZqGetSupportFile8In file8{};
+    file8.name = n32.data();
+    EXPECT_TRUE(Encode(PROC(ZqGetSupportFile8In), &file8, &wire));
+    ZqRunEscalation14In escalation{};
+    escalation.escalationName = n256.data();
+    EXPECT_FALSE(Encode(PROC(ZqRunEscalation14In), &escalation, &wire));
+    ZqGetListGroup8In group8{};
+    group8.password = n32.data();
+    EXPECT_FALSE(Encode(PROC(ZqGetListGroup8In), &group8, &wire));
+    ZqGetListGroup10In group10{};
+    group10.password = n32.data();
+    EXPECT_TRUE(Encode(PROC(ZqGetListGroup10In), &group10, &wire));
+    ZqRegisterForNotifications12In alert{};
+    std::string n66(66, '1');
+    alert.clientAddr = n66.data();
+    EXPECT_FALSE(Encode(PROC(ZqRegisterForNotifications12In), &alert, &wire));
+    ZqDeleteGroup2In group2{};
+    group2.group = n32.data();
+    EXPECT_FALSE(Encode(PROC(ZqDeleteGroup2In), &group2, &wire));
+    ZqDeleteGroup12In group12{};
+    group12.group = n255.data();
+    EXPECT_TRUE(Encode(PROC(ZqDeleteGroup12In), &group12, &wire));
+}
+
 // ---- bulk entry ---------------------------------------------------------------------------
 
 TEST_F(ServiceRecords, BulkEntryListsCarryEveryArmAndRefuseAnUnknownCallType) {
