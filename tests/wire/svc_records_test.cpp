@@ -4,6 +4,7 @@
 // deep in every family, up to and past the decoders' depth limit.
 #include "wire_fixture.h"
 
+#include "wire/svc_copy.h"
 #include "wire/xdr_limits.h"
 #include "zq_schema_samples.inc"
 
@@ -152,6 +153,36 @@ TEST_F(ServiceRecords, NameBoundsFollowTheLayout) {
     ZqDeleteGroup12In group12{};
     group12.group = n255.data();
     EXPECT_TRUE(Encode(PROC(ZqDeleteGroup12In), &group12, &wire));
+}
+
+// ---- key exchange -------------------------------------------------------------------------
+
+TEST_F(ServiceRecords, FinalArgumentOwnsItsCopyOfTheBeginResultsControlRecord) {
+    UseIconv();  // differing code sets: the copy must still be byte for byte
+    ZqKeyExchangeBegin12Out begin{};
+    ASSERT_TRUE(Decode(PROC(ZqKeyExchangeBegin12Out), BytesOf(SampleOf("ZqKeyExchangeBegin12Out")),
+                       &begin));
+    free(begin.control.user);
+    begin.control.user = strdup("us\xE9r");  // as decoded for a windows-1252 client
+    ZqKeyExchangeFinal12In final{};
+    ASSERT_TRUE(ZqWireCopyRecord(PROC(ZqControlStruct12), &begin.control, &final.control,
+                                 sizeof final.control));
+    final.sessionId = begin.sessionId;
+    Bytes expected;
+    ASSERT_TRUE(Encode(PROC(ZqControlStruct12), &begin.control, &expected));
+    Free(PROC(ZqKeyExchangeBegin12Out), &begin);  // the dispatcher frees the Begin result
+
+    EXPECT_STREQ(final.control.user, "us\xE9r");
+    Bytes copy;
+    ASSERT_TRUE(Encode(PROC(ZqControlStruct12), &final.control, &copy));
+    EXPECT_EQ(ToHex(copy), ToHex(expected));
+    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 0);
+    EXPECT_EQ(block_->skipSvrClntBytesConversion, 0);
+    Free(PROC(ZqKeyExchangeFinal12In), &final);  // released once, after Final
+
+    Unbind();
+    ZqControlStruct12 none{};
+    EXPECT_FALSE(ZqWireCopyRecord(PROC(ZqControlStruct12), &final.control, &none, sizeof none));
 }
 
 // ---- bulk entry ---------------------------------------------------------------------------
