@@ -24,9 +24,13 @@ int FuzzConvert(const char *src, int from, char *dst, size_t dstSize, int to) {
     size_t n = 0;
     for (const char *p = src; *p && n + 3 < dstSize; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x80) dst[n++] = static_cast<char>(c);
-        else if (to == ZQ_CODESET_UTF8) { dst[n++] = '\xC3'; dst[n++] = '\xA9'; }
-        else if (from == ZQ_CODESET_UTF8 && (c & 0xC0) == 0xC0) dst[n++] = '\xE9';
+        if (c < 0x80)
+            dst[n++] = static_cast<char>(c);
+        else if (to == ZQ_CODESET_UTF8) {
+            dst[n++] = '\xC3';
+            dst[n++] = '\xA9';
+        } else if (from == ZQ_CODESET_UTF8 && (c & 0xC0) == 0xC0)
+            dst[n++] = '\xE9';
     }
     dst[n] = '\0';
     return 1;
@@ -63,9 +67,10 @@ void DecodeAndFree(xdrproc_t proc, const uint8_t *data, size_t size) {
 
 // The records each input is decoded as; the seeds are their schema samples.
 const char *const kFuzzedRecords[] = {
-    "ZqFilterActionList14", "ZqFilterActionList6", "ZqActiveLinkActionList14",
-    "ZqActiveLinkActionList6", "ZqAssignStruct8", "ZqCharMenuStruct15", "ZqCharMenuStruct8",
-    "ZqCharMenuStruct2", "ZqFieldLimitStruct15", "ZqGetFilter14Out", "ZqGetCharMenu15Out",
+    "ZqFilterActionList14",    "ZqFilterActionList6", "ZqActiveLinkActionList14",
+    "ZqActiveLinkActionList6", "ZqAssignStruct8",     "ZqCharMenuStruct15",
+    "ZqCharMenuStruct8",       "ZqCharMenuStruct2",   "ZqFieldLimitStruct15",
+    "ZqGetFilter14Out",        "ZqGetCharMenu15Out",
 };
 
 }  // namespace deffuzz
@@ -75,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ZQSessionControlBlock *block = Block();
     // The first byte picks the session's state; the rest is the reply.
     uint8_t mode = size ? data[0] : 0;
-    if (size) { ++data; --size; }
+    if (size) {
+        ++data;
+        --size;
+    }
     block->clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
     block->serverCodeSet = ZQ_CODESET_UTF8;
     block->skipSvrClntCharStrConversion = 0;
@@ -124,25 +132,29 @@ unsigned long Replay(unsigned long iterations) {
         ++runs;
     }
     // Discriminants just past the last arm, the sign bit, counts and lengths at their limits.
-    static const uint32_t edges[] = {0, 1, 2, 3, 9, 12, 13, 18, 19, 44, 0x7FFFFFFF, 0x80000000,
-                                     0xFFFFFFFF, 255, 256, 4096};
+    static const uint32_t edges[] = {0,  1,  2,          3,          9,          12,  13,  18,
+                                     19, 44, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 255, 256, 4096};
     for (unsigned long i = 0; i < iterations; ++i, ++runs) {
         std::vector<uint8_t> input = seeds[rnd() % seeds.size()];
         input[0] = static_cast<uint8_t>(rnd());
         for (unsigned k = rnd() % 4 + 1; k > 0 && input.size() > 5; --k) {
             size_t at = 1 + rnd() % (input.size() - 1);
             switch (rnd() % 3) {
-            case 0: input[at] ^= static_cast<uint8_t>(1u << (rnd() % 8)); break;
-            case 1: {
-                at = 1 + ((at - 1) & ~size_t{3});
-                if (at + 4 <= input.size()) {
-                    uint32_t v = edges[rnd() % (sizeof edges / sizeof edges[0])];
-                    for (int b = 0; b < 4; ++b)
-                        input[at + b] = static_cast<uint8_t>(v >> (24 - 8 * b));
+                case 0:
+                    input[at] ^= static_cast<uint8_t>(1u << (rnd() % 8));
+                    break;
+                case 1: {
+                    at = 1 + ((at - 1) & ~size_t{3});
+                    if (at + 4 <= input.size()) {
+                        uint32_t v = edges[rnd() % (sizeof edges / sizeof edges[0])];
+                        for (int b = 0; b < 4; ++b)
+                            input[at + b] = static_cast<uint8_t>(v >> (24 - 8 * b));
+                    }
+                    break;
                 }
-                break;
-            }
-            default: input.resize(at); break;
+                default:
+                    input.resize(at);
+                    break;
             }
         }
         LLVMFuzzerTestOneInput(input.data(), input.size());

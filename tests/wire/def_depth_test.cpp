@@ -21,7 +21,7 @@ Bytes Repeat(const Bytes &level, int times, const Bytes &end = {}) {
 }
 
 class DefDepth : public WireTest {
-protected:
+  protected:
     // Decodes into zeroed storage, frees whatever was decoded, returns the decode's result.
     template <class T>
     bool DecodeFree(xdrproc_t proc, const Bytes &wire) {
@@ -51,7 +51,8 @@ TEST_F(DefDepth, AssignmentTreesPastTheLimitFail) {
     ZqAssignStruct8 tree{};
     ASSERT_TRUE(Decode(PROC(ZqAssignStruct8), shallow, &tree));
     int depth = 0;
-    for (const ZqAssignStruct8 *a = &tree; a->assignType == 4; a = &a->ZqAssignStruct8_u.arithOp->operandLeft)
+    for (const ZqAssignStruct8 *a = &tree; a->assignType == 4;
+         a = &a->ZqAssignStruct8_u.arithOp->operandLeft)
         ++depth;
     EXPECT_EQ(depth, levels);
     Bytes again;

@@ -28,7 +28,7 @@ Bytes Fixed(const std::string &s, size_t n) {
 }
 
 class DefRecordBytes : public WireTest {
-protected:
+  protected:
     template <class T>
     Bytes Both(xdrproc_t ours, xdrproc_t plain, T *record) {
         Bytes a, b;
@@ -183,7 +183,8 @@ TEST_F(DefRecordBytes, TheSqlMenuIndexBlockWithAndWithoutAnInlineBuffer) {
     sql.sqlCommand = command;
     for (int i = 0; i < 5; ++i) sql.labelIndex[i] = i + 1;
     sql.valueIndex = -1;
-    const Bytes expected = Cat({Fixed("db1", 65), Text(command), Words({1, 2, 3, 4, 5, 0xFFFFFFFF})});
+    const Bytes expected =
+        Cat({Fixed("db1", 65), Text(command), Words({1, 2, 3, 4, 5, 0xFFFFFFFF})});
 
     Bytes aligned = Both(PROC(ZqCharMenuSQLStruct8), PLAIN(ZqCharMenuSQLStruct8), &sql);
     EXPECT_EQ(ToHex(aligned), ToHex(expected));
@@ -365,15 +366,15 @@ TEST_F(DefRecordBytes, NotifyLayoutsAndActionBounds) {
     // Close window: the kind alone in layout 6, with its flag from layout 8.
     ZqActiveLinkActionStruct6 close6{};
     close6.action = 12;
-    EXPECT_EQ(ToHex(Both(PROC(ZqActiveLinkActionStruct6), PLAIN(ZqActiveLinkActionStruct6),
-                         &close6)),
-              ToHex(Words({12})));
+    EXPECT_EQ(
+        ToHex(Both(PROC(ZqActiveLinkActionStruct6), PLAIN(ZqActiveLinkActionStruct6), &close6)),
+        ToHex(Words({12})));
     ZqActiveLinkActionStruct8 close8{};
     close8.action = 12;
     close8.ZqActiveLinkActionStruct8_u.closeWnd.closeAll = 1;
-    EXPECT_EQ(ToHex(Both(PROC(ZqActiveLinkActionStruct8), PLAIN(ZqActiveLinkActionStruct8),
-                         &close8)),
-              ToHex(Words({12, 1})));
+    EXPECT_EQ(
+        ToHex(Both(PROC(ZqActiveLinkActionStruct8), PLAIN(ZqActiveLinkActionStruct8), &close8)),
+        ToHex(Words({12, 1})));
 
     std::string menu(32, 'm');
     ZqFieldCharacteristics4 chars4{};
@@ -462,9 +463,23 @@ TEST_F(DefRecordBytes, LayoutsThatDifferByATrailingWord) {
 
     ZqIWfSetEntry12In set12{name, {0, nullptr}, {0, nullptr}};
     ZqIWfSetEntry13In set13{name, {0, nullptr}, {0, nullptr}, 2};
-    EXPECT_EQ(ToHex(Cat({Both(PROC(ZqIWfSetEntry12In), PLAIN(ZqIWfSetEntry12In), &set12),
-                         Words({2})})),
-              ToHex(Both(PROC(ZqIWfSetEntry13In), PLAIN(ZqIWfSetEntry13In), &set13)));
+    EXPECT_EQ(
+        ToHex(Cat({Both(PROC(ZqIWfSetEntry12In), PLAIN(ZqIWfSetEntry12In), &set12), Words({2})})),
+        ToHex(Both(PROC(ZqIWfSetEntry13In), PLAIN(ZqIWfSetEntry13In), &set13)));
+
+    // Layout 10 of the entry-list argument puts the useLocale flag before the mask.
+    char form[] = "HPD";
+    ZqGetListEntry8In list8{};
+    list8.schema = form;
+    list8.mask = 1;
+    ZqGetListEntry10In list10{};
+    list10.schema = form;
+    list10.useLocale = 1;
+    list10.mask = 1;
+    ASSERT_TRUE(Encode(PROC(ZqGetListEntry8In), &list8, &a));
+    ASSERT_TRUE(Encode(PROC(ZqGetListEntry10In), &list10, &b));
+    a.insert(a.end() - 4, {0, 0, 0, 1});
+    EXPECT_EQ(ToHex(a), ToHex(b));
 
     ZqIFlushSQL12Out flush{};
     EXPECT_EQ(ToHex(Both(PROC(ZqIFlushSQL12Out), PLAIN(ZqIFlushSQL12Out), &flush)),
@@ -546,6 +561,31 @@ TEST_F(DefRecordBytes, NameAndOwnerBoundsOfTheCallRecords) {
     ZqBeginTransaction18Out begin18{};
     begin18.status = {1, &status18};
     EXPECT_FALSE(Fails(PROC(ZqBeginTransaction18Out), &begin18));
+}
+
+TEST_F(DefRecordBytes, EntryBlocksPassUntouchedOnlyWithTheBytesCounterRaised) {
+    // Compressed bytes hold zeros and bytes above 0x7F. The record has no guards of its own:
+    // read as counted text under conversion they are cut at the first zero and transcoded, which
+    // is why the entry-block calls and the packaging raise the bytes counter around the records.
+    UseIconv();
+    char compressed[] = {'\x78', '\xE9', '\0', '\x01', '\x02'};
+    ZqEntryBlockStruct block{sizeof compressed, compressed};
+    ZqEntryBlockList list{1, &block};
+    Bytes transcoded;
+    ASSERT_TRUE(Encode(PROC(ZqEntryBlockList), &list, &transcoded));
+    EXPECT_EQ(ToHex(transcoded), ToHex(Cat({Words({1, 4}), Hex("78c3a900")})));
+
+    block_->skipSvrClntBytesConversion = 1;
+    Bytes raw;
+    ASSERT_TRUE(Encode(PROC(ZqEntryBlockList), &list, &raw));
+    EXPECT_EQ(ToHex(raw), ToHex(Cat({Words({1, 5}), Hex("78e9000102000000")})));
+    ZqEntryBlockList back{};
+    ASSERT_TRUE(Decode(PROC(ZqEntryBlockList), raw, &back));
+    ASSERT_EQ(back.ZqEntryBlockList_len, 1u);
+    EXPECT_EQ(back.ZqEntryBlockList_val[0].entryBlock.entryBlock_len, 5u);
+    EXPECT_EQ(memcmp(back.ZqEntryBlockList_val[0].entryBlock.entryBlock_val, compressed, 5), 0);
+    Free(PROC(ZqEntryBlockList), &back);
+    block_->skipSvrClntBytesConversion = 0;
 }
 
 }  // namespace

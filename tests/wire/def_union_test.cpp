@@ -26,8 +26,8 @@ std::vector<UnionCases> LoadUnionCases() {
     // This file lives in tests/wire of the source tree.
     std::string root = __FILE__;
     root = root.substr(0, root.rfind("/tests/wire/"));
-    std::string command = "python3 '" + root +
-                          "/tools/wire_crosscheck.py' --cases --files '[67][0-9]_*.x'";
+    std::string command =
+        "python3 '" + root + "/tools/wire_crosscheck.py' --cases --files '[67][0-9]_*.x'";
     std::vector<UnionCases> out;
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return out;
@@ -63,7 +63,7 @@ std::vector<uint32_t> Unnamed(const std::set<uint32_t> &cases) {
 }
 
 class DefUnions : public WireTest {
-protected:
+  protected:
     static void SetUpTestSuite() { unions_ = new std::vector<UnionCases>(LoadUnionCases()); }
     static void TearDownTestSuite() {
         delete unions_;
