@@ -13,7 +13,9 @@ ZQ_EXTERN_C_BEGIN
 
 /* Copies *source into *target, which must be zeroed storage of the same record. On failure
  * (no session, no memory) FALSE, and target holds nothing to release. Both conversion counters
- * are as before when it returns. */
+ * are as before when it returns. The copy is the record as it goes on the wire to the current
+ * server: an attachment value of data type 11 comes back in the layout that server reads (49),
+ * so copy records with attachments only where that is wanted. */
 bool_t ZqWireCopyRecord(xdrproc_t proc, const void *source, void *target, u_int size);
 
 ZQ_EXTERN_C_END
