@@ -38,8 +38,7 @@ bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded) {
 
 enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp,
                            xdrproc_t xres, caddr_t resp, struct timeval timeout) {
-    if (rh == nullptr || rh->cl_ops == nullptr || rh->cl_ops->cl_call == nullptr)
-        return RPC_FAILED;
+    if (rh == nullptr || rh->cl_ops == nullptr || rh->cl_ops->cl_call == nullptr) return RPC_FAILED;
     ZqGuardedRecord args = {xargs, argsp};
     ZqGuardedRecord result = {xres, resp};
     return CLNT_CALL(rh, proc, reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args,

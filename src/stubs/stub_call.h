@@ -25,8 +25,8 @@ typedef void *(*ZqStubProc)(void *argp, CLIENT *clnt);
 
 /* What zq_clnt_call answers. */
 #define ZQ_CLNT_CALL_OK 0
-#define ZQ_CLNT_CALL_FAILED 1  /* the RPC library failed; its status stays in the handle */
-#define ZQ_CLNT_CALL_REFUSED 2 /* refused before sending: no session, too large, no server key */
+#define ZQ_CLNT_CALL_FAILED 1   /* the RPC library failed; its status stays in the handle */
+#define ZQ_CLNT_CALL_REFUSED 2  /* refused before sending: no session, too large, no server key */
 #define ZQ_CLNT_CALL_CLEAR (-1) /* from the encryption hook: this call travels clear */
 
 /* The result record of slot rpcStructIndex of the thread's session, at least rpcStructSize bytes,
@@ -48,8 +48,8 @@ typedef struct ZqClntCallHooks {
     uint32_t (*requestSizeLimit)(ZQSessionControlBlock *block);
     /* Sends the call in the encrypted envelope when the connection of the call encrypts, and
      * answers as zq_clnt_call does; ZQ_CLNT_CALL_CLEAR when the call is to travel clear. */
-    int (*encryptedCall)(ZQSessionControlBlock *block, CLIENT *rh, rpcproc_t proc,
-                         xdrproc_t xargs, caddr_t argsp, xdrproc_t xres, caddr_t resp);
+    int (*encryptedCall)(ZQSessionControlBlock *block, CLIENT *rh, rpcproc_t proc, xdrproc_t xargs,
+                         caddr_t argsp, xdrproc_t xres, caddr_t resp);
 } ZqClntCallHooks;
 /* Installs the hooks (NULL removes them); gives the hooks installed before. */
 const ZqClntCallHooks *ZqSetClntCallHooks(const ZqClntCallHooks *hooks);

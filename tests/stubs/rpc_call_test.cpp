@@ -43,7 +43,7 @@ struct Limit {
 uint32_t Limit::bytes = 0;
 
 class SizeLimit : public StubTest {
-protected:
+  protected:
     // The stub's argument decoded from its sample, so that it has an encoded size.
     struct Argument {
         std::vector<unsigned char> storage;
@@ -55,8 +55,8 @@ protected:
     };
     void Load(const ZqStubDescriptor &d, Argument *a) {
         a->storage.assign(d.argSize + 16, 0);
-        ASSERT_TRUE(wiretest::Decode(d.xargs, SampleBytes(SampleOf(d.argRecord)),
-                                     a->storage.data()));
+        ASSERT_TRUE(
+            wiretest::Decode(d.xargs, SampleBytes(SampleOf(d.argRecord)), a->storage.data()));
         a->routine = d.xargs;
         a->size = xdr_sizeof(d.xargs, a->storage.data());
         ASSERT_GT(a->size, 0u);
@@ -93,7 +93,8 @@ TEST_F(SizeLimit, ARequestOverTheLimitIsRefusedBeforeSending) {
 
 TEST_F(SizeLimit, TheClearStubsAreNeverHeldToIt) {
     ZqSetClntCallHooks(&kHooks);
-    for (const char *name : {"zqkeyexchangebegin_21", "zqkeyexchangefinal_12", "zqgetencryptinfo_8"}) {
+    for (const char *name :
+         {"zqkeyexchangebegin_21", "zqkeyexchangefinal_12", "zqgetencryptinfo_8"}) {
         SCOPED_TRACE(name);
         const ZqStubDescriptor *d = Find(name);
         ASSERT_NE(d, nullptr);

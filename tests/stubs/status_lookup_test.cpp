@@ -46,8 +46,8 @@ TEST_F(StatusLookup, FindsTheStatusListOfEveryDecodedSampleResult) {
             EXPECT_LE(at + sizeof(ZQStatusList), record + d.resultSize);
             EXPECT_EQ(found->numItems, 2u);
             Bytes list;
-            ASSERT_TRUE(wiretest::Encode(reinterpret_cast<xdrproc_t>(xdr_ZqStatusList6), found,
-                                         &list));
+            ASSERT_TRUE(
+                wiretest::Encode(reinterpret_cast<xdrproc_t>(xdr_ZqStatusList6), found, &list));
             bool inReply = false;
             for (size_t off = 0; !inReply && off + list.size() <= bytes.size(); off += 4)
                 inReply = std::equal(list.begin(), list.end(), bytes.begin() + off);
@@ -107,7 +107,9 @@ TEST(StatusLookupRecords, SingledOutRecordsAnswerTheirOwnMember) {
     EXPECT_EQ(Lookup_(STUB(zqbegintransaction_18), &begin18), (ZQStatusList *)&begin18.status);
 }
 
-void *NotAStub(void *, CLIENT *) { return nullptr; }
+void *NotAStub(void *, CLIENT *) {
+    return nullptr;
+}
 
 TEST(StatusLookupRecords, AVersionNineStubIsAnsweredByItsOwnVersionAlone) {
     ZqStatusOnly6Out only{};

@@ -32,7 +32,7 @@ inline const ZqStubDescriptor *Find(const std::string &name) {
 
 // A CLIENT whose call operation records the call and answers as told.
 class FakeClient {
-public:
+  public:
     enum class Reply { Sample, Timeout, Truncated };
 
     FakeClient();
@@ -49,11 +49,11 @@ public:
     xdrproc_t xres = nullptr;
     void *argRecord = nullptr;
     struct timeval timeout = {0, 0};
-    bool guarded = false;           // both routines came wrapped in the wire guard
+    bool guarded = false;              // both routines came wrapped in the wire guard
     bool resultZeroedOnEntry = false;  // the result record was all zero when the call began
-    size_t resultSize = 0;          // how much of the record to look at for the check above
+    size_t resultSize = 0;             // how much of the record to look at for the check above
 
-private:
+  private:
     static enum clnt_stat Call(CLIENT *cl, rpcproc_t proc, xdrproc_t xargs, void *argsp,
                                xdrproc_t xres, void *resp, struct timeval timeout);
     CLIENT client_{};
@@ -63,7 +63,7 @@ private:
 };
 
 class StubTest : public wiretest::WireTest {
-protected:
+  protected:
     void TearDown() override {
         ZqSetClntCallHooks(nullptr);
         if (block_->rpcStructPtrs) {

@@ -15,11 +15,24 @@ struct ExpectedBlock {
     unsigned stubs;  // stubs of the version, those left out for missing records included
 };
 const ExpectedBlock kBlocks[] = {
-    {"2", 0, 0},        {"7", 343, 87},      {"8", 430, 111},     {"9", 546, 116},
-    {"10", 667, 119},   {"11", 793, 120},    {"12", 920, 135},    {"13", 1062, 138},
-    {"14", 1207, 167},  {"15", 1381, 181},   {"16", 1569, 181},   {"17", 1757, 183},
-    {"18", 1947, 183},  {"19", 2137, 183},   {"20", 2327, 183},   {"21", 2517, 189},
-    {"socket-query", 2713, 0}, {"notification", 2718, 0},
+    {"2", 0, 0},
+    {"7", 343, 87},
+    {"8", 430, 111},
+    {"9", 546, 116},
+    {"10", 667, 119},
+    {"11", 793, 120},
+    {"12", 920, 135},
+    {"13", 1062, 138},
+    {"14", 1207, 167},
+    {"15", 1381, 181},
+    {"16", 1569, 181},
+    {"17", 1757, 183},
+    {"18", 1947, 183},
+    {"19", 2137, 183},
+    {"20", 2327, 183},
+    {"21", 2517, 189},
+    {"socket-query", 2713, 0},
+    {"notification", 2718, 0},
 };
 constexpr int kSlotTotal = 2734;
 
@@ -127,14 +140,14 @@ TEST(StubNumbering, RecordPairsOfSingledOutStubs) {
         EXPECT_STREQ(d->resultRecord, c.result);
     }
     // Stubs that no version has.
-    for (const char *absent : {"zqgetassociation_20", "zqgetadminextension_10", "zqsetgetentry_14",
-                               "zqcreateoverlay_16", "zqgetlistschemawithalias_7",
-                               "zqkeyexchangebegin_7", "zqcreatemultiplefields_12"})
+    for (const char *absent :
+         {"zqgetassociation_20", "zqgetadminextension_10", "zqsetgetentry_14", "zqcreateoverlay_16",
+          "zqgetlistschemawithalias_7", "zqkeyexchangebegin_7", "zqcreatemultiplefields_12"})
         EXPECT_EQ(Find(absent), nullptr) << absent;
 }
 
 class EveryStub : public StubTest {
-protected:
+  protected:
     // A zeroed argument record: the fake client never encodes it.
     std::vector<unsigned char> argument_ = std::vector<unsigned char>(1 << 16);
 };
@@ -155,8 +168,13 @@ TEST_F(EveryStub, SendsItsNumberAndRoutinesAndReusesItsSlot) {
         EXPECT_EQ(fake_.calls, before + 1);
         EXPECT_TRUE(fake_.guarded);
         EXPECT_EQ(fake_.proc, d.proc);
+        // The routines are those of the records the stub names.
         EXPECT_EQ(fake_.xargs, d.xargs);
         EXPECT_EQ(fake_.xres, d.xres);
+        ASSERT_NE(SampleOf(d.argRecord), nullptr);
+        EXPECT_EQ(d.xargs, SampleOf(d.argRecord)->routine);
+        EXPECT_EQ(d.xres, sample->routine);
+        EXPECT_EQ(d.resultSize, sample->size);
         EXPECT_EQ(fake_.argRecord, argument_.data());
         EXPECT_EQ(fake_.timeout.tv_sec, 25);
         EXPECT_EQ(fake_.timeout.tv_usec, 0);
