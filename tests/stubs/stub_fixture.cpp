@@ -19,6 +19,16 @@ Bytes SampleBytes(const ZqSchemaSample *sample) {
     return sample ? Bytes(sample->bytes, sample->bytes + sample->length) : Bytes{};
 }
 
+xdrproc_t SampleRoutine(const std::string &record) {
+    const ZqSchemaSample *s = SampleOf(record);
+    return s ? s->routine : nullptr;
+}
+
+unsigned SampleSize(const std::string &record) {
+    const ZqSchemaSample *s = SampleOf(record);
+    return s ? s->size : 0;
+}
+
 FakeClient::FakeClient() {
     ops_.cl_call = &FakeClient::Call;
     client_.cl_ops = &ops_;

@@ -22,6 +22,9 @@ using wiretest::Bytes;
 // The sample wire bytes of a record (its first arm for a union), nullptr when it has none.
 const ZqSchemaSample *SampleOf(const std::string &record);
 Bytes SampleBytes(const ZqSchemaSample *sample);
+// The record's routine and size as the sample table holds them (nullptr and 0 without a sample).
+xdrproc_t SampleRoutine(const std::string &record);
+unsigned SampleSize(const std::string &record);
 
 // The descriptor of a generated stub by name, nullptr when there is no such stub.
 inline const ZqStubDescriptor *Find(const std::string &name) {

@@ -171,10 +171,9 @@ TEST_F(EveryStub, SendsItsNumberAndRoutinesAndReusesItsSlot) {
         // The routines are those of the records the stub names.
         EXPECT_EQ(fake_.xargs, d.xargs);
         EXPECT_EQ(fake_.xres, d.xres);
-        ASSERT_NE(SampleOf(d.argRecord), nullptr);
-        EXPECT_EQ(d.xargs, SampleOf(d.argRecord)->routine);
-        EXPECT_EQ(d.xres, sample->routine);
-        EXPECT_EQ(d.resultSize, sample->size);
+        EXPECT_EQ(d.xargs, SampleRoutine(d.argRecord));
+        EXPECT_EQ(d.xres, SampleRoutine(d.resultRecord));
+        EXPECT_EQ(d.resultSize, SampleSize(d.resultRecord));
         EXPECT_EQ(fake_.argRecord, argument_.data());
         EXPECT_EQ(fake_.timeout.tv_sec, 25);
         EXPECT_EQ(fake_.timeout.tv_usec, 0);
