@@ -33,6 +33,8 @@ extern "C" {
 
 bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded) {
     if (guarded == nullptr || guarded->proc == nullptr) return FALSE;
+    // No record: nothing to free, and nothing to encode or decode into (a failure, not a crash).
+    if (guarded->record == nullptr) return xdrs->x_op == XDR_FREE;
     return ZqWireRunRecord(xdrs, guarded->proc, guarded->record);
 }
 

@@ -156,6 +156,16 @@ TEST_F(ClntCall, AnswersOfTheWrapper) {
     EXPECT_EQ(fake_.proc, d->proc);
     xdr_free(d->xres, resp);
 
+    // A missing argument record fails to encode; nothing is dereferenced.
+    ZqSetClntCallHooks(nullptr);
+    fake_.encodeArguments = true;
+    fake_.Answer(FakeClient::Reply::Sample, reply);
+    EXPECT_EQ(zq_clnt_call(fake_.handle(), d->proc, d->xargs, nullptr, d->xres, resp, ignored), 1);
+    EXPECT_EQ(d->stub(nullptr, fake_.handle()), nullptr);
+    const ZqStubDescriptor *clearStub = Find("zqgetencryptinfo_21");
+    ASSERT_NE(clearStub, nullptr);
+    EXPECT_EQ(clearStub->stub(nullptr, fake_.handle()), nullptr);
+
     Unbind();
     before = fake_.calls;
     EXPECT_EQ(zq_clnt_call(fake_.handle(), d->proc, d->xargs, argp, d->xres, resp, ignored), 2);

@@ -54,6 +54,14 @@ enum clnt_stat FakeClient::Call(CLIENT *cl, rpcproc_t proc, xdrproc_t xargs, voi
     for (size_t i = 0; i < self->resultSize; ++i)
         if (bytes[i] != 0) self->resultZeroedOnEntry = false;
 
+    if (self->encodeArguments) {
+        std::vector<char> buffer(1 << 16);
+        XDR out;
+        xdrmem_create(&out, buffer.data(), static_cast<u_int>(buffer.size()), XDR_ENCODE);
+        bool_t encoded = xargs(&out, argsp);
+        xdr_destroy(&out);
+        if (!encoded) return RPC_CANTENCODEARGS;
+    }
     if (self->reply_ == Reply::Timeout) return RPC_TIMEDOUT;
     Bytes reply = self->bytes_;
     if (self->reply_ == Reply::Truncated) reply.resize(reply.size() / 2 & ~size_t{3});

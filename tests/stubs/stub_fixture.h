@@ -55,6 +55,7 @@ class FakeClient {
     bool guarded = false;              // both routines came wrapped in the wire guard
     bool resultZeroedOnEntry = false;  // the result record was all zero when the call began
     size_t resultSize = 0;             // how much of the record to look at for the check above
+    bool encodeArguments = false;      // encode the argument as a real client would
 
   private:
     static enum clnt_stat Call(CLIENT *cl, rpcproc_t proc, xdrproc_t xargs, void *argsp,
