@@ -24,6 +24,18 @@ int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBu
 int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
                        unsigned int compressedBufferLen, void *ptrArgument);
 
+/* The same for the two list records that travel compressed inside other records: the entry list
+ * with field values (protocol 9 and older), and the entry blocks, whose bytes are binary and pass
+ * unconverted (the bytes counter is raised around them). */
+int XdrAndCompressForGLEWF(void *ptrEntryList, unsigned char **compressedBuffer,
+                           unsigned int *compressedBufferLen);
+int UnxdrAndDecompressForGLEWF(const unsigned char *compressedBuffer,
+                               unsigned int compressedBufferLen, void *ptrArgument);
+int XdrAndCompressForCompressedBlock(void *ptrResult, unsigned char **compressedBuffer,
+                                     unsigned int *compressedBufferLen);
+int UnxdrAndDecompressForCompressedBlock(const unsigned char *compressedBuffer,
+                                         unsigned int compressedBufferLen, void *ptrArgument);
+
 ZQ_EXTERN_C_END
 
 #endif
