@@ -240,6 +240,13 @@ protected:
     void Start(const std::vector<std::string> &options = {}) {
         ASSERT_TRUE(server_.Start(options)) << server_.error();
     }
+    // The server ends cleanly (no sanitizer finding) after every test.
+    void TearDown() override {
+        int status = server_.Stop();
+        if (status != -1) {
+            EXPECT_EQ(status, 0);
+        }
+    }
     TestServer server_;
 };
 
@@ -433,7 +440,7 @@ TEST_P(ZqtestdFaultTest, StrikesTheNamedCallOnceThenServes) {
         AskServerInfo(c.get(), 36, {23}, &r2);
         EXPECT_EQ(r2.stat, RPC_SUCCESS);
         EXPECT_EQ(server_.CountCalls({"proc=36", "fault="}), 1);
-        server_.Stop();
+        EXPECT_EQ(server_.Stop(), 0);
         unlink(server_.LogPath().c_str());
         unlink(server_.ControlPath().c_str());
     }

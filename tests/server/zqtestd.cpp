@@ -5,8 +5,10 @@
 // a small in-memory entry store, and injects the faults its tests ask for. Records are read and
 // written with the plain reference routines, so it does not share the client's converting code.
 #include <arpa/inet.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <rpc/rpc.h>
 #include <signal.h>
 #include <stdio.h>
@@ -771,10 +773,46 @@ bool WritePortFile(const std::string &path, unsigned port) {
     return ok && rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+int gStopPipe[2] = {-1, -1};
+
+void OnStop(int) {
+    char c = 0;
+    ssize_t n = write(gStopPipe[1], &c, 1);
+    (void)n;
+}
+
+// The service loop of svc_run with one more descriptor: a stop request (SIGTERM, SIGINT) ends
+// it, so the server exits through its clean-up and a sanitizer build checks it for leaks.
+void Serve() {
+    std::vector<pollfd> fds;
+    while (true) {
+        int n = svc_max_pollfd;
+        fds.assign(svc_pollfd, svc_pollfd + n);
+        fds.push_back({gStopPipe[0], POLLIN, 0});
+        int ready = poll(fds.data(), fds.size(), -1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            perror("zqtestd: poll");
+            return;
+        }
+        if (fds.back().revents) return;
+        if (ready > 0) svc_getreq_poll(fds.data(), ready);
+    }
+}
+
+void CleanUp() {
+    DropAllSessions();
+    DestroyPPKeyPair(&gServer.publicKey, &gServer.privateKey);
+    if (gServer.log) fclose(gServer.log);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     signal(SIGPIPE, SIG_IGN);
+    if (pipe2(gStopPipe, O_CLOEXEC) != 0) return 1;
+    signal(SIGTERM, OnStop);
+    signal(SIGINT, OnStop);
     gServer.opt = ParseOptions(argc, argv);
     LoadEncryptionStaticFunctions();
     if (STAT_GenPPKeyPair(nullptr, ZQ_PK_ALG_RSA_512, &gServer.publicKey, &gServer.privateKey) !=
@@ -816,6 +854,7 @@ int main(int argc, char **argv) {
     }
     printf("ZQTESTD PORT %u\n", port);
     fflush(stdout);
-    svc_run();
-    return 1;
+    Serve();
+    CleanUp();
+    return 0;
 }

@@ -74,15 +74,20 @@ public:
         return true;
     }
 
-    void Stop() {
+    // Asks the server to stop and waits for it: its exit status (0 after a clean stop; a
+    // sanitizer build reports leaks and errors through a non-zero one), -1 when none ran.
+    int Stop() {
+        int status = -1;
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             int st = 0;
             while (waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
             }
+            status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
         }
         pid_ = -1;
         port_ = 0;
+        return status;
     }
 
     unsigned port() const { return port_; }
