@@ -1,9 +1,10 @@
-// zqtestd: the loopback test server. It speaks the server's protocol over TCP on 127.0.0.1 with
-// libtirpc (no port mapper), registers the administration, fast and list programs at one chosen
-// protocol version, runs the key exchange and encrypted calls with the library's own transport
-// code, answers server and encryption information, release of the current user, transactions and
-// a small in-memory entry store, and injects the faults its tests ask for. Records are read and
-// written with the plain reference routines, so it does not share the client's converting code.
+// zqtestd: the loopback test server. It speaks the server's protocol over TCP on 127.0.0.1 (and
+// ::1 when asked) with libtirpc (no port mapper), registers the administration, fast and list
+// programs at one chosen protocol version, runs the key exchange and encrypted calls with the
+// library's own transport code, answers server and encryption information, release of the
+// current user, transactions and a small in-memory entry store, and injects the faults its tests
+// ask for. Records are read and written with the plain reference routines, so it does not share
+// the client's converting code.
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -63,6 +64,8 @@ struct Options {
     std::set<unsigned> refusedPrograms;
     int encryptPolicy = 0;  // 0 optional, 1 required, 2 disabled
     unsigned chunk = 0;     // record fragment size of replies; 0 the library's default
+    std::string listen = "4";  // "4" 127.0.0.1, "6" ::1, "46" both on one port
+    bool traceOnLogMask = false;  // a workflow trace in every reply whose control asks for one
     std::string logPath;
     std::string controlFile;
     std::string language = "en_US.UTF-8";
@@ -115,16 +118,23 @@ struct Server {
 
 Server gServer;
 
+struct Message {
+    unsigned type;
+    int num;
+    std::string text;      // message text (the workflow trace travels here)
+    std::string appended;  // appended text
+};
+
 // What one call carries beside its records: where it came from and what the faults add.
 struct Call {
     unsigned prog = 0;
     int proc = 0;
     bool encrypted = false;
-    std::vector<ZqStatusStruct6> inject;  // texts owned by the strings below
-    std::vector<std::string> injectTexts;
+    std::vector<Message> inject;  // added to the reply's status list by the faults
     bool emptyHandle = false;
     std::string impersonated;
     std::string transaction;
+    unsigned logMask = 0;
 };
 
 void DropAllSessions() {
@@ -197,72 +207,114 @@ bool Decode(xdrproc_t proc, std::vector<char> &bytes, void *record) {
     return ok;
 }
 
-// The reply's control record: the caller's own, with the server's cache id and time, and
-// without the password and authentication bytes (no secret goes back on the wire).
-void EchoControl(ZqControlStruct12 *in, ZqControlStruct12 *out) {
-    if (!CopyRecord(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12), in, out)) {
-        memset(out, 0, sizeof *out);
-        out->user = Dup("");
-        out->password = Dup("");
-        out->impersonation = Dup("");
-        ZqLocalizationInfo &l = out->localeInfo;
-        l.locale = Dup("");
-        l.charSet = Dup("");
-        l.timeZone = Dup("");
-        l.customDateFormat = Dup("");
-        l.customTimeFormat = Dup("");
-        l.separators = Dup("");
-    }
-    if (out->password) OPENSSL_cleanse(out->password, strlen(out->password));
-    free(out->password);
-    out->password = Dup("");
-    if (out->authString.bytes.bytes_val) {
-        OPENSSL_cleanse(out->authString.bytes.bytes_val, out->authString.bytes.bytes_len);
-    }
-    free(out->authString.bytes.bytes_val);
-    out->authString.bytes.bytes_val = nullptr;
-    out->authString.bytes.bytes_len = 0;
-    out->cacheId = gServer.opt.cacheId;
-    out->operationTime = static_cast<ZqTimestamp>(time(nullptr));
-    out->done = 1;
-}
-
-void ReadControlProps(const ZqControlStruct12 &c, Call *call) {
-    for (u_int i = 0; i < c.reservedPropList.ZqPropList_len; ++i) {
-        const ZqPropStruct &p = c.reservedPropList.ZqPropList_val[i];
+void ReadProps(const ZqPropList &list, Call *call) {
+    for (u_int i = 0; i < list.ZqPropList_len; ++i) {
+        const ZqPropStruct &p = list.ZqPropList_val[i];
         if (p.value.dataType != 4 || !p.value.ZqValueStruct_u.charVal) continue;
         if (p.prop == kPropImpersonatedUser) call->impersonated = p.value.ZqValueStruct_u.charVal;
         if (p.prop == kPropTransactionHandle) call->transaction = p.value.ZqValueStruct_u.charVal;
     }
 }
 
-struct Message {
-    unsigned type;
-    int num;
-    std::string text;      // message text (the workflow trace travels here)
-    std::string appended;  // appended text
+void BlankBytes(ZqByteList *b) {
+    if (b->bytes.bytes_val) OPENSSL_cleanse(b->bytes.bytes_val, b->bytes.bytes_len);
+    free(b->bytes.bytes_val);
+    b->bytes.bytes_val = nullptr;
+    b->bytes.bytes_len = 0;
+}
+
+void EmptyTexts(ZqLocalizationInfo *l) {
+    for (char **t : {&l->locale, &l->charSet, &l->timeZone, &l->customDateFormat,
+                     &l->customTimeFormat, &l->separators}) {
+        *t = Dup("");
+    }
+}
+void EmptyTexts(ZqControlStruct6 *) {}
+void EmptyTexts(ZqControlStruct11 *c) { EmptyTexts(&c->localeInfo); }
+void EmptyTexts(ZqControlStruct12 *c) {
+    c->user = Dup("");
+    c->password = Dup("");
+    c->impersonation = Dup("");
+    EmptyTexts(&c->localeInfo);
+}
+
+// The three layouts of the control record: protocols 7 to 10, 11, and 12 on.
+template <typename C>
+struct Form;
+
+template <>
+struct Form<ZqControlStruct6> {
+    static xdrproc_t Routine() { return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct6); }
+    static void Blank(ZqControlStruct6 *c) {
+        OPENSSL_cleanse(c->password, sizeof c->password);
+        BlankBytes(&c->authString);
+    }
+    static std::string User(const ZqControlStruct6 &c) {
+        return std::string(c.user, strnlen(c.user, sizeof c.user));
+    }
+    static void Props(const ZqControlStruct6 &, Call *) {}
 };
+
+template <>
+struct Form<ZqControlStruct11> {
+    static xdrproc_t Routine() {
+        return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct11);
+    }
+    static void Blank(ZqControlStruct11 *c) {
+        OPENSSL_cleanse(c->password, sizeof c->password);
+        BlankBytes(&c->authString);
+    }
+    static std::string User(const ZqControlStruct11 &c) {
+        return std::string(c.user, strnlen(c.user, sizeof c.user));
+    }
+    static void Props(const ZqControlStruct11 &c, Call *call) { ReadProps(c.reservedPropList, call); }
+};
+
+template <>
+struct Form<ZqControlStruct12> {
+    static xdrproc_t Routine() {
+        return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12);
+    }
+    static void Blank(ZqControlStruct12 *c) {
+        if (c->password) OPENSSL_cleanse(c->password, strlen(c->password));
+        free(c->password);
+        c->password = Dup("");
+        BlankBytes(&c->authString);
+    }
+    static std::string User(const ZqControlStruct12 &c) { return c.user ? c.user : ""; }
+    static void Props(const ZqControlStruct12 &c, Call *call) { ReadProps(c.reservedPropList, call); }
+};
+
+// The reply's control record: the caller's own, with the server's cache id and time, and
+// without the password and authentication bytes (no secret goes back on the wire).
+template <typename C>
+void EchoControl(C *in, C *out) {
+    if (!CopyRecord(Form<C>::Routine(), in, out)) {
+        // A decoded record always encodes again; should it not, the reply carries an empty one.
+        xdr_free(Form<C>::Routine(), reinterpret_cast<char *>(out));
+        memset(out, 0, sizeof *out);
+        EmptyTexts(out);
+    }
+    Form<C>::Blank(out);
+    out->cacheId = gServer.opt.cacheId;
+    out->operationTime = static_cast<ZqTimestamp>(time(nullptr));
+    out->done = 1;
+}
 
 // The reply's status list: the server's own messages, then what the faults inject.
 void SetStatus(ZqStatusList6 *st, const std::vector<Message> &own, const Call &call) {
-    size_t n = own.size() + call.inject.size();
-    st->ZqStatusList6_len = static_cast<u_int>(n);
-    st->ZqStatusList6_val =
-        n ? static_cast<ZqStatusStruct6 *>(calloc(n, sizeof(ZqStatusStruct6))) : nullptr;
-    size_t k = 0;
-    for (const Message &m : own) {
-        ZqStatusStruct6 &s = st->ZqStatusList6_val[k++];
-        s.messageType = m.type;
-        s.messageNum = m.num;
-        s.messageText = Dup(m.text);
-        s.appendedText = Dup(m.appended);
-    }
-    for (const ZqStatusStruct6 &m : call.inject) {
-        ZqStatusStruct6 &s = st->ZqStatusList6_val[k++];
-        s.messageType = m.messageType;
-        s.messageNum = m.messageNum;
-        s.messageText = strdup(m.messageText);
-        s.appendedText = strdup(m.appendedText);
+    std::vector<Message> all = own;  // the faults' messages come last
+    all.insert(all.end(), call.inject.begin(), call.inject.end());
+    st->ZqStatusList6_len = static_cast<u_int>(all.size());
+    st->ZqStatusList6_val = all.empty() ? nullptr
+                                        : static_cast<ZqStatusStruct6 *>(
+                                              calloc(all.size(), sizeof(ZqStatusStruct6)));
+    for (size_t k = 0; k < all.size(); ++k) {
+        ZqStatusStruct6 &s = st->ZqStatusList6_val[k];
+        s.messageType = all[k].type;
+        s.messageNum = all[k].num;
+        s.messageText = Dup(all[k].text);
+        s.appendedText = Dup(all[k].appended);
     }
 }
 
@@ -315,9 +367,10 @@ bool OptionValue(unsigned option, ZqValueStruct *v) {
     }
 }
 
+template <typename In, typename Out>
 bool ServeServerInfo(void *a, void *r, Call &call) {
-    auto *in = static_cast<ZqGetServerInfo12In *>(a);
-    auto *out = static_cast<ZqGetServerInfo12Out *>(r);
+    auto *in = static_cast<In *>(a);
+    auto *out = static_cast<Out *>(r);
     EchoControl(&in->control, &out->control);
     u_int n = in->requestList.ZqServerInfoRequestList_len;
     out->serverInfoList.ZqServerInfoList_val =
@@ -341,9 +394,10 @@ bool ServeServerInfo(void *a, void *r, Call &call) {
 
 // ---- key exchange --------------------------------------------------------------------------
 
+template <typename In, typename Out>
 bool ServeKeyBegin(void *a, void *r, Call &call) {
-    auto *in = static_cast<ZqKeyExchangeBegin12In *>(a);
-    auto *out = static_cast<ZqKeyExchangeBegin12Out *>(r);
+    auto *in = static_cast<In *>(a);
+    auto *out = static_cast<Out *>(r);
     EchoControl(&in->control, &out->control);
     KeySession s;
     memcpy(s.clientRand, in->clientRandBytes, sizeof s.clientRand);
@@ -396,9 +450,10 @@ bool FinishKeys(int sessionId, const ZqGuardedBytes &encPmk, ZqGuardedBytes *enc
     return ok;
 }
 
+template <typename In, typename Out>
 bool ServeKeyFinal(void *a, void *r, Call &call) {
-    auto *in = static_cast<ZqKeyExchangeFinal12In *>(a);
-    auto *out = static_cast<ZqKeyExchangeFinal12Out *>(r);
+    auto *in = static_cast<In *>(a);
+    auto *out = static_cast<Out *>(r);
     EchoControl(&in->control, &out->control);
     std::vector<Message> own;
     if (!FinishKeys(in->sessionId, in->encPreMasterKey, &out->encSessionId)) {
@@ -491,34 +546,72 @@ bool ServeGetEntry(void *a, void *r, Call &call) {
 struct Procedure {
     int number;
     unsigned minVersion;
+    unsigned maxVersion;
     bool alwaysClear;  // the key exchange and encryption information never travel encrypted
     xdrproc_t argProc;
     size_t argSize;
     xdrproc_t resProc;
     size_t resSize;
     bool (*serve)(void *, void *, Call &);
+    // Every served argument record begins with its control record: the user and the properties.
+    void (*readControl)(void *, Call &, std::string *);
 };
 
-#define ZQ_REC(T) reinterpret_cast<xdrproc_t>(zqplain_xdr_##T), sizeof(T)
+template <typename C>
+void ReadControl(void *arg, Call &call, std::string *user) {
+    const C &c = *static_cast<const C *>(arg);
+    Form<C>::Props(c, &call);
+    *user = Form<C>::User(c);
+    call.logMask = c.logMask;
+}
 
+#define ZQ_REC(T) reinterpret_cast<xdrproc_t>(zqplain_xdr_##T), sizeof(T)
+#define ZQ_REC2(In, Out) ZQ_REC(In), ZQ_REC(Out)
+
+constexpr auto kC6 = ReadControl<ZqControlStruct6>;
+constexpr auto kC11 = ReadControl<ZqControlStruct11>;
+constexpr auto kC12 = ReadControl<ZqControlStruct12>;
+
+// By procedure and protocol version: the records of that version's form.
 const Procedure kProcedures[] = {
-    {1, 12, false, ZQ_REC(ZqGetEntry12In), ZQ_REC(ZqGetEntry12Out), ServeGetEntry},
-    {3, 12, false, ZQ_REC(ZqCreateEntry12In), ZQ_REC(ZqCreateEntry12Out), ServeCreateEntry},
-    {36, 12, false, ZQ_REC(ZqGetServerInfo12In), ZQ_REC(ZqGetServerInfo12Out), ServeServerInfo},
-    {47, 12, false, ZQ_REC(ZqReleaseCurrentUser12In), ZQ_REC(ZqStatusOnly12Out),
-     ServeReleaseUser},
-    {95, 12, true, ZQ_REC(ZqKeyExchangeBegin12In), ZQ_REC(ZqKeyExchangeBegin12Out), ServeKeyBegin},
-    {96, 12, true, ZQ_REC(ZqKeyExchangeFinal12In), ZQ_REC(ZqKeyExchangeFinal12Out), ServeKeyFinal},
-    {97, 12, true, ZQ_REC(ZqGetServerInfo12In), ZQ_REC(ZqGetServerInfo12Out), ServeServerInfo},
-    {172, 18, false, ZQ_REC(ZqControlOnly14In), ZQ_REC(ZqBeginTransaction18Out),
-     ServeBeginTransaction},
-    {173, 18, false, ZQ_REC(ZqEndTransaction14In), ZQ_REC(ZqStatusOnly12Out),
-     ServeEndTransaction},
+    {1, 12, 21, false, ZQ_REC2(ZqGetEntry12In, ZqGetEntry12Out), ServeGetEntry, kC12},
+    {3, 12, 21, false, ZQ_REC2(ZqCreateEntry12In, ZqCreateEntry12Out), ServeCreateEntry, kC12},
+    {36, 7, 10, false, ZQ_REC2(ZqGetServerInfo6In, ZqGetServerInfo6Out),
+     ServeServerInfo<ZqGetServerInfo6In, ZqGetServerInfo6Out>, kC6},
+    {36, 11, 11, false, ZQ_REC2(ZqGetServerInfo11In, ZqGetServerInfo11Out),
+     ServeServerInfo<ZqGetServerInfo11In, ZqGetServerInfo11Out>, kC11},
+    {36, 12, 21, false, ZQ_REC2(ZqGetServerInfo12In, ZqGetServerInfo12Out),
+     ServeServerInfo<ZqGetServerInfo12In, ZqGetServerInfo12Out>, kC12},
+    {47, 12, 21, false, ZQ_REC2(ZqReleaseCurrentUser12In, ZqStatusOnly12Out), ServeReleaseUser,
+     kC12},
+    {95, 8, 10, true, ZQ_REC2(ZqKeyExchangeBeginIn, ZqKeyExchangeBeginOut),
+     ServeKeyBegin<ZqKeyExchangeBeginIn, ZqKeyExchangeBeginOut>, kC6},
+    {95, 11, 11, true, ZQ_REC2(ZqKeyExchangeBegin11In, ZqKeyExchangeBegin11Out),
+     ServeKeyBegin<ZqKeyExchangeBegin11In, ZqKeyExchangeBegin11Out>, kC11},
+    {95, 12, 21, true, ZQ_REC2(ZqKeyExchangeBegin12In, ZqKeyExchangeBegin12Out),
+     ServeKeyBegin<ZqKeyExchangeBegin12In, ZqKeyExchangeBegin12Out>, kC12},
+    {96, 8, 10, true, ZQ_REC2(ZqKeyExchangeFinalIn, ZqKeyExchangeFinalOut),
+     ServeKeyFinal<ZqKeyExchangeFinalIn, ZqKeyExchangeFinalOut>, kC6},
+    {96, 11, 11, true, ZQ_REC2(ZqKeyExchangeFinal11In, ZqKeyExchangeFinal11Out),
+     ServeKeyFinal<ZqKeyExchangeFinal11In, ZqKeyExchangeFinal11Out>, kC11},
+    {96, 12, 21, true, ZQ_REC2(ZqKeyExchangeFinal12In, ZqKeyExchangeFinal12Out),
+     ServeKeyFinal<ZqKeyExchangeFinal12In, ZqKeyExchangeFinal12Out>, kC12},
+    {97, 8, 10, true, ZQ_REC2(ZqGetServerInfo6In, ZqGetServerInfo6Out),
+     ServeServerInfo<ZqGetServerInfo6In, ZqGetServerInfo6Out>, kC6},
+    {97, 11, 11, true, ZQ_REC2(ZqGetServerInfo11In, ZqGetServerInfo11Out),
+     ServeServerInfo<ZqGetServerInfo11In, ZqGetServerInfo11Out>, kC11},
+    {97, 12, 21, true, ZQ_REC2(ZqGetServerInfo12In, ZqGetServerInfo12Out),
+     ServeServerInfo<ZqGetServerInfo12In, ZqGetServerInfo12Out>, kC12},
+    {172, 18, 21, false, ZQ_REC2(ZqControlOnly14In, ZqBeginTransaction18Out),
+     ServeBeginTransaction, kC12},
+    {173, 18, 21, false, ZQ_REC2(ZqEndTransaction14In, ZqStatusOnly12Out), ServeEndTransaction,
+     kC12},
 };
 
 const Procedure *FindProcedure(int number) {
+    unsigned v = gServer.opt.version;
     for (const Procedure &p : kProcedures) {
-        if (p.number == number && gServer.opt.version >= p.minVersion) return &p;
+        if (p.number == number && v >= p.minVersion && v <= p.maxVersion) return &p;
     }
     return nullptr;
 }
@@ -551,28 +644,16 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
             ++f.fired;
             switch (f.kind) {
                 case FaultKind::Status:
-                case FaultKind::Trace: {
-                    bool trace = f.kind == FaultKind::Trace;
-                    call.injectTexts.push_back(trace ? f.text : "");
-                    call.injectTexts.push_back(trace ? "" : f.text);
+                    call.inject.push_back({static_cast<unsigned>(f.type), f.num, "", f.text});
                     break;
-                }
+                case FaultKind::Trace:
+                    call.inject.push_back({0, kMsgWorkflowTrace, f.text, ""});
+                    break;
                 case FaultKind::EmptyHandle: call.emptyHandle = true; break;
                 case FaultKind::ForgetKeys: DropAllSessions(); break;
                 default: break;
             }
-            if (f.kind == FaultKind::Status || f.kind == FaultKind::Trace) {
-                ZqStatusStruct6 m = {};
-                m.messageType = static_cast<u_int>(f.kind == FaultKind::Trace ? 0 : f.type);
-                m.messageNum = f.kind == FaultKind::Trace ? kMsgWorkflowTrace : f.num;
-                call.inject.push_back(m);
-            }
         }
-    }
-    // The texts are fixed now; point the injected messages at them.
-    for (size_t i = 0; i < call.inject.size(); ++i) {
-        call.inject[i].messageText = call.injectTexts[2 * i].data();
-        call.inject[i].appendedText = call.injectTexts[2 * i + 1].data();
     }
     if (!replacing) return false;
     LogCall(call, "?", (std::string("fault=") + KindName(replacing->kind)).c_str());
@@ -670,10 +751,15 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
         svcerr_decode(xprt);
         return;
     }
-    // Every served argument record begins with the control record.
-    auto *control = static_cast<ZqControlStruct12 *>(arg);
-    ReadControlProps(*control, &call);
-    LogCall(call, control->user, "ok");
+    std::string user;
+    p->readControl(arg, call, &user);
+    LogCall(call, user.c_str(), "ok");
+    if (gServer.opt.traceOnLogMask && call.logMask != 0 && !p->alwaysClear) {
+        char trace[96];
+        snprintf(trace, sizeof trace, "<zqtestd> procedure %d, log mask %u\n", call.proc,
+                 call.logMask);
+        call.inject.push_back({0, kMsgWorkflowTrace, trace, ""});
+    }
     p->serve(arg, res, call);
     if (call.encrypted) {
         SendEncrypted(xprt, *p, res, keys);
@@ -693,7 +779,7 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
             "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
             "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
             "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--cache-id N]\n"
-            "  [--unknown-option N]...\n",
+            "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n",
             why);
     exit(2);
 }
@@ -718,6 +804,8 @@ Options ParseOptions(int argc, char **argv) {
         else if (a == "--refuse-program") o.refusedPrograms.insert(Number(v, "--refuse-program"));
         else if (a == "--encrypt-policy") o.encryptPolicy = static_cast<int>(Number(v, "policy"));
         else if (a == "--chunk") o.chunk = Number(v, "--chunk");
+        else if (a == "--listen") o.listen = v;
+        else if (a == "--trace-on-logmask") o.traceOnLogMask = std::string(v) == "1";
         else if (a == "--log") o.logPath = v;
         else if (a == "--control-file") o.controlFile = v;
         else if (a == "--language") o.language = v;
@@ -739,26 +827,66 @@ Options ParseOptions(int argc, char **argv) {
     if (o.version < 7 || o.version > 21) Usage("--version must be 7 to 21");
     if (o.encryptPolicy > 2) Usage("--encrypt-policy must be 0, 1 or 2");
     if (o.port > 65535) Usage("--port must be 0 to 65535");
+    if (o.listen != "4" && o.listen != "6" && o.listen != "46") Usage("--listen must be 4, 6 or 46");
     return o;
 }
 
-int Listen(unsigned port, unsigned *bound) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+// A listening socket on the loopback address of one family; the port actually bound in *bound.
+int Listen(int family, unsigned port, unsigned *bound) {
+    int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(static_cast<uint16_t>(port));
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof sa;
-    if (bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0 || listen(fd, 64) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len) != 0) {
+    sockaddr_storage ss = {};
+    socklen_t len;
+    if (family == AF_INET6) {
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+        auto *sa = reinterpret_cast<sockaddr_in6 *>(&ss);
+        sa->sin6_family = AF_INET6;
+        sa->sin6_port = htons(static_cast<uint16_t>(port));
+        sa->sin6_addr = in6addr_loopback;
+        len = sizeof *sa;
+    } else {
+        auto *sa = reinterpret_cast<sockaddr_in *>(&ss);
+        sa->sin_family = AF_INET;
+        sa->sin_port = htons(static_cast<uint16_t>(port));
+        sa->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        len = sizeof *sa;
+    }
+    if (bind(fd, reinterpret_cast<sockaddr *>(&ss), len) != 0 || listen(fd, 64) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr *>(&ss), &len) != 0) {
         close(fd);
         return -1;
     }
-    *bound = ntohs(sa.sin_port);
+    *bound = family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 *>(&ss)->sin6_port)
+                                : ntohs(reinterpret_cast<sockaddr_in *>(&ss)->sin_port);
     return fd;
+}
+
+// The listening sockets the options ask for, all on one port: an ephemeral port of the first
+// family that the second cannot have is given back and another one tried.
+std::vector<int> ListenAll(unsigned *port) {
+    std::vector<int> families;
+    if (gServer.opt.listen.find('4') != std::string::npos) families.push_back(AF_INET);
+    if (gServer.opt.listen.find('6') != std::string::npos) families.push_back(AF_INET6);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::vector<int> fds;
+        unsigned want = gServer.opt.port;
+        for (int family : families) {
+            unsigned bound = 0;
+            int fd = Listen(family, want, &bound);
+            if (fd < 0) break;
+            fds.push_back(fd);
+            want = bound;
+        }
+        if (fds.size() == families.size()) {
+            *port = want;
+            return fds;
+        }
+        for (int fd : fds) close(fd);
+        if (gServer.opt.port != 0) break;
+    }
+    return {};
 }
 
 // The port file is written whole under a temporary name and renamed, so a reader never sees
@@ -828,15 +956,19 @@ int main(int argc, char **argv) {
         }
     }
     unsigned port = 0;
-    int fd = Listen(gServer.opt.port, &port);
-    if (fd < 0) {
+    std::vector<int> fds = ListenAll(&port);
+    if (fds.empty()) {
         perror("zqtestd: listen");
         return 1;
     }
-    SVCXPRT *xprt = svc_vc_create(fd, gServer.opt.chunk, gServer.opt.chunk);
-    if (!xprt) {
-        fprintf(stderr, "zqtestd: svc_vc_create failed\n");
-        return 1;
+    SVCXPRT *xprt = nullptr;
+    for (int fd : fds) {
+        // Each rendezvous accepts its own connections; the registrations below serve them all.
+        xprt = svc_vc_create(fd, gServer.opt.chunk, gServer.opt.chunk);
+        if (!xprt) {
+            fprintf(stderr, "zqtestd: svc_vc_create failed\n");
+            return 1;
+        }
     }
     std::vector<unsigned> programs = {kAdminProgram, kFastProgram, kListProgram};
     if (gServer.opt.privateProgram) programs.push_back(gServer.opt.privateProgram);
