@@ -125,34 +125,91 @@ void AskServerInfo(CLIENT *c, rpcproc_t proc, std::vector<u_int> options, Server
                         reinterpret_cast<char *>(&r->out), tv);
 }
 
-// The client side of the key exchange: encryption information, begin, final, proof check.
-::testing::AssertionResult KeyExchange(CLIENT *c, ClientKeys *keys) {
-    LoadEncryptionStaticFunctions();
-    ServerInfoReply info;
-    AskServerInfo(c, 97, {133, 129, 132, 168}, &info);
-    if (info.stat != RPC_SUCCESS) return ::testing::AssertionFailure() << "encrypt info";
-    const ZqValueStruct *key = info.Find(129);
-    if (!key || key->dataType != 9) return ::testing::AssertionFailure() << "no public key";
-    ZQPublicKey pub = {ZQ_PK_ALG_RSA_512, key->ZqValueStruct_u.byteListVal->bytes.bytes_val,
-                       key->ZqValueStruct_u.byteListVal->bytes.bytes_len};
+// The plain routine of each record the tests send or read in more than one protocol form.
+#define ZQ_ROUTINE(T) \
+    xdrproc_t RoutineOf(const T *) { return Proc(zqplain_xdr_##T); }
+ZQ_ROUTINE(ZqGetServerInfo6In)
+ZQ_ROUTINE(ZqGetServerInfo6Out)
+ZQ_ROUTINE(ZqGetServerInfo11In)
+ZQ_ROUTINE(ZqGetServerInfo11Out)
+ZQ_ROUTINE(ZqGetServerInfo12In)
+ZQ_ROUTINE(ZqGetServerInfo12Out)
+ZQ_ROUTINE(ZqKeyExchangeBeginIn)
+ZQ_ROUTINE(ZqKeyExchangeBeginOut)
+ZQ_ROUTINE(ZqKeyExchangeBegin11In)
+ZQ_ROUTINE(ZqKeyExchangeBegin11Out)
+ZQ_ROUTINE(ZqKeyExchangeBegin12In)
+ZQ_ROUTINE(ZqKeyExchangeBegin12Out)
+ZQ_ROUTINE(ZqKeyExchangeFinalIn)
+ZQ_ROUTINE(ZqKeyExchangeFinalOut)
+ZQ_ROUTINE(ZqKeyExchangeFinal11In)
+ZQ_ROUTINE(ZqKeyExchangeFinal11Out)
+ZQ_ROUTINE(ZqKeyExchangeFinal12In)
+ZQ_ROUTINE(ZqKeyExchangeFinal12Out)
 
+// The control record of each form with the user "Demo" and every text present.
+void FillControl(ZqControlStruct12 *c) {
+    thread_local Control control;
+    control.Fill(c);
+}
+void FillControl(ZqControlStruct11 *c) {
+    memset(c, 0, sizeof *c);
+    strcpy(c->user, "Demo");
+    c->localeInfo = {gEmpty, gEmpty, gEmpty, gEmpty, gEmpty, gEmpty};
+    c->done = 1;
+}
+void FillControl(ZqControlStruct6 *c) {
+    memset(c, 0, sizeof *c);
+    strcpy(c->user, "Demo");
+    c->done = 1;
+}
+
+template <typename In, typename Out>
+clnt_stat CallForm(CLIENT *c, rpcproc_t proc, In *in, Out *out) {
     timeval tv = {25, 0};
-    ZqKeyExchangeBegin12In bin = {};
-    Control control;
-    control.Fill(&bin.control);
+    return clnt_call(c, proc, RoutineOf(in), reinterpret_cast<char *>(in), RoutineOf(out),
+                     reinterpret_cast<char *>(out), tv);
+}
+
+// The client side of the key exchange in one protocol form: encryption information, begin,
+// final, and the check of the server's proof.
+template <typename InfoIn, typename InfoOut, typename BeginIn, typename BeginOut,
+          typename FinalIn, typename FinalOut>
+::testing::AssertionResult KeyExchangeForm(CLIENT *c, ClientKeys *keys) {
+    LoadEncryptionStaticFunctions();
+    InfoIn iin = {};
+    FillControl(&iin.control);
+    u_int options[] = {133, 129, 132, 168};
+    iin.requestList = {4, options};
+    InfoOut iout = {};
+    if (CallForm(c, 97, &iin, &iout) != RPC_SUCCESS) {
+        return ::testing::AssertionFailure() << "encrypt info";
+    }
+    std::vector<unsigned char> modulus;
+    for (u_int i = 0; i < iout.serverInfoList.ZqServerInfoList_len; ++i) {
+        const ZqServerInfoStruct &item = iout.serverInfoList.ZqServerInfoList_val[i];
+        if (item.operation == 129 && item.value.dataType == 9) {
+            const ZqByteList *b = item.value.ZqValueStruct_u.byteListVal;
+            modulus.assign(b->bytes.bytes_val, b->bytes.bytes_val + b->bytes.bytes_len);
+        }
+    }
+    xdr_free(RoutineOf(&iout), &iout);
+    if (modulus.empty()) return ::testing::AssertionFailure() << "no public key";
+    ZQPublicKey pub = {ZQ_PK_ALG_RSA_512, modulus.data(), static_cast<uint32_t>(modulus.size())};
+
+    BeginIn bin = {};
+    FillControl(&bin.control);
     unsigned char clientRand[20];
     STAT_GenRandomBytes(nullptr, 20, clientRand);
     memcpy(bin.clientRandBytes, clientRand, 20);
-    ZqKeyExchangeBegin12Out bout = {};
-    if (clnt_call(c, 95, Proc(zqplain_xdr_ZqKeyExchangeBegin12In), reinterpret_cast<char *>(&bin),
-                  Proc(zqplain_xdr_ZqKeyExchangeBegin12Out), reinterpret_cast<char *>(&bout),
-                  tv) != RPC_SUCCESS) {
+    BeginOut bout = {};
+    if (CallForm(c, 95, &bin, &bout) != RPC_SUCCESS) {
         return ::testing::AssertionFailure() << "begin";
     }
     unsigned char serverRand[20];
     memcpy(serverRand, bout.serverRandBytes, 20);
     keys->sessionId = bout.sessionId;
-    xdr_free(Proc(zqplain_xdr_ZqKeyExchangeBegin12Out), &bout);
+    xdr_free(RoutineOf(&bout), &bout);
 
     unsigned char pmk[40];
     STAT_GenRandomBytes(nullptr, 40, pmk);
@@ -161,16 +218,13 @@ void AskServerInfo(CLIENT *c, rpcproc_t proc, std::vector<u_int> options, Server
     if (STAT_PublicKeyEncrypt(nullptr, &pub, pmk, 40, &enc, &encLen) != 0) {
         return ::testing::AssertionFailure() << "public key encrypt";
     }
-    ZqKeyExchangeFinal12In fin = {};
-    control.Fill(&fin.control);
+    FinalIn fin = {};
+    FillControl(&fin.control);
     fin.sessionId = keys->sessionId;
     fin.encPreMasterKey.ZqGuardedBytes_len = encLen;
     fin.encPreMasterKey.ZqGuardedBytes_val = reinterpret_cast<char *>(enc);
-    ZqKeyExchangeFinal12Out fout = {};
-    clnt_stat st = clnt_call(c, 96, Proc(zqplain_xdr_ZqKeyExchangeFinal12In),
-                             reinterpret_cast<char *>(&fin),
-                             Proc(zqplain_xdr_ZqKeyExchangeFinal12Out),
-                             reinterpret_cast<char *>(&fout), tv);
+    FinalOut fout = {};
+    clnt_stat st = CallForm(c, 96, &fin, &fout);
     free(enc);
     if (st != RPC_SUCCESS) return ::testing::AssertionFailure() << "final";
     STAT_GenDataEncryptKeys(nullptr, ZQ_DATA_ALG_DES, pmk, serverRand, clientRand, &keys->svr,
@@ -180,11 +234,17 @@ void AskServerInfo(CLIENT *c, rpcproc_t proc, std::vector<u_int> options, Server
     int rc = UnxdrAndDecrypt(nullptr, &keys->svr, reinterpret_cast<xdrproc_t>(xdr_int),
                              reinterpret_cast<unsigned char *>(fout.encSessionId.ZqGuardedBytes_val),
                              fout.encSessionId.ZqGuardedBytes_len, &proof);
-    xdr_free(Proc(zqplain_xdr_ZqKeyExchangeFinal12Out), &fout);
+    xdr_free(RoutineOf(&fout), &fout);
     if (rc != 0 || proof != keys->sessionId) {
         return ::testing::AssertionFailure() << "proof " << rc << " " << proof;
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult KeyExchange(CLIENT *c, ClientKeys *keys) {
+    return KeyExchangeForm<ZqGetServerInfo12In, ZqGetServerInfo12Out, ZqKeyExchangeBegin12In,
+                           ZqKeyExchangeBegin12Out, ZqKeyExchangeFinal12In,
+                           ZqKeyExchangeFinal12Out>(c, keys);
 }
 
 // An encrypted call: the argument packed and encrypted into the envelope, procedure | 0x8000.
@@ -675,6 +735,110 @@ TEST_F(ZqtestdTest, SeveralClientsOnSeveralThreadsAtOnce) {
     }
     for (std::thread &th : threads) th.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(ok[t], kCalls) << t;
+}
+
+// Below protocol 12 the control record has its older layouts; the server reads and answers them,
+// encrypted as well, and serves nothing it has no records of for that version.
+template <typename InfoIn, typename InfoOut, typename BeginIn, typename BeginOut,
+          typename FinalIn, typename FinalOut>
+void CheckOlderForm(TestServer &server, unsigned version) {
+    SCOPED_TRACE(version);
+    ASSERT_TRUE(server.Start({"--version", std::to_string(version)})) << server.error();
+    Client c = Connect(server.port(), kFast, version);
+    ClientKeys keys;
+    ASSERT_TRUE((KeyExchangeForm<InfoIn, InfoOut, BeginIn, BeginOut, FinalIn, FinalOut>(
+        c.get(), &keys)));
+    InfoIn in = {};
+    FillControl(&in.control);
+    u_int options[] = {23};
+    in.requestList = {1, options};
+    InfoOut out = {};
+    ASSERT_EQ(EncryptedCall(c.get(), keys, 36, RoutineOf(&in), &in, RoutineOf(&out), &out),
+              RPC_SUCCESS);
+    ASSERT_EQ(out.serverInfoList.ZqServerInfoList_len, 1u);
+    EXPECT_STREQ(out.serverInfoList.ZqServerInfoList_val[0].value.ZqValueStruct_u.charVal,
+                 "ZQTESTD-SERVER-ID");
+    EXPECT_EQ(out.control.cacheId, 1);
+    EXPECT_STREQ(out.control.user, "Demo");
+    xdr_free(RoutineOf(&out), &out);
+    EXPECT_EQ(server.CountCalls({"proc=36 enc=1 user=Demo", "vers=" + std::to_string(version)}),
+              1);
+    TransactionReply r;
+    EXPECT_EQ(Begin(c.get(), {}, &r), RPC_PROCUNAVAIL);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_F(ZqtestdTest, OlderProtocolsUseTheirOwnRecordForms) {
+    CheckOlderForm<ZqGetServerInfo11In, ZqGetServerInfo11Out, ZqKeyExchangeBegin11In,
+                   ZqKeyExchangeBegin11Out, ZqKeyExchangeFinal11In, ZqKeyExchangeFinal11Out>(
+        server_, 11);
+    CheckOlderForm<ZqGetServerInfo6In, ZqGetServerInfo6Out, ZqKeyExchangeBeginIn,
+                   ZqKeyExchangeBeginOut, ZqKeyExchangeFinalIn, ZqKeyExchangeFinalOut>(server_,
+                                                                                        10);
+}
+
+Client Connect6(unsigned port, unsigned prog, unsigned vers) {
+    // clnt_tli_create over a connected IPv6 socket: the bare client of the "tcp6" path.
+    int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 sa = {};
+    sa.sin6_family = AF_INET6;
+    sa.sin6_port = htons(static_cast<uint16_t>(port));
+    sa.sin6_addr = in6addr_loopback;
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
+        if (fd >= 0) close(fd);
+        return Client(nullptr);
+    }
+    netbuf address = {sizeof sa, sizeof sa, &sa};
+    CLIENT *c = clnt_vc_create(fd, &address, prog, vers, 0, 0);
+    if (c) {
+        clnt_control(c, CLSET_FD_CLOSE, nullptr);
+    } else {
+        close(fd);
+    }
+    return Client(c);
+}
+
+TEST_F(ZqtestdTest, ListensOnIpv6LoopbackWhenAsked) {
+    Start({"--listen", "6"});
+    EXPECT_FALSE(Connect(server_.port(), kFast, 21)) << "no IPv4 listener expected";
+    Client c6 = Connect6(server_.port(), kFast, 21);
+    ASSERT_TRUE(c6);
+    ServerInfoReply r;
+    AskServerInfo(c6.get(), 36, {23}, &r);
+    EXPECT_EQ(r.stat, RPC_SUCCESS);
+
+    ASSERT_TRUE(server_.Start({"--listen", "46"})) << server_.error();
+    Client c4 = Connect(server_.port(), kFast, 21);
+    Client both6 = Connect6(server_.port(), kFast, 21);
+    ASSERT_TRUE(c4);
+    ASSERT_TRUE(both6);
+    ServerInfoReply r4, r6;
+    AskServerInfo(c4.get(), 36, {23}, &r4);
+    AskServerInfo(both6.get(), 36, {23}, &r6);
+    EXPECT_EQ(r4.stat, RPC_SUCCESS);
+    EXPECT_EQ(r6.stat, RPC_SUCCESS);
+}
+
+TEST_F(ZqtestdTest, ControlRecordsWithALogMaskGetTheWorkflowTraceWhenAsked) {
+    Start({"--trace-on-logmask", "1"});
+    Client c = Connect(server_.port(), kFast, 21);
+    for (unsigned mask : {0u, 3u}) {
+        ZqGetServerInfo12In in = {};
+        FillControl(&in.control);
+        in.control.logMask = mask;
+        ZqGetServerInfo12Out out = {};
+        ASSERT_EQ(CallForm(c.get(), 36, &in, &out), RPC_SUCCESS);
+        if (mask == 0) {
+            EXPECT_EQ(out.status.ZqStatusList6_len, 0u);
+        } else {
+            ASSERT_EQ(out.status.ZqStatusList6_len, 1u);
+            EXPECT_EQ(out.status.ZqStatusList6_val[0].messageType, 0u);
+            EXPECT_EQ(out.status.ZqStatusList6_val[0].messageNum, 8914);
+            EXPECT_STREQ(out.status.ZqStatusList6_val[0].messageText,
+                         "<zqtestd> procedure 36, log mask 3\n");
+        }
+        xdr_free(RoutineOf(&out), &out);
+    }
 }
 
 }  // namespace
