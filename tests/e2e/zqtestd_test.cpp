@@ -11,7 +11,10 @@
 
 #include <openssl/crypto.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -343,6 +346,58 @@ TEST(ZqtestdFaults, ParsesKindsOptionsAndTextToTheEndOfTheLine) {
     all[0].fired = 1;
     EXPECT_TRUE(all[0].Spent());
     EXPECT_FALSE(all[0].Matches(kFast, 1, false));
+}
+
+// The records the server reads and writes are those the procedure table names for the same
+// procedure and version, and it keeps procedures 95 to 97 clear as the table does.
+TEST(ZqtestdProcedures, AgreeWithTheProcedureTable) {
+    struct Forms {
+        bool clear = false;
+        unsigned until = 21;
+        std::map<unsigned, std::string> from;  // first version -> "Argument/Result"
+    };
+    std::map<int, Forms> table;
+    std::ifstream f(std::string(ZQ_TEST_DATA) + "/../../schema/procedures.txt");
+    ASSERT_TRUE(f);
+    for (std::string line; std::getline(f, line);) {
+        std::istringstream words(line);
+        std::string word, name;
+        int number = 0;
+        if (!(words >> word) || word != "proc" || !(words >> number >> name)) continue;
+        Forms &forms = table[number];
+        while (words >> word) {
+            if (word == "clear") {
+                forms.clear = true;
+            } else if (word.rfind("until=", 0) == 0) {
+                forms.until = static_cast<unsigned>(std::stoul(word.substr(6)));
+            } else if (size_t colon = word.find(':'); colon != std::string::npos) {
+                forms.from[static_cast<unsigned>(std::stoul(word.substr(0, colon)))] =
+                    word.substr(colon + 1);
+            }
+        }
+    }
+    ASSERT_FALSE(table.empty());
+
+    FILE *list = popen((std::string(ZQTESTD_PATH) + " --list-procedures").c_str(), "r");
+    ASSERT_TRUE(list);
+    int served = 0;
+    char clear[16], records[256];
+    int number;
+    unsigned version;
+    while (fscanf(list, "%d %u %15s %255s", &number, &version, clear, records) == 4) {
+        SCOPED_TRACE(std::to_string(number) + " at " + std::to_string(version));
+        ++served;
+        auto it = table.find(number);
+        ASSERT_NE(it, table.end());
+        const Forms &forms = it->second;
+        EXPECT_EQ(forms.clear, std::string(clear) == "clear");
+        EXPECT_LE(version, forms.until);
+        auto form = forms.from.upper_bound(version);
+        ASSERT_NE(form, forms.from.begin()) << "no stub at this version";
+        EXPECT_EQ(std::prev(form)->second, records);
+    }
+    EXPECT_EQ(pclose(list), 0);
+    EXPECT_GT(served, 50);
 }
 
 TEST_F(ZqtestdTest, ServerInformationAnswersKnownOptionsAndNamesUnknownOnes) {

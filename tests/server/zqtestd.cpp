@@ -465,9 +465,10 @@ bool ServeKeyFinal(void *a, void *r, Call &call) {
 
 // ---- users, transactions, entries ----------------------------------------------------------
 
+template <typename In, typename Out>
 bool ServeReleaseUser(void *a, void *r, Call &call) {
-    auto *in = static_cast<ZqReleaseCurrentUser12In *>(a);
-    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    auto *in = static_cast<In *>(a);
+    auto *out = static_cast<Out *>(r);
     EchoControl(&in->control, &out->control);
     SetStatus(&out->status, {}, call);
     return true;
@@ -544,6 +545,7 @@ bool ServeGetEntry(void *a, void *r, Call &call) {
 // ---- the procedure table and the dispatcher ------------------------------------------------
 
 struct Procedure {
+    const char *records;  // "Argument/Result", as the procedure table names them
     int number;
     unsigned minVersion;
     unsigned maxVersion;
@@ -567,6 +569,8 @@ void ReadControl(void *arg, Call &call, std::string *user) {
 
 #define ZQ_REC(T) reinterpret_cast<xdrproc_t>(zqplain_xdr_##T), sizeof(T)
 #define ZQ_REC2(In, Out) ZQ_REC(In), ZQ_REC(Out)
+#define ZQ_PROC(number, from, to, clear, In, Out) \
+    #In "/" #Out, number, from, to, clear, ZQ_REC2(In, Out)
 
 constexpr auto kC6 = ReadControl<ZqControlStruct6>;
 constexpr auto kC11 = ReadControl<ZqControlStruct11>;
@@ -574,39 +578,52 @@ constexpr auto kC12 = ReadControl<ZqControlStruct12>;
 
 // By procedure and protocol version: the records of that version's form.
 const Procedure kProcedures[] = {
-    {1, 12, 21, false, ZQ_REC2(ZqGetEntry12In, ZqGetEntry12Out), ServeGetEntry, kC12},
-    {3, 12, 21, false, ZQ_REC2(ZqCreateEntry12In, ZqCreateEntry12Out), ServeCreateEntry, kC12},
-    {36, 7, 10, false, ZQ_REC2(ZqGetServerInfo6In, ZqGetServerInfo6Out),
+    {ZQ_PROC(1, 12, 21, false, ZqGetEntry12In, ZqGetEntry12Out), ServeGetEntry, kC12},
+    {ZQ_PROC(3, 12, 21, false, ZqCreateEntry12In, ZqCreateEntry12Out), ServeCreateEntry, kC12},
+    {ZQ_PROC(36, 7, 10, false, ZqGetServerInfo6In, ZqGetServerInfo6Out),
      ServeServerInfo<ZqGetServerInfo6In, ZqGetServerInfo6Out>, kC6},
-    {36, 11, 11, false, ZQ_REC2(ZqGetServerInfo11In, ZqGetServerInfo11Out),
+    {ZQ_PROC(36, 11, 11, false, ZqGetServerInfo11In, ZqGetServerInfo11Out),
      ServeServerInfo<ZqGetServerInfo11In, ZqGetServerInfo11Out>, kC11},
-    {36, 12, 21, false, ZQ_REC2(ZqGetServerInfo12In, ZqGetServerInfo12Out),
+    {ZQ_PROC(36, 12, 21, false, ZqGetServerInfo12In, ZqGetServerInfo12Out),
      ServeServerInfo<ZqGetServerInfo12In, ZqGetServerInfo12Out>, kC12},
-    {47, 12, 21, false, ZQ_REC2(ZqReleaseCurrentUser12In, ZqStatusOnly12Out), ServeReleaseUser,
-     kC12},
-    {95, 8, 10, true, ZQ_REC2(ZqKeyExchangeBeginIn, ZqKeyExchangeBeginOut),
+    {ZQ_PROC(47, 7, 10, false, ZqReleaseCurrentUser6In, ZqStatusOnly6Out),
+     ServeReleaseUser<ZqReleaseCurrentUser6In, ZqStatusOnly6Out>, kC6},
+    {ZQ_PROC(47, 11, 11, false, ZqReleaseCurrentUser11In, ZqStatusOnly11Out),
+     ServeReleaseUser<ZqReleaseCurrentUser11In, ZqStatusOnly11Out>, kC11},
+    {ZQ_PROC(47, 12, 21, false, ZqReleaseCurrentUser12In, ZqStatusOnly12Out),
+     ServeReleaseUser<ZqReleaseCurrentUser12In, ZqStatusOnly12Out>, kC12},
+    {ZQ_PROC(95, 8, 10, true, ZqKeyExchangeBeginIn, ZqKeyExchangeBeginOut),
      ServeKeyBegin<ZqKeyExchangeBeginIn, ZqKeyExchangeBeginOut>, kC6},
-    {95, 11, 11, true, ZQ_REC2(ZqKeyExchangeBegin11In, ZqKeyExchangeBegin11Out),
+    {ZQ_PROC(95, 11, 11, true, ZqKeyExchangeBegin11In, ZqKeyExchangeBegin11Out),
      ServeKeyBegin<ZqKeyExchangeBegin11In, ZqKeyExchangeBegin11Out>, kC11},
-    {95, 12, 21, true, ZQ_REC2(ZqKeyExchangeBegin12In, ZqKeyExchangeBegin12Out),
+    {ZQ_PROC(95, 12, 21, true, ZqKeyExchangeBegin12In, ZqKeyExchangeBegin12Out),
      ServeKeyBegin<ZqKeyExchangeBegin12In, ZqKeyExchangeBegin12Out>, kC12},
-    {96, 8, 10, true, ZQ_REC2(ZqKeyExchangeFinalIn, ZqKeyExchangeFinalOut),
+    {ZQ_PROC(96, 8, 10, true, ZqKeyExchangeFinalIn, ZqKeyExchangeFinalOut),
      ServeKeyFinal<ZqKeyExchangeFinalIn, ZqKeyExchangeFinalOut>, kC6},
-    {96, 11, 11, true, ZQ_REC2(ZqKeyExchangeFinal11In, ZqKeyExchangeFinal11Out),
+    {ZQ_PROC(96, 11, 11, true, ZqKeyExchangeFinal11In, ZqKeyExchangeFinal11Out),
      ServeKeyFinal<ZqKeyExchangeFinal11In, ZqKeyExchangeFinal11Out>, kC11},
-    {96, 12, 21, true, ZQ_REC2(ZqKeyExchangeFinal12In, ZqKeyExchangeFinal12Out),
+    {ZQ_PROC(96, 12, 21, true, ZqKeyExchangeFinal12In, ZqKeyExchangeFinal12Out),
      ServeKeyFinal<ZqKeyExchangeFinal12In, ZqKeyExchangeFinal12Out>, kC12},
-    {97, 8, 10, true, ZQ_REC2(ZqGetServerInfo6In, ZqGetServerInfo6Out),
+    {ZQ_PROC(97, 8, 10, true, ZqGetServerInfo6In, ZqGetServerInfo6Out),
      ServeServerInfo<ZqGetServerInfo6In, ZqGetServerInfo6Out>, kC6},
-    {97, 11, 11, true, ZQ_REC2(ZqGetServerInfo11In, ZqGetServerInfo11Out),
+    {ZQ_PROC(97, 11, 11, true, ZqGetServerInfo11In, ZqGetServerInfo11Out),
      ServeServerInfo<ZqGetServerInfo11In, ZqGetServerInfo11Out>, kC11},
-    {97, 12, 21, true, ZQ_REC2(ZqGetServerInfo12In, ZqGetServerInfo12Out),
+    {ZQ_PROC(97, 12, 21, true, ZqGetServerInfo12In, ZqGetServerInfo12Out),
      ServeServerInfo<ZqGetServerInfo12In, ZqGetServerInfo12Out>, kC12},
-    {172, 18, 21, false, ZQ_REC2(ZqControlOnly14In, ZqBeginTransaction18Out),
+    {ZQ_PROC(172, 18, 21, false, ZqControlOnly14In, ZqBeginTransaction18Out),
      ServeBeginTransaction, kC12},
-    {173, 18, 21, false, ZQ_REC2(ZqEndTransaction14In, ZqStatusOnly12Out), ServeEndTransaction,
+    {ZQ_PROC(173, 18, 21, false, ZqEndTransaction14In, ZqStatusOnly12Out), ServeEndTransaction,
      kC12},
 };
+
+// The served procedures, one line per procedure and version: "proc version clear|- records".
+void ListProcedures() {
+    for (const Procedure &p : kProcedures) {
+        for (unsigned v = p.minVersion; v <= p.maxVersion; ++v) {
+            printf("%d %u %s %s\n", p.number, v, p.alwaysClear ? "clear" : "-", p.records);
+        }
+    }
+}
 
 const Procedure *FindProcedure(int number) {
     unsigned v = gServer.opt.version;
@@ -779,7 +796,8 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
             "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
             "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
             "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--cache-id N]\n"
-            "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n",
+            "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
+            "       zqtestd --list-procedures\n",
             why);
     exit(2);
 }
@@ -795,6 +813,10 @@ Options ParseOptions(int argc, char **argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--list-procedures") {
+            ListProcedures();
+            exit(0);
+        }
         if (i + 1 >= argc) Usage(("missing value for " + a).c_str());
         const char *v = argv[++i];
         if (a == "--port") o.port = Number(v, "--port");
