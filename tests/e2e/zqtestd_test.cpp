@@ -340,8 +340,9 @@ TEST(ZqtestdFaults, ParsesKindsOptionsAndTextToTheEndOfTheLine) {
     EXPECT_TRUE(error.empty());
 
     std::vector<std::string> errors;
-    auto all = zqtestd::ParseFaultLines("drop,count=1\n\nbogus\nnoreply,proc=1\n", &errors);
+    auto all = zqtestd::ParseFaultLines("drop,count=1\n\nbogus\ndelay,proc=1,ms=20\n", &errors);
     ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].ms, 20);
     EXPECT_EQ(errors.size(), 1u);
     all[0].fired = 1;
     EXPECT_TRUE(all[0].Spent());
@@ -597,6 +598,22 @@ TEST_F(ZqtestdTest, InjectedStatusAndWorkflowTraceJoinTheReplyOfClearAndEncrypte
         EXPECT_STREQ(t.appendedText, "");
         EXPECT_EQ(Text(r.Find(23)), "ZQTESTD-SERVER-ID");
     }
+}
+
+TEST_F(ZqtestdTest, DelayedAnswersArriveLateOrAfterTheClientGaveUp) {
+    Start();
+    server_.SetControl("delay,proc=36,count=1,ms=300\ndelay,proc=36,count=2,ms=1500\n");
+    Client patient = Connect(server_.port(), kFast, 21, 5);
+    ServerInfoReply late;
+    AskServerInfo(patient.get(), 36, {23}, &late);  // both delays: 1.8 s
+    EXPECT_EQ(late.stat, RPC_SUCCESS);
+    Client hasty = Connect(server_.port(), kFast, 21, 1);
+    ServerInfoReply given_up;
+    AskServerInfo(hasty.get(), 36, {23}, &given_up);  // the second delay alone: 1.5 s
+    EXPECT_EQ(given_up.stat, RPC_TIMEDOUT);
+    ServerInfoReply on_time;
+    AskServerInfo(patient.get(), 36, {23}, &on_time);
+    EXPECT_EQ(on_time.stat, RPC_SUCCESS);
 }
 
 TEST_F(ZqtestdTest, RequiredEncryptionRefusesClearCallsButNotTheKeyExchange) {

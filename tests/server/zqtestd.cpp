@@ -135,6 +135,7 @@ struct Call {
     std::string impersonated;
     std::string transaction;
     unsigned logMask = 0;
+    int delayMs = 0;
 };
 
 void DropAllSessions() {
@@ -668,6 +669,7 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                     break;
                 case FaultKind::EmptyHandle: call.emptyHandle = true; break;
                 case FaultKind::ForgetKeys: DropAllSessions(); break;
+                case FaultKind::Delay: call.delayMs += f.ms; break;
                 default: break;
             }
         }
@@ -778,6 +780,12 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
         call.inject.push_back({0, kMsgWorkflowTrace, trace, ""});
     }
     p->serve(arg, res, call);
+    if (call.delayMs > 0) {
+        // The whole server waits: a late answer for the client that asked, and for the others.
+        timespec ts = {call.delayMs / 1000, (call.delayMs % 1000) * 1000000L};
+        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+        }
+    }
     if (call.encrypted) {
         SendEncrypted(xprt, *p, res, keys);
     } else {

@@ -18,7 +18,7 @@ constexpr KindName kKinds[] = {
     {"auth", FaultKind::Auth},        {"drop", FaultKind::Drop},
     {"noreply", FaultKind::NoReply},  {"status", FaultKind::Status},
     {"trace", FaultKind::Trace},      {"emptyhandle", FaultKind::EmptyHandle},
-    {"forgetkeys", FaultKind::ForgetKeys},
+    {"forgetkeys", FaultKind::ForgetKeys}, {"delay", FaultKind::Delay},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -107,6 +107,8 @@ std::optional<Fault> ParseFault(std::string_view line, std::string *error) {
             f.num = static_cast<int>(v);
         } else if (key == "type") {
             f.type = static_cast<int>(v);
+        } else if (key == "ms") {
+            f.ms = static_cast<int>(v);
         } else {
             return fail("unknown option");
         }

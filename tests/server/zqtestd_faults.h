@@ -21,6 +21,7 @@ enum class FaultKind {
     Trace,        // "trace": the workflow-trace note 8914 with text=... added to the reply
     EmptyHandle,  // "emptyhandle": a begin-transaction reply with an empty handle
     ForgetKeys,   // "forgetkeys": every agreed key is dropped before the call is served
+    Delay,        // "delay": the answer goes out ms=N milliseconds late (the server waits)
 };
 
 struct Fault {
@@ -33,6 +34,7 @@ struct Fault {
     int reason = 2;        // auth reason
     int num = 0;           // status message number
     int type = 2;          // status message type
+    int ms = 0;            // delay in milliseconds
     std::string text;      // status or trace text (the rest of the line after "text=")
 
     bool Matches(unsigned program, int innerProc, bool isEncrypted) const;
@@ -41,7 +43,7 @@ struct Fault {
     bool Replaces() const;
 };
 
-// "kind[,key=value]...", keys proc, prog, enc, count, reason, num, type, text (text last: it
+// "kind[,key=value]...", keys proc, prog, enc, count, reason, num, type, ms, text (text last: it
 // takes the rest of the line, commas included). Empty lines and lines starting with '#' give
 // nullopt without an error; a malformed line gives nullopt and sets *error.
 std::optional<Fault> ParseFault(std::string_view line, std::string *error);
