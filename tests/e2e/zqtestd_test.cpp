@@ -123,14 +123,16 @@ void AskServerInfo(CLIENT *c, rpcproc_t proc, std::vector<u_int> options, Server
     in.requestList.ZqServerInfoRequestList_len = static_cast<u_int>(options.size());
     in.requestList.ZqServerInfoRequestList_val = options.data();
     timeval tv = {25, 0};
-    r->stat = clnt_call(c, proc, Proc(zqplain_xdr_ZqGetServerInfo12In),
-                        reinterpret_cast<char *>(&in), Proc(zqplain_xdr_ZqGetServerInfo12Out),
-                        reinterpret_cast<char *>(&r->out), tv);
+    r->stat =
+        clnt_call(c, proc, Proc(zqplain_xdr_ZqGetServerInfo12In), reinterpret_cast<char *>(&in),
+                  Proc(zqplain_xdr_ZqGetServerInfo12Out), reinterpret_cast<char *>(&r->out), tv);
 }
 
 // The plain routine of each record the tests send or read in more than one protocol form.
-#define ZQ_ROUTINE(T) \
-    xdrproc_t RoutineOf(const T *) { return Proc(zqplain_xdr_##T); }
+#define ZQ_ROUTINE(T)                 \
+    xdrproc_t RoutineOf(const T *) {  \
+        return Proc(zqplain_xdr_##T); \
+    }
 ZQ_ROUTINE(ZqGetServerInfo6In)
 ZQ_ROUTINE(ZqGetServerInfo6Out)
 ZQ_ROUTINE(ZqGetServerInfo11In)
@@ -176,8 +178,8 @@ clnt_stat CallForm(CLIENT *c, rpcproc_t proc, In *in, Out *out) {
 
 // The client side of the key exchange in one protocol form: encryption information, begin,
 // final, and the check of the server's proof.
-template <typename InfoIn, typename InfoOut, typename BeginIn, typename BeginOut,
-          typename FinalIn, typename FinalOut>
+template <typename InfoIn, typename InfoOut, typename BeginIn, typename BeginOut, typename FinalIn,
+          typename FinalOut>
 ::testing::AssertionResult KeyExchangeForm(CLIENT *c, ClientKeys *keys) {
     LoadEncryptionStaticFunctions();
     InfoIn iin = {};
@@ -234,9 +236,10 @@ template <typename InfoIn, typename InfoOut, typename BeginIn, typename BeginOut
                             &keys->cnt);
     OPENSSL_cleanse(pmk, sizeof pmk);
     int proof = -1;
-    int rc = UnxdrAndDecrypt(nullptr, &keys->svr, reinterpret_cast<xdrproc_t>(xdr_int),
-                             reinterpret_cast<unsigned char *>(fout.encSessionId.ZqGuardedBytes_val),
-                             fout.encSessionId.ZqGuardedBytes_len, &proof);
+    int rc =
+        UnxdrAndDecrypt(nullptr, &keys->svr, reinterpret_cast<xdrproc_t>(xdr_int),
+                        reinterpret_cast<unsigned char *>(fout.encSessionId.ZqGuardedBytes_val),
+                        fout.encSessionId.ZqGuardedBytes_len, &proof);
     xdr_free(RoutineOf(&fout), &fout);
     if (rc != 0 || proof != keys->sessionId) {
         return ::testing::AssertionFailure() << "proof " << rc << " " << proof;
@@ -299,7 +302,7 @@ std::string Text(const ZqValueStruct *v) {
 }
 
 class ZqtestdTest : public ::testing::Test {
-protected:
+  protected:
     void Start(const std::vector<std::string> &options = {}) {
         ASSERT_TRUE(server_.Start(options)) << server_.error();
     }
@@ -523,8 +526,8 @@ TEST_F(ZqtestdTest, OtherVersionsAndMissingProgramsAreRefused) {
 struct FaultCase {
     const char *spec;
     clnt_stat expected;
-    int authWhy;          // for RPC_AUTHERROR
-    bool reconnect;       // the connection is gone afterwards
+    int authWhy;     // for RPC_AUTHERROR
+    bool reconnect;  // the connection is gone afterwards
     int clientTimeout;
 };
 
@@ -811,15 +814,15 @@ TEST_F(ZqtestdTest, SeveralClientsOnSeveralThreadsAtOnce) {
 
 // Below protocol 12 the control record has its older layouts; the server reads and answers them,
 // encrypted as well, and serves nothing it has no records of for that version.
-template <typename InfoIn, typename InfoOut, typename BeginIn, typename BeginOut,
-          typename FinalIn, typename FinalOut>
+template <typename InfoIn, typename InfoOut, typename BeginIn, typename BeginOut, typename FinalIn,
+          typename FinalOut>
 void CheckOlderForm(TestServer &server, unsigned version) {
     SCOPED_TRACE(version);
     ASSERT_TRUE(server.Start({"--version", std::to_string(version)})) << server.error();
     Client c = Connect(server.port(), kFast, version);
     ClientKeys keys;
-    ASSERT_TRUE((KeyExchangeForm<InfoIn, InfoOut, BeginIn, BeginOut, FinalIn, FinalOut>(
-        c.get(), &keys)));
+    ASSERT_TRUE(
+        (KeyExchangeForm<InfoIn, InfoOut, BeginIn, BeginOut, FinalIn, FinalOut>(c.get(), &keys)));
     InfoIn in = {};
     FillControl(&in.control);
     u_int options[] = {23};
@@ -833,8 +836,7 @@ void CheckOlderForm(TestServer &server, unsigned version) {
     EXPECT_EQ(out.control.cacheId, 1);
     EXPECT_STREQ(out.control.user, "Demo");
     xdr_free(RoutineOf(&out), &out);
-    EXPECT_EQ(server.CountCalls({"proc=36 enc=1 user=Demo", "vers=" + std::to_string(version)}),
-              1);
+    EXPECT_EQ(server.CountCalls({"proc=36 enc=1 user=Demo", "vers=" + std::to_string(version)}), 1);
     TransactionReply r;
     EXPECT_EQ(Begin(c.get(), {}, &r), RPC_PROCUNAVAIL);
     EXPECT_EQ(server.Stop(), 0);
@@ -845,8 +847,7 @@ TEST_F(ZqtestdTest, OlderProtocolsUseTheirOwnRecordForms) {
                    ZqKeyExchangeBegin11Out, ZqKeyExchangeFinal11In, ZqKeyExchangeFinal11Out>(
         server_, 11);
     CheckOlderForm<ZqGetServerInfo6In, ZqGetServerInfo6Out, ZqKeyExchangeBeginIn,
-                   ZqKeyExchangeBeginOut, ZqKeyExchangeFinalIn, ZqKeyExchangeFinalOut>(server_,
-                                                                                        10);
+                   ZqKeyExchangeBeginOut, ZqKeyExchangeFinalIn, ZqKeyExchangeFinalOut>(server_, 10);
 }
 
 Client Connect6(unsigned port, unsigned prog, unsigned vers) {

@@ -46,11 +46,11 @@ constexpr unsigned kListProgram = 390635;
 constexpr int kEncryptedBit = 0x8000;
 
 // Message numbers of the server's own answers.
-constexpr int kMsgUnknownOption = 123;     // an option the server does not know
-constexpr int kMsgNoSuchEntry = 302;       // get of an entry that is not stored
-constexpr int kMsgKeyExchange = 9002;      // a final step the server cannot match
-constexpr int kMsgNoTransaction = 9906;    // end of a transaction the server does not hold
-constexpr int kMsgWorkflowTrace = 8914;    // the workflow-trace note
+constexpr int kMsgUnknownOption = 123;   // an option the server does not know
+constexpr int kMsgNoSuchEntry = 302;     // get of an entry that is not stored
+constexpr int kMsgKeyExchange = 9002;    // a final step the server cannot match
+constexpr int kMsgNoTransaction = 9906;  // end of a transaction the server does not hold
+constexpr int kMsgWorkflowTrace = 8914;  // the workflow-trace note
 
 // Properties of the control record's reserved list that the server reads.
 constexpr unsigned kPropImpersonatedUser = 1;
@@ -62,9 +62,9 @@ struct Options {
     unsigned version = 21;
     unsigned privateProgram = 0;
     std::set<unsigned> refusedPrograms;
-    int encryptPolicy = 0;  // 0 optional, 1 required, 2 disabled
-    unsigned chunk = 0;     // record fragment size of replies; 0 the library's default
-    std::string listen = "4";  // "4" 127.0.0.1, "6" ::1, "46" both on one port
+    int encryptPolicy = 0;        // 0 optional, 1 required, 2 disabled
+    unsigned chunk = 0;           // record fragment size of replies; 0 the library's default
+    std::string listen = "4";     // "4" 127.0.0.1, "6" ::1, "46" both on one port
     bool traceOnLogMask = false;  // a workflow trace in every reply whose control asks for one
     std::string logPath;
     std::string controlFile;
@@ -172,7 +172,9 @@ void LogCall(const Call &c, const char *user, const char *outcome) {
 
 // ---- record helpers ------------------------------------------------------------------------
 
-char *Dup(const std::string &s) { return strdup(s.c_str()); }
+char *Dup(const std::string &s) {
+    return strdup(s.c_str());
+}
 
 // A deep copy through the plain routine: encoded into memory and decoded again.
 bool CopyRecord(xdrproc_t proc, void *source, void *target) {
@@ -231,7 +233,9 @@ void EmptyTexts(ZqLocalizationInfo *l) {
     }
 }
 void EmptyTexts(ZqControlStruct6 *) {}
-void EmptyTexts(ZqControlStruct11 *c) { EmptyTexts(&c->localeInfo); }
+void EmptyTexts(ZqControlStruct11 *c) {
+    EmptyTexts(&c->localeInfo);
+}
 void EmptyTexts(ZqControlStruct12 *c) {
     c->user = Dup("");
     c->password = Dup("");
@@ -268,7 +272,9 @@ struct Form<ZqControlStruct11> {
     static std::string User(const ZqControlStruct11 &c) {
         return std::string(c.user, strnlen(c.user, sizeof c.user));
     }
-    static void Props(const ZqControlStruct11 &c, Call *call) { ReadProps(c.reservedPropList, call); }
+    static void Props(const ZqControlStruct11 &c, Call *call) {
+        ReadProps(c.reservedPropList, call);
+    }
 };
 
 template <>
@@ -283,7 +289,9 @@ struct Form<ZqControlStruct12> {
         BlankBytes(&c->authString);
     }
     static std::string User(const ZqControlStruct12 &c) { return c.user ? c.user : ""; }
-    static void Props(const ZqControlStruct12 &c, Call *call) { ReadProps(c.reservedPropList, call); }
+    static void Props(const ZqControlStruct12 &c, Call *call) {
+        ReadProps(c.reservedPropList, call);
+    }
 };
 
 // The reply's control record: the caller's own, with the server's cache id and time, and
@@ -307,9 +315,9 @@ void SetStatus(ZqStatusList6 *st, const std::vector<Message> &own, const Call &c
     std::vector<Message> all = own;  // the faults' messages come last
     all.insert(all.end(), call.inject.begin(), call.inject.end());
     st->ZqStatusList6_len = static_cast<u_int>(all.size());
-    st->ZqStatusList6_val = all.empty() ? nullptr
-                                        : static_cast<ZqStatusStruct6 *>(
-                                              calloc(all.size(), sizeof(ZqStatusStruct6)));
+    st->ZqStatusList6_val =
+        all.empty() ? nullptr
+                    : static_cast<ZqStatusStruct6 *>(calloc(all.size(), sizeof(ZqStatusStruct6)));
     for (size_t k = 0; k < all.size(); ++k) {
         ZqStatusStruct6 &s = st->ZqStatusList6_val[k];
         s.messageType = all[k].type;
@@ -335,36 +343,56 @@ ZqValueStruct IntValue(int i) {
     return v;
 }
 
+bool Put(ZqValueStruct *v, ZqValueStruct value) {
+    *v = value;
+    return true;
+}
+
+ZqValueStruct PublicKeyValue() {
+    ZqValueStruct r = {};
+    r.dataType = 9;
+    auto *b = static_cast<ZqByteList *>(calloc(1, sizeof(ZqByteList)));
+    b->type = 0;
+    b->bytes.bytes_len = gServer.publicKey.keyBufferLen;
+    b->bytes.bytes_val = static_cast<u_char *>(malloc(b->bytes.bytes_len));
+    memcpy(b->bytes.bytes_val, gServer.publicKey.key, b->bytes.bytes_len);
+    r.ZqValueStruct_u.byteListVal = b;
+    return r;
+}
+
 // The options the server answers, by number; false for one it does not know.
 bool OptionValue(unsigned option, ZqValueStruct *v) {
     const Options &o = gServer.opt;
     if (o.unknownOptions.count(option)) return false;
     switch (option) {
-        case 4: *v = CharValue(o.productVersion); return true;   // VERSION
-        case 23: *v = CharValue(o.serverId); return true;        // ZQ SYSTEM SERVER ID
-        case 41: *v = CharValue("zqtestd-unique"); return true;  // UNIQUE SERVER IDENTIFIER
-        case 55: *v = CharValue(o.language); return true;        // SERVER LANGUAGE
-        case 139: *v = CharValue("Alert Events"); return true;   // ALERT EVENTS SCHEMA
-        case 140: *v = IntValue(0); return true;                 // LOCALIZED SERVER
-        case 246: *v = IntValue(o.xdrSizeLimit); return true;    // RPC CLIENT XDR SIZE LIMIT
-        case 305: *v = CharValue(o.debugQueues); return true;    // DEBUG QUEUES
-        case 333: *v = IntValue(0); return true;                 // ZQ MAXIMUM ATTACHMENT SIZE
-        case 129: {                                               // PUBLIC KEY ENCRYPTION KEY
-            ZqValueStruct r = {};
-            r.dataType = 9;
-            auto *b = static_cast<ZqByteList *>(calloc(1, sizeof(ZqByteList)));
-            b->type = 0;
-            b->bytes.bytes_len = gServer.publicKey.keyBufferLen;
-            b->bytes.bytes_val = static_cast<u_char *>(malloc(b->bytes.bytes_len));
-            memcpy(b->bytes.bytes_val, gServer.publicKey.key, b->bytes.bytes_len);
-            r.ZqValueStruct_u.byteListVal = b;
-            *v = r;
-            return true;
-        }
-        case 132: *v = IntValue(ZQ_DATA_ALG_DES); return true;      // ... DATA ALGORITHM
-        case 133: *v = IntValue(o.encryptPolicy); return true;      // ... SECURITY POLICY
-        case 168: *v = IntValue(ZQ_PK_ALG_RSA_512); return true;    // ... ALGORITHM
-        default: return false;
+        case 4:  // VERSION
+            return Put(v, CharValue(o.productVersion));
+        case 23:  // ZQ SYSTEM SERVER ID
+            return Put(v, CharValue(o.serverId));
+        case 41:  // UNIQUE SERVER IDENTIFIER
+            return Put(v, CharValue("zqtestd-unique"));
+        case 55:  // SERVER LANGUAGE
+            return Put(v, CharValue(o.language));
+        case 139:  // ALERT EVENTS SCHEMA
+            return Put(v, CharValue("Alert Events"));
+        case 140:  // LOCALIZED SERVER
+            return Put(v, IntValue(0));
+        case 246:  // RPC CLIENT XDR SIZE LIMIT
+            return Put(v, IntValue(o.xdrSizeLimit));
+        case 305:  // DEBUG QUEUES
+            return Put(v, CharValue(o.debugQueues));
+        case 333:  // ZQ MAXIMUM ATTACHMENT SIZE
+            return Put(v, IntValue(0));
+        case 129:  // PUBLIC KEY ENCRYPTION KEY
+            return Put(v, PublicKeyValue());
+        case 132:  // PUBLIC KEY ENCRYPTION DATA ALGORITHM
+            return Put(v, IntValue(ZQ_DATA_ALG_DES));
+        case 133:  // PUBLIC KEY ENCRYPTION SECURITY POLICY
+            return Put(v, IntValue(o.encryptPolicy));
+        case 168:  // PUBLIC KEY ENCRYPTION ALGORITHM
+            return Put(v, IntValue(ZQ_PK_ALG_RSA_512));
+        default:
+            return false;
     }
 }
 
@@ -571,7 +599,7 @@ void ReadControl(void *arg, Call &call, std::string *user) {
 #define ZQ_REC(T) reinterpret_cast<xdrproc_t>(zqplain_xdr_##T), sizeof(T)
 #define ZQ_REC2(In, Out) ZQ_REC(In), ZQ_REC(Out)
 #define ZQ_PROC(number, from, to, clear, In, Out) \
-    #In "/" #Out, number, from, to, clear, ZQ_REC2(In, Out)
+#In "/" #Out, number, from, to, clear, ZQ_REC2(In, Out)
 
 constexpr auto kC6 = ReadControl<ZqControlStruct6>;
 constexpr auto kC11 = ReadControl<ZqControlStruct11>;
@@ -611,8 +639,8 @@ const Procedure kProcedures[] = {
      ServeServerInfo<ZqGetServerInfo11In, ZqGetServerInfo11Out>, kC11},
     {ZQ_PROC(97, 12, 21, true, ZqGetServerInfo12In, ZqGetServerInfo12Out),
      ServeServerInfo<ZqGetServerInfo12In, ZqGetServerInfo12Out>, kC12},
-    {ZQ_PROC(172, 18, 21, false, ZqControlOnly14In, ZqBeginTransaction18Out),
-     ServeBeginTransaction, kC12},
+    {ZQ_PROC(172, 18, 21, false, ZqControlOnly14In, ZqBeginTransaction18Out), ServeBeginTransaction,
+     kC12},
     {ZQ_PROC(173, 18, 21, false, ZqEndTransaction14In, ZqStatusOnly12Out), ServeEndTransaction,
      kC12},
 };
@@ -636,12 +664,18 @@ const Procedure *FindProcedure(int number) {
 
 const char *KindName(FaultKind k) {
     switch (k) {
-        case FaultKind::NoProgram: return "noprog";
-        case FaultKind::NoVersion: return "progvers";
-        case FaultKind::Auth: return "auth";
-        case FaultKind::Drop: return "drop";
-        case FaultKind::NoReply: return "noreply";
-        default: return "-";
+        case FaultKind::NoProgram:
+            return "noprog";
+        case FaultKind::NoVersion:
+            return "progvers";
+        case FaultKind::Auth:
+            return "auth";
+        case FaultKind::Drop:
+            return "drop";
+        case FaultKind::NoReply:
+            return "noreply";
+        default:
+            return "-";
     }
 }
 
@@ -667,23 +701,37 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                 case FaultKind::Trace:
                     call.inject.push_back({0, kMsgWorkflowTrace, f.text, ""});
                     break;
-                case FaultKind::EmptyHandle: call.emptyHandle = true; break;
-                case FaultKind::ForgetKeys: DropAllSessions(); break;
-                case FaultKind::Delay: call.delayMs += f.ms; break;
-                default: break;
+                case FaultKind::EmptyHandle:
+                    call.emptyHandle = true;
+                    break;
+                case FaultKind::ForgetKeys:
+                    DropAllSessions();
+                    break;
+                case FaultKind::Delay:
+                    call.delayMs += f.ms;
+                    break;
+                default:
+                    break;
             }
         }
     }
     if (!replacing) return false;
     LogCall(call, "?", (std::string("fault=") + KindName(replacing->kind)).c_str());
     switch (replacing->kind) {
-        case FaultKind::NoProgram: svcerr_noprog(xprt); break;
+        case FaultKind::NoProgram:
+            svcerr_noprog(xprt);
+            break;
         case FaultKind::NoVersion:
             svcerr_progvers(xprt, gServer.opt.version, gServer.opt.version);
             break;
-        case FaultKind::Auth: svcerr_auth(xprt, static_cast<auth_stat>(replacing->reason)); break;
-        case FaultKind::Drop: shutdown(xprt->xp_fd, SHUT_RDWR); break;
-        default: break;  // no reply at all
+        case FaultKind::Auth:
+            svcerr_auth(xprt, static_cast<auth_stat>(replacing->reason));
+            break;
+        case FaultKind::Drop:
+            shutdown(xprt->xp_fd, SHUT_RDWR);
+            break;
+        default:
+            break;  // no reply at all
     }
     return true;
 }
@@ -731,7 +779,9 @@ void SendEncrypted(SVCXPRT *xprt, const Procedure &p, void *res, KeySession *key
 }
 
 // The empty record of the null procedure.
-bool_t NoRecord(XDR *, void *) { return TRUE; }
+bool_t NoRecord(XDR *, void *) {
+    return TRUE;
+}
 
 void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
     ReloadControlFile();
@@ -817,6 +867,47 @@ unsigned Number(const char *s, const char *name) {
     return static_cast<unsigned>(v);
 }
 
+void AddFault(Options &o, const char *v) {
+    std::string error;
+    auto f = zqtestd::ParseFault(v, &error);
+    if (!f) Usage(error.empty() ? "empty fault" : error.c_str());
+    o.faults.push_back(*f);
+}
+
+int Int(const char *v, const char *name) {
+    return static_cast<int>(Number(v, name));
+}
+
+// The options that take a value, and where it goes.
+struct OptionSpec {
+    const char *name;
+    void (*set)(Options &, const char *);
+};
+
+const OptionSpec kOptions[] = {
+    {"--port", [](Options &o, const char *v) { o.port = Number(v, "--port"); }},
+    {"--port-file", [](Options &o, const char *v) { o.portFile = v; }},
+    {"--version", [](Options &o, const char *v) { o.version = Number(v, "--version"); }},
+    {"--private-program", [](Options &o, const char *v) { o.privateProgram = Number(v, "P"); }},
+    {"--refuse-program",
+     [](Options &o, const char *v) { o.refusedPrograms.insert(Number(v, "P")); }},
+    {"--encrypt-policy", [](Options &o, const char *v) { o.encryptPolicy = Int(v, "policy"); }},
+    {"--chunk", [](Options &o, const char *v) { o.chunk = Number(v, "--chunk"); }},
+    {"--listen", [](Options &o, const char *v) { o.listen = v; }},
+    {"--trace-on-logmask", [](Options &o, const char *v) { o.traceOnLogMask = Int(v, "1") != 0; }},
+    {"--log", [](Options &o, const char *v) { o.logPath = v; }},
+    {"--control-file", [](Options &o, const char *v) { o.controlFile = v; }},
+    {"--language", [](Options &o, const char *v) { o.language = v; }},
+    {"--product-version", [](Options &o, const char *v) { o.productVersion = v; }},
+    {"--server-id", [](Options &o, const char *v) { o.serverId = v; }},
+    {"--debug-queues", [](Options &o, const char *v) { o.debugQueues = v; }},
+    {"--xdr-size-limit", [](Options &o, const char *v) { o.xdrSizeLimit = Int(v, "limit"); }},
+    {"--cache-id", [](Options &o, const char *v) { o.cacheId = Int(v, "--cache-id"); }},
+    {"--unknown-option",
+     [](Options &o, const char *v) { o.unknownOptions.insert(Number(v, "N")); }},
+    {"--fault", AddFault},
+};
+
 Options ParseOptions(int argc, char **argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -825,39 +916,19 @@ Options ParseOptions(int argc, char **argv) {
             ListProcedures();
             exit(0);
         }
-        if (i + 1 >= argc) Usage(("missing value for " + a).c_str());
-        const char *v = argv[++i];
-        if (a == "--port") o.port = Number(v, "--port");
-        else if (a == "--port-file") o.portFile = v;
-        else if (a == "--version") o.version = Number(v, "--version");
-        else if (a == "--private-program") o.privateProgram = Number(v, "--private-program");
-        else if (a == "--refuse-program") o.refusedPrograms.insert(Number(v, "--refuse-program"));
-        else if (a == "--encrypt-policy") o.encryptPolicy = static_cast<int>(Number(v, "policy"));
-        else if (a == "--chunk") o.chunk = Number(v, "--chunk");
-        else if (a == "--listen") o.listen = v;
-        else if (a == "--trace-on-logmask") o.traceOnLogMask = std::string(v) == "1";
-        else if (a == "--log") o.logPath = v;
-        else if (a == "--control-file") o.controlFile = v;
-        else if (a == "--language") o.language = v;
-        else if (a == "--product-version") o.productVersion = v;
-        else if (a == "--server-id") o.serverId = v;
-        else if (a == "--debug-queues") o.debugQueues = v;
-        else if (a == "--xdr-size-limit") o.xdrSizeLimit = static_cast<int>(Number(v, "limit"));
-        else if (a == "--cache-id") o.cacheId = static_cast<int>(Number(v, "--cache-id"));
-        else if (a == "--unknown-option") o.unknownOptions.insert(Number(v, "option"));
-        else if (a == "--fault") {
-            std::string error;
-            auto f = zqtestd::ParseFault(v, &error);
-            if (!f) Usage(error.empty() ? "empty fault" : error.c_str());
-            o.faults.push_back(*f);
-        } else {
-            Usage(("unknown option " + a).c_str());
+        const OptionSpec *spec = nullptr;
+        for (const OptionSpec &s : kOptions) {
+            if (a == s.name) spec = &s;
         }
+        if (!spec) Usage(("unknown option " + a).c_str());
+        if (i + 1 >= argc) Usage(("missing value for " + a).c_str());
+        spec->set(o, argv[++i]);
     }
     if (o.version < 7 || o.version > 21) Usage("--version must be 7 to 21");
     if (o.encryptPolicy > 2) Usage("--encrypt-policy must be 0, 1 or 2");
     if (o.port > 65535) Usage("--port must be 0 to 65535");
-    if (o.listen != "4" && o.listen != "6" && o.listen != "46") Usage("--listen must be 4, 6 or 46");
+    if (o.listen != "4" && o.listen != "6" && o.listen != "46")
+        Usage("--listen must be 4, 6 or 46");
     return o;
 }
 

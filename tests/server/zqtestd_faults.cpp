@@ -14,11 +14,16 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"noprog", FaultKind::NoProgram}, {"progvers", FaultKind::NoVersion},
-    {"auth", FaultKind::Auth},        {"drop", FaultKind::Drop},
-    {"noreply", FaultKind::NoReply},  {"status", FaultKind::Status},
-    {"trace", FaultKind::Trace},      {"emptyhandle", FaultKind::EmptyHandle},
-    {"forgetkeys", FaultKind::ForgetKeys}, {"delay", FaultKind::Delay},
+    {"noprog", FaultKind::NoProgram},
+    {"progvers", FaultKind::NoVersion},
+    {"auth", FaultKind::Auth},
+    {"drop", FaultKind::Drop},
+    {"noreply", FaultKind::NoReply},
+    {"status", FaultKind::Status},
+    {"trace", FaultKind::Trace},
+    {"emptyhandle", FaultKind::EmptyHandle},
+    {"forgetkeys", FaultKind::ForgetKeys},
+    {"delay", FaultKind::Delay},
 };
 
 std::string_view Trim(std::string_view s) {

@@ -26,16 +26,16 @@ enum class FaultKind {
 
 struct Fault {
     FaultKind kind = FaultKind::Status;
-    int proc = -1;         // inner procedure number (without 0x8000); -1 for every call
-    unsigned prog = 0;     // program number; 0 for every program
-    int encrypted = -1;    // 1 only encrypted calls, 0 only clear ones, -1 both
-    int count = 0;         // how many calls it strikes; 0 for every call
+    int proc = -1;       // inner procedure number (without 0x8000); -1 for every call
+    unsigned prog = 0;   // program number; 0 for every program
+    int encrypted = -1;  // 1 only encrypted calls, 0 only clear ones, -1 both
+    int count = 0;       // how many calls it strikes; 0 for every call
     int fired = 0;
-    int reason = 2;        // auth reason
-    int num = 0;           // status message number
-    int type = 2;          // status message type
-    int ms = 0;            // delay in milliseconds
-    std::string text;      // status or trace text (the rest of the line after "text=")
+    int reason = 2;    // auth reason
+    int num = 0;       // status message number
+    int type = 2;      // status message type
+    int ms = 0;        // delay in milliseconds
+    std::string text;  // status or trace text (the rest of the line after "text=")
 
     bool Matches(unsigned program, int innerProc, bool isEncrypted) const;
     bool Spent() const { return count > 0 && fired >= count; }

@@ -26,7 +26,7 @@
 namespace zqtest {
 
 class TestServer {
-public:
+  public:
     TestServer() = default;
     TestServer(const TestServer &) = delete;
     TestServer &operator=(const TestServer &) = delete;
@@ -51,8 +51,8 @@ public:
         }
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) return Fail("pipe");
-        std::vector<std::string> args = {Program(), "--port", "0", "--log", LogPath(),
-                                         "--control-file", ControlPath()};
+        std::vector<std::string> args = {Program(), "--port",         "0",          "--log",
+                                         LogPath(), "--control-file", ControlPath()};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char *> argv;
         for (std::string &a : args) argv.push_back(a.data());
@@ -130,7 +130,7 @@ public:
         return n;
     }
 
-private:
+  private:
     static std::string Program() {
         if (const char *env = getenv("ZQTESTD")) return env;
 #ifdef ZQTESTD_PATH
