@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "transport/password_crypt.h"
 #include "transport/provider_builtin.h"
 #include "transport/provider_switch.h"
 #include "transport/xdr_packaging.h"
@@ -617,6 +618,44 @@ TEST_F(ZqtestdTest, DelayedAnswersArriveLateOrAfterTheClientGaveUp) {
     ServerInfoReply on_time;
     AskServerInfo(patient.get(), 36, {23}, &on_time);
     EXPECT_EQ(on_time.stat, RPC_SUCCESS);
+}
+
+TEST_F(ZqtestdTest, APasswordThatDoesNotDecryptToTheServersOneIsRefused) {
+    const std::string hex = "00112233445566778899aabbccddeeff0123456789abcdef";
+    std::vector<unsigned char> keyBytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        keyBytes.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
+    Start({"--password-key", hex, "--password", "s3cret"});
+    LoadEncryptionStaticFunctions();
+    ZQBufStruct key = {static_cast<ZQULong32>(keyBytes.size()), keyBytes.data()};
+    Client c = Connect(server_.port(), kFast, 21);
+    ClientKeys keys;
+    ASSERT_TRUE(KeyExchange(c.get(), &keys));  // the exchange itself is never refused
+    for (const char *password : {"s3cret", "wrong", ""}) {
+        SCOPED_TRACE(password);
+        char cipher[ZQ_ENCRYPTED_PASSWORD_LEN + 1] = {};
+        ASSERT_EQ(EncryptCharPasswordEx(password, &key, cipher), 0);
+        ZqGetServerInfo12In in = {};
+        FillControl(&in.control);
+        in.control.password = cipher;
+        u_int options[] = {23};
+        in.requestList = {1, options};
+        ServerInfoReply r;
+        ASSERT_EQ(EncryptedCall(c.get(), keys, 36, Proc(zqplain_xdr_ZqGetServerInfo12In), &in,
+                                Proc(zqplain_xdr_ZqGetServerInfo12Out), &r.out),
+                  RPC_SUCCESS);
+        if (std::string(password) == "s3cret") {
+            EXPECT_EQ(Text(r.Find(23)), "ZQTESTD-SERVER-ID");
+            EXPECT_EQ(r.out.status.ZqStatusList6_len, 0u);
+        } else {
+            EXPECT_EQ(r.out.serverInfoList.ZqServerInfoList_len, 0u);
+            ASSERT_EQ(r.out.status.ZqStatusList6_len, 1u);
+            EXPECT_EQ(r.out.status.ZqStatusList6_val[0].messageNum, 623);
+        }
+        EXPECT_STREQ(r.out.control.password, "");  // never sent back
+    }
+    EXPECT_EQ(server_.CountCalls({"proc=36", "refused=password"}), 2);
 }
 
 TEST_F(ZqtestdTest, RequiredEncryptionRefusesClearCallsButNotTheKeyExchange) {

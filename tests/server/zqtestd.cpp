@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "transport/password_crypt.h"
 #include "transport/provider_builtin.h"
 #include "transport/provider_switch.h"
 #include "transport/xdr_packaging.h"
@@ -51,6 +52,7 @@ constexpr int kMsgNoSuchEntry = 302;     // get of an entry that is not stored
 constexpr int kMsgKeyExchange = 9002;    // a final step the server cannot match
 constexpr int kMsgNoTransaction = 9906;  // end of a transaction the server does not hold
 constexpr int kMsgWorkflowTrace = 8914;  // the workflow-trace note
+constexpr int kMsgBadPassword = 623;     // the control record\'s password does not match
 
 // Properties of the control record's reserved list that the server reads.
 constexpr unsigned kPropImpersonatedUser = 1;
@@ -66,6 +68,8 @@ struct Options {
     unsigned chunk = 0;           // record fragment size of replies; 0 the library's default
     std::string listen = "4";     // "4" 127.0.0.1, "6" ::1, "46" both on one port
     bool traceOnLogMask = false;  // a workflow trace in every reply whose control asks for one
+    std::vector<unsigned char> passwordKey;  // the key of the control record's password
+    std::string password;                    // checked on every call when a key is given
     std::string logPath;
     std::string controlFile;
     std::string language = "en_US.UTF-8";
@@ -136,6 +140,8 @@ struct Call {
     std::string transaction;
     unsigned logMask = 0;
     int delayMs = 0;
+    bool hasPassword = false;  // the control record's layout carries the encrypted password
+    std::string password;      // its cipher text
 };
 
 void DropAllSessions() {
@@ -258,6 +264,7 @@ struct Form<ZqControlStruct6> {
         return std::string(c.user, strnlen(c.user, sizeof c.user));
     }
     static void Props(const ZqControlStruct6 &, Call *) {}
+    static void Password(const ZqControlStruct6 &, Call *) {}  // scrambled, not checked
 };
 
 template <>
@@ -275,6 +282,7 @@ struct Form<ZqControlStruct11> {
     static void Props(const ZqControlStruct11 &c, Call *call) {
         ReadProps(c.reservedPropList, call);
     }
+    static void Password(const ZqControlStruct11 &, Call *) {}  // scrambled, not checked
 };
 
 template <>
@@ -291,6 +299,10 @@ struct Form<ZqControlStruct12> {
     static std::string User(const ZqControlStruct12 &c) { return c.user ? c.user : ""; }
     static void Props(const ZqControlStruct12 &c, Call *call) {
         ReadProps(c.reservedPropList, call);
+    }
+    static void Password(const ZqControlStruct12 &c, Call *call) {
+        call->hasPassword = true;
+        call->password = c.password ? c.password : "";
     }
 };
 
@@ -583,6 +595,7 @@ struct Procedure {
     size_t argSize;
     xdrproc_t resProc;
     size_t resSize;
+    void (*refuse)(void *, void *, Call &, const Message &);
     bool (*serve)(void *, void *, Call &);
     // Every served argument record begins with its control record: the user and the properties.
     void (*readControl)(void *, Call &, std::string *);
@@ -592,14 +605,44 @@ template <typename C>
 void ReadControl(void *arg, Call &call, std::string *user) {
     const C &c = *static_cast<const C *>(arg);
     Form<C>::Props(c, &call);
+    Form<C>::Password(c, &call);
     *user = Form<C>::User(c);
     call.logMask = c.logMask;
 }
 
+// The answer to a call the server will not serve: the control record and one message.
+template <typename In, typename Out>
+void Refuse(void *a, void *r, Call &call, const Message &m) {
+    auto *in = static_cast<In *>(a);
+    auto *out = static_cast<Out *>(r);
+    EchoControl(&in->control, &out->control);
+    SetStatus(&out->status, {m}, call);
+}
+
+// The control record's password against the one the server was given, in constant time.
+bool PasswordMatches(const Call &call) {
+    const Options &o = gServer.opt;
+    if (o.passwordKey.empty() || !call.hasPassword) return true;
+    ZQBufStruct key = {static_cast<ZQULong32>(o.passwordKey.size()),
+                       const_cast<unsigned char *>(o.passwordKey.data())};
+    ZQBufStruct plain = {0, nullptr};
+    int rc = DecryptPasswordEx(&key, ZQ_DATA_ALG_DES, call.password.c_str(), &plain);
+    bool match =
+        rc == 0 && plain.bufSize == o.password.size() &&
+        (plain.bufSize == 0 || CRYPTO_memcmp(plain.buffer, o.password.data(), plain.bufSize) == 0);
+    if (plain.buffer) {
+        OPENSSL_cleanse(plain.buffer, plain.bufSize);
+        free(plain.buffer);
+    }
+    return match;
+}
+
 #define ZQ_REC(T) reinterpret_cast<xdrproc_t>(zqplain_xdr_##T), sizeof(T)
 #define ZQ_REC2(In, Out) ZQ_REC(In), ZQ_REC(Out)
+// clang-format off
 #define ZQ_PROC(number, from, to, clear, In, Out) \
-#In "/" #Out, number, from, to, clear, ZQ_REC2(In, Out)
+    #In "/" #Out, number, from, to, clear, ZQ_REC2(In, Out), Refuse<In, Out>
+// clang-format on
 
 constexpr auto kC6 = ReadControl<ZqControlStruct6>;
 constexpr auto kC11 = ReadControl<ZqControlStruct11>;
@@ -822,14 +865,19 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
     }
     std::string user;
     p->readControl(arg, call, &user);
-    LogCall(call, user.c_str(), "ok");
+    bool passwordOk = p->alwaysClear || PasswordMatches(call);
+    LogCall(call, user.c_str(), passwordOk ? "ok" : "refused=password");
     if (gServer.opt.traceOnLogMask && call.logMask != 0 && !p->alwaysClear) {
         char trace[96];
         snprintf(trace, sizeof trace, "<zqtestd> procedure %d, log mask %u\n", call.proc,
                  call.logMask);
         call.inject.push_back({0, kMsgWorkflowTrace, trace, ""});
     }
-    p->serve(arg, res, call);
+    if (passwordOk) {
+        p->serve(arg, res, call);
+    } else {
+        p->refuse(arg, res, call, {2, kMsgBadPassword, "", ""});
+    }
     if (call.delayMs > 0) {
         // The whole server waits: a late answer for the client that asked, and for the others.
         timespec ts = {call.delayMs / 1000, (call.delayMs % 1000) * 1000000L};
@@ -855,6 +903,7 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
             "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
             "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--cache-id N]\n"
             "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
+            "  [--password-key HEX --password TEXT]\n"
             "       zqtestd --list-procedures\n",
             why);
     exit(2);
@@ -872,6 +921,20 @@ void AddFault(Options &o, const char *v) {
     auto f = zqtestd::ParseFault(v, &error);
     if (!f) Usage(error.empty() ? "empty fault" : error.c_str());
     o.faults.push_back(*f);
+}
+
+// The key as hex digits; at least the 16 bytes of a DES key and its IV.
+void SetPasswordKey(Options &o, const char *v) {
+    std::string hex = v;
+    if (hex.size() % 2 || hex.size() < 32) Usage("--password-key needs 32 or more hex digits");
+    o.passwordKey.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        char *end = nullptr;
+        std::string pair = hex.substr(i, 2);
+        unsigned long b = strtoul(pair.c_str(), &end, 16);
+        if (*end) Usage("--password-key needs hex digits");
+        o.passwordKey.push_back(static_cast<unsigned char>(b));
+    }
 }
 
 int Int(const char *v, const char *name) {
@@ -906,6 +969,8 @@ const OptionSpec kOptions[] = {
     {"--unknown-option",
      [](Options &o, const char *v) { o.unknownOptions.insert(Number(v, "N")); }},
     {"--fault", AddFault},
+    {"--password", [](Options &o, const char *v) { o.password = v; }},
+    {"--password-key", SetPasswordKey},
 };
 
 Options ParseOptions(int argc, char **argv) {
