@@ -658,6 +658,45 @@ TEST_F(ZqtestdTest, APasswordThatDoesNotDecryptToTheServersOneIsRefused) {
     EXPECT_EQ(server_.CountCalls({"proc=36", "refused=password"}), 2);
 }
 
+TEST_F(ZqtestdTest, DamagedAnswersFailToUnpackOnTheClient) {
+    Start();
+    Client c = Connect(server_.port(), kFast, 21);
+    ClientKeys keys;
+    ASSERT_TRUE(KeyExchange(c.get(), &keys));
+    struct Case {
+        const char *fault;
+        bool encrypted;
+        clnt_stat expected;
+        int unpackRc;
+    } cases[] = {
+        {"badmac", true, RPC_CANTDECODERES, ZQ_ERR_DATA_NOT_VERIFIED},
+        {"shortreply", true, RPC_CANTDECODERES, ZQ_ERR_XDR_ENCODE},
+        {"shortreply", false, RPC_CANTDECODERES, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.fault) + (k.encrypted ? " encrypted" : " clear"));
+        // A changed control file starts its faults afresh; the case number makes each differ.
+        server_.SetControl("# " + std::to_string(&k - cases) + "\n" + k.fault +
+                           ",proc=36,count=1\n");
+        ZqGetServerInfo12In in = {};
+        FillControl(&in.control);
+        u_int options[] = {23};
+        in.requestList = {1, options};
+        ServerInfoReply r;
+        if (k.encrypted) {
+            int rc = 0;
+            EXPECT_EQ(EncryptedCall(c.get(), keys, 36, Proc(zqplain_xdr_ZqGetServerInfo12In), &in,
+                                    Proc(zqplain_xdr_ZqGetServerInfo12Out), &r.out, &rc),
+                      k.expected);
+            EXPECT_EQ(rc, k.unpackRc);
+        } else {
+            EXPECT_EQ(CallForm(c.get(), 36, &in, &r.out), k.expected);
+        }
+        ServerInfoReply after;  // the connection still serves
+        EXPECT_EQ(EncryptedServerInfo(c.get(), keys, {23}, &after), RPC_SUCCESS);
+    }
+}
+
 TEST_F(ZqtestdTest, RequiredEncryptionRefusesClearCallsButNotTheKeyExchange) {
     Start({"--encrypt-policy", "1"});
     Client c = Connect(server_.port(), kFast, 21);

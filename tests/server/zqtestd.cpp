@@ -22,6 +22,7 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -140,6 +141,8 @@ struct Call {
     std::string transaction;
     unsigned logMask = 0;
     int delayMs = 0;
+    bool badMac = false;
+    bool shortReply = false;
     bool hasPassword = false;  // the control record's layout carries the encrypted password
     std::string password;      // its cipher text
 };
@@ -753,6 +756,12 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                 case FaultKind::Delay:
                     call.delayMs += f.ms;
                     break;
+                case FaultKind::BadMac:
+                    call.badMac = true;
+                    break;
+                case FaultKind::ShortReply:
+                    call.shortReply = true;
+                    break;
                 default:
                     break;
             }
@@ -806,13 +815,48 @@ bool ReadEncrypted(SVCXPRT *xprt, const Procedure &p, void *arg, KeySession **ke
     return false;
 }
 
-void SendEncrypted(SVCXPRT *xprt, const Procedure &p, void *res, KeySession *keys) {
+// The bytes of a result cut short, for the answers that must not decode.
+constexpr unsigned kShortReplyBytes = 8;
+struct ShortBytes {
+    unsigned char bytes[kShortReplyBytes];
+};
+bool_t ShortRecord(XDR *x, ShortBytes *b) {
+    return xdr_opaque(x, reinterpret_cast<char *>(b->bytes), kShortReplyBytes);
+}
+
+ShortBytes CutShort(const Procedure &p, void *res) {
+    ShortBytes b = {};
+    std::vector<char> all = Encode(p.resProc, res);
+    memcpy(b.bytes, all.data(), std::min<size_t>(all.size(), kShortReplyBytes));
+    return b;
+}
+
+void SendClear(SVCXPRT *xprt, const Procedure &p, void *res, const Call &call) {
+    if (call.shortReply) {
+        ShortBytes b = CutShort(p, res);
+        svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(ShortRecord), reinterpret_cast<char *>(&b));
+        return;
+    }
+    svc_sendreply(xprt, p.resProc, static_cast<char *>(res));
+}
+
+void SendEncrypted(SVCXPRT *xprt, const Procedure &p, void *res, KeySession *keys,
+                   const Call &call) {
     unsigned char *buf = nullptr;
     unsigned int len = 0;
-    if (XdrAndEncrypt(nullptr, &keys->svr, p.resProc, res, &buf, &len) != 0) {
+    int rc;
+    if (call.shortReply) {
+        ShortBytes b = CutShort(p, res);
+        rc = XdrAndEncrypt(nullptr, &keys->svr, reinterpret_cast<xdrproc_t>(ShortRecord), &b, &buf,
+                           &len);
+    } else {
+        rc = XdrAndEncrypt(nullptr, &keys->svr, p.resProc, res, &buf, &len);
+    }
+    if (rc != 0) {
         svcerr_systemerr(xprt);
         return;
     }
+    if (call.badMac && len > 0) buf[len - 1] ^= 0x5a;  // inside the encrypted MAC
     ZqEncryptRPCSvrToCnt env = {};
     env.out.out_val = reinterpret_cast<char *>(buf);
     env.out.out_len = len;
@@ -885,9 +929,9 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
         }
     }
     if (call.encrypted) {
-        SendEncrypted(xprt, *p, res, keys);
+        SendEncrypted(xprt, *p, res, keys, call);
     } else {
-        svc_sendreply(xprt, p->resProc, static_cast<char *>(res));
+        SendClear(xprt, *p, res, call);
     }
     xdr_free(p->argProc, static_cast<char *>(arg));
     xdr_free(p->resProc, static_cast<char *>(res));

@@ -24,6 +24,8 @@ constexpr KindName kKinds[] = {
     {"emptyhandle", FaultKind::EmptyHandle},
     {"forgetkeys", FaultKind::ForgetKeys},
     {"delay", FaultKind::Delay},
+    {"badmac", FaultKind::BadMac},
+    {"shortreply", FaultKind::ShortReply},
 };
 
 std::string_view Trim(std::string_view s) {

@@ -22,6 +22,9 @@ enum class FaultKind {
     EmptyHandle,  // "emptyhandle": a begin-transaction reply with an empty handle
     ForgetKeys,   // "forgetkeys": every agreed key is dropped before the call is served
     Delay,        // "delay": the answer goes out ms=N milliseconds late (the server waits)
+    BadMac,       // "badmac": an encrypted answer whose MAC does not verify
+    ShortReply,   // "shortreply": the result record cut after its first 8 bytes (encrypted
+                  // answers: validly encrypted, so only the inner decode fails)
 };
 
 struct Fault {
