@@ -1,0 +1,58 @@
+// The injected faults of the loopback test server: one line of text per fault, parsed into a
+// rule that says which calls it strikes, how often, and what it does instead of (or on top of)
+// the normal answer. Shared by zqtestd and by the tests that check the parser.
+#ifndef ZQ_TESTS_SERVER_ZQTESTD_FAULTS_H
+#define ZQ_TESTS_SERVER_ZQTESTD_FAULTS_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zqtestd {
+
+enum class FaultKind {
+    NoProgram,    // "noprog": the call is answered PROG_UNAVAIL
+    NoVersion,    // "progvers": PROG_MISMATCH, the server's one version as low and high
+    Auth,         // "auth": AUTH_ERROR with reason=N (default 2, rejected credentials)
+    Drop,         // "drop": the connection is shut down without an answer
+    NoReply,      // "noreply": no answer at all; the connection stays open
+    Status,       // "status": num=N type=T text=... added to the reply's status list
+    Trace,        // "trace": the workflow-trace note 8914 with text=... added to the reply
+    EmptyHandle,  // "emptyhandle": a begin-transaction reply with an empty handle
+    ForgetKeys,   // "forgetkeys": every agreed key is dropped before the call is served
+    Delay,        // "delay": the answer goes out ms=N milliseconds late (the server waits)
+    BadMac,       // "badmac": an encrypted answer whose MAC does not verify
+    ShortReply,   // "shortreply": the result record cut after its first 8 bytes (encrypted
+                  // answers: validly encrypted, so only the inner decode fails)
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::Status;
+    int proc = -1;       // inner procedure number (without 0x8000); -1 for every call
+    unsigned prog = 0;   // program number; 0 for every program
+    int encrypted = -1;  // 1 only encrypted calls, 0 only clear ones, -1 both
+    int count = 0;       // how many calls it strikes; 0 for every call
+    int fired = 0;
+    int reason = 2;    // auth reason
+    int num = 0;       // status message number
+    int type = 2;      // status message type
+    int ms = 0;        // delay in milliseconds
+    std::string text;  // status or trace text (the rest of the line after "text=")
+
+    bool Matches(unsigned program, int innerProc, bool isEncrypted) const;
+    bool Spent() const { return count > 0 && fired >= count; }
+    // True for the kinds that replace the answer; the others decorate it.
+    bool Replaces() const;
+};
+
+// "kind[,key=value]...", keys proc, prog, enc, count, reason, num, type, ms, text (text last: it
+// takes the rest of the line, commas included). Empty lines and lines starting with '#' give
+// nullopt without an error; a malformed line gives nullopt and sets *error.
+std::optional<Fault> ParseFault(std::string_view line, std::string *error);
+// Every line of a control file's content; malformed lines are reported in *errors and skipped.
+std::vector<Fault> ParseFaultLines(std::string_view content, std::vector<std::string> *errors);
+
+}  // namespace zqtestd
+
+#endif
