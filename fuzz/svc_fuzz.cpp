@@ -1,0 +1,88 @@
+// Fuzz target of the service-call decoders: arbitrary bytes decoded as the replies and records
+// whose shapes are the deepest or carry guarded stretches (bulk-entry results, images, the
+// multi-form query, the debugger's user context, alert registration), then freed. After every
+// decode, successful or not, both conversion counters must be back at 0.
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "core/session.h"
+#include "text/mbutil.h"
+#include "wire/xdr_convert.h"
+#include "wire/xdr_primitives.h"
+#include "wire/xdr_session.h"
+#include "zq_schema.h"
+
+namespace {
+
+// ASCII passes, other bytes become one two-byte character or are dropped: the converting paths
+// run without a real converter.
+int FuzzConvert(const char *src, int, char *dst, size_t dstSize, int to) {
+    size_t n = 0;
+    for (const char *p = src; *p && n + 3 < dstSize; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            dst[n++] = static_cast<char>(c);
+        } else if (to == ZQ_CODESET_UTF8) {
+            dst[n++] = '\xC3';
+            dst[n++] = '\xA9';
+        }
+    }
+    dst[n] = '\0';
+    return 1;
+}
+
+ZQSessionControlBlock *Block() {
+    static ZQSessionControlBlock *block = [] {
+        auto *b = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
+        b->magicNumber = ZQ_SESSION_MAGIC;
+        ZQRegisterSession(b);
+        ZQControlStruct control{};
+        control.sessionId = reinterpret_cast<uintptr_t>(b);
+        GetSessionControlBlockPtr(&control, nullptr);
+        ZqWireSetConverterForTest(FuzzConvert);
+        return b;
+    }();
+    return block;
+}
+
+template <class T>
+void DecodeAndFree(ZQSessionControlBlock *block, bool_t (*proc)(XDR *, T *), const uint8_t *data,
+                   size_t size) {
+    T record;
+    memset(&record, 0, sizeof record);
+    XDR xdrs;
+    xdrmem_create(&xdrs, const_cast<char *>(reinterpret_cast<const char *>(data)),
+                  static_cast<u_int>(size), XDR_DECODE);
+    proc(&xdrs, &record);
+    xdr_destroy(&xdrs);
+    if (block->skipSvrClntCharStrConversion != 0 || block->skipSvrClntBytesConversion != 0)
+        abort();  // a guarded stretch left conversion suspended
+    xdr_free(reinterpret_cast<xdrproc_t>(proc), reinterpret_cast<char *>(&record));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    ZQSessionControlBlock *block = Block();
+    // The first byte picks the session's state and the record; the rest is the reply.
+    uint8_t mode = size ? data[0] : 0;
+    if (size) {
+        ++data;
+        --size;
+    }
+    block->clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
+    block->serverCodeSet = ZQ_CODESET_UTF8;
+    block->skipSvrClntCharStrConversion = 0;
+    block->skipSvrClntBytesConversion = 0;
+    ZqWireSetServerProtocolVersion(block, (mode & 2) ? 18 : 21);
+    switch ((mode >> 2) % 6) {
+    case 0: DecodeAndFree(block, xdr_ZqBulkEntry12Out, data, size); break;
+    case 1: DecodeAndFree(block, xdr_ZqGetMultipleImages15Out, data, size); break;
+    case 2: DecodeAndFree(block, xdr_ZqGetImage14Out, data, size); break;
+    case 3: DecodeAndFree(block, xdr_ZqGetListEntryWithMultiSchemaFields17In, data, size); break;
+    case 4: DecodeAndFree(block, xdr_ZqWfdGetUserContext14Out, data, size); break;
+    default: DecodeAndFree(block, xdr_ZqRegisterForNotifications12In, data, size); break;
+    }
+    return 0;
+}
