@@ -53,6 +53,7 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
         free(block->rpcStructPtrs);
     }
     OSDeleteCriticalSection(&block->sessionMutex);
+    OSDeleteCriticalSection(&block->clientMutex);
     ZQUnbindSession(block);
     block->magicNumber = 0;
     free(block);
@@ -209,6 +210,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     block->logInitAndTerm = logInitAndTerm;
     block->responseFromVersion9 = FALSE;
     OSInitializeCriticalSection(&block->sessionMutex);
+    OSInitializeCriticalSection(&block->clientMutex);
     block->lengthsCodeSet = -1;
     ZQRegisterSession(block);
 
@@ -261,16 +263,6 @@ int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog,
         memcpy(block->ipAddress, earlierAddress, sizeof block->ipAddress);
     }
     return result;
-}
-
-int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
-    if (status == nullptr) return ZQ_RETURN_OK;
-    ZQResetStatusList(status);
-    ZQStatusList local = {0, nullptr};
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, &local);
-    FreeZQStatusList(&local, FALSE);
-    if (block == nullptr) return ZQ_RETURN_OK;
-    return ZQ_RETURN_OK;
 }
 
 int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {

@@ -88,6 +88,16 @@ typedef struct ZQSessionControlBlock {
     char encryptedPassword[121];
     unsigned int currentServerCode;
     struct ZQServerIdStruct *currServerIdStruct;
+    /* the latest list-queue call: its program and where its cache ids are kept */
+    struct {
+        unsigned int latestListSocket;
+        int32_t *controlCacheId;
+        int32_t *listCacheIdsArray;
+    } latestListInfo;
+    /* the error number a version mapper leaves when it refuses a call */
+    struct {
+        int dummy;
+    } zqDummy;
 
     /* per-procedure result slots */
     void **rpcStructPtrs;
@@ -142,6 +152,9 @@ typedef struct ZQSessionControlBlock {
 
     /* locks, encryption and companions */
     OSCriticalSection sessionMutex;
+    /* Guards the RPC client handles of the server records against ZQCloseNetworkConnections,
+     * which runs on another thread while a call holds sessionMutex. */
+    OSCriticalSection clientMutex;
     ZQEncryptStruct encryptStruct;
     void *parserHandle;
 

@@ -1,36 +1,22 @@
-// The session services of the wire layer: the current server's protocol version and the saving
-// of the conversion counters. The version is kept in a small table beside the session block
-// until the block's server record carries it.
+// The session services of the wire layer: the current server's protocol version, read from the
+// session's current server record, and the saving of the conversion counters.
 #include "wire/xdr_session.h"
 
-#include <mutex>
-#include <unordered_map>
-
-namespace {
-
-std::mutex gVersionMutex;
-std::unordered_map<const ZQSessionControlBlock *, unsigned int> &Versions() {
-    static auto *table = new std::unordered_map<const ZQSessionControlBlock *, unsigned int>;
-    return *table;
-}
-
-}  // namespace
+#include "core/connection.h"
 
 extern "C" {
 
 unsigned int ZqWireServerProtocolVersion(const ZQSessionControlBlock *block) {
-    if (block == nullptr) return 0;
-    std::lock_guard<std::mutex> lock(gVersionMutex);
-    auto it = Versions().find(block);
-    return it == Versions().end() ? 0 : it->second;
+    if (block == nullptr || block->serverSocketPtr == nullptr) return 0;
+    return block->serverSocketPtr->rpcVersion;
 }
 
 void ZqWireSetServerProtocolVersion(const ZQSessionControlBlock *block, unsigned int version) {
-    std::lock_guard<std::mutex> lock(gVersionMutex);
-    if (version == 0)
-        Versions().erase(block);
-    else
-        Versions()[block] = version;
+    auto *s = const_cast<ZQSessionControlBlock *>(block);
+    if (s == nullptr) return;
+    ZQServerSocket *sock = s->serverSocketPtr;
+    if (sock == nullptr && version != 0) sock = GetServerSocketPtr(s, "");
+    if (sock) sock->rpcVersion = version;
 }
 
 ZqWireCounters ZqWireSaveCounters(const ZQSessionControlBlock *block) {
