@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 
+#include <zq/connection.h>
 #include <zq/control.h>
 #include <zq/types.h>
 
@@ -38,9 +39,6 @@ struct ZQServerSocket;
 struct ZQServerIdStruct;
 struct ZQImpersonatedUserStruct;
 
-typedef int (*ZQ_PLUGIN_GETUSER_FUNCTION)(char *user);
-typedef int (*ZQ_PLUGIN_GETAUTHSTRING_FUNCTION)(char *authString);
-typedef int (*ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION)(int what, char **text);
 
 /* The server-side logging request of a session (the workflow trace); the file is the caller's. */
 typedef struct ZQLoggingInfo {
