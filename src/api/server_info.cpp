@@ -23,7 +23,7 @@ constexpr unsigned int kPolicy = 133, kPublicKey = 129, kDataAlg = 132, kPublicK
 constexpr int kMsgRpcFailed = 91;
 
 ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStruct12 *ctl,
-               void *arg, void **out, ZQStatusList *status) {
+               void *arg, void **out, ZQStatusList *status, int apiType = 1) {
     ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
     ZQRPCProc proc = stub;
     if (proc == nullptr) {
@@ -32,7 +32,8 @@ ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStr
     }
     return (lock ? ZQRPCCallServer : ZQRPCCallServer1)(control, &proc, FALSE, FALSE, FALSE,
                                                       s->timeoutNormal, ZQ_ERROR_TIMEOUT_READ,
-                                                      ZQ_QUEUE_FAST, 1, ctl, arg, out, status);
+                                                      ZQ_QUEUE_FAST, apiType, ctl, arg, out,
+                                                      status);
 }
 
 long IntOf(const ZqValueStruct &v) {
@@ -99,8 +100,9 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     // The key bytes cross as they are, never converted between code sets.
     ZQBoolean savedSkip = s->skipSvrClntBytesConversion;
     s->skipSvrClntBytesConversion = TRUE;
+    // An internal call (API type 0): a refusal never starts a key exchange of its own.
     ZQBoolean ok = Call(lockSession, nullControl, ZQGetCoreStubs()->getEncryptInfo, nullptr, &arg,
-                        &result, &local);
+                        &result, &local, 0);
     s->skipSvrClntBytesConversion = savedSkip;
     if (!ok && local.numItems > 0 && local.statusList[0].messageNum == kMsgRpcFailed) {
         // A server from before encryption does not know the procedure.

@@ -296,6 +296,12 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
         clnt_geterr(client, &err);
         bool authError = err.re_status == RPC_AUTHERROR;
         ZQConnectionStruct *conn = s->connectionPtr[serverCode];
+        if (authError && apiType == 0) {
+            // The core's own calls (the key exchange among them) never start another exchange.
+            ZQDestroyClient(clientPtr);
+            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgAuthRefusedTwice, nullptr);
+            return FALSE;
+        }
         if (s->encRedoKeyExchange || (authError && err.re_why == AUTH_REJECTEDCRED)) {
             s->encRedoKeyExchange = FALSE;
             if (keyExchangeRetryFlag || conn == nullptr) {
