@@ -25,12 +25,18 @@ struct Arg {
 bool_t XdrArg(XDR *xdrs, Arg *arg) { return xdr_int(xdrs, &arg->value); }
 bool_t XdrInt(XDR *xdrs, int *v) { return xdr_int(xdrs, v); }
 
-int gResult;
+// Results begin with the control record the server echoes, like every result record.
+struct Result {
+    ZqControlStruct12 control;
+    int value;
+};
+bool_t XdrResult(XDR *xdrs, Result *r) { return xdr_int(xdrs, &r->value); }
+Result gResult;
 void *WrappedStub(void *argp, CLIENT *clnt) {
     ++fake::gServer->calls["stub"];
-    gResult = 0;
+    memset(&gResult, 0, sizeof gResult);
     int rc = ZQClientCall(clnt, 1, reinterpret_cast<xdrproc_t>(XdrArg), argp,
-                          reinterpret_cast<xdrproc_t>(XdrInt), &gResult);
+                          reinterpret_cast<xdrproc_t>(XdrResult), &gResult);
     return rc == 0 ? &gResult : nullptr;
 }
 
@@ -84,6 +90,8 @@ void *PeerFinal(void *argp, CLIENT *) {
                              reinterpret_cast<unsigned char *>(in->encPreMasterKey.ZqGuardedBytes_val),
                              in->encPreMasterKey.ZqGuardedBytes_len, &pmk, &pmkLen) != 0)
         return nullptr;
+    free(gPeer->svr.keys);
+    free(gPeer->cnt.keys);
     DYN_GenDataEncryptKeys(&gPeer->enc, 1, pmk, gPeer->serverRand, gPeer->clientRand, &gPeer->svr,
                            &gPeer->cnt);
     free(pmk);
@@ -101,7 +109,7 @@ enum clnt_stat PeerCall(fake::Client *, rpcproc_t proc, xdrproc_t xargs, void *a
                         void *res) {
     gPeer->procs.push_back(proc);
     if (xargs != reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCCntToSvr)) {
-        *static_cast<int *>(res) = -1;  // a clear call
+        static_cast<Result *>(res)->value = -1;  // a clear call
         return RPC_SUCCESS;
     }
     auto *in = static_cast<ZqEncryptRPCCntToSvr *>(args);
@@ -154,7 +162,7 @@ protected:
         void *out = nullptr;
         bool ok = ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, 60, 93, ZQ_QUEUE_FAST, 1,
                                   &arg.control, &arg, &out, &status);
-        if (ok) *answer = *static_cast<int *>(out);
+        if (ok) *answer = static_cast<Result *>(out)->value;
         return ok;
     }
     FakePeer peer;
@@ -240,9 +248,9 @@ TEST_F(CloseTest, FromAnotherThreadEndsABlockedCall) {
     struct Blocking {
         static void *Stub(void *argp, CLIENT *clnt) {
             ++fake::gServer->calls["stub"];
-            int r = 0;
+                    Result r = {};
             return ZQClientCall(clnt, 7, reinterpret_cast<xdrproc_t>(XdrArg), argp,
-                                reinterpret_cast<xdrproc_t>(XdrInt), &r) == 0
+                                reinterpret_cast<xdrproc_t>(XdrResult), &r) == 0
                        ? &fake::gStatusOnly
                        : nullptr;
         }

@@ -56,6 +56,7 @@ TEST_F(TransactionTest, BeginKeepsTheHandleAndRefusesASecond) {
     EXPECT_STREQ(InForce(), "TXN-1");
     EXPECT_EQ(control.cacheId, 31);
     free(handle);
+    FreeZQStatusList(&status, FALSE);
     handle = reinterpret_cast<char *>(0x1);
     EXPECT_EQ(ZQBeginClientManagedTransaction(&control, &handle, &status), 2);
     EXPECT_EQ(handle, nullptr);
@@ -78,6 +79,7 @@ TEST_F(TransactionTest, EndRemovesTheHandleWhateverTheServerSays) {
     EXPECT_EQ(ZQEndClientManagedTransaction(&control, 1, &status), 2);
     EXPECT_TRUE(HasMessage(552));
     EXPECT_STREQ(InForce(), "");
+    FreeZQStatusList(&status, FALSE);
     // A handle from elsewhere can be set again, and removed locally.
     EXPECT_EQ(ZQSetClientManagedTransaction(&control, "TXN-2", &status), 0);
     EXPECT_STREQ(InForce(), "TXN-2");
@@ -88,6 +90,7 @@ TEST_F(TransactionTest, EndRemovesTheHandleWhateverTheServerSays) {
 TEST_F(TransactionTest, SetBeforeAnyCallStoresNothingAndOldServersGive288) {
     EXPECT_EQ(ZQSetClientManagedTransaction(&control, "TXN-3", &status), 0);
     EXPECT_EQ(GetServerIdStruct(block(), "fakehost"), nullptr);
+    FreeZQStatusList(&status, FALSE);
     ASSERT_TRUE(CallStub());
     block()->connectionPtr[ZQ_QUEUE_FAST]->protocolVersion = 17;
     char *handle = nullptr;
@@ -158,6 +161,7 @@ TEST_F(CoreTest, DisconnectReleasesEveryUserAndLeavesTheCallersRecord) {
 TEST_F(CoreTest, SetServerPortChecksAndKeepsTheChoice) {
     EXPECT_EQ(ZQSetServerPort(&control, "fakehost", 0, 390670, &status), 2);
     EXPECT_TRUE(HasMessage(ZQ_ERROR_BAD_RPC_PROGRAM));
+    FreeZQStatusList(&status, FALSE);
     EXPECT_EQ(ZQSetServerPort(&control, "fakehost", 65536, 390621, &status), 2);
     EXPECT_TRUE(HasMessage(ZQ_ERROR_BAD_TCP_PORT));
     FreeZQStatusList(&status, FALSE);
