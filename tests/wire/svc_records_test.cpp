@@ -102,6 +102,12 @@ TEST_F(ServiceRecords, EmptyRecordsHaveTheSizesTheRecordTablesGive) {
         {"image set 15", EMPTY_SIZE(ZqSetCreateImage15In), EMPTY_SIZE(ZqSetCreateImage14In) + 8},
         {"create group 20", EMPTY_SIZE(ZqCreateGroup20In), 3 * 4 + 3 * 4 + 4 + 4 + 4},
         {"bulk result", EMPTY_SIZE(ZqBulkEntry12Out), c12 + status + 4},
+        {"search menu name 12", EMPTY_SIZE(ZqExpandSSMenu12In), c12 + 256 + 3 * 4},
+        {"search menu name 15", EMPTY_SIZE(ZqExpandSSMenu15In), c12 + 4 + 3 * 4},
+        {"image list 19", EMPTY_SIZE(ZqGetListImage19In), EMPTY_SIZE(ZqGetListImage15In) + 4},
+        {"alert count", EMPTY_SIZE(ZqGetNotificationCount11In), c11 + 4},
+        {"alias list 10", EMPTY_SIZE(ZqGetListSchemaWithAlias10In),
+         EMPTY_SIZE(ZqGetListSchemaWithAliasIn) + 4},
     };
     for (const Case &c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
 

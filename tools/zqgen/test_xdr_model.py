@@ -183,7 +183,7 @@ class CommittedSchemaTest(unittest.TestCase):
         self.assertEqual(missing, [])
 
     def test_handwritten_records_have_routines_in_src_wire(self):
-        sources = "".join(p.read_text() for p in (ROOT / "src" / "wire").glob("xdr_*.cpp"))
+        sources = "".join(p.read_text() for p in (ROOT / "src" / "wire").glob("*.cpp"))
         defined = set(re.findall(r"bool_t (xdr_Zq\w+)\(", sources))
         handwritten = {"xdr_" + r.name for r in self.schema.handwritten()}
         self.assertEqual(handwritten - defined, set())
@@ -192,8 +192,10 @@ class CommittedSchemaTest(unittest.TestCase):
 
     def test_call_records_carry_the_control_record_of_their_layout(self):
         # Layouts up to 10 carry the version-6 control record, 11 its own, 12 on the version-12
-        # one. Only internal server calls (ZqI...) may go without one; results carry a status list
-        # (not always as their last member).
+        # one. Only internal server calls (ZqI...) and the user and group calls, which begin with
+        # the source machine, may go without one; results carry a status list (not always as
+        # their last member).
+        bare = re.compile(r"ZqI[A-Z]\w*|Zq(Create|Delete)(User|Group)\d+In")
         for r in self.schema.records.values():
             m = re.fullmatch(r"Zq\w+?(\d+)(In|Out)", r.name)
             if not m or r.kind != "struct":
@@ -207,7 +209,7 @@ class CommittedSchemaTest(unittest.TestCase):
                 control = "ZqControlStruct12"
             with self.subTest(record=r.name):
                 if r.members[0].name != "control":
-                    self.assertTrue(r.name.startswith("ZqI"), "no control record")
+                    self.assertTrue(bare.fullmatch(r.name), "no control record")
                 else:
                     self.assertEqual(r.members[0].type, control)
                     if m.group(2) == "Out":

@@ -7,6 +7,11 @@ Commands:
   plain --names F --decls F FILES...  the renaming and the declarations of the plain reference
   casts --out F FILES...              argument casts for the hand-written fixed-buffer routines
   samples --out F FILES...            a C++ table of populated wire samples of every record
+  stubs --table T --out-dir D [--strict] FILES...
+                                      the client stubs, their descriptors, the slot numbering and
+                                      the status lookup from the procedure table (zq_stubs.h,
+                                      zq_stubs.c, zq_status_lookup.c, zq_stub_table.c); --strict
+                                      fails on a record the schema does not know
 """
 
 from __future__ import annotations
@@ -19,6 +24,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import xdr_model  # noqa: E402
 import wire_sample  # noqa: E402
+import procedures  # noqa: E402
 
 PLAIN_PREFIX = "zqplain_"
 
@@ -122,6 +128,28 @@ def cmd_samples(args, schema) -> int:
     return 0
 
 
+STUB_OUTPUTS = {
+    "zq_stubs.h": procedures.render_header,
+    "zq_stubs.c": procedures.render_stubs,
+    "zq_status_lookup.c": procedures.render_lookup,
+    "zq_stub_table.c": procedures.render_descriptors,
+}
+
+
+def cmd_stubs(args, schema) -> int:
+    text = Path(args.table).read_text(encoding="utf-8")
+    try:
+        table = procedures.build(text, schema, strict=args.strict, path=args.table)
+    except procedures.TableError as error:
+        print(f"zqgen: {error}", file=sys.stderr)
+        return 1
+    for name, render in STUB_OUTPUTS.items():
+        write_if_changed(str(Path(args.out_dir) / name), render(table))
+    for name, record in table.skipped:
+        print(f"zqgen: no stub {name}: the schema has no record {record}", file=sys.stderr)
+    return 0
+
+
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(prog="zqgen", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -141,6 +169,11 @@ def main(argv=None) -> int:
     p = sub.add_parser("samples")
     p.add_argument("--out", required=True)
     p.add_argument("files", nargs="+")
+    p = sub.add_parser("stubs")
+    p.add_argument("--table", required=True)
+    p.add_argument("--out-dir", required=True)
+    p.add_argument("--strict", action="store_true")
+    p.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     try:
         schema = xdr_model.load(args.files)
@@ -148,7 +181,7 @@ def main(argv=None) -> int:
         print(f"zqgen: {error}", file=sys.stderr)
         return 1
     return {"records": cmd_records, "concat": cmd_concat, "plain": cmd_plain,
-            "casts": cmd_casts, "samples": cmd_samples}[args.command](args, schema)
+            "casts": cmd_casts, "samples": cmd_samples, "stubs": cmd_stubs}[args.command](args, schema)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,116 @@
+/* The seam between the client stubs and the RPC library: the template that every generated stub
+ * runs, the session's result slots, and zq_clnt_call, the call every ordinary stub makes. Relies on
+ * the session block (slot table, flags) and on the wire layer's guarded record routines. */
+#ifndef ZQ_STUBS_STUB_CALL_H
+#define ZQ_STUBS_STUB_CALL_H
+
+#include <rpc/rpc.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "core/session.h"
+
+ZQ_EXTERN_C_BEGIN
+
+/* A client stub as the dispatcher, the mappers and the status lookup hold it: its address is the
+ * identity of one procedure in one protocol version. */
+typedef void *(*ZqStubProc)(void *argp, CLIENT *clnt);
+
+/* The time-out every stub passes with its call; the one set on the handle governs the call. */
+#define ZQ_STUB_TIMEOUT_SECONDS 25
+/* Entries the slot table holds beyond the count the stubs pass. */
+#define ZQ_RESULT_SLOT_SPARE 400
+/* Set in the procedure number of a call that travels in the encrypted envelope. */
+#define ZQ_ENCRYPTED_PROC_BIT 0x8000u
+
+/* What zq_clnt_call answers. */
+#define ZQ_CLNT_CALL_OK 0
+#define ZQ_CLNT_CALL_FAILED 1   /* the RPC library failed; its status stays in the handle */
+#define ZQ_CLNT_CALL_REFUSED 2  /* refused before sending: no session, too large, no server key */
+#define ZQ_CLNT_CALL_CLEAR (-1) /* from the encryption hook: this call travels clear */
+
+/* The result record of slot rpcStructIndex of the thread's session, at least rpcStructSize bytes,
+ * allocated on the slot's first use and reused after; NULL without a session, on exhausted memory
+ * or for a size or slot the table cannot hold (refused, never written). The first call of a
+ * session makes a table of nbrOfStructs + 400 empty slots, never grown. */
+void *AssignRPCBufferStruct(int rpcStructSize, int rpcStructIndex, int nbrOfStructs);
+
+/* The call of every ordinary stub. The time-out given is not used: the wrapper passes its own
+ * fixed 25 seconds, which count only while the handle has no time-out set. */
+int zq_clnt_call(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp, xdrproc_t xres,
+                 caddr_t resp, struct timeval timeout);
+
+/* The steps of zq_clnt_call that belong to the request core, which installs them once the server
+ * identity records and the connection keys exist. Without them every call travels clear and no
+ * size limit applies. The hooks record must outlive its installation. */
+typedef struct ZqClntCallHooks {
+    /* The largest encoded request the session's current server accepts, 0 for no limit. */
+    uint32_t (*requestSizeLimit)(ZQSessionControlBlock *block);
+    /* Sends the call in the encrypted envelope when the connection of the call encrypts, and
+     * answers as zq_clnt_call does; ZQ_CLNT_CALL_CLEAR when the call is to travel clear. */
+    int (*encryptedCall)(ZQSessionControlBlock *block, CLIENT *rh, rpcproc_t proc, xdrproc_t xargs,
+                         caddr_t argsp, xdrproc_t xres, caddr_t resp);
+} ZqClntCallHooks;
+/* Installs the hooks (NULL removes them); gives the hooks installed before. */
+const ZqClntCallHooks *ZqSetClntCallHooks(const ZqClntCallHooks *hooks);
+
+/* A record routine and its record, run through ZqWireRunRecord so that a guarded stretch the
+ * routine leaves open on failure leaves no suspended conversion behind. The RPC library is handed
+ * ZqXdrGuardedRecord with such a pair in place of the record's own routine and record. */
+typedef struct ZqGuardedRecord {
+    xdrproc_t proc;
+    void *record;
+} ZqGuardedRecord;
+bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded);
+
+/* The handle's own call operation with guarded routines: the clear call of zq_clnt_call and the
+ * call of the clear stubs. A NULL handle gives RPC_FAILED without a call. */
+enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp,
+                           xdrproc_t xres, caddr_t resp, struct timeval timeout);
+
+/* The stub template: the slot's record, zeroed, filled by zq_clnt_call (ZqRunClearStub: by the
+ * handle's call operation directly, never encrypted, no size limit); the record on success. On
+ * failure what the decode allocated is freed, the record cleared, and NULL returned. */
+void *ZqRunStub(void *argp, CLIENT *clnt, rpcproc_t proc, xdrproc_t xargs, xdrproc_t xres,
+                size_t resultSize, int slot, int slotTotal);
+void *ZqRunClearStub(void *argp, CLIENT *clnt, rpcproc_t proc, xdrproc_t xargs, xdrproc_t xres,
+                     size_t resultSize, int slot, int slotTotal);
+
+/* What each generated stub sends and receives (generated from the procedure table). */
+typedef struct ZqStubDescriptor {
+    const char *name;
+    unsigned int version;
+    unsigned int proc;
+    int slot;
+    ZQBoolean clear;
+    ZqStubProc stub;
+    xdrproc_t xargs;
+    xdrproc_t xres;
+    const char *argRecord;
+    const char *resultRecord;
+    unsigned int argSize;
+    unsigned int resultSize;
+    const char *statusMember; /* "" the record itself, NULL no list the lookup answers */
+} ZqStubDescriptor;
+
+/* A block of the slot numbering: the stubs of one version, or slots reserved for stubs the
+ * library does not have (versions 2 to 6, the socket-query and notification programs). */
+typedef struct ZqStubBlock {
+    const char *name;
+    unsigned int version; /* 0 for a reserved block */
+    int firstSlot;
+    int slots;
+    unsigned int stubs;
+    ZQBoolean reserved;
+} ZqStubBlock;
+
+extern const ZqStubDescriptor kZqStubDescriptors[];
+extern const unsigned int kZqStubDescriptorCount;
+extern const ZqStubBlock kZqStubBlocks[];
+extern const unsigned int kZqStubBlockCount;
+/* "stub: record" for each stub left out because the schema lacks a record it names; NULL-ended. */
+extern const char *const kZqStubsSkipped[];
+
+ZQ_EXTERN_C_END
+
+#endif
