@@ -1,23 +1,10 @@
-// The client stubs and version mappers the request core names, reached through weak references
-// so that the core links before the generated collection does and a test can put fakes in
-// their place. A stub or mapper that is not linked in reads as NULL.
+// The client stubs the request core names, from the generated collection, in a table a test
+// can fill with fakes; the version mappers, the refused-call stub and the mappers' cleaner are
+// later work and reached through weak references, so that one not linked in reads as NULL.
 #include "core/request.h"
+#include "zq_stubs.h"
 
-#define ZQ_WEAK_STUB(name) extern "C" void *name(void *, CLIENT *) __attribute__((weak))
-ZQ_WEAK_STUB(zqgetserverinfo_21);
-ZQ_WEAK_STUB(zqgetencryptinfo_21);
-ZQ_WEAK_STUB(zqgetencryptinfo_8);
-ZQ_WEAK_STUB(zqkeyexchangebegin_21);
-ZQ_WEAK_STUB(zqkeyexchangefinal_21);
-ZQ_WEAK_STUB(zqreleasecurrentuser_21);
-ZQ_WEAK_STUB(zqbegintransaction_21);
-ZQ_WEAK_STUB(zqendtransaction_21);
-ZQ_WEAK_STUB(zqcreateuser_21);
-ZQ_WEAK_STUB(zqdeleteuser_21);
-ZQ_WEAK_STUB(zqcreategroup_21);
-ZQ_WEAK_STUB(zqdeletegroup_21);
-ZQ_WEAK_STUB(zqbulkentry_21);
-ZQ_WEAK_STUB(dummystatusonly_5);
+extern "C" void *dummystatusonly_5(void *, CLIENT *) __attribute__((weak));
 
 #define ZQ_WEAK_MAPPERS(v)                                                                      \
     extern "C" void *ZQMapArgumentToVersion##v(ZQRPCProc *, void *) __attribute__((weak));    \
@@ -40,10 +27,16 @@ extern "C" void CleanParmIn(ZQRPCProc, void *) __attribute__((weak));
 
 namespace {
 
+template <class Stub>
+ZQRPCProc AsProc(Stub stub) {
+    return reinterpret_cast<ZQRPCProc>(stub);
+}
+
 ZQCoreStubs Defaults() {
-    return ZQCoreStubs{zqgetserverinfo_21,    zqgetencryptinfo_21,     zqkeyexchangebegin_21,
-                       zqkeyexchangefinal_21, zqreleasecurrentuser_21, zqbegintransaction_21,
-                       zqendtransaction_21};
+    return ZQCoreStubs{AsProc(zqgetserverinfo_21),    AsProc(zqgetencryptinfo_21),
+                       AsProc(zqkeyexchangebegin_21), AsProc(zqkeyexchangefinal_21),
+                       AsProc(zqreleasecurrentuser_21), AsProc(zqbegintransaction_21),
+                       AsProc(zqendtransaction_21)};
 }
 
 ZQCoreStubs gStubs = Defaults();
@@ -61,7 +54,10 @@ const ZQVersionMapper kResponseMappers[] = {
     ZQMapResponseFromVersion16, ZQMapResponseFromVersion17, ZQMapResponseFromVersion18,
     ZQMapResponseFromVersion19, ZQMapResponseFromVersion20};
 
-bool Is(ZQRPCProc proc, ZQRPCProc stub) { return stub != nullptr && proc == stub; }
+template <class Stub>
+bool Is(ZQRPCProc proc, Stub stub) {
+    return stub != nullptr && proc == AsProc(stub);
+}
 
 }  // namespace
 
@@ -76,7 +72,11 @@ ZQBoolean ZQStubHasNoControl(ZQRPCProc proc) {
 }
 ZQBoolean ZQStubIsBulkEntry21(ZQRPCProc proc) { return Is(proc, zqbulkentry_21); }
 ZQRPCProc ZQDummyStatusOnlyStub(void) { return dummystatusonly_5; }
-ZQRPCProc ZQGetEncryptInfo8Stub(void) { return zqgetencryptinfo_8; }
+ZQRPCProc ZQGetEncryptInfo8Stub(void) { return AsProc(zqgetencryptinfo_8); }
+
+ZQStatusList *ZQCoreGetStatus(ZQRPCProc rpcProc, void *result) {
+    return result ? ZQGetStatus(rpcProc, static_cast<char *>(result)) : nullptr;
+}
 
 ZQVersionMapper ZQArgumentMapper(unsigned int version) {
     if (version < 7 || version > 20) return nullptr;

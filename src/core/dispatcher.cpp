@@ -18,8 +18,6 @@
 #include "text/mbutil.h"
 #include "transport/provider_switch.h"
 
-extern "C" void *ZQGetStatus(ZQRPCProc rpcProc, void *result) __attribute__((weak));
-
 namespace {
 
 std::atomic<ZQCMDBMapHook> gCMDBMapArgument{nullptr}, gCMDBMapResponse{nullptr};
@@ -414,10 +412,7 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
     else if (version >= 12 || apiType == 2)
         CleanControlStruct12(proc, result);
     ZQCleanParmIn(proc, parmIn);
-    if (ZQGetStatus != nullptr) {
-        auto *list = static_cast<ZQStatusList *>(ZQGetStatus(proc, result));
-        if (list) ProcessWorkflowTraceLog(control, list);
-    }
+    if (ZQStatusList *list = ZQCoreGetStatus(proc, result)) ProcessWorkflowTraceLog(control, list);
     if (apiType == 2) {
         ZQCMDBMapHook hook = gCMDBMapResponse.load();
         if (hook && version < ZQCMDBCurrentRPCVersion() && result)

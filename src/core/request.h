@@ -37,6 +37,10 @@ ZQBoolean ZQStubHasNoControl(ZQRPCProc proc);
 ZQBoolean ZQStubIsBulkEntry21(ZQRPCProc proc);
 ZQRPCProc ZQDummyStatusOnlyStub(void);
 ZQRPCProc ZQGetEncryptInfo8Stub(void);
+/* Where the status list lies in a stub's result record, or NULL. */
+ZQStatusList *ZQCoreGetStatus(ZQRPCProc rpcProc, void *result);
+/* Installs the size-limit and encryption steps into zq_clnt_call (once per process). */
+void ZQInstallCallHooks(void);
 
 /* Version mappers, when they are linked in; NULL for a version without one. */
 typedef void *(*ZQVersionMapper)(ZQRPCProc *rpcProc, void *record);
@@ -77,7 +81,7 @@ void SetCMDBMinRPCVersion(unsigned int version);
 unsigned int ZQCMDBCurrentRPCVersion(void);
 unsigned int ZQCMDBMinRPCVersion(void);
 
-/* RPC call wrapper: the body of zq_clnt_call (size limit, encrypted envelope). */
+/* zq_clnt_call with the request core's hooks installed (the stubs' own call). */
 int ZQClientCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, void *argsp, xdrproc_t xres,
                  void *resp);
 

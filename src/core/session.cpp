@@ -13,6 +13,7 @@
 #include <zq/release.h>
 #include <zq/session.h>
 
+#include "core/request.h"
 #include "core/settings.h"
 #include "core/status.h"
 #include "transport/provider_switch.h"
@@ -195,6 +196,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         return ZQ_RETURN_ERROR;
     }
     UNIXInitialization();
+    ZQInstallCallHooks();
 
     auto *block = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
     if (block == nullptr)
