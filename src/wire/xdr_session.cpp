@@ -2,6 +2,8 @@
 // session's current server record, and the saving of the conversion counters.
 #include "wire/xdr_session.h"
 
+#include <stdlib.h>
+
 #include "core/connection.h"
 
 extern "C" {
@@ -14,9 +16,21 @@ unsigned int ZqWireServerProtocolVersion(const ZQSessionControlBlock *block) {
 void ZqWireSetServerProtocolVersion(const ZQSessionControlBlock *block, unsigned int version) {
     auto *s = const_cast<ZQSessionControlBlock *>(block);
     if (s == nullptr) return;
-    ZQServerSocket *sock = s->serverSocketPtr;
-    if (sock == nullptr && version != 0) sock = GetServerSocketPtr(s, "");
-    if (sock) sock->rpcVersion = version;
+    if (version != 0) {
+        ZQServerSocket *sock = s->serverSocketPtr ? s->serverSocketPtr : GetServerSocketPtr(s, "");
+        if (sock) sock->rpcVersion = version;
+        return;
+    }
+    // 0: the record this seam made (the empty server name) goes again; any other reads 0.
+    for (ZQServerSocket **pp = &s->serverSocketList; *pp; pp = &(*pp)->next) {
+        ZQServerSocket *p = *pp;
+        if (p->server[0] != '\0' || p->client || p->clientCMDB) continue;
+        *pp = p->next;
+        if (s->serverSocketPtr == p) s->serverSocketPtr = nullptr;
+        free(p);
+        break;
+    }
+    if (s->serverSocketPtr) s->serverSocketPtr->rpcVersion = 0;
 }
 
 ZqWireCounters ZqWireSaveCounters(const ZQSessionControlBlock *block) {
