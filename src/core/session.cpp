@@ -9,6 +9,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+
 #include <zq/messages.h>
 #include <zq/release.h>
 #include <zq/session.h>
@@ -56,7 +58,8 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     OSDeleteCriticalSection(&block->sessionMutex);
     OSDeleteCriticalSection(&block->clientMutex);
     ZQUnbindSession(block);
-    block->magicNumber = 0;
+    // The block held the password's transport form and the authentication string.
+    OPENSSL_cleanse(block, sizeof *block);
     free(block);
     control->sessionId = 0;
 }
