@@ -34,7 +34,8 @@ double LibraryCalls() {
         ZQGetServerInfo(&control, &request, &info, &status);
         FreeZQServerInfoList(&info, FALSE);
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     FreeZQStatusList(&status, FALSE);
     ZQTermination(&control, &status);
     FreeZQStatusList(&status, FALSE);
@@ -62,7 +63,8 @@ double BareCalls() {
         clnt_freeres(client, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetServerInfo12Out),
                      reinterpret_cast<caddr_t>(&out));
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     clnt_destroy(client);
     return seconds;
 }

@@ -68,7 +68,8 @@ int main(int argc, char **argv) {
         ZQValueStruct value;
         if (ZQGetSessionConfiguration(&control, settings[i].id, &value, &status) == 0) {
             if (value.dataType == ZQ_DATA_TYPE_CHAR)
-                printf("  %-24s \"%s\"\n", settings[i].name, value.u.charVal ? value.u.charVal : "");
+                printf("  %-24s \"%s\"\n", settings[i].name,
+                       value.u.charVal ? value.u.charVal : "");
             else if (value.dataType == ZQ_DATA_TYPE_ULONG)
                 printf("  %-24s %u\n", settings[i].name, (unsigned)value.u.ulongVal);
             else

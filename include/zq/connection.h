@@ -43,8 +43,8 @@ ZQ_EXPORT int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **t
                                               ZQStatusList *status);
 ZQ_EXPORT int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptions,
                                             ZQStatusList *status);
-ZQ_EXPORT int ZQSetClientManagedTransaction(ZQControlStruct *control,
-                                            const char *transactionHandle, ZQStatusList *status);
+ZQ_EXPORT int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transactionHandle,
+                                            ZQStatusList *status);
 ZQ_EXPORT int ZQRemoveClientManagedTransaction(ZQControlStruct *control, ZQStatusList *status);
 
 ZQ_EXTERN_C_END

@@ -30,14 +30,14 @@ ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStr
         ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
         return FALSE;
     }
-    return (lock ? ZQRPCCallServer : ZQRPCCallServer1)(control, &proc, FALSE, FALSE, FALSE,
-                                                      s->timeoutNormal, ZQ_ERROR_TIMEOUT_READ,
-                                                      ZQ_QUEUE_FAST, apiType, ctl, arg, out,
-                                                      status);
+    return (lock ? ZQRPCCallServer : ZQRPCCallServer1)(
+        control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal, ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST,
+        apiType, ctl, arg, out, status);
 }
 
 long IntOf(const ZqValueStruct &v) {
-    return v.dataType == 2 ? v.ZqValueStruct_u.intVal : static_cast<long>(v.ZqValueStruct_u.ulongVal);
+    return v.dataType == 2 ? v.ZqValueStruct_u.intVal
+                           : static_cast<long>(v.ZqValueStruct_u.ulongVal);
 }
 
 }  // namespace
@@ -114,7 +114,9 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     if (out) MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), &local, &local);
     MergeZQStatusLists(&local, status, status);
     if (!ok || ZQStatusListType(status) >= ZQ_RETURN_ERROR) {
-        if (out) xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out), static_cast<char *>(result));
+        if (out)
+            xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out),
+                     static_cast<char *>(result));
         return ok ? ZQStatusListType(status) : ZQ_RETURN_ERROR;
     }
     const ZqServerInfoList &list = out->serverInfoList;
@@ -130,7 +132,8 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
         svrPublicKey->key = nullptr;
         svrPublicKey->keyBufferLen = 0;
         svrPublicKey->encAlgorithm = 0;
-        const ZqByteList *bytes = p->value.dataType == 9 ? p->value.ZqValueStruct_u.byteListVal : nullptr;
+        const ZqByteList *bytes =
+            p->value.dataType == 9 ? p->value.ZqValueStruct_u.byteListVal : nullptr;
         if (bytes && bytes->bytes.bytes_len > 0) {
             svrPublicKey->key = static_cast<unsigned char *>(malloc(bytes->bytes.bytes_len));
             if (svrPublicKey->key == nullptr) {
@@ -142,7 +145,8 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
         }
     }
     if (auto *p = item(2, kDataAlg)) *dataEncryptAlg = static_cast<int>(IntOf(p->value));
-    if (auto *p = item(3, kPublicKeyAlg)) svrPublicKey->encAlgorithm = static_cast<int32_t>(IntOf(p->value));
+    if (auto *p = item(3, kPublicKeyAlg))
+        svrPublicKey->encAlgorithm = static_cast<int32_t>(IntOf(p->value));
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out), static_cast<char *>(result));
     if (rc != 0) return rc;
     DYN_InitializeSecurity(0, *dataEncryptAlg, 0, svrPublicKey->encAlgorithm, 0, *encryptPolicy);

@@ -83,8 +83,7 @@ typedef struct ZQImpersonatedUserStruct {
 /* Server records and lookups. */
 ZQServerSocket *GetServerSocketPtr(ZQSessionControlBlock *pSCB, const char *serverName);
 ZQServerIdStruct *GetServerIdStruct(ZQSessionControlBlock *pSCB, const char *serverName);
-unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType,
-                                      ZQBoolean *connection);
+unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType, ZQBoolean *connection);
 CLIENT **GetRPCClientConnectPtr(ZQServerSocket *serverSocketPtr, int apiType);
 
 /* Connections. */

@@ -74,7 +74,8 @@ void *dupmem(const void *src, size_t n) {
 
 void setport(struct sockaddr *sa, int fam, unsigned int tcpPort) {
     if (fam == AF_INET)
-        reinterpret_cast<struct sockaddr_in *>(sa)->sin_port = htons(static_cast<uint16_t>(tcpPort));
+        reinterpret_cast<struct sockaddr_in *>(sa)->sin_port =
+            htons(static_cast<uint16_t>(tcpPort));
     else if (fam == AF_INET6)
         reinterpret_cast<struct sockaddr_in6 *>(sa)->sin6_port =
             htons(static_cast<uint16_t>(tcpPort));
@@ -98,7 +99,9 @@ CLIENT *ClientConnToPort(const char *serverName, unsigned int rpcProgram, unsign
     return client;
 }
 
-void ZQSetClientCreatorForTest(ZQClientCreator creator) { gCreator.store(creator); }
+void ZQSetClientCreatorForTest(ZQClientCreator creator) {
+    gCreator.store(creator);
+}
 
 CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
@@ -160,7 +163,8 @@ unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType,
             return c != nullptr && strcmp(c->server, control->server) == 0;
         };
         ZQConnectionStruct *found = nullptr;
-        if (matches(pSCB->connectionPtr[ZQ_QUEUE_FAST])) found = pSCB->connectionPtr[ZQ_QUEUE_FAST];
+        if (matches(pSCB->connectionPtr[ZQ_QUEUE_FAST]))
+            found = pSCB->connectionPtr[ZQ_QUEUE_FAST];
         else if (matches(pSCB->connectionPtr[ZQ_QUEUE_ADMIN]))
             found = pSCB->connectionPtr[ZQ_QUEUE_ADMIN];
         for (unsigned q : {ZQ_QUEUE_FAST, ZQ_QUEUE_ADMIN})
@@ -200,10 +204,12 @@ int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int 
     if (pSCB == nullptr) return ZQ_RETURN_FATAL;
     if (!AcceptedServerProgram(rpcProgramNum))
         return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 8201, "%d", rpcProgramNum);
-    if (port < 0 || port > 65535) return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 8202, "%d", port);
+    if (port < 0 || port > 65535)
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 8202, "%d", port);
     if (server == nullptr) server = control->server;
     ZQServerSocket *p = GetServerSocketPtr(pSCB, server);
-    if (p == nullptr) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+    if (p == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
     auto newPort = static_cast<unsigned>(port), newProgram = static_cast<unsigned>(rpcProgramNum);
     if (p->port == newPort && p->privateSocket == newProgram) return ZQ_RETURN_OK;
     if (p->port != newPort && p->clientCMDB) ZQDestroyClient(&p->clientCMDB);
@@ -273,7 +279,8 @@ ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsign
 void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys) {
     for (ZQDataKeyStruct *k : {&keys->svrDataKey, &keys->cntDataKey}) {
         if (k->keys) {
-            OPENSSL_cleanse(k->keys, k->keyBufferLen > 0 ? static_cast<size_t>(k->keyBufferLen) : 0);
+            OPENSSL_cleanse(k->keys,
+                            k->keyBufferLen > 0 ? static_cast<size_t>(k->keyBufferLen) : 0);
             free(k->keys);
         }
         OPENSSL_cleanse(k, sizeof *k);

@@ -25,7 +25,8 @@ ZQSessionControlBlock *Session(ZQControlStruct *control) {
 int AddText(ZqControlStruct12 *rpc, u_int prop, const char *text, ZQStatusList *status) {
     int rc = GrowV12ReservedPropList(1, rpc, status);
     if (rc != 0) return rc;
-    ZqPropStruct &slot = rpc->reservedPropList.ZqPropList_val[rpc->reservedPropList.ZqPropList_len - 1];
+    ZqPropStruct &slot =
+        rpc->reservedPropList.ZqPropList_val[rpc->reservedPropList.ZqPropList_len - 1];
     slot.prop = prop;
     slot.value.dataType = kCharType;
     slot.value.ZqValueStruct_u.charVal = strdup(text);
@@ -49,9 +50,10 @@ int GrowV12ReservedPropList(unsigned int count, ZqControlStruct12 *controlRPC,
     if (controlRPC == nullptr || count == 0) return 0;
     ZqPropList &list = controlRPC->reservedPropList;
     size_t newCount = static_cast<size_t>(list.ZqPropList_len) + count;
-    if (newCount > 0x10000) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
-    auto *items = static_cast<ZqPropStruct *>(
-        realloc(list.ZqPropList_len ? list.ZqPropList_val : nullptr, newCount * sizeof(ZqPropStruct)));
+    if (newCount > 0x10000)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    auto *items = static_cast<ZqPropStruct *>(realloc(
+        list.ZqPropList_len ? list.ZqPropList_val : nullptr, newCount * sizeof(ZqPropStruct)));
     if (items == nullptr) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     memset(items + list.ZqPropList_len, 0, count * sizeof(ZqPropStruct));
     list.ZqPropList_val = items;
@@ -111,8 +113,8 @@ int LoadGranularOverlayModeIntoPropList(ZQControlStruct *control, ZqControlStruc
     if (s == nullptr) return ZQ_RETURN_FATAL;
     int rc = GrowV12ReservedPropList(1, controlRPC, status);
     if (rc != 0) return rc;
-    ZqPropStruct &slot =
-        controlRPC->reservedPropList.ZqPropList_val[controlRPC->reservedPropList.ZqPropList_len - 1];
+    ZqPropStruct &slot = controlRPC->reservedPropList
+                             .ZqPropList_val[controlRPC->reservedPropList.ZqPropList_len - 1];
     slot.prop = 60068;
     slot.value.dataType = kIntType;
     slot.value.ZqValueStruct_u.intVal = s->granularOverlayMode;
@@ -122,7 +124,8 @@ int LoadGranularOverlayModeIntoPropList(ZQControlStruct *control, ZqControlStruc
 int LoadEndClientIPAddrIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
                                     ZQStatusList *status) {
     ZQSessionControlBlock *s = Session(control);
-    return s ? AddIfSet(control, controlRPC, 60071, s->endClientIPAddress, status) : ZQ_RETURN_FATAL;
+    return s ? AddIfSet(control, controlRPC, 60071, s->endClientIPAddress, status)
+             : ZQ_RETURN_FATAL;
 }
 
 int LoadServiceMessageIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
@@ -140,10 +143,13 @@ int LoadTenantIdIntoPropList(ZQControlStruct *control, ZqControlStruct12 *contro
 ZQBoolean ZQLoadRPCControlStructPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
                                          ZQStatusList *status) {
     using Step = int (*)(ZQControlStruct *, ZqControlStruct12 *, ZQStatusList *);
-    static const Step kSteps[] = {ZQLoadGuidIntoPropList,       ZQLoadImpersonatedUserIntoPropList,
-                                  LoadTransactionHandleIntoPropList, LoadOverlayGroupIntoPropList,
+    static const Step kSteps[] = {ZQLoadGuidIntoPropList,
+                                  ZQLoadImpersonatedUserIntoPropList,
+                                  LoadTransactionHandleIntoPropList,
+                                  LoadOverlayGroupIntoPropList,
                                   LoadGranularOverlayModeIntoPropList,
-                                  LoadEndClientIPAddrIntoPropList, LoadServiceMessageIntoPropList,
+                                  LoadEndClientIPAddrIntoPropList,
+                                  LoadServiceMessageIntoPropList,
                                   LoadTenantIdIntoPropList};
     if (Session(control) == nullptr) return FALSE;
     for (Step step : kSteps)

@@ -26,7 +26,7 @@ constexpr int kCodeSetUTF8 = 65;
 
 // Holds the session mutex when asked to; every return path lets it go.
 class SessionLock {
-public:
+  public:
     SessionLock(ZQSessionControlBlock *s, bool take) : s_(take ? s : nullptr) { Enter(); }
     ~SessionLock() { Leave(); }
     void Enter() {
@@ -36,7 +36,7 @@ public:
         if (s_ && held_) OSLeaveCriticalSection(&s_->sessionMutex), held_ = false;
     }
 
-private:
+  private:
     ZQSessionControlBlock *s_;
     bool held_ = false;
 };
@@ -47,7 +47,9 @@ bool SameIdentity(const ZQConnectionStruct *c, const ZQControlStruct *control) {
            strcmp(c->authString, control->authString) == 0;
 }
 
-char *NonEmpty(char *text) { return (text && *text) ? text : nullptr; }
+char *NonEmpty(char *text) {
+    return (text && *text) ? text : nullptr;
+}
 
 // The locale of a call: the caller's, else LANG, with the names of plain English left empty.
 void SettleLocale(ZQControlStruct *control) {
@@ -156,8 +158,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
             control->authString[sizeof control->authString - 1] = '\0';
         }
     }
-    if (control->user[0] == '\0')
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 149, nullptr);
+    if (control->user[0] == '\0') return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 149, nullptr);
 
     SessionLock lock(s, lockSession);
     s->currentControl = control;
@@ -178,7 +179,8 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
             if (conn == nullptr)
                 return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
             ZQConnectionStruct *sibling = s->connectionList[queue];
-            while (sibling && strcmp(sibling->server, control->server) != 0) sibling = sibling->next;
+            while (sibling && strcmp(sibling->server, control->server) != 0)
+                sibling = sibling->next;
             if (sibling) {
                 conn->protocolVersion = sibling->protocolVersion;
                 conn->protocolVersionCMDB = sibling->protocolVersionCMDB;
@@ -234,7 +236,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
     s->clientCodeSet = mbGetCodeSet(codeSetName);
 
     memset(controlOut, 0, sizeof *controlOut);
-    controlOut->cacheId = s->pooledSession ? control->cacheId
+    controlOut->cacheId = s->pooledSession          ? control->cacheId
                           : s->connectionPtr[queue] ? s->connectionPtr[queue]->cacheId
                                                     : control->cacheId;
     controlOut->user = NonEmpty(control->user);
@@ -291,8 +293,9 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
     if (queue == ZQ_QUEUE_LIST) {
         s->latestListInfo.latestListSocket = 0;
         s->latestListInfo.controlCacheId = &controlOut->cacheId;
-        s->latestListInfo.listCacheIdsArray =
-            s->connectionPtr[ZQ_QUEUE_LIST] ? s->connectionPtr[ZQ_QUEUE_LIST]->listCacheIds : nullptr;
+        s->latestListInfo.listCacheIdsArray = s->connectionPtr[ZQ_QUEUE_LIST]
+                                                  ? s->connectionPtr[ZQ_QUEUE_LIST]->listCacheIds
+                                                  : nullptr;
     }
     return ZQStatusListType(status);
 }
@@ -329,7 +332,8 @@ void ZQRPCSaveControlStruct(ZQControlStruct *control, unsigned int serverCode) {
     conn->cacheId = control->cacheId;
     if (queue == ZQ_QUEUE_LIST) {
         unsigned int socket = s->latestListInfo.latestListSocket;
-        unsigned int index = (socket != 0 && socket != ZQ_PROGRAM_ADMIN) ? socket - ZQ_PROGRAM_LIST : 35;
+        unsigned int index =
+            (socket != 0 && socket != ZQ_PROGRAM_ADMIN) ? socket - ZQ_PROGRAM_LIST : 35;
         if (index < ZQ_LIST_CACHE_IDS) conn->listCacheIds[index] = control->cacheId;
         s->latestListInfo = {0, nullptr, nullptr};
     }

@@ -123,8 +123,8 @@ int ZqCopyControlStruct12(ZqControlStruct12 *des, const ZqControlStruct12 *src) 
          DupText(&d.separators, s.separators) && DupText(&d.timeZone, s.timeZone);
     // The property list is copied through its own routine, byte for byte: it owns its values.
     if (ok && src->reservedPropList.ZqPropList_len > 0)
-        ok = ZqWireCopyRecord(reinterpret_cast<xdrproc_t>(xdr_ZqPropList),
-                              &src->reservedPropList, &des->reservedPropList, sizeof(ZqPropList));
+        ok = ZqWireCopyRecord(reinterpret_cast<xdrproc_t>(xdr_ZqPropList), &src->reservedPropList,
+                              &des->reservedPropList, sizeof(ZqPropList));
     if (!ok) {
         FreeZqControlStruct12(des, FALSE);
         return ZQ_ERROR_NO_MEMORY;

@@ -6,8 +6,8 @@
 
 extern "C" void *dummystatusonly_5(void *, CLIENT *) __attribute__((weak));
 
-#define ZQ_WEAK_MAPPERS(v)                                                                      \
-    extern "C" void *ZQMapArgumentToVersion##v(ZQRPCProc *, void *) __attribute__((weak));    \
+#define ZQ_WEAK_MAPPERS(v)                                                                 \
+    extern "C" void *ZQMapArgumentToVersion##v(ZQRPCProc *, void *) __attribute__((weak)); \
     extern "C" void *ZQMapResponseFromVersion##v(ZQRPCProc *, void *) __attribute__((weak));
 ZQ_WEAK_MAPPERS(7)
 ZQ_WEAK_MAPPERS(8)
@@ -33,8 +33,8 @@ ZQRPCProc AsProc(Stub stub) {
 }
 
 ZQCoreStubs Defaults() {
-    return ZQCoreStubs{AsProc(zqgetserverinfo_21),    AsProc(zqgetencryptinfo_21),
-                       AsProc(zqkeyexchangebegin_21), AsProc(zqkeyexchangefinal_21),
+    return ZQCoreStubs{AsProc(zqgetserverinfo_21),      AsProc(zqgetencryptinfo_21),
+                       AsProc(zqkeyexchangebegin_21),   AsProc(zqkeyexchangefinal_21),
                        AsProc(zqreleasecurrentuser_21), AsProc(zqbegintransaction_21),
                        AsProc(zqendtransaction_21)};
 }
@@ -63,16 +63,26 @@ bool Is(ZQRPCProc proc, Stub stub) {
 
 extern "C" {
 
-ZQCoreStubs *ZQGetCoreStubs(void) { return &gStubs; }
-void ZQResetCoreStubs(void) { gStubs = Defaults(); }
+ZQCoreStubs *ZQGetCoreStubs(void) {
+    return &gStubs;
+}
+void ZQResetCoreStubs(void) {
+    gStubs = Defaults();
+}
 
 ZQBoolean ZQStubHasNoControl(ZQRPCProc proc) {
     return Is(proc, zqcreateuser_21) || Is(proc, zqdeleteuser_21) || Is(proc, zqcreategroup_21) ||
            Is(proc, zqdeletegroup_21);
 }
-ZQBoolean ZQStubIsBulkEntry21(ZQRPCProc proc) { return Is(proc, zqbulkentry_21); }
-ZQRPCProc ZQDummyStatusOnlyStub(void) { return dummystatusonly_5; }
-ZQRPCProc ZQGetEncryptInfo8Stub(void) { return AsProc(zqgetencryptinfo_8); }
+ZQBoolean ZQStubIsBulkEntry21(ZQRPCProc proc) {
+    return Is(proc, zqbulkentry_21);
+}
+ZQRPCProc ZQDummyStatusOnlyStub(void) {
+    return dummystatusonly_5;
+}
+ZQRPCProc ZQGetEncryptInfo8Stub(void) {
+    return AsProc(zqgetencryptinfo_8);
+}
 
 ZQStatusList *ZQCoreGetStatus(ZQRPCProc rpcProc, void *result) {
     return result ? ZQGetStatus(rpcProc, static_cast<char *>(result)) : nullptr;

@@ -58,7 +58,8 @@ void ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsig
             for (int k = 0; k < ZQ_LIST_CACHE_IDS; ++k) {
                 if (conn->listCacheIds[k] == -1) continue;
                 arg.cacheId = conn->listCacheIds[k];
-                s->chunkRpc = k < 35 ? ZQ_PROGRAM_LIST + static_cast<unsigned>(k) : ZQ_PROGRAM_ADMIN;
+                s->chunkRpc =
+                    k < 35 ? ZQ_PROGRAM_LIST + static_cast<unsigned>(k) : ZQ_PROGRAM_ADMIN;
                 if (arg.cacheId != 0) ReleaseUser(&scratch, &arg, queue);
                 ZQRPCCloseSocket(&scratch, ZQ_QUEUE_LIST);
             }

@@ -108,9 +108,9 @@ ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZQRPCProc *rpcProc, ZQ
     LogApiTime(control, "+API call", status);
     if (lock) OSEnterCriticalSection(&s->sessionMutex);
     __atomic_store_n(&s->networkConnClosed, FALSE, __ATOMIC_SEQ_CST);
-    ZQBoolean ok = IssueRPCToZQServer(control, rpcProc, retryFlag, keyExchangeRetryFlag,
-                                      encToggleRetryFlag, timeout, timeoutError, serverCode,
-                                      apiType, parmIn, parmOut, status);
+    ZQBoolean ok =
+        IssueRPCToZQServer(control, rpcProc, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag,
+                           timeout, timeoutError, serverCode, apiType, parmIn, parmOut, status);
     if (lock) OSLeaveCriticalSection(&s->sessionMutex);
     LogApiTime(control, "-API call", status);
     s->serviceMsg[0] = '\0';
@@ -133,18 +133,34 @@ bool MayFallBackToClear(const ZQConnectionStruct *conn, ZQStatusList *status) {
 
 extern "C" {
 
-ZQCMDBMapHook GetCMDBMapArgumentHook(void) { return gCMDBMapArgument.load(); }
-void SetCMDBMapArgumentHook(ZQCMDBMapHook hook) { gCMDBMapArgument.store(hook); }
-ZQCMDBMapHook GetCMDBMapResponseHook(void) { return gCMDBMapResponse.load(); }
-void SetCMDBMapResponseHook(ZQCMDBMapHook hook) { gCMDBMapResponse.store(hook); }
-void SetCMDBCurrentRPCVersion(unsigned int version) { gCMDBCurrentRPCVersion.store(version); }
-void SetCMDBMinRPCVersion(unsigned int version) { gCMDBMinRPCVersion.store(version); }
-unsigned int ZQCMDBCurrentRPCVersion(void) { return gCMDBCurrentRPCVersion.load(); }
-unsigned int ZQCMDBMinRPCVersion(void) { return gCMDBMinRPCVersion.load(); }
+ZQCMDBMapHook GetCMDBMapArgumentHook(void) {
+    return gCMDBMapArgument.load();
+}
+void SetCMDBMapArgumentHook(ZQCMDBMapHook hook) {
+    gCMDBMapArgument.store(hook);
+}
+ZQCMDBMapHook GetCMDBMapResponseHook(void) {
+    return gCMDBMapResponse.load();
+}
+void SetCMDBMapResponseHook(ZQCMDBMapHook hook) {
+    gCMDBMapResponse.store(hook);
+}
+void SetCMDBCurrentRPCVersion(unsigned int version) {
+    gCMDBCurrentRPCVersion.store(version);
+}
+void SetCMDBMinRPCVersion(unsigned int version) {
+    gCMDBMinRPCVersion.store(version);
+}
+unsigned int ZQCMDBCurrentRPCVersion(void) {
+    return gCMDBCurrentRPCVersion.load();
+}
+unsigned int ZQCMDBMinRPCVersion(void) {
+    return gCMDBMinRPCVersion.load();
+}
 
 ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
-                          ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
-                          int timeout, int timeoutError, unsigned int serverCode, int apiType,
+                          ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag, int timeout,
+                          int timeoutError, unsigned int serverCode, int apiType,
                           ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
                           ZQStatusList *status) {
     return CallServer(true, control, rpcProc, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag,
@@ -157,9 +173,9 @@ ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoole
                            int timeout, int timeoutError, unsigned int serverCode, int apiType,
                            ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
                            ZQStatusList *status) {
-    return CallServer(false, control, rpcProc, retryFlag, keyExchangeRetryFlag,
-                      encToggleRetryFlag, timeout, timeoutError, serverCode, apiType, controlIn,
-                      parmIn, parmOut, status);
+    return CallServer(false, control, rpcProc, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag,
+                      timeout, timeoutError, serverCode, apiType, controlIn, parmIn, parmOut,
+                      status);
 }
 
 ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
@@ -189,7 +205,8 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
     if (version >= ZQ_OLDEST_RPC_VERSION && *clientPtr == nullptr) {
         s->curTimeoutSingleClient = 0;
         unsigned int port = s->rpcTcpPort ? s->rpcTcpPort : sock->port;
-        CLIENT *created = ZQCreateClient(control->server, program, version, port, s->rpcNetProtocol);
+        CLIENT *created =
+            ZQCreateClient(control->server, program, version, port, s->rpcNetProtocol);
         OSEnterCriticalSection(&s->clientMutex);
         *clientPtr = created;
         OSLeaveCriticalSection(&s->clientMutex);
@@ -204,8 +221,8 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
             if (apiType == 2) {
                 if (version >= ZQCMDBMinRPCVersion() + 1) {
                     SetVersion(s, sock, serverCode, 2, version - 1);
-                    ZQBoolean ok = again(rpcProc, parmIn, retryFlag, keyExchangeRetryFlag,
-                                         encToggleRetryFlag);
+                    ZQBoolean ok =
+                        again(rpcProc, parmIn, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag);
                     if (!ok) SetVersion(s, sock, serverCode, 2, ZQCMDBCurrentRPCVersion());
                     return ok;
                 }
@@ -252,8 +269,8 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
             ZQVersionMapper mapper = ZQArgumentMapper(v);
             if (mapper == nullptr) {
                 // This client speaks no older protocol until its version mappers exist.
-                ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED,
-                                   "%s (%u)", control->server, version);
+                ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, "%s (%u)",
+                                   control->server, version);
                 return FALSE;
             }
             parmIn = mapper(&proc, parmIn);
@@ -367,8 +384,8 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
         if (apiType == 2 && (refused || err.re_status == RPC_PROCUNAVAIL)) {
             if (version >= ZQCMDBMinRPCVersion() + 1) {
                 SetVersion(s, sock, serverCode, 2, version - 1);
-                ZQBoolean ok = again(&proc, parmIn, retryFlag, keyExchangeRetryFlag,
-                                     encToggleRetryFlag);
+                ZQBoolean ok =
+                    again(&proc, parmIn, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag);
                 if (!ok) SetVersion(s, sock, serverCode, 2, ZQCMDBCurrentRPCVersion());
                 return ok;
             }

@@ -69,8 +69,7 @@ int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
 }
 
 ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control,
-                                                        unsigned int serverCode,
-                                                        ZQStatusList *) {
+                                                        unsigned int serverCode, ZQStatusList *) {
     ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
     if (s == nullptr || serverCode >= ZQ_QUEUE_COUNT) return nullptr;
     ZQConnectionStruct *c = s->connectionPtr[serverCode];
@@ -132,9 +131,9 @@ int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser
             ZQStatusList local = {0, nullptr};
             void *out = nullptr;
             ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
-            released = ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1,
-                                       ZQ_ERROR_TIMEOUT_CHANGE, ZQ_QUEUE_ADMIN, 1, &arg.control,
-                                       &arg, &out, &local);
+            released =
+                ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE,
+                                ZQ_QUEUE_ADMIN, 1, &arg.control, &arg, &out, &local);
             FreeZQStatusList(&local, FALSE);
         }
         control->cacheId = rec->originalCacheId;

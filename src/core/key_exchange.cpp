@@ -18,7 +18,9 @@
 
 namespace {
 
-bool_t XdrSessionId(XDR *xdrs, int *id) { return xdr_int(xdrs, id); }
+bool_t XdrSessionId(XDR *xdrs, int *id) {
+    return xdr_int(xdrs, id);
+}
 
 // The queue whose list holds the connection record (the fast queue when none does).
 unsigned int QueueOf(ZQSessionControlBlock *s, const ZQConnectionStruct *conn) {
@@ -45,8 +47,8 @@ bool Call(ZQControlStruct *control, ZQRPCProc stub, unsigned int queue, ZQBoolea
         return false;
     }
     auto call = lock ? ZQRPCCallServer : ZQRPCCallServer1;
-    return call(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal, ZQ_ERROR_TIMEOUT_READ,
-                queue, 0, ctl, arg, out, status);
+    return call(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal, ZQ_ERROR_TIMEOUT_READ, queue,
+                0, ctl, arg, out, status);
 }
 
 // The reply's status list joins the caller's; its worst type decides whether to go on.
@@ -77,8 +79,8 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
     ZQBoolean encrypt = FALSE;
     if (rc < ZQ_RETURN_ERROR) {
         connection->securityPolicy = policy;
-        int decided = ZQDecideConnectionEncryption(policy, pub.encAlgorithm, dataAlg, &encrypt,
-                                                   status);
+        int decided =
+            ZQDecideConnectionEncryption(policy, pub.encAlgorithm, dataAlg, &encrypt, status);
         if (decided != 0) rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, decided, "");
     }
     if (rc >= ZQ_RETURN_ERROR || !encrypt) {
@@ -107,11 +109,13 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
         memcpy(serverRand, bOut->serverRandBytes, sizeof serverRand);
         keys.sessionId = bOut->sessionId;
         int type = TakeStatus(&bOut->status, status);
-        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqKeyExchangeBegin12Out), static_cast<char *>(out));
+        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqKeyExchangeBegin12Out),
+                 static_cast<char *>(out));
         if (type >= ZQ_RETURN_ERROR) break;
 
         if (DYN_GenRandomBytes(&s->encryptStruct, sizeof pmk, pmk) != 0 ||
-            DYN_PublicKeyEncrypt(&s->encryptStruct, &pub, pmk, sizeof pmk, &encPmk, &encPmkLen) != 0)
+            DYN_PublicKeyEncrypt(&s->encryptStruct, &pub, pmk, sizeof pmk, &encPmk, &encPmkLen) !=
+                0)
             break;
         ZqKeyExchangeFinal12In fin = {};
         FillControl(&fin.control, control);
@@ -129,15 +133,16 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
                                    &keys.svrDataKey, &keys.cntDataKey) == 0) {
             // The server shows it holds the keys: the session id comes back under its data key.
             int decoded = 0;
-            proved = UnxdrAndDecrypt(&s->encryptStruct, &keys.svrDataKey,
-                                     reinterpret_cast<xdrproc_t>(XdrSessionId),
-                                     reinterpret_cast<unsigned char *>(
-                                         fOut->encSessionId.ZqGuardedBytes_val),
-                                     fOut->encSessionId.ZqGuardedBytes_len, &decoded) == 0 &&
-                     decoded == keys.sessionId;
+            proved =
+                UnxdrAndDecrypt(
+                    &s->encryptStruct, &keys.svrDataKey, reinterpret_cast<xdrproc_t>(XdrSessionId),
+                    reinterpret_cast<unsigned char *>(fOut->encSessionId.ZqGuardedBytes_val),
+                    fOut->encSessionId.ZqGuardedBytes_len, &decoded) == 0 &&
+                decoded == keys.sessionId;
             if (!proved) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERR_DATA_NOT_VERIFIED, "");
         }
-        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqKeyExchangeFinal12Out), static_cast<char *>(out));
+        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqKeyExchangeFinal12Out),
+                 static_cast<char *>(out));
         ok = proved;
     } while (false);
 

@@ -57,8 +57,8 @@ int ZqCopyControlStruct12(ZqControlStruct12 *des, const ZqControlStruct12 *src);
 
 /* Dispatcher. */
 ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
-                          ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
-                          int timeout, int timeoutError, unsigned int serverCode, int apiType,
+                          ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag, int timeout,
+                          int timeoutError, unsigned int serverCode, int apiType,
                           ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
                           ZQStatusList *status);
 ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
@@ -95,8 +95,8 @@ unsigned int GetServerCode(ZQControlStruct *control, unsigned int rpcSocketNumbe
                            ZQServerSocket *serverSocketPtr, unsigned int serverCode, int apiType,
                            ZQBoolean *firstListConn);
 void ZQRPCSaveControlStruct(ZQControlStruct *control, unsigned int serverCode);
-int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection,
-                  ZQBoolean lockSession, ZQStatusList *status);
+int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBoolean lockSession,
+                  ZQStatusList *status);
 int GetInitServerInfo(ZQControlStruct *control, ZQServerIdStruct *record, ZQBoolean initCheck,
                       ZQBoolean lockSession, ZQStatusList *status);
 void RecordServerProductVersion(const char *version, ZQServerIdStruct *record);

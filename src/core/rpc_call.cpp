@@ -52,12 +52,10 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
     ZqEncryptRPCSvrToCnt reply = {};
     ZQBoolean saved = s->skipSvrClntBytesConversion;
     s->skipSvrClntBytesConversion = TRUE;
-    enum clnt_stat st =
-        CLNT_CALL(rh, proc | ZQ_ENCRYPTED_PROC_BIT,
-                  reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCCntToSvr),
-                  reinterpret_cast<caddr_t>(&request),
-                  reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
-                  reinterpret_cast<caddr_t>(&reply), kFixedTimeout);
+    enum clnt_stat st = CLNT_CALL(
+        rh, proc | ZQ_ENCRYPTED_PROC_BIT, reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCCntToSvr),
+        reinterpret_cast<caddr_t>(&request), reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
+        reinterpret_cast<caddr_t>(&reply), kFixedTimeout);
     s->skipSvrClntBytesConversion = saved;
     free(buffer);
     if (st != RPC_SUCCESS) return ZQ_CLNT_CALL_FAILED;

@@ -27,10 +27,17 @@ void CopyText(char *dst, size_t size, const ZQValueStruct &v) {
 
 long Number(const ZQValueStruct &v) {
     switch (v.dataType) {
-    case 2: return v.u.intVal;
-    case 1: case 6: case 8: case 40: return static_cast<long>(v.u.ulongVal);
-    case 4: return v.u.charVal ? strtol(v.u.charVal, nullptr, 10) : 0;
-    default: return 0;
+        case 2:
+            return v.u.intVal;
+        case 1:
+        case 6:
+        case 8:
+        case 40:
+            return static_cast<long>(v.u.ulongVal);
+        case 4:
+            return v.u.charVal ? strtol(v.u.charVal, nullptr, 10) : 0;
+        default:
+            return 0;
     }
 }
 
@@ -47,22 +54,37 @@ bool OnDebugQueues(const ZQSessionControlBlock *s, const char *list) {
 void Apply(ZQSessionControlBlock *s, ZQServerIdStruct *r, const ZQServerInfoStruct &item) {
     const ZQValueStruct &v = item.value;
     switch (item.operation) {
-    case 23: CopyText(r->serverId, sizeof r->serverId, v); break;
-    case 41: CopyText(r->serverIdent, sizeof r->serverIdent, v); break;
-    case 55: CopyText(r->language, sizeof r->language, v); break;
-    case 140: r->localizedServerFlag = static_cast<int>(Number(v)); break;
-    case 139: CopyText(r->alertEventsForm, sizeof r->alertEventsForm, v); break;
-    case 4:
-        if (v.dataType == 4 && v.u.charVal) RecordServerProductVersion(v.u.charVal, r);
-        r->useControlStructPropList = r->serverMajorVersion > 6;
-        break;
-    case 246: r->rpcClientXDRSizeLimit = static_cast<uint32_t>(Number(v)); break;
-    case 305:
-        if (v.dataType == 4 && v.u.charVal && OnDebugQueues(s, v.u.charVal))
-            s->timeoutNormal = s->timeoutLong = s->timeoutXLong = kDebugTimeout;
-        break;
-    case 333: r->zqMaxAttachSize = static_cast<unsigned int>(Number(v)); break;
-    default: break;
+        case 23:
+            CopyText(r->serverId, sizeof r->serverId, v);
+            break;
+        case 41:
+            CopyText(r->serverIdent, sizeof r->serverIdent, v);
+            break;
+        case 55:
+            CopyText(r->language, sizeof r->language, v);
+            break;
+        case 140:
+            r->localizedServerFlag = static_cast<int>(Number(v));
+            break;
+        case 139:
+            CopyText(r->alertEventsForm, sizeof r->alertEventsForm, v);
+            break;
+        case 4:
+            if (v.dataType == 4 && v.u.charVal) RecordServerProductVersion(v.u.charVal, r);
+            r->useControlStructPropList = r->serverMajorVersion > 6;
+            break;
+        case 246:
+            r->rpcClientXDRSizeLimit = static_cast<uint32_t>(Number(v));
+            break;
+        case 305:
+            if (v.dataType == 4 && v.u.charVal && OnDebugQueues(s, v.u.charVal))
+                s->timeoutNormal = s->timeoutLong = s->timeoutXLong = kDebugTimeout;
+            break;
+        case 333:
+            r->zqMaxAttachSize = static_cast<unsigned int>(Number(v));
+            break;
+        default:
+            break;
     }
 }
 
@@ -110,7 +132,8 @@ int GetInitServerInfo(ZQControlStruct *control, ZQServerIdStruct *record, ZQBool
         worst = ZQGetServerInfo1(control, &request, &info, FALSE, lockSession, &local);
         bool retry = UnknownOption(local) && count > 3;
         if (worst < 2 || !retry) {
-            for (unsigned int i = 0; i < info.numItems; ++i) Apply(s, record, info.serverInfoList[i]);
+            for (unsigned int i = 0; i < info.numItems; ++i)
+                Apply(s, record, info.serverInfoList[i]);
             FreeZQServerInfoList(&info, FALSE);
             MergeZQStatusLists(&local, status, status);
             return ZQStatusListType(status) > worst ? ZQStatusListType(status) : worst;

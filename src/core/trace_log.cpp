@@ -86,7 +86,8 @@ int CompareServerProductVersion(const ZQServerIdStruct *serverIdPtr, unsigned in
     if (serverIdPtr == nullptr) return 1;
     const unsigned int given[] = {majorVersion, minorVersion, maintVersion, patchVersion};
     const unsigned int server[] = {serverIdPtr->serverMajorVersion, serverIdPtr->serverMinorVersion,
-                                   serverIdPtr->serverMaintVersion, serverIdPtr->serverPatchVersion};
+                                   serverIdPtr->serverMaintVersion,
+                                   serverIdPtr->serverPatchVersion};
     for (int i = 0; i < 4; ++i)
         if (given[i] != server[i]) return given[i] < server[i] ? -1 : 1;
     return 0;

@@ -90,7 +90,10 @@ TEST_F(CoreTest, LocaleComesFromLangUnlessItIsPlainEnglish) {
         ASSERT_LT(ZQLoadRPCControlStruct(&control, ZQ_QUEUE_FAST, 1, &w.c, &status), 2);
         EXPECT_STREQ(control.localeInfo.locale, c.locale) << c.lang;
     }
-    if (saved) setenv("LANG", keep.c_str(), 1); else unsetenv("LANG");
+    if (saved)
+        setenv("LANG", keep.c_str(), 1);
+    else
+        unsetenv("LANG");
 }
 
 TEST_F(CoreTest, QueueRules) {
@@ -182,8 +185,13 @@ TEST_F(CoreTest, PropertyListCarriesSettingsInTableOrder) {
 }
 
 TEST_F(CoreTest, FailingNativeAuthenticationSourceGives8762) {
-    ZQSetNativeAuthenticationSource(&control, [](int, char **text) { *text = nullptr; return 1; },
-                                    &status);
+    ZQSetNativeAuthenticationSource(
+        &control,
+        [](int, char **text) {
+            *text = nullptr;
+            return 1;
+        },
+        &status);
     Wire w;
     EXPECT_FALSE(ZQLoadRPCControlStructPropList(&control, &w.c, &status));
     EXPECT_TRUE(HasMessage(ZQ_ERROR_NO_AUTH_INFO));

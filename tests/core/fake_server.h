@@ -36,7 +36,7 @@ struct Failure {
 
 struct Server {
     std::deque<enum clnt_stat> createFailures;  // next client creations that fail
-    std::deque<Failure> failures;                // next stub calls that fail
+    std::deque<Failure> failures;               // next stub calls that fail
     int creates = 0, destroys = 0;
     unsigned int lastProgram = 0, lastVersion = 0, lastPort = 0;
     std::map<std::string, int> calls;  // stub name -> calls
@@ -56,11 +56,14 @@ inline Server *gServer = nullptr;
 inline enum clnt_stat ClientCall(CLIENT *c, rpcproc_t p, xdrproc_t xa, void *a, xdrproc_t xr,
                                  void *r, struct timeval) {
     auto *f = reinterpret_cast<Client *>(c);
-    if (gServer && gServer->clientCall) return f->err.re_status = gServer->clientCall(f, p, xa, a, xr, r);
+    if (gServer && gServer->clientCall)
+        return f->err.re_status = gServer->clientCall(f, p, xa, a, xr, r);
     return f->err.re_status = RPC_SUCCESS;
 }
 inline void ClientAbort(CLIENT *) {}
-inline void ClientGetErr(CLIENT *c, struct rpc_err *e) { *e = reinterpret_cast<Client *>(c)->err; }
+inline void ClientGetErr(CLIENT *c, struct rpc_err *e) {
+    *e = reinterpret_cast<Client *>(c)->err;
+}
 inline bool_t ClientFreeRes(CLIENT *, xdrproc_t x, void *r) {
     xdr_free(x, static_cast<char *>(r));
     return TRUE;
@@ -73,7 +76,8 @@ inline void ClientDestroy(CLIENT *c) {
 }
 inline bool_t ClientControl(CLIENT *c, u_int request, void *info) {
     auto *f = reinterpret_cast<Client *>(c);
-    if (request == CLSET_TIMEOUT && gServer) gServer->lastTimeout = *static_cast<struct timeval *>(info);
+    if (request == CLSET_TIMEOUT && gServer)
+        gServer->lastTimeout = *static_cast<struct timeval *>(info);
     if (request == CLGET_FD) {
         *static_cast<int *>(info) = f->fd;
         return f->fd >= 0;
@@ -99,7 +103,8 @@ inline CLIENT *Create(const char *, unsigned int program, unsigned int version,
     return &f->base;
 }
 
-// The generic stub's scripted failure (the core's own stubs always answer): the client's error as the RPC library would leave it.
+// The generic stub's scripted failure (the core's own stubs always answer): the client's error as
+// the RPC library would leave it.
 inline bool Fails(CLIENT *clnt) {
     Server &s = *gServer;
     if (s.failures.empty()) return false;
@@ -182,7 +187,7 @@ inline void *Release(void *argp, CLIENT *clnt) {
 
 // A session whose calls reach the fake server "fakehost".
 class CoreTest : public SessionTest {
-protected:
+  protected:
     void SetUp() override {
         SessionTest::SetUp();
         strcpy(control.server, "fakehost");
@@ -209,9 +214,9 @@ protected:
             return false;
         ZQRPCProc proc = Stub;
         void *out = nullptr;
-        bool ok = ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, timeout,
-                                  ZQ_ERROR_TIMEOUT_READ, queue, apiType, &arg.control, &arg, &out,
-                                  &status);
+        bool ok =
+            ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, timeout, ZQ_ERROR_TIMEOUT_READ,
+                            queue, apiType, &arg.control, &arg, &out, &status);
         lastTimeoutInRecord = arg.control.timeout;
         return ok;
     }

@@ -22,7 +22,6 @@
 
 namespace loopback {
 
-
 constexpr unsigned int kProcServerInfo = 36, kProcRelease = 47, kProcEncryptInfo = 97;
 
 inline ZqServerInfoStruct Item(u_int op, int value) {
@@ -33,67 +32,69 @@ inline ZqServerInfoStruct Item(u_int op, int value) {
     return item;
 }
 
-inline bool_t XdrVoid(XDR *, void *) { return TRUE; }
+inline bool_t XdrVoid(XDR *, void *) {
+    return TRUE;
+}
 
 inline void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
     switch (rq->rq_proc) {
-    case NULLPROC:
-        svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(XdrVoid), nullptr);
-        return;
-    case kProcEncryptInfo:
-    case kProcServerInfo: {
-        ZqGetServerInfo12In in = {};
-        if (!svc_getargs(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12In),
-                         reinterpret_cast<caddr_t>(&in))) {
-            svcerr_decode(xprt);
+        case NULLPROC:
+            svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(XdrVoid), nullptr);
+            return;
+        case kProcEncryptInfo:
+        case kProcServerInfo: {
+            ZqGetServerInfo12In in = {};
+            if (!svc_getargs(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12In),
+                             reinterpret_cast<caddr_t>(&in))) {
+                svcerr_decode(xprt);
+                return;
+            }
+            ZqServerInfoStruct items[9];
+            char version[] = "9.1.0";
+            ZqGetServerInfo12Out out = {};
+            if (rq->rq_proc == kProcEncryptInfo) {
+                items[0] = Item(133, 2);  // no encryption
+                out.serverInfoList.ZqServerInfoList_len = 1;
+            } else {
+                // Each requested option gets an answer: the version as text, the rest as numbers.
+                u_int n = in.requestList.ZqServerInfoRequestList_len;
+                for (u_int i = 0; i < n && i < 9; ++i) {
+                    u_int op = in.requestList.ZqServerInfoRequestList_val[i];
+                    items[i] = Item(op, 0);
+                    if (op == 4) {
+                        items[i].value.dataType = 4;
+                        items[i].value.ZqValueStruct_u.charVal = version;
+                    }
+                }
+                out.serverInfoList.ZqServerInfoList_len = n < 9 ? n : 9;
+            }
+            out.serverInfoList.ZqServerInfoList_val = items;
+            out.control.done = TRUE;
+            svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out),
+                          reinterpret_cast<caddr_t>(&out));
+            svc_freeargs(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12In),
+                         reinterpret_cast<caddr_t>(&in));
             return;
         }
-        ZqServerInfoStruct items[9];
-        char version[] = "9.1.0";
-        ZqGetServerInfo12Out out = {};
-        if (rq->rq_proc == kProcEncryptInfo) {
-            items[0] = Item(133, 2);  // no encryption
-            out.serverInfoList.ZqServerInfoList_len = 1;
-        } else {
-            // Each requested option gets an answer: the version as text, the rest as numbers.
-            u_int n = in.requestList.ZqServerInfoRequestList_len;
-            for (u_int i = 0; i < n && i < 9; ++i) {
-                u_int op = in.requestList.ZqServerInfoRequestList_val[i];
-                items[i] = Item(op, 0);
-                if (op == 4) {
-                    items[i].value.dataType = 4;
-                    items[i].value.ZqValueStruct_u.charVal = version;
-                }
-            }
-            out.serverInfoList.ZqServerInfoList_len = n < 9 ? n : 9;
+        case kProcRelease: {
+            ZqReleaseCurrentUser12In in = {};
+            svc_getargs(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqReleaseCurrentUser12In),
+                        reinterpret_cast<caddr_t>(&in));
+            ZqStatusOnly12Out out = {};
+            svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqStatusOnly12Out),
+                          reinterpret_cast<caddr_t>(&out));
+            svc_freeargs(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqReleaseCurrentUser12In),
+                         reinterpret_cast<caddr_t>(&in));
+            return;
         }
-        out.serverInfoList.ZqServerInfoList_val = items;
-        out.control.done = TRUE;
-        svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out),
-                      reinterpret_cast<caddr_t>(&out));
-        svc_freeargs(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12In),
-                     reinterpret_cast<caddr_t>(&in));
-        return;
-    }
-    case kProcRelease: {
-        ZqReleaseCurrentUser12In in = {};
-        svc_getargs(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqReleaseCurrentUser12In),
-                    reinterpret_cast<caddr_t>(&in));
-        ZqStatusOnly12Out out = {};
-        svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqStatusOnly12Out),
-                      reinterpret_cast<caddr_t>(&out));
-        svc_freeargs(xprt, reinterpret_cast<xdrproc_t>(xdr_ZqReleaseCurrentUser12In),
-                     reinterpret_cast<caddr_t>(&in));
-        return;
-    }
-    default:
-        svcerr_noproc(xprt);
+        default:
+            svcerr_noproc(xprt);
     }
 }
 
 // The service runs on its own thread with a session of its own, whose code sets decode the calls.
 class LoopbackServer {
-public:
+  public:
     bool Start(int family) {
         int fd = socket(family, SOCK_STREAM, 0);
         if (fd < 0) return false;
@@ -144,7 +145,7 @@ public:
     }
     unsigned int port() const { return port_; }
 
-private:
+  private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     unsigned int port_ = 0;

@@ -65,7 +65,8 @@ TEST(Loopback, SessionsOnSeveralThreadsAtOnce) {
             for (int i = 0; i < 25; ++i) {
                 ZQServerInfoList info = {0, nullptr};
                 FreeZQStatusList(&status, FALSE);
-                if (ZQGetServerInfo(&control, &request, &info, &status) == 0 && info.numItems == 1 &&
+                if (ZQGetServerInfo(&control, &request, &info, &status) == 0 &&
+                    info.numItems == 1 &&
                     strcmp(info.serverInfoList[0].value.u.charVal, "9.1.0") == 0)
                     ++ok;
                 FreeZQServerInfoList(&info, FALSE);

@@ -22,15 +22,21 @@ struct Arg {
     ZqControlStruct12 control;
     int value;
 };
-bool_t XdrArg(XDR *xdrs, Arg *arg) { return xdr_int(xdrs, &arg->value); }
-bool_t XdrInt(XDR *xdrs, int *v) { return xdr_int(xdrs, v); }
+bool_t XdrArg(XDR *xdrs, Arg *arg) {
+    return xdr_int(xdrs, &arg->value);
+}
+bool_t XdrInt(XDR *xdrs, int *v) {
+    return xdr_int(xdrs, v);
+}
 
 // Results begin with the control record the server echoes, like every result record.
 struct Result {
     ZqControlStruct12 control;
     int value;
 };
-bool_t XdrResult(XDR *xdrs, Result *r) { return xdr_int(xdrs, &r->value); }
+bool_t XdrResult(XDR *xdrs, Result *r) {
+    return xdr_int(xdrs, &r->value);
+}
 Result gResult;
 void *WrappedStub(void *argp, CLIENT *clnt) {
     ++fake::gServer->calls["stub"];
@@ -64,8 +70,8 @@ void *PeerEncryptInfo(void *, CLIENT *) {
     keyItem.operation = 129;
     keyItem.value.dataType = 9;
     keyItem.value.ZqValueStruct_u.byteListVal = key;
-    fake::SetList(&gInfo.serverInfoList, {fake::IntItem(133, 1), keyItem, fake::IntItem(132, 1),
-                                          fake::IntItem(168, 4)});
+    fake::SetList(&gInfo.serverInfoList,
+                  {fake::IntItem(133, 1), keyItem, fake::IntItem(132, 1), fake::IntItem(168, 4)});
     return &gInfo;
 }
 
@@ -86,9 +92,10 @@ void *PeerFinal(void *argp, CLIENT *) {
     memset(&gFinal, 0, sizeof gFinal);
     unsigned char *pmk = nullptr;
     unsigned int pmkLen = 0;
-    if (DYN_PublicKeyDecrypt(&gPeer->enc, &gPeer->priv,
-                             reinterpret_cast<unsigned char *>(in->encPreMasterKey.ZqGuardedBytes_val),
-                             in->encPreMasterKey.ZqGuardedBytes_len, &pmk, &pmkLen) != 0)
+    if (DYN_PublicKeyDecrypt(
+            &gPeer->enc, &gPeer->priv,
+            reinterpret_cast<unsigned char *>(in->encPreMasterKey.ZqGuardedBytes_val),
+            in->encPreMasterKey.ZqGuardedBytes_len, &pmk, &pmkLen) != 0)
         return nullptr;
     free(gPeer->svr.keys);
     free(gPeer->cnt.keys);
@@ -132,7 +139,7 @@ enum clnt_stat PeerCall(fake::Client *, rpcproc_t proc, xdrproc_t xargs, void *a
 }
 
 class WrapperTest : public fake::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         LoadEncryptionStaticFunctions();
@@ -248,7 +255,7 @@ TEST_F(CloseTest, FromAnotherThreadEndsABlockedCall) {
     struct Blocking {
         static void *Stub(void *argp, CLIENT *clnt) {
             ++fake::gServer->calls["stub"];
-                    Result r = {};
+            Result r = {};
             return ZQClientCall(clnt, 7, reinterpret_cast<xdrproc_t>(XdrArg), argp,
                                 reinterpret_cast<xdrproc_t>(XdrResult), &r) == 0
                        ? &fake::gStatusOnly

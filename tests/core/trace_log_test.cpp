@@ -14,7 +14,7 @@
 namespace {
 
 class TraceTest : public SessionTest {
-protected:
+  protected:
     void SetUp() override {
         SessionTest::SetUp();
         file = tmpfile();

@@ -28,7 +28,8 @@ void *EndWithError(void *, CLIENT *) {
     ++fake::gServer->calls["end"];
     memset(&gEnd, 0, sizeof gEnd);
     gEnd.status.ZqStatusList6_len = 1;
-    gEnd.status.ZqStatusList6_val = static_cast<ZqStatusStruct6 *>(calloc(1, sizeof(ZqStatusStruct6)));
+    gEnd.status.ZqStatusList6_val =
+        static_cast<ZqStatusStruct6 *>(calloc(1, sizeof(ZqStatusStruct6)));
     gEnd.status.ZqStatusList6_val[0].messageType = 2;
     gEnd.status.ZqStatusList6_val[0].messageNum = 552;
     gEnd.status.ZqStatusList6_val[0].messageText = strdup("server says no");
@@ -36,7 +37,7 @@ void *EndWithError(void *, CLIENT *) {
 }
 
 class TransactionTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         ZQGetCoreStubs()->beginTransaction = Begin;
