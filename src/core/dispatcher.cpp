@@ -36,6 +36,8 @@ unsigned int ProgramFor(const ZQSessionControlBlock *s, const ZQServerSocket *so
     if (queue == ZQ_QUEUE_ADMIN) return ZQ_PROGRAM_ADMIN;
     if (s->usingPrivateServer || s->rpcSocketNumber != 0) return s->rpcSocketNumber;
     if (sock->privateSocket) return sock->privateSocket;
+    // While a list program is being worked through (the release of its cache ids), it is that one.
+    if (queue == ZQ_QUEUE_LIST && s->chunkSemaphore && s->chunkRpc) return s->chunkRpc;
     return queue == ZQ_QUEUE_LIST ? ZQ_PROGRAM_LIST : ZQ_PROGRAM_FAST;
 }
 

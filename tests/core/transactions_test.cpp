@@ -181,3 +181,18 @@ TEST_F(CoreTest, SetServerPortChecksAndKeepsTheChoice) {
     ASSERT_EQ(ZQSetServerPort(&control, "fakehost", 5000, 390621, &status), 0);
     EXPECT_EQ(server.destroys, destroys) << "the same choice changes nothing";
 }
+
+// A pooled session's termination releases the user on the fast queue and keeps the block.
+TEST_F(CoreTest, PooledTerminationReleasesOnTheFastQueueAndKeepsTheSession) {
+    ASSERT_TRUE(CallStub());
+    block()->pooledSession = TRUE;
+    control.cacheId = 55;
+    fake::gReleases.clear();
+    EXPECT_EQ(ZQTermination(&control, &status), 0);
+    ASSERT_EQ(fake::gReleases.size(), 1u);
+    EXPECT_EQ(fake::gReleases[0].cacheId, 55);
+    EXPECT_STREQ(fake::gReleases[0].userName, "Demo");
+    ASSERT_NE(control.sessionId, 0u);
+    EXPECT_NE(block()->connectionList[ZQ_QUEUE_FAST], nullptr) << "connections stay for the pool";
+    block()->pooledSession = FALSE;
+}
