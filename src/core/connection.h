@@ -100,6 +100,8 @@ int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status);
 /* Destroys a client handle the calling thread owns. A handle that ZQCloseNetworkConnections has
  * shut down from another thread is destroyed here too, by its owner, never by that call. */
 void ZQDestroyClient(CLIENT **handle);
+/* Forgets the socket kept for a handle that is about to be destroyed. */
+void ZQForgetClient(const CLIENT *client);
 
 /* Test seam: how the dispatcher creates a client (NULL restores libtirpc: the port mapper, or
  * ClientConnToPort with a fixed port). On NULL the creator leaves its error in rpc_createerr. */

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 #include <openssl/crypto.h>
 
@@ -24,6 +26,14 @@
 namespace {
 
 std::atomic<ZQClientCreator> gCreator{nullptr};
+
+// The socket of every client handle, taken by its owner when the handle is made. Asking the
+// handle itself from another thread would wait for the call in progress to end.
+std::mutex gFdMutex;
+std::unordered_map<const CLIENT *, int> &ClientFds() {
+    static auto *fds = new std::unordered_map<const CLIENT *, int>;
+    return *fds;
+}
 
 CLIENT *DefaultCreator(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
@@ -106,7 +116,19 @@ void ZQSetClientCreatorForTest(ZQClientCreator creator) {
 CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
     ZQClientCreator creator = gCreator.load();
-    return (creator ? creator : DefaultCreator)(server, program, version, tcpPort, netProtocol);
+    CLIENT *client =
+        (creator ? creator : DefaultCreator)(server, program, version, tcpPort, netProtocol);
+    int fd = -1;
+    if (client && clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) && fd >= 0) {
+        std::lock_guard<std::mutex> lock(gFdMutex);
+        ClientFds()[client] = fd;
+    }
+    return client;
+}
+
+void ZQForgetClient(const CLIENT *client) {
+    std::lock_guard<std::mutex> lock(gFdMutex);
+    ClientFds().erase(client);
 }
 
 void ZQDestroyClient(CLIENT **handle) {
@@ -116,7 +138,10 @@ void ZQDestroyClient(CLIENT **handle) {
     CLIENT *client = *handle;
     *handle = nullptr;
     if (pSCB) OSLeaveCriticalSection(&pSCB->clientMutex);
-    if (client) clnt_destroy(client);
+    if (client) {
+        ZQForgetClient(client);
+        clnt_destroy(client);
+    }
 }
 
 ZQServerSocket *GetServerSocketPtr(ZQSessionControlBlock *pSCB, const char *serverName) {
@@ -246,10 +271,10 @@ int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status) {
         found = true;
         __atomic_store_n(&pSCB->networkConnClosed, TRUE, __ATOMIC_SEQ_CST);
         __atomic_store_n(&pSCB->queryCancelled, TRUE, __ATOMIC_SEQ_CST);
+        std::lock_guard<std::mutex> lock(gFdMutex);
         for (CLIENT *c : {p->client, p->clientCMDB}) {
-            int fd = -1;
-            if (c && clnt_control(c, CLGET_FD, reinterpret_cast<char *>(&fd)) && fd >= 0)
-                shutdown(fd, SHUT_RDWR);
+            auto it = c ? ClientFds().find(c) : ClientFds().end();
+            if (it != ClientFds().end()) shutdown(it->second, SHUT_RDWR);
         }
     }
     OSLeaveCriticalSection(&pSCB->clientMutex);

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <initializer_list>
+
 #include <openssl/crypto.h>
 
 #include <zq/messages.h>
@@ -124,8 +126,11 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
     OSLeaveCriticalSection(&s->clientMutex);
     while (ZQServerSocket *p = sockets) {
         sockets = p->next;
-        if (p->client) clnt_destroy(p->client);
-        if (p->clientCMDB) clnt_destroy(p->clientCMDB);
+        for (CLIENT *c : {p->client, p->clientCMDB}) {
+            if (c == nullptr) continue;
+            ZQForgetClient(c);
+            clnt_destroy(c);
+        }
         free(p);
     }
     while (ZQServerIdStruct *id = s->serverIdList) {

@@ -38,6 +38,7 @@ struct Server {
     std::deque<enum clnt_stat> createFailures;  // next client creations that fail
     std::deque<Failure> failures;               // next stub calls that fail
     int creates = 0, destroys = 0;
+    int nextFd = -1;  // the socket the next client reports
     unsigned int lastProgram = 0, lastVersion = 0, lastPort = 0;
     std::map<std::string, int> calls;  // stub name -> calls
     void *lastArg = nullptr;
@@ -98,6 +99,7 @@ inline CLIENT *Create(const char *, unsigned int program, unsigned int version,
     }
     ++s.creates;
     auto *f = new Client();
+    f->fd = s.nextFd;
     f->ops = {ClientCall, ClientAbort, ClientGetErr, ClientFreeRes, ClientDestroy, ClientControl};
     f->base.cl_ops = &f->ops;
     return &f->base;

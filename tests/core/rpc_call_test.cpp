@@ -238,11 +238,12 @@ TEST_F(WrapperTest, ThreadWithoutSessionGetsTwo) {
 class CloseTest : public fake::CoreTest {};
 
 TEST_F(CloseTest, FromAnotherThreadEndsABlockedCall) {
-    ASSERT_TRUE(CallStub());
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    server.nextFd = fds[0];
+    ASSERT_TRUE(CallStub());
     auto *client = reinterpret_cast<fake::Client *>(socket()->client);
-    client->fd = fds[0];
+    ASSERT_EQ(client->fd, fds[0]);
     bool destroyed = false;
     client->destroyed = &destroyed;
     std::atomic<bool> waiting{false};
