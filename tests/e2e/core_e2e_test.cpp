@@ -138,8 +138,15 @@ class CoreE2E : public ::testing::Test {
 
 }  // namespace
 
+// Opens the session against a new server, or ends the test (skipped without zqtestd).
+#define OPEN(...)                                     \
+    do {                                              \
+        Open(__VA_ARGS__);                            \
+        if (IsSkipped() || HasFatalFailure()) return; \
+    } while (0)
+
 TEST_F(CoreE2E, FirstContactRunsTheKeyExchangeAndCallsTravelEncrypted) {
-    Open();
+    OPEN();
     ASSERT_EQ(Info(), 0);
     ASSERT_EQ(Info(), 0);
     EXPECT_EQ(server.Count("proc=95 enc=0"), 1);
@@ -149,14 +156,14 @@ TEST_F(CoreE2E, FirstContactRunsTheKeyExchangeAndCallsTravelEncrypted) {
 }
 
 TEST_F(CoreE2E, PolicyNoneTravelsClear) {
-    Open({"--encrypt-policy", "2"});
+    OPEN({"--encrypt-policy", "2"});
     ASSERT_EQ(Info(), 0);
     EXPECT_EQ(server.Count("proc=95"), 0);
     EXPECT_EQ(server.Count("proc=36 enc=0"), 2);
 }
 
 TEST_F(CoreE2E, RequestsOverTheServersLimitAreRefusedBeforeSending) {
-    Open({"--xdr-size-limit", "2000"});
+    OPEN({"--xdr-size-limit", "2000"});
     ASSERT_EQ(Info(), 0);
     int sent = server.Count("proc=36");
     EXPECT_EQ(Info(600), 2);
@@ -165,13 +172,13 @@ TEST_F(CoreE2E, RequestsOverTheServersLimitAreRefusedBeforeSending) {
 }
 
 TEST_F(CoreE2E, OlderServerStepsDownAndFailsUntilTheMappersExist) {
-    Open({"--version", "20"});
+    OPEN({"--version", "20"});
     EXPECT_EQ(Info(), 2);
     EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED));
 }
 
 TEST_F(CoreE2E, AuthenticationRefusalRunsOneNewKeyExchangeThenGives9002) {
-    Open();
+    OPEN();
     ASSERT_EQ(Info(), 0);
     server.Faults("auth,proc=36,count=1\n");
     EXPECT_EQ(Info(), 0);
@@ -182,7 +189,7 @@ TEST_F(CoreE2E, AuthenticationRefusalRunsOneNewKeyExchangeThenGives9002) {
 }
 
 TEST_F(CoreE2E, TimeOutGivesTheCallsMessageAndIsNotRepeated) {
-    Open();
+    OPEN();
     ASSERT_EQ(Info(), 0);
     block()->timeoutNormal = 1;
     server.Faults("noreply,proc=36\n");
@@ -193,14 +200,14 @@ TEST_F(CoreE2E, TimeOutGivesTheCallsMessageAndIsNotRepeated) {
 }
 
 TEST_F(CoreE2E, DroppedConnectionReconnectsOnce) {
-    Open();
+    OPEN();
     ASSERT_EQ(Info(), 0);
     server.Faults("drop,proc=36,count=1\n");
     EXPECT_EQ(Info(), 0);
 }
 
 TEST_F(CoreE2E, CloseNetworkConnectionsEndsABlockedCallFromAnotherThread) {
-    Open();
+    OPEN();
     ASSERT_EQ(Info(), 0);
     server.Faults("noreply,proc=36\n");
     ZQControlStruct other = control;
@@ -219,7 +226,7 @@ TEST_F(CoreE2E, CloseNetworkConnectionsEndsABlockedCallFromAnotherThread) {
 }
 
 TEST_F(CoreE2E, TransactionsBeginTravelAndEnd) {
-    Open();
+    OPEN();
     char *handle = nullptr;
     ASSERT_EQ(ZQBeginClientManagedTransaction(&control, &handle, &status), 0);
     ASSERT_NE(handle, nullptr);
@@ -234,7 +241,7 @@ TEST_F(CoreE2E, TransactionsBeginTravelAndEnd) {
 }
 
 TEST_F(CoreE2E, ImpersonatedUserTravelsWithTheNextCall) {
-    Open();
+    OPEN();
     ASSERT_EQ(Info(), 0);
     ASSERT_EQ(ZQSetImpersonatedUser(&control, "Bob", &status), 0);
     ASSERT_EQ(Info(), 0);
@@ -242,7 +249,7 @@ TEST_F(CoreE2E, ImpersonatedUserTravelsWithTheNextCall) {
 }
 
 TEST_F(CoreE2E, WorkflowTraceReachesTheLog) {
-    Open();
+    OPEN();
     ASSERT_EQ(Info(), 0);
     FILE *trace = tmpfile();
     ASSERT_NE(trace, nullptr);
@@ -261,7 +268,7 @@ TEST_F(CoreE2E, WorkflowTraceReachesTheLog) {
 }
 
 TEST_F(CoreE2E, SeveralSessionsOnSeveralThreads) {
-    Open();
+    OPEN();
     std::atomic<int> good{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
