@@ -29,13 +29,21 @@ void FreeLocaleTexts(ZqLocalizationInfo *info) {
     FreeText(&info->timeZone);
 }
 
-// The echoed user, password and impersonation texts and the locale texts, nothing else.
+// Everything the echoed control record holds: its texts, and also its authentication bytes and
+// property list, which a reused result slot would otherwise lose when the stub zeroes it.
 void CleanOne12(ZqControlStruct12 *c) {
     if (c->password) OPENSSL_cleanse(c->password, strlen(c->password));
     FreeText(&c->user);
     FreeText(&c->password);
     FreeText(&c->impersonation);
     FreeLocaleTexts(&c->localeInfo);
+    if (c->authString.bytes.bytes_val) {
+        OPENSSL_cleanse(c->authString.bytes.bytes_val, c->authString.bytes.bytes_len);
+        free(c->authString.bytes.bytes_val);
+        c->authString.bytes.bytes_val = nullptr;
+    }
+    c->authString.bytes.bytes_len = 0;
+    FreeCtrlStruct12Allocations(c);
 }
 
 bool DupText(char **out, const char *src) {

@@ -2,6 +2,7 @@
 // process-wide first-time set-up that creates the key and mutexes they use. A control record's
 // sessionId is never trusted as a pointer: it must name a block that is still registered.
 #include <locale.h>
+#include <rpc/rpc.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -58,6 +59,9 @@ void UNIXInitialization(void) {
         OSTLSAlloc(&gSessTLSObject);
         SetCatalogEnvironment();
         setlocale(LC_ALL, "");
+        // libtirpc makes its process-wide null authenticator on first use without a lock; made
+        // here once, sessions on several threads may create their clients at the same time.
+        authnone_create();
     });
 }
 

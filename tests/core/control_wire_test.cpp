@@ -70,7 +70,14 @@ TEST_F(SessionTest, EchoedControlTextsAreReleasedAfterACall) {
     ZqStatusOnly12Out out = {};
     out.control.user = strdup("echo");
     out.control.localeInfo.locale = strdup("C");
+    out.control.authString.bytes.bytes_len = 1;
+    out.control.authString.bytes.bytes_val = static_cast<u_char *>(calloc(1, 1));
+    out.control.reservedPropList.ZqPropList_len = 1;
+    out.control.reservedPropList.ZqPropList_val =
+        static_cast<ZqPropStruct *>(calloc(1, sizeof(ZqPropStruct)));
     CleanControlStruct12(nullptr, &out);
     EXPECT_EQ(out.control.user, nullptr);
     EXPECT_EQ(out.control.localeInfo.locale, nullptr);
+    EXPECT_EQ(out.control.authString.bytes.bytes_val, nullptr);
+    EXPECT_EQ(out.control.reservedPropList.ZqPropList_len, 0u);  // the sanitizer checks the rest
 }
