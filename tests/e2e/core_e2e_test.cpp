@@ -296,3 +296,23 @@ TEST_F(CoreE2E, SeveralSessionsOnSeveralThreads) {
     for (auto &t : threads) t.join();
     EXPECT_EQ(good, 4);
 }
+
+// A bad-credential refusal never sends the call in clear when the server requires encryption;
+// under an optional policy it does, and the caller gets the warning.
+TEST_F(CoreE2E, BadCredentialsNeverDowngradeARequiredPolicy) {
+    OPEN({"--encrypt-policy", "1"});
+    ASSERT_EQ(Info(), 0);
+    server.Faults("auth,proc=36,reason=1,count=1\n");
+    EXPECT_EQ(Info(), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_AUTH_REFUSED));
+    EXPECT_EQ(server.Count("proc=36 enc=0"), 0) << server.Log();
+}
+
+TEST_F(CoreE2E, BadCredentialsUnderAnOptionalPolicyFallBackWithAWarning) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    server.Faults("auth,proc=36,reason=1,count=1\n");
+    EXPECT_EQ(Info(), 1);
+    EXPECT_TRUE(Has(ZQ_WARN_CLEAR_FALLBACK));
+    EXPECT_EQ(server.Count("proc=36 enc=0"), 1) << server.Log();
+}
