@@ -24,7 +24,7 @@ constexpr int kMsgRpcFailed = 91;
 
 ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStruct12 *ctl,
                void *arg, void **out, ZQStatusList *status, int apiType = 1) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     ZQRPCProc proc = stub;
     if (proc == nullptr) {
         ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
@@ -50,7 +50,7 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
     if (serverInfo) serverInfo->numItems = 0;
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZQResetStatusList(status);
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (requestList == nullptr || serverInfo == nullptr ||
         (requestList->numItems > 0 && requestList->requestList == nullptr))
@@ -84,7 +84,7 @@ int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestLi
 int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicKey *svrPublicKey,
                      int *dataEncryptAlg, ZQBoolean lockSession, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(nullControl, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(nullControl, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (encryptPolicy == nullptr || svrPublicKey == nullptr || dataEncryptAlg == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");

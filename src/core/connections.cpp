@@ -182,7 +182,7 @@ unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType,
     ZQBoolean dummy;
     if (connection == nullptr) connection = &dummy;
     *connection = TRUE;
-    ZQSessionControlBlock *pSCB = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, nullptr);
     if (pSCB != nullptr) {
         auto matches = [&](ZQConnectionStruct *c) {
             return c != nullptr && strcmp(c->server, control->server) == 0;
@@ -217,7 +217,7 @@ void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode) {
 }
 
 void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode) {
-    ZQSessionControlBlock *pSCB = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, nullptr);
     if (pSCB) ZQClntDestroy(pSCB, serverCode);
 }
 
@@ -225,7 +225,7 @@ int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int 
                     ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZQResetStatusList(status);
-    ZQSessionControlBlock *pSCB = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, status);
     if (pSCB == nullptr) return ZQ_RETURN_FATAL;
     if (!AcceptedServerProgram(rpcProgramNum))
         return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 8201, "%d", rpcProgramNum);

@@ -18,7 +18,7 @@ constexpr u_int kCharType = 4;
 constexpr u_int kIntType = 2;
 
 ZQSessionControlBlock *Session(ZQControlStruct *control) {
-    return GetSessionControlBlockPtr(control, nullptr);
+    return ZQSessionOfControl(control, nullptr);
 }
 
 // Grows the list by one and puts a copy of text in the new slot.

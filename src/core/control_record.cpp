@@ -144,7 +144,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
                             ZqControlStruct12 *controlOut, ZQBoolean lockSession,
                             ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr || controlOut == nullptr || serverCode >= ZQ_QUEUE_COUNT)
         return s ? ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr)
                  : ZQ_RETURN_FATAL;
@@ -301,7 +301,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
 }
 
 void ZQRPCSaveControlStruct(ZQControlStruct *control, unsigned int serverCode) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr || serverCode >= ZQ_QUEUE_COUNT) return;
     ZQStatusList scratch = {0, nullptr};
     ZQImpersonatedUserStruct *imp = GetImpersonatedUserForServer(control, &scratch);

@@ -71,7 +71,7 @@ void ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsig
         }
     }
     OPENSSL_cleanse(&scratch, sizeof scratch);
-    GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionOfControl(control, nullptr);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_OK;
     ZQResetStatusList(status);
     ZQStatusList local = {0, nullptr};
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, &local);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, &local);
     FreeZQStatusList(&local, FALSE);
     if (s == nullptr) return ZQ_RETURN_OK;
 
@@ -101,7 +101,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
             arg.cacheId = control->cacheId;
             ReleaseUser(&scratch, &arg, ZQ_QUEUE_FAST);
             OPENSSL_cleanse(&scratch, sizeof scratch);
-            GetSessionControlBlockPtr(control, nullptr);
+            ZQSessionOfControl(control, nullptr);
         }
         return ZQ_RETURN_OK;
     }

@@ -99,7 +99,7 @@ ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZQRPCProc *rpcProc, ZQ
                      ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
                      ZQStatusList *status) {
     if (control == nullptr || rpcProc == nullptr || parmOut == nullptr) return FALSE;
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr) return FALSE;
     ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
     bool props = id && id->useControlStructPropList && controlIn;
@@ -184,7 +184,7 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
                              ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
                              int timeout, int timeoutError, unsigned int serverCode, int apiType,
                              void *parmIn, void **parmOut, ZQStatusList *status) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr || rpcProc == nullptr || parmOut == nullptr) return FALSE;
     *parmOut = nullptr;
     s->rpcClientXDRSizeLimitExceeded = FALSE;

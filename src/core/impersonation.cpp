@@ -34,7 +34,7 @@ extern "C" {
 // The control-record check of the calls in this core, the validator's when it is linked in.
 int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
     if (ValidateZQControlStruct != nullptr) return ValidateZQControlStruct(control, status);
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (control->user[0] == '\0' && s->userFunc == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 149, nullptr);
@@ -45,7 +45,7 @@ int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
 
 int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,
                         ZQStatusList *) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     s->userFunc = userSource;
     return ZQ_RETURN_OK;
@@ -53,7 +53,7 @@ int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION use
 
 int ZQSetAuthStringSource(ZQControlStruct *control, ZQ_PLUGIN_GETAUTHSTRING_FUNCTION authSource,
                           ZQStatusList *) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     s->authFunc = authSource;
     return ZQ_RETURN_OK;
@@ -62,7 +62,7 @@ int ZQSetAuthStringSource(ZQControlStruct *control, ZQ_PLUGIN_GETAUTHSTRING_FUNC
 int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
                                     ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION nativeAuthSource,
                                     ZQStatusList *) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     s->guidFunc = nativeAuthSource;
     return ZQ_RETURN_OK;
@@ -70,7 +70,7 @@ int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
 
 ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control,
                                                         unsigned int serverCode, ZQStatusList *) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr || serverCode >= ZQ_QUEUE_COUNT) return nullptr;
     ZQConnectionStruct *c = s->connectionPtr[serverCode];
     if (c && SameIdentity(c, control)) return c;
@@ -80,7 +80,7 @@ ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control
 }
 
 ZQImpersonatedUserStruct *GetImpersonatedUserForServer(ZQControlStruct *control, ZQStatusList *) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr) return nullptr;
     for (ZQImpersonatedUserStruct *p = s->impersonatedUserList; p; p = p->next)
         if (strcmp(p->server, control->server) == 0 && strcmp(p->adminUser, control->user) == 0 &&
@@ -91,7 +91,7 @@ ZQImpersonatedUserStruct *GetImpersonatedUserForServer(ZQControlStruct *control,
 
 ZQImpersonatedUserStruct *CreateImpersonatedUserForServer(ZQControlStruct *control,
                                                           ZQStatusList *) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr) return nullptr;
     auto *p = static_cast<ZQImpersonatedUserStruct *>(calloc(1, sizeof(ZQImpersonatedUserStruct)));
     if (p == nullptr) return nullptr;
@@ -103,7 +103,7 @@ ZQImpersonatedUserStruct *CreateImpersonatedUserForServer(ZQControlStruct *contr
 
 void DeleteImpersonatedUserStruct(ZQControlStruct *control,
                                   ZQImpersonatedUserStruct *ptrImpUserStruct) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr || ptrImpUserStruct == nullptr) return;
     for (ZQImpersonatedUserStruct **pp = &s->impersonatedUserList; *pp; pp = &(*pp)->next)
         if (*pp == ptrImpUserStruct) {
@@ -118,7 +118,7 @@ int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     int rc = ZQCoreValidateControl(control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
 
     ZQImpersonatedUserStruct *rec = GetImpersonatedUserForServer(control, status);
     if (rec && rec->impersonatedUser[0] != '\0') {

@@ -40,7 +40,7 @@ void FillControl(ZqControlStruct12 *c, ZQControlStruct *control) {
 
 bool Call(ZQControlStruct *control, ZQRPCProc stub, unsigned int queue, ZQBoolean lock,
           ZqControlStruct12 *ctl, void *arg, void **out, ZQStatusList *status) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     ZQRPCProc proc = stub;
     if (proc == nullptr) {
         ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
@@ -63,7 +63,7 @@ extern "C" {
 
 int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBoolean lockSession,
                   ZQStatusList *status) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr || connection == nullptr || status == nullptr)
         return status ? ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "")
                       : ZQ_RETURN_ERROR;

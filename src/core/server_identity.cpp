@@ -117,7 +117,7 @@ void RecordServerProductVersion(const char *version, ZQServerIdStruct *record) {
 
 int GetInitServerInfo(ZQControlStruct *control, ZQServerIdStruct *record, ZQBoolean,
                       ZQBoolean lockSession, ZQStatusList *status) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr || record == nullptr) return ZQ_RETURN_FATAL;
     // Defaults that stay when the server cannot tell.
     strcpy(record->language, "en_US.ascii");

@@ -65,7 +65,9 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
 }
 
 // Reads a decimal setting the way the server's tools do: the leading number, 0 when none.
-long LeadingNumber(const char *text) { return strtol(text, nullptr, 10); }
+long LeadingNumber(const char *text) {
+    return strtol(text, nullptr, 10);
+}
 
 bool AcceptedPrivateProgram(unsigned long n) {
     return n == ZQ_PROGRAM_ADMIN || n == 390603 || (n >= 390619 && n <= 390669) ||
@@ -90,7 +92,7 @@ extern "C" {
 int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const char *respFileName,
                      ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     bool buffered = (block->loggingTypeMask & ZQ_LOG_BUFFERED) != 0;
     if (block->cmdFile == nullptr && !(block->loggingTypeMask & ZQ_LOG_ONE_FILE)) {
@@ -119,7 +121,7 @@ int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const ch
 
 int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     block->logFlag = FALSE;
     block->loggingTypeMask = 0;
@@ -130,7 +132,7 @@ int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status) {
 int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
                 ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
 
     const char *value = getenv(ZQEnvironmentName(ZQ_ENVNAME_LOGGING, "ZQAPILOGGING"));
@@ -231,7 +233,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         return type;
     }
 
-    GetSessionControlBlockPtr(control, status);
+    ZQSessionOfControl(control, status);
     block->rpcStatePtr = nullptr;
     int result = ZQDoConnect(control, apiCmdLog, apiResLog, status);
     if (result < ZQ_RETURN_ERROR && block->logFlag) {
@@ -249,9 +251,8 @@ int ZQInitialization(ZQControlStruct *control, ZQStatusList *status) {
     return DoZQInitialization(control, nullptr, nullptr, TRUE, status);
 }
 
-int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog,
-                             const char *apiResLog, ZQBoolean logInitAndTerm,
-                             ZQStatusList *status) {
+int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
+                             ZQBoolean logInitAndTerm, ZQStatusList *status) {
     if (control == nullptr || status == nullptr)
         return DoZQInitialization(control, apiCmdLog, apiResLog, logInitAndTerm, status);
     // An earlier block named by the record is left alone; only its address text is carried over,
@@ -273,7 +274,7 @@ int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog,
 int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_OK;
     ZQResetStatusList(status);
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;

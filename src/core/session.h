@@ -169,6 +169,10 @@ typedef struct ZQSessionControlBlock {
 ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
                                                  ZQStatusList *status);
 
+/* The session of a caller's control record, as GetSessionControlBlockPtr, except that a NULL
+ * control record names no session (message 161 when status is given) instead of the thread's. */
+ZQSessionControlBlock *ZQSessionOfControl(const ZQControlStruct *control, ZQStatusList *status);
+
 /* The registry of live sessions: a handle is trusted only while its block is registered. */
 void ZQRegisterSession(ZQSessionControlBlock *block);
 void ZQUnregisterSession(ZQSessionControlBlock *block);

@@ -16,9 +16,8 @@
 
 namespace {
 
-OSCriticalSection gDateTimeCriticalSection, gParseInfoCriticalSection,
-    gSessionCountCriticalSection, gZQXMLCriticalSection, gLoadEncryptLibCriticalSection,
-    gGenGuidOperation, gUniqueGuidSeed;
+OSCriticalSection gDateTimeCriticalSection, gParseInfoCriticalSection, gSessionCountCriticalSection,
+    gZQXMLCriticalSection, gLoadEncryptLibCriticalSection, gGenGuidOperation, gUniqueGuidSeed;
 OSTLSObject gSessTLSObject;
 std::once_flag gEnvironmentInitOnce;
 
@@ -65,13 +64,27 @@ void UNIXInitialization(void) {
     });
 }
 
-OSCriticalSection *ZQSessionCountMutex(void) { return &gSessionCountCriticalSection; }
-OSCriticalSection *ZQDateTimeMutex(void) { return &gDateTimeCriticalSection; }
-OSCriticalSection *ZQParseInfoMutex(void) { return &gParseInfoCriticalSection; }
-OSCriticalSection *ZQXMLMutex(void) { return &gZQXMLCriticalSection; }
-OSCriticalSection *ZQLoadEncryptLibMutex(void) { return &gLoadEncryptLibCriticalSection; }
-OSCriticalSection *ZQGenGuidMutex(void) { return &gGenGuidOperation; }
-OSCriticalSection *ZQUniqueGuidSeedMutex(void) { return &gUniqueGuidSeed; }
+OSCriticalSection *ZQSessionCountMutex(void) {
+    return &gSessionCountCriticalSection;
+}
+OSCriticalSection *ZQDateTimeMutex(void) {
+    return &gDateTimeCriticalSection;
+}
+OSCriticalSection *ZQParseInfoMutex(void) {
+    return &gParseInfoCriticalSection;
+}
+OSCriticalSection *ZQXMLMutex(void) {
+    return &gZQXMLCriticalSection;
+}
+OSCriticalSection *ZQLoadEncryptLibMutex(void) {
+    return &gLoadEncryptLibCriticalSection;
+}
+OSCriticalSection *ZQGenGuidMutex(void) {
+    return &gGenGuidOperation;
+}
+OSCriticalSection *ZQUniqueGuidSeedMutex(void) {
+    return &gUniqueGuidSeed;
+}
 
 void ZQRegisterSession(ZQSessionControlBlock *block) {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
@@ -87,8 +100,7 @@ ZQBoolean ZQIsLiveSession(uintptr_t handle) {
     if (handle == 0) return FALSE;
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     if (Registry().count(handle) == 0) return FALSE;
-    return reinterpret_cast<const ZQSessionControlBlock *>(handle)->magicNumber ==
-           ZQ_SESSION_MAGIC;
+    return reinterpret_cast<const ZQSessionControlBlock *>(handle)->magicNumber == ZQ_SESSION_MAGIC;
 }
 
 void ZQUnbindSession(const ZQSessionControlBlock *block) {
@@ -115,3 +127,12 @@ ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
 }
 
 }  // extern "C"
+
+extern "C" ZQSessionControlBlock *ZQSessionOfControl(const ZQControlStruct *control,
+                                                     ZQStatusList *status) {
+    if (control == nullptr) {
+        if (status) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_SESSION, nullptr);
+        return nullptr;
+    }
+    return GetSessionControlBlockPtr(control, status);
+}

@@ -31,7 +31,7 @@ extern "C" {
 
 int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *control,
                                    ZQStatusList *) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
     if (id && transactionHandle && *transactionHandle) {
@@ -42,7 +42,7 @@ int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *co
 }
 
 int RemoveTransactionHandleFromControl(ZQControlStruct *control, ZQStatusList *) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, nullptr);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
     if (id) id->transactionHandle[0] = '\0';
@@ -53,7 +53,7 @@ int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transaction
                                     ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZQResetStatusList(status);
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (transactionHandle == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
@@ -104,7 +104,7 @@ int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptio
                                   ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZQResetStatusList(status);
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     int rc = ZQCoreValidateControl(control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
@@ -131,7 +131,7 @@ int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transact
                                   ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZQResetStatusList(status);
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
     int rc = ZQCoreValidateControl(control, status);
@@ -144,7 +144,7 @@ int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transact
 int ZQRemoveClientManagedTransaction(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZQResetStatusList(status);
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     int rc = ZQCoreValidateControl(control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;

@@ -196,3 +196,39 @@ TEST_F(CoreTest, PooledTerminationReleasesOnTheFastQueueAndKeepsTheSession) {
     EXPECT_NE(block()->connectionList[ZQ_QUEUE_FAST], nullptr) << "connections stay for the pool";
     block()->pooledSession = FALSE;
 }
+
+// A NULL control record names no session, never the one bound to the calling thread.
+TEST_F(CoreTest, NullControlRecordNamesNoSession) {
+    char *handle = nullptr;
+    ZQServerInfoList info = {0, nullptr};
+    unsigned int option = 4;
+    ZQServerInfoRequestList request = {1, &option};
+    ZqControlStruct12 wire = {};
+    EXPECT_EQ(ZQGetServerInfo(nullptr, &request, &info, &status), 3);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQBeginClientManagedTransaction(nullptr, &handle, &status), 3);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQEndClientManagedTransaction(nullptr, 0, &status), 3);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQSetClientManagedTransaction(nullptr, "x", &status), 3);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQRemoveClientManagedTransaction(nullptr, &status), 3);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_GE(ZQSetImpersonatedUser(nullptr, "Bob", &status), 2);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQSetUserNameSource(nullptr, nullptr, &status), 3);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQSetServerPort(nullptr, "fakehost", 0, 0, &status), 3);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_GE(ZQCloseNetworkConnections(nullptr, &status), 2);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_GE(ZQLoadRPCControlStruct(nullptr, 1, 1, &wire, &status), 2);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQDisconnect(nullptr, &status), 0);
+    FreeZQStatusList(&status, FALSE);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQTermination(nullptr, &status), 0);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_NE(control.sessionId, 0u) << "the thread's own session is untouched";
+    EXPECT_EQ(server.calls["stub"], 0);
+}
