@@ -196,3 +196,13 @@ TEST_F(CoreTest, FailingNativeAuthenticationSourceGives8762) {
     EXPECT_FALSE(ZQLoadRPCControlStructPropList(&control, &w.c, &status));
     EXPECT_TRUE(HasMessage(ZQ_ERROR_NO_AUTH_INFO));
 }
+
+// The first list-queue call makes a list-queue record, which goes again once the server is known
+// to be of protocol 7 or later: list calls then travel on the fast queue.
+TEST_F(CoreTest, FirstListCallEndsOnTheFastQueue) {
+    Wire w;
+    ASSERT_LT(ZQLoadRPCControlStruct(&control, ZQ_QUEUE_LIST, 1, &w.c, &status), 2);
+    EXPECT_EQ(block()->connectionList[ZQ_QUEUE_LIST], nullptr);
+    EXPECT_NE(block()->connectionList[ZQ_QUEUE_FAST], nullptr);
+    EXPECT_EQ(GetServerCode(&control, 0, nullptr, ZQ_QUEUE_LIST, 1, nullptr), 1u);
+}
