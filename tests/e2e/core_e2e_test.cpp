@@ -316,3 +316,20 @@ TEST_F(CoreE2E, BadCredentialsUnderAnOptionalPolicyFallBackWithAWarning) {
     EXPECT_TRUE(Has(ZQ_WARN_CLEAR_FALLBACK));
     EXPECT_EQ(server.Count("proc=36 enc=0"), 1) << server.Log();
 }
+
+TEST_F(CoreE2E, DebugQueuesNamingTheSessionsProgramRaiseTheTimeOuts) {
+    OPEN({"--debug-queues", "390600;390620"});
+    ASSERT_EQ(Info(), 0);
+    EXPECT_EQ(block()->timeoutNormal, 86400);
+    EXPECT_EQ(block()->timeoutXLong, 86400);
+}
+
+// 333 unknown: the nine options fail with 123, the seven (without 305 and 333) are answered.
+TEST_F(CoreE2E, UnknownOptionShortensTheFirstRequest) {
+    OPEN({"--unknown-option", "333", "--language", "ja_JP.SJIS"});
+    ASSERT_EQ(Info(), 0);
+    ZQServerIdStruct *id = GetServerIdStruct(block(), "127.0.0.1");
+    ASSERT_NE(id, nullptr);
+    EXPECT_STREQ(id->language, "ja_JP.SJIS");
+    EXPECT_EQ(id->serverMajorVersion, 9u);
+}
