@@ -35,6 +35,33 @@ ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStr
         apiType, ctl, arg, out, status);
 }
 
+// Values whose wire and caller layouts agree; a byte list is moved into the caller's layout, and
+// any other value a server sends is dropped (released, left as a null value), so that the
+// caller's release routine never reads a foreign layout.
+bool SharedLayout(u_int dataType) {
+    return dataType <= 8 || dataType == 10 || dataType == 13 || dataType == 14 || dataType == 40 ||
+           dataType == 42 || dataType == 43;
+}
+
+void ToCallerLayouts(ZqServerInfoList *list) {
+    for (u_int i = 0; i < list->ZqServerInfoList_len; ++i) {
+        ZqValueStruct &v = list->ZqServerInfoList_val[i].value;
+        if (SharedLayout(v.dataType)) continue;
+        ZqByteList *wire = v.dataType == 9 ? v.ZqValueStruct_u.byteListVal : nullptr;
+        auto *bytes = wire ? static_cast<ZQByteList *>(calloc(1, sizeof(ZQByteList))) : nullptr;
+        if (bytes) {
+            bytes->type = wire->type;
+            bytes->numItems = wire->bytes.bytes_len;
+            bytes->bytes = wire->bytes.bytes_val;
+            free(wire);
+            v.ZqValueStruct_u.byteListVal = reinterpret_cast<ZqByteList *>(bytes);
+            continue;
+        }
+        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqValueStruct), reinterpret_cast<char *>(&v));
+        memset(&v, 0, sizeof v);
+    }
+}
+
 long IntOf(const ZqValueStruct &v) {
     return v.dataType == 2 ? v.ZqValueStruct_u.intVal
                            : static_cast<long>(v.ZqValueStruct_u.ulongVal);
@@ -68,6 +95,7 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
     auto *out = static_cast<ZqGetServerInfo12Out *>(result);
     control->cacheId = out->control.cacheId;
     control->operationTime = out->control.operationTime;
+    ToCallerLayouts(&out->serverInfoList);
     memcpy(serverInfo, &out->serverInfoList, sizeof *serverInfo);
     out->serverInfoList.ZqServerInfoList_len = 0;
     out->serverInfoList.ZqServerInfoList_val = nullptr;

@@ -333,3 +333,17 @@ TEST_F(CoreE2E, UnknownOptionShortensTheFirstRequest) {
     EXPECT_STREQ(id->language, "ja_JP.SJIS");
     EXPECT_EQ(id->serverMajorVersion, 9u);
 }
+
+// A byte-list option reaches the caller in the caller's byte-list layout.
+TEST_F(CoreE2E, ByteListOptionArrivesInTheCallersLayout) {
+    OPEN();
+    unsigned int options[] = {129};
+    ZQServerInfoRequestList request = {1, options};
+    ZQServerInfoList info = {0, nullptr};
+    ASSERT_EQ(ZQGetServerInfo(&control, &request, &info, &status), 0);
+    ASSERT_EQ(info.numItems, 1u);
+    ASSERT_EQ(info.serverInfoList[0].value.dataType, 9u);
+    ASSERT_NE(info.serverInfoList[0].value.u.byteListVal, nullptr);
+    EXPECT_EQ(info.serverInfoList[0].value.u.byteListVal->numItems, 84u);
+    FreeZQServerInfoList(&info, FALSE);
+}
