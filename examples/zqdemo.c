@@ -1,5 +1,6 @@
 /* zqdemo: a small client of the library. It opens a session, lists the servers it may connect
- * to, shows the session's settings and closes the session. */
+ * to, shows the session's settings, reads the server information of the server named on the
+ * command line (reached through ZQTCPPORT or the port mapper) and closes the session. */
 #include <stdio.h>
 #include <string.h>
 
@@ -14,7 +15,33 @@ static void print_status(const char *what, const ZQStatusList *status) {
     }
 }
 
-int main(void) {
+/* The first call to a server connects, runs the key exchange and asks its server information. */
+static int show_server_info(ZQControlStruct *control, const char *server) {
+    static unsigned int options[] = {4, 55, 23, 246};
+    static const char *const names[] = {"version", "language", "server id", "request limit"};
+    ZQServerInfoRequestList request = {4, options};
+    ZQServerInfoList info = {0, NULL};
+    ZQStatusList status = {0, NULL};
+    snprintf(control->server, sizeof control->server, "%s", server);
+    int rc = ZQGetServerInfo(control, &request, &info, &status);
+    print_status("server information", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("server information of %s (%d):\n", server, rc);
+    for (unsigned i = 0; i < info.numItems; ++i) {
+        const ZQServerInfoStruct *item = &info.serverInfoList[i];
+        const char *name = "option";
+        for (unsigned k = 0; k < 4; ++k)
+            if (options[k] == item->operation) name = names[k];
+        if (item->value.dataType == ZQ_DATA_TYPE_CHAR)
+            printf("  %-16s \"%s\"\n", name, item->value.u.charVal ? item->value.u.charVal : "");
+        else
+            printf("  %-16s %d\n", name, (int)item->value.u.intVal);
+    }
+    FreeZQServerInfoList(&info, FALSE);
+    return rc;
+}
+
+int main(int argc, char **argv) {
     ZQControlStruct control;
     ZQStatusList status = {0, NULL};
     memset(&control, 0, sizeof control);
@@ -41,7 +68,8 @@ int main(void) {
         ZQValueStruct value;
         if (ZQGetSessionConfiguration(&control, settings[i].id, &value, &status) == 0) {
             if (value.dataType == ZQ_DATA_TYPE_CHAR)
-                printf("  %-24s \"%s\"\n", settings[i].name, value.u.charVal ? value.u.charVal : "");
+                printf("  %-24s \"%s\"\n", settings[i].name,
+                       value.u.charVal ? value.u.charVal : "");
             else if (value.dataType == ZQ_DATA_TYPE_ULONG)
                 printf("  %-24s %u\n", settings[i].name, (unsigned)value.u.ulongVal);
             else
@@ -60,9 +88,15 @@ int main(void) {
     for (unsigned i = 0; i < servers.numItems; ++i) printf("  %s\n", servers.nameList[i]);
     FreeZQServerNameList(&servers, FALSE);
 
-    rc = ZQTermination(&control, &status);
+    int infoRc = 0;
+    if (argc > 1) {
+        snprintf(control.password, sizeof control.password, "%s", argc > 2 ? argv[2] : "");
+        infoRc = show_server_info(&control, argv[1]);
+    }
+
+    int closeRc = ZQTermination(&control, &status);
     print_status("close", &status);
     FreeZQStatusList(&status, FALSE);
-    printf("session closed (%d)\n", rc);
-    return rc >= ZQ_RETURN_ERROR ? 1 : 0;
+    printf("session closed (%d)\n", closeRc);
+    return (infoRc >= ZQ_RETURN_ERROR || closeRc >= ZQ_RETURN_ERROR) ? 1 : 0;
 }

@@ -13,5 +13,6 @@
 #include <zq/release.h>
 #include <zq/session.h>
 #include <zq/session_config.h>
+#include <zq/connection.h>
 
 #endif

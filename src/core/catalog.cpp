@@ -24,7 +24,9 @@ constexpr int kHighOffset = 119000;
 std::mutex gCatalogMutex;
 nl_catd gSharedCatalog = reinterpret_cast<nl_catd>(-1);
 
-bool IsOpen(nl_catd cat) { return cat != reinterpret_cast<nl_catd>(-1); }
+bool IsOpen(nl_catd cat) {
+    return cat != reinterpret_cast<nl_catd>(-1);
+}
 
 // Runs fn(catalogue) with the shared handle (under its lock) or with a handle opened for this
 // lookup alone; returns false when no catalogue can be opened.
@@ -45,7 +47,9 @@ bool WithCatalog(Fn fn) {
 }
 
 // Copies a catalogue text into a 256-byte buffer in whole characters, terminated.
-void CopyText(char *out, const char *text) { mbCopyTerminated(out, text, ZQ_MESSAGE_BUFFER); }
+void CopyText(char *out, const char *text) {
+    mbCopyTerminated(out, text, ZQ_MESSAGE_BUFFER);
+}
 
 void AppendNumber(char *out, int number) {
     size_t len = strlen(out);
@@ -62,7 +66,8 @@ void LookUp(int set, int num, int shownNum, char *out) {
             CopyText(out, text);
             return;
         }
-        CopyText(out, catgets(cat, ZQ_MSG_SET_MESSAGES, ZQ_MSG_CATALOG_MISSING_TEXT, kNotInCatalog));
+        CopyText(out,
+                 catgets(cat, ZQ_MSG_SET_MESSAGES, ZQ_MSG_CATALOG_MISSING_TEXT, kNotInCatalog));
         if (strlen(out) < 243) AppendNumber(out, shownNum);
     });
     if (!opened) {

@@ -33,8 +33,8 @@ void LoadClientIPIntoAuth(ZQControlStruct *control, ZQStatusList *) {
     SetIPaddress(block, control);
     size_t len = strnlen(control->authString, sizeof control->authString - 1);
     // The caller's string is at most 2047 bytes and the address 128: the member holds both.
-    snprintf(block->authString, sizeof block->authString, "%zu:%.*s:%s", len,
-             static_cast<int>(len), control->authString, block->ipAddress);
+    snprintf(block->authString, sizeof block->authString, "%zu:%.*s:%s", len, static_cast<int>(len),
+             control->authString, block->ipAddress);
 }
 
 }  // extern "C"

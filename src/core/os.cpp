@@ -7,7 +7,6 @@
 #include <string.h>
 #include <sys/time.h>
 
-
 namespace {
 
 // A failed conversion leaves a zero-filled result, so callers never read stale fields.
@@ -25,20 +24,37 @@ struct tm *BrokenDown(ZQTimestamp timestamp, struct tm *out,
 
 extern "C" {
 
-void OSInitializeCriticalSection(OSCriticalSection *mutex) { pthread_mutex_init(mutex, nullptr); }
-void OSEnterCriticalSection(OSCriticalSection *mutex) { pthread_mutex_lock(mutex); }
-void OSLeaveCriticalSection(OSCriticalSection *mutex) { pthread_mutex_unlock(mutex); }
-void OSDeleteCriticalSection(OSCriticalSection *mutex) { pthread_mutex_destroy(mutex); }
+void OSInitializeCriticalSection(OSCriticalSection *mutex) {
+    pthread_mutex_init(mutex, nullptr);
+}
+void OSEnterCriticalSection(OSCriticalSection *mutex) {
+    pthread_mutex_lock(mutex);
+}
+void OSLeaveCriticalSection(OSCriticalSection *mutex) {
+    pthread_mutex_unlock(mutex);
+}
+void OSDeleteCriticalSection(OSCriticalSection *mutex) {
+    pthread_mutex_destroy(mutex);
+}
 
-void OSTLSAlloc(OSTLSObject *key) { pthread_key_create(key, nullptr); }
-void *OSTLSGetValue(OSTLSObject key) { return pthread_getspecific(key); }
-void OSTLSSetValue(OSTLSObject key, void *value) { pthread_setspecific(key, value); }
-void OSTLSFree(OSTLSObject key) { pthread_key_delete(key); }
+void OSTLSAlloc(OSTLSObject *key) {
+    pthread_key_create(key, nullptr);
+}
+void *OSTLSGetValue(OSTLSObject key) {
+    return pthread_getspecific(key);
+}
+void OSTLSSetValue(OSTLSObject key, void *value) {
+    pthread_setspecific(key, value);
+}
+void OSTLSFree(OSTLSObject key) {
+    pthread_key_delete(key);
+}
 
 struct hostent *OSGetHostByName(const char *name, struct hostent *entry, char *buffer,
                                 int bufferLength, int *error) {
     struct hostent *result = nullptr;
-    if (gethostbyname_r(name, entry, buffer, static_cast<size_t>(bufferLength), &result, error) != 0)
+    if (gethostbyname_r(name, entry, buffer, static_cast<size_t>(bufferLength), &result, error) !=
+        0)
         return nullptr;
     return result;
 }
@@ -105,7 +121,9 @@ ZQTimestamp OSMkTime(ZQTimestamp *place, struct tm *tm) {
     return FixTime32(place, static_cast<int64_t>(mktime(tm)));
 }
 
-ZQTimestamp OSNow(ZQTimestamp *place) { return FixTime32(place, static_cast<int64_t>(time(nullptr))); }
+ZQTimestamp OSNow(ZQTimestamp *place) {
+    return FixTime32(place, static_cast<int64_t>(time(nullptr)));
+}
 
 void OSGetStatsTime(OSStatsTimeVal *out) {
     struct timeval tv;
@@ -114,9 +132,15 @@ void OSGetStatsTime(OSStatsTimeVal *out) {
     out->microseconds = static_cast<int32_t>(tv.tv_usec);
 }
 
-void *SharedLibraryOpen(const char *fileName) { return dlopen(fileName, RTLD_LAZY | RTLD_GLOBAL); }
-void *SharedLibraryOpenWithBindFirst(const char *fileName) { return SharedLibraryOpen(fileName); }
-void *SharedLibraryOpenWithoutBindFirst(const char *fileName) { return SharedLibraryOpen(fileName); }
+void *SharedLibraryOpen(const char *fileName) {
+    return dlopen(fileName, RTLD_LAZY | RTLD_GLOBAL);
+}
+void *SharedLibraryOpenWithBindFirst(const char *fileName) {
+    return SharedLibraryOpen(fileName);
+}
+void *SharedLibraryOpenWithoutBindFirst(const char *fileName) {
+    return SharedLibraryOpen(fileName);
+}
 
 void SharedLibraryClose(void *handle) {
     if (handle) dlclose(handle);

@@ -88,7 +88,9 @@ bool ReadLine(FILE *f, char *line, size_t size) {
 
 extern "C" {
 
-void ZQSetNISSourceForTest(ZQNISSource source) { gNISSource.store(source); }
+void ZQSetNISSourceForTest(ZQNISSource source) {
+    gNISSource.store(source);
+}
 
 int ZQAddServerLine(ZQServerNameList *serverList, const char *line) {
     if (line[0] == '#') return 0;
@@ -127,7 +129,7 @@ int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQSt
     if (serverList) serverList->numItems = 0;
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZQResetStatusList(status);
-    if (GetSessionControlBlockPtr(control, status) == nullptr) return ZQ_RETURN_FATAL;
+    if (ZQSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
     if (serverList == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
     serverList->nameList = nullptr;

@@ -9,10 +9,13 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+
 #include <zq/messages.h>
 #include <zq/release.h>
 #include <zq/session.h>
 
+#include "core/request.h"
 #include "core/settings.h"
 #include "core/status.h"
 #include "transport/provider_switch.h"
@@ -53,14 +56,18 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
         free(block->rpcStructPtrs);
     }
     OSDeleteCriticalSection(&block->sessionMutex);
+    OSDeleteCriticalSection(&block->clientMutex);
     ZQUnbindSession(block);
-    block->magicNumber = 0;
+    // The block held the password's transport form and the authentication string.
+    OPENSSL_cleanse(block, sizeof *block);
     free(block);
     control->sessionId = 0;
 }
 
 // Reads a decimal setting the way the server's tools do: the leading number, 0 when none.
-long LeadingNumber(const char *text) { return strtol(text, nullptr, 10); }
+long LeadingNumber(const char *text) {
+    return strtol(text, nullptr, 10);
+}
 
 bool AcceptedPrivateProgram(unsigned long n) {
     return n == ZQ_PROGRAM_ADMIN || n == 390603 || (n >= 390619 && n <= 390669) ||
@@ -85,7 +92,7 @@ extern "C" {
 int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const char *respFileName,
                      ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     bool buffered = (block->loggingTypeMask & ZQ_LOG_BUFFERED) != 0;
     if (block->cmdFile == nullptr && !(block->loggingTypeMask & ZQ_LOG_ONE_FILE)) {
@@ -114,7 +121,7 @@ int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const ch
 
 int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     block->logFlag = FALSE;
     block->loggingTypeMask = 0;
@@ -125,7 +132,7 @@ int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status) {
 int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
                 ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
 
     const char *value = getenv(ZQEnvironmentName(ZQ_ENVNAME_LOGGING, "ZQAPILOGGING"));
@@ -194,6 +201,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         return ZQ_RETURN_ERROR;
     }
     UNIXInitialization();
+    ZQInstallCallHooks();
 
     auto *block = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
     if (block == nullptr)
@@ -209,6 +217,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     block->logInitAndTerm = logInitAndTerm;
     block->responseFromVersion9 = FALSE;
     OSInitializeCriticalSection(&block->sessionMutex);
+    OSInitializeCriticalSection(&block->clientMutex);
     block->lengthsCodeSet = -1;
     ZQRegisterSession(block);
 
@@ -224,7 +233,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         return type;
     }
 
-    GetSessionControlBlockPtr(control, status);
+    ZQSessionOfControl(control, status);
     block->rpcStatePtr = nullptr;
     int result = ZQDoConnect(control, apiCmdLog, apiResLog, status);
     if (result < ZQ_RETURN_ERROR && block->logFlag) {
@@ -242,9 +251,8 @@ int ZQInitialization(ZQControlStruct *control, ZQStatusList *status) {
     return DoZQInitialization(control, nullptr, nullptr, TRUE, status);
 }
 
-int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog,
-                             const char *apiResLog, ZQBoolean logInitAndTerm,
-                             ZQStatusList *status) {
+int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
+                             ZQBoolean logInitAndTerm, ZQStatusList *status) {
     if (control == nullptr || status == nullptr)
         return DoZQInitialization(control, apiCmdLog, apiResLog, logInitAndTerm, status);
     // An earlier block named by the record is left alone; only its address text is carried over,
@@ -263,20 +271,10 @@ int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog,
     return result;
 }
 
-int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
-    if (status == nullptr) return ZQ_RETURN_OK;
-    ZQResetStatusList(status);
-    ZQStatusList local = {0, nullptr};
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, &local);
-    FreeZQStatusList(&local, FALSE);
-    if (block == nullptr) return ZQ_RETURN_OK;
-    return ZQ_RETURN_OK;
-}
-
 int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_OK;
     ZQResetStatusList(status);
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;

@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 
+#include <zq/connection.h>
 #include <zq/control.h>
 #include <zq/types.h>
 
@@ -38,9 +39,6 @@ struct ZQServerSocket;
 struct ZQServerIdStruct;
 struct ZQImpersonatedUserStruct;
 
-typedef int (*ZQ_PLUGIN_GETUSER_FUNCTION)(char *user);
-typedef int (*ZQ_PLUGIN_GETAUTHSTRING_FUNCTION)(char *authString);
-typedef int (*ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION)(int what, char **text);
 
 /* The server-side logging request of a session (the workflow trace); the file is the caller's. */
 typedef struct ZQLoggingInfo {
@@ -88,6 +86,16 @@ typedef struct ZQSessionControlBlock {
     char encryptedPassword[121];
     unsigned int currentServerCode;
     struct ZQServerIdStruct *currServerIdStruct;
+    /* the latest list-queue call: its program and where its cache ids are kept */
+    struct {
+        unsigned int latestListSocket;
+        int32_t *controlCacheId;
+        int32_t *listCacheIdsArray;
+    } latestListInfo;
+    /* the error number a version mapper leaves when it refuses a call */
+    struct {
+        int dummy;
+    } zqDummy;
 
     /* per-procedure result slots */
     void **rpcStructPtrs;
@@ -142,6 +150,9 @@ typedef struct ZQSessionControlBlock {
 
     /* locks, encryption and companions */
     OSCriticalSection sessionMutex;
+    /* Guards the RPC client handles of the server records against ZQCloseNetworkConnections,
+     * which runs on another thread while a call holds sessionMutex. */
+    OSCriticalSection clientMutex;
     ZQEncryptStruct encryptStruct;
     void *parserHandle;
 
@@ -157,6 +168,10 @@ typedef struct ZQSessionControlBlock {
  * message 161 when status is given). */
 ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
                                                  ZQStatusList *status);
+
+/* The session of a caller's control record, as GetSessionControlBlockPtr, except that a NULL
+ * control record names no session (message 161 when status is given) instead of the thread's. */
+ZQSessionControlBlock *ZQSessionOfControl(const ZQControlStruct *control, ZQStatusList *status);
 
 /* The registry of live sessions: a handle is trusted only while its block is registered. */
 void ZQRegisterSession(ZQSessionControlBlock *block);

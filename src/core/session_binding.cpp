@@ -2,6 +2,7 @@
 // process-wide first-time set-up that creates the key and mutexes they use. A control record's
 // sessionId is never trusted as a pointer: it must name a block that is still registered.
 #include <locale.h>
+#include <rpc/rpc.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -15,9 +16,8 @@
 
 namespace {
 
-OSCriticalSection gDateTimeCriticalSection, gParseInfoCriticalSection,
-    gSessionCountCriticalSection, gZQXMLCriticalSection, gLoadEncryptLibCriticalSection,
-    gGenGuidOperation, gUniqueGuidSeed;
+OSCriticalSection gDateTimeCriticalSection, gParseInfoCriticalSection, gSessionCountCriticalSection,
+    gZQXMLCriticalSection, gLoadEncryptLibCriticalSection, gGenGuidOperation, gUniqueGuidSeed;
 OSTLSObject gSessTLSObject;
 std::once_flag gEnvironmentInitOnce;
 
@@ -58,16 +58,33 @@ void UNIXInitialization(void) {
         OSTLSAlloc(&gSessTLSObject);
         SetCatalogEnvironment();
         setlocale(LC_ALL, "");
+        // libtirpc makes its process-wide null authenticator on first use without a lock; made
+        // here once, sessions on several threads may create their clients at the same time.
+        authnone_create();
     });
 }
 
-OSCriticalSection *ZQSessionCountMutex(void) { return &gSessionCountCriticalSection; }
-OSCriticalSection *ZQDateTimeMutex(void) { return &gDateTimeCriticalSection; }
-OSCriticalSection *ZQParseInfoMutex(void) { return &gParseInfoCriticalSection; }
-OSCriticalSection *ZQXMLMutex(void) { return &gZQXMLCriticalSection; }
-OSCriticalSection *ZQLoadEncryptLibMutex(void) { return &gLoadEncryptLibCriticalSection; }
-OSCriticalSection *ZQGenGuidMutex(void) { return &gGenGuidOperation; }
-OSCriticalSection *ZQUniqueGuidSeedMutex(void) { return &gUniqueGuidSeed; }
+OSCriticalSection *ZQSessionCountMutex(void) {
+    return &gSessionCountCriticalSection;
+}
+OSCriticalSection *ZQDateTimeMutex(void) {
+    return &gDateTimeCriticalSection;
+}
+OSCriticalSection *ZQParseInfoMutex(void) {
+    return &gParseInfoCriticalSection;
+}
+OSCriticalSection *ZQXMLMutex(void) {
+    return &gZQXMLCriticalSection;
+}
+OSCriticalSection *ZQLoadEncryptLibMutex(void) {
+    return &gLoadEncryptLibCriticalSection;
+}
+OSCriticalSection *ZQGenGuidMutex(void) {
+    return &gGenGuidOperation;
+}
+OSCriticalSection *ZQUniqueGuidSeedMutex(void) {
+    return &gUniqueGuidSeed;
+}
 
 void ZQRegisterSession(ZQSessionControlBlock *block) {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
@@ -83,8 +100,7 @@ ZQBoolean ZQIsLiveSession(uintptr_t handle) {
     if (handle == 0) return FALSE;
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     if (Registry().count(handle) == 0) return FALSE;
-    return reinterpret_cast<const ZQSessionControlBlock *>(handle)->magicNumber ==
-           ZQ_SESSION_MAGIC;
+    return reinterpret_cast<const ZQSessionControlBlock *>(handle)->magicNumber == ZQ_SESSION_MAGIC;
 }
 
 void ZQUnbindSession(const ZQSessionControlBlock *block) {
@@ -111,3 +127,12 @@ ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
 }
 
 }  // extern "C"
+
+extern "C" ZQSessionControlBlock *ZQSessionOfControl(const ZQControlStruct *control,
+                                                     ZQStatusList *status) {
+    if (control == nullptr) {
+        if (status) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_SESSION, nullptr);
+        return nullptr;
+    }
+    return GetSessionControlBlockPtr(control, status);
+}

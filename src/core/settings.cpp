@@ -93,8 +93,8 @@ int TranscodePassword(ZQSessionControlBlock *pSCB, const char *inPassword, char 
     if (pSCB->clientCodeSet == pSCB->serverCodeSet ||
         (pSCB->clientCodeSet != ZQ_CODESET_UTF8 && pSCB->serverCodeSet != ZQ_CODESET_UTF8))
         return 0;
-    size_t size = mbConvertedSizeBound(pSCB->clientCodeSet, pSCB->serverCodeSet,
-                                       strlen(inPassword));
+    size_t size =
+        mbConvertedSizeBound(pSCB->clientCodeSet, pSCB->serverCodeSet, strlen(inPassword));
     auto *converted = static_cast<char *>(malloc(size));
     if (converted == nullptr) return ZQ_ERROR_NO_MEMORY;
     size_t len = 0;

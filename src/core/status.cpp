@@ -156,8 +156,7 @@ int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusLis
     }
     uint64_t total = uint64_t{status1->numItems} + status2->numItems;
     auto *merged = static_cast<ZQStatusStruct *>(
-        total < 0x10000000 ? malloc(static_cast<size_t>(total) * sizeof(ZQStatusStruct))
-                           : nullptr);
+        total < 0x10000000 ? malloc(static_cast<size_t>(total) * sizeof(ZQStatusStruct)) : nullptr);
     if (merged == nullptr) {
         bool keep2 = status2->statusList[0].messageType >= status1->statusList[0].messageType;
         ZQStatusList *kept = keep2 ? status2 : status1;

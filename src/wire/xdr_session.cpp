@@ -1,36 +1,36 @@
-// The session services of the wire layer: the current server's protocol version and the saving
-// of the conversion counters. The version is kept in a small table beside the session block
-// until the block's server record carries it.
+// The session services of the wire layer: the current server's protocol version, read from the
+// session's current server record, and the saving of the conversion counters.
 #include "wire/xdr_session.h"
 
-#include <mutex>
-#include <unordered_map>
+#include <stdlib.h>
 
-namespace {
-
-std::mutex gVersionMutex;
-std::unordered_map<const ZQSessionControlBlock *, unsigned int> &Versions() {
-    static auto *table = new std::unordered_map<const ZQSessionControlBlock *, unsigned int>;
-    return *table;
-}
-
-}  // namespace
+#include "core/connection.h"
 
 extern "C" {
 
 unsigned int ZqWireServerProtocolVersion(const ZQSessionControlBlock *block) {
-    if (block == nullptr) return 0;
-    std::lock_guard<std::mutex> lock(gVersionMutex);
-    auto it = Versions().find(block);
-    return it == Versions().end() ? 0 : it->second;
+    if (block == nullptr || block->serverSocketPtr == nullptr) return 0;
+    return block->serverSocketPtr->rpcVersion;
 }
 
 void ZqWireSetServerProtocolVersion(const ZQSessionControlBlock *block, unsigned int version) {
-    std::lock_guard<std::mutex> lock(gVersionMutex);
-    if (version == 0)
-        Versions().erase(block);
-    else
-        Versions()[block] = version;
+    auto *s = const_cast<ZQSessionControlBlock *>(block);
+    if (s == nullptr) return;
+    if (version != 0) {
+        ZQServerSocket *sock = s->serverSocketPtr ? s->serverSocketPtr : GetServerSocketPtr(s, "");
+        if (sock) sock->rpcVersion = version;
+        return;
+    }
+    // 0: the record this seam made (the empty server name) goes again; any other reads 0.
+    for (ZQServerSocket **pp = &s->serverSocketList; *pp; pp = &(*pp)->next) {
+        ZQServerSocket *p = *pp;
+        if (p->server[0] != '\0' || p->client || p->clientCMDB) continue;
+        *pp = p->next;
+        if (s->serverSocketPtr == p) s->serverSocketPtr = nullptr;
+        free(p);
+        break;
+    }
+    if (s->serverSocketPtr) s->serverSocketPtr->rpcVersion = 0;
 }
 
 ZqWireCounters ZqWireSaveCounters(const ZQSessionControlBlock *block) {

@@ -11,8 +11,9 @@ ZQ_EXTERN_C_BEGIN
 
 /* The protocol version of the session's current server record, 0 when it has none. */
 unsigned int ZqWireServerProtocolVersion(const ZQSessionControlBlock *block);
-/* Test seam until the server record carries it: sets what the query above gives for a block
- * (0 forgets the block). */
+/* Test seam: sets the protocol version of the block's current server record (making a record
+ * for the empty server name when it has none); 0 frees that record again, and the query above
+ * gives 0. */
 void ZqWireSetServerProtocolVersion(const ZQSessionControlBlock *block, unsigned int version);
 
 /* The two conversion counters of a session, saved before a guarded stretch and put back after

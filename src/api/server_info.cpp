@@ -1,0 +1,184 @@
+// The server-information calls: ZQGetServerInfo (exported) on its worker ZQGetServerInfo1,
+// which the session's first contact also uses without the session mutex, and the encryption
+// information the key exchange starts from. Relies on the request core for the load and the call.
+#include <stdlib.h>
+#include <string.h>
+
+#include <zq/messages.h>
+#include <zq/release.h>
+
+#include "core/request.h"
+#include "core/status.h"
+#include "transport/provider_switch.h"
+
+// The caller's server-information records and the wire's share one layout: the reply's list is
+// handed to the caller as it was decoded.
+static_assert(sizeof(ZQServerInfoStruct) == sizeof(ZqServerInfoStruct));
+static_assert(sizeof(ZQServerInfoList) == sizeof(ZqServerInfoList));
+static_assert(sizeof(ZQServerInfoRequestList) == sizeof(ZqServerInfoRequestList));
+
+namespace {
+
+constexpr unsigned int kPolicy = 133, kPublicKey = 129, kDataAlg = 132, kPublicKeyAlg = 168;
+constexpr int kMsgRpcFailed = 91;
+
+ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStruct12 *ctl,
+               void *arg, void **out, ZQStatusList *status, int apiType = 1) {
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQRPCProc proc = stub;
+    if (proc == nullptr) {
+        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
+        return FALSE;
+    }
+    return (lock ? ZQRPCCallServer : ZQRPCCallServer1)(
+        control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal, ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST,
+        apiType, ctl, arg, out, status);
+}
+
+// Values whose wire and caller layouts agree; a byte list is moved into the caller's layout, and
+// any other value a server sends is dropped (released, left as a null value), so that the
+// caller's release routine never reads a foreign layout.
+bool SharedLayout(u_int dataType) {
+    return dataType <= 8 || dataType == 10 || dataType == 13 || dataType == 14 || dataType == 40 ||
+           dataType == 42 || dataType == 43;
+}
+
+void ToCallerLayouts(ZqServerInfoList *list) {
+    for (u_int i = 0; i < list->ZqServerInfoList_len; ++i) {
+        ZqValueStruct &v = list->ZqServerInfoList_val[i].value;
+        if (SharedLayout(v.dataType)) continue;
+        ZqByteList *wire = v.dataType == 9 ? v.ZqValueStruct_u.byteListVal : nullptr;
+        auto *bytes = wire ? static_cast<ZQByteList *>(calloc(1, sizeof(ZQByteList))) : nullptr;
+        if (bytes) {
+            bytes->type = wire->type;
+            bytes->numItems = wire->bytes.bytes_len;
+            bytes->bytes = wire->bytes.bytes_val;
+            free(wire);
+            v.ZqValueStruct_u.byteListVal = reinterpret_cast<ZqByteList *>(bytes);
+            continue;
+        }
+        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqValueStruct), reinterpret_cast<char *>(&v));
+        memset(&v, 0, sizeof v);
+    }
+}
+
+long IntOf(const ZqValueStruct &v) {
+    return v.dataType == 2 ? v.ZqValueStruct_u.intVal
+                           : static_cast<long>(v.ZqValueStruct_u.ulongVal);
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
+                     ZQServerInfoList *serverInfo, ZQBoolean passCtrlPropList,
+                     ZQBoolean lockSession, ZQStatusList *status) {
+    if (serverInfo) serverInfo->numItems = 0;
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    if (requestList == nullptr || serverInfo == nullptr ||
+        (requestList->numItems > 0 && requestList->requestList == nullptr))
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
+
+    ZqGetServerInfo12In arg = {};
+    int rc = ZQLoadRPCControlStruct1(control, ZQ_QUEUE_FAST, 1, &arg.control, lockSession, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    arg.requestList.ZqServerInfoRequestList_len = requestList->numItems;
+    arg.requestList.ZqServerInfoRequestList_val = requestList->requestList;
+    void *result = nullptr;
+    if (!Call(lockSession, control, ZQGetCoreStubs()->getServerInfo,
+              passCtrlPropList ? &arg.control : nullptr, &arg, &result, status))
+        return ZQ_RETURN_ERROR;
+    auto *out = static_cast<ZqGetServerInfo12Out *>(result);
+    control->cacheId = out->control.cacheId;
+    control->operationTime = out->control.operationTime;
+    ToCallerLayouts(&out->serverInfoList);
+    memcpy(serverInfo, &out->serverInfoList, sizeof *serverInfo);
+    out->serverInfoList.ZqServerInfoList_len = 0;
+    out->serverInfoList.ZqServerInfoList_val = nullptr;
+    MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), status, status);
+    ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
+    return ZQStatusListType(status);
+}
+
+int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
+                    ZQServerInfoList *serverInfo, ZQStatusList *status) {
+    return ZQGetServerInfo1(control, requestList, serverInfo, TRUE, TRUE, status);
+}
+
+int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicKey *svrPublicKey,
+                     int *dataEncryptAlg, ZQBoolean lockSession, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQSessionControlBlock *s = ZQSessionOfControl(nullControl, nullptr);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    if (encryptPolicy == nullptr || svrPublicKey == nullptr || dataEncryptAlg == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
+
+    u_int options[] = {kPolicy, kPublicKey, kDataAlg, kPublicKeyAlg};
+    ZqGetServerInfo12In arg = {};
+    arg.control.operationTime = OSNow(nullptr);
+    arg.control.done = TRUE;
+    arg.requestList.ZqServerInfoRequestList_len = 4;
+    arg.requestList.ZqServerInfoRequestList_val = options;
+    ZQStatusList local = {0, nullptr};
+    void *result = nullptr;
+    // The key bytes cross as they are, never converted between code sets.
+    ZQBoolean savedSkip = s->skipSvrClntBytesConversion;
+    s->skipSvrClntBytesConversion = TRUE;
+    // An internal call (API type 0): a refusal never starts a key exchange of its own.
+    ZQBoolean ok = Call(lockSession, nullControl, ZQGetCoreStubs()->getEncryptInfo, nullptr, &arg,
+                        &result, &local, 0);
+    s->skipSvrClntBytesConversion = savedSkip;
+    if (!ok && local.numItems > 0 && local.statusList[0].messageNum == kMsgRpcFailed) {
+        // A server from before encryption does not know the procedure.
+        *encryptPolicy = 2;
+        FreeZQStatusList(&local, FALSE);
+        return 0;
+    }
+    auto *out = static_cast<ZqGetServerInfo12Out *>(result);
+    if (out) MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), &local, &local);
+    MergeZQStatusLists(&local, status, status);
+    if (!ok || ZQStatusListType(status) >= ZQ_RETURN_ERROR) {
+        if (out)
+            xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out),
+                     static_cast<char *>(result));
+        return ok ? ZQStatusListType(status) : ZQ_RETURN_ERROR;
+    }
+    const ZqServerInfoList &list = out->serverInfoList;
+    auto item = [&](u_int i, u_int option) -> const ZqServerInfoStruct * {
+        return list.ZqServerInfoList_len > i && list.ZqServerInfoList_val[i].operation == option
+                   ? &list.ZqServerInfoList_val[i]
+                   : nullptr;
+    };
+    int rc = 0;
+    if (auto *p = item(0, kPolicy)) *encryptPolicy = static_cast<int>(IntOf(p->value));
+    if (auto *p = item(1, kPublicKey)) {
+        free(svrPublicKey->key);
+        svrPublicKey->key = nullptr;
+        svrPublicKey->keyBufferLen = 0;
+        svrPublicKey->encAlgorithm = 0;
+        const ZqByteList *bytes =
+            p->value.dataType == 9 ? p->value.ZqValueStruct_u.byteListVal : nullptr;
+        if (bytes && bytes->bytes.bytes_len > 0) {
+            svrPublicKey->key = static_cast<unsigned char *>(malloc(bytes->bytes.bytes_len));
+            if (svrPublicKey->key == nullptr) {
+                rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+            } else {
+                memcpy(svrPublicKey->key, bytes->bytes.bytes_val, bytes->bytes.bytes_len);
+                svrPublicKey->keyBufferLen = bytes->bytes.bytes_len;
+            }
+        }
+    }
+    if (auto *p = item(2, kDataAlg)) *dataEncryptAlg = static_cast<int>(IntOf(p->value));
+    if (auto *p = item(3, kPublicKeyAlg))
+        svrPublicKey->encAlgorithm = static_cast<int32_t>(IntOf(p->value));
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out), static_cast<char *>(result));
+    if (rc != 0) return rc;
+    DYN_InitializeSecurity(0, *dataEncryptAlg, 0, svrPublicKey->encAlgorithm, 0, *encryptPolicy);
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,143 @@
+/* The per-server and per-user records of a session: the server socket record that holds the RPC
+ * client handles and the protocol version in use, the server identity record, the connection
+ * record with its session keys, and the impersonation record. Plus the lookups and the calls
+ * that create and close connections. Relies on the session block and on libtirpc. */
+#ifndef ZQ_CORE_CONNECTION_H
+#define ZQ_CORE_CONNECTION_H
+
+#include <rpc/rpc.h>
+#include <sys/socket.h>
+
+#include "core/session.h"
+#include "transport/crypto_types.h"
+
+ZQ_EXTERN_C_BEGIN
+
+#define ZQ_CURRENT_RPC_VERSION 21u
+#define ZQ_OLDEST_RPC_VERSION 7u
+#define ZQ_PROGRAM_CMDB 390696u
+#define ZQ_LIST_CACHE_IDS 36
+#define ZQ_TRANSACTION_HANDLE_SIZE 128
+
+typedef struct ZQServerSocket {
+    char server[ZQ_MAX_SERVER_SIZE + 1];
+    unsigned int socket, port;
+    unsigned int rpcVersion;
+    unsigned int rpcVersionCMDB;
+    CLIENT *client, *clientCMDB;
+    unsigned int privateSocket, privateSocketCMDB;
+    unsigned int adminSocket, fastSocket, listSocket;
+    ZQTimestamp lastFastTCCheck, lastListTCCheckFail;
+    unsigned int TCDPort, privatePort, adminPort, fastPort;
+    unsigned int listPorts[ZQ_LIST_CACHE_IDS];
+    unsigned int tcdRpcVersion;
+    struct ZQServerSocket *next;
+} ZQServerSocket;
+
+typedef struct ZQServerIdStruct {
+    char server[ZQ_MAX_SERVER_SIZE + 1];
+    char serverId[81];
+    char serverIdent[81];
+    char language[33];
+    char alertEventsForm[ZQ_MAX_NAME_SIZE + 1];
+    int localizedServerFlag;
+    int encrypt;
+    int twoDigitYearCutoff;
+    unsigned int serverMajorVersion, serverMinorVersion, serverMaintVersion, serverPatchVersion;
+    uint32_t rpcClientXDRSizeLimit;
+    unsigned int zqMaxAttachSize;
+    ZQBoolean useControlStructPropList;
+    char transactionHandle[ZQ_TRANSACTION_HANDLE_SIZE + 1];
+    struct ZQServerIdStruct *next;
+} ZQServerIdStruct;
+
+typedef struct ZQConnectionStruct {
+    ZQAccessNameType user;
+    ZQPasswordType password;
+    ZQAuthType authString;
+    ZQLocalizationInfo localeInfo;
+    char server[ZQ_MAX_SERVER_SIZE + 1];
+    unsigned int protocolVersion;
+    unsigned int protocolVersionCMDB;
+    unsigned int port;
+    int32_t cacheId;
+    ZQBoolean encryptAPICalls;
+    /* the server's security policy learnt by the key exchange: 0 optional, 1 required, 2 none;
+     * -1 before any exchange */
+    int securityPolicy;
+    ZQClntKeyInfoStruct clntKeyInfo;
+    struct ZQConnectionStruct *next;
+    /* list-queue records only (allocated in the list form): one cache id per list program */
+    int32_t listCacheIds[];
+} ZQConnectionStruct;
+
+typedef struct ZQImpersonatedUserStruct {
+    char server[ZQ_MAX_SERVER_SIZE + 1];
+    ZQAccessNameType adminUser;
+    ZQAccessNameType impersonatedUser;
+    int32_t impersonatedCacheId;
+    int32_t originalCacheId;
+    struct ZQImpersonatedUserStruct *next;
+} ZQImpersonatedUserStruct;
+
+/* Server records and lookups. */
+ZQServerSocket *GetServerSocketPtr(ZQSessionControlBlock *pSCB, const char *serverName);
+ZQServerIdStruct *GetServerIdStruct(ZQSessionControlBlock *pSCB, const char *serverName);
+unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType, ZQBoolean *connection);
+CLIENT **GetRPCClientConnectPtr(ZQServerSocket *serverSocketPtr, int apiType);
+
+/* Connections. */
+CLIENT *ClientConnToPort(const char *serverName, unsigned int rpcProgram, unsigned int rpcVersion,
+                         unsigned int tcpPort);
+void setport(struct sockaddr *sa, int fam, unsigned int tcpPort);
+void *dupmem(const void *src, size_t n);
+void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode);
+void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode);
+int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int rpcProgramNum,
+                    ZQStatusList *status);
+int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status);
+
+/* Destroys a client handle the calling thread owns. A handle that ZQCloseNetworkConnections has
+ * shut down from another thread is destroyed here too, by its owner, never by that call. */
+void ZQDestroyClient(CLIENT **handle);
+/* Forgets the socket kept for a handle that is about to be destroyed. */
+void ZQForgetClient(const CLIENT *client);
+
+/* Test seam: how the dispatcher creates a client (NULL restores libtirpc: the port mapper, or
+ * ClientConnToPort with a fixed port). On NULL the creator leaves its error in rpc_createerr. */
+typedef CLIENT *(*ZQClientCreator)(const char *server, unsigned int program, unsigned int version,
+                                   unsigned int tcpPort, const char *netProtocol);
+void ZQSetClientCreatorForTest(ZQClientCreator creator);
+CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
+                       unsigned int tcpPort, const char *netProtocol);
+
+/* Connection-record helpers shared by the load, the dispatcher and the disconnect. */
+ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsigned int queue);
+/* Wipes the session keys, then frees the record. */
+void ZQFreeConnectionStruct(ZQConnectionStruct *conn);
+void ZQUnlinkConnection(ZQSessionControlBlock *pSCB, unsigned int queue, ZQConnectionStruct *conn);
+void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys);
+
+/* Authentication sources and impersonation. */
+ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control,
+                                                        unsigned int serverCode,
+                                                        ZQStatusList *status);
+ZQImpersonatedUserStruct *GetImpersonatedUserForServer(ZQControlStruct *control,
+                                                       ZQStatusList *status);
+ZQImpersonatedUserStruct *CreateImpersonatedUserForServer(ZQControlStruct *control,
+                                                          ZQStatusList *status);
+void DeleteImpersonatedUserStruct(ZQControlStruct *control,
+                                  ZQImpersonatedUserStruct *ptrImpUserStruct);
+int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,
+                        ZQStatusList *status);
+int ZQSetAuthStringSource(ZQControlStruct *control, ZQ_PLUGIN_GETAUTHSTRING_FUNCTION authSource,
+                          ZQStatusList *status);
+int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
+                                    ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION nativeAuthSource,
+                                    ZQStatusList *status);
+int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser,
+                          ZQStatusList *status);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,333 @@
+// Server records and RPC clients of a session: finding or making the record of a server name,
+// the identity record and protocol version in use, the client on a fixed TCP port (IPv6 first,
+// then IPv4, over our own small socket layer), the port choice of ZQSetServerPort, and closing
+// connections. Relies on libtirpc's connection-oriented client over a connected socket.
+#include <errno.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+#include <openssl/crypto.h>
+
+#include <zq/messages.h>
+
+#include "core/connection.h"
+#include "core/request.h"
+#include "core/status.h"
+#include "text/mbutil.h"
+
+namespace {
+
+std::atomic<ZQClientCreator> gCreator{nullptr};
+
+// The socket of every client handle, taken by its owner when the handle is made. Asking the
+// handle itself from another thread would wait for the call in progress to end.
+std::mutex gFdMutex;
+std::unordered_map<const CLIENT *, int> &ClientFds() {
+    static auto *fds = new std::unordered_map<const CLIENT *, int>;
+    return *fds;
+}
+
+CLIENT *DefaultCreator(const char *server, unsigned int program, unsigned int version,
+                       unsigned int tcpPort, const char *netProtocol) {
+    if (tcpPort != 0) return ClientConnToPort(server, program, version, tcpPort);
+    return clnt_create(server, program, version, netProtocol);
+}
+
+bool AcceptedServerProgram(long n) {
+    return n == 0 || n == ZQ_PROGRAM_ADMIN || (n >= 390619 && n <= 390669) ||
+           (n >= 390680 && n <= 390694);
+}
+
+// One connect attempt to the first address of a family; the socket is the client's afterwards.
+CLIENT *ConnectFamily(const struct addrinfo *list, int family, unsigned int program,
+                      unsigned int version, unsigned int tcpPort) {
+    for (const struct addrinfo *ai = list; ai; ai = ai->ai_next) {
+        if (ai->ai_family != family) continue;
+        auto *addr = static_cast<struct sockaddr *>(dupmem(ai->ai_addr, ai->ai_addrlen));
+        if (addr == nullptr) return nullptr;
+        setport(addr, family, tcpPort);
+        CLIENT *client = nullptr;
+        int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && connect(fd, addr, ai->ai_addrlen) == 0) {
+            struct netbuf raddr = {static_cast<unsigned>(ai->ai_addrlen),
+                                   static_cast<unsigned>(ai->ai_addrlen), addr};
+            client = clnt_vc_create(fd, &raddr, program, version, 0, 0);
+            if (client) clnt_control(client, CLSET_FD_CLOSE, nullptr);
+        } else {
+            rpc_createerr.cf_stat = RPC_SYSTEMERROR;
+            rpc_createerr.cf_error.re_errno = errno;
+        }
+        if (client == nullptr && fd >= 0) close(fd);
+        free(addr);
+        return client;  // only the first address of the family is tried
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+void *dupmem(const void *src, size_t n) {
+    void *p = malloc(n ? n : 1);
+    if (p && n) memcpy(p, src, n);
+    return p;
+}
+
+void setport(struct sockaddr *sa, int fam, unsigned int tcpPort) {
+    if (fam == AF_INET)
+        reinterpret_cast<struct sockaddr_in *>(sa)->sin_port =
+            htons(static_cast<uint16_t>(tcpPort));
+    else if (fam == AF_INET6)
+        reinterpret_cast<struct sockaddr_in6 *>(sa)->sin6_port =
+            htons(static_cast<uint16_t>(tcpPort));
+}
+
+CLIENT *ClientConnToPort(const char *serverName, unsigned int rpcProgram, unsigned int rpcVersion,
+                         unsigned int tcpPort) {
+    if (serverName == nullptr) return nullptr;
+    struct addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    struct addrinfo *list = nullptr;
+    if (getaddrinfo(serverName, nullptr, &hints, &list) != 0 || list == nullptr) {
+        rpc_createerr.cf_stat = RPC_UNKNOWNHOST;
+        return nullptr;
+    }
+    // The transports in the order of the system's network paths: "tcp6", then "tcp".
+    CLIENT *client = ConnectFamily(list, AF_INET6, rpcProgram, rpcVersion, tcpPort);
+    if (client == nullptr) client = ConnectFamily(list, AF_INET, rpcProgram, rpcVersion, tcpPort);
+    freeaddrinfo(list);
+    return client;
+}
+
+void ZQSetClientCreatorForTest(ZQClientCreator creator) {
+    gCreator.store(creator);
+}
+
+CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
+                       unsigned int tcpPort, const char *netProtocol) {
+    ZQClientCreator creator = gCreator.load();
+    CLIENT *client =
+        (creator ? creator : DefaultCreator)(server, program, version, tcpPort, netProtocol);
+    int fd = -1;
+    if (client && clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) && fd >= 0) {
+        std::lock_guard<std::mutex> lock(gFdMutex);
+        ClientFds()[client] = fd;
+    }
+    return client;
+}
+
+void ZQForgetClient(const CLIENT *client) {
+    std::lock_guard<std::mutex> lock(gFdMutex);
+    ClientFds().erase(client);
+}
+
+void ZQDestroyClient(CLIENT **handle) {
+    ZQSessionControlBlock *pSCB = GetSessionControlBlockPtr(nullptr, nullptr);
+    if (handle == nullptr || *handle == nullptr) return;
+    if (pSCB) OSEnterCriticalSection(&pSCB->clientMutex);
+    CLIENT *client = *handle;
+    *handle = nullptr;
+    if (pSCB) OSLeaveCriticalSection(&pSCB->clientMutex);
+    if (client) {
+        ZQForgetClient(client);
+        clnt_destroy(client);
+    }
+}
+
+ZQServerSocket *GetServerSocketPtr(ZQSessionControlBlock *pSCB, const char *serverName) {
+    if (pSCB == nullptr || serverName == nullptr) return nullptr;
+    ZQServerSocket *p = pSCB->serverSocketPtr;
+    if (p && strcmp(p->server, serverName) == 0) return p;
+    for (p = pSCB->serverSocketList; p; p = p->next)
+        if (strcmp(p->server, serverName) == 0) break;
+    pSCB->serverSocketPtr = p;
+    if (p) return p;
+    p = static_cast<ZQServerSocket *>(calloc(1, sizeof(ZQServerSocket)));
+    if (p == nullptr) return nullptr;
+    mbstrncpy(p->server, serverName, ZQ_MAX_SERVER_SIZE);
+    p->server[ZQ_MAX_SERVER_SIZE] = '\0';
+    p->rpcVersion = ZQ_CURRENT_RPC_VERSION;
+    p->rpcVersionCMDB = ZQCMDBCurrentRPCVersion();
+    p->tcdRpcVersion = 2;
+    OSEnterCriticalSection(&pSCB->clientMutex);
+    p->next = pSCB->serverSocketList;
+    pSCB->serverSocketList = p;
+    OSLeaveCriticalSection(&pSCB->clientMutex);
+    pSCB->serverSocketPtr = p;
+    pSCB->switchFastSocket = pSCB->switchListSocket = FALSE;
+    return p;
+}
+
+ZQServerIdStruct *GetServerIdStruct(ZQSessionControlBlock *pSCB, const char *serverName) {
+    if (pSCB == nullptr || serverName == nullptr) return nullptr;
+    if (pSCB->currServerIdStruct && strcmp(pSCB->currServerIdStruct->server, serverName) == 0)
+        return pSCB->currServerIdStruct;
+    for (ZQServerIdStruct *p = pSCB->serverIdList; p; p = p->next)
+        if (strcmp(p->server, serverName) == 0) return p;
+    return nullptr;
+}
+
+unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType,
+                                      ZQBoolean *connection) {
+    ZQBoolean dummy;
+    if (connection == nullptr) connection = &dummy;
+    *connection = TRUE;
+    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, nullptr);
+    if (pSCB != nullptr) {
+        auto matches = [&](ZQConnectionStruct *c) {
+            return c != nullptr && strcmp(c->server, control->server) == 0;
+        };
+        ZQConnectionStruct *found = nullptr;
+        if (matches(pSCB->connectionPtr[ZQ_QUEUE_FAST]))
+            found = pSCB->connectionPtr[ZQ_QUEUE_FAST];
+        else if (matches(pSCB->connectionPtr[ZQ_QUEUE_ADMIN]))
+            found = pSCB->connectionPtr[ZQ_QUEUE_ADMIN];
+        for (unsigned q : {ZQ_QUEUE_FAST, ZQ_QUEUE_ADMIN})
+            for (ZQConnectionStruct *c = pSCB->connectionList[q]; c && !found; c = c->next)
+                if (matches(c)) found = c;
+        if (found) return apiType == 2 ? found->protocolVersionCMDB : found->protocolVersion;
+    }
+    *connection = FALSE;
+    return apiType == 2 ? ZQCMDBCurrentRPCVersion() : ZQ_CURRENT_RPC_VERSION;
+}
+
+CLIENT **GetRPCClientConnectPtr(ZQServerSocket *serverSocketPtr, int apiType) {
+    if (serverSocketPtr == nullptr) return nullptr;
+    return apiType == 2 ? &serverSocketPtr->clientCMDB : &serverSocketPtr->client;
+}
+
+void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode) {
+    if (pSCB == nullptr || serverCode >= ZQ_QUEUE_COUNT) return;
+    auto *legacy = reinterpret_cast<CLIENT **>(&pSCB->client[serverCode]);
+    if (*legacy == nullptr) return;
+    if (serverCode == ZQ_QUEUE_FAST)
+        for (ZQServerSocket *p = pSCB->serverSocketList; p; p = p->next)
+            if (p->client == *legacy) p->client = nullptr;
+    ZQDestroyClient(legacy);
+}
+
+void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode) {
+    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, nullptr);
+    if (pSCB) ZQClntDestroy(pSCB, serverCode);
+}
+
+int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int rpcProgramNum,
+                    ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, status);
+    if (pSCB == nullptr) return ZQ_RETURN_FATAL;
+    if (!AcceptedServerProgram(rpcProgramNum))
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 8201, "%d", rpcProgramNum);
+    if (port < 0 || port > 65535)
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 8202, "%d", port);
+    if (server == nullptr) server = control->server;
+    ZQServerSocket *p = GetServerSocketPtr(pSCB, server);
+    if (p == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+    auto newPort = static_cast<unsigned>(port), newProgram = static_cast<unsigned>(rpcProgramNum);
+    if (p->port == newPort && p->privateSocket == newProgram) return ZQ_RETURN_OK;
+    if (p->port != newPort && p->clientCMDB) ZQDestroyClient(&p->clientCMDB);
+    for (unsigned q = 0; q < ZQ_QUEUE_COUNT; ++q) {
+        if (strcmp(pSCB->server[q], p->server) == 0) {
+            pSCB->server[q][0] = '\0';
+            pSCB->socketNumber[q] = 0;
+        }
+        pSCB->client[q] = nullptr;
+    }
+    p->adminSocket = p->fastSocket = p->listSocket = p->privatePort = p->TCDPort = 0;
+    if (p->client) ZQDestroyClient(&p->client);
+    if (newProgram >= 390680 && newProgram <= 390694) p->privatePort = newPort;
+    if (newProgram == 0 || newProgram == ZQ_PROGRAM_ADMIN) p->TCDPort = newPort;
+    p->privateSocket = newProgram;
+    p->port = newPort;
+    return ZQ_RETURN_OK;
+}
+
+// Runs on another thread while the session's call may wait in the RPC library: it never frees a
+// handle. Shutting the socket down wakes the blocked call, which fails; its owner, seeing
+// networkConnClosed, destroys the handle. The client mutex keeps the handle alive meanwhile.
+int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    if (control == nullptr || !ZQIsLiveSession(control->sessionId))
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_SESSION, nullptr);
+    // The session is not bound to this thread: this thread may be running another one.
+    auto *pSCB = reinterpret_cast<ZQSessionControlBlock *>(control->sessionId);
+    bool found = false;
+    OSEnterCriticalSection(&pSCB->clientMutex);
+    for (ZQServerSocket *p = pSCB->serverSocketList; p; p = p->next) {
+        if (strcmp(p->server, control->server) != 0) continue;
+        found = true;
+        __atomic_store_n(&pSCB->networkConnClosed, TRUE, __ATOMIC_SEQ_CST);
+        __atomic_store_n(&pSCB->queryCancelled, TRUE, __ATOMIC_SEQ_CST);
+        std::lock_guard<std::mutex> lock(gFdMutex);
+        for (CLIENT *c : {p->client, p->clientCMDB}) {
+            auto it = c ? ClientFds().find(c) : ClientFds().end();
+            if (it != ClientFds().end()) shutdown(it->second, SHUT_RDWR);
+        }
+    }
+    OSLeaveCriticalSection(&pSCB->clientMutex);
+    if (!found) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+    return ZQ_RETURN_OK;
+}
+
+ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsigned int queue) {
+    size_t size = sizeof(ZQConnectionStruct);
+    if (queue == ZQ_QUEUE_LIST) size += ZQ_LIST_CACHE_IDS * sizeof(int32_t);
+    auto *c = static_cast<ZQConnectionStruct *>(calloc(1, size));
+    if (c == nullptr) return nullptr;
+    mbstrncpy(c->user, control->user, sizeof c->user - 1);
+    mbstrncpy(c->password, control->password, sizeof c->password - 1);
+    mbstrncpy(c->authString, control->authString, sizeof c->authString - 1);
+    mbstrncpy(c->server, control->server, sizeof c->server - 1);
+    c->localeInfo = control->localeInfo;
+    c->protocolVersion = ZQ_CURRENT_RPC_VERSION;
+    c->protocolVersionCMDB = ZQCMDBCurrentRPCVersion();
+    c->encryptAPICalls = TRUE;
+    c->securityPolicy = -1;
+    if (queue == ZQ_QUEUE_LIST)
+        for (int k = 0; k < ZQ_LIST_CACHE_IDS; ++k) c->listCacheIds[k] = -1;
+    return c;
+}
+
+void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys) {
+    for (ZQDataKeyStruct *k : {&keys->svrDataKey, &keys->cntDataKey}) {
+        if (k->keys) {
+            OPENSSL_cleanse(k->keys,
+                            k->keyBufferLen > 0 ? static_cast<size_t>(k->keyBufferLen) : 0);
+            free(k->keys);
+        }
+        OPENSSL_cleanse(k, sizeof *k);
+    }
+}
+
+void ZQFreeConnectionStruct(ZQConnectionStruct *conn) {
+    if (conn == nullptr) return;
+    ZQFreeDataKeys(&conn->clntKeyInfo);
+    OPENSSL_cleanse(conn->password, sizeof conn->password);
+    OPENSSL_cleanse(conn->authString, sizeof conn->authString);
+    free(conn);
+}
+
+void ZQUnlinkConnection(ZQSessionControlBlock *pSCB, unsigned int queue, ZQConnectionStruct *conn) {
+    for (ZQConnectionStruct **pp = &pSCB->connectionList[queue]; *pp; pp = &(*pp)->next) {
+        if (*pp == conn) {
+            *pp = conn->next;
+            break;
+        }
+    }
+    if (pSCB->connectionPtr[queue] == conn) pSCB->connectionPtr[queue] = nullptr;
+}
+
+}  // extern "C"

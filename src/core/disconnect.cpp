@@ -1,0 +1,148 @@
+// The end of a session's server connections: the current user is released on every connection
+// (on the fast queue only for a pooled session), then the connection, socket, identity and
+// impersonation records are freed. The releases run on a scratch copy of the control record, so
+// the caller's record never receives another connection's user, password or authentication.
+#include <stdlib.h>
+#include <string.h>
+
+#include <initializer_list>
+
+#include <openssl/crypto.h>
+
+#include <zq/messages.h>
+#include <zq/release.h>
+
+#include "core/request.h"
+#include "core/status.h"
+#include "text/mbutil.h"
+
+namespace {
+
+void ReleaseUser(ZQControlStruct *control, ZqReleaseCurrentUser12In *arg, unsigned int queue) {
+    ZQStatusList local = {0, nullptr};
+    void *out = nullptr;
+    ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
+    if (proc != nullptr)
+        ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE, queue, 1,
+                        &arg->control, arg, &out, &local);
+    FreeZQStatusList(&local, FALSE);
+}
+
+void SetName(char *dst, const char *src) {
+    mbstrncpy(dst, src, ZQ_MAX_ACCESS_NAME_SIZE);
+    dst[ZQ_MAX_ACCESS_NAME_SIZE] = '\0';
+}
+
+// A scratch control record of the session that speaks for one connection.
+void ScratchFor(ZQControlStruct *scratch, const ZQControlStruct *control,
+                const ZQConnectionStruct *conn) {
+    *scratch = *control;
+    scratch->cacheId = conn->cacheId;
+    memcpy(scratch->user, conn->user, sizeof scratch->user);
+    memcpy(scratch->password, conn->password, sizeof scratch->password);
+    memcpy(scratch->server, conn->server, sizeof scratch->server);
+    memcpy(scratch->authString, conn->authString, sizeof scratch->authString);
+}
+
+void ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsigned int queue,
+                       ZQConnectionStruct *conn) {
+    ZQControlStruct scratch;
+    ScratchFor(&scratch, control, conn);
+    ZqReleaseCurrentUser12In arg = {};
+    ZQStatusList local = {0, nullptr};
+    int rc = ZQLoadRPCControlStruct(&scratch, queue, 1, &arg.control, &local);
+    FreeZQStatusList(&local, FALSE);
+    SetName(arg.userName, scratch.user);
+    arg.cacheId = scratch.cacheId;
+    if (rc < ZQ_RETURN_ERROR) {
+        if (queue == ZQ_QUEUE_LIST) {
+            s->chunkSemaphore = 1;
+            for (int k = 0; k < ZQ_LIST_CACHE_IDS; ++k) {
+                if (conn->listCacheIds[k] == -1) continue;
+                arg.cacheId = conn->listCacheIds[k];
+                s->chunkRpc =
+                    k < 35 ? ZQ_PROGRAM_LIST + static_cast<unsigned>(k) : ZQ_PROGRAM_ADMIN;
+                if (arg.cacheId != 0) ReleaseUser(&scratch, &arg, queue);
+                ZQRPCCloseSocket(&scratch, ZQ_QUEUE_LIST);
+            }
+            s->chunkSemaphore = 0;
+        } else if (scratch.cacheId != 0) {
+            ReleaseUser(&scratch, &arg, queue);
+        }
+    }
+    OPENSSL_cleanse(&scratch, sizeof scratch);
+    ZQSessionOfControl(control, nullptr);
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_OK;
+    ZQResetStatusList(status);
+    ZQStatusList local = {0, nullptr};
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, &local);
+    FreeZQStatusList(&local, FALSE);
+    if (s == nullptr) return ZQ_RETURN_OK;
+
+    if (control->cacheId != 0) {
+        ZQSetImpersonatedUser(control, nullptr, &local);
+        FreeZQStatusList(&local, FALSE);
+    }
+    if (s->pooledSession) {
+        if (control->cacheId != 0) {
+            ZQControlStruct scratch = *control;
+            ZqReleaseCurrentUser12In arg = {};
+            ZQLoadRPCControlStruct(&scratch, ZQ_QUEUE_FAST, 1, &arg.control, &local);
+            FreeZQStatusList(&local, FALSE);
+            arg.control.cacheId = control->cacheId;
+            SetName(arg.userName, control->user);
+            arg.cacheId = control->cacheId;
+            ReleaseUser(&scratch, &arg, ZQ_QUEUE_FAST);
+            OPENSSL_cleanse(&scratch, sizeof scratch);
+            ZQSessionOfControl(control, nullptr);
+        }
+        return ZQ_RETURN_OK;
+    }
+
+    for (unsigned int q = 0; q < ZQ_QUEUE_COUNT; ++q) {
+        while (ZQConnectionStruct *conn = s->connectionList[q]) {
+            ReleaseConnection(s, control, q, conn);
+            ZQUnlinkConnection(s, q, conn);
+            ZQFreeConnectionStruct(conn);
+        }
+        s->connectionPtr[q] = nullptr;
+        if (s->client[q]) {
+            for (ZQServerSocket *p = s->serverSocketList; p; p = p->next)
+                if (p->client == s->client[q]) p->client = nullptr;
+            ZQRPCCloseSocket(control, q);
+        }
+    }
+    ZQDestroyClient(reinterpret_cast<CLIENT **>(&s->clientTC));
+    OSEnterCriticalSection(&s->clientMutex);
+    ZQServerSocket *sockets = s->serverSocketList;
+    s->serverSocketList = s->serverSocketPtr = nullptr;
+    OSLeaveCriticalSection(&s->clientMutex);
+    while (ZQServerSocket *p = sockets) {
+        sockets = p->next;
+        for (CLIENT *c : {p->client, p->clientCMDB}) {
+            if (c == nullptr) continue;
+            ZQForgetClient(c);
+            clnt_destroy(c);
+        }
+        free(p);
+    }
+    while (ZQServerIdStruct *id = s->serverIdList) {
+        s->serverIdList = id->next;
+        free(id);
+    }
+    s->currServerIdStruct = nullptr;
+    while (ZQImpersonatedUserStruct *imp = s->impersonatedUserList) {
+        s->impersonatedUserList = imp->next;
+        free(imp);
+    }
+    return ZQ_RETURN_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,154 @@
+/* The request core: the wire control record and its property list, the dispatcher with its
+ * step-down and retry rules, the RPC call wrapper, the key exchange, the workflow trace log and
+ * client-managed transactions. Relies on the generated wire records (zq_schema.h), the client
+ * stubs (reached through the stub table below) and the transport layer. */
+#ifndef ZQ_CORE_REQUEST_H
+#define ZQ_CORE_REQUEST_H
+
+#include <rpc/rpc.h>
+
+#include <zq/records_definition.h>
+
+#include "core/connection.h"
+#include "zq_schema.h"
+
+ZQ_EXTERN_C_BEGIN
+
+/* Every client stub has this shape: argument record and client handle in, result record (in a
+ * session slot) or NULL out. Callers hand the dispatcher the address of the stub pointer. */
+typedef void *(*ZQRPCProc)(void *argp, CLIENT *clnt);
+
+/* The stubs the core itself calls. Each defaults to the generated stub of protocol 21; a test
+ * puts fakes in their place. An entry that is NULL makes the call fail with 90. */
+typedef struct ZQCoreStubs {
+    ZQRPCProc getServerInfo;      /* zqgetserverinfo_21 */
+    ZQRPCProc getEncryptInfo;     /* zqgetencryptinfo_21 (always clear) */
+    ZQRPCProc keyExchangeBegin;   /* zqkeyexchangebegin_21 (always clear) */
+    ZQRPCProc keyExchangeFinal;   /* zqkeyexchangefinal_21 (always clear) */
+    ZQRPCProc releaseCurrentUser; /* zqreleasecurrentuser_21 */
+    ZQRPCProc beginTransaction;   /* zqbegintransaction_21 */
+    ZQRPCProc endTransaction;     /* zqendtransaction_21 */
+} ZQCoreStubs;
+ZQCoreStubs *ZQGetCoreStubs(void);
+/* Puts every entry back to its generated stub. */
+void ZQResetCoreStubs(void);
+/* TRUE for the stubs whose records begin with no control record. */
+ZQBoolean ZQStubHasNoControl(ZQRPCProc proc);
+ZQBoolean ZQStubIsBulkEntry21(ZQRPCProc proc);
+ZQRPCProc ZQDummyStatusOnlyStub(void);
+ZQRPCProc ZQGetEncryptInfo8Stub(void);
+/* Where the status list lies in a stub's result record, or NULL. */
+ZQStatusList *ZQCoreGetStatus(ZQRPCProc rpcProc, void *result);
+/* Installs the size-limit and encryption steps into zq_clnt_call (once per process). */
+void ZQInstallCallHooks(void);
+
+/* Version mappers, when they are linked in; NULL for a version without one. */
+typedef void *(*ZQVersionMapper)(ZQRPCProc *rpcProc, void *record);
+ZQVersionMapper ZQArgumentMapper(unsigned int version);
+ZQVersionMapper ZQResponseMapper(unsigned int version);
+void ZQCleanParmIn(ZQRPCProc rpcProc, void *parmIn);
+
+/* Wire control record helpers. */
+void CleanLocaleInfo11(ZQRPCProc rpcProc, void *parmOut);
+void CleanControlStruct12(ZQRPCProc rpcProc, void *parmOut);
+void FreeCtrlStruct12Allocations(ZqControlStruct12 *ctrl12);
+void FreeZqControlStruct12(ZqControlStruct12 *value, ZQBoolean freeStruct);
+int ZqCopyControlStruct12(ZqControlStruct12 *des, const ZqControlStruct12 *src);
+
+/* Dispatcher. */
+ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+                          ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag, int timeout,
+                          int timeoutError, unsigned int serverCode, int apiType,
+                          ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
+                          ZQStatusList *status);
+ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+                           ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
+                           int timeout, int timeoutError, unsigned int serverCode, int apiType,
+                           ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
+                           ZQStatusList *status);
+ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+                             ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
+                             int timeout, int timeoutError, unsigned int serverCode, int apiType,
+                             void *parmIn, void **parmOut, ZQStatusList *status);
+
+typedef void *(*ZQCMDBMapHook)(ZQRPCProc *rpcProc, void *record, int version);
+ZQCMDBMapHook GetCMDBMapArgumentHook(void);
+void SetCMDBMapArgumentHook(ZQCMDBMapHook hook);
+ZQCMDBMapHook GetCMDBMapResponseHook(void);
+void SetCMDBMapResponseHook(ZQCMDBMapHook hook);
+void SetCMDBCurrentRPCVersion(unsigned int version);
+void SetCMDBMinRPCVersion(unsigned int version);
+unsigned int ZQCMDBCurrentRPCVersion(void);
+unsigned int ZQCMDBMinRPCVersion(void);
+
+/* zq_clnt_call with the request core's hooks installed (the stubs' own call). */
+int ZQClientCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, void *argsp, xdrproc_t xres,
+                 void *resp);
+
+/* Control record loading and saving. */
+int ZQLoadRPCControlStruct(ZQControlStruct *control, unsigned int serverCode, int apiType,
+                           ZqControlStruct12 *controlOut, ZQStatusList *status);
+int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, int apiType,
+                            ZqControlStruct12 *controlOut, ZQBoolean lockSession,
+                            ZQStatusList *status);
+unsigned int GetServerCode(ZQControlStruct *control, unsigned int rpcSocketNumber,
+                           ZQServerSocket *serverSocketPtr, unsigned int serverCode, int apiType,
+                           ZQBoolean *firstListConn);
+void ZQRPCSaveControlStruct(ZQControlStruct *control, unsigned int serverCode);
+int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBoolean lockSession,
+                  ZQStatusList *status);
+int GetInitServerInfo(ZQControlStruct *control, ZQServerIdStruct *record, ZQBoolean initCheck,
+                      ZQBoolean lockSession, ZQStatusList *status);
+void RecordServerProductVersion(const char *version, ZQServerIdStruct *record);
+int CompareServerProductVersion(const ZQServerIdStruct *serverIdPtr, unsigned int majorVersion,
+                                unsigned int minorVersion, unsigned int maintVersion,
+                                unsigned int patchVersion);
+
+/* Control property list. */
+ZQBoolean ZQLoadRPCControlStructPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                                         ZQStatusList *status);
+int GrowV12ReservedPropList(unsigned int count, ZqControlStruct12 *controlRPC,
+                            ZQStatusList *status);
+int ZQLoadGuidIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                           ZQStatusList *status);
+int ZQLoadImpersonatedUserIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                                       ZQStatusList *status);
+int LoadTransactionHandleIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                                      ZQStatusList *status);
+int LoadOverlayGroupIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                                 ZQStatusList *status);
+int LoadGranularOverlayModeIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                                        ZQStatusList *status);
+int LoadEndClientIPAddrIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                                    ZQStatusList *status);
+int LoadServiceMessageIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                                   ZQStatusList *status);
+int LoadTenantIdIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlRPC,
+                             ZQStatusList *status);
+
+/* Workflow trace log and call timing. */
+int ProcessWorkflowTraceLog(ZQControlStruct *control, ZQStatusList *status);
+int LogApiTime(ZQControlStruct *control, const char *messageText, ZQStatusList *status);
+
+/* Client-managed transactions. */
+int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transactionHandle,
+                                    ZQStatusList *status);
+int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptions,
+                                  ZQStatusList *status);
+int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transactionHandle,
+                                  ZQStatusList *status);
+int ZQRemoveClientManagedTransaction(ZQControlStruct *control, ZQStatusList *status);
+int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *control,
+                                   ZQStatusList *status);
+int RemoveTransactionHandleFromControl(ZQControlStruct *control, ZQStatusList *status);
+
+/* Server information calls the core needs. */
+int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
+                     ZQServerInfoList *serverInfo, ZQBoolean passCtrlPropList,
+                     ZQBoolean lockSession, ZQStatusList *status);
+int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicKey *svrPublicKey,
+                     int *dataEncryptAlg, ZQBoolean lockSession, ZQStatusList *status);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,88 @@
+// The request core's steps of zq_clnt_call, installed as its hooks: the size limit of the
+// current server and, on an encrypted connection, the argument encoded and encrypted into the
+// request envelope under the procedure number with bit 0x8000, and the reply envelope opened the
+// same way. A failure to pack or unpack the envelope is a failed call, never a success.
+#include <stdlib.h>
+
+#include <mutex>
+
+#include <zq/messages.h>
+
+#include "core/request.h"
+#include "stubs/stub_call.h"
+#include "transport/provider_switch.h"
+#include "transport/xdr_packaging.h"
+
+namespace {
+
+constexpr struct timeval kFixedTimeout = {ZQ_STUB_TIMEOUT_SECONDS, 0};
+
+uint32_t RequestSizeLimit(ZQSessionControlBlock *s) {
+    return s->currServerIdStruct ? s->currServerIdStruct->rpcClientXDRSizeLimit : 0;
+}
+
+bool EncryptsCalls(const ZQSessionControlBlock *s) {
+    const ZQServerSocket *sock = s->serverSocketPtr;
+    unsigned int v = sock ? sock->rpcVersion : 0;
+    bool possible = v >= 10 || (v >= 8 && loadedEncryptionLibrary.load(std::memory_order_acquire));
+    if (!possible || s->currentServerCode >= ZQ_QUEUE_COUNT) return false;
+    const ZQConnectionStruct *conn = s->connectionPtr[s->currentServerCode];
+    return conn != nullptr && conn->encryptAPICalls;
+}
+
+int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_t xargs,
+                  caddr_t argsp, xdrproc_t xres, caddr_t resp) {
+    if (!EncryptsCalls(s)) return ZQ_CLNT_CALL_CLEAR;
+    // One copy of the keys serves the whole call, whatever happens to the connection meanwhile.
+    const ZQClntKeyInfoStruct keys = s->connectionPtr[s->currentServerCode]->clntKeyInfo;
+    if (keys.svrDataKey.keys == nullptr) {
+        s->encRedoKeyExchange = TRUE;
+        return ZQ_CLNT_CALL_REFUSED;
+    }
+    unsigned char *buffer = nullptr;
+    unsigned int length = 0;
+    if (XdrAndEncrypt(&s->encryptStruct, &keys.cntDataKey, xargs, argsp, &buffer, &length) != 0) {
+        free(buffer);
+        return ZQ_CLNT_CALL_FAILED;
+    }
+    ZqEncryptRPCCntToSvr request = {};
+    request.in.in_len = length;
+    request.in.in_val = reinterpret_cast<char *>(buffer);
+    request.sessionId = keys.sessionId;
+    ZqEncryptRPCSvrToCnt reply = {};
+    ZQBoolean saved = s->skipSvrClntBytesConversion;
+    s->skipSvrClntBytesConversion = TRUE;
+    enum clnt_stat st = CLNT_CALL(
+        rh, proc | ZQ_ENCRYPTED_PROC_BIT, reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCCntToSvr),
+        reinterpret_cast<caddr_t>(&request), reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
+        reinterpret_cast<caddr_t>(&reply), kFixedTimeout);
+    s->skipSvrClntBytesConversion = saved;
+    free(buffer);
+    if (st != RPC_SUCCESS) return ZQ_CLNT_CALL_FAILED;
+    int rc = UnxdrAndDecrypt(&s->encryptStruct, &keys.svrDataKey, xres,
+                             reinterpret_cast<unsigned char *>(reply.out.out_val),
+                             reply.out.out_len, resp);
+    clnt_freeres(rh, reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
+                 reinterpret_cast<caddr_t>(&reply));
+    return rc == 0 ? ZQ_CLNT_CALL_OK : ZQ_CLNT_CALL_FAILED;
+}
+
+const ZqClntCallHooks kHooks = {RequestSizeLimit, EncryptedCall};
+std::once_flag gInstallOnce;
+
+}  // namespace
+
+extern "C" {
+
+void ZQInstallCallHooks(void) {
+    std::call_once(gInstallOnce, [] { ZqSetClntCallHooks(&kHooks); });
+}
+
+int ZQClientCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, void *argsp, xdrproc_t xres,
+                 void *resp) {
+    ZQInstallCallHooks();
+    return zq_clnt_call(rh, proc, xargs, static_cast<caddr_t>(argsp), xres,
+                        static_cast<caddr_t>(resp), kFixedTimeout);
+}
+
+}  // extern "C"

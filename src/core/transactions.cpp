@@ -1,0 +1,155 @@
+// Client-managed transactions: the handle of the database transaction in force on a server is
+// kept in the session's identity record of that server and travels with every call to it in
+// the control property list. Begin and End ask the server; Set and Remove act locally.
+#include <stdlib.h>
+#include <string.h>
+
+#include <zq/messages.h>
+
+#include "core/request.h"
+#include "core/status.h"
+#include "text/mbutil.h"
+
+extern "C" int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status);
+
+namespace {
+
+constexpr int kMsgTransactionInForce = 899;
+constexpr int kMsgNoTransactionHandle = 9905;
+constexpr unsigned int kFirstTransactionVersion = 18;
+
+bool ServerTooOld(ZQControlStruct *control, ZQStatusList *status) {
+    ZQBoolean connection = FALSE;
+    if (GetServerProtocolVersion(control, 1, &connection) >= kFirstTransactionVersion) return false;
+    ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, "");
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *control,
+                                   ZQStatusList *) {
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
+    if (id && transactionHandle && *transactionHandle) {
+        mbstrncpy(id->transactionHandle, *transactionHandle, ZQ_TRANSACTION_HANDLE_SIZE);
+        id->transactionHandle[ZQ_TRANSACTION_HANDLE_SIZE] = '\0';
+    }
+    return 0;
+}
+
+int RemoveTransactionHandleFromControl(ZQControlStruct *control, ZQStatusList *) {
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
+    if (id) id->transactionHandle[0] = '\0';
+    return 0;
+}
+
+int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transactionHandle,
+                                    ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    if (transactionHandle == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
+    *transactionHandle = nullptr;
+    int rc = ZQCoreValidateControl(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
+    ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
+    if (id && id->transactionHandle[0] != '\0')
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgTransactionInForce, "");
+
+    ZqControlOnly14In arg = {};
+    rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, 1, &arg.control, status);
+    if (rc > ZQ_RETURN_WARNING) return rc;
+    void *result = nullptr;
+    ZQRPCProc proc = ZQGetCoreStubs()->beginTransaction;
+    if (!ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal,
+                         ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST, 1, &arg.control, &arg, &result,
+                         status))
+        return ZQ_RETURN_ERROR;
+    auto *out = static_cast<ZqBeginTransaction18Out *>(result);
+    control->cacheId = out->control.cacheId;
+    control->operationTime = out->control.operationTime;
+    ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
+    MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), status, status);
+
+    // A reply without a handle leaves no transaction in force: that is an error, not success.
+    u_int len = out->dbTransactionHandle.dbTransactionHandle_len;
+    if (len == 0 || out->dbTransactionHandle.dbTransactionHandle_val == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgNoTransactionHandle, "");
+    char *handle = static_cast<char *>(malloc(static_cast<size_t>(len) + 1));
+    if (handle == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgNoTransactionHandle, "");
+    memcpy(handle, out->dbTransactionHandle.dbTransactionHandle_val, len);
+    handle[len] = '\0';
+    free(out->dbTransactionHandle.dbTransactionHandle_val);
+    out->dbTransactionHandle.dbTransactionHandle_val = nullptr;
+    out->dbTransactionHandle.dbTransactionHandle_len = 0;
+    if (SaveTransactionHandleInControl(&handle, control, status) != 0) {
+        free(handle);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgNoTransactionHandle, "");
+    }
+    *transactionHandle = handle;
+    return ZQStatusListType(status);
+}
+
+int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptions,
+                                  ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    int rc = ZQCoreValidateControl(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
+    ZqEndTransaction14In arg = {};
+    rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, 1, &arg.control, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    arg.transactionOperation = static_cast<u_int>(transactionOptions);
+    void *result = nullptr;
+    ZQRPCProc proc = ZQGetCoreStubs()->endTransaction;
+    if (!ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal,
+                         ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST, 1, &arg.control, &arg, &result,
+                         status))
+        return ZQ_RETURN_ERROR;
+    auto *out = static_cast<ZqStatusOnly12Out *>(result);
+    control->cacheId = out->control.cacheId;
+    control->operationTime = out->control.operationTime;
+    MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), status, status);
+    RemoveTransactionHandleFromControl(control, status);
+    return ZQStatusListType(status);
+}
+
+int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transactionHandle,
+                                  ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
+    int rc = ZQCoreValidateControl(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    char *handle = const_cast<char *>(transactionHandle);
+    SaveTransactionHandleInControl(&handle, control, status);
+    return ZQStatusListType(status);
+}
+
+int ZQRemoveClientManagedTransaction(ZQControlStruct *control, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    int rc = ZQCoreValidateControl(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    RemoveTransactionHandleFromControl(control, status);
+    return ZQStatusListType(status);
+}
+
+}  // extern "C"

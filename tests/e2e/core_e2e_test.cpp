@@ -1,0 +1,349 @@
+// End-to-end tests of the request core against the loopback test server zqtestd: first contact
+// with the key exchange, encrypted calls, the request-size limit, version refusals, the
+// authentication-refusal rules, time-outs, dropped connections, closing a blocked call from a
+// second thread, transactions, impersonation, the workflow trace and several sessions at once.
+// The server is found at $ZQTESTD or in the build tree; without it the tests are skipped.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <zq/zq.h>
+
+#include "core/request.h"
+
+extern char **environ;
+
+namespace {
+
+std::string ServerPath() {
+    const char *env = getenv("ZQTESTD");
+    std::string path = env ? env : std::string(ZQ_TEST_BINARY_DIR) + "/server/zqtestd";
+    return access(path.c_str(), X_OK) == 0 ? path : "";
+}
+
+// One zqtestd for one test: started with the test's options, a call log and a control file.
+class TestServer {
+  public:
+    bool Start(std::vector<std::string> options) {
+        std::string path = ServerPath();
+        if (path.empty()) return false;
+        char dir[] = "/tmp/zqe2eXXXXXX";
+        if (mkdtemp(dir) == nullptr) return false;
+        dir_ = dir;
+        std::ofstream(ControlFile()).close();
+        std::vector<std::string> args = {path, "--log", LogFile(), "--control-file", ControlFile()};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char *> argv;
+        for (auto &a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe(out) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        int rc = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (rc != 0) return false;
+        FILE *f = fdopen(out[0], "r");
+        char line[128];
+        while (f && fgets(line, sizeof line, f))
+            if (sscanf(line, "ZQTESTD PORT %u", &port_) == 1) break;
+        if (f) fclose(f);
+        return port_ != 0;
+    }
+    ~TestServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (!dir_.empty()) {
+            unlink(LogFile().c_str());
+            unlink(ControlFile().c_str());
+            rmdir(dir_.c_str());
+        }
+    }
+    void Faults(const std::string &lines) { std::ofstream(ControlFile()) << lines; }
+    std::string Log() const {
+        std::ifstream in(LogFile());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int Count(const std::string &what) const {
+        std::string log = Log();
+        int n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    }
+    unsigned int port() const { return port_; }
+
+  private:
+    std::string LogFile() const { return dir_ + "/calls.log"; }
+    std::string ControlFile() const { return dir_ + "/faults"; }
+    pid_t pid_ = -1;
+    unsigned int port_ = 0;
+    std::string dir_;
+};
+
+class CoreE2E : public ::testing::Test {
+  protected:
+    void Open(std::vector<std::string> options = {}) {
+        if (!server.Start(std::move(options))) GTEST_SKIP() << "zqtestd is not built";
+        setenv("ZQTCPPORT", std::to_string(server.port()).c_str(), 1);
+        memset(&control, 0, sizeof control);
+        strcpy(control.user, "Demo");
+        strcpy(control.password, "pw");
+        strcpy(control.server, "127.0.0.1");
+        ASSERT_LT(ZQInitialization(&control, &status), 2);
+        unsetenv("ZQTCPPORT");
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        if (control.sessionId) ZQTermination(&control, &status);
+        Reset();
+    }
+    void Reset() { FreeZQStatusList(&status, FALSE); }
+    ZQSessionControlBlock *block() { return GetSessionControlBlockPtr(&control, nullptr); }
+    int Info(unsigned int count = 1) {
+        std::vector<unsigned int> options(count, 4);
+        ZQServerInfoRequestList request = {count, options.data()};
+        ZQServerInfoList info = {0, nullptr};
+        Reset();
+        int rc = ZQGetServerInfo(&control, &request, &info, &status);
+        FreeZQServerInfoList(&info, FALSE);
+        return rc;
+    }
+    bool Has(int number) const {
+        for (unsigned i = 0; i < status.numItems; ++i)
+            if (status.statusList[i].messageNum == number) return true;
+        return false;
+    }
+    TestServer server;
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+};
+
+}  // namespace
+
+// Opens the session against a new server, or ends the test (skipped without zqtestd).
+#define OPEN(...)                                     \
+    do {                                              \
+        Open(__VA_ARGS__);                            \
+        if (IsSkipped() || HasFatalFailure()) return; \
+    } while (0)
+
+TEST_F(CoreE2E, FirstContactRunsTheKeyExchangeAndCallsTravelEncrypted) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    ASSERT_EQ(Info(), 0);
+    EXPECT_EQ(server.Count("proc=95 enc=0"), 1);
+    EXPECT_EQ(server.Count("proc=96 enc=0"), 1);
+    EXPECT_EQ(server.Count("proc=36 enc=1"), 3) << server.Log();  // first contact's and ours
+    EXPECT_EQ(server.Count("proc=36 enc=0"), 0);
+}
+
+TEST_F(CoreE2E, PolicyNoneTravelsClear) {
+    OPEN({"--encrypt-policy", "2"});
+    ASSERT_EQ(Info(), 0);
+    EXPECT_EQ(server.Count("proc=95"), 0);
+    EXPECT_EQ(server.Count("proc=36 enc=0"), 2);
+}
+
+TEST_F(CoreE2E, RequestsOverTheServersLimitAreRefusedBeforeSending) {
+    OPEN({"--xdr-size-limit", "2000"});
+    ASSERT_EQ(Info(), 0);
+    int sent = server.Count("proc=36");
+    EXPECT_EQ(Info(600), 2);
+    EXPECT_TRUE(Has(9008));
+    EXPECT_EQ(server.Count("proc=36"), sent);
+}
+
+TEST_F(CoreE2E, OlderServerStepsDownAndFailsUntilTheMappersExist) {
+    OPEN({"--version", "20"});
+    EXPECT_EQ(Info(), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED));
+}
+
+TEST_F(CoreE2E, AuthenticationRefusalRunsOneNewKeyExchangeThenGives9002) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    server.Faults("auth,proc=36,count=1\n");
+    EXPECT_EQ(Info(), 0);
+    EXPECT_EQ(server.Count("proc=95"), 2);
+    server.Faults("auth,proc=36,count=2\n");
+    EXPECT_EQ(Info(), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_AUTH_REFUSED));
+}
+
+TEST_F(CoreE2E, TimeOutGivesTheCallsMessageAndIsNotRepeated) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    block()->timeoutNormal = 1;
+    server.Faults("noreply,proc=36\n");
+    int before = server.Count("proc=36");
+    EXPECT_EQ(Info(), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_TIMEOUT_READ));
+    EXPECT_EQ(server.Count("proc=36"), before + 1);
+}
+
+TEST_F(CoreE2E, DroppedConnectionReconnectsOnce) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    server.Faults("drop,proc=36,count=1\n");
+    EXPECT_EQ(Info(), 0);
+}
+
+TEST_F(CoreE2E, CloseNetworkConnectionsEndsABlockedCallFromAnotherThread) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    server.Faults("noreply,proc=36\n");
+    ZQControlStruct other = control;
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ZQStatusList st = {0, nullptr};
+        ZQCloseNetworkConnections(&other, &st);
+        FreeZQStatusList(&st, FALSE);
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Info(), 2);
+    closer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    server.Faults("");
+    EXPECT_EQ(Info(), 0) << "the next call connects again";
+}
+
+TEST_F(CoreE2E, TransactionsBeginTravelAndEnd) {
+    OPEN();
+    char *handle = nullptr;
+    ASSERT_EQ(ZQBeginClientManagedTransaction(&control, &handle, &status), 0);
+    ASSERT_NE(handle, nullptr);
+    std::string txn = handle;
+    free(handle);
+    ASSERT_EQ(Info(), 0);
+    EXPECT_GE(server.Count("txn=" + txn), 1) << server.Log();
+    Reset();
+    EXPECT_EQ(ZQEndClientManagedTransaction(&control, 1, &status), 0);
+    ASSERT_EQ(Info(), 0);
+    EXPECT_GE(server.Count("txn=-"), 1);
+}
+
+TEST_F(CoreE2E, ImpersonatedUserTravelsWithTheNextCall) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    ASSERT_EQ(ZQSetImpersonatedUser(&control, "Bob", &status), 0);
+    ASSERT_EQ(Info(), 0);
+    EXPECT_EQ(server.Count("imp=Bob"), 1) << server.Log();
+}
+
+TEST_F(CoreE2E, WorkflowTraceReachesTheLog) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    FILE *trace = tmpfile();
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(ZQSetLogging(&control, 0x01, 0x01, trace, &status), 0);
+    server.Faults("trace,proc=36,text=<FLTR> hello\n");
+    EXPECT_EQ(Info(), 0);
+    EXPECT_FALSE(Has(ZQ_NOTE_WORKFLOW_TRACE)) << "taken out of the list";
+    fflush(trace);
+    rewind(trace);
+    char text[256] = "";
+    size_t n = fread(text, 1, sizeof text - 1, trace);
+    text[n] = '\0';
+    EXPECT_NE(strstr(text, "<FLTR> hello"), nullptr) << text;
+    ZQSetLogging(&control, 0, 0, nullptr, &status);
+    fclose(trace);
+}
+
+TEST_F(CoreE2E, SeveralSessionsOnSeveralThreads) {
+    OPEN();
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            ZQControlStruct c = control;
+            c.sessionId = 0;
+            snprintf(c.user, sizeof c.user, "User%d", t);
+            ZQStatusList st = {0, nullptr};
+            if (ZQInitialization(&c, &st) >= 2) return;
+            GetSessionControlBlockPtr(&c, nullptr)->rpcTcpPort = server.port();
+            unsigned int options[] = {4};
+            ZQServerInfoRequestList request = {1, options};
+            int ok = 0;
+            for (int i = 0; i < 10; ++i) {
+                ZQServerInfoList info = {0, nullptr};
+                FreeZQStatusList(&st, FALSE);
+                if (ZQGetServerInfo(&c, &request, &info, &st) == 0 && info.numItems == 1) ++ok;
+                FreeZQServerInfoList(&info, FALSE);
+            }
+            if (ok == 10) ++good;
+            FreeZQStatusList(&st, FALSE);
+            ZQTermination(&c, &st);
+            FreeZQStatusList(&st, FALSE);
+        });
+    for (auto &t : threads) t.join();
+    EXPECT_EQ(good, 4);
+}
+
+// A bad-credential refusal never sends the call in clear when the server requires encryption;
+// under an optional policy it does, and the caller gets the warning.
+TEST_F(CoreE2E, BadCredentialsNeverDowngradeARequiredPolicy) {
+    OPEN({"--encrypt-policy", "1"});
+    ASSERT_EQ(Info(), 0);
+    server.Faults("auth,proc=36,reason=1,count=1\n");
+    EXPECT_EQ(Info(), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_AUTH_REFUSED));
+    EXPECT_EQ(server.Count("proc=36 enc=0"), 0) << server.Log();
+}
+
+TEST_F(CoreE2E, BadCredentialsUnderAnOptionalPolicyFallBackWithAWarning) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    server.Faults("auth,proc=36,reason=1,count=1\n");
+    EXPECT_EQ(Info(), 1);
+    EXPECT_TRUE(Has(ZQ_WARN_CLEAR_FALLBACK));
+    EXPECT_EQ(server.Count("proc=36 enc=0"), 1) << server.Log();
+}
+
+TEST_F(CoreE2E, DebugQueuesNamingTheSessionsProgramRaiseTheTimeOuts) {
+    OPEN({"--debug-queues", "390600;390620"});
+    ASSERT_EQ(Info(), 0);
+    EXPECT_EQ(block()->timeoutNormal, 86400);
+    EXPECT_EQ(block()->timeoutXLong, 86400);
+}
+
+// 333 unknown: the nine options fail with 123, the seven (without 305 and 333) are answered.
+TEST_F(CoreE2E, UnknownOptionShortensTheFirstRequest) {
+    OPEN({"--unknown-option", "333", "--language", "ja_JP.SJIS"});
+    ASSERT_EQ(Info(), 0);
+    ZQServerIdStruct *id = GetServerIdStruct(block(), "127.0.0.1");
+    ASSERT_NE(id, nullptr);
+    EXPECT_STREQ(id->language, "ja_JP.SJIS");
+    EXPECT_EQ(id->serverMajorVersion, 9u);
+}
+
+// A byte-list option reaches the caller in the caller's byte-list layout.
+TEST_F(CoreE2E, ByteListOptionArrivesInTheCallersLayout) {
+    OPEN();
+    unsigned int options[] = {129};
+    ZQServerInfoRequestList request = {1, options};
+    ZQServerInfoList info = {0, nullptr};
+    ASSERT_EQ(ZQGetServerInfo(&control, &request, &info, &status), 0);
+    ASSERT_EQ(info.numItems, 1u);
+    ASSERT_EQ(info.serverInfoList[0].value.dataType, 9u);
+    ASSERT_NE(info.serverInfoList[0].value.u.byteListVal, nullptr);
+    EXPECT_EQ(info.serverInfoList[0].value.u.byteListVal->numItems, 84u);
+    FreeZQServerInfoList(&info, FALSE);
+}
