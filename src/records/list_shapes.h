@@ -150,6 +150,14 @@ inline int CopyText(char **member, const char *src) {
     return *member ? 0 : ZQ_ERROR_COPY_NO_MEMORY;
 }
 
+// The end of a record's release: freeStruct TRUE frees the record, FALSE leaves it zeroed.
+inline void Finish(void *record, size_t size, ZQBoolean freeStruct) {
+    if (freeStruct)
+        ZQRecordFree(record);
+    else
+        memset(record, 0, size);
+}
+
 // Frees a text member and clears it.
 inline void FreeText(char **member) {
     ZQRecordFree(*member);

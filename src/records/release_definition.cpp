@@ -8,16 +8,10 @@
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
+using zq::records::Finish;
 using zq::records::FreeText;
 
 namespace {
-
-void Finish(void *record, size_t size, ZQBoolean freeStruct) {
-    if (freeStruct)
-        ZQRecordFree(record);
-    else
-        memset(record, 0, size);
-}
 
 void ReleaseEnumLimits(ZQEnumLimitsStruct *limits) {
     switch (limits->listStyle) {

@@ -8,6 +8,7 @@
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
+using zq::records::Finish;
 using zq::records::FreeText;
 
 namespace {
@@ -19,13 +20,6 @@ bool OwnsCurrencyField(unsigned tag) {
 
 bool HasDirPath(unsigned archiveType) {
     return (archiveType & (ZQ_ARCHIVE_XML | ZQ_ARCHIVE_ZQX)) != 0;
-}
-
-void Finish(void *record, size_t size, ZQBoolean freeStruct) {
-    if (freeStruct)
-        ZQRecordFree(record);
-    else
-        memset(record, 0, size);
 }
 
 // The value-or-arithmetic operands of both multi-form families differ only in the arithmetic
