@@ -14,54 +14,14 @@
 #include "wire/xdr_convert.h"
 #include "wire/xdr_primitives.h"
 #include "wire/xdr_session.h"
+#include "fuzz_session.h"
 #include "zq_schema.h"
 
 namespace deffuzz {
 
-// ASCII passes, other bytes are dropped or doubled, so growing and shrinking texts run without
-// a real converter.
-int FuzzConvert(const char *src, int from, char *dst, size_t dstSize, int to) {
-    size_t n = 0;
-    for (const char *p = src; *p && n + 3 < dstSize; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x80)
-            dst[n++] = static_cast<char>(c);
-        else if (to == ZQ_CODESET_UTF8) {
-            dst[n++] = '\xC3';
-            dst[n++] = '\xA9';
-        } else if (from == ZQ_CODESET_UTF8 && (c & 0xC0) == 0xC0)
-            dst[n++] = '\xE9';
-    }
-    dst[n] = '\0';
-    return 1;
-}
+using zqfuzz::DecodeAndFree;
 
-ZQSessionControlBlock *Block() {
-    static ZQSessionControlBlock *block = [] {
-        auto *b = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
-        b->magicNumber = ZQ_SESSION_MAGIC;
-        ZQRegisterSession(b);
-        return b;
-    }();
-    // Bound on every input: a test program may have bound another session in between.
-    ZQControlStruct control{};
-    control.sessionId = reinterpret_cast<uintptr_t>(block);
-    GetSessionControlBlockPtr(&control, nullptr);
-    ZqWireSetConverterForTest(FuzzConvert);
-    return block;
-}
-
-template <class T>
-void DecodeAndFree(xdrproc_t proc, const uint8_t *data, size_t size) {
-    T record;
-    memset(&record, 0, sizeof record);
-    XDR xdrs;
-    xdrmem_create(&xdrs, const_cast<char *>(reinterpret_cast<const char *>(data)),
-                  static_cast<u_int>(size), XDR_DECODE);
-    proc(&xdrs, &record, ~0u);
-    xdr_destroy(&xdrs);
-    xdr_free(proc, reinterpret_cast<char *>(&record));
-}
+inline ZQSessionControlBlock *Block() { return zqfuzz::FuzzSession(); }
 
 #define FUZZ(type) DecodeAndFree<type>(reinterpret_cast<xdrproc_t>(xdr_##type), data, size)
 

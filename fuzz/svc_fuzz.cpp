@@ -11,40 +11,12 @@
 #include "wire/xdr_convert.h"
 #include "wire/xdr_primitives.h"
 #include "wire/xdr_session.h"
+#include "fuzz_session.h"
 #include "zq_schema.h"
 
 namespace {
 
-// ASCII passes, other bytes become one two-byte character or are dropped: the converting paths
-// run without a real converter.
-int FuzzConvert(const char *src, int, char *dst, size_t dstSize, int to) {
-    size_t n = 0;
-    for (const char *p = src; *p && n + 3 < dstSize; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x80) {
-            dst[n++] = static_cast<char>(c);
-        } else if (to == ZQ_CODESET_UTF8) {
-            dst[n++] = '\xC3';
-            dst[n++] = '\xA9';
-        }
-    }
-    dst[n] = '\0';
-    return 1;
-}
-
-ZQSessionControlBlock *Block() {
-    static ZQSessionControlBlock *block = [] {
-        auto *b = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
-        b->magicNumber = ZQ_SESSION_MAGIC;
-        ZQRegisterSession(b);
-        ZQControlStruct control{};
-        control.sessionId = reinterpret_cast<uintptr_t>(b);
-        GetSessionControlBlockPtr(&control, nullptr);
-        ZqWireSetConverterForTest(FuzzConvert);
-        return b;
-    }();
-    return block;
-}
+ZQSessionControlBlock *Block() { return zqfuzz::FuzzSession(); }
 
 template <class T>
 void DecodeAndFree(ZQSessionControlBlock *block, bool_t (*proc)(XDR *, T *), const uint8_t *data,
