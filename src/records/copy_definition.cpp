@@ -16,19 +16,11 @@ using zq::records::CopyItemList;
 using zq::records::CopyPointed;
 using zq::records::CopyText;
 using zq::records::NullForm;
+using zq::records::Settle;
 
 namespace {
 
 constexpr int kNoMemory = ZQ_ERROR_COPY_NO_MEMORY;
-
-template <typename T, typename Release>
-int Settle(T *des, int rc, Release release) {
-    if (rc != 0) {
-        release(des, FALSE);
-        memset(des, 0, sizeof *des);
-    }
-    return rc;
-}
 
 bool HasDirPath(unsigned archiveType) {
     return (archiveType & (ZQ_ARCHIVE_XML | ZQ_ARCHIVE_ZQX)) != 0;

@@ -8,6 +8,7 @@
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
+using zq::records::Settle;
 using zq::records::CopyPointed;
 using zq::records::CopyPointedFlat;
 
@@ -42,15 +43,6 @@ int CopyQualifierArms(Qualifier *des, const Qualifier *src, Self self, RelOpCopy
 
 // Multi-form records: des is zero-filled first; a failure releases what was copied and leaves
 // des zero-filled again.
-template <typename T, typename Release>
-int Settle(T *des, int rc, Release release) {
-    if (rc != 0) {
-        release(des, FALSE);
-        memset(des, 0, sizeof *des);
-    }
-    return rc;
-}
-
 template <typename Operand, typename ArithCopy, typename Release>
 int CopyMultiOperand(Operand *des, const Operand *src, ArithCopy arithCopy, Release release) {
     if (des == nullptr) return 0;

@@ -8,6 +8,7 @@
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
+using zq::records::Settle;
 using zq::records::Capacity;
 using zq::records::CopyItemList;
 using zq::records::CopyPointed;
@@ -18,15 +19,6 @@ using zq::records::NullForm;
 namespace {
 
 constexpr int kNoMemory = ZQ_ERROR_COPY_NO_MEMORY;
-
-template <typename T, typename Release>
-int Settle(T *des, int rc, Release release) {
-    if (rc != 0) {
-        release(des, FALSE);
-        memset(des, 0, sizeof *des);
-    }
-    return rc;
-}
 
 void ClearList(ZQFieldAssignList *list) {
     list->numItems = 0;

@@ -158,6 +158,16 @@ inline void Finish(void *record, size_t size, ZQBoolean freeStruct) {
         memset(record, 0, size);
 }
 
+// The end of a record's copy: a failed copy releases what it had copied and leaves des zeroed.
+template <typename T, typename Release>
+int Settle(T *des, int rc, Release release) {
+    if (rc != 0) {
+        release(des, FALSE);
+        memset(des, 0, sizeof *des);
+    }
+    return rc;
+}
+
 // Frees a text member and clears it.
 inline void FreeText(char **member) {
     ZQRecordFree(*member);
