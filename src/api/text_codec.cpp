@@ -91,6 +91,43 @@ int TextFailure(ZQSessionControlBlock *block, ZQStatusList *status, int rc) {
     return ZQ_RETURN_ERROR;
 }
 
+// The frame of the qualifier and assignment encoders: output cleared, session found, the
+// appendage emptied, the lengths code set of the call in force while the text is built.
+template <class R>
+int EncodeText(ZQControlStruct *control, int lengthsCodeSet, R *record, bool empty,
+               int (*build)(R *, char **), char **out, ZQStatusList *status) {
+    if (out) *out = nullptr;
+    int rc = 0;
+    ZQSessionControlBlock *block = Open(control, status, &rc);
+    if (block == nullptr) return rc;
+    block->errorMessageAppendage[0] = '\0';
+    if (out == nullptr) return MissingOutput(status);
+    if (empty) return ZQ_RETURN_OK;
+    LengthsScope lengths(block, lengthsCodeSet);
+    rc = build(record, out);
+    return rc ? TextFailure(block, status, rc) : ZQ_RETURN_OK;
+}
+
+// The frame of the decoders: the record emptied, no text or the empty text decode to nothing;
+// a reader's failure becomes one error with its context text; after a success the call's own
+// check of where the reader stopped.
+template <class R, class Load, class After>
+int DecodeText(ZQControlStruct *control, int lengthsCodeSet, const char *text, R *record,
+               ZQStatusList *status, Load load, After after) {
+    if (record) memset(record, 0, sizeof *record);
+    int rc = 0;
+    ZQSessionControlBlock *block = Open(control, status, &rc);
+    if (block == nullptr) return rc;
+    block->errorMessageAppendage[0] = '\0';
+    if (record == nullptr) return MissingOutput(status);
+    if (text == nullptr || text[0] == '\0') return ZQ_RETURN_OK;
+    LengthsScope lengths(block, lengthsCodeSet);
+    char *pos = const_cast<char *>(text);
+    rc = load(&pos, record);
+    if (rc != 0) return TextFailure(block, status, rc);
+    return after(pos, record);
+}
+
 }  // namespace
 
 extern "C" {
@@ -224,77 +261,50 @@ int ZQDecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList
 int ZQEncodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
                                ZQQualifierStruct *qualStruct, char **qualText,
                                ZQStatusList *status) {
-    if (qualText) *qualText = nullptr;
-    int rc = 0;
-    ZQSessionControlBlock *block = Open(control, status, &rc);
-    if (block == nullptr) return rc;
-    block->errorMessageAppendage[0] = '\0';
-    if (qualText == nullptr) return MissingOutput(status);
-    if (qualStruct == nullptr || qualStruct->operation == ZQ_COND_OP_NONE) return ZQ_RETURN_OK;
-    LengthsScope lengths(block, lengthsCodeSet);
-    rc = BuildQualifierStructText(qualStruct, qualText);
-    return rc ? TextFailure(block, status, rc) : ZQ_RETURN_OK;
+    bool empty = qualStruct == nullptr || qualStruct->operation == ZQ_COND_OP_NONE;
+    return EncodeText(control, lengthsCodeSet, qualStruct, empty, BuildQualifierStructText,
+                      qualText, status);
 }
 
 int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
                                const char *qualText, ZQQualifierStruct *qualStruct,
                                ZQStatusList *status) {
-    if (qualStruct) qualStruct->operation = ZQ_COND_OP_NONE;
-    int rc = 0;
-    ZQSessionControlBlock *block = Open(control, status, &rc);
-    if (block == nullptr) return rc;
-    block->errorMessageAppendage[0] = '\0';
-    if (qualStruct == nullptr) return MissingOutput(status);
-    memset(qualStruct, 0, sizeof *qualStruct);
-    if (qualText == nullptr || qualText[0] == '\0') return ZQ_RETURN_OK;
-    LengthsScope lengths(block, lengthsCodeSet);
-    char *pos = const_cast<char *>(qualText);
-    rc = LoadQualifierStruct(&pos, qualStruct);
-    if (rc != 0) return TextFailure(block, status, rc);
-    // The text ends with the qualifier's last backslash; anything after it is reported.
-    const char *last = pos - 1;
-    if (last[0] != '\0' && strcmp(last, "\\") != 0) {
-        char offset[16];
-        snprintf(offset, sizeof offset, "%d", static_cast<int>(last - qualText));
-        ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_TEXT_LEFT_OVER, offset);
-        return ZQ_RETURN_WARNING;
-    }
-    return ZQ_RETURN_OK;
+    return DecodeText(control, lengthsCodeSet, qualText, qualStruct, status,
+                      [](char **pos, ZQQualifierStruct *q) { return LoadQualifierStruct(pos, q); },
+                      [status, qualText](const char *end, ZQQualifierStruct *) {
+                          // The text ends with the qualifier's last backslash; what follows it
+                          // is reported with the offset of that backslash.
+                          const char *last = end - 1;
+                          if (last[0] == '\0' || strcmp(last, "\\") == 0) return ZQ_RETURN_OK;
+                          char offset[16];
+                          snprintf(offset, sizeof offset, "%d", static_cast<int>(last - qualText));
+                          ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_TEXT_LEFT_OVER,
+                                            offset);
+                          return ZQ_RETURN_WARNING;
+                      });
 }
 
 int ZQEncodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet,
                             ZQAssignStruct *assignStruct, char **assignText,
                             ZQStatusList *status) {
-    if (assignText) *assignText = nullptr;
-    int rc = 0;
-    ZQSessionControlBlock *block = Open(control, status, &rc);
-    if (block == nullptr) return rc;
-    block->errorMessageAppendage[0] = '\0';
-    if (assignText == nullptr) return MissingOutput(status);
-    if (assignStruct == nullptr || assignStruct->assignType == ZQ_ASSIGN_TYPE_NONE)
-        return ZQ_RETURN_OK;
-    LengthsScope lengths(block, lengthsCodeSet);
-    rc = BuildZQAssignStructText(assignStruct, assignText);
-    return rc ? TextFailure(block, status, rc) : ZQ_RETURN_OK;
+    bool empty = assignStruct == nullptr || assignStruct->assignType == ZQ_ASSIGN_TYPE_NONE;
+    return EncodeText(control, lengthsCodeSet, assignStruct, empty, BuildZQAssignStructText,
+                      assignText, status);
 }
 
 int ZQDecodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet, const char *assignText,
                             ZQAssignStruct *assignStruct, ZQStatusList *status) {
-    if (assignStruct) assignStruct->assignType = ZQ_ASSIGN_TYPE_NONE;
-    int rc = 0;
-    ZQSessionControlBlock *block = Open(control, status, &rc);
-    if (block == nullptr) return rc;
-    block->errorMessageAppendage[0] = '\0';
-    if (assignStruct == nullptr) return MissingOutput(status);
-    memset(assignStruct, 0, sizeof *assignStruct);
-    if (assignText == nullptr || assignText[0] == '\0') return ZQ_RETURN_OK;
-    LengthsScope lengths(block, lengthsCodeSet);
-    char *pos = const_cast<char *>(assignText);
-    rc = LoadZQAssignStruct(&pos, assignStruct, ZQ_ASSIGN_EXPORT_VERSION);
-    if (rc == 0) return ZQ_RETURN_OK;
-    FreeZQAssignStruct(assignStruct, FALSE);
-    memset(assignStruct, 0, sizeof *assignStruct);
-    return TextFailure(block, status, rc);
+    return DecodeText(
+        control, lengthsCodeSet, assignText, assignStruct, status,
+        [](char **pos, ZQAssignStruct *a) {
+            int rc = LoadZQAssignStruct(pos, a, ZQ_ASSIGN_EXPORT_VERSION);
+            if (rc != 0) {
+                FreeZQAssignStruct(a, FALSE);
+                memset(a, 0, sizeof *a);
+            }
+            return rc;
+        },
+        [](const char *, ZQAssignStruct *) { return ZQ_RETURN_OK; });
 }
 
 int ZQEncodeZQQualifierStruct(ZQControlStruct *control, ZQQualifierStruct *qualStruct,

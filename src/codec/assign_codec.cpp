@@ -21,20 +21,6 @@ namespace {
 constexpr unsigned kAssignBase = 100;
 constexpr const char *kBadValue = "(bad assign value -- %s)";
 
-template <class T>
-T *Allocate() {
-    return static_cast<T *>(calloc(1, sizeof(T)));
-}
-
-char *CopyBytes(const char *text, size_t n) {
-    auto *s = static_cast<char *>(malloc(n + 1));
-    if (s) {
-        memcpy(s, text, n);
-        s[n] = '\0';
-    }
-    return s;
-}
-
 // ---- Writers ----
 
 int WriteAssign(Sink &s, const ZQAssignStruct *a);
@@ -235,8 +221,7 @@ int ReadAssignValue(Cursor &c, ZQValueStruct *v) {
             }
             rc = ReadCurrencyValue(c, v);
             if (rc != 0) {
-                FreeZQValueStruct(v, FALSE);
-                memset(v, 0, sizeof *v);
+                ReleaseContents(v, FreeZQValueStruct);
                 if (rc == ZQ_ERROR_BAD_TEXT_FORMAT) c.Fail(rc, "(bad assign value -- currency)");
             }
             return rc;
@@ -246,8 +231,7 @@ int ReadAssignValue(Cursor &c, ZQValueStruct *v) {
             if (rc == 0 && !(*c.at() == '\\' && (c.MoveTo(c.at() + 1), true)))
                 rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(bad assign value -- value)");
             if (rc != 0) {
-                FreeZQValueStruct(v, FALSE);
-                memset(v, 0, sizeof *v);
+                ReleaseContents(v, FreeZQValueStruct);
             }
             return rc;
         default:
@@ -509,26 +493,6 @@ int ReadAssign(Cursor &c, ZQAssignStruct *a, unsigned version) {
 
 using namespace zqcodec;
 
-namespace {
-
-template <class R, class W>
-int WriteRecord(R *record, unsigned *currentPos, unsigned maxLength, char *queryText, W writer) {
-    if (record == nullptr) return ZQ_ERROR_NO_TEXT;
-    return WriteAt(currentPos, maxLength, queryText,
-                   [record, writer](Sink &s) { return writer(s, record); });
-}
-
-template <class R, class Fn>
-int ReadRecord(char **buffer, R *record, const char *missing, Fn reader) {
-    if (buffer == nullptr || *buffer == nullptr || record == nullptr) {
-        Cursor c("");
-        return c.Fail(missing ? ZQ_ERROR_BAD_TEXT_FORMAT : ZQ_ERROR_NO_TEXT, missing);
-    }
-    return ReadAt(buffer, [record, reader](Cursor &c) { return reader(c, record); });
-}
-
-}  // namespace
-
 extern "C" {
 
 int BuildZQAssignStructText(ZQAssignStruct *assignStruct, char **assignText) {
@@ -563,12 +527,15 @@ int LoadZQAssignStruct(char **buffer, ZQAssignStruct *assignStruct, unsigned exp
     memset(assignStruct, 0, sizeof *assignStruct);
     // No text and the empty text both stand for no assignment.
     if (buffer == nullptr || *buffer == nullptr || **buffer == '\0') return 0;
-    return ReadAt(buffer, [&](Cursor &c) { return ReadAssign(c, assignStruct, exportVersion); });
+    return ReadRecord(buffer, assignStruct, ZQ_ERROR_NO_TEXT, nullptr,
+                      [exportVersion](Cursor &c, ZQAssignStruct *a) {
+                          return ReadAssign(c, a, exportVersion);
+                      });
 }
 
 int LoadZQAssignFieldStruct(char **buffer, ZQAssignFieldStruct *assignFieldStruct,
                             unsigned exportVersion) {
-    return ReadRecord(buffer, assignFieldStruct, "(bad assign value -- field)",
+    return ReadRecord(buffer, assignFieldStruct, ZQ_ERROR_BAD_TEXT_FORMAT, "(bad assign value -- field)",
                       [exportVersion](Cursor &c, ZQAssignFieldStruct *f) {
                           return ReadField(c, f, exportVersion);
                       });
@@ -576,7 +543,7 @@ int LoadZQAssignFieldStruct(char **buffer, ZQAssignFieldStruct *assignFieldStruc
 
 int LoadArithOpAssignStruct(char **buffer, ZQArithOpAssignStruct *arithOp,
                             unsigned exportVersion) {
-    return ReadRecord(buffer, arithOp, "(bad assign value -- arithmetic)",
+    return ReadRecord(buffer, arithOp, ZQ_ERROR_BAD_TEXT_FORMAT, "(bad assign value -- arithmetic)",
                       [exportVersion](Cursor &c, ZQArithOpAssignStruct *a) {
                           return ReadArith(c, a, exportVersion);
                       });
@@ -584,7 +551,7 @@ int LoadArithOpAssignStruct(char **buffer, ZQArithOpAssignStruct *arithOp,
 
 int LoadFunctionAssignStruct(char **buffer, ZQFunctionAssignStruct *function,
                              unsigned exportVersion) {
-    return ReadRecord(buffer, function, "(bad assign value -- function)",
+    return ReadRecord(buffer, function, ZQ_ERROR_BAD_TEXT_FORMAT, "(bad assign value -- function)",
                       [exportVersion](Cursor &c, ZQFunctionAssignStruct *f) {
                           return ReadFunction(c, f, exportVersion);
                       });

@@ -114,11 +114,6 @@ int WriteQualifier(Sink &s, const ZQQualifierStruct *q) {
 
 // ---- Readers ----
 
-template <class T>
-T *Allocate() {
-    return static_cast<T *>(calloc(1, sizeof(T)));
-}
-
 int ReadArith(Cursor &c, ZQArithOpStruct *a) {
     const char *start = c.at();
     if (!c.Unsigned(&a->operation))
@@ -289,36 +284,13 @@ int ReadQualifier(Cursor &c, ZQQualifierStruct *q) {
     memset(q, 0, sizeof *q);
     DepthGuard guard(&c.depth);
     int rc = guard.ok() ? ReadQualifierNode(c, q) : c.TooDeep();
-    if (rc != 0) {
-        FreeZQQualifierStruct(q, FALSE);
-        memset(q, 0, sizeof *q);
-    }
+    if (rc != 0) ReleaseContents(q, FreeZQQualifierStruct);
     return rc;
 }
 
 }  // namespace zqcodec
 
 using namespace zqcodec;
-
-namespace {
-
-template <class R, class W>
-int WriteRecord(R *record, int *currentPos, int maxLength, char *queryText, W writer) {
-    if (record == nullptr) return ZQ_ERROR_NO_TEXT;
-    return WriteAt(currentPos, maxLength, queryText,
-                   [record, writer](Sink &s) { return writer(s, record); });
-}
-
-template <class R, class Fn>
-int ReadRecord(char **buffer, R *record, const char *missing, Fn reader) {
-    if (buffer == nullptr || *buffer == nullptr || record == nullptr) {
-        Cursor c("");
-        return c.Fail(ZQ_ERROR_NO_TEXT, missing);
-    }
-    return ReadAt(buffer, [record, reader](Cursor &c) { return reader(c, record); });
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -350,19 +322,19 @@ int ZQFieldValueOrArithStructToText(ZQFieldValueOrArithStruct *fva, int *current
 
 int LoadQualifierStruct(char **buffer, ZQQualifierStruct *query) {
     if (query) memset(query, 0, sizeof *query);
-    return ReadRecord(buffer, query, "(missing cond op)", ReadQualifier);
+    return ReadRecord(buffer, query, ZQ_ERROR_NO_TEXT, "(missing cond op)", ReadQualifier);
 }
 
 int LoadRelOpStruct(char **buffer, ZQRelOpStruct *relOp) {
-    return ReadRecord(buffer, relOp, "(missing rel op)", ReadRelOp);
+    return ReadRecord(buffer, relOp, ZQ_ERROR_NO_TEXT, "(missing rel op)", ReadRelOp);
 }
 
 int LoadArithOpStruct(char **buffer, ZQArithOpStruct *arithOp) {
-    return ReadRecord(buffer, arithOp, "(missing arith op)", ReadArith);
+    return ReadRecord(buffer, arithOp, ZQ_ERROR_NO_TEXT, "(missing arith op)", ReadArith);
 }
 
 int LoadFieldValueOrArithStruct(char **buffer, ZQFieldValueOrArithStruct *fva) {
-    return ReadRecord(buffer, fva, "(field/value/arith format)", ReadOperand);
+    return ReadRecord(buffer, fva, ZQ_ERROR_NO_TEXT, "(field/value/arith format)", ReadOperand);
 }
 
 }  // extern "C"

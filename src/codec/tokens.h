@@ -6,6 +6,8 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <string_view>
 
@@ -54,13 +56,14 @@ private:
     bool owned_;
 };
 
-// Runs a writer on a caller's buffer through a fixed sink and moves the position on.
-template <class Pos, class Fn>
-int WriteAt(Pos *currentPos, Pos maxLength, char *queryText, Fn writer) {
-    if (currentPos == nullptr || queryText == nullptr) return ZQ_ERROR_NO_TEXT;
+// Runs a writer on a caller's record and buffer through a fixed sink and moves the position on.
+template <class Pos, class R, class W>
+int WriteRecord(R *record, Pos *currentPos, Pos maxLength, char *queryText, W writer) {
+    if (record == nullptr || currentPos == nullptr || queryText == nullptr)
+        return ZQ_ERROR_NO_TEXT;
     if (static_cast<size_t>(*currentPos) > static_cast<size_t>(maxLength)) return ZQ_TEXT_NO_ROOM;
     Sink sink(queryText, static_cast<size_t>(*currentPos), static_cast<size_t>(maxLength));
-    int rc = writer(sink);
+    int rc = writer(sink, record);
     *currentPos = static_cast<Pos>(sink.pos());
     return rc;
 }
@@ -134,13 +137,40 @@ struct DepthGuard {
     int *d;
 };
 
-// Runs a reader on a caller's text position and moves it on.
-template <class Fn>
-int ReadAt(char **buffer, Fn reader) {
+// Runs a reader on a caller's text position and record and moves the position on; without
+// either, the result is missingCode with the context text missing (NULL: none).
+template <class R, class Fn>
+int ReadRecord(char **buffer, R *record, int missingCode, const char *missing, Fn reader) {
+    if (buffer == nullptr || *buffer == nullptr || record == nullptr) {
+        Cursor c("");
+        return c.Fail(missingCode, missing);
+    }
     Cursor c(*buffer);
-    int rc = reader(c);
+    int rc = reader(c, record);
     *buffer = const_cast<char *>(c.at());
     return rc;
+}
+
+template <class T>
+T *Allocate() {
+    return static_cast<T *>(calloc(1, sizeof(T)));
+}
+
+// n bytes of text in new storage, terminated; NULL when there is none.
+inline char *CopyBytes(const char *text, size_t n) {
+    auto *s = static_cast<char *>(malloc(n + 1));
+    if (s) {
+        memcpy(s, text, n);
+        s[n] = '\0';
+    }
+    return s;
+}
+
+// A record that failed to read: what hangs from it is released and it is left empty.
+template <class R>
+void ReleaseContents(R *record, void (*release)(R *, ZQBoolean)) {
+    release(record, FALSE);
+    memset(record, 0, sizeof *record);
 }
 
 }  // namespace zqcodec

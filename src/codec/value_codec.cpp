@@ -29,15 +29,6 @@ int HexDigit(char ch) {
     return -1;
 }
 
-char *CopyBytes(const char *text, size_t n) {
-    auto *s = static_cast<char *>(malloc(n + 1));
-    if (s) {
-        memcpy(s, text, n);
-        s[n] = '\0';
-    }
-    return s;
-}
-
 // One token of the currency text, at most ten bytes before its backslash, inside the bound.
 bool CurrencyToken(const char *&p, const char *end, const char **tok, size_t *len) {
     const char *q = p;
@@ -124,7 +115,7 @@ int WriteValue(Sink &s, const ZQValueStruct *value, bool withType) {
 }
 
 int ReadByteList(Cursor &c, ZQValueStruct *value) {
-    auto *list = static_cast<ZQByteList *>(calloc(1, sizeof(ZQByteList)));
+    auto *list = Allocate<ZQByteList>();
     if (list == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     value->u.byteListVal = list;
     const char *start = c.at();
@@ -150,7 +141,7 @@ int ReadByteList(Cursor &c, ZQValueStruct *value) {
 }
 
 int ReadCoordList(Cursor &c, ZQValueStruct *value) {
-    auto *list = static_cast<ZQCoordList *>(calloc(1, sizeof(ZQCoordList)));
+    auto *list = Allocate<ZQCoordList>();
     if (list == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     value->u.coordListVal = list;
     const char *start = c.at();
@@ -175,7 +166,7 @@ int ReadCurrencyValue(Cursor &c, ZQValueStruct *value) {
     const char *end = c.TokenEnd();
     if (end == nullptr) return ZQ_ERROR_BAD_TEXT_FORMAT;
     long long n = strtoll(c.at(), nullptr, 10);
-    auto *cur = static_cast<ZQCurrencyStruct *>(calloc(1, sizeof(ZQCurrencyStruct)));
+    auto *cur = Allocate<ZQCurrencyStruct>();
     if (cur == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     value->u.currencyVal = cur;
     const char *start = end + 1;
@@ -227,7 +218,7 @@ int ReadCurrencyText(const char *text, size_t bound, ZQCurrencyStruct *cur) {
             list[i].currencyCode[n] = '\0';
         }
     }
-    if (rc != 0) FreeZQCurrencyStruct(cur, FALSE), memset(cur, 0, sizeof *cur);
+    if (rc != 0) ReleaseContents(cur, FreeZQCurrencyStruct);
     return rc;
 }
 
@@ -285,7 +276,7 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType) {
         case ZQ_DATA_TYPE_COORDS: rc = ReadCoordList(c, value); break;
         case ZQ_DATA_TYPE_ATTACH: {
             // The writer's form: original size, compressed size, the name whole.
-            auto *a = static_cast<ZQAttachStruct *>(calloc(1, sizeof(ZQAttachStruct)));
+            auto *a = Allocate<ZQAttachStruct>();
             if (a == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
             value->u.attachVal = a;
             a->loc.locType = ZQ_LOC_BUFFER;
@@ -302,10 +293,7 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType) {
         default: rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kValueFormat, start); break;
     }
     if (!ok) rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kValueFormat, start);
-    if (rc != 0) {
-        FreeZQValueStruct(value, FALSE);
-        memset(value, 0, sizeof *value);
-    }
+    if (rc != 0) ReleaseContents(value, FreeZQValueStruct);
     return rc;
 }
 
@@ -316,25 +304,23 @@ using namespace zqcodec;
 extern "C" {
 
 int ZQValueStructToText(ZQValueStruct *value, int *currentPos, int maxLength, char *queryText) {
-    if (value == nullptr) return ZQ_ERROR_NO_TEXT;
-    return WriteAt(currentPos, maxLength, queryText,
-                   [value](Sink &s) { return WriteValue(s, value, true); });
+    return WriteRecord(value, currentPos, maxLength, queryText,
+                       [](Sink &s, ZQValueStruct *v) { return WriteValue(s, v, true); });
 }
 
 int ZQValueStructToText2(ZQValueStruct *value, int *currentPos, int maxLength, char *queryText) {
-    if (value == nullptr) return ZQ_ERROR_NO_TEXT;
-    return WriteAt(currentPos, maxLength, queryText,
-                   [value](Sink &s) { return WriteValue(s, value, false); });
+    return WriteRecord(value, currentPos, maxLength, queryText,
+                       [](Sink &s, ZQValueStruct *v) { return WriteValue(s, v, false); });
 }
 
 int LoadValueStruct(char **buffer, ZQValueStruct *value) {
-    if (buffer == nullptr || *buffer == nullptr || value == nullptr) return ZQ_ERROR_NO_TEXT;
-    return ReadAt(buffer, [value](Cursor &c) { return ReadValue(c, value, true); });
+    return ReadRecord(buffer, value, ZQ_ERROR_NO_TEXT, nullptr,
+                      [](Cursor &c, ZQValueStruct *v) { return ReadValue(c, v, true); });
 }
 
 int LoadValueStruct2(char **buffer, ZQValueStruct *value) {
-    if (buffer == nullptr || *buffer == nullptr || value == nullptr) return ZQ_ERROR_NO_TEXT;
-    return ReadAt(buffer, [value](Cursor &c) { return ReadValue(c, value, false); });
+    return ReadRecord(buffer, value, ZQ_ERROR_NO_TEXT, nullptr,
+                      [](Cursor &c, ZQValueStruct *v) { return ReadValue(c, v, false); });
 }
 
 int ConvertZQCurrencyStructToString(ZQCurrencyStruct *currencyStruct, char **string) {
