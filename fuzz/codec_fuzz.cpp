@@ -107,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ZQStatusHistoryList history{};
     ZQDecodeStatusHistory(&control, text, &history, &status);
     FreeZQStatusHistoryList(&history, FALSE);
+    // Every call empties the list without freeing it.
+    FreeZQStatusList(&status, FALSE);
     ZQDiaryList diary{};
     ZQDecodeDiary(&control, text, &diary, &status);
     FreeZQDiaryList(&diary, FALSE);

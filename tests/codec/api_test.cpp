@@ -27,13 +27,18 @@ int32_t BytesIn(const char *toName, const char *fromName, const std::string &tex
 
 class CodecCalls : public SessionTest {
 protected:
+    // Every call empties the list without freeing it: the list of the call before goes first.
+    ZQStatusList *fresh() {
+        FreeZQStatusList(&status, FALSE);
+        return &status;
+    }
     void CodeSets(int client, int server) {
         block()->wire.clientCodeSet = client;
         block()->wire.serverCodeSet = server;
     }
     std::string EncodeQualifier(ZQQualifierStruct *q) {
         char *text = nullptr;
-        EXPECT_EQ(ZQEncodeZQQualifierStruct(&control, q, &text, &status), ZQ_RETURN_OK);
+        EXPECT_EQ(ZQEncodeZQQualifierStruct(&control, q, &text, fresh()), ZQ_RETURN_OK);
         std::string s = text ? text : "";
         free(text);
         FreeZQStatusList(&status, FALSE);
@@ -60,7 +65,7 @@ TEST_F(CodecCalls, CountedLengthsAreServerBytes) {
         EXPECT_EQ(text, "4\\1\\1\\1\\2\\4\\" + std::to_string(serverBytes) + "\\" + c.text + "\\");
         // Read back, the length names exactly the client bytes of the text.
         ZQQualifierStruct back{};
-        ASSERT_EQ(ZQDecodeZQQualifierStruct(&control, text.c_str(), &back, &status),
+        ASSERT_EQ(ZQDecodeZQQualifierStruct(&control, text.c_str(), &back, fresh()),
                   ZQ_RETURN_OK);
         EXPECT_STREQ(back.u.relOp->operandRight.u.value.u.charVal, c.text.c_str());
         FreeZQQualifierStruct(&back, FALSE);
@@ -68,13 +73,13 @@ TEST_F(CodecCalls, CountedLengthsAreServerBytes) {
         // The same through an assignment, and with lengths in client bytes on request.
         ZQAssignStruct a = ValueAssign(Text(c.text.c_str()));
         char *out = nullptr;
-        ASSERT_EQ(ZQEncodeZQAssignStruct(&control, &a, &out, &status), ZQ_RETURN_OK);
+        ASSERT_EQ(ZQEncodeZQAssignStruct(&control, &a, &out, fresh()), ZQ_RETURN_OK);
         EXPECT_EQ(std::string(out), "101\\4\\" + std::to_string(serverBytes) + "\\" + c.text + "\\");
         ZQAssignStruct aback{};
-        ASSERT_EQ(ZQDecodeZQAssignStruct(&control, out, &aback, &status), ZQ_RETURN_OK);
+        ASSERT_EQ(ZQDecodeZQAssignStruct(&control, out, &aback, fresh()), ZQ_RETURN_OK);
         EXPECT_STREQ(aback.u.value.u.charVal, c.text.c_str());
         free(out);
-        ASSERT_EQ(ZQEncodeZQAssignStructC(&control, -1, &a, &out, &status), ZQ_RETURN_OK);
+        ASSERT_EQ(ZQEncodeZQAssignStructC(&control, -1, &a, &out, fresh()), ZQ_RETURN_OK);
         EXPECT_EQ(std::string(out), "101\\4\\" + std::to_string(c.text.size()) + "\\" + c.text + "\\");
         free(out);
         FreeZQAssignStruct(&a, FALSE);
@@ -87,7 +92,7 @@ TEST_F(CodecCalls, CountedLengthsAreServerBytes) {
 
 TEST_F(CodecCalls, QualifierCallsReportWhatIsLeftAndWhatFails) {
     ZQQualifierStruct q{};
-    EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "3\\5\\7\\5\\8\\", &q, &status),
+    EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "3\\5\\7\\5\\8\\", &q, fresh()),
               ZQ_RETURN_WARNING);
     ASSERT_EQ(status.numItems, 1u);
     EXPECT_EQ(status.statusList[0].messageNum, ZQ_WARN_TEXT_LEFT_OVER);
@@ -95,20 +100,20 @@ TEST_F(CodecCalls, QualifierCallsReportWhatIsLeftAndWhatFails) {
     EXPECT_EQ(q.operation, unsigned(ZQ_COND_OP_NOT));
     FreeZQQualifierStruct(&q, FALSE);
 
-    EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "4\\1\\1\\", &q, &status), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "4\\1\\1\\", &q, fresh()), ZQ_RETURN_ERROR);
     ASSERT_EQ(status.numItems, 1u);
     EXPECT_EQ(status.statusList[0].messageNum, 402);
     EXPECT_EQ(q.operation, 0u);
 
-    EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "", &q, &status), ZQ_RETURN_OK);
-    EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "3\\5\\7\\", nullptr, &status), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "", &q, fresh()), ZQ_RETURN_OK);
+    EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "3\\5\\7\\", nullptr, fresh()), ZQ_RETURN_ERROR);
     EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_NULL_ARGUMENT);
     EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, "3\\5\\7\\", &q, nullptr), ZQ_RETURN_BAD_STATUS);
     ZQControlStruct stranger{};
-    EXPECT_EQ(ZQDecodeZQQualifierStruct(&stranger, "3\\5\\7\\", &q, &status), ZQ_RETURN_FATAL);
+    EXPECT_EQ(ZQDecodeZQQualifierStruct(&stranger, "3\\5\\7\\", &q, fresh()), ZQ_RETURN_FATAL);
 
     ZQAssignStruct a{};
-    EXPECT_EQ(ZQDecodeZQAssignStruct(&control, "101\\4\\2\\abc\\", &a, &status), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZQDecodeZQAssignStruct(&control, "101\\4\\2\\abc\\", &a, fresh()), ZQ_RETURN_ERROR);
     EXPECT_STREQ(status.statusList[0].appendedText, "(bad assign value -- \\abc\\)");
     EXPECT_EQ(a.assignType, 0u);
     FreeZQStatusList(&status, FALSE);
@@ -120,10 +125,10 @@ TEST_F(CodecCalls, StatusHistory) {
     entries[0].timeVal = 100;
     ZQStatusHistoryList list = {2, entries};
     char *text = nullptr;
-    ASSERT_EQ(ZQEncodeStatusHistory(&control, &list, &text, &status), ZQ_RETURN_OK);
+    ASSERT_EQ(ZQEncodeStatusHistory(&control, &list, &text, fresh()), ZQ_RETURN_OK);
     EXPECT_STREQ(text, "100\x04" "Bob\x03\x03");
     ZQStatusHistoryList back{};
-    ASSERT_EQ(ZQDecodeStatusHistory(&control, text, &back, &status), ZQ_RETURN_OK);
+    ASSERT_EQ(ZQDecodeStatusHistory(&control, text, &back, fresh()), ZQ_RETURN_OK);
     ASSERT_EQ(back.numItems, 2u);
     EXPECT_STREQ(back.statHistList[0].user, "Bob");
     EXPECT_EQ(back.statHistList[0].timeVal, 100);
@@ -131,11 +136,11 @@ TEST_F(CodecCalls, StatusHistory) {
     EXPECT_EQ(back.statHistList[1].timeVal, 0);
     FreeZQStatusHistoryList(&back, FALSE);
     free(text);
-    EXPECT_EQ(ZQDecodeStatusHistory(&control, "12\x04x", &back, &status), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZQDecodeStatusHistory(&control, "12\x04x", &back, fresh()), ZQ_RETURN_ERROR);
     EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_BAD_STATUS_HISTORY_STRING);
     EXPECT_EQ(back.numItems, 0u);
-    EXPECT_EQ(ZQDecodeStatusHistory(&control, "12x\x03", &back, &status), ZQ_RETURN_ERROR);
-    EXPECT_EQ(ZQDecodeStatusHistory(&control, "", &back, &status), ZQ_RETURN_OK);
+    EXPECT_EQ(ZQDecodeStatusHistory(&control, "12x\x03", &back, fresh()), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZQDecodeStatusHistory(&control, "", &back, fresh()), ZQ_RETURN_OK);
     EXPECT_EQ(back.numItems, 0u);
     FreeZQStatusList(&status, FALSE);
 }
@@ -150,11 +155,11 @@ TEST_F(CodecCalls, Diary) {
     entries[1].timeVal = 7;
     ZQDiaryList list = {2, entries};
     char *text = nullptr;
-    ASSERT_EQ(ZQEncodeDiary(&control, &list, &text, &status), ZQ_RETURN_OK);
+    ASSERT_EQ(ZQEncodeDiary(&control, &list, &text, fresh()), ZQ_RETURN_OK);
     EXPECT_EQ(std::string(text),
               "4294967295\x04" + longUser + "\x04" "first\nline\x03" "7\x04" "Ann\x04\x03");
     ZQDiaryList back{};
-    ASSERT_EQ(ZQDecodeDiary(&control, text, &back, &status), ZQ_RETURN_OK);
+    ASSERT_EQ(ZQDecodeDiary(&control, text, &back, fresh()), ZQ_RETURN_OK);
     ASSERT_EQ(back.numItems, 2u);
     // The user is kept to its first 30 bytes.
     EXPECT_EQ(std::string(back.diaryList[0].user), longUser.substr(0, 30));
@@ -164,7 +169,7 @@ TEST_F(CodecCalls, Diary) {
     FreeZQDiaryList(&back, FALSE);
     free(text);
     free(entries[0].value);
-    EXPECT_EQ(ZQDecodeDiary(&control, "1\x04u\x03", &back, &status), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZQDecodeDiary(&control, "1\x04u\x03", &back, fresh()), ZQ_RETURN_ERROR);
     EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_BAD_DIARY_STRING);
     FreeZQStatusList(&status, FALSE);
 }
@@ -176,7 +181,7 @@ TEST_F(CodecCalls, DiaryUserCutAtAWholeCharacter) {
     std::string user = std::string(29, 'a') + "\xC3\xA9" + "zz";
     std::string text = "5\x04" + user + "\x04t\x03";
     ZQDiaryList back{};
-    ASSERT_EQ(ZQDecodeDiary(&control, text.c_str(), &back, &status), ZQ_RETURN_OK);
+    ASSERT_EQ(ZQDecodeDiary(&control, text.c_str(), &back, fresh()), ZQ_RETURN_OK);
     EXPECT_EQ(std::string(back.diaryList[0].user), std::string(29, 'a'));
     FreeZQDiaryList(&back, FALSE);
     mbSetNativeCodeSetForTest(native);
