@@ -6,15 +6,12 @@
 #define ZQ_TEXT_CODEC_H
 
 #include <zq/control.h>
+#include <zq/messages.h>
 #include <zq/records_definition.h>
 #include <zq/records_workflow.h>
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
-
-#define ZQ_ERROR_BAD_DIARY_STRING 339
-#define ZQ_ERROR_BAD_STATUS_HISTORY_STRING 340
-#define ZQ_WARN_TEXT_LEFT_OVER 8036 /* text follows the decoded qualifier */
 
 ZQ_EXPORT int ZQEncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistList,
                                     char **statHistString, ZQStatusList *status);

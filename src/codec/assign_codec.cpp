@@ -186,14 +186,9 @@ int ReadAssignValue(Cursor &c, ZQValueStruct *v) {
         case ZQ_DATA_TYPE_BITMASK:
         case ZQ_DATA_TYPE_DATE:
         case ZQ_DATA_TYPE_TIME_OF_DAY:
-        case ZQ_DATA_TYPE_ULONG:
+        case ZQ_DATA_TYPE_ULONG: return ReadValue(c, v, false, "(bad assign value)");
         case ZQ_DATA_TYPE_ATTACH:
-        case ZQ_DATA_TYPE_COORDS:
-            // The value reader's forms; its context names the value format.
-            rc = ReadValue(c, v, false);
-            if (rc == ZQ_ERROR_BAD_TEXT_FORMAT && v->dataType == ZQ_DATA_TYPE_NULL)
-                c.Fail(rc, "(bad assign value)");
-            return rc;
+        case ZQ_DATA_TYPE_COORDS: return ReadValue(c, v, false, "(bad assign value -- value)");
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:

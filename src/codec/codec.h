@@ -7,6 +7,7 @@
 #ifndef ZQ_CODEC_CODEC_H
 #define ZQ_CODEC_CODEC_H
 
+#include <zq/records_definition.h>
 #include <zq/records_workflow.h>
 
 ZQ_EXTERN_C_BEGIN
@@ -50,7 +51,11 @@ int ForApiGetSerializedFieldLength(int lengthsCodeset, int myCodeset, const char
 size_t ZQValueTextScratchSize(const ZQValueStruct *value);
 int ZQValueStructAsciiPtr(ZQValueStruct *value, ZQBoolean internalFlag, char *tempBuf,
                           char **valuePtr, ZQBoolean *freeNeeded);
-int CurrencyValueAsciiPtr(ZQValueStruct *value, void *limits, ZQBoolean internalFlag,
+/* The same; the library itself gives no field limits and asks for the internal forms only. */
+int ZQValueStructAsciiPtrWithLimitFormatting(ZQValueStruct *value, ZQFieldLimitStruct *limits,
+                                             ZQBoolean internalFlag, char *tempBuf,
+                                             char **valuePtr, ZQBoolean *freeNeeded);
+int CurrencyValueAsciiPtr(ZQValueStruct *value, ZQFieldLimitStruct *limits, ZQBoolean internalFlag,
                           ZQBoolean includeCode, char *tempBuf, char **valuePtr,
                           ZQBoolean *freeNeeded);
 /* realBuf holds at least 64 bytes; the text is the same in every locale. */

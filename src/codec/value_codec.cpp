@@ -222,7 +222,7 @@ int ReadCurrencyText(const char *text, size_t bound, ZQCurrencyStruct *cur) {
     return rc;
 }
 
-int ReadValue(Cursor &c, ZQValueStruct *value, bool readType) {
+int ReadValue(Cursor &c, ZQValueStruct *value, bool readType, const char *format) {
     const char *start = c.at();
     if (readType) {
         value->dataType = ZQ_DATA_TYPE_NULL;
@@ -230,7 +230,7 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType) {
         start = c.at();
         uint32_t type = 0;
         if (!c.DigitNext() || !c.Unsigned(&type))
-            return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kValueFormat, start);
+            return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, format, start);
         value->dataType = type;
     } else if (*c.at() == '\\') {
         c.MoveTo(c.at() + 1);
@@ -262,7 +262,7 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType) {
             const char *text, *lengthEnd;
             size_t n;
             if (c.CountedText(true, -1, &text, &n, &lengthEnd) != Cursor::Counted::kOk) {
-                rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kValueFormat, lengthEnd ? lengthEnd : start);
+                rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, format, lengthEnd ? lengthEnd : start);
                 break;
             }
             if ((value->u.charVal = CopyBytes(text, n)) == nullptr) rc = ZQ_ERROR_COPY_NO_MEMORY;
@@ -270,7 +270,7 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType) {
         }
         case ZQ_DATA_TYPE_CURRENCY:
             rc = ReadCurrencyValue(c, value);
-            if (rc == ZQ_ERROR_BAD_TEXT_FORMAT) rc = c.Fail(rc, kValueFormat, start);
+            if (rc == ZQ_ERROR_BAD_TEXT_FORMAT) rc = c.Fail(rc, format, start);
             break;
         case ZQ_DATA_TYPE_BYTES: rc = ReadByteList(c, value); break;
         case ZQ_DATA_TYPE_COORDS: rc = ReadCoordList(c, value); break;
@@ -283,16 +283,16 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType) {
             const char *name = nullptr;
             if (!c.Signed(&a->origSize) || !c.Signed(&a->compSize) ||
                 (name = c.at(), !c.SkipToken())) {
-                rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kValueFormat, start);
+                rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, format, start);
                 break;
             }
             if ((a->name = CopyBytes(name, static_cast<size_t>(c.at() - 1 - name))) == nullptr)
                 rc = ZQ_ERROR_COPY_NO_MEMORY;
             break;
         }
-        default: rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kValueFormat, start); break;
+        default: rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, format, start); break;
     }
-    if (!ok) rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kValueFormat, start);
+    if (!ok) rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, format, start);
     if (rc != 0) ReleaseContents(value, FreeZQValueStruct);
     return rc;
 }

@@ -27,7 +27,9 @@ private:
 int WriteValue(Sink &sink, const ZQValueStruct *value, bool withType);
 // A data-type token (when readType; else the type already in value) and the value. A failing
 // value is released and left as a NULL value.
-int ReadValue(Cursor &c, ZQValueStruct *value, bool readType);
+// format is the context of a failure (with "%s": the text from the value on).
+int ReadValue(Cursor &c, ZQValueStruct *value, bool readType,
+              const char *format = "(value format -- %s)");
 // Pieces of the value reader that the assignment reader shares.
 int ReadByteList(Cursor &c, ZQValueStruct *value);
 int ReadCoordList(Cursor &c, ZQValueStruct *value);

@@ -73,7 +73,8 @@ size_t ZQValueTextScratchSize(const ZQValueStruct *value) {
     return size;
 }
 
-int CurrencyValueAsciiPtr(ZQValueStruct *value, void * /*limits*/, ZQBoolean /*internalFlag*/,
+int CurrencyValueAsciiPtr(ZQValueStruct *value, ZQFieldLimitStruct * /*limits*/,
+                          ZQBoolean /*internalFlag*/,
                           ZQBoolean /*includeCode*/, char *tempBuf, char **valuePtr,
                           ZQBoolean *freeNeeded) {
     *valuePtr = tempBuf;
@@ -89,6 +90,15 @@ int CurrencyValueAsciiPtr(ZQValueStruct *value, void * /*limits*/, ZQBoolean /*i
 
 int ZQValueStructAsciiPtr(ZQValueStruct *value, ZQBoolean internalFlag, char *tempBuf,
                           char **valuePtr, ZQBoolean *freeNeeded) {
+    return ZQValueStructAsciiPtrWithLimitFormatting(value, nullptr, internalFlag, tempBuf, valuePtr,
+                                                    freeNeeded);
+}
+
+// Field limits and the caller-facing forms are not asked for inside the library: every data
+// type gets its internal form here.
+int ZQValueStructAsciiPtrWithLimitFormatting(ZQValueStruct *value, ZQFieldLimitStruct *limits,
+                                             ZQBoolean internalFlag, char *tempBuf,
+                                             char **valuePtr, ZQBoolean *freeNeeded) {
     *freeNeeded = FALSE;
     *valuePtr = tempBuf;
     tempBuf[0] = '\0';
@@ -112,7 +122,7 @@ int ZQValueStructAsciiPtr(ZQValueStruct *value, ZQBoolean internalFlag, char *te
         case ZQ_DATA_TYPE_BYTES: ByteListText(value->u.byteListVal, tempBuf); return 0;
         case ZQ_DATA_TYPE_ATTACH: text = AttachText(value->u.attachVal); break;
         case ZQ_DATA_TYPE_CURRENCY:
-            return CurrencyValueAsciiPtr(value, nullptr, internalFlag, TRUE, tempBuf, valuePtr,
+            return CurrencyValueAsciiPtr(value, limits, internalFlag, TRUE, tempBuf, valuePtr,
                                          freeNeeded);
         case ZQ_DATA_TYPE_DATE: PrintU(tempBuf, static_cast<uint32_t>(value->u.dateVal)); return 0;
         case ZQ_DATA_TYPE_TIME_OF_DAY:

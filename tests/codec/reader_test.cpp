@@ -45,6 +45,9 @@ TEST_F(CodecReader, AssignmentsRefused) {
     const Refusal cases[] = {
         {"abc", 233, "(missing assign info)"},
         {"101", 402, "(missing assign info)"},
+        {"101\\2\\5", 402, "(bad assign value)"},
+        {"101\\11\\10\\5", 402, "(bad assign value -- value)"},
+        {"101\\4\\3", 402, "(bad assign value -- char/diary)"},
         {"101\\4\\2\\abc\\", 402, "(bad assign value -- \\abc\\)"},
         {"104\\1\\100\\101\\2\\3\\", 402, nullptr},  // a nested assignment of type 0
         {"104\\9\\101\\2\\3\\101\\2\\3\\", 146, nullptr},
