@@ -30,7 +30,9 @@ std::string Written(int rc, R *record, int (*build)(R *, char **)) {
     return s;
 }
 
-int BuildAssign(ZQAssignStruct *a, char **text) { return BuildZQAssignStructText(a, text); }
+int BuildAssign(ZQAssignStruct *a, char **text) {
+    return BuildZQAssignStructText(a, text);
+}
 
 // Reads text as a qualifier and an assignment; returns what each writes again.
 void ReadBoth(const char *text, std::string *qualifier, std::string *assign) {
@@ -75,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ReadPart<ZQRelOpStruct>(text, LoadRelOpStruct, FreeZQRelOpStruct);
     ReadPart<ZQArithOpStruct>(text, LoadArithOpStruct, FreeZQArithOpStruct);
     auto version = [](auto load) {
-        return [load](char **pos, auto *record) { return load(pos, record, ZQ_ASSIGN_EXPORT_VERSION); };
+        return [load](char **pos, auto *record) {
+            return load(pos, record, ZQ_ASSIGN_EXPORT_VERSION);
+        };
     };
     ReadPart<ZQAssignFieldStruct>(text, version(LoadZQAssignFieldStruct), FreeZQAssignFieldStruct);
     ReadPart<ZQArithOpAssignStruct>(text, version(LoadArithOpAssignStruct),
@@ -122,17 +126,38 @@ namespace codecfuzz {
 
 // Texts of every kind of record; the mutations start from them.
 const char *const kSeeds[] = {
-    "2\\-5\\", "4\\3\\abc\\", "9\\1\\2\\0aff\\", "41\\2\\1\\2\\3\\4\\", "41\\0\\\\",
-    "12\\18\\5\\12.50\\3\\USD\\0\\0\\\\", "11\\100\\40\\a.txt\\", "3\\0.1\\",
-    "4\\1\\1\\7\\2\\4\\3\\abc\\", "3\\5\\7\\", "1\\4\\2\\3\\3\\1\\1\\8\\2\\2\\2\\5\\9\\2\\2\\1\\4\\3\\1\\",
+    "2\\-5\\",
+    "4\\3\\abc\\",
+    "9\\1\\2\\0aff\\",
+    "41\\2\\1\\2\\3\\4\\",
+    "41\\0\\\\",
+    "12\\18\\5\\12.50\\3\\USD\\0\\0\\\\",
+    "11\\100\\40\\a.txt\\",
+    "3\\0.1\\",
+    "4\\1\\1\\7\\2\\4\\3\\abc\\",
+    "3\\5\\7\\",
+    "1\\4\\2\\3\\3\\1\\1\\8\\2\\2\\2\\5\\9\\2\\2\\1\\4\\3\\1\\",
     "4\\1\\53\\5\\Tasks\\0\\\\8\\1\\4\\1\\1\\1\\2\\2\\7\\1\\1\\",
-    "4\\7\\6\\1\\4\\USD\\4\\2\\1\\", "4\\1\\52\\3\\99\\2\\",
-    "101\\2\\5\\", "102\\0\\\\5\\Tasks\\1\\8\\0\\1\\1\\", "102\\3\\srv\\1\\F\\6\\9\\4\\EUR\\3\\5\\7\\2\\3\\",
-    "102\\0\\\\1\\F\\4\\3 1\\0\\1\\1\\", "104\\1\\101\\2\\2\\101\\2\\3\\", "104\\6\\101\\2\\4\\",
-    "105\\1\\2\\101\\11\\10\\5\\a.txt\\101\\9\\1\\1\\ff\\\\", "103\\2\\ls\\",
-    "106\\1\\S\\1\\T\\1\\0\\\\0\\\\1\\I\\", "107\\0\\\\8\\select 1\\1\\1\\1\\",
-    "108\\1\\F\\1\\101\\2\\7\\0\\", "101\\12\\18\\5\\12.50\\3\\USD\\0\\0\\\\", "4\\a\\b",
-    "100\x04" "Bob\x03\x03", "5\x04" "Ann\x04" "text\x03",
+    "4\\7\\6\\1\\4\\USD\\4\\2\\1\\",
+    "4\\1\\52\\3\\99\\2\\",
+    "101\\2\\5\\",
+    "102\\0\\\\5\\Tasks\\1\\8\\0\\1\\1\\",
+    "102\\3\\srv\\1\\F\\6\\9\\4\\EUR\\3\\5\\7\\2\\3\\",
+    "102\\0\\\\1\\F\\4\\3 1\\0\\1\\1\\",
+    "104\\1\\101\\2\\2\\101\\2\\3\\",
+    "104\\6\\101\\2\\4\\",
+    "105\\1\\2\\101\\11\\10\\5\\a.txt\\101\\9\\1\\1\\ff\\\\",
+    "103\\2\\ls\\",
+    "106\\1\\S\\1\\T\\1\\0\\\\0\\\\1\\I\\",
+    "107\\0\\\\8\\select 1\\1\\1\\1\\",
+    "108\\1\\F\\1\\101\\2\\7\\0\\",
+    "101\\12\\18\\5\\12.50\\3\\USD\\0\\0\\\\",
+    "4\\a\\b",
+    "100\x04"
+    "Bob\x03\x03",
+    "5\x04"
+    "Ann\x04"
+    "text\x03",
 };
 
 unsigned long Replay(unsigned long iterations) {
@@ -150,17 +175,26 @@ unsigned long Replay(unsigned long iterations) {
         ++runs;
     }
     // Digits at their limits, separators, the bytes of a multibyte character.
-    static const char *const pieces[] = {"\\", "0", "9", "4294967295", "-1", "2147483648", " ",
-                                         "\xC3\xA9", "\xE6\x97", "\x03", "\x04", "999\\", "53\\"};
+    static const char *const pieces[] = {"\\",         "0",     "9",        "4294967295", "-1",
+                                         "2147483648", " ",     "\xC3\xA9", "\xE6\x97",   "\x03",
+                                         "\x04",       "999\\", "53\\"};
     for (unsigned long i = 0; i < iterations; ++i, ++runs) {
         std::string input = seeds[rnd() % seeds.size()];
         for (unsigned k = rnd() % 4 + 1; k > 0 && input.size() > 1; --k) {
             size_t at = 1 + rnd() % (input.size() - 1);
             switch (rnd() % 4) {
-                case 0: input[at] = static_cast<char>(input[at] ^ (1u << (rnd() % 8))); break;
-                case 1: input.insert(at, pieces[rnd() % (sizeof pieces / sizeof pieces[0])]); break;
-                case 2: input.erase(at, 1 + rnd() % 3); break;
-                default: input.resize(at); break;
+                case 0:
+                    input[at] = static_cast<char>(input[at] ^ (1u << (rnd() % 8)));
+                    break;
+                case 1:
+                    input.insert(at, pieces[rnd() % (sizeof pieces / sizeof pieces[0])]);
+                    break;
+                case 2:
+                    input.erase(at, 1 + rnd() % 3);
+                    break;
+                default:
+                    input.resize(at);
+                    break;
             }
         }
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.data()), input.size());

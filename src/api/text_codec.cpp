@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ ZQTimestamp TimeAt(const char *p) {
 // The lengths code set of the call: -2 names the server's; restored when the scope ends, and
 // the appendage emptied for the reader's context text.
 class LengthsScope {
-public:
+  public:
     LengthsScope(ZQSessionControlBlock *block, int lengthsCodeSet)
         : block_(block), saved_(block->lengthsCodeSet) {
         block->lengthsCodeSet =
@@ -80,7 +81,7 @@ public:
     }
     ~LengthsScope() { block_->lengthsCodeSet = saved_; }
 
-private:
+  private:
     ZQSessionControlBlock *block_;
     int saved_;
 };
@@ -128,12 +129,8 @@ int DecodeText(ZQControlStruct *control, int lengthsCodeSet, const char *text, R
     return after(pos, record);
 }
 
-}  // namespace
-
-extern "C" {
-
-int ZQEncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistList,
-                          char **statHistString, ZQStatusList *status) {
+int EncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistList,
+                        char **statHistString, ZQStatusList *status) {
     if (statHistString) *statHistString = nullptr;
     int rc = 0;
     if (Open(control, status, &rc) == nullptr) return rc;
@@ -155,8 +152,8 @@ int ZQEncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHis
     return ZQStatusListType(status);
 }
 
-int ZQDecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
-                          ZQStatusHistoryList *statHistList, ZQStatusList *status) {
+int DecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
+                        ZQStatusHistoryList *statHistList, ZQStatusList *status) {
     if (statHistList) statHistList->numItems = 0;
     int rc = 0;
     if (Open(control, status, &rc) == nullptr) return rc;
@@ -169,8 +166,7 @@ int ZQDecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
         const char *end = strchr(p, kEntryEnd);
         const char *sep = static_cast<const char *>(memchr(p, kPartSeparator, end ? end - p : 0));
         if (end == nullptr || (end != p && sep == nullptr)) {
-            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_STATUS_HISTORY_STRING,
-                              nullptr);
+            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_STATUS_HISTORY_STRING, nullptr);
             return ZQ_RETURN_ERROR;
         }
         ++count;
@@ -194,8 +190,8 @@ int ZQDecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
     return ZQStatusListType(status);
 }
 
-int ZQEncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diaryString,
-                  ZQStatusList *status) {
+int EncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diaryString,
+                ZQStatusList *status) {
     if (diaryString) *diaryString = nullptr;
     int rc = 0;
     if (Open(control, status, &rc) == nullptr) return rc;
@@ -216,8 +212,8 @@ int ZQEncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diary
     return ZQStatusListType(status);
 }
 
-int ZQDecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *diaryList,
-                  ZQStatusList *status) {
+int DecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *diaryList,
+                ZQStatusList *status) {
     if (diaryList) diaryList->numItems = 0;
     int rc = 0;
     if (Open(control, status, &rc) == nullptr) return rc;
@@ -258,6 +254,46 @@ int ZQDecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList
     return ZQStatusListType(status);
 }
 
+}  // namespace
+
+extern "C" {
+
+int ZQEncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistList,
+                          char **statHistString, ZQStatusList *status) {
+    try {
+        return EncodeStatusHistory(control, statHistList, statHistString, status);
+    } catch (const std::bad_alloc &) {
+        return NoMemory(status);
+    }
+}
+
+int ZQDecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
+                          ZQStatusHistoryList *statHistList, ZQStatusList *status) {
+    try {
+        return DecodeStatusHistory(control, statHistString, statHistList, status);
+    } catch (const std::bad_alloc &) {
+        return NoMemory(status);
+    }
+}
+
+int ZQEncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diaryString,
+                  ZQStatusList *status) {
+    try {
+        return EncodeDiary(control, diaryList, diaryString, status);
+    } catch (const std::bad_alloc &) {
+        return NoMemory(status);
+    }
+}
+
+int ZQDecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *diaryList,
+                  ZQStatusList *status) {
+    try {
+        return DecodeDiary(control, diaryString, diaryList, status);
+    } catch (const std::bad_alloc &) {
+        return NoMemory(status);
+    }
+}
+
 int ZQEncodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
                                ZQQualifierStruct *qualStruct, char **qualText,
                                ZQStatusList *status) {
@@ -266,27 +302,25 @@ int ZQEncodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
                       qualText, status);
 }
 
-int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
-                               const char *qualText, ZQQualifierStruct *qualStruct,
-                               ZQStatusList *status) {
-    return DecodeText(control, lengthsCodeSet, qualText, qualStruct, status,
-                      [](char **pos, ZQQualifierStruct *q) { return LoadQualifierStruct(pos, q); },
-                      [status, qualText](const char *end, ZQQualifierStruct *) {
-                          // The text ends with the qualifier's last backslash; what follows it
-                          // is reported with the offset of that backslash.
-                          const char *last = end - 1;
-                          if (last[0] == '\0' || strcmp(last, "\\") == 0) return ZQ_RETURN_OK;
-                          char offset[16];
-                          snprintf(offset, sizeof offset, "%d", static_cast<int>(last - qualText));
-                          ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_TEXT_LEFT_OVER,
-                                            offset);
-                          return ZQ_RETURN_WARNING;
-                      });
+int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet, const char *qualText,
+                               ZQQualifierStruct *qualStruct, ZQStatusList *status) {
+    return DecodeText(
+        control, lengthsCodeSet, qualText, qualStruct, status,
+        [](char **pos, ZQQualifierStruct *q) { return LoadQualifierStruct(pos, q); },
+        [status, qualText](const char *end, ZQQualifierStruct *) {
+            // The text ends with the qualifier's last backslash; what follows it
+            // is reported with the offset of that backslash.
+            const char *last = end - 1;
+            if (last[0] == '\0' || strcmp(last, "\\") == 0) return ZQ_RETURN_OK;
+            char offset[16];
+            snprintf(offset, sizeof offset, "%d", static_cast<int>(last - qualText));
+            ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_TEXT_LEFT_OVER, offset);
+            return ZQ_RETURN_WARNING;
+        });
 }
 
 int ZQEncodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet,
-                            ZQAssignStruct *assignStruct, char **assignText,
-                            ZQStatusList *status) {
+                            ZQAssignStruct *assignStruct, char **assignText, ZQStatusList *status) {
     bool empty = assignStruct == nullptr || assignStruct->assignType == ZQ_ASSIGN_TYPE_NONE;
     return EncodeText(control, lengthsCodeSet, assignStruct, empty, BuildZQAssignStructText,
                       assignText, status);

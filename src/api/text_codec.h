@@ -10,12 +10,10 @@ ZQ_EXTERN_C_BEGIN
 int ZQEncodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
                                ZQQualifierStruct *qualStruct, char **qualText,
                                ZQStatusList *status);
-int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
-                               const char *qualText, ZQQualifierStruct *qualStruct,
-                               ZQStatusList *status);
+int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet, const char *qualText,
+                               ZQQualifierStruct *qualStruct, ZQStatusList *status);
 int ZQEncodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet,
-                            ZQAssignStruct *assignStruct, char **assignText,
-                            ZQStatusList *status);
+                            ZQAssignStruct *assignStruct, char **assignText, ZQStatusList *status);
 int ZQDecodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet, const char *assignText,
                             ZQAssignStruct *assignStruct, ZQStatusList *status);
 

@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <string>
 
 #include <zq/messages.h>
 #include <zq/release.h>
@@ -49,8 +48,8 @@ int WriteField(Sink &s, const ZQAssignFieldStruct *f) {
     } else {
         // The status-history reference: one token of the selector, a blank and user-or-time.
         char b[32];
-        int n = snprintf(b, sizeof b, "%u %u\\", f->u.statHistory.enumVal,
-                         f->u.statHistory.userOrTime);
+        int n =
+            snprintf(b, sizeof b, "%u %u\\", f->u.statHistory.enumVal, f->u.statHistory.userOrTime);
         rc = s.Put(b, static_cast<size_t>(n));
     }
     if (rc == 0) rc = WriteEmbeddedQualifier(s, &f->qualifier);
@@ -116,15 +115,24 @@ int WriteAssign(Sink &s, const ZQAssignStruct *a) {
     int rc = s.Unsigned(a->assignType + kAssignBase);
     if (rc) return rc;
     switch (a->assignType) {
-        case ZQ_ASSIGN_TYPE_VALUE: return WriteAssignValue(s, &a->u.value);
-        case ZQ_ASSIGN_TYPE_FIELD: return WritePart(s, a->u.field, WriteField);
-        case ZQ_ASSIGN_TYPE_PROCESS: return s.CountedExport(a->u.process);
-        case ZQ_ASSIGN_TYPE_ARITH: return WritePart(s, a->u.arithOp, WriteArith);
-        case ZQ_ASSIGN_TYPE_FUNCTION: return WritePart(s, a->u.function, WriteFunction);
-        case ZQ_ASSIGN_TYPE_DDE: return WritePart(s, a->u.dde, WriteDDE);
-        case ZQ_ASSIGN_TYPE_SQL: return WritePart(s, a->u.sql, WriteSQL);
-        case ZQ_ASSIGN_TYPE_FILTER_API: return WritePart(s, a->u.filterApi, WriteFilterApi);
-        default: return 0;  // the token alone
+        case ZQ_ASSIGN_TYPE_VALUE:
+            return WriteAssignValue(s, &a->u.value);
+        case ZQ_ASSIGN_TYPE_FIELD:
+            return WritePart(s, a->u.field, WriteField);
+        case ZQ_ASSIGN_TYPE_PROCESS:
+            return s.CountedExport(a->u.process);
+        case ZQ_ASSIGN_TYPE_ARITH:
+            return WritePart(s, a->u.arithOp, WriteArith);
+        case ZQ_ASSIGN_TYPE_FUNCTION:
+            return WritePart(s, a->u.function, WriteFunction);
+        case ZQ_ASSIGN_TYPE_DDE:
+            return WritePart(s, a->u.dde, WriteDDE);
+        case ZQ_ASSIGN_TYPE_SQL:
+            return WritePart(s, a->u.sql, WriteSQL);
+        case ZQ_ASSIGN_TYPE_FILTER_API:
+            return WritePart(s, a->u.filterApi, WriteFilterApi);
+        default:
+            return 0;  // the token alone
     }
 }
 
@@ -144,9 +152,12 @@ int ReadFixedString(Cursor &c, char *member, int limit, const char *noLength, co
     const char *text, *context;
     size_t n;
     switch (ReadString(c, limit, &text, &n, &context)) {
-        case Cursor::Counted::kNoLength: return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, noLength);
-        case Cursor::Counted::kBad: return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, bad, context);
-        default: break;
+        case Cursor::Counted::kNoLength:
+            return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, noLength);
+        case Cursor::Counted::kBad:
+            return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, bad, context);
+        default:
+            break;
     }
     memcpy(member, text, n);
     member[n] = '\0';
@@ -158,9 +169,12 @@ int ReadNewString(Cursor &c, char **member, const char *noLength, const char *ba
     const char *text, *context;
     size_t n;
     switch (ReadString(c, -1, &text, &n, &context)) {
-        case Cursor::Counted::kNoLength: return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, noLength);
-        case Cursor::Counted::kBad: return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, bad, context);
-        default: break;
+        case Cursor::Counted::kNoLength:
+            return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, noLength);
+        case Cursor::Counted::kBad:
+            return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, bad, context);
+        default:
+            break;
     }
     *member = CopyBytes(text, n);
     return *member ? 0 : ZQ_ERROR_COPY_NO_MEMORY;
@@ -177,7 +191,8 @@ int ReadAssignValue(Cursor &c, ZQValueStruct *v) {
     v->dataType = type;
     int rc = 0;
     switch (type) {
-        case ZQ_DATA_TYPE_NULL: return 0;
+        case ZQ_DATA_TYPE_NULL:
+            return 0;
         case ZQ_DATA_TYPE_KEYWORD:
         case ZQ_DATA_TYPE_INTEGER:
         case ZQ_DATA_TYPE_REAL:
@@ -186,9 +201,11 @@ int ReadAssignValue(Cursor &c, ZQValueStruct *v) {
         case ZQ_DATA_TYPE_BITMASK:
         case ZQ_DATA_TYPE_DATE:
         case ZQ_DATA_TYPE_TIME_OF_DAY:
-        case ZQ_DATA_TYPE_ULONG: return ReadValue(c, v, false, "(bad assign value)");
+        case ZQ_DATA_TYPE_ULONG:
+            return ReadValue(c, v, false, "(bad assign value)");
         case ZQ_DATA_TYPE_ATTACH:
-        case ZQ_DATA_TYPE_COORDS: return ReadValue(c, v, false, "(bad assign value -- value)");
+        case ZQ_DATA_TYPE_COORDS:
+            return ReadValue(c, v, false, "(bad assign value -- value)");
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:
@@ -203,7 +220,8 @@ int ReadAssignValue(Cursor &c, ZQValueStruct *v) {
                 case Cursor::Counted::kBad:
                     v->dataType = ZQ_DATA_TYPE_NULL;
                     return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kBadValue, context);
-                default: break;
+                default:
+                    break;
             }
             v->u.charVal = CopyBytes(text, n);
             if (v->u.charVal == nullptr) v->dataType = ZQ_DATA_TYPE_NULL;
@@ -247,7 +265,9 @@ int ReadField(Cursor &c, ZQAssignFieldStruct *f, unsigned version) {
     if (rc == 0) rc = ReadNumber(c, &f->tag, kField);
     if (rc) return rc;
     switch (f->tag) {
-        case ZQ_FIELD: rc = ReadNumber(c, &f->u.fieldId, kField); break;
+        case ZQ_FIELD:
+            rc = ReadNumber(c, &f->u.fieldId, kField);
+            break;
         case ZQ_CURRENCY_FLD: {
             auto *cp = Allocate<ZQCurrencyPartStruct>();
             if (cp == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
@@ -275,7 +295,8 @@ int ReadField(Cursor &c, ZQAssignFieldStruct *f, unsigned version) {
             c.MoveTo(end + 1);
             break;
         }
-        default: return c.Fail(ZQ_ERROR_BAD_FIELD_TAG);
+        default:
+            return c.Fail(ZQ_ERROR_BAD_FIELD_TAG);
     }
     if (rc == 0) rc = ReadQualifier(c, &f->qualifier);
     if (rc || version < 3) return rc;
@@ -297,7 +318,8 @@ int ReadProcess(Cursor &c, char **process) {
         case Cursor::Counted::kBad:
             if (context[1] == '\0') return c.Fail(ZQ_ERROR_BAD_PROCESS);
             return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, kBadValue, context);
-        default: break;
+        default:
+            break;
     }
     if (n > 255) return c.Fail(ZQ_ERROR_BAD_PROCESS);
     *process = CopyBytes(text, n);
@@ -320,7 +342,8 @@ int ReadList(Cursor &c, unsigned *count, ZQAssignStruct **list, unsigned version
     const char *start = c.at();
     int rc = ReadNumber(c, &n, missing, context ? context : start);
     if (rc || n == 0) return rc;
-    if (!c.Plausible(n, 4)) return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, missing, context ? context : start);
+    if (!c.Plausible(n, 4))
+        return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, missing, context ? context : start);
     *list = static_cast<ZQAssignStruct *>(calloc(n, sizeof(ZQAssignStruct)));
     if (*list == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     *count = n;
@@ -354,15 +377,16 @@ int ReadSQL(Cursor &c, ZQAssignSQLStruct *q) {
     int rc = ReadFixedString(c, q->server, ZQ_MAX_SERVER_SIZE, kSQL, kBadValue);
     if (rc == 0) rc = ReadNewString(c, &q->sqlCommand, kSQL, kBadValue);
     if (rc == 0) rc = ReadNumber(c, &q->valueIndex, kSQL);
-    if (rc == 0) rc = ReadNumber(c, &q->noMatchOption, "(bad assign value -- missing no match - sql)");
+    if (rc == 0)
+        rc = ReadNumber(c, &q->noMatchOption, "(bad assign value -- missing no match - sql)");
     if (rc == 0 && (q->noMatchOption < 1 || q->noMatchOption > 4))
         rc = c.Fail(ZQ_ERROR_BAD_NO_MATCH);
     if (rc == 0)
         rc = ReadNumber(c, &q->multiMatchOption, "(bad assign value -- missing multi match - sql)");
     // Options from 7 up are taken here; the check of the assignment when it is sent holds them
     // to what the server knows.
-    if (rc == 0 && (q->multiMatchOption == 0 || q->multiMatchOption == 5 ||
-                    q->multiMatchOption == 6))
+    if (rc == 0 &&
+        (q->multiMatchOption == 0 || q->multiMatchOption == 5 || q->multiMatchOption == 6))
         rc = c.Fail(ZQ_ERROR_BAD_MULTI_MATCH);
     return rc;
 }
@@ -386,10 +410,13 @@ int ReadOlderForm(Cursor &c, ZQAssignStruct *a, uint32_t type) {
     size_t n = c.Rest();
     int rc = 0;
     switch (type) {
-        case ZQ_DATA_TYPE_NULL: break;
+        case ZQ_DATA_TYPE_NULL:
+            break;
         case ZQ_DATA_TYPE_KEYWORD:
         case ZQ_DATA_TYPE_ENUM:
-        case ZQ_DATA_TYPE_BITMASK: v->u.enumVal = static_cast<uint32_t>(strtoull(rest, nullptr, 10)); break;
+        case ZQ_DATA_TYPE_BITMASK:
+            v->u.enumVal = static_cast<uint32_t>(strtoull(rest, nullptr, 10));
+            break;
         case ZQ_DATA_TYPE_INTEGER:
         case ZQ_DATA_TYPE_TIME:
         case ZQ_DATA_TYPE_DATE:
@@ -397,9 +424,13 @@ int ReadOlderForm(Cursor &c, ZQAssignStruct *a, uint32_t type) {
             v->u.intVal = static_cast<int32_t>(static_cast<uint32_t>(strtoll(rest, nullptr, 10)));
             break;
         case ZQ_DATA_TYPE_REAL: {
-            std::string token(rest, n);
-            token += '\\';
-            Cursor number(token.c_str());
+            // The number is at the start of the rest; it reads as a token of its own.
+            char token[80];
+            size_t len = std::min<size_t>(n, sizeof token - 2);
+            memcpy(token, rest, len);
+            token[len] = '\\';
+            token[len + 1] = '\0';
+            Cursor number(token);
             number.Real(&v->u.realVal);
             break;
         }
@@ -467,12 +498,14 @@ int ReadAssignNode(Cursor &c, ZQAssignStruct *a, unsigned version) {
         case ZQ_ASSIGN_TYPE_DDE:
             return ReadPart(a, type, &a->u.dde, [&](ZQDDEStruct *p) { return ReadDDE(c, p); });
         case ZQ_ASSIGN_TYPE_SQL:
-            return ReadPart(a, type, &a->u.sql, [&](ZQAssignSQLStruct *p) { return ReadSQL(c, p); });
+            return ReadPart(a, type, &a->u.sql,
+                            [&](ZQAssignSQLStruct *p) { return ReadSQL(c, p); });
         case ZQ_ASSIGN_TYPE_FILTER_API:
             return ReadPart(a, type, &a->u.filterApi, [&](ZQAssignFilterApiStruct *p) {
                 return ReadFilterApi(c, p, version);
             });
-        default: return ReadOlderForm(c, a, number);
+        default:
+            return ReadOlderForm(c, a, number);
     }
 }
 
@@ -522,22 +555,21 @@ int LoadZQAssignStruct(char **buffer, ZQAssignStruct *assignStruct, unsigned exp
     memset(assignStruct, 0, sizeof *assignStruct);
     // No text and the empty text both stand for no assignment.
     if (buffer == nullptr || *buffer == nullptr || **buffer == '\0') return 0;
-    return ReadRecord(buffer, assignStruct, ZQ_ERROR_NO_TEXT, nullptr,
-                      [exportVersion](Cursor &c, ZQAssignStruct *a) {
-                          return ReadAssign(c, a, exportVersion);
-                      });
+    return ReadRecord(
+        buffer, assignStruct, ZQ_ERROR_NO_TEXT, nullptr,
+        [exportVersion](Cursor &c, ZQAssignStruct *a) { return ReadAssign(c, a, exportVersion); });
 }
 
 int LoadZQAssignFieldStruct(char **buffer, ZQAssignFieldStruct *assignFieldStruct,
                             unsigned exportVersion) {
-    return ReadRecord(buffer, assignFieldStruct, ZQ_ERROR_BAD_TEXT_FORMAT, "(bad assign value -- field)",
+    return ReadRecord(buffer, assignFieldStruct, ZQ_ERROR_BAD_TEXT_FORMAT,
+                      "(bad assign value -- field)",
                       [exportVersion](Cursor &c, ZQAssignFieldStruct *f) {
                           return ReadField(c, f, exportVersion);
                       });
 }
 
-int LoadArithOpAssignStruct(char **buffer, ZQArithOpAssignStruct *arithOp,
-                            unsigned exportVersion) {
+int LoadArithOpAssignStruct(char **buffer, ZQArithOpAssignStruct *arithOp, unsigned exportVersion) {
     return ReadRecord(buffer, arithOp, ZQ_ERROR_BAD_TEXT_FORMAT, "(bad assign value -- arithmetic)",
                       [exportVersion](Cursor &c, ZQArithOpAssignStruct *a) {
                           return ReadArith(c, a, exportVersion);

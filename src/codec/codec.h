@@ -53,8 +53,8 @@ int ZQValueStructAsciiPtr(ZQValueStruct *value, ZQBoolean internalFlag, char *te
                           char **valuePtr, ZQBoolean *freeNeeded);
 /* The same; the library itself gives no field limits and asks for the internal forms only. */
 int ZQValueStructAsciiPtrWithLimitFormatting(ZQValueStruct *value, ZQFieldLimitStruct *limits,
-                                             ZQBoolean internalFlag, char *tempBuf,
-                                             char **valuePtr, ZQBoolean *freeNeeded);
+                                             ZQBoolean internalFlag, char *tempBuf, char **valuePtr,
+                                             ZQBoolean *freeNeeded);
 int CurrencyValueAsciiPtr(ZQValueStruct *value, ZQFieldLimitStruct *limits, ZQBoolean internalFlag,
                           ZQBoolean includeCode, char *tempBuf, char **valuePtr,
                           ZQBoolean *freeNeeded);
@@ -76,8 +76,8 @@ int ZQQualifierStructToText(ZQQualifierStruct *query, int *currentPos, int maxLe
 int ZQRelOpToText(ZQRelOpStruct *relOp, int *currentPos, int maxLength, char *queryText);
 int ZQArithOpStructToText(ZQArithOpStruct *arithOp, int *currentPos, int maxLength,
                           char *queryText);
-int ZQFieldValueOrArithStructToText(ZQFieldValueOrArithStruct *fva, int *currentPos,
-                                    int maxLength, char *queryText);
+int ZQFieldValueOrArithStructToText(ZQFieldValueOrArithStruct *fva, int *currentPos, int maxLength,
+                                    char *queryText);
 int LoadQualifierStruct(char **buffer, ZQQualifierStruct *query);
 int LoadRelOpStruct(char **buffer, ZQRelOpStruct *relOp);
 int LoadArithOpStruct(char **buffer, ZQArithOpStruct *arithOp);
@@ -96,8 +96,7 @@ int ZQFunctionAssignStructToText(ZQFunctionAssignStruct *function, unsigned *cur
 int LoadZQAssignStruct(char **buffer, ZQAssignStruct *assignStruct, unsigned exportVersion);
 int LoadZQAssignFieldStruct(char **buffer, ZQAssignFieldStruct *assignFieldStruct,
                             unsigned exportVersion);
-int LoadArithOpAssignStruct(char **buffer, ZQArithOpAssignStruct *arithOp,
-                            unsigned exportVersion);
+int LoadArithOpAssignStruct(char **buffer, ZQArithOpAssignStruct *arithOp, unsigned exportVersion);
 int LoadFunctionAssignStruct(char **buffer, ZQFunctionAssignStruct *function,
                              unsigned exportVersion);
 

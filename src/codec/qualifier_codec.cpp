@@ -73,7 +73,8 @@ int WriteOperand(Sink &s, const ZQFieldValueOrArithStruct *fva) {
         return rc;
     }
     switch (tag) {
-        case ZQ_VALUE: return WriteValue(s, &fva->u.value, true);
+        case ZQ_VALUE:
+            return WriteValue(s, &fva->u.value, true);
         case ZQ_ARITHMETIC:
             return fva->u.arithOp ? WriteArith(s, fva->u.arithOp) : ZQ_ERROR_BAD_OPERAND_TAG;
         case ZQ_STAT_HISTORY:
@@ -87,10 +88,12 @@ int WriteOperand(Sink &s, const ZQFieldValueOrArithStruct *fva) {
                 rc = WriteValue(s, &set.valueList[i], true);
             return rc;
         }
-        case ZQ_LOCAL_VARIABLE: return s.Unsigned(fva->u.variable);
+        case ZQ_LOCAL_VARIABLE:
+            return s.Unsigned(fva->u.variable);
         case ZQ_QUERY:
             return fva->u.queryValue ? WriteQuery(s, fva->u.queryValue) : ZQ_ERROR_BAD_OPERAND_TAG;
-        default: return ZQ_ERROR_BAD_OPERAND_TAG;
+        default:
+            return ZQ_ERROR_BAD_OPERAND_TAG;
     }
 }
 
@@ -106,9 +109,12 @@ int WriteQualifier(Sink &s, const ZQQualifierStruct *q) {
         case ZQ_COND_OP_OR:
             rc = WriteQualifier(s, q->u.andor.operandLeft);
             return rc ? rc : WriteQualifier(s, q->u.andor.operandRight);
-        case ZQ_COND_OP_NOT: return WriteQualifier(s, q->u.notQual);
-        case ZQ_COND_OP_REL_OP: return q->u.relOp ? WriteRelOp(s, q->u.relOp) : ZQ_ERROR_BAD_COND_OP;
-        default: return s.Unsigned(q->u.fieldId);
+        case ZQ_COND_OP_NOT:
+            return WriteQualifier(s, q->u.notQual);
+        case ZQ_COND_OP_REL_OP:
+            return q->u.relOp ? WriteRelOp(s, q->u.relOp) : ZQ_ERROR_BAD_COND_OP;
+        default:
+            return s.Unsigned(q->u.fieldId);
     }
 }
 
@@ -187,14 +193,12 @@ int ReadOperand(Cursor &c, ZQFieldValueOrArithStruct *fva) {
             return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(missing fva field id -- %s)", start);
         start = c.at();
         if (!c.Unsigned(&cp->partTag))
-            return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(missing fva currency part tag -- %s)",
-                          start);
+            return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(missing fva currency part tag -- %s)", start);
         if (cp->partTag == 4) {
             start = c.at();
             const char *end = c.TokenEnd();
             if (end == nullptr)
-                return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(missing fva currency code -- %s)",
-                              start);
+                return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(missing fva currency code -- %s)", start);
             size_t n = std::min<size_t>(static_cast<size_t>(end - start), 3);
             memcpy(cp->currencyCode, start, n);
             cp->currencyCode[n] = '\0';
@@ -203,7 +207,8 @@ int ReadOperand(Cursor &c, ZQFieldValueOrArithStruct *fva) {
         return 0;
     }
     switch (tag) {
-        case ZQ_VALUE: return ReadValue(c, &fva->u.value, true);
+        case ZQ_VALUE:
+            return ReadValue(c, &fva->u.value, true);
         case ZQ_ARITHMETIC: {
             auto *a = Allocate<ZQArithOpStruct>();
             if (a == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
@@ -235,7 +240,8 @@ int ReadOperand(Cursor &c, ZQFieldValueOrArithStruct *fva) {
             if (!c.Unsigned(&fva->u.variable))
                 return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(missing local id -- %s)", start);
             return 0;
-        default: return ReadQuery(c, fva);
+        default:
+            return ReadQuery(c, fva);
     }
 }
 
@@ -257,7 +263,8 @@ int ReadQualifierNode(Cursor &c, ZQQualifierStruct *q) {
             int rc = sub(&q->u.andor.operandLeft);
             return rc ? rc : sub(&q->u.andor.operandRight);
         }
-        case ZQ_COND_OP_NOT: return sub(&q->u.notQual);
+        case ZQ_COND_OP_NOT:
+            return sub(&q->u.notQual);
         case ZQ_COND_OP_REL_OP: {
             auto *r = Allocate<ZQRelOpStruct>();
             if (r == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
@@ -269,7 +276,8 @@ int ReadQualifierNode(Cursor &c, ZQQualifierStruct *q) {
             if (!c.Unsigned(&q->u.fieldId))
                 return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(missing cond op -- %s)", start);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -315,8 +323,8 @@ int ZQArithOpStructToText(ZQArithOpStruct *arithOp, int *currentPos, int maxLeng
     return WriteRecord(arithOp, currentPos, maxLength, queryText, WriteArith);
 }
 
-int ZQFieldValueOrArithStructToText(ZQFieldValueOrArithStruct *fva, int *currentPos,
-                                    int maxLength, char *queryText) {
+int ZQFieldValueOrArithStructToText(ZQFieldValueOrArithStruct *fva, int *currentPos, int maxLength,
+                                    char *queryText) {
     return WriteRecord(fva, currentPos, maxLength, queryText, WriteOperand);
 }
 

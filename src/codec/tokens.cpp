@@ -41,7 +41,9 @@ size_t CharBytes(int codeSet, const char *p) {
     return n;
 }
 
-const Mbutilx *Descriptor(int codeSet) { return mbGetDescriptor(codeSet); }
+const Mbutilx *Descriptor(int codeSet) {
+    return mbGetDescriptor(codeSet);
+}
 }  // namespace
 
 // ---- Sink ----
@@ -51,8 +53,11 @@ Sink::Sink(char *buffer, size_t pos, size_t maxLength)
     buf_[pos_] = '\0';
 }
 
-Sink::Sink() : buf_(static_cast<char *>(malloc(kFirstCapacity + 1))), pos_(0),
-               max_(kFirstCapacity), owned_(true) {
+Sink::Sink()
+    : buf_(static_cast<char *>(malloc(kFirstCapacity + 1))),
+      pos_(0),
+      max_(kFirstCapacity),
+      owned_(true) {
     if (buf_) buf_[0] = '\0';
 }
 
@@ -176,8 +181,8 @@ Cursor::Counted Cursor::CountedText(bool convert, int maxBytes, const char **tex
     if (convert && s_.lengthsCodeSet >= 0 && s_.lengthsCodeSet != s_.clientCodeSet && len > 0) {
         int alt = 0, err = 0;
         int want = static_cast<int>(std::min<long long>(n, INT32_MAX));
-        int got = ForApiGetSerializedFieldLength(s_.lengthsCodeSet, s_.clientCodeSet, start,
-                                                 want, &alt, &err);
+        int got = ForApiGetSerializedFieldLength(s_.lengthsCodeSet, s_.clientCodeSet, start, want,
+                                                 &alt, &err);
         if (err != 0 || alt < want) return Counted::kBad;
         len = static_cast<size_t>(got);
     }
@@ -259,8 +264,7 @@ int ForApiGetSerializedFieldLength(int lengthsCodeset, int myCodeset, const char
         memcpy(one, string + bytes, c);
         one[c] = '\0';
         size_t len = 0;
-        if (convertStrExtSized(one, myCodeset, out, sizeof out, lengthsCodeset, &len) !=
-            ZQ_CONV_OK)
+        if (convertStrExtSized(one, myCodeset, out, sizeof out, lengthsCodeset, &len) != ZQ_CONV_OK)
             len = c;
         if (alt + static_cast<int>(len) > charLength) break;
         alt += static_cast<int>(len);

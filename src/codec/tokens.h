@@ -30,9 +30,9 @@ SessionView CurrentSession();
 // maxLength text bytes (ZQ_TEXT_NO_ROOM); a growing sink doubles its storage (300 when it
 // cannot).
 class Sink {
-public:
+  public:
     Sink(char *buffer, size_t pos, size_t maxLength);  // fixed: buffer holds maxLength + 1 bytes
-    Sink();                                             // growing, storage of its own
+    Sink();                                            // growing, storage of its own
     ~Sink();
     Sink(const Sink &) = delete;
     Sink &operator=(const Sink &) = delete;
@@ -43,14 +43,14 @@ public:
     int Unsigned(uint32_t v);
     int Signed(int32_t v);
     int Counted(std::string_view text, int length);  // length token, text, backslash
-    int CountedExport(const char *text);              // with GetExportLength of the text
+    int CountedExport(const char *text);             // with GetExportLength of the text
     size_t pos() const { return pos_; }
     const char *data() const { return buf_; }
     char *Release();  // the growing sink's storage, now the caller's
     size_t capacity() const { return max_; }
     int depth = 0;  // nesting of the record being written
 
-private:
+  private:
     char *buf_;
     size_t pos_, max_;
     bool owned_;
@@ -59,8 +59,7 @@ private:
 // Runs a writer on a caller's record and buffer through a fixed sink and moves the position on.
 template <class Pos, class R, class W>
 int WriteRecord(R *record, Pos *currentPos, Pos maxLength, char *queryText, W writer) {
-    if (record == nullptr || currentPos == nullptr || queryText == nullptr)
-        return ZQ_ERROR_NO_TEXT;
+    if (record == nullptr || currentPos == nullptr || queryText == nullptr) return ZQ_ERROR_NO_TEXT;
     if (static_cast<size_t>(*currentPos) > static_cast<size_t>(maxLength)) return ZQ_TEXT_NO_ROOM;
     Sink sink(queryText, static_cast<size_t>(*currentPos), static_cast<size_t>(maxLength));
     int rc = writer(sink, record);
@@ -83,7 +82,7 @@ int BuildText(char **text, Fn writer) {
 // a token's end is found in whole characters of the client's code set and nothing is read past
 // the terminating NUL.
 class Cursor {
-public:
+  public:
     explicit Cursor(const char *text);
 
     const char *at() const { return p_; }
@@ -123,7 +122,7 @@ public:
     int TooDeep() { return Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(nesting too deep -- %s)", p_); }
     int depth = 0;  // nesting of the record being read
 
-private:
+  private:
     const char *p_, *end_;
     SessionView s_;
     bool failed_ = false;

@@ -3,8 +3,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <string>
-
 #include <zq/messages.h>
 #include <zq/release.h>
 
@@ -194,7 +192,7 @@ int ReadCurrencyText(const char *text, size_t bound, ZQCurrencyStruct *cur) {
     if (!CurrencyToken(p, end, &tok, &n)) return ZQ_ERROR_BAD_TEXT_FORMAT;
     cur->conversionDate = static_cast<ZQTimestamp>(static_cast<uint32_t>(TokenNumber(tok, n)));
     if (!CurrencyToken(p, end, &tok, &n)) return ZQ_ERROR_BAD_TEXT_FORMAT;
-    auto count = static_cast<uint32_t>(strtoull(std::string(tok, n).c_str(), nullptr, 10));
+    auto count = static_cast<uint32_t>(TokenNumber(tok, n));
     if (count == 0) {
         // The count's own backslash and the next one.
         if (n != 1 || p >= end || *p != '\\') return ZQ_ERROR_BAD_TEXT_FORMAT;
@@ -244,16 +242,35 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType, const char *format
     int rc = 0;
     bool ok = true;
     switch (type) {
-        case ZQ_DATA_TYPE_NULL: return 0;
-        case ZQ_DATA_TYPE_KEYWORD: ok = c.Unsigned(&value->u.keyNum); break;
-        case ZQ_DATA_TYPE_INTEGER: ok = c.Signed(&value->u.intVal); break;
-        case ZQ_DATA_TYPE_REAL: ok = c.Real(&value->u.realVal); break;
-        case ZQ_DATA_TYPE_ENUM: ok = c.Unsigned(&value->u.enumVal); break;
-        case ZQ_DATA_TYPE_TIME: ok = c.Signed(&value->u.timeVal); break;
-        case ZQ_DATA_TYPE_BITMASK: ok = c.Unsigned(&value->u.maskVal); break;
-        case ZQ_DATA_TYPE_DATE: ok = c.Signed(&value->u.dateVal); break;
-        case ZQ_DATA_TYPE_TIME_OF_DAY: ok = c.Signed(&value->u.timeOfDayVal); break;
-        case ZQ_DATA_TYPE_ULONG: ok = c.Unsigned(&value->u.ulongVal); break;
+        case ZQ_DATA_TYPE_NULL:
+            return 0;
+        case ZQ_DATA_TYPE_KEYWORD:
+            ok = c.Unsigned(&value->u.keyNum);
+            break;
+        case ZQ_DATA_TYPE_INTEGER:
+            ok = c.Signed(&value->u.intVal);
+            break;
+        case ZQ_DATA_TYPE_REAL:
+            ok = c.Real(&value->u.realVal);
+            break;
+        case ZQ_DATA_TYPE_ENUM:
+            ok = c.Unsigned(&value->u.enumVal);
+            break;
+        case ZQ_DATA_TYPE_TIME:
+            ok = c.Signed(&value->u.timeVal);
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            ok = c.Unsigned(&value->u.maskVal);
+            break;
+        case ZQ_DATA_TYPE_DATE:
+            ok = c.Signed(&value->u.dateVal);
+            break;
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            ok = c.Signed(&value->u.timeOfDayVal);
+            break;
+        case ZQ_DATA_TYPE_ULONG:
+            ok = c.Unsigned(&value->u.ulongVal);
+            break;
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:
@@ -272,8 +289,12 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType, const char *format
             rc = ReadCurrencyValue(c, value);
             if (rc == ZQ_ERROR_BAD_TEXT_FORMAT) rc = c.Fail(rc, format, start);
             break;
-        case ZQ_DATA_TYPE_BYTES: rc = ReadByteList(c, value); break;
-        case ZQ_DATA_TYPE_COORDS: rc = ReadCoordList(c, value); break;
+        case ZQ_DATA_TYPE_BYTES:
+            rc = ReadByteList(c, value);
+            break;
+        case ZQ_DATA_TYPE_COORDS:
+            rc = ReadCoordList(c, value);
+            break;
         case ZQ_DATA_TYPE_ATTACH: {
             // The writer's form: original size, compressed size, the name whole.
             auto *a = Allocate<ZQAttachStruct>();
@@ -290,7 +311,9 @@ int ReadValue(Cursor &c, ZQValueStruct *value, bool readType, const char *format
                 rc = ZQ_ERROR_COPY_NO_MEMORY;
             break;
         }
-        default: rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, format, start); break;
+        default:
+            rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, format, start);
+            break;
     }
     if (!ok) rc = c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, format, start);
     if (rc != 0) ReleaseContents(value, FreeZQValueStruct);
@@ -327,7 +350,8 @@ int ConvertZQCurrencyStructToString(ZQCurrencyStruct *currencyStruct, char **str
     if (string == nullptr) return ZQ_ERROR_NO_TEXT;
     *string = nullptr;
     if (currencyStruct == nullptr || currencyStruct->value == nullptr) return ZQ_ERROR_NO_TEXT;
-    return BuildText(string, [currencyStruct](Sink &s) { return WriteCurrency(s, currencyStruct); });
+    return BuildText(string,
+                     [currencyStruct](Sink &s) { return WriteCurrency(s, currencyStruct); });
 }
 
 int LoadZQCurrencyStruct(char *buffer, ZQCurrencyStruct *value) {

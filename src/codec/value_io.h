@@ -8,7 +8,7 @@ namespace zqcodec {
 
 // The text of a value from ZQValueStructAsciiPtr, released with the holder.
 class ValueText {
-public:
+  public:
     ValueText() = default;
     ~ValueText();
     ValueText(const ValueText &) = delete;
@@ -16,9 +16,9 @@ public:
     int Get(const ZQValueStruct *value);  // 0 or the value-text routine's failure
     const char *text() const { return text_; }
 
-private:
+  private:
     char scratch_[ZQ_VALUE_TEXT_SCRATCH];
-    char *big_ = nullptr;   // scratch of a long byte list
+    char *big_ = nullptr;  // scratch of a long byte list
     char *text_ = nullptr;
     ZQBoolean free_ = FALSE;
 };

@@ -12,7 +12,9 @@
 
 namespace {
 
-int PrintU(char *buf, uint32_t v) { return sprintf(buf, "%u", v); }
+int PrintU(char *buf, uint32_t v) {
+    return sprintf(buf, "%u", v);
+}
 
 // A byte list: type, count and two lower-case hex digits per byte, each part ending in a
 // backslash; an empty or absent list keeps an empty hex part.
@@ -45,8 +47,8 @@ char *CoordText(const ZQCoordList *list) {
     if (text == nullptr) return nullptr;
     char *p = text + sprintf(text, "%u\\", count);
     for (unsigned i = 0; i < count; ++i)
-        p += sprintf(p, i + 1 < count ? "%d\\%d\\" : "%d\\%d", list->coords[i].x,
-                     list->coords[i].y);
+        p +=
+            sprintf(p, i + 1 < count ? "%d\\%d\\" : "%d\\%d", list->coords[i].x, list->coords[i].y);
     return text;
 }
 
@@ -56,11 +58,10 @@ extern "C" {
 
 char *ZQConvertRealtoString(double realNum, int precision, char *realBuf) {
     // The C form in every locale, so that a decimal-comma locale cannot change stored text.
-    std::to_chars_result r = (precision >= 0 && precision <= 16)
-                                 ? std::to_chars(realBuf, realBuf + 63, realNum,
-                                                 std::chars_format::fixed, precision)
-                                 : std::to_chars(realBuf, realBuf + 63, realNum,
-                                                 std::chars_format::general, 10);
+    std::to_chars_result r =
+        (precision >= 0 && precision <= 16)
+            ? std::to_chars(realBuf, realBuf + 63, realNum, std::chars_format::fixed, precision)
+            : std::to_chars(realBuf, realBuf + 63, realNum, std::chars_format::general, 10);
     *(r.ec == std::errc() ? r.ptr : realBuf) = '\0';
     return realBuf;
 }
@@ -74,9 +75,8 @@ size_t ZQValueTextScratchSize(const ZQValueStruct *value) {
 }
 
 int CurrencyValueAsciiPtr(ZQValueStruct *value, ZQFieldLimitStruct * /*limits*/,
-                          ZQBoolean /*internalFlag*/,
-                          ZQBoolean /*includeCode*/, char *tempBuf, char **valuePtr,
-                          ZQBoolean *freeNeeded) {
+                          ZQBoolean /*internalFlag*/, ZQBoolean /*includeCode*/, char *tempBuf,
+                          char **valuePtr, ZQBoolean *freeNeeded) {
     *valuePtr = tempBuf;
     tempBuf[0] = '\0';
     if (value->u.currencyVal == nullptr) return 0;
@@ -97,17 +97,25 @@ int ZQValueStructAsciiPtr(ZQValueStruct *value, ZQBoolean internalFlag, char *te
 // Field limits and the caller-facing forms are not asked for inside the library: every data
 // type gets its internal form here.
 int ZQValueStructAsciiPtrWithLimitFormatting(ZQValueStruct *value, ZQFieldLimitStruct *limits,
-                                             ZQBoolean internalFlag, char *tempBuf,
-                                             char **valuePtr, ZQBoolean *freeNeeded) {
+                                             ZQBoolean internalFlag, char *tempBuf, char **valuePtr,
+                                             ZQBoolean *freeNeeded) {
     *freeNeeded = FALSE;
     *valuePtr = tempBuf;
     tempBuf[0] = '\0';
     char *text = nullptr;
     switch (value->dataType) {
-        case ZQ_DATA_TYPE_NULL: *valuePtr = nullptr; return 0;
-        case ZQ_DATA_TYPE_KEYWORD: PrintU(tempBuf, value->u.keyNum); return 0;
-        case ZQ_DATA_TYPE_INTEGER: sprintf(tempBuf, "%d", value->u.intVal); return 0;
-        case ZQ_DATA_TYPE_REAL: ZQConvertRealtoString(value->u.realVal, -1, tempBuf); return 0;
+        case ZQ_DATA_TYPE_NULL:
+            *valuePtr = nullptr;
+            return 0;
+        case ZQ_DATA_TYPE_KEYWORD:
+            PrintU(tempBuf, value->u.keyNum);
+            return 0;
+        case ZQ_DATA_TYPE_INTEGER:
+            sprintf(tempBuf, "%d", value->u.intVal);
+            return 0;
+        case ZQ_DATA_TYPE_REAL:
+            ZQConvertRealtoString(value->u.realVal, -1, tempBuf);
+            return 0;
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:
@@ -116,21 +124,38 @@ int ZQValueStructAsciiPtrWithLimitFormatting(ZQValueStruct *value, ZQFieldLimitS
             // charVal, diaryVal and decimalVal share the union's pointer.
             if (value->u.charVal && value->u.charVal[0] != '\0') *valuePtr = value->u.charVal;
             return 0;
-        case ZQ_DATA_TYPE_ENUM: PrintU(tempBuf, value->u.enumVal); return 0;
-        case ZQ_DATA_TYPE_TIME: PrintU(tempBuf, static_cast<uint32_t>(value->u.timeVal)); return 0;
-        case ZQ_DATA_TYPE_BITMASK: PrintU(tempBuf, value->u.maskVal); return 0;
-        case ZQ_DATA_TYPE_BYTES: ByteListText(value->u.byteListVal, tempBuf); return 0;
-        case ZQ_DATA_TYPE_ATTACH: text = AttachText(value->u.attachVal); break;
+        case ZQ_DATA_TYPE_ENUM:
+            PrintU(tempBuf, value->u.enumVal);
+            return 0;
+        case ZQ_DATA_TYPE_TIME:
+            PrintU(tempBuf, static_cast<uint32_t>(value->u.timeVal));
+            return 0;
+        case ZQ_DATA_TYPE_BITMASK:
+            PrintU(tempBuf, value->u.maskVal);
+            return 0;
+        case ZQ_DATA_TYPE_BYTES:
+            ByteListText(value->u.byteListVal, tempBuf);
+            return 0;
+        case ZQ_DATA_TYPE_ATTACH:
+            text = AttachText(value->u.attachVal);
+            break;
         case ZQ_DATA_TYPE_CURRENCY:
             return CurrencyValueAsciiPtr(value, limits, internalFlag, TRUE, tempBuf, valuePtr,
                                          freeNeeded);
-        case ZQ_DATA_TYPE_DATE: PrintU(tempBuf, static_cast<uint32_t>(value->u.dateVal)); return 0;
+        case ZQ_DATA_TYPE_DATE:
+            PrintU(tempBuf, static_cast<uint32_t>(value->u.dateVal));
+            return 0;
         case ZQ_DATA_TYPE_TIME_OF_DAY:
             PrintU(tempBuf, static_cast<uint32_t>(value->u.timeOfDayVal));
             return 0;
-        case ZQ_DATA_TYPE_ULONG: PrintU(tempBuf, value->u.ulongVal); return 0;
-        case ZQ_DATA_TYPE_COORDS: text = CoordText(value->u.coordListVal); break;
-        default: return 0;
+        case ZQ_DATA_TYPE_ULONG:
+            PrintU(tempBuf, value->u.ulongVal);
+            return 0;
+        case ZQ_DATA_TYPE_COORDS:
+            text = CoordText(value->u.coordListVal);
+            break;
+        default:
+            return 0;
     }
     if (text == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     *valuePtr = text;

@@ -26,7 +26,7 @@ int32_t BytesIn(const char *toName, const char *fromName, const std::string &tex
 }
 
 class CodecCalls : public SessionTest {
-protected:
+  protected:
     // Every call empties the list without freeing it: the list of the call before goes first.
     ZQStatusList *fresh() {
         FreeZQStatusList(&status, FALSE);
@@ -52,7 +52,9 @@ TEST_F(CodecCalls, CountedLengthsAreServerBytes) {
         const char *clientName, *serverName;
         std::string text;
     } cases[] = {
-        {ZQ_CODESET_UTF8, kEucJp, "UTF-8", "EUC-JP", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E" "abc"},
+        {ZQ_CODESET_UTF8, kEucJp, "UTF-8", "EUC-JP",
+         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"
+         "abc"},
         {ZQ_CODESET_DEFAULT, ZQ_CODESET_UTF8, "windows-1252", "UTF-8", "caf\xE9 \\ au lait"},
     };
     for (const Case &c : cases) {
@@ -65,8 +67,7 @@ TEST_F(CodecCalls, CountedLengthsAreServerBytes) {
         EXPECT_EQ(text, "4\\1\\1\\1\\2\\4\\" + std::to_string(serverBytes) + "\\" + c.text + "\\");
         // Read back, the length names exactly the client bytes of the text.
         ZQQualifierStruct back{};
-        ASSERT_EQ(ZQDecodeZQQualifierStruct(&control, text.c_str(), &back, fresh()),
-                  ZQ_RETURN_OK);
+        ASSERT_EQ(ZQDecodeZQQualifierStruct(&control, text.c_str(), &back, fresh()), ZQ_RETURN_OK);
         EXPECT_STREQ(back.u.relOp->operandRight.u.value.u.charVal, c.text.c_str());
         FreeZQQualifierStruct(&back, FALSE);
 
@@ -74,13 +75,15 @@ TEST_F(CodecCalls, CountedLengthsAreServerBytes) {
         ZQAssignStruct a = ValueAssign(Text(c.text.c_str()));
         char *out = nullptr;
         ASSERT_EQ(ZQEncodeZQAssignStruct(&control, &a, &out, fresh()), ZQ_RETURN_OK);
-        EXPECT_EQ(std::string(out), "101\\4\\" + std::to_string(serverBytes) + "\\" + c.text + "\\");
+        EXPECT_EQ(std::string(out),
+                  "101\\4\\" + std::to_string(serverBytes) + "\\" + c.text + "\\");
         ZQAssignStruct aback{};
         ASSERT_EQ(ZQDecodeZQAssignStruct(&control, out, &aback, fresh()), ZQ_RETURN_OK);
         EXPECT_STREQ(aback.u.value.u.charVal, c.text.c_str());
         free(out);
         ASSERT_EQ(ZQEncodeZQAssignStructC(&control, -1, &a, &out, fresh()), ZQ_RETURN_OK);
-        EXPECT_EQ(std::string(out), "101\\4\\" + std::to_string(c.text.size()) + "\\" + c.text + "\\");
+        EXPECT_EQ(std::string(out),
+                  "101\\4\\" + std::to_string(c.text.size()) + "\\" + c.text + "\\");
         free(out);
         FreeZQAssignStruct(&a, FALSE);
         FreeZQAssignStruct(&aback, FALSE);
@@ -126,7 +129,9 @@ TEST_F(CodecCalls, StatusHistory) {
     ZQStatusHistoryList list = {2, entries};
     char *text = nullptr;
     ASSERT_EQ(ZQEncodeStatusHistory(&control, &list, &text, fresh()), ZQ_RETURN_OK);
-    EXPECT_STREQ(text, "100\x04" "Bob\x03\x03");
+    EXPECT_STREQ(text,
+                 "100\x04"
+                 "Bob\x03\x03");
     ZQStatusHistoryList back{};
     ASSERT_EQ(ZQDecodeStatusHistory(&control, text, &back, fresh()), ZQ_RETURN_OK);
     ASSERT_EQ(back.numItems, 2u);
@@ -156,8 +161,11 @@ TEST_F(CodecCalls, Diary) {
     ZQDiaryList list = {2, entries};
     char *text = nullptr;
     ASSERT_EQ(ZQEncodeDiary(&control, &list, &text, fresh()), ZQ_RETURN_OK);
-    EXPECT_EQ(std::string(text),
-              "4294967295\x04" + longUser + "\x04" "first\nline\x03" "7\x04" "Ann\x04\x03");
+    EXPECT_EQ(std::string(text), "4294967295\x04" + longUser +
+                                     "\x04"
+                                     "first\nline\x03"
+                                     "7\x04"
+                                     "Ann\x04\x03");
     ZQDiaryList back{};
     ASSERT_EQ(ZQDecodeDiary(&control, text, &back, fresh()), ZQ_RETURN_OK);
     ASSERT_EQ(back.numItems, 2u);

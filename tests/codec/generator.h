@@ -15,19 +15,19 @@ namespace codectest {
 
 // The data types that have a value form in the text.
 inline const std::vector<unsigned> &ValueTypes() {
-    static const std::vector<unsigned> types = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                                14, 40, 41, 42, 43};
+    static const std::vector<unsigned> types = {0,  1,  2,  3,  4,  5,  6,  7,  8, 9,
+                                                10, 11, 12, 13, 14, 40, 41, 42, 43};
     return types;
 }
 
 inline const std::vector<unsigned> &OperandTags() {
-    static const std::vector<unsigned> tags = {1,  2,  3,  4,  5,  6,  13, 20, 26, 50,
-                                               51, 52, 53, 54, 55, 56, 99};
+    static const std::vector<unsigned> tags = {1,  2,  3,  4,  5,  6,  13, 20, 26,
+                                               50, 51, 52, 53, 54, 55, 56, 99};
     return tags;
 }
 
 class Generator {
-public:
+  public:
     explicit Generator(uint32_t seed) : state_(seed) {}
 
     uint32_t Next() {
@@ -62,7 +62,9 @@ public:
             case ZQ_DATA_TYPE_DIARY:
             case ZQ_DATA_TYPE_DECIMAL:
             case ZQ_DATA_TYPE_VIEW:
-            case ZQ_DATA_TYPE_DISPLAY: v.u.charVal = strdup(Chars(40).c_str()); break;
+            case ZQ_DATA_TYPE_DISPLAY:
+                v.u.charVal = strdup(Chars(40).c_str());
+                break;
             case ZQ_DATA_TYPE_BYTES: {
                 auto *b = New<ZQByteList>();
                 b->type = Below(4);
@@ -85,7 +87,8 @@ public:
             }
             case ZQ_DATA_TYPE_CURRENCY: {
                 static const char *kCodes[] = {"", "U", "EU", "USD"};
-                auto *c = Currency(Chars(12).c_str(), kCodes[Below(4)], int32_t(Next()) - (1 << 23));
+                auto *c =
+                    Currency(Chars(12).c_str(), kCodes[Below(4)], int32_t(Next()) - (1 << 23));
                 c->funcList.numItems = Below(3);
                 if (c->funcList.numItems) {
                     c->funcList.funcCurrencyList = static_cast<ZQFuncCurrencyStruct *>(
@@ -102,13 +105,16 @@ public:
                 auto *c = New<ZQCoordList>();
                 c->numItems = Below(4);
                 if (c->numItems)
-                    c->coords = static_cast<ZQCoordStruct *>(calloc(c->numItems, sizeof(ZQCoordStruct)));
+                    c->coords =
+                        static_cast<ZQCoordStruct *>(calloc(c->numItems, sizeof(ZQCoordStruct)));
                 for (unsigned i = 0; i < c->numItems; ++i)
                     c->coords[i] = {int32_t(Next()) - (1 << 23), -int32_t(Below(100))};
                 v.u.coordListVal = c;
                 break;
             }
-            default: v.u.intVal = int32_t(Next()) - (1 << 23); break;  // every 32-bit member
+            default:
+                v.u.intVal = int32_t(Next()) - (1 << 23);
+                break;  // every 32-bit member
         }
         return v;
     }
@@ -119,7 +125,9 @@ public:
         ZQFieldValueOrArithStruct o{};
         o.tag = tag;
         switch (tag) {
-            case ZQ_VALUE: o.u.value = AnyValue(); break;
+            case ZQ_VALUE:
+                o.u.value = AnyValue();
+                break;
             case ZQ_ARITHMETIC: {
                 auto *a = New<ZQArithOpStruct>();
                 a->operation = 1 + Below(6);
@@ -128,7 +136,9 @@ public:
                 o.u.arithOp = a;
                 break;
             }
-            case ZQ_STAT_HISTORY: o.u.statHistory = {Below(10), 1 + Below(2)}; break;
+            case ZQ_STAT_HISTORY:
+                o.u.statHistory = {Below(10), 1 + Below(2)};
+                break;
             case ZQ_VALUE_SET: {
                 o.u.valueSet.numItems = 1 + Below(3);
                 o.u.valueSet.valueList = static_cast<ZQValueStruct *>(
@@ -148,7 +158,9 @@ public:
                 o.u.currencyField = c;
                 break;
             }
-            case ZQ_LOCAL_VARIABLE: o.u.variable = Below(11); break;
+            case ZQ_LOCAL_VARIABLE:
+                o.u.variable = Below(11);
+                break;
             case ZQ_QUERY: {
                 auto *q = New<ZQQueryValueStruct>();
                 strcpy(q->schema, ("Form " + Chars(20)).c_str());
@@ -159,7 +171,9 @@ public:
                 o.u.queryValue = q;
                 break;
             }
-            default: o.u.fieldId = Next(); break;
+            default:
+                o.u.fieldId = Next();
+                break;
         }
         return o;
     }
@@ -178,14 +192,18 @@ public:
                 q->u.andor.operandLeft = Qualifier(depth - 1);
                 q->u.andor.operandRight = Qualifier(depth - 1);
                 break;
-            case ZQ_COND_OP_NOT: q->u.notQual = Qualifier(depth - 1); break;
+            case ZQ_COND_OP_NOT:
+                q->u.notQual = Qualifier(depth - 1);
+                break;
             case ZQ_COND_OP_REL_OP:
                 q->u.relOp = New<ZQRelOpStruct>();
                 q->u.relOp->operation = 1 + Below(9);
                 q->u.relOp->operandLeft = AnyOperand(depth);
                 q->u.relOp->operandRight = AnyOperand(depth);
                 break;
-            default: q->u.fieldId = Next(); break;
+            default:
+                q->u.fieldId = Next();
+                break;
         }
         return q;
     }
@@ -211,7 +229,8 @@ public:
         switch (kind) {
             case ZQ_ASSIGN_TYPE_VALUE: {
                 // Types without a value form have their place in assignments too.
-                unsigned t = Below(8) == 0 ? 15 + Below(25) : ValueTypes()[Below(uint32_t(ValueTypes().size()))];
+                unsigned t = Below(8) == 0 ? 15 + Below(25)
+                                           : ValueTypes()[Below(uint32_t(ValueTypes().size()))];
                 a.u.value = t >= 15 && t < 40 ? ZQValueStruct{t, {}} : Value(t);
                 break;
             }
@@ -227,7 +246,8 @@ public:
                     f->u.currencyField = New<ZQCurrencyPartStruct>();
                     f->u.currencyField->fieldId = Next();
                     f->u.currencyField->partTag = Below(5);
-                    if (f->u.currencyField->partTag == 4) strcpy(f->u.currencyField->currencyCode, "EUR");
+                    if (f->u.currencyField->partTag == 4)
+                        strcpy(f->u.currencyField->currencyCode, "EUR");
                 }
                 if (Below(2)) {
                     ZQQualifierStruct *q = Qualifier(depth - 1);
@@ -239,7 +259,9 @@ public:
                 a.u.field = f;
                 break;
             }
-            case ZQ_ASSIGN_TYPE_PROCESS: a.u.process = strdup(Chars(60).c_str()); break;
+            case ZQ_ASSIGN_TYPE_PROCESS:
+                a.u.process = strdup(Chars(60).c_str());
+                break;
             case ZQ_ASSIGN_TYPE_ARITH: {
                 auto *p = New<ZQArithOpAssignStruct>();
                 p->operation = 1 + Below(6);
@@ -293,7 +315,7 @@ public:
         return a;
     }
 
-private:
+  private:
     uint32_t state_;
 };
 

@@ -33,7 +33,8 @@ ZQValueStruct Coords(unsigned n) {
     v.dataType = ZQ_DATA_TYPE_COORDS;
     v.u.coordListVal = New<ZQCoordList>();
     v.u.coordListVal->numItems = n;
-    if (n) v.u.coordListVal->coords = static_cast<ZQCoordStruct *>(calloc(n, sizeof(ZQCoordStruct)));
+    if (n)
+        v.u.coordListVal->coords = static_cast<ZQCoordStruct *>(calloc(n, sizeof(ZQCoordStruct)));
     for (unsigned i = 0; i < n; ++i) v.u.coordListVal->coords[i] = {int(2 * i + 1), int(2 * i + 2)};
     return v;
 }

@@ -11,7 +11,7 @@ using namespace codectest;
 namespace {
 
 class CodecReader : public SessionTest {
-protected:
+  protected:
     const char *appendage() { return block()->errorMessageAppendage; }
     void SetUp() override {
         SessionTest::SetUp();
@@ -62,7 +62,7 @@ TEST_F(CodecReader, AssignmentsRefused) {
         {sql65.c_str(), 402, nullptr},
         {api65.c_str(), 402, nullptr},
         {"9\\ab", 402, "(bad assign value -- ab)"},  // older form of a type it cannot read
-        {"105\\1\\4000000000\\", 402, nullptr},     // a count the text cannot hold
+        {"105\\1\\4000000000\\", 402, nullptr},      // a count the text cannot hold
     };
     for (const Refusal &c : cases) {
         SCOPED_TRACE(c.text);
@@ -118,7 +118,7 @@ TEST_F(CodecReader, QualifiersRefused) {
         {"4\\1\\1\\1\\2\\20\\\\", 402, nullptr},
         {"4\\1\\1\\1\\2\\44\\", 110, nullptr},
         {"4\\1\\1\\1\\53\\0\\\\0\\\\1\\1\\0\\", 402, nullptr},  // a query without a form
-        {"4\\1\\1\\1\\2\\9\\1\\3\\0aff\\", 402, nullptr},  // fewer bytes than counted
+        {"4\\1\\1\\1\\2\\9\\1\\3\\0aff\\", 402, nullptr},       // fewer bytes than counted
         {"4\\1\\1\\1\\2\\41\\4000000000\\", 402, nullptr},
         {"4\\1\\1\\1\\2\\12\\5\\1\\", 402, nullptr},  // the currency text runs past the end
     };

@@ -84,7 +84,8 @@ TEST(CodecRoundTrip, ValuesReadBackWithTheirContents) {
     wrapped.u.function = New<ZQFunctionAssignStruct>();
     wrapped.u.function->functionCode = 3;
     wrapped.u.function->numItems = 3;
-    wrapped.u.function->parameterList = static_cast<ZQAssignStruct *>(calloc(3, sizeof(ZQAssignStruct)));
+    wrapped.u.function->parameterList =
+        static_cast<ZQAssignStruct *>(calloc(3, sizeof(ZQAssignStruct)));
     ZQValueStruct bytes = g.Value(ZQ_DATA_TYPE_BYTES);
     while (bytes.u.byteListVal->numItems == 0) {
         FreeZQValueStruct(&bytes, FALSE);
@@ -143,7 +144,8 @@ TEST(CodecRoundTrip, FixedBufferWritersFitExactlyOrRefuse) {
                 EXPECT_EQ(rc, ZQ_TEXT_NO_ROOM);
             }
             // Nothing past maxLength bytes and the terminator.
-            EXPECT_EQ(buf.substr(static_cast<size_t>(maxLength) + 1), std::string(size_t(len - maxLength) + 7, '#'));
+            EXPECT_EQ(buf.substr(static_cast<size_t>(maxLength) + 1),
+                      std::string(size_t(len - maxLength) + 7, '#'));
         }
         FreeZQQualifierStruct(q, TRUE);
     }
@@ -152,9 +154,11 @@ TEST(CodecRoundTrip, FixedBufferWritersFitExactlyOrRefuse) {
 TEST(CodecRoundTrip, LongTextsGrowTheBuilder) {
     // Past the first 1024 bytes and far past: the same text as written in one piece.
     for (size_t length : {1500u, 70000u}) {
-        ZQQualifierStruct *q = RelOp(1, FieldOperand(1), ValueOperand(Text(std::string(length, 'x').c_str())));
+        ZQQualifierStruct *q =
+            RelOp(1, FieldOperand(1), ValueOperand(Text(std::string(length, 'x').c_str())));
         std::string text = Encode(q);
-        EXPECT_EQ(text, "4\\1\\1\\1\\2\\4\\" + std::to_string(length) + "\\" + std::string(length, 'x') + "\\");
+        EXPECT_EQ(text, "4\\1\\1\\1\\2\\4\\" + std::to_string(length) + "\\" +
+                            std::string(length, 'x') + "\\");
         FreeZQQualifierStruct(q, TRUE);
     }
 }
