@@ -407,7 +407,7 @@ int ReadOlderForm(Cursor &c, ZQAssignStruct *a, uint32_t type) {
     ZQValueStruct *v = &a->u.value;
     v->dataType = type;
     const char *rest = c.at();
-    size_t n = c.Rest();
+    size_t n = strlen(rest);
     int rc = 0;
     switch (type) {
         case ZQ_DATA_TYPE_NULL:

@@ -116,7 +116,7 @@ int Sink::CountedExport(const char *text) {
 
 // ---- Cursor ----
 
-Cursor::Cursor(const char *text) : p_(text), end_(text + strlen(text)), s_(CurrentSession()) {}
+Cursor::Cursor(const char *text) : p_(text), s_(CurrentSession()) {}
 
 const char *Cursor::TokenEnd(const char *from) const {
     const Mbutilx *d = Descriptor(s_.clientCodeSet);
@@ -175,7 +175,6 @@ Cursor::Counted Cursor::CountedText(bool convert, int maxBytes, const char **tex
     if (end == nullptr) return Counted::kNoLength;
     long long n = strtoll(p_, nullptr, 10);
     const char *start = end + 1;
-    size_t rest = static_cast<size_t>(end_ - start);
     if (n < 0 || (maxBytes >= 0 && n > maxBytes)) return Counted::kBad;
     size_t len = static_cast<size_t>(n);
     if (convert && s_.lengthsCodeSet >= 0 && s_.lengthsCodeSet != s_.clientCodeSet && len > 0) {
@@ -186,7 +185,8 @@ Cursor::Counted Cursor::CountedText(bool convert, int maxBytes, const char **tex
         if (err != 0 || alt < want) return Counted::kBad;
         len = static_cast<size_t>(got);
     }
-    if (len >= rest || start[len] != '\\') return Counted::kBad;
+    // The text and its backslash, measured no further than they go.
+    if (strnlen(start, len + 1) != len + 1 || start[len] != '\\') return Counted::kBad;
     if (maxBytes >= 0 && len > static_cast<size_t>(maxBytes)) return Counted::kBad;
     *text = start;
     *bytes = len;

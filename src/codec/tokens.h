@@ -88,11 +88,15 @@ class Cursor {
     const char *at() const { return p_; }
     void MoveTo(const char *p) { p_ = p; }
     const SessionView &session() const { return s_; }
-    bool AtEnd() const { return p_ >= end_; }
-    size_t Rest() const { return static_cast<size_t>(end_ - p_); }
+    bool AtEnd() const { return *p_ == '\0'; }
+    // Whether at least n bytes follow the position: measured no further than n, so that a
+    // caller reading piece by piece through a long text pays only for what it reads.
+    bool HasAtLeast(size_t n) const { return strnlen(p_, n) == n; }
     // Whether count items of at least each bytes could still follow: a count read from the text
     // is checked against what is left before anything is allocated for it.
-    bool Plausible(uint64_t count, size_t each) const { return count <= Rest() / each; }
+    bool Plausible(uint64_t count, size_t each) const {
+        return count <= SIZE_MAX / each && HasAtLeast(static_cast<size_t>(count) * each);
+    }
 
     // The backslash that ends the token starting at from, or NULL.
     const char *TokenEnd(const char *from) const;
@@ -123,7 +127,7 @@ class Cursor {
     int depth = 0;  // nesting of the record being read
 
   private:
-    const char *p_, *end_;
+    const char *p_;
     SessionView s_;
     bool failed_ = false;
 };

@@ -169,7 +169,7 @@ int ReadCurrencyValue(Cursor &c, ZQValueStruct *value) {
     value->u.currencyVal = cur;
     const char *start = end + 1;
     c.MoveTo(start);
-    if (n < 0 || static_cast<unsigned long long>(n) >= c.Rest() || start[n] != '\\')
+    if (n < 0 || !c.HasAtLeast(static_cast<size_t>(n) + 1) || start[n] != '\\')
         return ZQ_ERROR_BAD_TEXT_FORMAT;
     // What the currency reader refuses leaves the record as far as it was read.
     ReadCurrencyText(start, static_cast<size_t>(n) + 1, cur);
