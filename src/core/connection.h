@@ -16,6 +16,12 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_CURRENT_RPC_VERSION 21u
 #define ZQ_OLDEST_RPC_VERSION 7u
 #define ZQ_PROGRAM_CMDB 390696u
+
+/* What the apiType of a call says: which program, client and version it uses. */
+#define ZQ_API_INTERNAL 0 /* the core's own calls: an authentication refusal ends them */
+#define ZQ_API_CALL 1     /* an ordinary call of the main programs */
+#define ZQ_API_CMDB 2     /* a call of the second program, with its own client and version */
+
 #define ZQ_LIST_CACHE_IDS 36
 #define ZQ_TRANSACTION_HANDLE_SIZE 128
 
@@ -62,8 +68,8 @@ typedef struct ZQConnectionStruct {
     unsigned int port;
     int32_t cacheId;
     ZQBoolean encryptAPICalls;
-    /* the server's security policy learnt by the key exchange: 0 optional, 1 required, 2 none;
-     * -1 before any exchange */
+    /* the server's security policy learnt by the key exchange (ZQ_POLICY_...); -1 before any
+     * exchange */
     int securityPolicy;
     ZQClntKeyInfoStruct clntKeyInfo;
     struct ZQConnectionStruct *next;
@@ -103,11 +109,16 @@ void ZQDestroyClient(CLIENT **handle);
 /* Forgets the socket kept for a handle that is about to be destroyed. */
 void ZQForgetClient(const CLIENT *client);
 
-/* Test seam: how the dispatcher creates a client (NULL restores libtirpc: the port mapper, or
- * ClientConnToPort with a fixed port). On NULL the creator leaves its error in rpc_createerr. */
+/* How the dispatcher creates a client: the library's factory uses libtirpc (the port mapper, or
+ * ClientConnToPort with a fixed port); a test installs its own (NULL puts the library's back).
+ * The Set call gives the factory installed before. On NULL the creator leaves its error in
+ * rpc_createerr. */
 typedef CLIENT *(*ZQClientCreator)(const char *server, unsigned int program, unsigned int version,
                                    unsigned int tcpPort, const char *netProtocol);
-void ZQSetClientCreatorForTest(ZQClientCreator creator);
+typedef struct ZqClientFactory {
+    ZQClientCreator create;
+} ZqClientFactory;
+const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory);
 CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol);
 

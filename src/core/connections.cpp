@@ -20,12 +20,11 @@
 
 #include "core/connection.h"
 #include "core/request.h"
+#include "core/seam.h"
 #include "core/status.h"
 #include "text/mbutil.h"
 
 namespace {
-
-std::atomic<ZQClientCreator> gCreator{nullptr};
 
 // The socket of every client handle, taken by its owner when the handle is made. Asking the
 // handle itself from another thread would wait for the call in progress to end.
@@ -40,6 +39,9 @@ CLIENT *DefaultCreator(const char *server, unsigned int program, unsigned int ve
     if (tcpPort != 0) return ClientConnToPort(server, program, version, tcpPort);
     return clnt_create(server, program, version, netProtocol);
 }
+
+const ZqClientFactory kRpcLibraryFactory = {DefaultCreator};
+zq::core::Seam<ZqClientFactory> gFactory{&kRpcLibraryFactory};
 
 bool AcceptedServerProgram(long n) {
     return n == 0 || n == ZQ_PROGRAM_ADMIN || (n >= 390619 && n <= 390669) ||
@@ -109,15 +111,13 @@ CLIENT *ClientConnToPort(const char *serverName, unsigned int rpcProgram, unsign
     return client;
 }
 
-void ZQSetClientCreatorForTest(ZQClientCreator creator) {
-    gCreator.store(creator);
+const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory) {
+    return gFactory.Set(factory);
 }
 
 CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
-    ZQClientCreator creator = gCreator.load();
-    CLIENT *client =
-        (creator ? creator : DefaultCreator)(server, program, version, tcpPort, netProtocol);
+    CLIENT *client = gFactory.Get()->create(server, program, version, tcpPort, netProtocol);
     int fd = -1;
     if (client && clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) && fd >= 0) {
         std::lock_guard<std::mutex> lock(gFdMutex);
@@ -195,15 +195,16 @@ unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType,
         for (unsigned q : {ZQ_QUEUE_FAST, ZQ_QUEUE_ADMIN})
             for (ZQConnectionStruct *c = pSCB->connectionList[q]; c && !found; c = c->next)
                 if (matches(c)) found = c;
-        if (found) return apiType == 2 ? found->protocolVersionCMDB : found->protocolVersion;
+        if (found)
+            return apiType == ZQ_API_CMDB ? found->protocolVersionCMDB : found->protocolVersion;
     }
     *connection = FALSE;
-    return apiType == 2 ? ZQCMDBCurrentRPCVersion() : ZQ_CURRENT_RPC_VERSION;
+    return apiType == ZQ_API_CMDB ? ZQCMDBCurrentRPCVersion() : ZQ_CURRENT_RPC_VERSION;
 }
 
 CLIENT **GetRPCClientConnectPtr(ZQServerSocket *serverSocketPtr, int apiType) {
     if (serverSocketPtr == nullptr) return nullptr;
-    return apiType == 2 ? &serverSocketPtr->clientCMDB : &serverSocketPtr->client;
+    return apiType == ZQ_API_CMDB ? &serverSocketPtr->clientCMDB : &serverSocketPtr->client;
 }
 
 void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode) {

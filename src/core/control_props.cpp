@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr u_int kCharType = 4;
-constexpr u_int kIntType = 2;
-
 ZQSessionControlBlock *Session(ZQControlStruct *control) {
     return ZQSessionOfControl(control, nullptr);
 }
@@ -28,7 +25,7 @@ int AddText(ZqControlStruct12 *rpc, u_int prop, const char *text, ZQStatusList *
     ZqPropStruct &slot =
         rpc->reservedPropList.ZqPropList_val[rpc->reservedPropList.ZqPropList_len - 1];
     slot.prop = prop;
-    slot.value.dataType = kCharType;
+    slot.value.dataType = ZQ_DATA_TYPE_CHAR;
     slot.value.ZqValueStruct_u.charVal = strdup(text);
     if (slot.value.ZqValueStruct_u.charVal == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
@@ -116,7 +113,7 @@ int LoadGranularOverlayModeIntoPropList(ZQControlStruct *control, ZqControlStruc
     ZqPropStruct &slot = controlRPC->reservedPropList
                              .ZqPropList_val[controlRPC->reservedPropList.ZqPropList_len - 1];
     slot.prop = 60068;
-    slot.value.dataType = kIntType;
+    slot.value.dataType = ZQ_DATA_TYPE_INTEGER;
     slot.value.ZqValueStruct_u.intVal = s->granularOverlayMode;
     return 0;
 }

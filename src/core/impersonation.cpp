@@ -127,13 +127,13 @@ int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser
             ZqReleaseCurrentUser12In arg = {};
             CopyName(arg.userName, rec->impersonatedUser);
             arg.cacheId = rec->impersonatedCacheId;
-            ZQLoadRPCControlStruct(control, ZQ_QUEUE_ADMIN, 1, &arg.control, status);
+            ZQLoadRPCControlStruct(control, ZQ_QUEUE_ADMIN, ZQ_API_CALL, &arg.control, status);
             ZQStatusList local = {0, nullptr};
             void *out = nullptr;
             ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
             released =
                 ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE,
-                                ZQ_QUEUE_ADMIN, 1, &arg.control, &arg, &out, &local);
+                                ZQ_QUEUE_ADMIN, ZQ_API_CALL, &arg.control, &arg, &out, &local);
             FreeZQStatusList(&local, FALSE);
         }
         control->cacheId = rec->originalCacheId;
@@ -148,7 +148,7 @@ int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser
     if (impersonatedUser == nullptr || impersonatedUser[0] == '\0') return ZQ_RETURN_OK;
 
     ZQBoolean connection = FALSE;
-    if (GetServerProtocolVersion(control, 1, &connection) < 12)
+    if (GetServerProtocolVersion(control, ZQ_API_CALL, &connection) < 12)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, nullptr);
     if (rec == nullptr) rec = CreateImpersonatedUserForServer(control, status);
     if (rec == nullptr || s == nullptr)

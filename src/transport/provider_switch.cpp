@@ -337,7 +337,7 @@ int ZQDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataE
     if (encrypt) *encrypt = FALSE;
     int rc = DYN_SecurityPolicyIsValid(securityPolicy);
     if (rc != 0) return rc;
-    if (securityPolicy == 2) return 0;
+    if (securityPolicy == ZQ_POLICY_DISABLED) return 0;
     int warning = 0;
     if (!DYN_IsPublicKeyAlgSupported(publicKeyAlg)) {
         warning = ZQ_ERR_PUBLIC_KEY_ALG;
@@ -351,7 +351,7 @@ int ZQDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataE
     }
     // An optional policy lets the connection stay clear, and the caller learns why; a required
     // one cannot be met.
-    if (securityPolicy != 0) return warning;
+    if (securityPolicy != ZQ_POLICY_OPTIONAL) return warning;
     if (status) ZQAddErrorMessage(status, ZQ_RETURN_WARNING, warning, nullptr);
     return 0;
 }

@@ -28,10 +28,11 @@ struct Client {
     std::function<enum clnt_stat(Client *, rpcproc_t, xdrproc_t, void *, xdrproc_t, void *)> call;
 };
 
-// One failure a scripted stub reports instead of answering.
+// One failure a scripted stub reports instead of answering. The reason of an authentication
+// refusal is the number on the wire, which need not be one the enumeration names.
 struct Failure {
     enum clnt_stat stat;
-    enum auth_stat why = AUTH_OK;
+    int why = AUTH_OK;
 };
 
 struct Server {
@@ -113,7 +114,7 @@ inline bool Fails(CLIENT *clnt) {
     auto *f = reinterpret_cast<Client *>(clnt);
     f->err = {};
     f->err.re_status = s.failures.front().stat;
-    f->err.re_why = s.failures.front().why;
+    memcpy(&f->err.re_why, &s.failures.front().why, sizeof(int));
     s.failures.pop_front();
     return true;
 }
@@ -196,19 +197,21 @@ class CoreTest : public SessionTest {
         strcpy(control.password, "secret");
         gServer = &server;
         gReleases.clear();
-        ZQSetClientCreatorForTest(Create);
-        ZQResetCoreStubs();
-        ZQCoreStubs *stubs = ZQGetCoreStubs();
-        stubs->getEncryptInfo = EncryptInfo;
-        stubs->getServerInfo = ServerInfo;
-        stubs->releaseCurrentUser = Release;
+        ZqSetClientFactory(&kFactory);
+        ZQSetCoreStubs(nullptr);
+        stubs = *ZQGetCoreStubs();
+        stubs.getEncryptInfo = EncryptInfo;
+        stubs.getServerInfo = ServerInfo;
+        stubs.releaseCurrentUser = Release;
+        ZQSetCoreStubs(&stubs);
     }
     void TearDown() override {
         SessionTest::TearDown();
-        ZQSetClientCreatorForTest(nullptr);
-        ZQResetCoreStubs();
+        ZqSetClientFactory(nullptr);
+        ZQSetCoreStubs(nullptr);
         gServer = nullptr;
     }
+    static constexpr ZqClientFactory kFactory = {Create};
     // One call of the generic stub through the dispatcher, with a loaded control record.
     bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120, int apiType = 1) {
         ZqStatusOnly12Out arg = {};
@@ -229,6 +232,7 @@ class CoreTest : public SessionTest {
     }
     ZQServerSocket *socket() const { return block()->serverSocketList; }
     Server server;
+    ZQCoreStubs stubs;  // installed: a test puts its own fakes in
     u_int lastTimeoutInRecord = 0;
 };
 
