@@ -21,7 +21,7 @@
 #include "core/connection.h"
 #include "core/request.h"
 #include "core/seam.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 
 namespace {

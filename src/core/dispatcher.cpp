@@ -18,7 +18,7 @@
 
 #include "core/request.h"
 #include "core/seam.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 #include "transport/provider_switch.h"
 

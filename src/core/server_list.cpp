@@ -14,7 +14,8 @@
 
 #include "core/seam.h"
 #include "core/session.h"
-#include "core/status.h"
+#include "core/session_texts.h"
+#include "status/status.h"
 #include "text/mbstring.h"
 
 namespace {
