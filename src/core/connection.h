@@ -8,6 +8,8 @@
 #include <rpc/rpc.h>
 #include <sys/socket.h>
 
+#include <zq/connection.h>
+
 #include "core/session.h"
 #include "transport/crypto_types.h"
 
@@ -99,9 +101,6 @@ void setport(struct sockaddr *sa, int fam, unsigned int tcpPort);
 void *dupmem(const void *src, size_t n);
 void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode);
 void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode);
-int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int rpcProgramNum,
-                    ZQStatusList *status);
-int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status);
 
 /* Destroys a client handle the calling thread owns. A handle that ZQCloseNetworkConnections has
  * shut down from another thread is destroyed here too, by its owner, never by that call. */
@@ -129,7 +128,7 @@ void ZQFreeConnectionStruct(ZQConnectionStruct *conn);
 void ZQUnlinkConnection(ZQSessionControlBlock *pSCB, unsigned int queue, ZQConnectionStruct *conn);
 void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys);
 
-/* Authentication sources and impersonation. */
+/* Authentication sources and impersonation (the exported setters are in <zq/connection.h>). */
 ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control,
                                                         unsigned int serverCode,
                                                         ZQStatusList *status);
@@ -139,15 +138,6 @@ ZQImpersonatedUserStruct *CreateImpersonatedUserForServer(ZQControlStruct *contr
                                                           ZQStatusList *status);
 void DeleteImpersonatedUserStruct(ZQControlStruct *control,
                                   ZQImpersonatedUserStruct *ptrImpUserStruct);
-int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,
-                        ZQStatusList *status);
-int ZQSetAuthStringSource(ZQControlStruct *control, ZQ_PLUGIN_GETAUTHSTRING_FUNCTION authSource,
-                          ZQStatusList *status);
-int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
-                                    ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION nativeAuthSource,
-                                    ZQStatusList *status);
-int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser,
-                          ZQStatusList *status);
 
 ZQ_EXTERN_C_END
 

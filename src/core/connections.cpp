@@ -20,7 +20,7 @@
 
 #include "core/connection.h"
 #include "core/request.h"
-#include "core/seam.h"
+#include "base/seam.h"
 #include "status/status.h"
 #include "text/mbutil.h"
 
@@ -41,7 +41,7 @@ CLIENT *DefaultCreator(const char *server, unsigned int program, unsigned int ve
 }
 
 const ZqClientFactory kRpcLibraryFactory = {DefaultCreator};
-zq::core::Seam<ZqClientFactory> gFactory{&kRpcLibraryFactory};
+zq::Seam<ZqClientFactory> gFactory{&kRpcLibraryFactory};
 
 bool AcceptedServerProgram(long n) {
     return n == 0 || n == ZQ_PROGRAM_ADMIN || (n >= 390619 && n <= 390669) ||
@@ -296,7 +296,7 @@ ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsign
     c->protocolVersion = ZQ_CURRENT_RPC_VERSION;
     c->protocolVersionCMDB = ZQCMDBCurrentRPCVersion();
     c->encryptAPICalls = TRUE;
-    c->securityPolicy = -1;
+    c->securityPolicy = ZQ_POLICY_UNKNOWN;
     if (queue == ZQ_QUEUE_LIST)
         for (int k = 0; k < ZQ_LIST_CACHE_IDS; ++k) c->listCacheIds[k] = -1;
     return c;

@@ -2,7 +2,7 @@
 // replaces with fakes, and the version mappers, taken from the versions layer's table unless a
 // test installs another. Both are strong references, so every program links the same thing.
 #include "core/request.h"
-#include "core/seam.h"
+#include "base/seam.h"
 #include "zq_stubs.h"
 
 namespace {
@@ -17,8 +17,8 @@ const ZQCoreStubs kGeneratedStubs = {AsProc(zqgetserverinfo_21),      AsProc(zqg
                                      AsProc(zqreleasecurrentuser_21), AsProc(zqbegintransaction_21),
                                      AsProc(zqendtransaction_21)};
 
-zq::core::Seam<ZQCoreStubs> gStubs{&kGeneratedStubs};
-zq::core::Seam<ZqMapperTable> gMappers{&ZqVersionMappers};
+zq::Seam<ZQCoreStubs> gStubs{&kGeneratedStubs};
+zq::Seam<ZqMapperTable> gMappers{&ZqVersionMappers};
 
 template <class Stub>
 bool Is(ZQRPCProc proc, Stub stub) {

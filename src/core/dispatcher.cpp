@@ -17,7 +17,7 @@
 #include <zq/messages.h>
 
 #include "core/request.h"
-#include "core/seam.h"
+#include "base/seam.h"
 #include "status/status.h"
 #include "text/mbutil.h"
 #include "transport/provider_switch.h"
@@ -26,7 +26,7 @@ namespace {
 
 // The second program's extension as the library starts: no mapping, versions 5 down to 3.
 const ZqCMDBHooks kCMDBDefaults = {nullptr, nullptr, 5, 3};
-zq::core::Seam<ZqCMDBHooks> gCMDB{&kCMDBDefaults};
+zq::Seam<ZqCMDBHooks> gCMDB{&kCMDBDefaults};
 
 constexpr int kMsgVersionMismatchPooled = 8203;
 
@@ -474,7 +474,7 @@ ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZQRPCProc *rpcProc, ZQ
     return ok;
 }
 
-// The Part-named setters replace one member: each installs a changed copy of the table in use.
+// The single setters replace one member: each installs a changed copy of the table in use.
 // The copies live as long as the process, since a call on another thread may still read one.
 template <class Edit>
 void EditCMDBHooks(Edit edit) {

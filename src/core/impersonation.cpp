@@ -7,12 +7,10 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/seam.h"
 #include "core/request.h"
 #include "status/status.h"
 #include "text/mbutil.h"
-
-extern "C" int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status)
-    __attribute__((weak));
 
 namespace {
 
@@ -27,13 +25,8 @@ void CopyName(char *dst, const char *src) {
     dst[ZQ_MAX_ACCESS_NAME_SIZE] = '\0';
 }
 
-}  // namespace
-
-extern "C" {
-
-// The control-record check of the calls in this core, the validator's when it is linked in.
-int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
-    if (ValidateZQControlStruct != nullptr) return ValidateZQControlStruct(control, status);
+// The core's own check of a control record: a session, and a user name or a source of one.
+int CheckControl(ZQControlStruct *control, ZQStatusList *status) {
     ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (control->user[0] == '\0' && s->userFunc == nullptr)
@@ -41,6 +34,21 @@ int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
     if (memchr(control->user, '\0', sizeof control->user) == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 103, nullptr);
     return ZQ_RETURN_OK;
+}
+
+const ZqControlChecks kCoreChecks = {CheckControl};
+zq::Seam<ZqControlChecks> gControlChecks{&kCoreChecks};
+
+}  // namespace
+
+extern "C" {
+
+int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
+    return gControlChecks.Get()->validate(control, status);
+}
+
+const ZqControlChecks *ZqSetControlChecks(const ZqControlChecks *checks) {
+    return gControlChecks.Set(checks);
 }
 
 int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,

@@ -7,6 +7,7 @@
 
 #include <rpc/rpc.h>
 
+#include <zq/connection.h>
 #include <zq/records_definition.h>
 
 #include "core/connection.h"
@@ -48,6 +49,15 @@ void ZQInstallCallHooks(void);
 const ZqMapperTable *ZqGetMapperTable(void);
 const ZqMapperTable *ZqSetMapperTable(const ZqMapperTable *mappers);
 
+/* The check of a control record that the core's calls make before anything else: the core's own
+ * (a session, and a user name or a source of one) unless a validating layer installs a stricter
+ * one (NULL puts the core's back); the Set call gives the checks installed before. */
+typedef struct ZqControlChecks {
+    int (*validate)(ZQControlStruct *control, ZQStatusList *status);
+} ZqControlChecks;
+const ZqControlChecks *ZqSetControlChecks(const ZqControlChecks *checks);
+int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status);
+
 /* Wire control record helpers. The authentication string travels as a byte list of this type. */
 #define ZQ_AUTH_STRING_TYPE 7
 void CleanLocaleInfo11(ZQRPCProc rpcProc, void *parmOut);
@@ -73,9 +83,9 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
                              void *parmIn, void **parmOut, ZQStatusList *status);
 
 /* The second program's extension: the mapping hooks (NULL: calls go unmapped) and the range of
- * its versions. The Part-named Get/Set calls read and replace single members; a test or an
- * extension installs a whole table with ZqSetCMDBHooks (NULL: the library's own, unmapped, 5 and
- * 3), which gives the table installed before. A table must outlive its installation. */
+ * its versions. A test or an extension installs a whole table with ZqSetCMDBHooks (NULL: the
+ * library's own, unmapped, 5 down to 3), which gives the table installed before; a table must
+ * outlive its installation. The single Get/Set calls below read and replace one member each. */
 typedef void *(*ZQCMDBMapHook)(ZQRPCProc *rpcProc, void *record, int version);
 typedef struct ZqCMDBHooks {
     ZQCMDBMapHook mapArgument;
@@ -143,14 +153,7 @@ int LoadTenantIdIntoPropList(ZQControlStruct *control, ZqControlStruct12 *contro
 int ProcessWorkflowTraceLog(ZQControlStruct *control, ZQStatusList *status);
 int LogApiTime(ZQControlStruct *control, const char *messageText, ZQStatusList *status);
 
-/* Client-managed transactions. */
-int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transactionHandle,
-                                    ZQStatusList *status);
-int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptions,
-                                  ZQStatusList *status);
-int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transactionHandle,
-                                  ZQStatusList *status);
-int ZQRemoveClientManagedTransaction(ZQControlStruct *control, ZQStatusList *status);
+/* Client-managed transactions (the exported calls are in <zq/connection.h>). */
 int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *control,
                                    ZQStatusList *status);
 int RemoveTransactionHandleFromControl(ZQControlStruct *control, ZQStatusList *status);

@@ -12,7 +12,7 @@
 #include <zq/release.h>
 #include <zq/session.h>
 
-#include "core/seam.h"
+#include "base/seam.h"
 #include "core/session.h"
 #include "core/session_texts.h"
 #include "status/status.h"
@@ -83,7 +83,7 @@ bool ReadLine(FILE *f, char *line, size_t size) {
 }
 
 const ZqServerListSources kSystemSources = {ReadNISMap};
-zq::core::Seam<ZqServerListSources> gSources{&kSystemSources};
+zq::Seam<ZqServerListSources> gSources{&kSystemSources};
 
 }  // namespace
 

@@ -10,8 +10,6 @@
 #include "status/status.h"
 #include "text/mbutil.h"
 
-extern "C" int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status);
-
 namespace {
 
 constexpr int kMsgTransactionInForce = 899;

@@ -35,6 +35,7 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_ERR_FIPS_POLICY 9020
 
 /* A server's security policy, as its encryption information gives it. */
+#define ZQ_POLICY_UNKNOWN (-1) /* not learnt yet */
 #define ZQ_POLICY_OPTIONAL 0 /* encrypts when both sides can, else the connection stays clear */
 #define ZQ_POLICY_REQUIRED 1 /* no connection without encryption */
 #define ZQ_POLICY_DISABLED 2 /* never encrypts (also a server from before encryption) */

@@ -17,7 +17,7 @@ struct ZQEncryptConfig {
     int DataKeyExpire = 0;
     int PublicKeyAlg = 0;
     int PublicKeyExpire = 0;
-    int SecurityPolicy = -1;
+    int SecurityPolicy = ZQ_POLICY_UNKNOWN;
     int configSet = 0;
 };
 
@@ -273,7 +273,8 @@ int STAT_SetDefaultSecurityPolicy(void) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "SetDefaultSecurityPolicy\n");
     std::lock_guard<std::mutex> lock(gConfigMutex);
     bool plain = gPending.FipsMode == 0 || gPending.FipsMode == -1;
-    gPending.SecurityPolicy = (plain && gPending.SecurityPolicy != -1) ? 2 : 1;
+    gPending.SecurityPolicy =
+        (plain && gPending.SecurityPolicy != ZQ_POLICY_UNKNOWN) ? ZQ_POLICY_DISABLED : ZQ_POLICY_REQUIRED;
     return gPending.SecurityPolicy;
 }
 

@@ -1,12 +1,12 @@
-// The one shape of the core's replaceable parts: a const table of operations, installed whole by
+// The one shape of the library's replaceable parts: a const table of operations, installed whole by
 // a Set call that answers the table installed before, so a caller (a test) puts its own in place
 // and later puts the previous one back. NULL installs the table the library starts with.
-#ifndef ZQ_CORE_SEAM_H
-#define ZQ_CORE_SEAM_H
+#ifndef ZQ_BASE_SEAM_H
+#define ZQ_BASE_SEAM_H
 
 #include <atomic>
 
-namespace zq::core {
+namespace zq {
 
 template <class Table>
 class Seam {
@@ -23,6 +23,6 @@ class Seam {
     std::atomic<const Table *> installed_;
 };
 
-}  // namespace zq::core
+}  // namespace zq
 
 #endif
