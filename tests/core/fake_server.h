@@ -213,9 +213,11 @@ class CoreTest : public SessionTest {
     }
     static constexpr ZqClientFactory kFactory = {Create};
     // One call of the generic stub through the dispatcher, with a loaded control record.
-    bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120, int apiType = 1) {
+    bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120,
+                  int apiType = ZQ_API_CALL) {
         ZqStatusOnly12Out arg = {};
-        if (ZQLoadRPCControlStruct(&control, queue, 1, &arg.control, &status) >= ZQ_RETURN_ERROR)
+        if (ZQLoadRPCControlStruct(&control, queue, apiType, &arg.control, &status) >=
+            ZQ_RETURN_ERROR)
             return false;
         ZQRPCProc proc = Stub;
         void *out = nullptr;
