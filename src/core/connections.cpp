@@ -18,9 +18,10 @@
 
 #include <zq/messages.h>
 
+#include "base/seam.h"
+#include "base/secret.h"
 #include "core/connection.h"
 #include "core/request.h"
-#include "base/seam.h"
 #include "status/status.h"
 #include "text/mbutil.h"
 
@@ -134,10 +135,12 @@ void ZQForgetClient(const CLIENT *client) {
 void ZQDestroyClient(CLIENT **handle) {
     ZQSessionControlBlock *pSCB = GetSessionControlBlockPtr(nullptr, nullptr);
     if (handle == nullptr || *handle == nullptr) return;
-    if (pSCB) OSEnterCriticalSection(&pSCB->clientMutex);
-    CLIENT *client = *handle;
-    *handle = nullptr;
-    if (pSCB) OSLeaveCriticalSection(&pSCB->clientMutex);
+    CLIENT *client;
+    {
+        zq::OSLock lock(pSCB ? &pSCB->clientMutex : nullptr);
+        client = *handle;
+        *handle = nullptr;
+    }
     if (client) {
         ZQForgetClient(client);
         clnt_destroy(client);
@@ -159,10 +162,11 @@ ZQServerSocket *GetServerSocketPtr(ZQSessionControlBlock *pSCB, const char *serv
     p->rpcVersion = ZQ_CURRENT_RPC_VERSION;
     p->rpcVersionCMDB = ZQCMDBCurrentRPCVersion();
     p->tcdRpcVersion = 2;
-    OSEnterCriticalSection(&pSCB->clientMutex);
-    p->next = pSCB->serverSocketList;
-    pSCB->serverSocketList = p;
-    OSLeaveCriticalSection(&pSCB->clientMutex);
+    {
+        zq::OSLock lock(&pSCB->clientMutex);
+        p->next = pSCB->serverSocketList;
+        pSCB->serverSocketList = p;
+    }
     pSCB->serverSocketPtr = p;
     pSCB->switchFastSocket = pSCB->switchListSocket = FALSE;
     return p;
@@ -266,19 +270,20 @@ int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status) {
     // The session is not bound to this thread: this thread may be running another one.
     auto *pSCB = reinterpret_cast<ZQSessionControlBlock *>(control->sessionId);
     bool found = false;
-    OSEnterCriticalSection(&pSCB->clientMutex);
-    for (ZQServerSocket *p = pSCB->serverSocketList; p; p = p->next) {
-        if (strcmp(p->server, control->server) != 0) continue;
-        found = true;
-        __atomic_store_n(&pSCB->networkConnClosed, TRUE, __ATOMIC_SEQ_CST);
-        __atomic_store_n(&pSCB->queryCancelled, TRUE, __ATOMIC_SEQ_CST);
-        std::lock_guard<std::mutex> lock(gFdMutex);
-        for (CLIENT *c : {p->client, p->clientCMDB}) {
-            auto it = c ? ClientFds().find(c) : ClientFds().end();
-            if (it != ClientFds().end()) shutdown(it->second, SHUT_RDWR);
+    {
+        zq::OSLock clients(&pSCB->clientMutex);
+        for (ZQServerSocket *p = pSCB->serverSocketList; p; p = p->next) {
+            if (strcmp(p->server, control->server) != 0) continue;
+            found = true;
+            __atomic_store_n(&pSCB->networkConnClosed, TRUE, __ATOMIC_SEQ_CST);
+            __atomic_store_n(&pSCB->queryCancelled, TRUE, __ATOMIC_SEQ_CST);
+            std::lock_guard<std::mutex> lock(gFdMutex);
+            for (CLIENT *c : {p->client, p->clientCMDB}) {
+                auto it = c ? ClientFds().find(c) : ClientFds().end();
+                if (it != ClientFds().end()) shutdown(it->second, SHUT_RDWR);
+            }
         }
     }
-    OSLeaveCriticalSection(&pSCB->clientMutex);
     if (!found) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
     return ZQ_RETURN_OK;
 }
@@ -304,11 +309,7 @@ ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsign
 
 void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys) {
     for (ZQDataKeyStruct *k : {&keys->svrDataKey, &keys->cntDataKey}) {
-        if (k->keys) {
-            OPENSSL_cleanse(k->keys,
-                            k->keyBufferLen > 0 ? static_cast<size_t>(k->keyBufferLen) : 0);
-            free(k->keys);
-        }
+        ZqFreeSecret(k->keys, k->keyBufferLen > 0 ? static_cast<size_t>(k->keyBufferLen) : 0);
         OPENSSL_cleanse(k, sizeof *k);
     }
 }

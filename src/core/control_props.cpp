@@ -62,14 +62,15 @@ int ZQLoadGuidIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlR
                            ZQStatusList *status) {
     ZQSessionControlBlock *s = Session(control);
     if (s == nullptr) return ZQ_RETURN_FATAL;
-    OSEnterCriticalSection(ZQGenGuidMutex());
-    if (s->machineSourceId[0] == '\0') SetApiSourceGuid(control);
-    if (s->machineSourceId[0] == '\0') {
-        SetIPaddress(s, control);
-        memcpy(s->machineSourceId, s->ipAddress, sizeof s->machineSourceId);
-        s->machineSourceId[sizeof s->machineSourceId - 1] = '\0';
+    {
+        zq::OSLock lock(ZQGenGuidMutex());
+        if (s->machineSourceId[0] == '\0') SetApiSourceGuid(control);
+        if (s->machineSourceId[0] == '\0') {
+            SetIPaddress(s, control);
+            memcpy(s->machineSourceId, s->ipAddress, sizeof s->machineSourceId);
+            s->machineSourceId[sizeof s->machineSourceId - 1] = '\0';
+        }
     }
-    OSLeaveCriticalSection(ZQGenGuidMutex());
     int rc = AddText(controlRPC, 2, s->machineSourceId, status);
     if (rc != 0 || s->guidFunc == nullptr) return rc;
     char *text = nullptr;

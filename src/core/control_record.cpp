@@ -5,11 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <openssl/crypto.h>
-
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/secret.h"
 #include "core/client_ids.h"
 #include "core/request.h"
 #include "core/settings.h"
@@ -98,19 +97,13 @@ int LoadPassword(ZQSessionControlBlock *s, ZQControlStruct *control, unsigned in
         ZQBufStruct key = {0, nullptr};
         rc = ZQGetPasswordKey(&key);
         if (rc == 0) rc = EncryptCharPasswordEx(password, &key, s->encryptedPassword);
-        if (key.buffer) {
-            OPENSSL_cleanse(key.buffer, key.bufSize);
-            free(key.buffer);
-        }
+        ZqFreeSecret(key.buffer, key.bufSize);
     } else {
         mbstrncpy(s->encryptedPassword, password, ZQ_MAX_PASSWORD_SIZE);
         s->encryptedPassword[ZQ_MAX_PASSWORD_SIZE] = '\0';
         EncryptPassword(static_cast<uint32_t>(controlOut->operationTime), s->encryptedPassword);
     }
-    if (converted) {
-        OPENSSL_cleanse(converted, strlen(converted));
-        free(converted);
-    }
+    ZqFreeSecretText(converted);
     if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, nullptr);
     controlOut->password = s->encryptedPassword;
     return 0;

@@ -120,10 +120,12 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
         }
     }
     ZQDestroyClient(reinterpret_cast<CLIENT **>(&s->clientTC));
-    OSEnterCriticalSection(&s->clientMutex);
-    ZQServerSocket *sockets = s->serverSocketList;
-    s->serverSocketList = s->serverSocketPtr = nullptr;
-    OSLeaveCriticalSection(&s->clientMutex);
+    ZQServerSocket *sockets;
+    {
+        zq::OSLock lock(&s->clientMutex);
+        sockets = s->serverSocketList;
+        s->serverSocketList = s->serverSocketPtr = nullptr;
+    }
     while (ZQServerSocket *p = sockets) {
         sockets = p->next;
         for (CLIENT *c : {p->client, p->clientCMDB}) {

@@ -12,12 +12,11 @@
 #include <mutex>
 #include <optional>
 
-#include <openssl/crypto.h>
-
 #include <zq/messages.h>
 
-#include "core/request.h"
 #include "base/seam.h"
+#include "base/secret.h"
+#include "core/request.h"
 #include "status/status.h"
 #include "text/mbutil.h"
 #include "transport/provider_switch.h"
@@ -68,12 +67,6 @@ void AddConnectError(ZQStatusList *status, const char *server, unsigned int prog
 
 void AddRpcError(ZQStatusList *status, CLIENT *client) {
     AddCutText(status, ZQ_ERROR_RPC_FAILED, WithoutPrefix(client ? clnt_sperror(client, "") : ""));
-}
-
-void FreePasswordCopy(char *copy) {
-    if (copy == nullptr) return;
-    OPENSSL_cleanse(copy, strlen(copy));
-    free(copy);
 }
 
 // The reason of an authentication refusal as the number the server sent: it selects a branch
@@ -228,9 +221,10 @@ std::optional<Next> EnsureClient(Attempt &a) {
         unsigned int port = s->rpcTcpPort ? s->rpcTcpPort : a.sock->port;
         CLIENT *created =
             ZQCreateClient(a.control->server, a.program, a.version, port, s->rpcNetProtocol);
-        OSEnterCriticalSection(&s->clientMutex);
-        *a.clientPtr = created;
-        OSLeaveCriticalSection(&s->clientMutex);
+        {
+            zq::OSLock lock(&s->clientMutex);
+            *a.clientPtr = created;
+        }
         if (created == nullptr) {
             enum clnt_stat why = rpc_createerr.cf_stat;
             bool refused = why == RPC_PROGUNAVAIL || why == RPC_PROGVERSMISMATCH ||
@@ -305,7 +299,7 @@ Next RekeyAndRetry(Attempt &a, ZQConnectionStruct *conn) {
     int rc = ZQKeyExchange(a.control, conn, FALSE, a.status);
     a.s->connectionPtr[a.queue] = conn;
     if (rc > ZQ_RETURN_WARNING) {
-        FreePasswordCopy(copy);
+        ZqFreeSecretText(copy);
         return Next::Failed;
     }
     if (head && copy) {
@@ -462,12 +456,14 @@ ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZQRPCProc *rpcProc, ZQ
         return FALSE;
     }
     LogApiTime(control, "+API call", status);
-    if (lock) OSEnterCriticalSection(&s->sessionMutex);
-    __atomic_store_n(&s->networkConnClosed, FALSE, __ATOMIC_SEQ_CST);
-    ZQBoolean ok =
-        IssueRPCToZQServer(control, rpcProc, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag,
-                           timeout, timeoutError, serverCode, apiType, parmIn, parmOut, status);
-    if (lock) OSLeaveCriticalSection(&s->sessionMutex);
+    ZQBoolean ok;
+    {
+        zq::OSLock session(lock ? &s->sessionMutex : nullptr);
+        __atomic_store_n(&s->networkConnClosed, FALSE, __ATOMIC_SEQ_CST);
+        ok = IssueRPCToZQServer(control, rpcProc, retryFlag, keyExchangeRetryFlag,
+                                encToggleRetryFlag, timeout, timeoutError, serverCode, apiType,
+                                parmIn, parmOut, status);
+    }
     LogApiTime(control, "-API call", status);
     s->serviceMsg[0] = '\0';
     if (props) FreeCtrlStruct12Allocations(controlIn);
@@ -569,7 +565,7 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
     Next next = RunAttempt(a);
     for (; next != Next::Done && next != Next::Failed; next = RunAttempt(a)) PrepareRetry(a, next);
     if (a.rekeyedHead) {
-        FreePasswordCopy(a.rekeyedHead->password);
+        ZqFreeSecretText(a.rekeyedHead->password);
         a.rekeyedHead->password = a.savedPassword;
     }
     if (next == Next::Failed) {

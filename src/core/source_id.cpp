@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/secret.h"
 #include "transport/crypto_settings.h"
 #include "transport/password_crypt.h"
 
@@ -52,10 +53,7 @@ bool ReadSourceId(const std::string &path, char *id, size_t idSize) {
     bool ok = phrase.ok && DecryptCharData(1, text, phrase.text, &plain) == 0 && plain &&
               *plain != '\0' && strlen(plain) <= kMaxIdBytes;
     if (ok) snprintf(id, idSize, "%s", plain);
-    if (plain) {
-        OPENSSL_cleanse(plain, strlen(plain));
-        free(plain);
-    }
+    ZqFreeSecretText(plain);
     return ok;
 }
 

@@ -84,15 +84,17 @@ void ClearCache() {
     gInitialized.store(false, std::memory_order_release);
 }
 
+OSCriticalSection *DateMutex() {
+    UNIXInitialization();  // creates the date mutex exactly once
+    return ZQDateTimeMutex();
+}
+
 class DateLock {
   public:
-    DateLock() {
-        UNIXInitialization();  // creates the date mutex exactly once
-        OSEnterCriticalSection(ZQDateTimeMutex());
-    }
-    ~DateLock() { OSLeaveCriticalSection(ZQDateTimeMutex()); }
-    DateLock(const DateLock &) = delete;
-    DateLock &operator=(const DateLock &) = delete;
+    DateLock() : lock_(DateMutex()) {}
+
+  private:
+    zq::OSLock lock_;
 };
 
 // Fills the cache; the caller holds the date lock. 0 or 300.
