@@ -167,7 +167,7 @@ struct Attempt {
     }
 };
 
-// 1-4: the server record, the queue and the program; the version in use.
+// The server record, the queue and the program; the version in use.
 bool Locate(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     a.result = nullptr;
@@ -212,7 +212,7 @@ Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
     return Next::Failed;
 }
 
-// 5-6: the client, created on first use while the server record's version is in the protocol's
+// The client, created on first use while the server record's version is in the protocol's
 // range; a second-program client is created with that program's version.
 std::optional<Next> EnsureClient(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
@@ -243,7 +243,7 @@ std::optional<Next> EnsureClient(Attempt &a) {
     return std::nullopt;
 }
 
-// 7-9: the argument stepped down to the server's version; a mapper may refuse the call.
+// The argument stepped down to the server's version; a mapper may refuse the call.
 bool StepArgumentDown(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     s->passwordUnencrypted = FALSE;
@@ -274,7 +274,7 @@ bool StepArgumentDown(Attempt &a) {
     return true;
 }
 
-// 10-12: the call's time-out on the handle and in the control record, then the call.
+// The call's time-out on the handle and in the control record, then the call.
 bool CallOnce(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     if (a.timeout != s->curTimeoutSingleClient) {
@@ -287,7 +287,7 @@ bool CallOnce(Attempt &a) {
     return a.result != nullptr;
 }
 
-// 13.3: a new key exchange, once; the retry sends a copy of the password the call was handed,
+// A new key exchange, once; the retry sends a copy of the password the call was handed,
 // since the exchange renews what the control record points at.
 Next RekeyAndRetry(Attempt &a, ZQConnectionStruct *conn) {
     a.s->encRedoKeyExchange = FALSE;
@@ -310,7 +310,7 @@ Next RekeyAndRetry(Attempt &a, ZQConnectionStruct *conn) {
     return Next::AfterKeyExchange;
 }
 
-// 13.4: the server refused the call's encryption (bad credentials: it wants clear; rejected
+// The server refused the call's encryption (bad credentials: it wants clear; rejected
 // verifier: it wants encryption); switched once.
 Next SwitchEncryption(Attempt &a, ZQConnectionStruct *conn, int why) {
     if (a.encToggleRetry) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
@@ -333,7 +333,7 @@ Next SwitchEncryption(Attempt &a, ZQConnectionStruct *conn, int why) {
     return Next::EncryptionChanged;
 }
 
-// 13: what a failed call leads to.
+// What a failed call leads to.
 Next Recover(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     if (s->rpcClientXDRSizeLimitExceeded) {
@@ -377,7 +377,7 @@ Next Recover(Attempt &a) {
     return Next::Again;
 }
 
-// 14-16: clean the echoed control record, trace log, and step the result up.
+// Clean the echoed control record, trace log, and step the result up.
 bool StepResultUp(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     if (a.recordVersion == 11)
@@ -562,8 +562,12 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
               .cmdb = ZqGetCMDBHooks(),
               .firstProc = *rpcProc,
               .firstParm = parmIn};
-    Next next = RunAttempt(a);
-    for (; next != Next::Done && next != Next::Failed; next = RunAttempt(a)) PrepareRetry(a, next);
+    Next next;
+    for (;;) {
+        next = RunAttempt(a);
+        if (next == Next::Done || next == Next::Failed) break;
+        PrepareRetry(a, next);
+    }
     if (a.rekeyedHead) {
         ZqFreeSecretText(a.rekeyedHead->password);
         a.rekeyedHead->password = a.savedPassword;
