@@ -1,6 +1,7 @@
-// The one shape of the library's replaceable parts: a const table of operations, installed whole by
-// a Set call that answers the table installed before, so a caller (a test) puts its own in place
-// and later puts the previous one back. NULL installs the table the library starts with.
+// The one shape of the library's replaceable parts: a const table of operations, installed
+// whole by a Set call that answers the table installed before, so a caller (a test) puts its
+// own in place and later puts the previous one back. NULL installs the table the library
+// starts with. A table must outlive its installation.
 #ifndef ZQ_BASE_SEAM_H
 #define ZQ_BASE_SEAM_H
 

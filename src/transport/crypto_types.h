@@ -36,9 +36,9 @@ ZQ_EXTERN_C_BEGIN
 
 /* A server's security policy, as its encryption information gives it. */
 #define ZQ_POLICY_UNKNOWN (-1) /* not learnt yet */
-#define ZQ_POLICY_OPTIONAL 0 /* encrypts when both sides can, else the connection stays clear */
-#define ZQ_POLICY_REQUIRED 1 /* no connection without encryption */
-#define ZQ_POLICY_DISABLED 2 /* never encrypts (also a server from before encryption) */
+#define ZQ_POLICY_OPTIONAL 0   /* encrypts when both sides can, else the connection stays clear */
+#define ZQ_POLICY_REQUIRED 1   /* no connection without encryption */
+#define ZQ_POLICY_DISABLED 2   /* never encrypts (also a server from before encryption) */
 
 /* Data-encryption algorithm identifiers; the built-in provider serves DES only. */
 #define ZQ_DATA_ALG_DISABLED 0

@@ -273,8 +273,9 @@ int STAT_SetDefaultSecurityPolicy(void) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "SetDefaultSecurityPolicy\n");
     std::lock_guard<std::mutex> lock(gConfigMutex);
     bool plain = gPending.FipsMode == 0 || gPending.FipsMode == -1;
-    gPending.SecurityPolicy =
-        (plain && gPending.SecurityPolicy != ZQ_POLICY_UNKNOWN) ? ZQ_POLICY_DISABLED : ZQ_POLICY_REQUIRED;
+    gPending.SecurityPolicy = (plain && gPending.SecurityPolicy != ZQ_POLICY_UNKNOWN)
+                                  ? ZQ_POLICY_DISABLED
+                                  : ZQ_POLICY_REQUIRED;
     return gPending.SecurityPolicy;
 }
 
