@@ -308,3 +308,66 @@ TEST_F(CMDBTest, RefusedCallStepsDownOneVersionAndKeepsIt) {
     EXPECT_EQ(socket()->rpcVersionCMDB, 5u);
     EXPECT_EQ(socket()->rpcVersion, 21u);
 }
+
+// The dispatcher takes its mappers from the installed table: with mappers for version 20 a
+// refused call is sent again in that version's form and its result comes back up; a mapper that
+// puts the refused-call stub in place ends the call with its message before the network.
+class MapperTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        gDown = gUp = 0;
+        gRefuseWith = 0;
+        gBlock = block();
+        table = ZqVersionMappers;
+        table.argumentToVersion[20 - ZQ_MAPPED_VERSION_OLDEST] = Down;
+        table.responseFromVersion[20 - ZQ_MAPPED_VERSION_OLDEST] = Up;
+        table.refusedStub = Refused;
+        EXPECT_EQ(ZqSetMapperTable(&table), &ZqVersionMappers);
+    }
+    void TearDown() override {
+        EXPECT_EQ(ZqSetMapperTable(nullptr), &table);
+        EXPECT_EQ(ZqGetMapperTable(), &ZqVersionMappers);
+        CoreTest::TearDown();
+    }
+    static inline int gDown, gUp, gRefuseWith;
+    static inline ZQSessionControlBlock *gBlock;
+    static void *Refused(void *, CLIENT *) {
+        ADD_FAILURE() << "a refused call reached the stub";
+        return nullptr;
+    }
+    static void *Down(ZqStubProc *stub, void *record) {
+        ++gDown;
+        if (gRefuseWith) {
+            gBlock->zqDummy.dummy = gRefuseWith;
+            *stub = Refused;
+        }
+        return record;
+    }
+    static void *Up(ZqStubProc *, void *record) {
+        ++gUp;
+        return record;
+    }
+    ZqMapperTable table;
+};
+
+TEST_F(MapperTest, RefusedVersionStepsDownThroughTheInstalledMappers) {
+    ASSERT_TRUE(CallStub());
+    EXPECT_EQ(gDown + gUp, 0) << "version 21 goes unmapped";
+    server.failures = {Failure{RPC_PROGVERSMISMATCH}};
+    ASSERT_TRUE(CallStub()) << status.numItems;
+    EXPECT_EQ(socket()->rpcVersion, 20u);
+    EXPECT_EQ(server.lastVersion, 20u) << "a client of the lower version";
+    EXPECT_EQ(gUp, 1);
+    int down = gDown;
+    ASSERT_TRUE(CallStub());
+    EXPECT_EQ(gDown, down + 1) << "later calls start at the version that worked";
+    EXPECT_EQ(gUp, 2);
+
+    int calls = server.calls["stub"];
+    gRefuseWith = 9123;
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_FALSE(CallStub());
+    EXPECT_TRUE(HasMessage(9123));
+    EXPECT_EQ(server.calls["stub"], calls);
+}
