@@ -124,7 +124,7 @@ TEST_F(CoreTest, BadCredentialsFallBackToClearOnlyUnderAnOptionalPolicy) {
     struct Case {
         int policy;
         bool sentInClear;
-    } cases[] = {{1, false}, {0, true}};
+    } cases[] = {{ZQ_POLICY_REQUIRED, false}, {ZQ_POLICY_OPTIONAL, true}};
     for (const Case &c : cases) {
         FreeZQStatusList(&status, FALSE);
         conn->encryptAPICalls = TRUE;

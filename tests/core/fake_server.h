@@ -44,8 +44,8 @@ struct Server {
     std::map<std::string, int> calls;  // stub name -> calls
     void *lastArg = nullptr;
     struct timeval lastTimeout = {0, 0};
-    // The encryption information the server gives: policy 2 (no encryption) by default.
-    int policy = 2;
+    // The encryption information the server gives: no encryption by default.
+    int policy = ZQ_POLICY_DISABLED;
     std::string version = "9.1.0";
     uint32_t sizeLimit = 0;
     std::function<void *(void *)> onCall;  // the answer of the generic stub (else a status record)
@@ -136,14 +136,14 @@ inline ZqGetServerInfo12Out gInfoOut;
 inline ZqServerInfoStruct IntItem(u_int op, int v) {
     ZqServerInfoStruct item = {};
     item.operation = op;
-    item.value.dataType = 2;
+    item.value.dataType = ZQ_DATA_TYPE_INTEGER;
     item.value.ZqValueStruct_u.intVal = v;
     return item;
 }
 inline ZqServerInfoStruct TextItem(u_int op, const char *v) {
     ZqServerInfoStruct item = {};
     item.operation = op;
-    item.value.dataType = 4;
+    item.value.dataType = ZQ_DATA_TYPE_CHAR;
     item.value.ZqValueStruct_u.charVal = strdup(v);
     return item;
 }
