@@ -7,7 +7,7 @@
 #include <stddef.h>
 
 #include "check/validate.h"
-#include "core/status.h"
+#include "status/status.h"
 
 namespace zqcheck {
 

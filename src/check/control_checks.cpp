@@ -12,13 +12,15 @@ using namespace zqcheck;
 
 namespace {
 
-constexpr size_t kNameWidth = 255, kPasswordWidth = 31, kAuthWidth = 2048, kEntryIdWidth = 16;
+constexpr size_t kNameWidth = 255, kServerWidth = 65, kPasswordWidth = 31, kAuthWidth = 2048, kEntryIdWidth = 16;
 constexpr int kNoUser = 149, kNoServer = 150, kBadCharSet = 8853, kMissing = 102, kTooLong = 103,
               kNoList = 105, kNoEntryId = 100, kEntryIdTooLong = 101;
 
-int NameCheck(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
+// Every name check: missing or empty is 102 unless nullOK, then the field's width less its
+// terminator is the longest text the server takes.
+int NameCheck(const char *value, ZQBoolean nullOK, size_t width, ZQStatusList *status) {
     if (Empty(value)) return nullOK ? 0 : Fail(status, kMissing);
-    return zqstrlen(value) >= kNameWidth ? Fail(status, kTooLong) : 0;
+    return zqstrlen(value) >= width ? Fail(status, kTooLong) : 0;
 }
 
 using NameFn = int (*)(const char *, ZQBoolean, ZQStatusList *);
@@ -58,14 +60,14 @@ size_t zqstrlen(const char *str) {
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
     if (block == nullptr) return 0;
     size_t len = strlen(str);
-    if (block->clientCodeSet == block->serverCodeSet) return len;
+    if (block->wire.clientCodeSet == block->wire.serverCodeSet) return len;
     // Sized for the real worst case of the pair; a buffer we cannot get counts as that size, so
     // every limit fails safe.
-    size_t size = mbConvertedSizeBound(block->clientCodeSet, block->serverCodeSet, len);
+    size_t size = mbConvertedSizeBound(block->wire.clientCodeSet, block->wire.serverCodeSet, len);
     auto *buffer = static_cast<char *>(malloc(size));
     if (buffer == nullptr) return size;
     size_t converted = 0;
-    if (convertStrExtSized(str, block->clientCodeSet, buffer, size, block->serverCodeSet,
+    if (convertStrExtSized(str, block->wire.clientCodeSet, buffer, size, block->wire.serverCodeSet,
                            &converted) != ZQ_CONV_OK)
         converted = 0;
     free(buffer);
@@ -88,11 +90,19 @@ int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status) {
 }
 
 int ValidateZQNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
-    return NameCheck(value, nullOK, status);
+    return NameCheck(value, nullOK, kNameWidth, status);
 }
 
 int ValidateZQAccessNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
-    return NameCheck(value, nullOK, status);
+    return NameCheck(value, nullOK, kNameWidth, status);
+}
+
+int ValidateZQServerNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
+    return NameCheck(value, nullOK, kServerWidth, status);
+}
+
+int ValidateZQLocaleType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
+    return NameCheck(value, nullOK, kServerWidth, status);
 }
 
 int ValidateZQEntryIdType(const char *value, ZQBoolean createFlag) {

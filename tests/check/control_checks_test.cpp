@@ -91,8 +91,8 @@ TEST_F(CheckTest, NoSession) {
 
 TEST_F(CheckTest, LengthsInTheServersCodeSet) {
     // 200 characters of two bytes each once converted to UTF-8: 400 bytes at the server.
-    block()->clientCodeSet = ZQ_CODESET_8859_2;
-    block()->serverCodeSet = ZQ_CODESET_UTF8;
+    block()->wire.clientCodeSet = ZQ_CODESET_8859_2;
+    block()->wire.serverCodeSet = ZQ_CODESET_UTF8;
     std::string latin(200, '\xE9');
     EXPECT_EQ(zqstrlen(latin.c_str()), 400u);
     ZQControlStruct copy = control;
@@ -101,7 +101,7 @@ TEST_F(CheckTest, LengthsInTheServersCodeSet) {
     EXPECT_EQ(added(), (Added{{103, "User"}}));
     Clear();
     EXPECT_EQ(ValidateZQNameType(latin.c_str(), FALSE, &status), 2);
-    block()->serverCodeSet = ZQ_CODESET_8859_2;
+    block()->wire.serverCodeSet = ZQ_CODESET_8859_2;
     EXPECT_EQ(zqstrlen(latin.c_str()), 200u);
     EXPECT_EQ(zqstrlen(nullptr), 0u);
 }

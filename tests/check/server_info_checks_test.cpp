@@ -6,7 +6,7 @@
 
 #include "check_fixture.h"
 #include "core/fake_server.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "transport/scrambler.h"
 
 namespace {
