@@ -19,6 +19,7 @@
 #include <zq/control.h>
 #include <zq/records_definition.h>
 #include <zq/records_entry.h>
+#include <zq/records_query.h>
 #include <zq/records_workflow.h>
 
 ZQ_EXTERN_C_BEGIN

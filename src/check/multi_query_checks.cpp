@@ -1,0 +1,308 @@
+// Checks of the multi-form query (forms joined, nested or recursive, its field references,
+// qualifier, operands and sort list) and of the object named for an overlay. The plain form and
+// the form whose fields may carry aggregate functions share one template each. Relies on the
+// name, value and value-list checks; fills in a recursive query's missing alias.
+#include <stdio.h>
+#include <string.h>
+
+#include "check/check_steps.h"
+#include "text/codeset.h"
+
+using namespace zqcheck;
+
+namespace {
+
+constexpr int kBadAlias = 9983, kBadFunction = 9996, kEmptyFrom = 9985, kFirstJoined = 9993,
+              kBadFromType = 9982, kBadJoinType = 9981, kNoRecursive = 9988,
+              kNoRecursionQual = 9975, kRecursiveNotForm = 9976, kNoRecursiveForm = 9980,
+              kMixedAliases = 9979;
+
+int FuncId(const ZQMultiSchemaFieldIdStruct &, ZQStatusList *) { return 0; }
+int FuncId(const ZQMultiSchemaFieldFuncStruct &ref, ZQStatusList *status) {
+    return ref.funcId < 0 || ref.funcId > 5 ? FailId(status, kBadFunction, ref.fieldId) : 0;
+}
+
+// A field reference: an alias the name check accepts (empty allowed), then its function.
+template <class Ref>
+int FieldRef(Ref *ref, ZQStatusList *status) {
+    if (ref == nullptr) return 0;
+    if (ValidateZQNameType(ref->queryFromAlias, TRUE, status) != 0)
+        return FailId(status, kBadAlias, ref->fieldId);
+    return FuncId(*ref, status);
+}
+
+template <class List>
+int FieldRefList(List *list, ZQStatusList *status) {
+    if (list == nullptr || list->numItems == 0) return 0;
+    if (list->listPtr == nullptr) return Fail(status, kMissingArray);
+    for (unsigned int i = 0; i < list->numItems; ++i)
+        if (FieldRef(&list->listPtr[i], status) != 0) return ZQ_RETURN_ERROR;
+    return 0;
+}
+
+int Recursive(ZQMultiSchemaRecursiveQueryStruct *q, ZQStatusList *status) {
+    return ValidateZQMultiSchemaRecursiveQueryStruct(q, status);
+}
+int Recursive(ZQMultiSchemaRecursiveFuncQueryStruct *q, ZQStatusList *status) {
+    return ValidateZQMultiSchemaRecursiveFuncQueryStruct(q, status);
+}
+
+template <class Item>
+int QueryFrom(Item *item, ZQStatusList *status) {
+    if (item == nullptr) return 0;
+    switch (item->type) {
+        case ZQ_MULTI_SCHEMA_SCHEMA_NAME:
+            if (int rc = ValidateZQNameType(item->u.schemaName, FALSE, status)) return rc;
+            if (int rc = ValidateZQNameType(item->queryFromAlias, TRUE, status)) return rc;
+            break;
+        case ZQ_MULTI_SCHEMA_RECURSIVE_QUERY:
+            if (int rc = Recursive(item->u.recursiveQuery, status)) return rc;
+            if (int rc = ValidateZQNameType(item->queryFromAlias, FALSE, status)) return rc;
+            break;
+        default:  // nested queries are not taken
+            return Fail(status, kBadFromType);
+    }
+    if (item->joinType > 2) return Fail(status, kBadJoinType);
+    return ValidateZQMultiSchemaQualifierStruct(item->joinQual, TRUE, status);
+}
+
+template <class List>
+int QueryFromList(List *list, ZQStatusList *status) {
+    if (list == nullptr || list->numItems == 0) return Fail(status, kEmptyFrom);
+    if (list->listPtr == nullptr) return Fail(status, kMissingArray);
+    // The first form of a join takes no join qualifier.
+    if (list->listPtr[0].joinQual != nullptr) return Fail(status, kFirstJoined);
+    for (unsigned int i = 0; i < list->numItems; ++i)
+        if (int rc = QueryFrom(&list->listPtr[i], status)) return rc;
+    return 0;
+}
+
+ZQMultiSchemaFieldIdList &Fields(ZQMultiSchemaRecursiveQueryStruct &q) { return q.getListFields; }
+ZQMultiSchemaFieldFuncList &Fields(ZQMultiSchemaRecursiveFuncQueryStruct &q) {
+    return q.getListFuncs;
+}
+
+template <class Query>
+int RecursiveQuery(Query *q, ZQStatusList *status) {
+    if (q == nullptr) return Fail(status, kNoRecursive);
+    if (q->recursionQual == nullptr) return Fail(status, kNoRecursionQual);
+    auto &from = q->queryFromList;
+    unsigned int forms = from.listPtr ? from.numItems : 0;
+    for (unsigned int i = 0; i < forms; ++i)
+        if (from.listPtr[i].type != ZQ_MULTI_SCHEMA_SCHEMA_NAME)
+            return Fail(status, kRecursiveNotForm);
+    bool found = false;
+    if (q->recursiveSchemaAlias[0] == '\0') {
+        if (forms == 1) {
+            auto &only = from.listPtr[0];
+            const char *name = only.queryFromAlias[0] ? only.queryFromAlias : only.u.schemaName;
+            snprintf(q->recursiveSchemaAlias, sizeof q->recursiveSchemaAlias, "%s", name);
+            found = true;
+        }
+    } else {
+        for (unsigned int i = 0; i < forms && !found; ++i)
+            found = strcmp(q->recursiveSchemaAlias, from.listPtr[i].u.schemaName) == 0 ||
+                    strcmp(q->recursiveSchemaAlias, from.listPtr[i].queryFromAlias) == 0;
+    }
+    if (!found) return Fail(status, kNoRecursiveForm);
+    auto &fields = Fields(*q);
+    if (fields.listPtr != nullptr)
+        for (unsigned int i = 1; i < fields.numItems; ++i)
+            if (strcmp(fields.listPtr[i].queryFromAlias, fields.listPtr[0].queryFromAlias) != 0)
+                return Fail(status, kMixedAliases);
+    if (int rc = ValidateZQNameType(q->recursiveSchemaAlias, FALSE, status)) return rc;
+    if (int rc = QueryFromList(&from, status)) return rc;
+    if (int rc = FieldRefList(&fields, status)) return rc;
+    if (int rc = ValidateZQMultiSchemaQualifierStruct(q->startQual, TRUE, status)) return rc;
+    return ValidateZQMultiSchemaQualifierStruct(q->recursionQual, TRUE, status);
+}
+
+int Operands(ZQMultiSchemaFieldValueOrArithStruct *left,
+             ZQMultiSchemaFieldValueOrArithStruct *right, ZQStatusList *status) {
+    if (left != nullptr)
+        if (int rc = ValidateZQMultiSchemaFieldValueOrArithStruct(left, status)) return rc;
+    return ValidateZQMultiSchemaFieldValueOrArithStruct(right, status);
+}
+
+int CurrencyPart(const ZQMultiSchemaFuncCurrencyPartStruct *part, ZQStatusList *status) {
+    // A missing part record is reported as a bad part.
+    if (part == nullptr || part->partTag > 4) return Fail(status, 8733);
+    if (part->partTag == 4 && strnlen(part->currencyCode, sizeof part->currencyCode) != 3)
+        return Fail(status, 8734);
+    return 0;
+}
+
+// Whether text holds "__o" starting at a character boundary of the native code set.
+bool HoldsOverlayMark(const char *text) {
+    size_t len = strlen(text);
+    for (size_t i = 0; i < len;) {
+        if (strncmp(text + i, "__o", 3) == 0) return true;
+        int step = mb_mblen(text + i, len - i);
+        i += step > 0 ? static_cast<size_t>(step) : 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ValidateZQMultiSchemaFieldIdStruct(ZQMultiSchemaFieldIdStruct *value, ZQStatusList *status) {
+    return FieldRef(value, status);
+}
+
+int ValidateZQMultiSchemaFieldFuncStruct(ZQMultiSchemaFieldFuncStruct *value,
+                                         ZQStatusList *status) {
+    return FieldRef(value, status);
+}
+
+int ValidateZQMultiSchemaFieldIdList(ZQMultiSchemaFieldIdList *value, ZQStatusList *status) {
+    return FieldRefList(value, status);
+}
+
+int ValidateZQMultiSchemaFieldFuncList(ZQMultiSchemaFieldFuncList *value, ZQStatusList *status) {
+    return FieldRefList(value, status);
+}
+
+int ValidateZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value, ZQBoolean topLevel,
+                                         ZQStatusList *status) {
+    if (value == nullptr) return 0;
+    switch (value->operation) {
+        case ZQ_COND_OP_NONE:
+            return topLevel ? 0 : Fail(status, 141);
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR: {
+            ZQMultiSchemaAndOrStruct &andor = value->u.andor;
+            if (andor.operandLeft == nullptr || andor.operandRight == nullptr)
+                return Fail(status, 141);
+            int rc = ValidateZQMultiSchemaQualifierStruct(andor.operandLeft, FALSE, status);
+            return rc ? rc : ValidateZQMultiSchemaQualifierStruct(andor.operandRight, FALSE, status);
+        }
+        case ZQ_COND_OP_NOT:
+            if (value->u.notQual == nullptr) return Fail(status, 141);
+            return ValidateZQMultiSchemaQualifierStruct(value->u.notQual, FALSE, status);
+        case ZQ_COND_OP_REL_OP:
+            return ValidateZQMultiSchemaRelOpStruct(value->u.relOp, status);
+        case ZQ_COND_OP_FROM_FIELD:
+            return 0;
+        default:
+            return Fail(status, 142);
+    }
+}
+
+int ValidateZQMultiSchemaRelOpStruct(ZQMultiSchemaRelOpStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 143);
+    if (value->operation < 1 || value->operation > 9) return Fail(status, 144);
+    return Operands(&value->operandLeft, &value->operandRight, status);
+}
+
+int ValidateZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 145);
+    if (value->operation < 1 || value->operation > ZQ_ARITH_OP_NEGATE) return Fail(status, 146);
+    if (value->operation == ZQ_ARITH_OP_NEGATE) {
+        value->operandLeft.tag = ZQ_FIELD;
+        return Operands(nullptr, &value->operandRight, status);
+    }
+    return Operands(&value->operandLeft, &value->operandRight, status);
+}
+
+int ValidateZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithStruct *value,
+                                                 ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 147);
+    unsigned int tag = value->tag;
+    if (tag == ZQ_FIELD || tag == ZQ_FIELD_TRAN || tag == ZQ_FIELD_DB || tag == 99 ||
+        (tag >= 13 && tag <= 26))
+        return 0;
+    switch (tag) {
+        case ZQ_VALUE:
+            return ValidateZQValueStruct(&value->u.value, status);
+        case ZQ_ARITHMETIC:
+            return ValidateZQMultiSchemaArithOpStruct(value->u.arithOp, status);
+        case ZQ_STAT_HISTORY: {
+            unsigned int which = value->u.statHistory.userOrTime;
+            return which == 1 || which == 2 ? 0 : Fail(status, 170);
+        }
+        case ZQ_VALUE_SET:
+            return ValidateZQValueList(&value->u.valueSet, status);
+        case ZQ_CURRENCY_FLD:
+        case ZQ_CURRENCY_FLD_TRAN:
+        case ZQ_CURRENCY_FLD_DB:
+        case ZQ_CURRENCY_FLD_CURRENT:
+            return CurrencyPart(value->u.currencyField, status);
+        case ZQ_VALUE_SET_QUERY:
+            return ValidateZQMultiSchemaValueSetQueryStruct(value->u.valueSetQuery, status);
+        default:
+            return Fail(status, 148);
+    }
+}
+
+int ValidateZQMultiSchemaValueSetQueryStruct(ZQMultiSchemaValueSetFuncQueryStruct *value,
+                                             ZQStatusList *status) {
+    if (value == nullptr) return 0;
+    if (int rc = QueryFromList(&value->queryFromList, status)) return rc;
+    if (int rc = FieldRef(&value->fieldId, status)) return rc;
+    return ValidateZQMultiSchemaQualifierStruct(value->qualifier, TRUE, status);
+}
+
+int ValidateZQMultiSchemaQueryFromList(ZQMultiSchemaQueryFromList *value, ZQStatusList *status) {
+    return QueryFromList(value, status);
+}
+
+int ValidateZQMultiSchemaFuncQueryFromList(ZQMultiSchemaFuncQueryFromList *value,
+                                           ZQStatusList *status) {
+    return QueryFromList(value, status);
+}
+
+int ValidateZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *value,
+                                         ZQStatusList *status) {
+    return QueryFrom(value, status);
+}
+
+int ValidateZQMultiSchemaFuncQueryFromStruct(ZQMultiSchemaFuncQueryFromStruct *value,
+                                             ZQStatusList *status) {
+    return QueryFrom(value, status);
+}
+
+int ValidateZQMultiSchemaNestedQueryStruct(ZQMultiSchemaNestedQueryStruct *, ZQStatusList *) {
+    return 0;
+}
+
+int ValidateZQMultiSchemaRecursiveQueryStruct(ZQMultiSchemaRecursiveQueryStruct *value,
+                                              ZQStatusList *status) {
+    return RecursiveQuery(value, status);
+}
+
+int ValidateZQMultiSchemaRecursiveFuncQueryStruct(ZQMultiSchemaRecursiveFuncQueryStruct *value,
+                                                  ZQStatusList *status) {
+    return RecursiveQuery(value, status);
+}
+
+int ValidateZQMultiSchemaSortList(ZQMultiSchemaSortList *value, ZQStatusList *status) {
+    if (value == nullptr || value->numItems <= 0) return 0;
+    if (value->listPtr == nullptr) return Fail(status, kMissingArray);
+    for (int32_t i = 0; i < value->numItems; ++i) {
+        ZQMultiSchemaSortStruct &item = value->listPtr[i];
+        if (item.sortOrder != 1 && item.sortOrder != 2) {
+            Fail(status, 153);
+            return Fail(status, 152);
+        }
+        if (int rc = FieldRef(&item.fieldId, status)) return rc;
+    }
+    return 0;
+}
+
+int ValidateZQOverlaidStruct(ZQOverlaidStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 8857);
+    switch (value->objType) {
+        case 1: case 5: case 6: case 8: case 9: case 12: case 17: case 20:
+            if (int rc = ValidateZQNameType(value->name, FALSE, status)) return rc;
+            return HoldsOverlayMark(value->name) ? Fail(status, 8858) : 0;
+        case 14: case 15:  // a view or another object of a form
+            if (int rc = ValidateZQNameType(value->name, TRUE, status)) return rc;
+            return ValidateZQNameType(value->schemaName, FALSE, status);
+        default:
+            return Fail(status, 8857);
+    }
+}
+
+}  // extern "C"
