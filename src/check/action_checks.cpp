@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/record_alloc.h"
 #include "check/check_steps.h"
 
 using namespace zqcheck;
@@ -123,7 +124,7 @@ int Notify(ZQFilterActionStruct &a, const Flags &, ZQStatusList *status) {
     if (n.fieldIdListType > 3) return Fail(status, 163);
     if (n.fieldIdListType == 0) {
         // No field list goes with this type: what the caller left there is released.
-        free(n.fieldIdList.internalIdList);
+        ZQRecordFree(n.fieldIdList.internalIdList);
         n.fieldIdList = {0, nullptr};
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/record_alloc.h"
 #include "check/check_steps.h"
 #include "core/session.h"
 #include "text/codeset.h"
@@ -47,7 +48,7 @@ namespace zqcheck {
 
 int FillEmpty(char **text, ZQStatusList *status) {
     if (*text != nullptr) return 0;
-    *text = static_cast<char *>(calloc(1, 1));
+    *text = static_cast<char *>(ZQRecordCalloc(1, 1));
     return *text ? 0 : Fail(status, kNoMemory);
 }
 

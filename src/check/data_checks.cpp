@@ -141,7 +141,15 @@ int ValidateZQValueStruct(ZQValueStruct *value, ZQStatusList *status) {
         number = 197;
     else if (value->dataType == ZQ_DATA_TYPE_ATTACH && value->u.attachVal != nullptr)
         number = ValidateZQAttachStruct(value->u.attachVal);
-    if (NullPointerValue(*value)) value->dataType = ZQ_DATA_TYPE_NULL;
+    if (NullPointerValue(*value)) {
+        // A currency record without its amount is released, not dropped: the null value that
+        // takes its place would leave it to nobody.
+        if (value->dataType == ZQ_DATA_TYPE_CURRENCY && value->u.currencyVal != nullptr) {
+            FreeZQCurrencyStruct(value->u.currencyVal, TRUE);
+            value->u.currencyVal = nullptr;
+        }
+        value->dataType = ZQ_DATA_TYPE_NULL;
+    }
     return number != 0 ? Fail(status, number) : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <zq/messages.h>
 
+#include "base/record_alloc.h"
 #include "check/check_steps.h"
 #include "transport/scrambler.h"
 
@@ -178,12 +179,12 @@ int ScrambleLegacy(ZQServerInfoStruct &item, size_t colons, ZQStatusList *status
     size_t password = strlen(text + prefix);
     if (password > kLegacyPassword)
         return FailId(status, ZQ_ERROR_PASSWORD_TOO_LONG, item.operation);
-    auto *out = static_cast<char *>(calloc(prefix + kLegacyPassword + 1, 1));
+    auto *out = static_cast<char *>(ZQRecordCalloc(prefix + kLegacyPassword + 1, 1));
     if (out == nullptr) return Fail(status, kNoMemory);
     memcpy(out, text, prefix + password);
     EncryptPassword(ZQ_SERVER_INFO_LEGACY_SEED, out + prefix);
     OPENSSL_cleanse(text, strlen(text));
-    free(text);
+    ZQRecordFree(text);
     item.value.u.charVal = out;
     return 0;
 }

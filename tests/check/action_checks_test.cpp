@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "base/record_alloc.h"
 #include "check_fixture.h"
 
 namespace {
@@ -686,4 +687,14 @@ TEST_F(CheckTest, ComValueReportsOnlyTheInterfaceId) {
     v.u.value.u.keyNum = 99;
     EXPECT_EQ(ValidateZQCOMValueStruct(&v, TRUE, &status), 2);
     EXPECT_EQ(status.numItems, 0u);
+}
+
+TEST_F(CheckTest, FillingInAMissingTextCanRunOutOfMemory) {
+    ZQActiveLinkActionStruct c = Link(5);
+    c.u.characteristics.fieldId = 8;
+    ZQRecordFailAllocation(1);
+    EXPECT_EQ(ValidateZQActiveLinkActionStruct(&c, &status), 2);
+    ZQRecordFailAllocation(0);
+    EXPECT_EQ(numbers(), std::vector<int>{154});
+    EXPECT_EQ(c.u.characteristics.charMenu, nullptr);
 }

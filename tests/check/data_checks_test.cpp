@@ -6,6 +6,7 @@
 
 #include <zq/release.h>
 
+#include "base/record_alloc.h"
 #include "check_fixture.h"
 
 namespace {
@@ -111,11 +112,14 @@ TEST_F(CheckTest, NullPointerValuesBecomeNullValues) {
         EXPECT_EQ(ValidateZQValueStruct(&v, &status), 0) << type;
         EXPECT_EQ(v.dataType, 0u) << type;
     }
-    ZQCurrencyStruct currency = {};
+    // A currency record without its amount: released with the value's type, not left behind.
     ZQValueStruct v = Value(12);
-    v.u.currencyVal = &currency;
+    v.u.currencyVal = static_cast<ZQCurrencyStruct *>(ZQRecordCalloc(1, sizeof(ZQCurrencyStruct)));
+    int64_t live = ZQRecordLiveBlocks();
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 0);
     EXPECT_EQ(v.dataType, 0u) << "a currency without its amount text";
+    EXPECT_EQ(v.u.currencyVal, nullptr);
+    EXPECT_EQ(ZQRecordLiveBlocks(), live - 1);
     v = Value(44);
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 2);
     EXPECT_EQ(v.dataType, 44u) << "a type out of range is left as it was";
