@@ -5,6 +5,7 @@
 #define ZQ_CHECK_CHECK_STEPS_H
 
 #include <stddef.h>
+#include <string.h>
 
 #include "check/validate.h"
 #include "status/status.h"
@@ -49,6 +50,78 @@ int EachItem(T *items, unsigned int count, ZQStatusList *status, F &&check, int 
         if (rc >= stopAt) return rc;
     }
     return 0;
+}
+
+// ---- what plain and multi-form qualifiers share ----
+
+// Operand tags that carry nothing a check looks at: field references and the keyword-like kinds.
+inline bool InertOperandTag(unsigned int tag) {
+    return tag == 1 || tag == 50 || tag == 51 || tag == 99 || (tag >= 13 && tag <= 26);
+}
+
+// The left operand (unless NULL), then the right one.
+template <class Operand>
+int BothOperands(Operand *left, Operand *right, ZQStatusList *status,
+                 int (*check)(Operand *, ZQStatusList *)) {
+    if (left != nullptr)
+        if (int rc = check(left, status)) return rc;
+    return check(right, status);
+}
+
+// A currency part: 0 to 4, a missing record counting as a bad part; part 4 names a 3-byte code.
+template <class Part>
+int CurrencyPartCheck(const Part *part, ZQStatusList *status) {
+    if (part == nullptr || part->partTag > 4) return Fail(status, 8733);
+    if (part->partTag == 4 && strnlen(part->currencyCode, sizeof part->currencyCode) != 3)
+        return Fail(status, 8734);
+    return 0;
+}
+
+// An arithmetic operation; a unary minus (6) has no left operand, which is marked as a field
+// reference in the caller's record and not looked at.
+template <class Op, class Operand>
+int ArithOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStatusList *)) {
+    if (value == nullptr) return Fail(status, 145);
+    if (value->operation < 1 || value->operation > 6) return Fail(status, 146);
+    bool negate = value->operation == 6;
+    if (negate) value->operandLeft.tag = 1;
+    return BothOperands<Operand>(negate ? nullptr : &value->operandLeft, &value->operandRight,
+                                 status, operand);
+}
+
+template <class Op, class Operand>
+int RelOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStatusList *)) {
+    if (value == nullptr) return Fail(status, 143);
+    if (value->operation < 1 || value->operation > 9) return Fail(status, 144);
+    return BothOperands<Operand>(&value->operandLeft, &value->operandRight, status, operand);
+}
+
+// The walk of a qualifier tree: an empty node only at the top, connectives with both operands,
+// a negation with its operand, relational operations by `rel`, field nodes as they are.
+template <class Q, class Rel>
+int QualifierCheck(Q *value, ZQBoolean topLevel, ZQStatusList *status,
+                   int (*self)(Q *, ZQBoolean, ZQStatusList *), int (*rel)(Rel *, ZQStatusList *)) {
+    if (value == nullptr) return 0;
+    switch (value->operation) {
+        case 0:
+            return topLevel ? 0 : Fail(status, 141);
+        case 1:
+        case 2: {
+            Q *left = value->u.andor.operandLeft, *right = value->u.andor.operandRight;
+            if (left == nullptr || right == nullptr) return Fail(status, 141);
+            int rc = self(left, FALSE, status);
+            return rc != 0 ? rc : self(right, FALSE, status);
+        }
+        case 3:
+            if (value->u.notQual == nullptr) return Fail(status, 141);
+            return self(value->u.notQual, FALSE, status);
+        case 4:
+            return rel(value->u.relOp, status);
+        case 5:
+            return 0;
+        default:
+            return Fail(status, 142);
+    }
 }
 
 // Replaces a missing text by an allocated empty one; 154 when that fails.

@@ -41,23 +41,6 @@ bool NullPointerValue(const ZQValueStruct &v) {
     }
 }
 
-// The currency-part operand of qualifiers and assignments: a part 0 to 4, a code for part 4.
-int CurrencyPart(const ZQCurrencyPartStruct *part, ZQStatusList *status) {
-    if (part == nullptr || part->partTag > 4) return Fail(status, 8733);
-    if (part->partTag == 4 && strnlen(part->currencyCode, sizeof part->currencyCode) != 3)
-        return Fail(status, 8734);
-    return 0;
-}
-
-int Operands(ZQFieldValueOrArithStruct *left, ZQFieldValueOrArithStruct *right,
-             ZQStatusList *status) {
-    if (left) {
-        int rc = ValidateZQFieldValueOrArithStruct(left, status);
-        if (rc != 0) return rc;
-    }
-    return ValidateZQFieldValueOrArithStruct(right, status);
-}
-
 bool HasBit(unsigned int bits, unsigned int bit) { return (bits & bit) != 0; }
 
 }  // namespace
@@ -191,11 +174,8 @@ int ValidateZQQueryValueStruct(ZQQueryValueStruct *value, ZQStatusList *status) 
 
 int ValidateZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQStatusList *status) {
     if (value == nullptr) return Fail(status, 147);
-    unsigned int tag = value->tag;
-    if (tag == ZQ_FIELD || tag == ZQ_FIELD_TRAN || tag == ZQ_FIELD_DB || tag == 99 ||
-        (tag >= 13 && tag <= 26))
-        return 0;
-    switch (tag) {
+    if (InertOperandTag(value->tag)) return 0;
+    switch (value->tag) {
         case ZQ_VALUE:
             return ValidateZQValueStruct(&value->u.value, status);
         case ZQ_ARITHMETIC:
@@ -210,7 +190,7 @@ int ValidateZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQStatus
         case ZQ_CURRENCY_FLD_TRAN:
         case ZQ_CURRENCY_FLD_DB:
         case ZQ_CURRENCY_FLD_CURRENT:
-            return CurrencyPart(value->u.currencyField, status);
+            return CurrencyPartCheck(value->u.currencyField, status);
         case ZQ_LOCAL_VARIABLE:
             return value->u.variable <= kMaxVariable ? 0 : Fail(status, 220);
         case ZQ_QUERY:
@@ -221,45 +201,15 @@ int ValidateZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQStatus
 }
 
 int ValidateZQArithOpStruct(ZQArithOpStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 145);
-    if (value->operation == 0 || value->operation > ZQ_ARITH_OP_NEGATE) return Fail(status, 146);
-    // A unary minus has no left operand: marked as a field so nothing reads it as a value.
-    if (value->operation == ZQ_ARITH_OP_NEGATE) {
-        value->operandLeft.tag = ZQ_FIELD;
-        return Operands(nullptr, &value->operandRight, status);
-    }
-    return Operands(&value->operandLeft, &value->operandRight, status);
+    return ArithOpCheck(value, status, ValidateZQFieldValueOrArithStruct);
 }
 
 int ValidateZQRelOpStruct(ZQRelOpStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 143);
-    if (value->operation == 0 || value->operation > 9) return Fail(status, 144);
-    return Operands(&value->operandLeft, &value->operandRight, status);
+    return RelOpCheck(value, status, ValidateZQFieldValueOrArithStruct);
 }
 
 int ValidateZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean topLevel, ZQStatusList *status) {
-    if (value == nullptr) return 0;
-    switch (value->operation) {
-        case ZQ_COND_OP_NONE:
-            return topLevel ? 0 : Fail(status, 141);
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR: {
-            ZQAndOrStruct &andor = value->u.andor;
-            if (andor.operandLeft == nullptr || andor.operandRight == nullptr)
-                return Fail(status, 141);
-            int rc = ValidateZQQualifierStruct(andor.operandLeft, FALSE, status);
-            return rc != 0 ? rc : ValidateZQQualifierStruct(andor.operandRight, FALSE, status);
-        }
-        case ZQ_COND_OP_NOT:
-            if (value->u.notQual == nullptr) return Fail(status, 141);
-            return ValidateZQQualifierStruct(value->u.notQual, FALSE, status);
-        case ZQ_COND_OP_REL_OP:
-            return ValidateZQRelOpStruct(value->u.relOp, status);
-        case ZQ_COND_OP_FROM_FIELD:
-            return 0;
-        default:
-            return Fail(status, 142);
-    }
+    return QualifierCheck(value, topLevel, status, ValidateZQQualifierStruct, ValidateZQRelOpStruct);
 }
 
 int ValidateZQSortList(ZQSortList *value, ZQStatusList *status) {

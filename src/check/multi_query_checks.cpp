@@ -117,21 +117,6 @@ int RecursiveQuery(Query *q, ZQStatusList *status) {
     return ValidateZQMultiSchemaQualifierStruct(q->recursionQual, TRUE, status);
 }
 
-int Operands(ZQMultiSchemaFieldValueOrArithStruct *left,
-             ZQMultiSchemaFieldValueOrArithStruct *right, ZQStatusList *status) {
-    if (left != nullptr)
-        if (int rc = ValidateZQMultiSchemaFieldValueOrArithStruct(left, status)) return rc;
-    return ValidateZQMultiSchemaFieldValueOrArithStruct(right, status);
-}
-
-int CurrencyPart(const ZQMultiSchemaFuncCurrencyPartStruct *part, ZQStatusList *status) {
-    // A missing part record is reported as a bad part.
-    if (part == nullptr || part->partTag > 4) return Fail(status, 8733);
-    if (part->partTag == 4 && strnlen(part->currencyCode, sizeof part->currencyCode) != 3)
-        return Fail(status, 8734);
-    return 0;
-}
-
 // Whether text holds "__o" starting at a character boundary of the native code set.
 bool HoldsOverlayMark(const char *text) {
     size_t len = strlen(text);
@@ -166,54 +151,23 @@ int ValidateZQMultiSchemaFieldFuncList(ZQMultiSchemaFieldFuncList *value, ZQStat
 
 int ValidateZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value, ZQBoolean topLevel,
                                          ZQStatusList *status) {
-    if (value == nullptr) return 0;
-    switch (value->operation) {
-        case ZQ_COND_OP_NONE:
-            return topLevel ? 0 : Fail(status, 141);
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR: {
-            ZQMultiSchemaAndOrStruct &andor = value->u.andor;
-            if (andor.operandLeft == nullptr || andor.operandRight == nullptr)
-                return Fail(status, 141);
-            int rc = ValidateZQMultiSchemaQualifierStruct(andor.operandLeft, FALSE, status);
-            return rc ? rc : ValidateZQMultiSchemaQualifierStruct(andor.operandRight, FALSE, status);
-        }
-        case ZQ_COND_OP_NOT:
-            if (value->u.notQual == nullptr) return Fail(status, 141);
-            return ValidateZQMultiSchemaQualifierStruct(value->u.notQual, FALSE, status);
-        case ZQ_COND_OP_REL_OP:
-            return ValidateZQMultiSchemaRelOpStruct(value->u.relOp, status);
-        case ZQ_COND_OP_FROM_FIELD:
-            return 0;
-        default:
-            return Fail(status, 142);
-    }
+    return QualifierCheck(value, topLevel, status, ValidateZQMultiSchemaQualifierStruct,
+                          ValidateZQMultiSchemaRelOpStruct);
 }
 
 int ValidateZQMultiSchemaRelOpStruct(ZQMultiSchemaRelOpStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 143);
-    if (value->operation < 1 || value->operation > 9) return Fail(status, 144);
-    return Operands(&value->operandLeft, &value->operandRight, status);
+    return RelOpCheck(value, status, ValidateZQMultiSchemaFieldValueOrArithStruct);
 }
 
 int ValidateZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 145);
-    if (value->operation < 1 || value->operation > ZQ_ARITH_OP_NEGATE) return Fail(status, 146);
-    if (value->operation == ZQ_ARITH_OP_NEGATE) {
-        value->operandLeft.tag = ZQ_FIELD;
-        return Operands(nullptr, &value->operandRight, status);
-    }
-    return Operands(&value->operandLeft, &value->operandRight, status);
+    return ArithOpCheck(value, status, ValidateZQMultiSchemaFieldValueOrArithStruct);
 }
 
 int ValidateZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithStruct *value,
                                                  ZQStatusList *status) {
     if (value == nullptr) return Fail(status, 147);
-    unsigned int tag = value->tag;
-    if (tag == ZQ_FIELD || tag == ZQ_FIELD_TRAN || tag == ZQ_FIELD_DB || tag == 99 ||
-        (tag >= 13 && tag <= 26))
-        return 0;
-    switch (tag) {
+    if (InertOperandTag(value->tag)) return 0;
+    switch (value->tag) {
         case ZQ_VALUE:
             return ValidateZQValueStruct(&value->u.value, status);
         case ZQ_ARITHMETIC:
@@ -228,7 +182,7 @@ int ValidateZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithS
         case ZQ_CURRENCY_FLD_TRAN:
         case ZQ_CURRENCY_FLD_DB:
         case ZQ_CURRENCY_FLD_CURRENT:
-            return CurrencyPart(value->u.currencyField, status);
+            return CurrencyPartCheck(value->u.currencyField, status);
         case ZQ_VALUE_SET_QUERY:
             return ValidateZQMultiSchemaValueSetQueryStruct(value->u.valueSetQuery, status);
         default:

@@ -1,19 +1,12 @@
 // The checks of filter, escalation and active-link actions and of the records they carry.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 #include "base/record_alloc.h"
 #include "check_fixture.h"
 
 namespace {
-
-char *Keep(const std::string &s) {
-    static std::deque<std::string> keep;  // texts the checks only read; never moved
-    keep.push_back(s);
-    return keep.back().data();
-}
 
 ZQFilterActionStruct Filter(unsigned int action) {
     ZQFilterActionStruct a = {};

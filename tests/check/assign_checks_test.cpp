@@ -1,19 +1,12 @@
 // The assignment checks of every kind and the set-fields and push-fields actions built on them.
 #include <gtest/gtest.h>
 
-#include <deque>
 
 #include <zq/release.h>
 
 #include "check_fixture.h"
 
 namespace {
-
-char *Keep(const std::string &s) {
-    static std::deque<std::string> keep;  // texts the checks only read; never moved
-    keep.push_back(s);
-    return keep.back().data();
-}
 
 ZQAssignStruct Assign(unsigned int type) {
     ZQAssignStruct a = {};

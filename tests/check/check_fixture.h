@@ -4,6 +4,7 @@
 #define ZQ_TESTS_CHECK_FIXTURE_H
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -73,6 +74,13 @@ inline Added Msgs(std::initializer_list<int> numbers) {
     Added out;
     for (int n : numbers) out.emplace_back(n, "");
     return out;
+}
+
+// A text that lives until the program ends, for records whose texts the checks only read.
+inline char *Keep(const std::string &s) {
+    static std::deque<std::string> keep;  // deque: the texts already handed out never move
+    keep.push_back(s);
+    return keep.back().data();
 }
 
 inline std::string Latin(size_t n) {

@@ -2,18 +2,11 @@
 // lists of the multiple-field calls.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 #include "check_fixture.h"
 
 namespace {
-
-char *Keep(const std::string &s) {
-    static std::deque<std::string> keep;  // texts the checks only read; never moved
-    keep.push_back(s);
-    return keep.back().data();
-}
 
 ZQValueStruct Value(unsigned int type, const char *text = nullptr) {
     ZQValueStruct v = {};

@@ -2,7 +2,6 @@
 // definition: one table per family, each row one broken member and the messages it leaves.
 #include <gtest/gtest.h>
 
-#include <deque>
 
 #include <zq/release.h>
 
@@ -10,12 +9,6 @@
 #include "check_fixture.h"
 
 namespace {
-
-char *Text(const std::string &s) {
-    static std::deque<std::string> keep;  // texts the checks only read; never moved
-    keep.push_back(s);
-    return keep.back().data();
-}
 
 ZQValueStruct Value(unsigned int type) {
     ZQValueStruct v = {};
@@ -54,7 +47,7 @@ TEST_F(CheckTest, ValuesAndValueLists) {
         {"attachment named 255 bytes",
          [](ZQStatusList *s) {
              ZQAttachStruct a = {};
-             a.name = Text(Repeat(255));
+             a.name = Keep(Repeat(255));
              auto v = Value(11);
              v.u.attachVal = &a;
              return ValidateZQValueStruct(&v, s);
@@ -63,7 +56,7 @@ TEST_F(CheckTest, ValuesAndValueLists) {
         {"attachment named 256 bytes",
          [](ZQStatusList *s) {
              ZQAttachStruct a = {};
-             a.name = Text(Repeat(256));
+             a.name = Keep(Repeat(256));
              auto v = Value(11);
              v.u.attachVal = &a;
              return ValidateZQValueStruct(&v, s);

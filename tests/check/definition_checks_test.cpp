@@ -2,18 +2,11 @@
 // menus with their nesting, and the structure item lists of export and import.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 #include "check_fixture.h"
 
 namespace {
-
-char *Keep(const std::string &s) {
-    static std::deque<std::string> keep;  // texts the checks only read; never moved
-    keep.push_back(s);
-    return keep.back().data();
-}
 
 ZQFieldLimitStruct Limit(unsigned int type) {
     ZQFieldLimitStruct l = {};
