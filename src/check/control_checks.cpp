@@ -24,6 +24,13 @@ int NameCheck(const char *value, ZQBoolean nullOK, size_t width, ZQStatusList *s
     return zqstrlen(value) >= width ? Fail(status, kTooLong) : 0;
 }
 
+// The length of a fixed field of the control record; a field the caller left unterminated is
+// as long as the field, so it fails its limit without being read past its end.
+template <size_t N>
+size_t FieldLength(const char (&field)[N]) {
+    return memchr(field, '\0', N) == nullptr ? N : zqstrlen(field);
+}
+
 using NameFn = int (*)(const char *, ZQBoolean, ZQStatusList *);
 
 // The combined checks: the control record, then the name, then the list place; the first result
@@ -80,12 +87,15 @@ int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status) {
     if (block == nullptr) return ZQ_RETURN_FATAL;
     if (value == nullptr || (value->user[0] == '\0' && block->userFunc == nullptr))
         return Fail(status, kNoUser);
-    if (zqstrlen(value->user) >= kNameWidth) return Fail(status, kTooLong, "User");
-    if (zqstrlen(value->password) >= kPasswordWidth) return Fail(status, kTooLong, "Password");
-    if (zqstrlen(value->authString) >= kAuthWidth)
+    if (FieldLength(value->user) >= kNameWidth) return Fail(status, kTooLong, "User");
+    if (FieldLength(value->password) >= kPasswordWidth) return Fail(status, kTooLong, "Password");
+    if (FieldLength(value->authString) >= kAuthWidth)
         return Fail(status, kTooLong, "Authentication String");
     if (value->server[0] == '\0') return Fail(status, kNoServer);
-    if (value->localeInfo.charSet[0] != '\0' && mbCheckCodeSet(value->localeInfo.charSet) < 0)
+    const char *charSet = value->localeInfo.charSet;
+    if (charSet[0] != '\0' &&
+        (memchr(charSet, '\0', sizeof value->localeInfo.charSet) == nullptr ||
+         mbCheckCodeSet(charSet) < 0))
         return Fail(status, kBadCharSet);
     return 0;
 }

@@ -34,6 +34,11 @@ TEST_F(CheckTest, ControlRecordMembersInOrder) {
              strcpy(c.localeInfo.charSet, "no-such-set");
          },
          150, ""},
+        {"code set unterminated",
+         [](ZQControlStruct &c) {
+             memset(c.localeInfo.charSet, 'u', sizeof c.localeInfo.charSet);
+         },
+         8853, ""},
         {"known code set", [](ZQControlStruct &c) { strcpy(c.localeInfo.charSet, "UTF-8"); }, 0,
          ""},
     };
