@@ -88,6 +88,8 @@ int ValidateZQEntryIdList(ZQEntryIdList *value, ZQBoolean nullOK, ZQStatusList *
     if (value == nullptr || value->numItems == 0) return EmptyList(nullOK, 106, status);
     unsigned int present = 0;
     int rc = EachItem(value->entryIdList, value->numItems, status, [&](ZQEntryIdType &id) {
+        // An id that fills its field without a terminator is too long; it is not read past.
+        if (memchr(id, '\0', sizeof id) == nullptr) return Fail(status, 121);
         int number = ValidateZQEntryIdType(id, FALSE);
         // An empty id of a join form's entry is allowed, as long as one id is given.
         if (number == 100) return ValidateZQEntryIdType(id, TRUE) ? Fail(status, 121) : 0;
