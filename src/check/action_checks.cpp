@@ -28,9 +28,10 @@ bool MissingOrOverBytes(const char *s, size_t max) {
 
 // The target an action names: an empty name gives its own number, one that does not fit the
 // server's field 103.
-int Named(const char *name, int emptyNumber, size_t width, ZQStatusList *status) {
-    if (Empty(name)) return Fail(status, emptyNumber);
-    return zqstrlen(name) >= width ? Fail(status, 103) : 0;
+template <size_t N>
+int Named(const char (&name)[N], int emptyNumber, size_t width, ZQStatusList *status) {
+    if (name[0] == '\0') return Fail(status, emptyNumber);
+    return FieldLength(name) >= width ? Fail(status, 103) : 0;
 }
 
 // What the filter and the active-link forms of one message action differ in.
@@ -348,8 +349,8 @@ int ValidateZQCallGuide(ZQCallGuideStruct *value, int type, ZQStatusList *status
     if (int rc = Named(value->guideName, 8722, kNameWidth, status)) return rc;
     if (int rc = PairsIfAny(value->inputValueFieldPairs, status)) return rc;
     if (int rc = PairsIfAny(value->outputValueFieldPairs, status)) return rc;
-    if (zqstrlen(value->sampleServer) >= kServerWidth) return Fail(status, 103);
-    return zqstrlen(value->sampleGuide) >= kNameWidth ? Fail(status, 103) : 0;
+    if (FieldLength(value->sampleServer) >= kServerWidth) return Fail(status, 103);
+    return FieldLength(value->sampleGuide) >= kNameWidth ? Fail(status, 103) : 0;
 }
 
 int ValidateZQGotoGuideLabel(ZQGotoGuideLabelStruct *value, ZQStatusList *status) {

@@ -23,9 +23,9 @@ int AssignList(T *items, unsigned int count, ZQStatusList *status, F &&check) {
 }
 
 // The sample form and server every field-setting action carries.
-int Samples(const char *schema, const char *server, ZQStatusList *status) {
-    int rc = ValidateZQNameType(schema, TRUE, status);
-    return rc != 0 ? rc : ValidateZQServerNameType(server, TRUE, status);
+int Samples(const ZQNameType &schema, const ZQServerNameType &server, ZQStatusList *status) {
+    int rc = NameField(schema, TRUE, status);
+    return rc != 0 ? rc : ServerNameField(server, TRUE, status);
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ int ValidateZQAssignSQLStruct(ZQAssignSQLStruct *value, ZQStatusList *status) {
 }
 
 int ValidateZQAssignFilterApiStruct(ZQAssignFilterApiStruct *value, ZQStatusList *status) {
-    if (int rc = ValidateZQNameType(value ? value->serviceName : nullptr, FALSE, status))
-        return rc;
+    if (value == nullptr) return ValidateZQNameType(nullptr, FALSE, status);
+    if (int rc = NameField(value->serviceName, FALSE, status)) return rc;
     return EachItem(value->inputValues, value->numItems, status, [&](ZQAssignStruct &input) {
         return Then(ValidateZQAssignStruct(&input, status), status, 8757);
     });

@@ -52,6 +52,26 @@ int EachItem(T *items, unsigned int count, ZQStatusList *status, F &&check, int 
     return 0;
 }
 
+// The length in the server's code set of a text held in a fixed field; a field filled to the end
+// without a terminator counts as its whole width, so it fails any limit it must be below.
+template <size_t N>
+size_t FieldLength(const char (&field)[N]) {
+    return memchr(field, '\0', N) == nullptr ? N : zqstrlen(field);
+}
+
+// The name checks for a name held in a fixed field of a record: a field the caller filled to
+// the end without a terminator is too long (103) and is not read past.
+template <size_t N>
+int NameField(const char (&field)[N], ZQBoolean nullOK, ZQStatusList *status) {
+    if (memchr(field, '\0', N) == nullptr) return Fail(status, 103);
+    return ValidateZQNameType(field, nullOK, status);
+}
+template <size_t N>
+int ServerNameField(const char (&field)[N], ZQBoolean nullOK, ZQStatusList *status) {
+    if (memchr(field, '\0', N) == nullptr) return Fail(status, 103);
+    return ValidateZQServerNameType(field, nullOK, status);
+}
+
 // ---- what plain and multi-form qualifiers share ----
 
 // Operand tags that carry nothing a check looks at: field references and the keyword-like kinds.

@@ -52,7 +52,7 @@ extern "C" {
 
 int ValidateZQContainerOwnerObj(ZQContainerOwnerObj *value, ZQStatusList *status) {
     if (value == nullptr || value->type <= 1) return 0;
-    return Then(ValidateZQNameType(value->ownerName, FALSE, status), status, 8800);
+    return Then(NameField(value->ownerName, FALSE, status), status, 8800);
 }
 
 int ValidateZQContainerOwnerObjList(ZQContainerOwnerObjList *value, ZQStatusList *status) {
@@ -97,7 +97,7 @@ int ValidateZQReferenceStruct(ZQReferenceStruct *value, ZQStatusList *status) {
     if (value->description == nullptr) return Fail(status, 8803);
     switch (value->reference.dataType) {
         case 0:
-            return ValidateZQNameType(value->reference.u.name, FALSE, status);
+            return NameField(value->reference.u.name, FALSE, status);
         case ZQ_REF_DATA_EXTREF:
             return ValidateZQExtReferenceStruct(&value->reference.u.extRef, status);
         default:

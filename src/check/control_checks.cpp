@@ -24,13 +24,6 @@ int NameCheck(const char *value, ZQBoolean nullOK, size_t width, ZQStatusList *s
     return zqstrlen(value) >= width ? Fail(status, kTooLong) : 0;
 }
 
-// The length of a fixed field of the control record; a field the caller left unterminated is
-// as long as the field, so it fails its limit without being read past its end.
-template <size_t N>
-size_t FieldLength(const char (&field)[N]) {
-    return memchr(field, '\0', N) == nullptr ? N : zqstrlen(field);
-}
-
 using NameFn = int (*)(const char *, ZQBoolean, ZQStatusList *);
 
 // The combined checks: the control record, then the name, then the list place; the first result

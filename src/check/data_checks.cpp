@@ -58,8 +58,8 @@ int ValidateZQCompoundSchema(ZQCompoundSchema *value, ZQBoolean nullOK, ZQStatus
             return 0;
         case ZQ_SCHEMA_JOIN: {
             ZQJoinSchema &join = value->u.join;
-            for (const char *member : {join.memberA, join.memberB})
-                if (int rc = ValidateZQNameType(member, TRUE, status)) return Then(rc, status, 266);
+            if (int rc = NameField(join.memberA, TRUE, status)) return Then(rc, status, 266);
+            if (int rc = NameField(join.memberB, TRUE, status)) return Then(rc, status, 266);
             return Then(ValidateZQQualifierStruct(&join.joinQual, TRUE, status), status, 267);
         }
         default:
@@ -75,9 +75,9 @@ int ValidateZQFieldMapping(ZQFieldMappingStruct *value, ZQBoolean nullOK, ZQStat
         case 2:
             return value->u.join.schemaIndex <= 1 ? 0 : Fail(status, 271);
         case 3:
-            return Then(ValidateZQNameType(value->u.view.fieldName, FALSE, status), status, 272);
+            return Then(NameField(value->u.view.fieldName, FALSE, status), status, 272);
         case 4:
-            return Then(ValidateZQNameType(value->u.vendor.fieldName, FALSE, status), status,
+            return Then(NameField(value->u.vendor.fieldName, FALSE, status), status,
                         8727);
         default:
             return Fail(status, 273);
@@ -110,7 +110,7 @@ int ValidateZQEntryIdListList(ZQEntryIdListList *value, ZQBoolean nullOK, ZQStat
 int ValidateZQNameList(ZQNameList *value, ZQBoolean nullOK, ZQStatusList *status) {
     if (value == nullptr || value->numItems == 0) return EmptyList(nullOK, 113, status);
     return EachItem(value->nameList, value->numItems, status, [&](ZQNameType &name) {
-        return Then(ValidateZQNameType(name, FALSE, status), status, 114);
+        return Then(NameField(name, FALSE, status), status, 114);
     });
 }
 
@@ -165,8 +165,9 @@ int ValidateZQFieldValueList(ZQFieldValueList *value, ZQBoolean nullOK, ZQStatus
 
 int ValidateZQQueryValueStruct(ZQQueryValueStruct *value, ZQStatusList *status) {
     if (value == nullptr) return Fail(status, 221);
-    if (int rc = ValidateZQNameType(value->schema, FALSE, status)) return Then(rc, status, 222);
-    if (EmptyOrFrom(value->server, kServerWidth)) return Fail(status, 222);
+    if (int rc = NameField(value->schema, FALSE, status)) return Then(rc, status, 222);
+    if (value->server[0] == '\0' || FieldLength(value->server) >= kServerWidth)
+        return Fail(status, 222);
     if (int rc = ValidateZQQualifierStruct(value->qualifier, TRUE, status))
         return Then(rc, status, 222);
     if (value->valueField == 0) return Fail(status, 222);

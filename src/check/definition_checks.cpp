@@ -54,7 +54,7 @@ int Ordered(bool ok, ZQStatusList *status) {
 }
 
 int CharMenuName(ZQFieldLimitStruct &l, ZQStatusList *status) {
-    return Ordered(zqstrlen(l.u.charLimits.charMenu) < kNameWidth, status);
+    return Ordered(FieldLength(l.u.charLimits.charMenu) < kNameWidth, status);
 }
 
 int Pattern(ZQFieldLimitStruct &l, ZQStatusList *status) {
@@ -72,8 +72,8 @@ int EnumList(ZQFieldLimitStruct &l, ZQStatusList *status) {
             return ValidateZQEnumItemList(&e.u.customList, FALSE, status);
         case ZQ_ENUM_STYLE_QUERY: {
             ZQEnumQueryStruct &q = e.u.queryList;
-            if (int rc = ValidateZQNameType(q.schema, FALSE, status)) return rc;
-            if (int rc = ValidateZQServerNameType(q.server, FALSE, status)) return rc;
+            if (int rc = NameField(q.schema, FALSE, status)) return rc;
+            if (int rc = ServerNameField(q.server, FALSE, status)) return rc;
             return ValidateZQQualifierStruct(&q.qualifier, TRUE, status);
         }
         default:
@@ -88,12 +88,12 @@ int DecimalRange(const T &d, ZQStatusList *status) {
 
 int Table(ZQFieldLimitStruct &l, ZQStatusList *status) {
     ZQTableLimitsStruct &t = l.u.tableLimits;
-    if (int rc = ValidateZQNameType(t.schema, FALSE, status)) return rc;
-    if (int rc = ValidateZQServerNameType(t.server, FALSE, status)) return rc;
+    if (int rc = NameField(t.schema, FALSE, status)) return rc;
+    if (int rc = ServerNameField(t.server, FALSE, status)) return rc;
     if (int rc = ValidateZQQualifierStruct(&t.qualifier, TRUE, status)) return rc;
     if (t.maxRetrieve > 9999) return Fail(status, kBadLimit);
-    if (int rc = ValidateZQNameType(t.sampleSchema, TRUE, status)) return rc;
-    return ValidateZQServerNameType(t.sampleServer, TRUE, status);
+    if (int rc = NameField(t.sampleSchema, TRUE, status)) return rc;
+    return ServerNameField(t.sampleServer, TRUE, status);
 }
 
 constexpr LimitRule kLimitRules[] = {
@@ -169,12 +169,13 @@ int ApplyRule(const LimitRule &rule, ZQFieldLimitStruct &limit, ZQStatusList *st
 
 // ---- character menus and structure items ----
 
-int MenuServer(const char *server, ZQStatusList *status) {
-    return Empty(server) || zqstrlen(server) >= kServerWidth ? Fail(status, kBadMenu) : 0;
+template <size_t N>
+int MenuServer(const char (&server)[N], ZQStatusList *status) {
+    return server[0] == '\0' || FieldLength(server) >= kServerWidth ? Fail(status, kBadMenu) : 0;
 }
 
 int MenuQuery(ZQCharMenuQueryStruct &q, ZQStatusList *status) {
-    if (int rc = ValidateZQNameType(q.schema, FALSE, status)) return Then(rc, status, kBadMenu);
+    if (int rc = NameField(q.schema, FALSE, status)) return Then(rc, status, kBadMenu);
     if (int rc = MenuServer(q.server, status)) return rc;
     if (int rc = ValidateZQQualifierStruct(&q.qualifier, TRUE, status))
         return Then(rc, status, kBadMenu);
@@ -183,9 +184,9 @@ int MenuQuery(ZQCharMenuQueryStruct &q, ZQStatusList *status) {
         FailId(status, 314, id);
         return Fail(status, kBadMenu);
     }
-    if (int rc = ValidateZQNameType(q.sampleSchema, TRUE, status))
+    if (int rc = NameField(q.sampleSchema, TRUE, status))
         return Then(rc, status, kBadMenu);
-    return Then(ValidateZQServerNameType(q.sampleServer, TRUE, status), status, kBadMenu);
+    return Then(ServerNameField(q.sampleServer, TRUE, status), status, kBadMenu);
 }
 
 bool AcceptedItemType(unsigned int type) {
@@ -221,7 +222,7 @@ int ValidateZQPermissionList(ZQPermissionList *value, ZQBoolean nullOK, ZQStatus
 int ValidateZQEnumItemList(ZQEnumItemList *value, ZQBoolean nullOK, ZQStatusList *status) {
     if (value == nullptr || value->numItems == 0) return nullOK ? 0 : Fail(status, 113);
     return EachItem(value->enumItemList, value->numItems, status, [&](ZQEnumItemStruct &item) {
-        return Then(ValidateZQNameType(item.itemName, FALSE, status), status, 114);
+        return Then(NameField(item.itemName, FALSE, status), status, 114);
     });
 }
 
@@ -264,7 +265,7 @@ int ValidateZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean nullOK, unsigned
             ZQCharMenuDDStruct &d = value->u.menuDD;
             if (int rc = MenuServer(d.server, status)) return rc;
             if (d.structType < 1 || d.structType > 2) return Fail(status, kBadMenu);
-            if (d.structType == 2 && zqstrlen(d.u.fieldDefn.schema) >= kNameWidth)
+            if (d.structType == 2 && FieldLength(d.u.fieldDefn.schema) >= kNameWidth)
                 return Fail(status, kBadMenu);
             return 0;
         }
@@ -285,7 +286,7 @@ int ValidateZQCharMenuList(ZQCharMenuList *value, unsigned int level, ZQStatusLi
 int ValidateZQCharMenuItemStruct(ZQCharMenuItemStruct *value, unsigned int level,
                                  ZQStatusList *status) {
     if (value == nullptr) return Fail(status, 112);
-    if (int rc = ValidateZQNameType(value->menuLabel, FALSE, status))
+    if (int rc = NameField(value->menuLabel, FALSE, status))
         return Then(rc, status, kBadMenu);
     switch (value->menuType) {
         case ZQ_MENU_TYPE_VALUE:
@@ -301,7 +302,8 @@ int ValidateZQCharMenuItemStruct(ZQCharMenuItemStruct *value, unsigned int level
 
 int ValidateZQCharMenuSSStruct(ZQCharMenuSSStruct *value, ZQStatusList *status) {
     if (value == nullptr) return Fail(status, kBadMenu);
-    return EmptyOrFrom(value->menuName, kNameWidth) ? Fail(status, kBadMenu) : 0;
+    bool ok = value->menuName[0] != '\0' && FieldLength(value->menuName) < kNameWidth;
+    return ok ? 0 : Fail(status, kBadMenu);
 }
 
 int ValidateZQStructItemList(ZQStructItemList *value, ZQBoolean importFlag, ZQStatusList *status) {
@@ -313,7 +315,7 @@ int ValidateZQStructItemList(ZQStructItemList *value, ZQBoolean importFlag, ZQSt
             ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 133, "%u", item.type);
             return Fail(status, 134);
         }
-        return Then(ValidateZQNameType(item.name, FALSE, status), status, 134);
+        return Then(NameField(item.name, FALSE, status), status, 134);
     });
 }
 

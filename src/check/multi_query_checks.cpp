@@ -26,7 +26,7 @@ int FuncId(const ZQMultiSchemaFieldFuncStruct &ref, ZQStatusList *status) {
 template <class Ref>
 int FieldRef(Ref *ref, ZQStatusList *status) {
     if (ref == nullptr) return 0;
-    if (ValidateZQNameType(ref->queryFromAlias, TRUE, status) != 0)
+    if (NameField(ref->queryFromAlias, TRUE, status) != 0)
         return FailId(status, kBadAlias, ref->fieldId);
     return FuncId(*ref, status);
 }
@@ -52,12 +52,12 @@ int QueryFrom(Item *item, ZQStatusList *status) {
     if (item == nullptr) return 0;
     switch (item->type) {
         case ZQ_MULTI_SCHEMA_SCHEMA_NAME:
-            if (int rc = ValidateZQNameType(item->u.schemaName, FALSE, status)) return rc;
-            if (int rc = ValidateZQNameType(item->queryFromAlias, TRUE, status)) return rc;
+            if (int rc = NameField(item->u.schemaName, FALSE, status)) return rc;
+            if (int rc = NameField(item->queryFromAlias, TRUE, status)) return rc;
             break;
         case ZQ_MULTI_SCHEMA_RECURSIVE_QUERY:
             if (int rc = Recursive(item->u.recursiveQuery, status)) return rc;
-            if (int rc = ValidateZQNameType(item->queryFromAlias, FALSE, status)) return rc;
+            if (int rc = NameField(item->queryFromAlias, FALSE, status)) return rc;
             break;
         default:  // nested queries are not taken
             return Fail(status, kBadFromType);
@@ -82,6 +82,11 @@ ZQMultiSchemaFieldFuncList &Fields(ZQMultiSchemaRecursiveFuncQueryStruct &q) {
     return q.getListFuncs;
 }
 
+// Two names compared within their fields, terminated or not.
+bool Same(const ZQNameType &a, const ZQNameType &b) {
+    return strncmp(a, b, sizeof a) == 0;
+}
+
 template <class Query>
 int RecursiveQuery(Query *q, ZQStatusList *status) {
     if (q == nullptr) return Fail(status, kNoRecursive);
@@ -96,21 +101,22 @@ int RecursiveQuery(Query *q, ZQStatusList *status) {
         if (forms == 1) {
             auto &only = from.listPtr[0];
             const char *name = only.queryFromAlias[0] ? only.queryFromAlias : only.u.schemaName;
-            snprintf(q->recursiveSchemaAlias, sizeof q->recursiveSchemaAlias, "%s", name);
+            snprintf(q->recursiveSchemaAlias, sizeof q->recursiveSchemaAlias, "%.*s",
+                     static_cast<int>(sizeof only.queryFromAlias - 1), name);
             found = true;
         }
     } else {
         for (unsigned int i = 0; i < forms && !found; ++i)
-            found = strcmp(q->recursiveSchemaAlias, from.listPtr[i].u.schemaName) == 0 ||
-                    strcmp(q->recursiveSchemaAlias, from.listPtr[i].queryFromAlias) == 0;
+            found = Same(q->recursiveSchemaAlias, from.listPtr[i].u.schemaName) ||
+                    Same(q->recursiveSchemaAlias, from.listPtr[i].queryFromAlias);
     }
     if (!found) return Fail(status, kNoRecursiveForm);
     auto &fields = Fields(*q);
     if (fields.listPtr != nullptr)
         for (unsigned int i = 1; i < fields.numItems; ++i)
-            if (strcmp(fields.listPtr[i].queryFromAlias, fields.listPtr[0].queryFromAlias) != 0)
+            if (!Same(fields.listPtr[i].queryFromAlias, fields.listPtr[0].queryFromAlias))
                 return Fail(status, kMixedAliases);
-    if (int rc = ValidateZQNameType(q->recursiveSchemaAlias, FALSE, status)) return rc;
+    if (int rc = NameField(q->recursiveSchemaAlias, FALSE, status)) return rc;
     if (int rc = QueryFromList(&from, status)) return rc;
     if (int rc = FieldRefList(&fields, status)) return rc;
     if (int rc = ValidateZQMultiSchemaQualifierStruct(q->startQual, TRUE, status)) return rc;
@@ -249,11 +255,11 @@ int ValidateZQOverlaidStruct(ZQOverlaidStruct *value, ZQStatusList *status) {
     if (value == nullptr) return Fail(status, 8857);
     switch (value->objType) {
         case 1: case 5: case 6: case 8: case 9: case 12: case 17: case 20:
-            if (int rc = ValidateZQNameType(value->name, FALSE, status)) return rc;
+            if (int rc = NameField(value->name, FALSE, status)) return rc;
             return HoldsOverlayMark(value->name) ? Fail(status, 8858) : 0;
         case 14: case 15:  // a view or another object of a form
-            if (int rc = ValidateZQNameType(value->name, TRUE, status)) return rc;
-            return ValidateZQNameType(value->schemaName, FALSE, status);
+            if (int rc = NameField(value->name, TRUE, status)) return rc;
+            return NameField(value->schemaName, FALSE, status);
         default:
             return Fail(status, 8857);
     }

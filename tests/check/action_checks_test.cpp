@@ -439,6 +439,14 @@ TEST_F(CheckTest, GuidesDialogsAndServices) {
              return ValidateZQCallGuide(&g, 6, s);
          },
          Msgs({103})},
+        {"guide: server and name filling their fields unterminated",
+         [](ZQStatusList *s) {
+             auto g = Guide();
+             memset(g.serverName, 's', sizeof g.serverName);
+             memset(g.guideName, 'g', sizeof g.guideName);
+             return ValidateZQCallGuide(&g, 6, s);
+         },
+         Msgs({103})},
         {"guide: no name",
          [](ZQStatusList *s) {
              auto g = Guide();

@@ -456,6 +456,15 @@ TEST_F(CheckTest, FormDefinitionParts) {
              return ValidateZQCompoundSchema(&c, FALSE, s);
          },
          Msgs({103, 266})},
+        {"join: member A filling its field unterminated",
+         [](ZQStatusList *s) {
+             ZQCompoundSchema c = {};
+             c.schemaType = 2;
+             memset(c.u.join.memberA, 'a', sizeof c.u.join.memberA);
+             memset(c.u.join.memberB, 'b', sizeof c.u.join.memberB);
+             return ValidateZQCompoundSchema(&c, FALSE, s);
+         },
+         Msgs({103, 266})},
         {"join: bad qualifier",
          [](ZQStatusList *s) {
              ZQCompoundSchema c = {};
