@@ -97,6 +97,36 @@ int CurrencyPartCheck(const Part *part, ZQStatusList *status) {
     return 0;
 }
 
+// An operand of a qualifier: the kinds plain and multi-form operands share, then `own(value)`
+// for the tags of its family, which returns -1 for a tag it does not know (148).
+template <class Operand, class Arith, class Own>
+int OperandCheck(Operand *value, ZQStatusList *status, int (*arith)(Arith *, ZQStatusList *),
+                 Own &&own) {
+    if (value == nullptr) return Fail(status, 147);
+    if (InertOperandTag(value->tag)) return 0;
+    switch (value->tag) {
+        case 2:
+            return ValidateZQValueStruct(&value->u.value, status);
+        case 3:
+            return arith(value->u.arithOp, status);
+        case 4: {
+            unsigned int which = value->u.statHistory.userOrTime;
+            return which == 1 || which == 2 ? 0 : Fail(status, 170);
+        }
+        case 5:
+            return ValidateZQValueList(&value->u.valueSet, status);
+        case 6:
+        case 54:
+        case 55:
+        case 56:
+            return CurrencyPartCheck(value->u.currencyField, status);
+        default: {
+            int rc = own(*value);
+            return rc >= 0 ? rc : Fail(status, 148);
+        }
+    }
+}
+
 // An arithmetic operation; a unary minus (6) has no left operand, which is marked as a field
 // reference in the caller's record and not looked at.
 template <class Op, class Operand>

@@ -176,31 +176,11 @@ int ValidateZQQueryValueStruct(ZQQueryValueStruct *value, ZQStatusList *status) 
 }
 
 int ValidateZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 147);
-    if (InertOperandTag(value->tag)) return 0;
-    switch (value->tag) {
-        case ZQ_VALUE:
-            return ValidateZQValueStruct(&value->u.value, status);
-        case ZQ_ARITHMETIC:
-            return ValidateZQArithOpStruct(value->u.arithOp, status);
-        case ZQ_STAT_HISTORY: {
-            unsigned int which = value->u.statHistory.userOrTime;
-            return which == 1 || which == 2 ? 0 : Fail(status, 170);
-        }
-        case ZQ_VALUE_SET:
-            return ValidateZQValueList(&value->u.valueSet, status);
-        case ZQ_CURRENCY_FLD:
-        case ZQ_CURRENCY_FLD_TRAN:
-        case ZQ_CURRENCY_FLD_DB:
-        case ZQ_CURRENCY_FLD_CURRENT:
-            return CurrencyPartCheck(value->u.currencyField, status);
-        case ZQ_LOCAL_VARIABLE:
-            return value->u.variable <= kMaxVariable ? 0 : Fail(status, 220);
-        case ZQ_QUERY:
-            return ValidateZQQueryValueStruct(value->u.queryValue, status);
-        default:
-            return Fail(status, 148);
-    }
+    return OperandCheck(value, status, ValidateZQArithOpStruct, [&](ZQFieldValueOrArithStruct &o) {
+        if (o.tag == ZQ_LOCAL_VARIABLE) return o.u.variable <= kMaxVariable ? 0 : Fail(status, 220);
+        if (o.tag == ZQ_QUERY) return ValidateZQQueryValueStruct(o.u.queryValue, status);
+        return -1;
+    });
 }
 
 int ValidateZQArithOpStruct(ZQArithOpStruct *value, ZQStatusList *status) {

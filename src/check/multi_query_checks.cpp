@@ -171,29 +171,12 @@ int ValidateZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *value, ZQStat
 
 int ValidateZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithStruct *value,
                                                  ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 147);
-    if (InertOperandTag(value->tag)) return 0;
-    switch (value->tag) {
-        case ZQ_VALUE:
-            return ValidateZQValueStruct(&value->u.value, status);
-        case ZQ_ARITHMETIC:
-            return ValidateZQMultiSchemaArithOpStruct(value->u.arithOp, status);
-        case ZQ_STAT_HISTORY: {
-            unsigned int which = value->u.statHistory.userOrTime;
-            return which == 1 || which == 2 ? 0 : Fail(status, 170);
-        }
-        case ZQ_VALUE_SET:
-            return ValidateZQValueList(&value->u.valueSet, status);
-        case ZQ_CURRENCY_FLD:
-        case ZQ_CURRENCY_FLD_TRAN:
-        case ZQ_CURRENCY_FLD_DB:
-        case ZQ_CURRENCY_FLD_CURRENT:
-            return CurrencyPartCheck(value->u.currencyField, status);
-        case ZQ_VALUE_SET_QUERY:
-            return ValidateZQMultiSchemaValueSetQueryStruct(value->u.valueSetQuery, status);
-        default:
-            return Fail(status, 148);
-    }
+    return OperandCheck(value, status, ValidateZQMultiSchemaArithOpStruct,
+                        [&](ZQMultiSchemaFieldValueOrArithStruct &o) {
+                            if (o.tag != ZQ_VALUE_SET_QUERY) return -1;
+                            return ValidateZQMultiSchemaValueSetQueryStruct(o.u.valueSetQuery,
+                                                                            status);
+                        });
 }
 
 int ValidateZQMultiSchemaValueSetQueryStruct(ZQMultiSchemaValueSetFuncQueryStruct *value,
