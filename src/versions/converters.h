@@ -1,0 +1,85 @@
+/* The hand-written converters between the wire record forms of adjacent protocol versions, the
+ * password forms by protocol version and the deep copies of wire records. They work on the
+ * generated wire records (zq_schema.h) only and rely on the records layer's counted heap calls.
+ *
+ * Ownership, once for every family of this layer:
+ * - Converters take the source first and a zeroed destination second; the deep copies take the
+ *   destination first. A converter never frees, clears or changes its source. Where an older
+ *   form stored a member "moved" out of its source, a mapper that wants the move hands the
+ *   converter a shallow copy of its own; the converter itself only reads.
+ * - Control-record converters share nothing: every string, byte block and list of the
+ *   destination's control record belongs to it (released with xdr_free of that form).
+ * - Deep copies (Copy...) own everything they point to, the file name of an attachment too.
+ * - Any other converter shares the members both forms hold alike (pointers and list headers);
+ *   they are references and are never released through the destination. What it allocates
+ *   because the target stores a member differently is named at its declaration.
+ * - On failure a converter or copy releases what it allocated and leaves its destination
+ *   zeroed, so a failed slot holds nothing to release.
+ * Allocations go through ZQRecordMalloc (the records layer's failure hook reaches them); the
+ * blocks are plain malloc blocks, released by xdr_free like decoded ones. */
+#ifndef ZQ_VERSIONS_CONVERTERS_H
+#define ZQ_VERSIONS_CONVERTERS_H
+
+#include <zq/types.h>
+
+#include "zq_schema.h"
+
+ZQ_EXTERN_C_BEGIN
+
+/* Results besides 0 (message numbers of the catalogue). */
+#define ZQ_CONV_NO_MEMORY 300
+#define ZQ_CONV_NO_MEMORY_LEGACY 154
+#define ZQ_CONV_NULL_RECORD 233
+#define ZQ_CONV_BAD_TAG 310
+#define ZQ_CONV_NAME_TOO_LONG 103
+#define ZQ_CONV_PASSWORD_TOO_LONG 9014
+/* Nested trees (qualifiers, assignments, nested queries) deeper than this are refused with 310:
+ * trees come from servers as well as callers, and the walk is recursive. */
+#define ZQ_CONV_MAX_DEPTH 256
+
+/* Control records. Names longer than the 30 bytes of an older name field are refused (103), never
+ * cut: a cut name can name another account. A version-12 password longer than 30 bytes is the
+ * cipher text (the protocol tells the two forms apart by length only); it is decrypted and
+ * scrambled under the call's operation time, and a failed decryption ends the step with its
+ * number. A plain password of more than 30 bytes cannot reach a version-11 server: 9014. */
+int V12ToV11ZqControlStruct(const ZqControlStruct12 *src, ZqControlStruct11 *dst);
+int V11ToV12ZqControlStruct(const ZqControlStruct11 *src, ZqControlStruct12 *dst);
+int V11To6ZqControlStruct(const ZqControlStruct11 *src, ZqControlStruct6 *dst);
+int V6To11ZqControlStruct(const ZqControlStruct6 *src, ZqControlStruct11 *dst);
+
+/* Deep copies of wire records (destination first). */
+int CopyZqValueStruct(ZqValueStruct *dst, const ZqValueStruct *src);
+int CopyZqValueList(ZqValueList *dst, const ZqValueList *src);
+int CopyZqPropStruct(ZqPropStruct *dst, const ZqPropStruct *src);
+int CopyZqPropList(ZqPropList *dst, const ZqPropList *src);
+int CopyZqStatusStruct(ZqStatusStruct *dst, const ZqStatusStruct *src);
+int CopyZqMessageStruct(ZqMessageStruct *dst, const ZqMessageStruct *src);
+int CopyZqDDEStruct(ZqDDEStruct *dst, const ZqDDEStruct *src);
+int CopyZqAssignSQLStruct(ZqAssignSQLStruct *dst, const ZqAssignSQLStruct *src);
+int CopyZqSQLStruct6(ZqSQLStruct6 *dst, const ZqSQLStruct6 *src);
+int CopyZqCharMenuFileStruct(ZqCharMenuFileStruct *dst, const ZqCharMenuFileStruct *src);
+int CopyZqDecimalLimitsStruct6(ZqDecimalLimitsStruct6 *dst, const ZqDecimalLimitsStruct6 *src);
+int CopyZqCurrencyDetailList(ZqCurrencyDetailList *dst, const ZqCurrencyDetailList *src);
+int CopyZqCurrencyLimitsStruct(ZqCurrencyLimitsStruct *dst, const ZqCurrencyLimitsStruct *src);
+int CopyZqNameList8(ZqNameList8 *dst, const ZqNameList8 *src);
+int CopyZqNameList(ZqNameList *dst, const ZqNameList *src);
+int CopyZqEnumItemList(ZqEnumItemList *dst, const ZqEnumItemList *src);
+int CopyZqEnumLimitsStruct(ZqEnumLimitsStruct *dst, const ZqEnumLimitsStruct *src);
+int CopyZqQualifierStruct8(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src);
+int CopyZqQualifierList8(ZqQualifierList8 *dst, const ZqQualifierList8 *src);
+int CopyZqRelOpStruct8(ZqRelOpStruct8 *dst, const ZqRelOpStruct8 *src);
+int CopyZqArithOpStruct8(ZqArithOpStruct8 *dst, const ZqArithOpStruct8 *src);
+int CopyZqFieldValueOrArithStruct8(ZqFieldValueOrArithStruct8 *dst,
+                                   const ZqFieldValueOrArithStruct8 *src);
+int CopyZqAssignStruct8(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src);
+int CopyZqAssignList8(ZqAssignList8 *dst, const ZqAssignList8 *src);
+int CopyZqAssignFieldStruct8(ZqAssignFieldStruct8 *dst, const ZqAssignFieldStruct8 *src);
+int CopyZqArithOpAssignStruct8(ZqArithOpAssignStruct8 *dst, const ZqArithOpAssignStruct8 *src);
+int CopyZqFunctionAssignStruct8(ZqFunctionAssignStruct8 *dst, const ZqFunctionAssignStruct8 *src);
+int CopyZqAssignFilterApiStruct(ZqAssignFilterApiStruct *dst, const ZqAssignFilterApiStruct *src);
+/* 154 when memory runs out; every element copied so far is released. */
+int CopyZqFieldAssignList8(ZqFieldAssignList8 *dst, const ZqFieldAssignList8 *src);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,124 @@
+// Helpers of the converter tests: records encoded and decoded with the plain reference routines,
+// and a run of a conversion under every allocation failure in turn (result, cleared destination,
+// unchanged source and, under AddressSanitizer, the heap's byte balance).
+#ifndef ZQ_TESTS_VERSIONS_FIXTURE_H
+#define ZQ_TESTS_VERSIONS_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "records/record_alloc.h"
+#include "versions/converters.h"
+#include "zq_plain.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace vt {
+
+using Bytes = std::vector<char>;
+
+template <class T>
+using Routine = bool_t (*)(XDR *, T *);
+
+template <class T>
+xdrproc_t P(Routine<T> r) {
+    return reinterpret_cast<xdrproc_t>(r);
+}
+
+template <class T>
+Bytes Encode(Routine<T> proc, const T *record) {
+    std::vector<char> buffer(1 << 20);
+    XDR xdrs;
+    xdrmem_create(&xdrs, buffer.data(), static_cast<u_int>(buffer.size()), XDR_ENCODE);
+    bool ok = proc(&xdrs, const_cast<T *>(record));
+    buffer.resize(ok ? xdr_getpos(&xdrs) : 0);
+    xdr_destroy(&xdrs);
+    EXPECT_TRUE(ok) << "encoding failed";
+    return buffer;
+}
+
+template <class T>
+void Decode(Routine<T> proc, const Bytes &in, T *record) {
+    memset(static_cast<void *>(record), 0, sizeof(T));
+    XDR xdrs;
+    xdrmem_create(&xdrs, const_cast<char *>(in.data()), static_cast<u_int>(in.size()), XDR_DECODE);
+    EXPECT_TRUE(proc(&xdrs, record)) << "decoding failed";
+    xdr_destroy(&xdrs);
+}
+
+template <class T>
+void Free(Routine<T> proc, T *record) {
+    xdr_free(P(proc), reinterpret_cast<char *>(record));
+    memset(static_cast<void *>(record), 0, sizeof(T));
+}
+
+// Through the older form's wire image and back, as a server of that version would read it.
+template <class T>
+void WireTrip(Routine<T> proc, T *record) {
+    Bytes image = Encode(proc, record);
+    Free(proc, record);
+    Decode(proc, image, record);
+}
+
+inline bool AllZero(const void *p, size_t n) {
+    const unsigned char *b = static_cast<const unsigned char *>(p);
+    return std::all_of(b, b + n, [](unsigned char c) { return c == 0; });
+}
+
+inline size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return 0;
+#endif
+}
+
+inline char *Dup(const std::string &s) { return strdup(s.c_str()); }
+
+// Runs conv(src, dst) with the 1st, 2nd, ... record allocation failing until one run needs no
+// more; every failed run must give one of codes, leave dst zeroed, hold nothing on the heap
+// and leave the source as it was.
+template <class S, class D, class Conv>
+void UnderFailures(const char *what, Routine<S> srcProc, const S *src, Routine<D> dstProc,
+                   Conv conv, std::initializer_list<int> codes = {ZQ_CONV_NO_MEMORY}) {
+    SCOPED_TRACE(what);
+    const Bytes before = Encode(srcProc, src);
+    D dst;
+    memset(static_cast<void *>(&dst), 0, sizeof dst);
+    ASSERT_EQ(conv(src, &dst), 0);  // warms up what the library sets up once
+    Free(dstProc, &dst);
+    int failures = 0;
+    for (int64_t n = 1; n < 100000; ++n) {
+        memset(static_cast<void *>(&dst), 0, sizeof dst);
+        size_t heap = HeapInUse();
+        ZQRecordFailAllocation(n);
+        int rc = conv(src, &dst);
+        bool fired = ZQRecordFailureFired();
+        ZQRecordFailAllocation(0);
+        if (!fired) {
+            EXPECT_EQ(rc, 0);
+            Free(dstProc, &dst);
+            break;
+        }
+        ++failures;
+        EXPECT_TRUE(std::find(codes.begin(), codes.end(), rc) != codes.end())
+            << "allocation " << n << " gave " << rc;
+        EXPECT_TRUE(AllZero(&dst, sizeof dst)) << "allocation " << n << " left a destination";
+        EXPECT_EQ(HeapInUse(), heap) << "allocation " << n << " leaked";
+        if (!AllZero(&dst, sizeof dst)) Free(dstProc, &dst);
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(Encode(srcProc, src), before) << "the source changed";
+}
+
+}  // namespace vt
+
+#endif
