@@ -11,7 +11,7 @@
 
 #include <rpc/rpc.h>
 
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 #include "versions/converters.h"
 
 namespace zqconv {

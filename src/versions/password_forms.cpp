@@ -8,8 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/status.h"
-#include "records/record_alloc.h"
+#include "status/status.h"
+#include "base/record_alloc.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
 #include "transport/crypto_settings.h"

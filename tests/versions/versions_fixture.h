@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 #include "versions/converters.h"
 #include "zq_plain.h"
 
