@@ -77,8 +77,33 @@ int CopyZqAssignFieldStruct8(ZqAssignFieldStruct8 *dst, const ZqAssignFieldStruc
 int CopyZqArithOpAssignStruct8(ZqArithOpAssignStruct8 *dst, const ZqArithOpAssignStruct8 *src);
 int CopyZqFunctionAssignStruct8(ZqFunctionAssignStruct8 *dst, const ZqFunctionAssignStruct8 *src);
 int CopyZqAssignFilterApiStruct(ZqAssignFilterApiStruct *dst, const ZqAssignFilterApiStruct *src);
-/* 154 when memory runs out; every element copied so far is released. */
+/* 154 when memory runs out in these three; every element copied so far is released. */
 int CopyZqFieldAssignList8(ZqFieldAssignList8 *dst, const ZqFieldAssignList8 *src);
+int CopyZqActiveLinkActionMacroStruct8(ZqActiveLinkMacroStruct8 *dst,
+                                       const ZqActiveLinkMacroStruct8 *src);
+int CopyZqMacroParmList8(ZqMacroParmList8 *dst, const ZqMacroParmList8 *src);
+int CopyZqActiveLinkActionSetFields(ZqSetFieldsActionStruct *dst,
+                                    const ZqSetFieldsActionStruct *src);
+int CopyZqPushFieldsActionStruct(ZqPushFieldsActionStruct *dst,
+                                 const ZqPushFieldsActionStruct *src);
+int CopyZqPushFieldsList8(ZqPushFieldsList8 *dst, const ZqPushFieldsList8 *src);
+int CopyZqPushFieldsStruct8(ZqPushFieldsStruct8 *dst, const ZqPushFieldsStruct8 *src);
+int CopyZqFieldCharacteristics10(ZqFieldCharacteristics10 *dst,
+                                 const ZqFieldCharacteristics10 *src);
+int CopyZqOpenDlgStruct8(ZqOpenDlgStruct8 *dst, const ZqOpenDlgStruct8 *src);
+int CopyZqSortList(ZqSortList *dst, const ZqSortList *src);
+int CopyZqCallGuideStruct10(ZqCallGuideStruct10 *dst, const ZqCallGuideStruct10 *src);
+/* 310 for a detail tag above 2. */
+int CopyZqCOMValueDetail6(ZqCOMValueDetail6 *dst, const ZqCOMValueDetail6 *src);
+int CopyZqCOMValueStruct6(ZqCOMValueStruct6 *dst, const ZqCOMValueStruct6 *src);
+int CopyZqCOMMethodParmStruct6(ZqCOMMethodParmStruct6 *dst, const ZqCOMMethodParmStruct6 *src);
+int CopyZqCOMMethodParmList6(ZqCOMMethodParmList6 *dst, const ZqCOMMethodParmList6 *src);
+int CopyZqCOMMethodStruct6(ZqCOMMethodStruct6 *dst, const ZqCOMMethodStruct6 *src);
+int CopyZqCOMMethodList6(ZqCOMMethodList6 *dst, const ZqCOMMethodList6 *src);
+int CopyZqAutomationStruct6(ZqAutomationStruct6 *dst, const ZqAutomationStruct6 *src);
+int CopyZqDisplayInstanceStruct(ZqDisplayInstanceStruct *dst,
+                                const ZqDisplayInstanceStruct *src);
+int CopyZqDisplayInstanceList(ZqDisplayInstanceList *dst, const ZqDisplayInstanceList *src);
 
 ZQ_EXTERN_C_END
 

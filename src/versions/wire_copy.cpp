@@ -178,7 +178,8 @@ int CopyArithOp(ZqArithOpStruct8 *dst, const ZqArithOpStruct8 *src, int d) {
 
 int CopyQueryValue(ZqQueryValueStruct8 *dst, const ZqQueryValueStruct8 *src, int d) {
     *dst = *src;
-    return NewNode(&dst->qualifier, src->qualifier, [d](auto *n, auto *s) {
+    // A query value without a qualifier is sent as such; it copies as such.
+    return NewNodeIf(&dst->qualifier, src->qualifier, [d](auto *n, auto *s) {
         return CopyQualifier(n, s, d);
     });
 }
@@ -323,6 +324,192 @@ int CopyEnumQuery(ZqEnumQueryStruct *dst, const ZqEnumQueryStruct *src) {
     *dst = *src;
     return NewNode(&dst->qualifier, src->qualifier,
                    [](auto *n, auto *s) { return CopyQualifier(n, s, 0); });
+}
+
+// Runs the copy steps of one record in order, stopping at the first failure; then what was
+// copied so far is released with the record's routine. The record's storage members must be
+// cleared before, so the release never reaches the source's storage.
+template <class T, class... Step>
+int InOrder(T *dst, xdrproc_t proc, Step... steps) {
+    int rc = 0;
+    ((rc = rc == 0 ? steps() : rc), ...);
+    if (rc != 0) Release(proc, dst);
+    return rc;
+}
+
+int CopyFieldAssigns(ZqFieldAssignList8 *dst, const ZqFieldAssignList8 *src) {
+    int rc = CopyArray(
+        &dst->ZqFieldAssignList8_len, &dst->ZqFieldAssignList8_val, src->ZqFieldAssignList8_len,
+        src->ZqFieldAssignList8_val,
+        [](ZqFieldAssignStruct8 *n, const ZqFieldAssignStruct8 *e) {
+            n->fieldId = e->fieldId;
+            return CopyAssign(&n->assignment, &e->assignment, 0);
+        },
+        Proc(xdr_ZqFieldAssignStruct8));
+    return rc == ZQ_CONV_NO_MEMORY ? ZQ_CONV_NO_MEMORY_LEGACY : rc;
+}
+
+int CopyMessage(ZqMessageStruct *dst, const ZqMessageStruct *src) {
+    *dst = *src;
+    return DupString(&dst->messageText, src->messageText);
+}
+
+int CopySortList(ZqSortList *dst, const ZqSortList *src) {
+    return CopyPlainArray(&dst->ZqSortList_len, &dst->ZqSortList_val, src->ZqSortList_len,
+                          src->ZqSortList_val);
+}
+
+int CopySetFields(ZqSetFieldsActionStruct *dst, const ZqSetFieldsActionStruct *src) {
+    *dst = *src;  // the names by value
+    dst->fieldList = {};
+    return CopyFieldAssigns(&dst->fieldList, &src->fieldList);
+}
+
+int CopyPushField(ZqPushFieldsStruct8 *dst, const ZqPushFieldsStruct8 *src) {
+    int rc = CopyAssign(&dst->assign, &src->assign, 0);
+    if (rc == 0) rc = CopyAssignField(&dst->field, &src->field, 0);
+    if (rc != 0) Release(Proc(xdr_ZqPushFieldsStruct8), dst);
+    return rc;
+}
+
+int CopyPushFieldList(ZqPushFieldsList8 *dst, const ZqPushFieldsList8 *src) {
+    return CopyArray(&dst->ZqPushFieldsList8_len, &dst->ZqPushFieldsList8_val,
+                     src->ZqPushFieldsList8_len, src->ZqPushFieldsList8_val, CopyPushField,
+                     Proc(xdr_ZqPushFieldsStruct8));
+}
+
+int CopyPushFieldsAction(ZqPushFieldsActionStruct *dst, const ZqPushFieldsActionStruct *src) {
+    *dst = *src;
+    dst->pushFieldsList = {};
+    return CopyPushFieldList(&dst->pushFieldsList, &src->pushFieldsList);
+}
+
+int CopyMacroParm(ZqMacroParmStruct8 *dst, const ZqMacroParmStruct8 *src) {
+    *dst = *src;
+    return DupString(&dst->value, src->value, ZQ_CONV_NO_MEMORY_LEGACY);
+}
+
+int CopyMacroParms(ZqMacroParmList8 *dst, const ZqMacroParmList8 *src) {
+    return CopyArray(&dst->ZqMacroParmList8_len, &dst->ZqMacroParmList8_val,
+                     src->ZqMacroParmList8_len, src->ZqMacroParmList8_val, CopyMacroParm,
+                     Proc(xdr_ZqMacroParmStruct8), ZQ_CONV_NO_MEMORY_LEGACY);
+}
+
+int CopyMacro(ZqActiveLinkMacroStruct8 *dst, const ZqActiveLinkMacroStruct8 *src) {
+    *dst = *src;
+    dst->macroText = nullptr;
+    dst->macroParms = {};
+    return InOrder(
+        dst, Proc(xdr_ZqActiveLinkMacroStruct8),
+        [&] { return DupString(&dst->macroText, src->macroText, ZQ_CONV_NO_MEMORY_LEGACY); },
+        [&] { return CopyMacroParms(&dst->macroParms, &src->macroParms); });
+}
+
+int CopyFieldCharacteristics(ZqFieldCharacteristics10 *dst,
+                             const ZqFieldCharacteristics10 *src) {
+    *dst = *src;
+    dst->charMenu = nullptr;
+    dst->props = {};
+    return InOrder(dst, Proc(xdr_ZqFieldCharacteristics10),
+                   [&] { return DupString(&dst->charMenu, src->charMenu); },
+                   [&] { return CopyZqPropList(&dst->props, &src->props); });
+}
+
+int CopyOpenDlg(ZqOpenDlgStruct8 *dst, const ZqOpenDlgStruct8 *src) {
+    *dst = *src;
+    dst->inputValueFieldPairs = {};
+    dst->outputValueFieldPairs = {};
+    dst->query = {};
+    dst->msg.messageText = nullptr;
+    dst->sortOrderList = {};
+    dst->targetLocation = nullptr;
+    dst->reportString = nullptr;
+    return InOrder(
+        dst, Proc(xdr_ZqOpenDlgStruct8),
+        [&] { return CopyFieldAssigns(&dst->inputValueFieldPairs, &src->inputValueFieldPairs); },
+        [&] { return CopyFieldAssigns(&dst->outputValueFieldPairs, &src->outputValueFieldPairs); },
+        [&] { return CopyQualifier(&dst->query, &src->query, 0); },
+        [&] { return CopyMessage(&dst->msg, &src->msg); },
+        [&] { return CopySortList(&dst->sortOrderList, &src->sortOrderList); },
+        [&] { return DupString(&dst->targetLocation, src->targetLocation); },
+        [&] { return DupString(&dst->reportString, src->reportString); });
+}
+
+int CopyCallGuide(ZqCallGuideStruct10 *dst, const ZqCallGuideStruct10 *src) {
+    *dst = *src;
+    dst->inputValueFieldPairs = {};
+    dst->outputValueFieldPairs = {};
+    return InOrder(
+        dst, Proc(xdr_ZqCallGuideStruct10),
+        [&] { return CopyFieldAssigns(&dst->inputValueFieldPairs, &src->inputValueFieldPairs); },
+        [&] { return CopyFieldAssigns(&dst->outputValueFieldPairs, &src->outputValueFieldPairs); });
+}
+
+int CopyCOMValueDetail(ZqCOMValueDetail6 *dst, const ZqCOMValueDetail6 *src) {
+    if (src->tag > 2) return ZQ_CONV_BAD_TAG;
+    *dst = *src;
+    if (src->tag != 2) return 0;
+    return CopyValueBody(&dst->ZqCOMValueDetail6_u.value, &src->ZqCOMValueDetail6_u.value);
+}
+
+int CopyCOMValue(ZqCOMValueStruct6 *dst, const ZqCOMValueStruct6 *src) {
+    dst->transId = src->transId;
+    return InOrder(dst, Proc(xdr_ZqCOMValueStruct6),
+                   [&] { return DupString(&dst->valueIId, src->valueIId); },
+                   [&] { return CopyCOMValueDetail(&dst->value, &src->value); });
+}
+
+int CopyCOMParm(ZqCOMMethodParmStruct6 *dst, const ZqCOMMethodParmStruct6 *src) {
+    dst->parmType = src->parmType;
+    return InOrder(dst, Proc(xdr_ZqCOMMethodParmStruct6),
+                   [&] { return DupString(&dst->parmName, src->parmName); },
+                   [&] { return CopyCOMValue(&dst->parmValue, &src->parmValue); });
+}
+
+int CopyCOMParms(ZqCOMMethodParmList6 *dst, const ZqCOMMethodParmList6 *src) {
+    return CopyArray(&dst->ZqCOMMethodParmList6_len, &dst->ZqCOMMethodParmList6_val,
+                     src->ZqCOMMethodParmList6_len, src->ZqCOMMethodParmList6_val, CopyCOMParm,
+                     Proc(xdr_ZqCOMMethodParmStruct6));
+}
+
+int CopyCOMMethod(ZqCOMMethodStruct6 *dst, const ZqCOMMethodStruct6 *src) {
+    dst->methodType = src->methodType;
+    return InOrder(dst, Proc(xdr_ZqCOMMethodStruct6),
+                   [&] { return DupString(&dst->methodName, src->methodName); },
+                   [&] { return DupString(&dst->methodIId, src->methodIId); },
+                   [&] { return CopyCOMValue(&dst->methodValue, &src->methodValue); },
+                   [&] { return CopyCOMParms(&dst->parameterList, &src->parameterList); });
+}
+
+int CopyCOMMethods(ZqCOMMethodList6 *dst, const ZqCOMMethodList6 *src) {
+    return CopyArray(&dst->ZqCOMMethodList6_len, &dst->ZqCOMMethodList6_val,
+                     src->ZqCOMMethodList6_len, src->ZqCOMMethodList6_val, CopyCOMMethod,
+                     Proc(xdr_ZqCOMMethodStruct6));
+}
+
+int CopyAutomation(ZqAutomationStruct6 *dst, const ZqAutomationStruct6 *src) {
+    dst->isVisible = src->isVisible;
+    return InOrder(dst, Proc(xdr_ZqAutomationStruct6),
+                   [&] { return DupString(&dst->autoServerName, src->autoServerName); },
+                   [&] { return DupString(&dst->clsId, src->clsId); },
+                   [&] { return DupString(&dst->action, src->action); },
+                   [&] { return CopyCOMMethods(&dst->methodList, &src->methodList); });
+}
+
+int CopyDisplayInstance(ZqDisplayInstanceStruct *dst, const ZqDisplayInstanceStruct *src) {
+    dst->vui = src->vui;
+    return CopyZqPropList(&dst->props, &src->props);
+}
+
+int CopyDisplayInstances(ZqDisplayInstanceList *dst, const ZqDisplayInstanceList *src) {
+    return InOrder(dst, Proc(xdr_ZqDisplayInstanceList),
+                   [&] { return CopyZqPropList(&dst->commonProps, &src->commonProps); },
+                   [&] {
+                       return CopyArray(&dst->dInstance.dInstance_len,
+                                        &dst->dInstance.dInstance_val, src->dInstance.dInstance_len,
+                                        src->dInstance.dInstance_val, CopyDisplayInstance,
+                                        Proc(xdr_ZqDisplayInstanceStruct));
+                   });
 }
 
 // The public routines: NULL records give 233 and nothing is written.
@@ -514,17 +701,89 @@ int CopyZqAssignFilterApiStruct(ZqAssignFilterApiStruct *dst,
 }
 
 int CopyZqFieldAssignList8(ZqFieldAssignList8 *dst, const ZqFieldAssignList8 *src) {
-    return Guarded(dst, src, [](ZqFieldAssignList8 *d, const ZqFieldAssignList8 *s) {
-        int rc = CopyArray(
-            &d->ZqFieldAssignList8_len, &d->ZqFieldAssignList8_val, s->ZqFieldAssignList8_len,
-            s->ZqFieldAssignList8_val,
-            [](ZqFieldAssignStruct8 *n, const ZqFieldAssignStruct8 *e) {
-                n->fieldId = e->fieldId;
-                return CopyAssign(&n->assignment, &e->assignment, 0);
-            },
-            Proc(xdr_ZqFieldAssignStruct8));
-        return rc == ZQ_CONV_NO_MEMORY ? ZQ_CONV_NO_MEMORY_LEGACY : rc;
-    });
+    return Guarded(dst, src, CopyFieldAssigns);
+}
+
+// The workflow-action records and the records they carry.
+int CopyZqActiveLinkActionSetFields(ZqSetFieldsActionStruct *dst,
+                                    const ZqSetFieldsActionStruct *src) {
+    return Guarded(dst, src, CopySetFields);
+}
+
+int CopyZqPushFieldsActionStruct(ZqPushFieldsActionStruct *dst,
+                                 const ZqPushFieldsActionStruct *src) {
+    return Guarded(dst, src, CopyPushFieldsAction);
+}
+
+int CopyZqPushFieldsList8(ZqPushFieldsList8 *dst, const ZqPushFieldsList8 *src) {
+    return Guarded(dst, src, CopyPushFieldList);
+}
+
+int CopyZqPushFieldsStruct8(ZqPushFieldsStruct8 *dst, const ZqPushFieldsStruct8 *src) {
+    return Guarded(dst, src, CopyPushField);
+}
+
+int CopyZqActiveLinkActionMacroStruct8(ZqActiveLinkMacroStruct8 *dst,
+                                       const ZqActiveLinkMacroStruct8 *src) {
+    return Guarded(dst, src, CopyMacro);
+}
+
+int CopyZqMacroParmList8(ZqMacroParmList8 *dst, const ZqMacroParmList8 *src) {
+    return Guarded(dst, src, CopyMacroParms);
+}
+
+int CopyZqFieldCharacteristics10(ZqFieldCharacteristics10 *dst,
+                                 const ZqFieldCharacteristics10 *src) {
+    return Guarded(dst, src, CopyFieldCharacteristics);
+}
+
+int CopyZqOpenDlgStruct8(ZqOpenDlgStruct8 *dst, const ZqOpenDlgStruct8 *src) {
+    return Guarded(dst, src, CopyOpenDlg);
+}
+
+int CopyZqSortList(ZqSortList *dst, const ZqSortList *src) {
+    return Guarded(dst, src, CopySortList);
+}
+
+int CopyZqCallGuideStruct10(ZqCallGuideStruct10 *dst, const ZqCallGuideStruct10 *src) {
+    return Guarded(dst, src, CopyCallGuide);
+}
+
+int CopyZqCOMValueDetail6(ZqCOMValueDetail6 *dst, const ZqCOMValueDetail6 *src) {
+    return Guarded(dst, src, CopyCOMValueDetail);
+}
+
+int CopyZqCOMValueStruct6(ZqCOMValueStruct6 *dst, const ZqCOMValueStruct6 *src) {
+    return Guarded(dst, src, CopyCOMValue);
+}
+
+int CopyZqCOMMethodParmStruct6(ZqCOMMethodParmStruct6 *dst, const ZqCOMMethodParmStruct6 *src) {
+    return Guarded(dst, src, CopyCOMParm);
+}
+
+int CopyZqCOMMethodParmList6(ZqCOMMethodParmList6 *dst, const ZqCOMMethodParmList6 *src) {
+    return Guarded(dst, src, CopyCOMParms);
+}
+
+int CopyZqCOMMethodStruct6(ZqCOMMethodStruct6 *dst, const ZqCOMMethodStruct6 *src) {
+    return Guarded(dst, src, CopyCOMMethod);
+}
+
+int CopyZqCOMMethodList6(ZqCOMMethodList6 *dst, const ZqCOMMethodList6 *src) {
+    return Guarded(dst, src, CopyCOMMethods);
+}
+
+int CopyZqAutomationStruct6(ZqAutomationStruct6 *dst, const ZqAutomationStruct6 *src) {
+    return Guarded(dst, src, CopyAutomation);
+}
+
+int CopyZqDisplayInstanceStruct(ZqDisplayInstanceStruct *dst,
+                                const ZqDisplayInstanceStruct *src) {
+    return Guarded(dst, src, CopyDisplayInstance);
+}
+
+int CopyZqDisplayInstanceList(ZqDisplayInstanceList *dst, const ZqDisplayInstanceList *src) {
+    return Guarded(dst, src, CopyDisplayInstances);
 }
 
 }  // extern "C"

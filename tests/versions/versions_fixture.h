@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -83,40 +84,69 @@ inline size_t HeapInUse() {
 
 inline char *Dup(const std::string &s) { return strdup(s.c_str()); }
 
+inline Bytes EncodeRaw(xdrproc_t proc, const void *record) {
+    std::vector<char> buffer(1 << 20);
+    XDR xdrs;
+    xdrmem_create(&xdrs, buffer.data(), static_cast<u_int>(buffer.size()), XDR_ENCODE);
+    bool ok = proc(&xdrs, const_cast<void *>(record));
+    buffer.resize(ok ? xdr_getpos(&xdrs) : 0);
+    xdr_destroy(&xdrs);
+    EXPECT_TRUE(ok) << "encoding failed";
+    return buffer;
+}
+
 // Runs conv(src, dst) with the 1st, 2nd, ... record allocation failing until one run needs no
 // more; every failed run must give one of codes, leave dst zeroed, hold nothing on the heap
 // and leave the source as it was.
-template <class S, class D, class Conv>
-void UnderFailures(const char *what, Routine<S> srcProc, const S *src, Routine<D> dstProc,
-                   Conv conv, std::initializer_list<int> codes = {ZQ_CONV_NO_MEMORY}) {
+inline int UnderFailuresRaw(const char *what, xdrproc_t srcProc, const void *src,
+                             xdrproc_t dstProc, size_t dstSize,
+                             const std::function<int(const void *, void *)> &conv,
+                             std::initializer_list<int> codes = {ZQ_CONV_NO_MEMORY}) {
     SCOPED_TRACE(what);
-    const Bytes before = Encode(srcProc, src);
-    D dst;
-    memset(static_cast<void *>(&dst), 0, sizeof dst);
-    ASSERT_EQ(conv(src, &dst), 0);  // warms up what the library sets up once
-    Free(dstProc, &dst);
     int failures = 0;
+    const Bytes before = EncodeRaw(srcProc, src);
+    std::vector<unsigned char> storage(dstSize);
+    void *dst = storage.data();
+    auto release = [&] {
+        xdr_free(dstProc, static_cast<char *>(dst));
+        memset(dst, 0, dstSize);
+    };
+    EXPECT_EQ(conv(src, dst), 0);  // warms up what the library sets up once
+    release();
     for (int64_t n = 1; n < 100000; ++n) {
-        memset(static_cast<void *>(&dst), 0, sizeof dst);
+        memset(dst, 0, dstSize);
         size_t heap = HeapInUse();
         ZQRecordFailAllocation(n);
-        int rc = conv(src, &dst);
+        int rc = conv(src, dst);
         bool fired = ZQRecordFailureFired();
         ZQRecordFailAllocation(0);
         if (!fired) {
             EXPECT_EQ(rc, 0);
-            Free(dstProc, &dst);
+            release();
             break;
         }
         ++failures;
         EXPECT_TRUE(std::find(codes.begin(), codes.end(), rc) != codes.end())
             << "allocation " << n << " gave " << rc;
-        EXPECT_TRUE(AllZero(&dst, sizeof dst)) << "allocation " << n << " left a destination";
+        EXPECT_TRUE(AllZero(dst, dstSize)) << "allocation " << n << " left a destination";
         EXPECT_EQ(HeapInUse(), heap) << "allocation " << n << " leaked";
-        if (!AllZero(&dst, sizeof dst)) Free(dstProc, &dst);
+        if (!AllZero(dst, dstSize)) release();
     }
-    EXPECT_GT(failures, 0);
-    EXPECT_EQ(Encode(srcProc, src), before) << "the source changed";
+    EXPECT_EQ(EncodeRaw(srcProc, src), before) << "the source changed";
+    return failures;  // the number of allocations the conversion makes
+}
+
+template <class S, class D, class Conv>
+void UnderFailures(const char *what, Routine<S> srcProc, const S *src, Routine<D> dstProc,
+                   Conv conv, std::initializer_list<int> codes = {ZQ_CONV_NO_MEMORY}) {
+    EXPECT_GT(UnderFailuresRaw(
+                  what, P(srcProc), src, P(dstProc), sizeof(D),
+                  [&](const void *s, void *d) {
+                      return conv(static_cast<const S *>(s), static_cast<D *>(d));
+                  },
+                  codes),
+              0)
+        << what << ": nothing was allocated";
 }
 
 }  // namespace vt
