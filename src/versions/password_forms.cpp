@@ -14,6 +14,7 @@
 #include "text/mbutil.h"
 #include "transport/crypto_settings.h"
 #include "transport/password_crypt.h"
+#include "transport/password_hash.h"
 #include "transport/scrambler.h"
 #include "versions/converters.h"
 
@@ -148,6 +149,77 @@ int NextPrefixedEntry(const char **cursor, bool twoColons, const ZQBufStruct *ke
     return rc;
 }
 
+// The legacy scrambled text (at most 30 bytes, whole characters) unscrambled into a 31-byte
+// working buffer.
+struct Unscrambled {
+    char text[kScrambledLen + 1] = {};
+    Unscrambled(const char *scrambled, size_t len, uint32_t seed) {
+        memcpy(text, scrambled, len < kScrambledLen ? len : kScrambledLen);
+        text[mbidx(text, static_cast<int>(kScrambledLen))] = '\0';
+        DecryptPassword(seed, text);
+    }
+    ~Unscrambled() { OPENSSL_cleanse(text, sizeof text); }
+};
+
+// A stored password hash of the unscrambled text, in a new 121-byte buffer.
+int HashedFromScrambled(ZqValueStruct *value, uint32_t seed) {
+    char *work = static_cast<char *>(ZQRecordCalloc(1, kCipherLen + 1));
+    if (work == nullptr) {
+        ClearValue(value);
+        return ZQ_CONV_NO_MEMORY_LEGACY;
+    }
+    const char *text = Text(value);
+    Unscrambled plain(text, strlen(text), seed);
+    memcpy(work, plain.text, strlen(plain.text));
+    int rc = HashPassword(work);
+    if (rc != 0) {
+        Wipe(work);
+        ClearValue(value);
+        return rc;
+    }
+    ReplaceText(value, work);
+    return 0;
+}
+
+// One prefixed entry ("prefix:password") whose scrambled password becomes the cipher text.
+int PrefixedFromScrambled(ZqValueStruct *value, bool twoColons, uint32_t seed) {
+    const char *p = Text(value);
+    while (*p == ' ') ++p;
+    const char *end = p + strlen(p);
+    const char *prefixEnd = p;
+    for (int colons = twoColons ? 2 : 1; colons > 0 && prefixEnd < end; --colons) {
+        const char *colon = mbstrchr(prefixEnd, ':');
+        prefixEnd = colon ? colon + 1 : end;
+    }
+    const size_t prefixLen = static_cast<size_t>(prefixEnd - Text(value));
+    const size_t passwordLen = static_cast<size_t>(end - prefixEnd);
+    if (passwordLen > kScrambledLen) {
+        ClearValue(value);
+        return ZQ_CONV_PASSWORD_TOO_LONG;
+    }
+    Unscrambled plain(prefixEnd, passwordLen, seed);
+    PasswordKey key;
+    char *cipher = nullptr;
+    int rc = key.rc;
+    if (rc == 0) rc = Encipher(plain.text, strlen(plain.text), &key.key, &cipher);
+    char *out = rc == 0 ? static_cast<char *>(ZQRecordMalloc(prefixLen + kCipherLen + 1)) : nullptr;
+    if (rc == 0 && out == nullptr) rc = ZQ_CONV_NO_MEMORY_LEGACY;
+    if (rc != 0) {
+        Wipe(cipher);
+        ClearValue(value);
+        return rc;
+    }
+    memcpy(out, Text(value), prefixLen);
+    memcpy(out + prefixLen, cipher, kCipherLen + 1);
+    Wipe(cipher);
+    ReplaceText(value, out);
+    return 0;
+}
+
+bool HasText(const ZqValueStruct &value) {
+    return value.dataType == ZQ_DATA_TYPE_CHAR && value.ZqValueStruct_u.charVal != nullptr;
+}
+
 // True when only spaces are left.
 bool Blank(const char *p) {
     while (*p == ' ') ++p;
@@ -198,6 +270,64 @@ int EncryptVersion10PasswordRPC(ZqValueStruct *value, ZqStatusList *status) {
     if (value == nullptr || value->dataType != ZQ_DATA_TYPE_CHAR) return 0;
     int rc = Version10(value);
     return rc == 0 ? 0 : ZqAddWireStatus(status, ZQ_RETURN_ERROR, rc);
+}
+
+int V9ToV10ZqFieldValueList(ZqFieldValueList *list) {
+    if (list == nullptr) return 0;
+    for (u_int i = 0; i < list->ZqFieldValueList_len; ++i) {
+        ZqFieldValueStruct &item = list->ZqFieldValueList_val[i];
+        if (item.fieldId != ZQ_PASSWORD_FIELD_ID || !HasText(item.value)) continue;
+        int rc = HashedFromScrambled(&item.value, ZQ_LEGACY_ENTRY_PASSWORD_SEED);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}
+
+int V10ToV9ZqFieldValueList(ZqFieldValueList *) { return 0; }
+
+int V9ToV10Password(ZqValueStruct *value, uint32_t seed) {
+    if (value == nullptr || !HasText(*value)) return 0;
+    {
+        Unscrambled plain(Text(value), strlen(Text(value)), seed);
+        char *text = ZQRecordStrdup(plain.text);
+        if (text == nullptr) {
+            ClearValue(value);
+            return ZQ_CONV_NO_MEMORY_LEGACY;
+        }
+        ReplaceText(value, text);
+    }
+    return Version10(value);
+}
+
+int V9ToV10NamePrefixedTargetPassword(ZqValueStruct *value, int pluginTarget, uint32_t seed) {
+    if (value == nullptr || !HasText(*value) || Blank(Text(value))) return 0;
+    return PrefixedFromScrambled(value, pluginTarget != 0, seed);
+}
+
+int V9ToV10ZqServerInfoList(ZqServerInfoList *list) {
+    if (list == nullptr || list->ZqServerInfoList_len == 0) return ZQ_CONV_EMPTY_LIST;
+    if (list->ZqServerInfoList_val == nullptr) return ZQ_CONV_NO_LIST;
+    // Every option is put in form; the first failure is the result, so none goes unreported.
+    int first = 0;
+    for (u_int i = 0; i < list->ZqServerInfoList_len; ++i) {
+        ZqServerInfoStruct &option = list->ZqServerInfoList_val[i];
+        if (option.value.dataType != ZQ_DATA_TYPE_CHAR) continue;
+        int rc = 0;
+        switch (option.operation) {
+        case 151: case 153: case 154: case 161: case 164:
+            rc = V9ToV10Password(&option.value, ZQ_LEGACY_SERVER_INFO_SEED);
+            break;
+        case 152: case 165:
+            rc = V9ToV10NamePrefixedTargetPassword(&option.value, 0, ZQ_LEGACY_SERVER_INFO_SEED);
+            break;
+        case 163:
+            rc = V9ToV10NamePrefixedTargetPassword(&option.value, 1, ZQ_LEGACY_SERVER_INFO_SEED);
+            break;
+        default: break;
+        }
+        if (first == 0) first = rc;
+    }
+    return first;
 }
 
 int ZqAddWireStatus(ZqStatusList *status, unsigned int messageType, int messageNum) {

@@ -27,6 +27,20 @@ int EncryptVersion10Password(ZQValueStruct *value, ZQStatusList *status);
 int EncryptVersion10NamePrefixedTargetPassword(ZQValueStruct *value, int pluginTarget,
                                                ZQStatusList *status);
 int EncryptVersion10PasswordRPC(ZqValueStruct *value, ZqStatusList *status);
+/* The step from the scrambled form of protocol 9 to protocol 10, which no call of the library
+ * takes. Passwords of field 102 become their stored hash; the password options of the server
+ * information become the cipher text (152, 163 and 165 one name-prefixed entry each). Results
+ * are message numbers (154, 9014, the cipher's); a failed value is left without text. The
+ * server-information list gives 216 when empty, 165 without its array, and otherwise the first
+ * failure of any option. */
+#define ZQ_PASSWORD_FIELD_ID 102
+#define ZQ_CONV_EMPTY_LIST 216
+#define ZQ_CONV_NO_LIST 165
+int V9ToV10ZqFieldValueList(ZqFieldValueList *list);
+int V10ToV9ZqFieldValueList(ZqFieldValueList *list);
+int V9ToV10ZqServerInfoList(ZqServerInfoList *list);
+int V9ToV10Password(ZqValueStruct *value, uint32_t seed);
+int V9ToV10NamePrefixedTargetPassword(ZqValueStruct *value, int pluginTarget, uint32_t seed);
 /* Adds an item without text to a wire status list, ordered by type like the caller's lists;
  * returns the worst type in the list. */
 int ZqAddWireStatus(ZqStatusList *status, unsigned int messageType, int messageNum);
