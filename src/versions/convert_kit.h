@@ -81,10 +81,11 @@ int NewNodeIf(T **dst, const T *src, Copy copy, int noMemory = ZQ_CONV_NO_MEMORY
     return src ? NewNode(dst, src, copy, noMemory) : 0;
 }
 
-// Copies a counted array element by element; on the first failure the elements copied so far
-// are released with elemProc and the list is left empty. An empty source gives an empty list.
-template <class E, class Copy>
-int CopyArray(u_int *dstLen, E **dstVal, u_int srcLen, const E *srcVal, Copy copy,
+// Copies or converts a counted array element by element; on the first failure the elements
+// done so far are released with elemProc and the list is left empty. An empty source gives an
+// empty list.
+template <class E, class S, class Copy>
+int CopyArray(u_int *dstLen, E **dstVal, u_int srcLen, const S *srcVal, Copy copy,
               xdrproc_t elemProc, int noMemory = ZQ_CONV_NO_MEMORY) {
     *dstLen = 0;
     *dstVal = nullptr;

@@ -21,6 +21,7 @@
 #define ZQ_VERSIONS_CONVERTERS_H
 
 #include <zq/types.h>
+#include <zq/records_base.h>
 
 #include "zq_schema.h"
 
@@ -46,6 +47,49 @@ int V12ToV11ZqControlStruct(const ZqControlStruct12 *src, ZqControlStruct11 *dst
 int V11ToV12ZqControlStruct(const ZqControlStruct11 *src, ZqControlStruct12 *dst);
 int V11To6ZqControlStruct(const ZqControlStruct11 *src, ZqControlStruct6 *dst);
 int V6To11ZqControlStruct(const ZqControlStruct6 *src, ZqControlStruct11 *dst);
+
+/* Names, name lists, qualifiers and assignments between the forms of protocol 7 and 8 (names
+ * of 31 and 255 bytes). The destination owns everything it points to, the currency part of an
+ * assign-field detail too (a copy, not the source's), so it is released with xdr_free of its
+ * form. Results: 154 when memory runs out, 233 for a NULL record, 310 for a tag the other
+ * form lacks or a tree deeper than ZQ_CONV_MAX_DEPTH, 103 for a name longer than 30 bytes
+ * going down (refused, never cut or left out: a cut name can name another object, a name left
+ * out of a list shifts the positions behind it). Going down, a qualifier of operation 5 (a
+ * field) is refused (310), never widened to one that is always true; an assignment of type 8
+ * (filter API) becomes no assignment. Texts of text-string lists count their terminator. */
+int V1ToV8NameType(const char *src, char *dst);
+int V8ToV1NameType(const char *src, char *dst); /* NULL records: nothing written, 0 */
+int V1ToV8NameList(const ZqNameList *src, ZqNameList8 *dst);
+int V8ToV1NameList(const ZqNameList8 *src, ZqNameList *dst);
+int V1NameListToV8TextStringList(const ZqNameList *src, ZqTextStringList *dst);
+int ZQNameListToV8TextStringList(const ZQNameList *src, ZqTextStringList *dst);
+int V8TextStringListToV1NameList(const ZqTextStringList *src, ZqNameList *dst);
+int V1ToV8QualifierStruct(const ZqQualifierStruct *src, ZqQualifierStruct8 *dst);
+int V8ToV1QualifierStruct(const ZqQualifierStruct8 *src, ZqQualifierStruct *dst);
+int V1ToV8AndOrStruct(const ZqAndOrStruct *src, ZqAndOrStruct8 *dst);
+int V8ToV1AndOrStruct(const ZqAndOrStruct8 *src, ZqAndOrStruct *dst);
+int V1ToV8RelOpStruct(const ZqRelOpStruct *src, ZqRelOpStruct8 *dst);
+int V8ToV1RelOpStruct(const ZqRelOpStruct8 *src, ZqRelOpStruct *dst);
+/* Going up a negation (operation 6) has its right operand only. */
+int V1ToV8ArithOpStruct(const ZqArithOpStruct *src, ZqArithOpStruct8 *dst);
+int V8ToV1ArithOpStruct(const ZqArithOpStruct8 *src, ZqArithOpStruct *dst);
+int V1ToV8FieldValueOrArithStruct(const ZqFieldValueOrArithStruct *src,
+                                  ZqFieldValueOrArithStruct8 *dst);
+int V8ToV1FieldValueOrArithStruct(const ZqFieldValueOrArithStruct8 *src,
+                                  ZqFieldValueOrArithStruct *dst);
+int V1ToV8QueryValueStruct(const ZqQueryValueStruct *src, ZqQueryValueStruct8 *dst);
+int V8ToV1QueryValueStruct(const ZqQueryValueStruct8 *src, ZqQueryValueStruct *dst);
+int V4ToV8AssignStruct(const ZqAssignStruct4 *src, ZqAssignStruct8 *dst);
+int V8ToV4AssignStruct(const ZqAssignStruct8 *src, ZqAssignStruct4 *dst);
+/* The field detail is copied, never cleared in the source. */
+int V4ToV8AssignFieldStruct(const ZqAssignFieldStruct4 *src, ZqAssignFieldStruct8 *dst);
+int V8ToV4AssignFieldStruct(const ZqAssignFieldStruct8 *src, ZqAssignFieldStruct4 *dst);
+int V4ToV8ArithOpAssignStruct(const ZqArithOpAssignStruct4 *src, ZqArithOpAssignStruct8 *dst);
+int V8ToV4ArithOpAssignStruct(const ZqArithOpAssignStruct8 *src, ZqArithOpAssignStruct4 *dst);
+int V4ToV8FunctionAssignStruct(const ZqFunctionAssignStruct4 *src, ZqFunctionAssignStruct8 *dst);
+int V8ToV4FunctionAssignStruct(const ZqFunctionAssignStruct8 *src, ZqFunctionAssignStruct4 *dst);
+int V4ToV8AssignList(const ZqAssignList4 *src, ZqAssignList8 *dst);
+int V8ToV4AssignList(const ZqAssignList8 *src, ZqAssignList4 *dst);
 
 /* Deep copies of wire records (destination first). */
 int CopyZqValueStruct(ZqValueStruct *dst, const ZqValueStruct *src);
