@@ -34,6 +34,7 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_CONV_BAD_TAG 310
 #define ZQ_CONV_NAME_TOO_LONG 103
 #define ZQ_CONV_PASSWORD_TOO_LONG 9014
+#define ZQ_CONV_ENUM_LIMIT 8949
 /* Nested trees (qualifiers, assignments, nested queries) deeper than this are refused with 310:
  * trees come from servers as well as callers, and the walk is recursive. */
 #define ZQ_CONV_MAX_DEPTH 256
@@ -90,6 +91,51 @@ int V4ToV8FunctionAssignStruct(const ZqFunctionAssignStruct4 *src, ZqFunctionAss
 int V8ToV4FunctionAssignStruct(const ZqFunctionAssignStruct8 *src, ZqFunctionAssignStruct4 *dst);
 int V4ToV8AssignList(const ZqAssignList4 *src, ZqAssignList8 *dst);
 int V8ToV4AssignList(const ZqAssignList8 *src, ZqAssignList4 *dst);
+
+/* Definition records embedding names, qualifiers or name lists, between the forms of protocol
+ * 7 and 8; ownership and results as for the qualifiers above. Going down an enumerated or
+ * bitmask limit goes as a plain list with every name whole, or is refused (8949); a vendor form
+ * goes as a regular form, a vendor field mapping as a regular one. The compound-form converter
+ * going up and both menu converters deliver an empty record with result 0 where the other form
+ * cannot hold the record (server-side and data-dictionary menus, vendor forms read from an old
+ * server): those definitions are lost on servers of protocol 7. V8ToV1CompoundSchema and the
+ * menu converters write nothing and give 0 for NULL records. */
+int V1ToV8JoinSchema(const ZqJoinSchema *src, ZqJoinSchema8 *dst);
+int V8ToV1JoinSchema(const ZqJoinSchema8 *src, ZqJoinSchema *dst);
+int V1ToV8ViewSchema(const ZqViewSchema *src, ZqViewSchema8 *dst);
+int V8ToV1ViewSchema(const ZqViewSchema8 *src, ZqViewSchema *dst);
+int V1ToV8CompoundSchema(const ZqCompoundSchema *src, ZqCompoundSchema8 *dst);
+int V8ToV1CompoundSchema(const ZqCompoundSchema8 *src, ZqCompoundSchema *dst);
+int V1ToV8WorkflowConnectStruct(const ZqWorkflowConnectStruct *src, ZqWorkflowConnectStruct8 *dst);
+int V8ToV1WorkflowConnectStruct(const ZqWorkflowConnectStruct8 *src, ZqWorkflowConnectStruct *dst);
+int V2ToV8CharMenuUnion(const ZqCharMenuUnion2 *src, ZqCharMenuUnion8 *dst);
+int V8ToV2CharMenuUnion(const ZqCharMenuUnion8 *src, ZqCharMenuUnion2 *dst);
+int V1ToV8CharMenuItemStruct(const ZqCharMenuItemStruct *src, ZqCharMenuItemStruct8 *dst);
+int V8ToV1CharMenuItemStruct(const ZqCharMenuItemStruct8 *src, ZqCharMenuItemStruct *dst);
+int V2ToV8CharMenuItemList(const ZqCharMenuItemList2 *src, ZqCharMenuItemList8 *dst);
+int V8ToV2CharMenuItemList(const ZqCharMenuItemList8 *src, ZqCharMenuItemList2 *dst);
+int V1ToV8CharMenuQueryStruct(const ZqCharMenuQueryStruct *src, ZqCharMenuQueryStruct8 *dst);
+int V8ToV1CharMenuQueryStruct(const ZqCharMenuQueryStruct8 *src, ZqCharMenuQueryStruct *dst);
+int V2ToV8CharMenuStruct(const ZqCharMenuStruct2 *src, ZqCharMenuStruct8 *dst);
+int V8ToV2CharMenuStruct(const ZqCharMenuStruct8 *src, ZqCharMenuStruct2 *dst);
+int V3ToV8CharLimitsStruct(const ZqCharLimitsStruct3 *src, ZqCharLimitsStruct8 *dst);
+int V8ToV3CharLimitsStruct(const ZqCharLimitsStruct8 *src, ZqCharLimitsStruct3 *dst);
+int V7ToV8TableLimitsStruct(const ZqTableLimitsStruct7 *src, ZqTableLimitsStruct8 *dst);
+int V8ToV7TableLimitsStruct(const ZqTableLimitsStruct8 *src, ZqTableLimitsStruct7 *dst);
+int V1ToV8FieldMappingStruct(const ZqFieldMappingStruct *src, ZqFieldMappingStruct8 *dst);
+int V8ToV1FieldMappingStruct(const ZqFieldMappingStruct8 *src, ZqFieldMappingStruct *dst);
+int V1ToV8FieldMappingList(const ZqFieldMappingList *src, ZqFieldMappingList8 *dst);
+int V8ToV1FieldMappingList(const ZqFieldMappingList8 *src, ZqFieldMappingList *dst);
+int V7ToV8FieldLimitStruct(const ZqFieldLimitStruct7 *src, ZqFieldLimitStruct8 *dst);
+int V8ToV7FieldLimitStruct(const ZqFieldLimitStruct8 *src, ZqFieldLimitStruct7 *dst);
+int V1ToV8FieldLimitList(const ZqFieldLimitList *src, ZqFieldLimitList8 *dst);
+int V8ToV1FieldLimitList(const ZqFieldLimitList8 *src, ZqFieldLimitList *dst);
+int V1ToV8MacroParmStruct(const ZqMacroParmStruct *src, ZqMacroParmStruct8 *dst);
+int V8ToV1MacroParmStruct(const ZqMacroParmStruct8 *src, ZqMacroParmStruct *dst);
+int V1ToV8MacroParmList(const ZqMacroParmList *src, ZqMacroParmList8 *dst);
+int V8ToV1MacroParmList(const ZqMacroParmList8 *src, ZqMacroParmList *dst);
+int V1ToV8ActiveLinkMacroStruct(const ZqActiveLinkMacroStruct *src, ZqActiveLinkMacroStruct8 *dst);
+int V8ToV1ActiveLinkMacroStruct(const ZqActiveLinkMacroStruct8 *src, ZqActiveLinkMacroStruct *dst);
 
 /* Deep copies of wire records (destination first). */
 int CopyZqValueStruct(ZqValueStruct *dst, const ZqValueStruct *src);

@@ -6,55 +6,11 @@
 
 #include <type_traits>
 
-#include "versions/convert_kit.h"
+#include "versions/legacy_kit.h"
 
-using namespace zqconv;
+using namespace zqlegacy;
 
 namespace {
-
-constexpr size_t kOldName = sizeof(ZqNameType) - 1;  // 30 bytes
-constexpr size_t kServer = sizeof(((ZqQueryValueStruct *)nullptr)->server);
-constexpr int kNoMemory = ZQ_CONV_NO_MEMORY_LEGACY;
-
-// The forms that differ only in the width of the names they embed: the old server field and
-// detail records are the very same in both.
-static_assert(sizeof(((ZqAssignFieldStruct4 *)nullptr)->server) == kServer);
-static_assert(sizeof(((ZqAssignFieldStruct8 *)nullptr)->server) == kServer);
-static_assert(sizeof(ZqNameType8) == 255 && sizeof(ZqNameType) == 31);
-
-// The routine of each destination form, for releasing a half-built record.
-#define ZQ_ROUTINE(T) \
-    inline xdrproc_t RoutineOf(const T *) { return Proc(xdr_##T); }
-ZQ_ROUTINE(ZqQualifierStruct)
-ZQ_ROUTINE(ZqQualifierStruct8)
-ZQ_ROUTINE(ZqAndOrStruct)
-ZQ_ROUTINE(ZqAndOrStruct8)
-ZQ_ROUTINE(ZqRelOpStruct)
-ZQ_ROUTINE(ZqRelOpStruct8)
-ZQ_ROUTINE(ZqArithOpStruct)
-ZQ_ROUTINE(ZqArithOpStruct8)
-ZQ_ROUTINE(ZqFieldValueOrArithStruct)
-ZQ_ROUTINE(ZqFieldValueOrArithStruct8)
-ZQ_ROUTINE(ZqQueryValueStruct)
-ZQ_ROUTINE(ZqQueryValueStruct8)
-ZQ_ROUTINE(ZqAssignStruct4)
-ZQ_ROUTINE(ZqAssignStruct8)
-ZQ_ROUTINE(ZqAssignFieldStruct4)
-ZQ_ROUTINE(ZqAssignFieldStruct8)
-ZQ_ROUTINE(ZqArithOpAssignStruct4)
-ZQ_ROUTINE(ZqArithOpAssignStruct8)
-ZQ_ROUTINE(ZqFunctionAssignStruct4)
-ZQ_ROUTINE(ZqFunctionAssignStruct8)
-ZQ_ROUTINE(ZqAssignList4)
-ZQ_ROUTINE(ZqAssignList8)
-#undef ZQ_ROUTINE
-
-// A converter's end: on failure what it built goes and the destination is zero again.
-template <class D>
-int Finish(D &d, int rc) {
-    if (rc != 0) Release(RoutineOf(&d), &d);
-    return rc;
-}
 
 // The unions of both forms, by one name.
 inline auto &U(ZqQualifierStruct &q) { return q.ZqQualifierStruct_u; }
@@ -70,51 +26,9 @@ inline auto &U(const ZqAssignStruct4 &a) { return a.ZqAssignStruct4_u; }
 inline auto &U(ZqAssignStruct8 &a) { return a.ZqAssignStruct8_u; }
 inline auto &U(const ZqAssignStruct8 &a) { return a.ZqAssignStruct8_u; }
 
-// A nested node of the destination form for a non-NULL source node (NULL stays NULL).
-template <class S, class D, class Conv>
-int Node(D **dst, const S *src, Conv conv) {
-    *dst = nullptr;
-    if (src == nullptr) return 0;
-    D *node = static_cast<D *>(ZQRecordCalloc(1, sizeof(D)));
-    if (node == nullptr) return kNoMemory;
-    int rc = conv(*src, *node);
-    if (rc != 0) {
-        ZQRecordFree(node);  // conv left it empty
-        return rc;
-    }
-    *dst = node;
-    return 0;
-}
-
-// A node deep-copied by one of this layer's copies (DDE, SQL, currency part).
-template <class T, class Copy>
-int CopiedNode(T **dst, const T *src, Copy copy) {
-    return Node(dst, src, [copy](const T &s, T &d) { return copy(&d, &s); });
-}
-
 int CopyCurrencyPart(ZqCurrencyPartStruct *d, const ZqCurrencyPartStruct *s) {
     *d = *s;
     return 0;
-}
-
-// Names: widening copies the old field bounded by its size; narrowing refuses a name that
-// does not fit in 30 bytes, since a cut name can name another object.
-void Widen(const char *src, char *dst) {
-    memset(dst, 0, sizeof(ZqNameType8));
-    memcpy(dst, src, strnlen(src, kOldName));
-}
-
-int Narrow(const char *src, char *dst) {
-    memset(dst, 0, sizeof(ZqNameType));
-    size_t len = strnlen(src, sizeof(ZqNameType8));
-    if (len > kOldName) return ZQ_CONV_NAME_TOO_LONG;
-    memcpy(dst, src, len);
-    return 0;
-}
-
-void CopyServer(const char *src, char *dst) {
-    memset(dst, 0, kServer);
-    memcpy(dst, src, strnlen(src, kServer - 1));
 }
 
 template <class S>
@@ -127,12 +41,6 @@ constexpr bool kDown = std::is_same_v<S, ZqQualifierStruct8> ||
                        std::is_same_v<S, ZqArithOpAssignStruct8> ||
                        std::is_same_v<S, ZqFunctionAssignStruct8> ||
                        std::is_same_v<S, ZqAssignList8>;
-
-int NameOf(const char *src, char *dst, bool down) {
-    if (down) return Narrow(src, dst);
-    Widen(src, dst);
-    return 0;
-}
 
 // ---- Qualifiers, operations and values. The trees come from callers and servers alike;
 // depth counts the nesting and a tree deeper than the limit is refused.
@@ -343,14 +251,6 @@ int NamesToTexts(u_int count, const N *names, size_t width, ZqTextStringList *ds
             return TextOf(t, text, strnlen(text, width - 1));
         },
         Proc(xdr_ZqTextString), kNoMemory);
-}
-
-// Public entry: NULL records give 233, the destination starts cleared.
-template <class S, class D, class Body>
-int Entry(const S *src, D *dst, Body body) {
-    if (src == nullptr || dst == nullptr) return ZQ_CONV_NULL_RECORD;
-    memset(static_cast<void *>(dst), 0, sizeof(D));
-    return body(*src, *dst);
 }
 
 }  // namespace

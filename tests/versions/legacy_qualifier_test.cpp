@@ -16,24 +16,6 @@ using namespace vt;
 
 namespace {
 
-using Conv = int (*)(const void *, void *);
-
-template <class S, class D, int (*F)(const S *, D *)>
-int Erase(const void *src, void *dst) {
-    return F(static_cast<const S *>(src), static_cast<D *>(dst));
-}
-
-struct Family {
-    const char *record;  // the version-8 form
-    xdrproc_t oldPlain;
-    size_t oldSize;
-    Conv down, up;
-};
-
-#define FAMILY(newer, older, downFn, upFn)                                          \
-    {#newer, P(zqplain_xdr_##older), sizeof(older), &Erase<newer, older, downFn>, \
-     &Erase<older, newer, upFn>}
-
 const Family kFamilies[] = {
     FAMILY(ZqNameList8, ZqNameList, V8ToV1NameList, V1ToV8NameList),
     FAMILY(ZqTextStringList, ZqNameList, V8TextStringListToV1NameList,
@@ -58,79 +40,26 @@ const Family kFamilies[] = {
 
 // What the old form cannot hold: refused with 310 (a field as the whole qualifier, the
 // currency tags, no operand at all) ...
-const std::set<std::string> kRefused = {
-    "ZqQualifierStruct8 arm 5",         "ZqFieldValueOrArithStruct8 arm 0",
-    "ZqFieldValueOrArithStruct8 arm 6", "ZqFieldValueOrArithStruct8 arm 54",
-    "ZqFieldValueOrArithStruct8 arm 55", "ZqFieldValueOrArithStruct8 arm 56",
+const std::map<std::string, int> kRefused = {
+    {"ZqQualifierStruct8 arm 5", ZQ_CONV_BAD_TAG},
+    {"ZqFieldValueOrArithStruct8 arm 0", ZQ_CONV_BAD_TAG},
+    {"ZqFieldValueOrArithStruct8 arm 6", ZQ_CONV_BAD_TAG},
+    {"ZqFieldValueOrArithStruct8 arm 54", ZQ_CONV_BAD_TAG},
+    {"ZqFieldValueOrArithStruct8 arm 55", ZQ_CONV_BAD_TAG},
+    {"ZqFieldValueOrArithStruct8 arm 56", ZQ_CONV_BAD_TAG},
 };
-// ... or dropped: a filter-API assignment becomes none.
-const std::set<std::string> kDropped = {"ZqAssignStruct8 arm 8"};
-
-struct Record {
-    Record(xdrproc_t proc, size_t size) : proc(proc), bytes(size) {}
-    ~Record() { xdr_free(proc, reinterpret_cast<char *>(bytes.data())); }
-    void *p() { return bytes.data(); }
-    xdrproc_t proc;
-    std::vector<unsigned char> bytes;
-};
-
-bool DecodeSample(const ZqSchemaSample &s, void *into) {
-    Bytes image(s.bytes, s.bytes + s.length);
-    XDR xdrs;
-    xdrmem_create(&xdrs, image.data(), s.length, XDR_DECODE);
-    bool ok = s.plain(&xdrs, into);
-    xdr_destroy(&xdrs);
-    return ok;
-}
-
-void WireTripRaw(xdrproc_t proc, void *record, size_t size) {
-    Bytes image = EncodeRaw(proc, record);
-    xdr_free(proc, static_cast<char *>(record));
-    memset(record, 0, size);
-    XDR xdrs;
-    xdrmem_create(&xdrs, image.data(), static_cast<u_int>(image.size()), XDR_DECODE);
-    EXPECT_TRUE(proc(&xdrs, record));
-    xdr_destroy(&xdrs);
-}
-
-const std::initializer_list<int> kNoMemory = {ZQ_CONV_NO_MEMORY_LEGACY, ZQ_CONV_NO_MEMORY};
 
 }  // namespace
 
 TEST(LegacyQualifier, EveryVersion8FormThroughTheOldFormAndBack) {
-    std::map<std::string, int> trips;
-    for (const ZqSchemaSample &s : kSchemaSamples) {
-        const Family *f = nullptr;
-        for (const Family &fam : kFamilies)
-            if (s.record == std::string(fam.record)) f = &fam;
-        if (f == nullptr) continue;
-        const std::string name = std::string(s.record) + " " + s.label;
-        SCOPED_TRACE(name);
-        Record src(s.plain, s.size);
-        ASSERT_TRUE(DecodeSample(s, src.p()));
-
-        Record old(f->oldPlain, f->oldSize);
-        int rc = f->down(src.p(), old.p());
-        if (kRefused.count(name)) {
-            EXPECT_EQ(rc, ZQ_CONV_BAD_TAG);
-            EXPECT_TRUE(AllZero(old.p(), f->oldSize));
-            continue;
-        }
-        ASSERT_EQ(rc, 0);
-        UnderFailuresRaw("down", s.plain, src.p(), f->oldPlain, f->oldSize, f->down, kNoMemory);
-        WireTripRaw(f->oldPlain, old.p(), f->oldSize);
-
-        Record back(s.plain, s.size);
-        ASSERT_EQ(f->up(old.p(), back.p()), 0);
-        UnderFailuresRaw("up", f->oldPlain, old.p(), s.plain, s.size, f->up, kNoMemory);
-        if (kDropped.count(name)) {
-            EXPECT_EQ(static_cast<ZqAssignStruct8 *>(back.p())->assignType, 0u);
-        } else {
-            EXPECT_EQ(EncodeRaw(s.plain, back.p()), EncodeRaw(s.plain, src.p()));
-        }
-        ++trips[s.record];
-    }
-    for (const Family &f : kFamilies) EXPECT_GT(trips[f.record], 0) << f.record;
+    // ... or dropped: a filter-API assignment becomes none.
+    const Dropped dropped = {
+        {"ZqAssignStruct8 arm 8", [](void *r) {
+             xdr_free(P(zqplain_xdr_ZqAssignStruct8), static_cast<char *>(r));
+             memset(r, 0, sizeof(ZqAssignStruct8));
+         }},
+    };
+    TripFamilies(kFamilies, kSchemaSamples, kRefused, dropped);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,103 @@ void UnderFailures(const char *what, Routine<S> srcProc, const S *src, Routine<D
                   codes),
               0)
         << what << ": nothing was allocated";
+}
+
+// ---- Families of converters between an older and a newer form, driven by the populated
+// samples zqgen writes for every record (zq_schema_samples.inc must be included first).
+
+using Conv = int (*)(const void *, void *);
+
+template <class S, class D, int (*F)(const S *, D *)>
+int Erase(const void *src, void *dst) {
+    return F(static_cast<const S *>(src), static_cast<D *>(dst));
+}
+
+struct Family {
+    const char *record;  // the newer form
+    xdrproc_t oldPlain;
+    size_t oldSize;
+    Conv down, up;
+    bool emptyOnFailure;  // delivers an empty record with result 0 instead of a failure
+};
+
+#define FAMILY_OF(newer, older, downFn, upFn, empty)                                       \
+    vt::Family {                                                                           \
+        #newer, vt::P(zqplain_xdr_##older), sizeof(older), &vt::Erase<newer, older, downFn>, \
+            &vt::Erase<older, newer, upFn>, empty                                          \
+    }
+#define FAMILY(newer, older, downFn, upFn) FAMILY_OF(newer, older, downFn, upFn, false)
+#define FAMILY_EMPTY(newer, older, downFn, upFn) FAMILY_OF(newer, older, downFn, upFn, true)
+
+// Per sample ("record label"): how the newer record comes back when the older form drops
+// something; the edit turns the decoded source into what must come back.
+using Dropped = std::map<std::string, std::function<void(void *)>>;
+
+struct Record {
+    Record(xdrproc_t proc, size_t size) : proc(proc), bytes(size) {}
+    ~Record() { xdr_free(proc, reinterpret_cast<char *>(bytes.data())); }
+    void *p() { return bytes.data(); }
+    xdrproc_t proc;
+    std::vector<unsigned char> bytes;
+};
+
+inline bool DecodeRaw(xdrproc_t proc, const void *bytes, size_t length, void *into) {
+    Bytes image(static_cast<const char *>(bytes), static_cast<const char *>(bytes) + length);
+    XDR xdrs;
+    xdrmem_create(&xdrs, image.data(), static_cast<u_int>(length), XDR_DECODE);
+    bool ok = proc(&xdrs, into);
+    xdr_destroy(&xdrs);
+    return ok;
+}
+
+inline void WireTripRaw(xdrproc_t proc, void *record, size_t size) {
+    Bytes image = EncodeRaw(proc, record);
+    xdr_free(proc, static_cast<char *>(record));
+    memset(record, 0, size);
+    EXPECT_TRUE(DecodeRaw(proc, image.data(), image.size(), record));
+}
+
+// Every sample of every family: down (or refused with 310 when listed), under every allocation
+// failure; through the older form's wire image; up, under every allocation failure; and the
+// newer record's bytes again, less what the older form drops.
+template <class Sample, size_t N, size_t M>
+void TripFamilies(const Family (&families)[M], const Sample (&samples)[N],
+                  const std::map<std::string, int> &refused, const Dropped &dropped) {
+    const std::initializer_list<int> noMemory = {ZQ_CONV_NO_MEMORY_LEGACY, ZQ_CONV_NO_MEMORY};
+    const std::initializer_list<int> noMemoryOrEmpty = {ZQ_CONV_NO_MEMORY_LEGACY,
+                                                        ZQ_CONV_NO_MEMORY, 0};
+    std::map<std::string, int> trips;
+    for (const Sample &s : samples) {
+        const Family *f = nullptr;
+        for (const Family &fam : families)
+            if (s.record == std::string(fam.record)) f = &fam;
+        if (f == nullptr) continue;
+        const std::string name = std::string(s.record) + " " + s.label;
+        SCOPED_TRACE(name);
+        Record src(s.plain, s.size);
+        ASSERT_TRUE(DecodeRaw(s.plain, s.bytes, s.length, src.p()));
+        Record old(f->oldPlain, f->oldSize);
+        int rc = f->down(src.p(), old.p());
+        const auto &codes = f->emptyOnFailure ? noMemoryOrEmpty : noMemory;
+        auto refusal = refused.find(name);
+        if (refusal != refused.end()) {
+            EXPECT_EQ(rc, refusal->second);
+            EXPECT_TRUE(AllZero(old.p(), f->oldSize));
+            ++trips[s.record];
+            continue;
+        }
+        ASSERT_EQ(rc, 0);
+        UnderFailuresRaw("down", s.plain, src.p(), f->oldPlain, f->oldSize, f->down, codes);
+        WireTripRaw(f->oldPlain, old.p(), f->oldSize);
+        Record back(s.plain, s.size);
+        ASSERT_EQ(f->up(old.p(), back.p()), 0);
+        UnderFailuresRaw("up", f->oldPlain, old.p(), s.plain, s.size, f->up, codes);
+        auto drop = dropped.find(name);
+        if (drop != dropped.end()) drop->second(src.p());
+        EXPECT_EQ(EncodeRaw(s.plain, back.p()), EncodeRaw(s.plain, src.p()));
+        ++trips[s.record];
+    }
+    for (const Family &f : families) EXPECT_GT(trips[f.record], 0) << f.record << " has no sample";
 }
 
 }  // namespace vt
