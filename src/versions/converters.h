@@ -137,6 +137,63 @@ int V8ToV1MacroParmList(const ZqMacroParmList8 *src, ZqMacroParmList *dst);
 int V1ToV8ActiveLinkMacroStruct(const ZqActiveLinkMacroStruct *src, ZqActiveLinkMacroStruct8 *dst);
 int V8ToV1ActiveLinkMacroStruct(const ZqActiveLinkMacroStruct8 *src, ZqActiveLinkMacroStruct *dst);
 
+/* Lists of entries, references, containers, struct items, users and groups between their
+ * forms of protocol 7 (9 for users and groups) and the later forms. Entry-list elements share
+ * their ids and descriptions with the source (going down the description is a new 128-byte
+ * copy), references their label and description; the source is never cleared, and a failed
+ * list releases only what the converter allocated. Everything else a destination holds is its
+ * own. A container's first owner goes to the old form; struct items lose their selected
+ * elements, users their license details going between forms. Names longer than 30 bytes are
+ * refused going down (103). */
+int V4ToV8EntryListStruct(const ZqEntryListStruct4 *src, ZqEntryListStruct8 *dst);
+int V4ToV8EntryListList(const ZqEntryListList4 *src, ZqEntryListList8 *dst);
+int V8ToV4EntryListStruct(const ZqEntryListStruct8 *src, ZqEntryListStruct4 *dst);
+int V8ToV4EntryListList(const ZqEntryListList8 *src, ZqEntryListList4 *dst);
+int V1ToV8ReferenceUnion(const ZqReferenceUnion *src, ZqReferenceUnion8 *dst);
+int V8ToV1ReferenceUnion(const ZqReferenceUnion8 *src, ZqReferenceUnion *dst);
+int V1ToV8ReferenceStruct(const ZqReferenceStruct *src, ZqReferenceStruct8 *dst);
+int V8ToV1ReferenceStruct(const ZqReferenceStruct8 *src, ZqReferenceStruct *dst);
+int V1ToV8ReferenceList(const ZqReferenceList *src, ZqReferenceList8 *dst);
+int V8ToV1ReferenceList(const ZqReferenceList8 *src, ZqReferenceList *dst);
+int V1ToV8ContainerInfoStruct(const ZqContainerInfoStruct *src, ZqContainerInfoStruct8 *dst);
+int V8ToV1ContainerInfoStruct(const ZqContainerInfoStruct8 *src, ZqContainerInfoStruct *dst);
+int V1ToV8ContainerInfoList(const ZqContainerInfoList *src, ZqContainerInfoList8 *dst);
+int V8ToV1ContainerInfoList(const ZqContainerInfoList8 *src, ZqContainerInfoList *dst);
+int V1ToV8ContainerOwnerObj(const ZqContainerOwnerObj *src, ZqContainerOwnerObj8 *dst);
+int V8ToV1ContainerOwnerObj(const ZqContainerOwnerObj8 *src, ZqContainerOwnerObj *dst);
+int V8ToV1StructItemStruct(const ZqStructItemStruct8 *src, ZqStructItemStruct *dst);
+int V1ToV8StructItemStruct(const ZqStructItemStruct *src, ZqStructItemStruct8 *dst);
+int V8ToV1StructItemList(const ZqStructItemList8 *src, ZqStructItemList *dst);
+int V1ToV8StructItemList(const ZqStructItemList *src, ZqStructItemList8 *dst);
+int V3ToV8UserInfoStruct(const ZqUserInfoStruct3 *src, ZqUserInfoStruct8 *dst);
+int V3ToV8UserInfoList(const ZqUserInfoList3 *src, ZqUserInfoList8 *dst);
+int V8ToV3UserInfoStruct(const ZqUserInfoStruct8 *src, ZqUserInfoStruct3 *dst);
+int V8ToV3UserInfoList(const ZqUserInfoList8 *src, ZqUserInfoList3 *dst);
+int V8ToV10ZqUserInfoList(const ZqUserInfoList8 *src, ZqUserInfoList10 *dst);
+int V10ToV8ZqUserInfoList(const ZqUserInfoList10 *src, ZqUserInfoList8 *dst);
+/* Group 7 (the administrators) is of category 1, every other group of category 0. */
+int V1ToV10ZqGroupInfoList(const ZqGroupInfoList *src, ZqGroupInfoList10 *dst);
+int V10ToV1ZqGroupInfoList(const ZqGroupInfoList10 *src, ZqGroupInfoList *dst);
+
+/* In place: one storage holds a list as 255-byte names (the caller's ZQNameList, ZqNameList8)
+ * or as counted text strings (ZqTextStringList); the layouts are asserted alike. A text longer
+ * than 254 bytes gives 103, memory running out 154; on failure the list is left empty with
+ * all it held released. The menu routines only walk the menu (bounded in depth, 310 past it). */
+int convert8TslToZQNameList(ZqTextStringList *list);
+int convert8TslFromZqNameList8(ZqNameList8 *list);
+int convert8TslToZQWorkflowConnectStruct(ZqWorkflowConnectStruct8 *connect);
+int convert8TslFromZQWorkflowConnectStruct(ZqWorkflowConnectStruct8 *connect);
+int convert8TslToZQWorkflowConnectList(ZqWorkflowConnectList8 *list);
+int convert8TslFromZQWorkflowConnectList(ZqWorkflowConnectList8 *list);
+int convert8TslFromZQStructItemList(ZqStructItemList8 *list);
+int convert8TslToZQStructItemList(ZqStructItemList8 *list);
+int convert10TslToZQCharMenuStruct(ZqCharMenuStruct10 *menu);
+int convert10TslFromZQCharMenuStruct(ZqCharMenuStruct10 *menu);
+int convert10TslToZQCharMenuList(ZqCharMenuItemList10 *items);
+int convert10TslFromZQCharMenuList(ZqCharMenuItemList10 *items);
+int convert10TslToZQCharMenuItemStruct(ZqCharMenuItemStruct10 *item);
+int convert10TslFromZQCharMenuItemStruct(ZqCharMenuItemStruct10 *item);
+
 /* Deep copies of wire records (destination first). */
 int CopyZqValueStruct(ZqValueStruct *dst, const ZqValueStruct *src);
 int CopyZqValueList(ZqValueList *dst, const ZqValueList *src);
