@@ -137,6 +137,57 @@ int V8ToV1MacroParmList(const ZqMacroParmList8 *src, ZqMacroParmList *dst);
 int V1ToV8ActiveLinkMacroStruct(const ZqActiveLinkMacroStruct *src, ZqActiveLinkMacroStruct8 *dst);
 int V8ToV1ActiveLinkMacroStruct(const ZqActiveLinkMacroStruct8 *src, ZqActiveLinkMacroStruct *dst);
 
+/* Active-link and filter actions. Between the forms of protocol 6 and 8 they are rebuilt: the
+ * destination owns everything (texts the old converters moved out of the source are copied),
+ * names are refused when too long going down (103), a notify text is cut to 255 bytes on a
+ * character boundary, and a failed copy is reported (154). Going down, a close window loses its
+ * closeAll flag and the filter guide actions (9 to 11) become no action: lost on protocol-7
+ * servers. Between 8, 9 and 10 they are shallow: the destination shares every member with the
+ * source and owns only a list's element array (a failed list frees that array only); members
+ * the older form lacks (a version-10 call guide's value pairs and sample guide, the notify
+ * behaviour of version 9) are not carried and stay the source's; a close window keeps closeAll,
+ * which both forms hold. Filter action types the other form lacks give 310. */
+int V4ToV8FieldAssignStruct(const ZqFieldAssignStruct4 *src, ZqFieldAssignStruct8 *dst);
+int V8ToV4FieldAssignStruct(const ZqFieldAssignStruct8 *src, ZqFieldAssignStruct4 *dst);
+int V4ToV8FieldAssignList(const ZqFieldAssignList4 *src, ZqFieldAssignList8 *dst);
+int V8ToV4FieldAssignList(const ZqFieldAssignList8 *src, ZqFieldAssignList4 *dst);
+int V4ToV8FieldCharacteristics(const ZqFieldCharacteristics4 *src, ZqFieldCharacteristics8 *dst);
+int V8ToV4FieldCharacteristics(const ZqFieldCharacteristics8 *src, ZqFieldCharacteristics4 *dst);
+int V6ToV8PushFieldsStruct(const ZqPushFieldsStruct6 *src, ZqPushFieldsStruct8 *dst);
+int V8ToV6PushFieldsStruct(const ZqPushFieldsStruct8 *src, ZqPushFieldsStruct6 *dst);
+int V6ToV8PushFieldsList(const ZqPushFieldsList6 *src, ZqPushFieldsList8 *dst);
+int V8ToV6PushFieldsList(const ZqPushFieldsList8 *src, ZqPushFieldsList6 *dst);
+int V6ToV8OpenDlgStruct(const ZqOpenDlgStruct6 *src, ZqOpenDlgStruct8 *dst);
+int V8ToV6OpenDlgStruct(const ZqOpenDlgStruct8 *src, ZqOpenDlgStruct6 *dst);
+int V6ToV8CallGuideStruct(const ZqCallGuideStruct6 *src, ZqCallGuideStruct8 *dst);
+int V8ToV6CallGuideStruct(const ZqCallGuideStruct8 *src, ZqCallGuideStruct6 *dst);
+int V4ToV8FilterActionNotify(const ZqFilterActionNotify4 *src, ZqFilterActionNotify8 *dst);
+int V8ToV4FilterActionNotify(const ZqFilterActionNotify8 *src, ZqFilterActionNotify4 *dst);
+int V6ToV8ActiveLinkActionStruct(const ZqActiveLinkActionStruct6 *src, ZqActiveLinkActionStruct8 *dst);
+int V8ToV6ActiveLinkActionStruct(const ZqActiveLinkActionStruct8 *src, ZqActiveLinkActionStruct6 *dst);
+int V6ToV8ActiveLinkActionList(const ZqActiveLinkActionList6 *src, ZqActiveLinkActionList8 *dst);
+int V8ToV6ActiveLinkActionList(const ZqActiveLinkActionList8 *src, ZqActiveLinkActionList6 *dst);
+int V6ToV8FilterActionStruct(const ZqFilterActionStruct6 *src, ZqFilterActionStruct8 *dst);
+int V8ToV6FilterActionStruct(const ZqFilterActionStruct8 *src, ZqFilterActionStruct6 *dst);
+int V6ToV8FilterActionList(const ZqFilterActionList6 *src, ZqFilterActionList8 *dst);
+int V8ToV6FilterActionList(const ZqFilterActionList8 *src, ZqFilterActionList6 *dst);
+int V8ToV10ActiveLinkActionStruct(const ZqActiveLinkActionStruct8 *src,
+                                  ZqActiveLinkActionStruct10 *dst);
+int V10ToV8ActiveLinkActionStruct(const ZqActiveLinkActionStruct10 *src,
+                                  ZqActiveLinkActionStruct8 *dst);
+int V8ToV10ActiveLinkActionList(const ZqActiveLinkActionList8 *src, ZqActiveLinkActionList10 *dst);
+int V10ToV8ActiveLinkActionList(const ZqActiveLinkActionList10 *src, ZqActiveLinkActionList8 *dst);
+int V10ToV9ActiveLinkActionListList(const ZqActiveLinkActionListList10 *src,
+                                    ZqActiveLinkActionListList *dst);
+int V8ToV9FilterActionStruct(const ZqFilterActionStruct8 *src, ZqFilterActionStruct9 *dst);
+int V9ToV8FilterActionStruct(const ZqFilterActionStruct9 *src, ZqFilterActionStruct8 *dst);
+int V8ToV9FilterActionList(const ZqFilterActionList8 *src, ZqFilterActionList9 *dst);
+int V9ToV8FilterActionList(const ZqFilterActionList9 *src, ZqFilterActionList8 *dst);
+int V9ToV10FilterActionStruct(const ZqFilterActionStruct9 *src, ZqFilterActionStruct10 *dst);
+int V10ToV9FilterActionStruct(const ZqFilterActionStruct10 *src, ZqFilterActionStruct9 *dst);
+int V9ToV10FilterActionList(const ZqFilterActionList9 *src, ZqFilterActionList10 *dst);
+int V10ToV9FilterActionList(const ZqFilterActionList10 *src, ZqFilterActionList9 *dst);
+
 /* Lists of entries, references, containers, struct items, users and groups between their
  * forms of protocol 7 (9 for users and groups) and the later forms. Entry-list elements share
  * their ids and descriptions with the source (going down the description is a new 128-byte

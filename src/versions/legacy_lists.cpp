@@ -27,6 +27,15 @@ static_assert(sizeof(ZQNameType) == sizeof(ZqNameType8));
 
 constexpr u_int kLongestText = sizeof(ZqNameType8) - 1;  // 254 bytes and the terminator
 
+// Writes the shared header (count, array) of a list in its other form; through memcpy, since
+// the storage's declared type is the form it was in.
+void SetHeader(void *list, u_int count, void *array) {
+    memcpy(static_cast<char *>(list) + offsetof(ZqTextStringList, ZqTextStringList_len), &count,
+           sizeof count);
+    memcpy(static_cast<char *>(list) + offsetof(ZqTextStringList, ZqTextStringList_val), &array,
+           sizeof array);
+}
+
 // ---- Entries: the elements share their ids and descriptions with the source.
 
 int EntryUp(const ZqEntryListStruct4 &s, ZqEntryListStruct8 &d) {
@@ -186,9 +195,12 @@ void ReleaseReference(R &r, xdrproc_t unionProc) {
 
 // ---- In place: names and text strings on one storage.
 
-int TextsToNames(ZqTextStringList *list) {
-    if (list == nullptr || list->ZqTextStringList_len == 0 || list->ZqTextStringList_val == nullptr)
-        return 0;
+int TextsToNames(void *storage) {
+    if (storage == nullptr) return 0;
+    ZqTextStringList header;
+    memcpy(&header, storage, sizeof header);
+    ZqTextStringList *list = &header;
+    if (list->ZqTextStringList_len == 0 || list->ZqTextStringList_val == nullptr) return 0;
     const u_int count = list->ZqTextStringList_len;
     ZqTextString *texts = list->ZqTextStringList_val;
     auto *names = static_cast<ZqNameType8 *>(ZQRecordCalloc(count, sizeof(ZqNameType8)));
@@ -207,14 +219,16 @@ int TextsToNames(ZqTextStringList *list) {
         ZQRecordFree(names);
         names = nullptr;
     }
-    auto *asNames = reinterpret_cast<ZqNameList8 *>(list);
-    asNames->ZqNameList8_len = rc == 0 ? count : 0;
-    asNames->ZqNameList8_val = names;
+    SetHeader(storage, rc == 0 ? count : 0, names);
     return rc;
 }
 
-int NamesToTexts(ZqNameList8 *list) {
-    if (list == nullptr || list->ZqNameList8_len == 0 || list->ZqNameList8_val == nullptr) return 0;
+int NamesToTexts(void *storage) {
+    if (storage == nullptr) return 0;
+    ZqNameList8 header;
+    memcpy(&header, storage, sizeof header);
+    ZqNameList8 *list = &header;
+    if (list->ZqNameList8_len == 0 || list->ZqNameList8_val == nullptr) return 0;
     const u_int count = list->ZqNameList8_len;
     ZqNameType8 *names = list->ZqNameList8_val;
     auto *texts = static_cast<ZqTextString *>(ZQRecordCalloc(count, sizeof(ZqTextString)));
@@ -236,9 +250,7 @@ int NamesToTexts(ZqNameList8 *list) {
         ZQRecordFree(texts);
         texts = nullptr;
     }
-    auto *asTexts = reinterpret_cast<ZqTextStringList *>(list);
-    asTexts->ZqTextStringList_len = rc == 0 ? count : 0;
-    asTexts->ZqTextStringList_val = texts;
+    SetHeader(storage, rc == 0 ? count : 0, texts);
     return rc;
 }
 
@@ -471,9 +483,7 @@ int convert8TslToZQWorkflowConnectStruct(ZqWorkflowConnectStruct8 *connect) {
 }
 
 int convert8TslFromZQWorkflowConnectStruct(ZqWorkflowConnectStruct8 *connect) {
-    return connect ? NamesToTexts(reinterpret_cast<ZqNameList8 *>(
-                         connect->ZqWorkflowConnectStruct8_u.schemaList))
-                   : 0;
+    return connect ? NamesToTexts(connect->ZqWorkflowConnectStruct8_u.schemaList) : 0;
 }
 
 int convert8TslToZQWorkflowConnectList(ZqWorkflowConnectList8 *list) {
@@ -498,7 +508,7 @@ int convert8TslFromZQStructItemList(ZqStructItemList8 *list) {
     if (list == nullptr) return 0;
     for (u_int i = 0; i < list->ZqStructItemList8_len; ++i) {
         ZqTextStringList *elements = &list->ZqStructItemList8_val[i].selectedElements;
-        int rc = NamesToTexts(reinterpret_cast<ZqNameList8 *>(elements));
+        int rc = NamesToTexts(elements);
         if (rc != 0) return rc;
     }
     return 0;

@@ -224,19 +224,27 @@ ZqTextStringList Texts(std::vector<std::pair<u_int, std::string>> items) {
     return list;
 }
 
+// The list's storage read as the caller's name list.
+ZQNameList AsNames(const void *storage) {
+    ZQNameList names;
+    memcpy(&names, storage, sizeof names);
+    return names;
+}
+
 }  // namespace
 
 TEST(LegacyLists, NamesAndTextStringsSwitchInPlace) {
     // Lengths 4, 1 and 254 become three names, the second empty.
     ZqTextStringList list = Texts({{4, "abc"}, {1, ""}, {254, std::string(253, 'n')}});
     ASSERT_EQ(convert8TslToZQNameList(&list), 0);
-    auto *names = reinterpret_cast<ZQNameList *>(&list);
+    ZQNameList asNames = AsNames(&list);
+    const ZQNameList *names = &asNames;
     ASSERT_EQ(names->numItems, 3u);
     EXPECT_STREQ(names->nameList[0], "abc");
     EXPECT_STREQ(names->nameList[1], "");
     EXPECT_EQ(strlen(names->nameList[2]), 253u);
     // And back: lengths count the terminator.
-    ASSERT_EQ(convert8TslFromZqNameList8(reinterpret_cast<ZqNameList8 *>(&list)), 0);
+    ASSERT_EQ(convert8TslFromZqNameList8(static_cast<ZqNameList8 *>(static_cast<void *>(&list))), 0);
     ASSERT_EQ(list.ZqTextStringList_len, 3u);
     EXPECT_EQ(list.ZqTextStringList_val[0].ZqTextString_len, 4u);
     EXPECT_EQ(list.ZqTextStringList_val[1].ZqTextString_len, 1u);
@@ -252,8 +260,9 @@ TEST(LegacyLists, NamesAndTextStringsSwitchInPlace) {
     // A claimed length beyond the text's storage is read up to its terminator only.
     ZqTextStringList lying = Texts({{200, "ab"}});
     ASSERT_EQ(convert8TslToZQNameList(&lying), 0);
-    EXPECT_STREQ(reinterpret_cast<ZQNameList *>(&lying)->nameList[0], "ab");
-    free(reinterpret_cast<ZQNameList *>(&lying)->nameList);
+    ZQNameList lyingNames = AsNames(&lying);
+    EXPECT_STREQ(lyingNames.nameList[0], "ab");
+    free(lyingNames.nameList);
 
     // Under every allocation failure the list ends empty with nothing left behind.
     for (int64_t n = 1; n < 10; ++n) {
@@ -261,7 +270,7 @@ TEST(LegacyLists, NamesAndTextStringsSwitchInPlace) {
         ASSERT_EQ(convert8TslToZQNameList(&l), 0);
         size_t heap = HeapInUse();
         ZQRecordFailAllocation(n);
-        int rc = convert8TslFromZqNameList8(reinterpret_cast<ZqNameList8 *>(&l));
+        int rc = convert8TslFromZqNameList8(static_cast<ZqNameList8 *>(static_cast<void *>(&l)));
         bool fired = ZQRecordFailureFired();
         ZQRecordFailAllocation(0);
         if (!fired) {

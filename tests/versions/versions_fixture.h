@@ -21,7 +21,8 @@
 #include "zq_plain.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes in use (its header is not installed everywhere).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 namespace vt {
