@@ -188,6 +188,32 @@ int V10ToV9FilterActionStruct(const ZqFilterActionStruct10 *src, ZqFilterActionS
 int V9ToV10FilterActionList(const ZqFilterActionList9 *src, ZqFilterActionList10 *dst);
 int V10ToV9FilterActionList(const ZqFilterActionList10 *src, ZqFilterActionList9 *dst);
 
+/* Indexes, field mappings, field limits and character menus between their version-10 forms and
+ * those of version 9. The destination owns everything it points to (a server-side menu's
+ * keyword and parameter lists are copied, never moved out of the source); the members version
+ * 10 added are zero going up and dropped going down. An inheritance field mapping cannot go to
+ * an older server (310). Menus nest and are bounded in depth (310). */
+int V1ToV10ZqIndexList(const ZqIndexList *src, ZqIndexList10 *dst);
+int V10ToV1ZqIndexList(const ZqIndexList10 *src, ZqIndexList *dst);
+int V1ToV10ZqIndexListList(const ZqIndexListList *src, ZqIndexListList10 *dst);
+int V10ToV1ZqIndexListList(const ZqIndexListList10 *src, ZqIndexListList *dst);
+int V8ToV10ZqFieldMappingStruct(const ZqFieldMappingStruct8 *src, ZqFieldMappingStruct10 *dst);
+int V10ToV8ZqFieldMappingStruct(const ZqFieldMappingStruct10 *src, ZqFieldMappingStruct8 *dst);
+int V8ToV10ZqFieldMappingList(const ZqFieldMappingList8 *src, ZqFieldMappingList10 *dst);
+int V10ToV8ZqFieldMappingList(const ZqFieldMappingList10 *src, ZqFieldMappingList8 *dst);
+int V8ToV10ZqFieldLimitStruct(const ZqFieldLimitStruct8 *src, ZqFieldLimitStruct10 *dst);
+int V10ToV8ZqFieldLimitStruct(const ZqFieldLimitStruct10 *src, ZqFieldLimitStruct8 *dst);
+int V8ToV10ZqFieldLimitList(const ZqFieldLimitList8 *src, ZqFieldLimitList10 *dst);
+int V10ToV8ZqFieldLimitList(const ZqFieldLimitList10 *src, ZqFieldLimitList8 *dst);
+int V8ToV10ZqCharMenuStruct(const ZqCharMenuStruct8 *src, ZqCharMenuStruct10 *dst);
+int V10ToV8ZqCharMenuStruct(const ZqCharMenuStruct10 *src, ZqCharMenuStruct8 *dst);
+int V8ToV10ZqCharMenuQueryStruct(const ZqCharMenuQueryStruct8 *src, ZqCharMenuQueryStruct10 *dst);
+int V10ToV8ZqCharMenuQueryStruct(const ZqCharMenuQueryStruct10 *src, ZqCharMenuQueryStruct8 *dst);
+int V8ToV10ZqCharMenuItemStruct(const ZqCharMenuItemStruct8 *src, ZqCharMenuItemStruct10 *dst);
+int V10ToV8ZqCharMenuItemStruct(const ZqCharMenuItemStruct10 *src, ZqCharMenuItemStruct8 *dst);
+int V8ToV10ZqCharMenuItemList(const ZqCharMenuItemList8 *src, ZqCharMenuItemList10 *dst);
+int V10ToV8ZqCharMenuItemList(const ZqCharMenuItemList10 *src, ZqCharMenuItemList8 *dst);
+
 /* Lists of entries, references, containers, struct items, users and groups between their
  * forms of protocol 7 (9 for users and groups) and the later forms. Entry-list elements share
  * their ids and descriptions with the source (going down the description is a new 128-byte

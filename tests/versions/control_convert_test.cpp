@@ -25,7 +25,8 @@ ZqControlStruct12 Full12(const std::string &user, const std::string &password,
     c.password = Dup(password);
     c.authString.type = 3;
     c.authString.bytes.bytes_len = 5;
-    c.authString.bytes.bytes_val = reinterpret_cast<u_char *>(Dup("a\0b:c"));
+    c.authString.bytes.bytes_val = static_cast<u_char *>(malloc(5));
+    memcpy(c.authString.bytes.bytes_val, "a\0b:c", 5);
     c.impersonation = Dup(impersonation);
     c.localeInfo = {Dup("de_DE.UTF-8@euro.long"), Dup("UTF-8"), Dup("Europe/Berlin"), Dup("dd.MM"),
                     Dup("HH:mm"), Dup(",.")};

@@ -179,7 +179,9 @@ struct Family {
 #define FAMILY_EMPTY(newer, older, downFn, upFn) FAMILY_OF(newer, older, downFn, upFn, true)
 
 // Per sample ("record label"): how the newer record comes back when the older form drops
-// something; the edit turns the decoded source into what must come back.
+// something; the edit turns the decoded source into what must come back. The same shape
+// prepares a sample before the trip (e.g. an and-qualifier without operands, which deep copies
+// refuse, made empty).
 using Dropped = std::map<std::string, std::function<void(void *)>>;
 
 struct Record {
@@ -211,7 +213,8 @@ inline void WireTripRaw(xdrproc_t proc, void *record, size_t size) {
 // newer record's bytes again, less what the older form drops.
 template <class Sample, size_t N, size_t M>
 void TripFamilies(const Family (&families)[M], const Sample (&samples)[N],
-                  const std::map<std::string, int> &refused, const Dropped &dropped) {
+                  const std::map<std::string, int> &refused, const Dropped &dropped,
+                  const Dropped &prepare = {}) {
     const std::initializer_list<int> noMemory = {ZQ_CONV_NO_MEMORY_LEGACY, ZQ_CONV_NO_MEMORY};
     const std::initializer_list<int> noMemoryOrEmpty = {ZQ_CONV_NO_MEMORY_LEGACY,
                                                         ZQ_CONV_NO_MEMORY, 0};
@@ -225,6 +228,8 @@ void TripFamilies(const Family (&families)[M], const Sample (&samples)[N],
         SCOPED_TRACE(name);
         Record src(s.plain, s.size);
         ASSERT_TRUE(DecodeRaw(s.plain, s.bytes, s.length, src.p()));
+        auto prep = prepare.find(name);
+        if (prep != prepare.end()) prep->second(src.p());
         Record old(f->oldPlain, f->oldSize);
         int rc = f->down(src.p(), old.p());
         const auto &codes = f->emptyOnFailure ? noMemoryOrEmpty : noMemory;
