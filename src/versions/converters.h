@@ -214,6 +214,43 @@ int V10ToV8ZqCharMenuItemStruct(const ZqCharMenuItemStruct10 *src, ZqCharMenuIte
 int V8ToV10ZqCharMenuItemList(const ZqCharMenuItemList8 *src, ZqCharMenuItemList10 *dst);
 int V10ToV8ZqCharMenuItemList(const ZqCharMenuItemList10 *src, ZqCharMenuItemList8 *dst);
 
+/* The records protocol 12 widened, between their forms of versions 10/11 and 12. Destinations
+ * own what they point to. Names and access names longer than 30 bytes are refused going down
+ * (103), never cut nor left out of a list. A table name of a view or vendor form goes down as
+ * the whole characters that fit in 255 bytes (kept: the older forms have no room). A 16-byte
+ * locale may fill its field without a terminator; it is always read within the 16 bytes.
+ * Text-string lists count the terminator; list converters report their first failing element.
+ * V12ToV11ZqAccessNameType and V12ToV8ZqCompoundSchema give 0 for NULL records. */
+int V11ToV12ZqNameType(const char *src, char *dst);
+int V12ToV11ZqAccessNameType(const char *src, char *dst);
+int V11ToV12ZqNameList(const ZqNameList *src, ZqAccessNameList *dst);
+int V12ToV11ZqAccessNameList(const ZqAccessNameList *src, ZqNameList *dst);
+int V10ToV12ZqGroupInfoList(const ZqGroupInfoList10 *src, ZqGroupInfoList12 *dst);
+int V12ToV10ZqGroupInfoList(const ZqGroupInfoList12 *src, ZqGroupInfoList10 *dst);
+int V10ToV12ZqUserInfoList(const ZqUserInfoList10 *src, ZqUserInfoList12 *dst);
+int V12ToV10ZqUserInfoList(const ZqUserInfoList12 *src, ZqUserInfoList10 *dst);
+int V6ToV12AttachLimitsStruct(const ZqAttachLimitsStruct6 *src, ZqAttachLimitsStruct12 *dst);
+int V12ToV6AttachLimitsStruct(const ZqAttachLimitsStruct12 *src, ZqAttachLimitsStruct6 *dst);
+int V10ToV12ZqFieldLimitStruct(const ZqFieldLimitStruct10 *src, ZqFieldLimitStruct12 *dst);
+int V12ToV10ZqFieldLimitStruct(const ZqFieldLimitStruct12 *src, ZqFieldLimitStruct10 *dst);
+int V10ToV12ZqFieldLimitList(const ZqFieldLimitList10 *src, ZqFieldLimitList12 *dst);
+int V12ToV10ZqFieldLimitList(const ZqFieldLimitList12 *src, ZqFieldLimitList10 *dst);
+int V8ToV12ViewSchema(const ZqViewSchema8 *src, ZqViewSchema12 *dst);
+int V12ToV8ViewSchema(const ZqViewSchema12 *src, ZqViewSchema8 *dst);
+int V8ToV12VendorSchema(const ZqVendorSchema8 *src, ZqVendorSchema12 *dst);
+int V12ToV8VendorSchema(const ZqVendorSchema12 *src, ZqVendorSchema8 *dst);
+int V8ToV12ZqCompoundSchema(const ZqCompoundSchema8 *src, ZqCompoundSchema12 *dst);
+int V12ToV8ZqCompoundSchema(const ZqCompoundSchema12 *src, ZqCompoundSchema8 *dst);
+int V8ToV12ZqCompoundSchemaList(const ZqCompoundSchemaList8 *src, ZqCompoundSchemaList12 *dst);
+int V12ToV8ZqCompoundSchemaList(const ZqCompoundSchemaList12 *src, ZqCompoundSchemaList8 *dst);
+int V11ToV12ZqLocaleType(const char *src, char *dst);
+int V12ToV11ZqLocaleType(const char *src, char *dst);
+int V11ToV12ZqLocaleList(const ZqLocaleList *src, ZqLocaleList12 *dst);
+int V12ToV11ZqLocaleList(const ZqLocaleList12 *src, ZqLocaleList *dst);
+int V11ToV12ZqWorkflowLockStruct(const ZqWorkflowLockStruct *src, ZqWorkflowLockStruct12 *dst);
+int V12ToV11ZqWorkflowLockStruct(const ZqWorkflowLockStruct12 *src, ZqWorkflowLockStruct *dst);
+int VToZqTextStringList(const ZqNameList *src, ZqTextStringList *dst); /* 300 when out of memory */
+
 /* Lists of entries, references, containers, struct items, users and groups between their
  * forms of protocol 7 (9 for users and groups) and the later forms. Entry-list elements share
  * their ids and descriptions with the source (going down the description is a new 128-byte

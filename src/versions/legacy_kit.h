@@ -42,7 +42,8 @@ static_assert(sizeof(ZqNameType8) == 255 && sizeof(ZqNameType) == 31);
     X(ZqFieldMappingStruct8) X(ZqFieldLimitStruct7) X(ZqFieldLimitStruct8)                 \
     X(ZqFieldMappingList) X(ZqFieldMappingList8) X(ZqFieldLimitList) X(ZqFieldLimitList8)  \
     X(ZqMacroParmStruct) X(ZqMacroParmStruct8) X(ZqMacroParmList) X(ZqMacroParmList8)      \
-    X(ZqActiveLinkMacroStruct) X(ZqActiveLinkMacroStruct8) X(ZqNameList) X(ZqTextStringList)
+    X(ZqActiveLinkMacroStruct) X(ZqActiveLinkMacroStruct8) X(ZqNameList) X(ZqTextStringList)    \
+    X(ZqFieldLimitStruct10) X(ZqFieldLimitStruct12) X(ZqCompoundSchema12)
 
 #define ZQ_LEGACY_ROUTINE(T) \
     inline xdrproc_t RoutineOf(const T *) { return Proc(xdr_##T); }
@@ -114,6 +115,44 @@ inline void CopyText(const char *src, char *dst, size_t size) {
 }
 
 inline void CopyServer(const char *src, char *dst) { CopyText(src, dst, kServer); }
+
+// The field-limit arms of the forms from version 8 on, by data type; the table limits have
+// the same members in the forms that meet here (the version-10 sample members included), the
+// attachment limits go through attach. 310 for a type without limits in these forms is left to
+// the caller: every other type carries nothing.
+template <class SU, class DU, class Attach>
+int LimitBody(u_int dataType, const SU &su, DU &du, Attach attach) {
+    switch (dataType) {
+    case 2: du.intLimits = su.intLimits; return 0;
+    case 3: du.realLimits = su.realLimits; return 0;
+    case 4:
+        du.charLimits = su.charLimits;
+        du.charLimits.pattern = nullptr;
+        return DupString(&du.charLimits.pattern, su.charLimits.pattern, kNoMemory);
+    case 5: du.diaryLimits = su.diaryLimits; return 0;
+    case 6: return CopyZqEnumLimitsStruct(&du.enumLimits, &su.enumLimits);
+    case 8: return CopyZqEnumLimitsStruct(&du.maskLimits, &su.maskLimits);
+    case 10: return CopyZqDecimalLimitsStruct6(&du.decimalLimits, &su.decimalLimits);
+    case 11: return attach(su.attachLimits, du.attachLimits);
+    case 12: return CopyZqCurrencyLimitsStruct(&du.currencyLimits, &su.currencyLimits);
+    case 13: du.dateLimits = su.dateLimits; return 0;
+    case 33:
+        du.tableLimits.numColumns = su.tableLimits.numColumns;
+        du.tableLimits.maxRetrieve = su.tableLimits.maxRetrieve;
+        CopyText(su.tableLimits.schema, du.tableLimits.schema, sizeof du.tableLimits.schema);
+        CopyServer(su.tableLimits.server, du.tableLimits.server);
+        if constexpr (requires { du.tableLimits.sampleSchema; su.tableLimits.sampleSchema; }) {
+            CopyText(su.tableLimits.sampleSchema, du.tableLimits.sampleSchema,
+                     sizeof du.tableLimits.sampleSchema);
+            CopyServer(su.tableLimits.sampleServer, du.tableLimits.sampleServer);
+        }
+        return CopyZqQualifierStruct8(&du.tableLimits.qualifier, &su.tableLimits.qualifier);
+    case 34: du.columnLimits = su.columnLimits; return 0;
+    case 42: du.viewLimits = su.viewLimits; return 0;
+    case 43: du.displayLimits = su.displayLimits; return 0;
+    default: return 0;  // no limit data
+    }
+}
 
 // Public entry: NULL records give 233, the destination starts cleared.
 template <class S, class D, class Body>

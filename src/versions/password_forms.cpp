@@ -123,7 +123,7 @@ int NextPrefixedEntry(const char **cursor, bool twoColons, const ZQBufStruct *ke
     const bool semicolon = *end == ';';
     char *next = static_cast<char *>(ZQRecordMalloc(*outLen + prefixLen + kCipherLen + 2));
     if (next == nullptr) return ZQ_CONV_NO_MEMORY_LEGACY;
-    memcpy(next, *out, *outLen);
+    if (*outLen > 0) memcpy(next, *out, *outLen);
     memcpy(next + *outLen, p, prefixLen);
     size_t len = *outLen + prefixLen;
     int rc = 0;

@@ -87,47 +87,19 @@ int Mapping(const ZqFieldMappingStruct10 &s, ZqFieldMappingStruct8 &d) {
 
 // ---- Field limits: only the table limits differ between the forms.
 
-template <class S, class D>
-int TableLimits(const S &s, D &d) {
-    d.numColumns = s.numColumns;
-    d.maxRetrieve = s.maxRetrieve;
-    memcpy(d.schema, s.schema, sizeof d.schema);
-    memcpy(d.server, s.server, sizeof d.server);
-    return CopyZqQualifierStruct8(&d.qualifier, &s.qualifier);
-}
-
-template <class SU, class DU>
-int LimitBody(u_int dataType, const SU &su, DU &du) {
-    switch (dataType) {
-    case 2: du.intLimits = su.intLimits; return 0;
-    case 3: du.realLimits = su.realLimits; return 0;
-    case 4:
-        du.charLimits = su.charLimits;
-        du.charLimits.pattern = nullptr;
-        return Text(&du.charLimits.pattern, su.charLimits.pattern);
-    case 5: du.diaryLimits = su.diaryLimits; return 0;
-    case 6: return CopyZqEnumLimitsStruct(&du.enumLimits, &su.enumLimits);
-    case 8: return CopyZqEnumLimitsStruct(&du.maskLimits, &su.maskLimits);
-    case 10: return CopyZqDecimalLimitsStruct6(&du.decimalLimits, &su.decimalLimits);
-    case 11: du.attachLimits = su.attachLimits; return 0;
-    case 12: return CopyZqCurrencyLimitsStruct(&du.currencyLimits, &su.currencyLimits);
-    case 13: du.dateLimits = su.dateLimits; return 0;
-    case 33: return TableLimits(su.tableLimits, du.tableLimits);
-    case 34: du.columnLimits = su.columnLimits; return 0;
-    case 42: du.viewLimits = su.viewLimits; return 0;
-    case 43: du.displayLimits = su.displayLimits; return 0;
-    default: return 0;  // no limit data
-    }
+int SameAttach(const ZqAttachLimitsStruct6 &s, ZqAttachLimitsStruct6 &d) {
+    d = s;
+    return 0;
 }
 
 int LimitOf(const ZqFieldLimitStruct8 &s, ZqFieldLimitStruct10 &d) {
     d.dataType = s.dataType;
-    return Done(d, LimitBody(s.dataType, s.ZqFieldLimitStruct8_u, d.ZqFieldLimitStruct10_u));
+    return Done(d, LimitBody(s.dataType, s.ZqFieldLimitStruct8_u, d.ZqFieldLimitStruct10_u, SameAttach));
 }
 
 int LimitOf(const ZqFieldLimitStruct10 &s, ZqFieldLimitStruct8 &d) {
     d.dataType = s.dataType;
-    return Done(d, LimitBody(s.dataType, s.ZqFieldLimitStruct10_u, d.ZqFieldLimitStruct8_u));
+    return Done(d, LimitBody(s.dataType, s.ZqFieldLimitStruct10_u, d.ZqFieldLimitStruct8_u, SameAttach));
 }
 
 // ---- Character menus.
