@@ -12,6 +12,10 @@ Commands:
                                       the status lookup from the procedure table (zq_stubs.h,
                                       zq_stubs.c, zq_status_lookup.c, zq_stub_table.c); --strict
                                       fails on a record the schema does not know
+  converters --table T --out-dir D [--first-hop N] FILES...
+                                      the per-call converters of the hops from N up, the reset
+                                      and clean routines (zq_conv_N_M.c, their header, the list
+                                      of names and the test table)
 """
 
 from __future__ import annotations
@@ -25,6 +29,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdr_model  # noqa: E402
 import wire_sample  # noqa: E402
 import procedures  # noqa: E402
+import converters  # noqa: E402
 
 PLAIN_PREFIX = "zqplain_"
 
@@ -150,6 +155,27 @@ def cmd_stubs(args, schema) -> int:
     return 0
 
 
+def cmd_converters(args, schema) -> int:
+    text = Path(args.table).read_text(encoding="utf-8")
+    try:
+        _, _, procs = procedures.parse(text, args.table)
+        plan = converters.build(procs, schema, range(args.first_hop, converters.NEWEST))
+        out = Path(args.out_dir)
+        write_if_changed(str(out / "zq_generated_converters.h"), converters.render_header(plan))
+        for hop in range(converters.OLDEST, converters.NEWEST):
+            write_if_changed(str(out / f"zq_conv_{hop}_{hop + 1}.c"),
+                             converters.render_hop(plan, schema, hop))
+        write_if_changed(str(out / "zq_conv_names.txt"), converters.render_names(plan))
+        write_if_changed(str(out / "zq_conv_table.inc"), converters.render_test_table(plan, schema))
+    except (procedures.TableError, converters.ConverterError) as error:
+        print(f"zqgen: {error}", file=sys.stderr)
+        return 1
+    for c in plan.converters:
+        if c.left_out:
+            print(f"zqgen: {c.name} left out: needs {', '.join(c.pending)}", file=sys.stderr)
+    return 0
+
+
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(prog="zqgen", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -174,6 +200,12 @@ def main(argv=None) -> int:
     p.add_argument("--out-dir", required=True)
     p.add_argument("--strict", action="store_true")
     p.add_argument("files", nargs="+")
+    p = sub.add_parser("converters")
+    p.add_argument("--table", required=True)
+    p.add_argument("--out-dir", required=True)
+    p.add_argument("--first-hop", type=int, default=converters.OLDEST,
+                   help="the oldest hop whose per-call converters are generated")
+    p.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     try:
         schema = xdr_model.load(args.files)
@@ -181,7 +213,8 @@ def main(argv=None) -> int:
         print(f"zqgen: {error}", file=sys.stderr)
         return 1
     return {"records": cmd_records, "concat": cmd_concat, "plain": cmd_plain,
-            "casts": cmd_casts, "samples": cmd_samples, "stubs": cmd_stubs}[args.command](args, schema)
+            "casts": cmd_casts, "samples": cmd_samples, "stubs": cmd_stubs,
+            "converters": cmd_converters}[args.command](args, schema)
 
 
 if __name__ == "__main__":

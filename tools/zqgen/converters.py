@@ -1,0 +1,590 @@
+"""The per-call converters between the record forms of adjacent protocol versions, the reset
+routines and the clean routines, derived from the two layouts each one joins.
+
+The procedure table says which argument and result record a procedure uses from each version on;
+wherever the record changes between two adjacent versions the hop gets a converter each way. A
+converter is derived member by member, matched by name:
+
+  same        same name and declared type in both forms: assigned (one block for arrays), shared
+  equal       same name, another type of the same layout: copied as one block (layout checked by
+              the compiler too)
+  converted   same name, a type of another layout: the nested converter that NESTED names for the
+              type pair; a pair without a row stops the generator, so every decision is explicit
+  dropped     only in the source: left out
+  new         only in the destination: set to zero
+
+Steps run in this order: same and equal members, the control record, the other converted members
+in declaration order, then the narrowed names; the result is the failure of the latest step that
+failed, except that a name buffer that cannot be allocated ends the converter at once.
+
+A reset routine hands back, from the newer argument record into the older one, every member the
+two forms share (same or equal); a clean routine releases every member a record holds apart from
+the record of the version before (converted and new members, the widened names).
+
+The tables below are the hand-kept part: the nested converter of each type pair, the converters
+written by hand elsewhere, and the few single-converter overrides.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import re
+
+from xdr_model import SCALARS, Member, Record, Schema
+
+OLDEST = 10  # the first hop generated here is 10-11
+NEWEST = 21
+
+
+class ConverterError(Exception):
+    """A member pair the tables do not decide, or a table row that names nothing."""
+
+
+@dataclasses.dataclass(frozen=True)
+class Pending:
+    """A nested converter the hand-written layer does not have yet: every converter that needs it
+    is left out, and the generator says so."""
+
+    name: str
+
+
+# The nested converter of each (source type, destination type) pair whose layouts differ.
+NESTED: dict[tuple[str, str], str | Pending] = {
+    # Control records (the steps between versions 10, 11 and 12).
+    ("ZqControlStruct12", "ZqControlStruct11"): "V12ToV11ZqControlStruct",
+    ("ZqControlStruct11", "ZqControlStruct12"): "V11ToV12ZqControlStruct",
+    ("ZqControlStruct11", "ZqControlStruct6"): "V11To6ZqControlStruct",
+    ("ZqControlStruct6", "ZqControlStruct11"): "V6To11ZqControlStruct",
+    # Hops 17 to 21: the hand converters of these records are still to be written.
+    ("ZqArchiveInfoStruct21", "ZqArchiveInfoStruct"): Pending("V21ToV15ZqArchiveInfoStruct"),
+    ("ZqArchiveInfoStruct", "ZqArchiveInfoStruct21"): Pending("V15ToV21ZqArchiveInfoStruct"),
+    ("ZqArchiveInfoList", "ZqArchiveInfoList21"): Pending("V15ToV21ZqArchiveInfoList"),
+    ("ZqArchiveInfoList21", "ZqArchiveInfoList"): Pending("V21ToV15ZqArchiveInfoList"),
+    ("ZqOverlaidStruct20", "ZqOverlaidStruct17"): Pending("V20ToV17ZqOverlaidStruct"),
+    ("ZqOverlaidStruct17", "ZqOverlaidStruct20"): Pending("V17ToV20ZqOverlaidStruct"),
+    ("ZqGroupInfoList15", "ZqGroupInfoList20"): Pending("V15ToV20ZqGroupInfoList"),
+    ("ZqGroupInfoList20", "ZqGroupInfoList15"): Pending("V20ToV15ZqGroupInfoList"),
+    ("ZqBulkEntryArgList18", "ZqBulkEntryArgList12"): Pending("V18ToV12ZqBulkEntryArgList"),
+    ("ZqBulkEntryArgList12", "ZqBulkEntryArgList18"): Pending("V12ToV18ZqBulkEntryArgList"),
+}
+
+# Converters of record pairs written by hand (or by another family): not generated here.
+HAND_WRITTEN: dict[str, str] = {
+    "V12ToV18ZqVerifyUserOut": "hand-written with the hop's other hand converters",
+    "V18ToV12ZqVerifyUserOut": "hand-written with the hop's other hand converters",
+    "V14ToV18ZqBeginTransactionOut": "belongs to the transaction calls, not to these hops",
+    "V18ToV14ZqBeginTransactionOut": "belongs to the transaction calls, not to these hops",
+}
+
+# Single-converter overrides, by converter name:
+#   refuse_if_set: (member, result) -- refuse the conversion with that result when the source
+#       member (a union tag or a count) is not zero: the older form cannot carry it and losing it
+#       would change what the call does.
+OVERRIDES: dict[str, dict] = {
+    # A merge whose match query the version-17 form cannot carry would merge by another rule.
+    "V18ToV12ZqMergeEntryIn": {"refuse_if_set": ("query.operation", 288)},
+}
+
+# Names whose member stayed a pointer while the bound widened from 31 to 255 bytes at version 12:
+# the older form gets a 32-byte copy, refused when the text does not fit (family -> members).
+NARROWED: dict[str, tuple[str, ...]] = {}
+
+# Routines the rule derives from the procedure table that the families' own lists do not have:
+# the table changes these records at that hop for calls those lists leave to other converters.
+# They are generated all the same (nothing calls them), and named here so that the golden lists
+# stay exact.
+BEYOND_LISTS = {
+    "ResetV12ZqIWfCreateEntryIn", "ResetV13ZqCreateEscalationIn", "ResetV13ZqCreateFilterIn",
+    "ResetV13ZqCreateGroupIn", "ResetV13ZqImportIn", "ResetV13ZqSetEscalationIn",
+    "ResetV13ZqSetFilterIn", "ResetV14ZqCreateGroupIn", "ResetV14ZqExpandMenuOnlyIn",
+    "ResetV14ZqExpandQueryMenuIn", "ResetV14ZqExpandSSMenuIn", "ResetV14ZqGetListCharMenuIn",
+    "ResetV14ZqGetListImageIn", "ResetV14ZqGetMultipleContainersIn",
+    "ResetV14ZqGetMultipleEntryPointsIn", "ResetV14ZqGetMultipleImagesIn",
+    "ResetV14ZqGetMultipleSchemasIn", "ResetV14ZqNameListAndTimeIn",
+    "CleanV12ZqBulkEntryIn", "CleanV12ZqBulkEntryOut", "CleanV13ZqIWfCreateEntryIn",
+    "CleanV14ZqCreateEscalationIn", "CleanV14ZqCreateFilterIn", "CleanV14ZqCreateGroupIn",
+    "CleanV14ZqGetEscalationOut", "CleanV14ZqGetFilterOut", "CleanV14ZqGetMultipleEscalationsOut",
+    "CleanV14ZqGetMultipleFiltersOut", "CleanV14ZqImportIn", "CleanV14ZqSetEscalationIn",
+    "CleanV14ZqSetFilterIn", "CleanV18ZqBeginTransactionOut",
+}
+
+# Reset routines whose name or parameter order differ from the rule.
+RESET_RENAMES: dict[str, str] = {
+    "ResetV13ZqCreateFieldIn": "ResetV12ZqCreateFieldIn",
+    "ResetV13ZqSetFieldIn": "ResetV12ZqSetFieldIn",
+}
+RESET_SOURCE_FIRST = {"ResetV16ZqGetListEntryWithMultiSchemaFieldsIn"}
+
+_FORM = re.compile(r"Zq([A-Za-z]+?)(\d*)(In|Out)")
+
+
+def split_form(record: str) -> tuple[str, str, str] | None:
+    """(family, version suffix, In or Out) of a per-call record form."""
+    m = _FORM.fullmatch(record)
+    return (m.group(1), m.group(2), m.group(3)) if m else None
+
+
+# ---- layouts ---------------------------------------------------------------------------------
+
+
+class Layouts:
+    """Layout questions over the schema: equality of two types' layouts, and whether a type holds
+    storage of its own (a pointer anywhere inside)."""
+
+    def __init__(self, schema: Schema):
+        self.schema = schema
+        self._equal: dict[tuple[str, str], bool] = {}
+        self._owns: dict[str, bool] = {}
+
+    def resolve(self, name: str) -> Record | None:
+        return self.schema.records.get(name)
+
+    def member_key(self, m: Member) -> tuple:
+        return (m.kind, m.bound, m.type)
+
+    def same(self, a: Member, b: Member) -> bool:
+        return self.member_key(a) == self.member_key(b)
+
+    def equal_members(self, a: Member, b: Member) -> bool:
+        if a.kind != b.kind or a.bound != b.bound:
+            return False
+        return self.equal_types(a.type, b.type)
+
+    def equal_types(self, a: str, b: str) -> bool:
+        if a == b:
+            return True
+        key = (a, b)
+        if key in self._equal:
+            return self._equal[key]
+        self._equal[key] = True  # assume equal while recursing (self-referencing records)
+        ra, rb = self.resolve(a), self.resolve(b)
+        result = False
+        if ra is not None and rb is not None and ra.kind == rb.kind:
+            if ra.kind == "typedef":
+                result = self.equal_members(ra.body, rb.body)
+            elif ra.kind == "struct":
+                result = len(ra.members) == len(rb.members) and all(
+                    x.name == y.name and self.equal_members(x, y)
+                    for x, y in zip(ra.members, rb.members))
+            elif ra.kind == "union":
+                result = (self.equal_members(ra.discriminant, rb.discriminant)
+                          and len(ra.arms) == len(rb.arms)
+                          and all(x.cases == y.cases and self.equal_members(x.member, y.member)
+                                  for x, y in zip(ra.arms, rb.arms))
+                          and ((ra.default is None) == (rb.default is None)))
+                if result and ra.default is not None:
+                    result = self.equal_members(ra.default, rb.default)
+            elif ra.kind == "enum":
+                result = True
+        elif ra is None and rb is None:
+            result = SCALARS.get(a, (a,))[0] == SCALARS.get(b, (b,))[0]
+        self._equal[key] = result
+        return result
+
+    def owns_storage(self, m: Member) -> bool:
+        if m.kind == "void":
+            return False
+        if m.kind in ("var", "optional") or m.type == "string":
+            return True
+        return self.type_owns(m.type)
+
+    def type_owns(self, name: str) -> bool:
+        if name in SCALARS or name == "opaque":
+            return False
+        if name in self._owns:
+            return self._owns[name]
+        self._owns[name] = False
+        r = self.resolve(name)
+        owns = False
+        if r is not None:
+            if r.kind == "typedef":
+                owns = self.owns_storage(r.body)
+            elif r.kind == "struct":
+                owns = any(self.owns_storage(m) for m in r.members)
+            elif r.kind == "union":
+                owns = any(self.owns_storage(a.member) for a in r.arms) or (
+                    r.default is not None and self.owns_storage(r.default))
+        self._owns[name] = owns
+        return owns
+
+    def is_array(self, m: Member) -> bool:
+        """Whether C holds the member as an array (no assignment): a fixed member, or a member of
+        a typedef to a fixed array."""
+        if m.kind == "fixed":
+            return True
+        if m.kind != "plain":
+            return False
+        r = self.resolve(m.type)
+        return r is not None and r.kind == "typedef" and r.body.kind == "fixed"
+
+
+# ---- the plan of one converter ---------------------------------------------------------------
+
+
+@dataclasses.dataclass
+class Step:
+    kind: str  # same, equal, control, converted, dropped, new
+    name: str
+    src: Member | None
+    dst: Member | None
+    nested: str | None = None
+
+
+@dataclasses.dataclass
+class Converter:
+    name: str
+    hop: int  # N of the hop N to N+1
+    src: Record
+    dst: Record
+    steps: list
+    direction: str  # "forward" (used by the mappers) or "reverse"
+    override: dict
+    pending: list  # nested converters that do not exist yet (then the converter is left out)
+
+    @property
+    def left_out(self) -> bool:
+        return bool(self.pending)
+
+
+@dataclasses.dataclass
+class Reset:
+    name: str
+    hop: int
+    dst: Record  # the older form
+    src: Record  # the newer form
+    copies: list  # Steps of kind same or equal
+    source_first: bool
+
+
+@dataclasses.dataclass
+class Clean:
+    name: str
+    version: int
+    record: Record
+    releases: list  # Members, in declaration order
+    plain_frees: list  # widened name members released with a plain free
+
+
+def converter_name(src: str, dst: str) -> str:
+    fs, fd = split_form(src), split_form(dst)
+    return f"V{fs[1]}ToV{fd[1]}Zq{fs[0]}{fs[2]}"
+
+
+def plan_steps(layouts: Layouts, src: Record, dst: Record, where: str) -> tuple[list, list]:
+    if src.kind != "struct" or dst.kind != "struct":
+        raise ConverterError(f"{where}: {src.name} and {dst.name} must both be structs")
+    src_members = {m.name: m for m in src.members}
+    dst_members = {m.name: m for m in dst.members}
+    steps, pending = [], []
+    for m in dst.members:
+        s = src_members.get(m.name)
+        if s is None:
+            steps.append(Step("new", m.name, None, m))
+        elif layouts.same(s, m):
+            steps.append(Step("same", m.name, s, m))
+        elif layouts.equal_members(s, m):
+            steps.append(Step("equal", m.name, s, m))
+        else:
+            if s.kind != "plain" or m.kind != "plain":
+                raise ConverterError(
+                    f"{where}: member {m.name}: {s.wire_form()} -> {m.wire_form()} has no "
+                    f"nested converter (only named types are converted)")
+            row = NESTED.get((s.type, m.type))
+            if row is None:
+                raise ConverterError(
+                    f"{where}: member {m.name}: no nested converter for {s.type} -> {m.type} "
+                    f"and the layouts differ; add a row to NESTED")
+            if isinstance(row, Pending):
+                pending.append(row.name)
+                row = row.name
+            kind = "control" if m.name == "control" else "converted"
+            steps.append(Step(kind, m.name, s, m, row))
+    for m in src.members:
+        if m.name not in dst_members:
+            steps.append(Step("dropped", m.name, m, None))
+    return steps, pending
+
+
+@dataclasses.dataclass
+class Plan:
+    converters: list
+    resets: list
+    cleans: list
+
+    def by_hop(self, what: str) -> dict:
+        out: dict = {}
+        for item in getattr(self, what):
+            out.setdefault(item.version if what == "cleans" else item.hop, []).append(item)
+        return out
+
+
+def _pairs(table, first=OLDEST, last=NEWEST):
+    """(procedure, N, In/Out, older record, newer record) for every change between versions N and
+    N+1 of a procedure both versions speak."""
+    for p in table:
+        for n in range(max(p.first, first), min(p.until, last)):
+            (a0, r0), (a1, r1) = p.pair(n), p.pair(n + 1)
+            for old, new, io in ((a0, a1, "In"), (r0, r1, "Out")):
+                if old != new:
+                    yield p, n, io, old, new
+
+
+def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)) -> Plan:
+    """Every routine of the hops; per-call converters only for the hops in converter_hops (the
+    older hops wait for their nested converters)."""
+    layouts = Layouts(schema)
+    converters: dict[str, Converter] = {}
+    resets: dict[str, Reset] = {}
+    cleans: dict[str, Clean] = {}
+    for p, n, io, old, new in _pairs(procedures):
+        fo, fn = split_form(old), split_form(new)
+        if fo is None or fn is None or fo[0] != fn[0]:
+            raise ConverterError(f"{p.name}: records {old} and {new} are not two forms of one "
+                                 f"family")
+        ro, rn = schema.records.get(old), schema.records.get(new)
+        if ro is None or rn is None:
+            raise ConverterError(f"{p.name}: the schema has no record {old if ro is None else new}")
+        # Argument steps go down (newer to older), result steps up; each hop has both ways.
+        forward = (rn, ro) if io == "In" else (ro, rn)
+        ways = (forward + ("forward",), forward[::-1] + ("reverse",))
+        for src, dst, direction in ways if n in converter_hops else ():
+            name = converter_name(src.name, dst.name)
+            if name in converters or name in HAND_WRITTEN:
+                continue
+            steps, pending = plan_steps(layouts, src, dst, name)
+            converters[name] = Converter(name, n, src, dst, steps, direction,
+                                         OVERRIDES.get(name, {}), pending)
+        if io == "In" and n >= 11:
+            name = RESET_RENAMES.get(f"ResetV{n}Zq{fo[0]}In", f"ResetV{n}Zq{fo[0]}In")
+            if name not in resets:
+                steps, _ = _shared(layouts, rn, ro, name)
+                narrowed = NARROWED.get(fo[0], ()) if n == 11 else ()
+                copies = [s for s in steps if s.kind in ("same", "equal")
+                          and s.name not in narrowed]
+                resets[name] = Reset(name, n, ro, rn, copies, name in RESET_SOURCE_FIRST)
+        name = f"CleanV{n + 1}Zq{fn[0]}{io}"
+        if name not in cleans and n + 1 >= 11:
+            steps, _ = _shared(layouts, ro, rn, name)
+            widened = NARROWED.get(fn[0], ()) if n == 11 and io == "In" else ()
+            releases = [s.dst for s in steps if s.kind in ("control", "converted", "new", "odd")
+                        and s.dst.name not in widened and layouts.owns_storage(s.dst)]
+            plain = [m for m in rn.members if m.name in widened]
+            cleans[name] = Clean(name, n + 1, rn, releases, plain)
+    for c in converters.values():
+        for key in c.override:
+            if key not in ("refuse_if_set",):
+                raise ConverterError(f"{c.name}: unknown override {key}")
+    for name in OVERRIDES:
+        if name not in converters:
+            raise ConverterError(f"override for {name}, which no hop has")
+    return Plan(list(converters.values()), list(resets.values()), list(cleans.values()))
+
+
+def _shared(layouts: Layouts, src: Record, dst: Record, where: str):
+    """Member classes without nested lookups (for resets and cleans): a member of another layout
+    is 'odd' rather than an error."""
+    src_members = {m.name: m for m in src.members}
+    steps = []
+    for m in dst.members:
+        s = src_members.get(m.name)
+        if s is None:
+            steps.append(Step("new", m.name, None, m))
+        elif layouts.same(s, m):
+            steps.append(Step("same", m.name, s, m))
+        elif layouts.equal_members(s, m):
+            steps.append(Step("equal", m.name, s, m))
+        else:
+            steps.append(Step("control" if m.name == "control" else "odd", m.name, s, m))
+    return steps, []
+
+
+# ---- C output --------------------------------------------------------------------------------
+
+
+def _copy(layouts: Layouts, step: Step, to: str, frm: str) -> list[str]:
+    lines = []
+    if step.kind == "equal":
+        lines.append(f"    _Static_assert(sizeof {to}->{step.name} == sizeof {frm}->{step.name}, "
+                     f"\"{step.name}: {step.src.type} and {step.dst.type} share one layout\");")
+    # Arrays and inline counted members (anonymous structs in C) go as one block.
+    if step.kind == "equal" or layouts.is_array(step.dst) or step.dst.kind == "var":
+        lines.append(f"    memcpy(&{to}->{step.name}, &{frm}->{step.name}, "
+                     f"sizeof {to}->{step.name});")
+    else:
+        lines.append(f"    {to}->{step.name} = {frm}->{step.name};")
+    return lines
+
+
+def _refuse(c: Converter) -> list[str]:
+    member, result = c.override["refuse_if_set"]
+    return [f"    if (poSrc->{member} != 0) return {result};"]
+
+
+def render_converter(layouts: Layouts, c: Converter) -> list[str]:
+    lines = [f"/* {c.src.name} -> {c.dst.name} ({c.direction}, hop {c.hop}-{c.hop + 1}) */",
+             f"int {c.name}({c.src.name} *poSrc, {c.dst.name} *poDest)", "{",
+             "    int result = 0;"]
+    if any(s.kind in ("control", "converted") for s in c.steps):
+        lines.append("    int r;")
+    if "refuse_if_set" in c.override:
+        lines += _refuse(c)
+    for s in c.steps:
+        if s.kind in ("same", "equal"):
+            lines += _copy(layouts, s, "poDest", "poSrc")
+    for kind in ("control", "converted"):
+        for s in c.steps:
+            if s.kind != kind:
+                continue
+            arg = "" if layouts.is_array(s.dst) else "&"
+            lines.append(f"    if ((r = {s.nested}({arg}poSrc->{s.name}, {arg}poDest->{s.name})) "
+                         f"!= 0) result = r;")
+    for s in c.steps:
+        if s.kind == "new":
+            lines.append(f"    memset(&poDest->{s.name}, 0, sizeof poDest->{s.name});")
+    dropped = [s.name for s in c.steps if s.kind == "dropped"]
+    if dropped:
+        lines.append(f"    /* not in the destination form: {', '.join(dropped)} */")
+    lines += ["    return result;", "}", ""]
+    return lines
+
+
+def render_reset(layouts: Layouts, r: Reset) -> list[str]:
+    params = (f"{r.src.name} *poSrc, {r.dst.name} *poDest" if r.source_first
+              else f"{r.dst.name} *poDest, {r.src.name} *poSrc")
+    lines = [f"/* hands {r.src.name} back into {r.dst.name} */", f"void {r.name}({params})", "{",
+             "    if (poSrc == NULL) return;"]
+    if not r.copies:
+        lines.append("    (void)poDest; /* the two forms share no member */")
+    for s in r.copies:
+        lines += _copy(layouts, s, "poDest", "poSrc")
+    lines += ["}", ""]
+    return lines
+
+
+def _release(layouts: Layouts, m: Member, ref: str) -> list[str]:
+    """Release the storage of member m (at C lvalue ref) and leave it empty."""
+    if m.type == "string":
+        return [f"    free({ref}); {ref} = NULL;"]
+    if m.kind == "plain":
+        return [f"    xdr_free((xdrproc_t)xdr_{m.type}, (char *)&{ref});"]
+    if m.kind == "optional":
+        return [f"    if ({ref} != NULL) {{",
+                f"        xdr_free((xdrproc_t)xdr_{m.type}, (char *){ref});",
+                f"        free({ref}); {ref} = NULL;", "    }"]
+    if m.kind == "var":
+        val, cnt = f"{ref}.{m.name}_val", f"{ref}.{m.name}_len"
+        lines = []
+        if m.type != "opaque" and layouts.type_owns(m.type):
+            lines += [f"    for (u_int i = 0; {val} != NULL && i < {cnt}; i++)",
+                      f"        xdr_free((xdrproc_t)xdr_{m.type}, (char *)&{val}[i]);"]
+        return lines + [f"    free({val}); {val} = NULL; {cnt} = 0;"]
+    if m.kind == "fixed":
+        return [f"    for (u_int i = 0; i < {m.bound}; i++)",
+                f"        xdr_free((xdrproc_t)xdr_{m.type}, (char *)&{ref}[i]);"]
+    raise ConverterError(f"cannot release member {m.name} ({m.wire_form()})")
+
+
+def render_clean(layouts: Layouts, c: Clean) -> list[str]:
+    lines = [f"/* releases what {c.record.name} holds apart from the form before it */",
+             f"int {c.name}({c.record.name} *poCleanThis)", "{"]
+    if not c.releases and not c.plain_frees:
+        lines.append("    (void)poCleanThis; /* shares everything with the form before it */")
+    for m in c.plain_frees:
+        lines.append(f"    free(poCleanThis->{m.name}); poCleanThis->{m.name} = NULL;")
+    for m in c.releases:
+        lines += _release(layouts, m, f"poCleanThis->{m.name}")
+    lines += ["    return 0;", "}", ""]
+    return lines
+
+
+def render_header(plan: Plan) -> str:
+    lines = ["/* Generated by zqgen: the per-call converters between adjacent protocol versions,",
+             " * the reset routines and the clean routines. */",
+             "#ifndef ZQ_GENERATED_CONVERTERS_H", "#define ZQ_GENERATED_CONVERTERS_H",
+             '#include "zq_schema.h"', "#ifdef __cplusplus", 'extern "C" {', "#endif"]
+    for c in plan.converters:
+        if not c.left_out:
+            lines.append(f"int {c.name}({c.src.name} *poSrc, {c.dst.name} *poDest);")
+    for r in plan.resets:
+        params = (f"{r.src.name} *poSrc, {r.dst.name} *poDest" if r.source_first
+                  else f"{r.dst.name} *poDest, {r.src.name} *poSrc")
+        lines.append(f"void {r.name}({params});")
+    for c in plan.cleans:
+        lines.append(f"int {c.name}({c.record.name} *poCleanThis);")
+    lines += ["#ifdef __cplusplus", "}", "#endif", "#endif", ""]
+    return "\n".join(lines)
+
+
+PRELUDE = ['#include <stdlib.h>', '#include <string.h>', '#include "zq_generated_converters.h"',
+           '#include "versions/converters.h"', ""]
+
+
+def render_hop(plan: Plan, schema: Schema, hop: int) -> str:
+    layouts = Layouts(schema)
+    lines = [f"/* Generated by zqgen: converters, resets and cleans of the hop {hop}-{hop + 1}. */"]
+    lines += PRELUDE
+    for c in plan.converters:
+        if c.hop != hop:
+            continue
+        if c.left_out:
+            lines.append(f"/* {c.name} left out: it needs {', '.join(c.pending)}, "
+                         f"not written yet */")
+            lines.append("")
+            continue
+        lines += render_converter(layouts, c)
+    for r in plan.resets:
+        if r.hop == hop:
+            lines += render_reset(layouts, r)
+    for c in plan.cleans:
+        if c.version == hop + 1:
+            lines += render_clean(layouts, c)
+    return "\n".join(lines)
+
+
+def render_names(plan: Plan) -> str:
+    """One line per routine: kind, hop (or version), name, and what stops a left-out one."""
+    lines = []
+    for c in plan.converters:
+        state = f"left-out needs {','.join(c.pending)}" if c.left_out else "generated"
+        lines.append(f"converter {c.hop}-{c.hop + 1} {c.name} {state}")
+    for r in plan.resets:
+        state = "beyond-lists" if r.name in BEYOND_LISTS else "generated"
+        lines.append(f"reset {r.hop}-{r.hop + 1} {r.name} {state}")
+    for c in plan.cleans:
+        state = "beyond-lists" if c.name in BEYOND_LISTS else "generated"
+        lines.append(f"clean {c.version} {c.name} {state}")
+    return "\n".join(lines) + "\n"
+
+
+def render_test_table(plan: Plan, schema: Schema) -> str:
+    """A C++ table of every generated converter with its records' plain routines and the members
+    both forms carry alike, for the round-trip test."""
+    layouts = Layouts(schema)
+    out = ["// Generated by zqgen: the generated converters with their records' plain routines.",
+           '#include "zq_generated_converters.h"', ""]
+    rows = []
+    for i, c in enumerate(x for x in plan.converters if not x.left_out):
+        shared = [s for s in c.steps if s.kind in ("same", "equal")]
+        mem = ", ".join(f'{{"{s.name}", offsetof({c.src.name}, {s.name}), '
+                        f'offsetof({c.dst.name}, {s.name}), sizeof((({c.dst.name} *)0)->{s.name})}}'
+                        for s in shared) or '{nullptr, 0, 0, 0}'
+        out.append(f"static const ZqConvMember kConvMembers{i}[] = {{{mem}}};")
+        rows.append(f'    {{"{c.name}", {c.hop}, {"true" if c.direction == "forward" else "false"}, '
+                    f'"{c.src.name}", "{c.dst.name}", sizeof({c.src.name}), sizeof({c.dst.name}), '
+                    f'(ZqConvFn)(void *){c.name}, (xdrproc_t)zqplain_xdr_{c.src.name}, '
+                    f'(xdrproc_t)zqplain_xdr_{c.dst.name}, kConvMembers{i}, '
+                    f'{len(shared)}}},')
+    out += ["", "static const ZqConvRow kGeneratedConverters[] = {"] + rows + ["};", ""]
+    resets = []
+    for r in plan.resets:
+        resets.append(f'    {{"{r.name}", {r.hop}, "{r.dst.name}", "{r.src.name}", '
+                      f'sizeof({r.dst.name}), sizeof({r.src.name}), {len(r.copies)}, '
+                      f'{"true" if r.source_first else "false"}, (void *){r.name}}},')
+    out += ["static const ZqResetRow kGeneratedResets[] = {"] + resets + ["};", ""]
+    cleans = []
+    for c in plan.cleans:
+        cleans.append(f'    {{"{c.name}", {c.version}, "{c.record.name}", sizeof({c.record.name}), '
+                      f'(xdrproc_t)zqplain_xdr_{c.record.name}, (int (*)(void *))(void *){c.name}, '
+                      f'{len(c.releases) + len(c.plain_frees)}}},')
+    out += ["static const ZqCleanRow kGeneratedCleans[] = {"] + cleans + ["};", ""]
+    return "\n".join(out)
