@@ -1,0 +1,297 @@
+// The generated per-call converters, reset and clean routines, driven by the table zqgen writes
+// beside them: every converter over the populated samples of its source form and through the
+// destination form's plain routine; every reset against the members it must hand back; every
+// clean on a populated record, leaving nothing behind (LeakSanitizer in the sanitizer build).
+#include <gtest/gtest.h>
+#include <stddef.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "base/record_alloc.h"
+#include "zq_plain.h"
+#include "zq_schema_samples.inc"
+
+namespace {
+
+struct ZqConvMember {
+    const char *name;
+    size_t srcOffset;  // in the source (or only) form
+    size_t dstOffset;  // in the destination form
+    size_t size;
+};
+using ZqConvFn = int (*)(void *, void *);
+using ZqResetFn = void (*)(void *, void *);
+using ZqCleanFn = int (*)(void *);
+
+struct ZqConvRow {
+    const char *name;
+    int hop;
+    bool forward;
+    const char *src;
+    const char *dst;
+    size_t srcSize;
+    size_t dstSize;
+    ZqConvFn fn;
+    xdrproc_t srcPlain;
+    xdrproc_t dstPlain;
+    const ZqConvMember *shared;
+    unsigned sharedCount;
+    const ZqConvMember *added;
+    unsigned addedCount;
+};
+struct ZqResetRow {
+    const char *name;
+    int hop;
+    const char *dst;
+    const char *src;
+    size_t dstSize;
+    size_t srcSize;
+    xdrproc_t dstPlain;
+    xdrproc_t srcPlain;
+    bool sourceFirst;
+    ZqResetFn fn;
+    const ZqConvMember *copies;
+    unsigned copyCount;
+};
+struct ZqCleanRow {
+    const char *name;
+    int version;
+    const char *record;
+    size_t size;
+    xdrproc_t plain;
+    ZqCleanFn fn;
+    const ZqConvMember *releases;
+    unsigned releaseCount;
+};
+
+#include "zq_conv_table.inc"
+
+using Bytes = std::vector<char>;
+
+// A record of `size` bytes decoded (or encoded) with a plain routine.
+struct Record {
+    Record(size_t size, xdrproc_t plain) : bytes(size, 0), plain(plain) {}
+    ~Record() { Release(); }
+    Record(const Record &) = delete;
+    Record &operator=(const Record &) = delete;
+    void *get() { return bytes.data(); }
+    bool Decode(const unsigned char *data, unsigned length) {
+        XDR xdrs;
+        xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(data)), length,
+                      XDR_DECODE);
+        bool ok = plain(&xdrs, get());
+        xdr_destroy(&xdrs);
+        return ok;
+    }
+    void Release() {
+        xdr_free(plain, static_cast<char *>(get()));
+        memset(get(), 0, bytes.size());
+    }
+    std::vector<char> bytes;
+    xdrproc_t plain;
+};
+
+Bytes Encode(xdrproc_t plain, void *record) {
+    Bytes buffer(1 << 20);
+    XDR xdrs;
+    xdrmem_create(&xdrs, buffer.data(), static_cast<u_int>(buffer.size()), XDR_ENCODE);
+    bool ok = plain(&xdrs, record);
+    buffer.resize(ok ? xdr_getpos(&xdrs) : 0);
+    xdr_destroy(&xdrs);
+    EXPECT_TRUE(ok) << "encoding failed";
+    return buffer;
+}
+
+std::vector<const ZqSchemaSample *> SamplesOf(const char *record) {
+    std::vector<const ZqSchemaSample *> found;
+    for (const ZqSchemaSample &s : kSchemaSamples)
+        if (strcmp(s.record, record) == 0) found.push_back(&s);
+    return found;
+}
+
+bool AllZero(const char *p, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+const ZqConvRow *FindConverter(const char *name) {
+    for (const ZqConvRow &row : kGeneratedConverters)
+        if (strcmp(row.name, name) == 0) return &row;
+    return nullptr;
+}
+
+// Convert a populated source record, send the destination through its form's plain routine and
+// back, and put the members both forms carry back into the source: the source then encodes as it
+// did before. New members of the destination are zero; nothing is allocated.
+TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestinationForm) {
+    ASSERT_GT(std::size(kGeneratedConverters), 0u);
+    for (const ZqConvRow &row : kGeneratedConverters) {
+        std::vector<const ZqSchemaSample *> samples = SamplesOf(row.src);
+        ASSERT_FALSE(samples.empty()) << row.name << ": no sample of " << row.src;
+        for (const ZqSchemaSample *sample : samples) {
+            SCOPED_TRACE(std::string(row.name) + " over " + sample->label);
+            Record src(row.srcSize, row.srcPlain);
+            ASSERT_TRUE(src.Decode(sample->bytes, sample->length));
+            Bytes before = Encode(row.srcPlain, src.get());
+            Record dst(row.dstSize, row.dstPlain);
+            memset(dst.get(), 0x5a, row.dstSize);  // new members must be written, not assumed
+            ZQRecordFailAllocation(1);
+            int result = row.fn(src.get(), dst.get());
+            EXPECT_FALSE(ZQRecordFailureFired()) << "a sharing converter allocated";
+            ZQRecordFailAllocation(0);
+            ZqQualifierStruct8 query;  // a merge's match query, set aside for the retry
+            bool queryAside = false;
+            if (result == 288) {  // the merge whose query the older form cannot carry
+                ASSERT_STREQ(row.name, "V18ToV12ZqMergeEntryIn");
+                auto *merge = static_cast<ZqMergeEntry18In *>(src.get());
+                query = merge->query;
+                memset(&merge->query, 0, sizeof merge->query);
+                queryAside = true;
+                before = Encode(row.srcPlain, src.get());
+                result = row.fn(src.get(), dst.get());
+            }
+            ASSERT_EQ(result, 0);
+            for (unsigned i = 0; i < row.addedCount; i++)
+                EXPECT_TRUE(AllZero(dst.bytes.data() + row.added[i].dstOffset, row.added[i].size))
+                    << row.added[i].name << " is not zero";
+            // The destination shares the source's storage: encode it, then decode a copy of its own.
+            Bytes image = Encode(row.dstPlain, dst.get());
+            memset(dst.get(), 0, row.dstSize);
+            ASSERT_TRUE(dst.Decode(reinterpret_cast<const unsigned char *>(image.data()),
+                                   static_cast<unsigned>(image.size())));
+            // Swap the decoded shared members into the source, compare, and swap back so that
+            // each record releases what it decoded.
+            for (unsigned i = 0; i < row.sharedCount; i++) {
+                const ZqConvMember &m = row.shared[i];
+                std::vector<char> keep(src.bytes.begin() + m.srcOffset,
+                                       src.bytes.begin() + m.srcOffset + m.size);
+                memcpy(src.bytes.data() + m.srcOffset, dst.bytes.data() + m.dstOffset, m.size);
+                memcpy(dst.bytes.data() + m.dstOffset, keep.data(), m.size);
+            }
+            EXPECT_EQ(Encode(row.srcPlain, src.get()), before);
+            if (queryAside) static_cast<ZqMergeEntry18In *>(src.get())->query = query;
+            for (unsigned i = 0; i < row.sharedCount; i++) {
+                const ZqConvMember &m = row.shared[i];
+                std::vector<char> keep(src.bytes.begin() + m.srcOffset,
+                                       src.bytes.begin() + m.srcOffset + m.size);
+                memcpy(src.bytes.data() + m.srcOffset, dst.bytes.data() + m.dstOffset, m.size);
+                memcpy(dst.bytes.data() + m.dstOffset, keep.data(), m.size);
+            }
+        }
+    }
+}
+
+// A merge with a match query is refused for a server before version 18 rather than sent as a plain
+// merge; without a query it converts, and its reverse gives the newer form an empty query.
+TEST(GeneratedConverters, MergeWithAQueryIsRefusedBelowVersion18) {
+    const ZqConvRow *down = FindConverter("V18ToV12ZqMergeEntryIn");
+    ASSERT_NE(down, nullptr);
+    ZqMergeEntry18In src;
+    memset(&src, 0, sizeof src);
+    char schema[] = "HPD:Help Desk";
+    src.schema = schema;
+    src.mergeType = 3;
+    src.multiMatchOption = 1;
+    ZqMergeEntry12In dst;
+    memset(&dst, 0, sizeof dst);
+    src.query.operation = 1;  // any qualifier at all
+    EXPECT_EQ(V18ToV12ZqMergeEntryIn(&src, &dst), 288);
+    src.query.operation = 0;
+    ASSERT_EQ(V18ToV12ZqMergeEntryIn(&src, &dst), 0);
+    EXPECT_EQ(dst.schema, schema);  // shared, not copied
+    EXPECT_EQ(dst.mergeType, 3u);
+
+    ZqMergeEntry18In up;
+    memset(&up, 0x5a, sizeof up);
+    ASSERT_EQ(V12ToV18ZqMergeEntryIn(&dst, &up), 0);
+    EXPECT_EQ(up.query.operation, 0u);
+    EXPECT_EQ(up.multiMatchOption, 0u);
+    EXPECT_EQ(up.schema, schema);
+}
+
+// Every reset hands back exactly the members it lists, pointer for pointer, into a cleared older
+// record, leaves the rest of it alone, writes nothing for a NULL source and leaves the source as
+// it was.
+TEST(GeneratedResets, EveryResetHandsBackTheSharedMembersOnly) {
+    ASSERT_GT(std::size(kGeneratedResets), 0u);
+    for (const ZqResetRow &row : kGeneratedResets) {
+        std::vector<const ZqSchemaSample *> samples = SamplesOf(row.src);
+        ASSERT_FALSE(samples.empty()) << row.name << ": no sample of " << row.src;
+        SCOPED_TRACE(row.name);
+        Record src(row.srcSize, row.srcPlain);
+        ASSERT_TRUE(src.Decode(samples[0]->bytes, samples[0]->length));
+        std::vector<char> srcBefore = src.bytes;
+        std::vector<char> dst(row.dstSize, 0);
+        std::vector<char> expected(row.dstSize, 0);
+        for (unsigned i = 0; i < row.copyCount; i++)
+            memcpy(expected.data() + row.copies[i].dstOffset,
+                   src.bytes.data() + row.copies[i].srcOffset, row.copies[i].size);
+        auto call = [&](void *source) {
+            if (row.sourceFirst)
+                row.fn(source, dst.data());
+            else
+                row.fn(dst.data(), source);
+        };
+        call(nullptr);
+        EXPECT_TRUE(AllZero(dst.data(), dst.size())) << "wrote with a NULL source";
+        call(src.get());
+        EXPECT_EQ(dst, expected);
+        EXPECT_EQ(src.bytes, srcBefore);
+        // The shared storage is released once, through the newer record.
+    }
+}
+
+// The reset of the newest CreateSchema keeps the archive record (another form) and the
+// association in the newer record, and hands back the plain integers too.
+TEST(GeneratedResets, CreateSchemaKeepsWhatOnlyTheNewerFormHolds) {
+    ZqCreateSchema21In src;
+    memset(&src, 0, sizeof src);
+    char help[] = "help";
+    src.helpText = help;
+    src.archiveInfo.enable = 1;
+    ZqCreateSchema15In dst;
+    memset(&dst, 0x11, sizeof dst);
+    ZqCreateSchema15In before = dst;
+    ResetV20ZqCreateSchemaIn(&dst, &src);
+    EXPECT_EQ(dst.helpText, help);
+    EXPECT_EQ(memcmp(&dst.archiveInfo, &before.archiveInfo, sizeof dst.archiveInfo), 0);
+}
+
+// Every clean on a populated record releases the members it lists and nothing else, without a
+// session: the rest, released through the plain routine with the cleaned members cleared, leaves
+// no block behind and frees none twice (checked by the sanitizers). A second clean and a clean of
+// an empty record release nothing and answer 0.
+TEST(GeneratedCleans, EveryCleanReleasesItsMembersOnPopulatedRecords) {
+    ASSERT_GT(std::size(kGeneratedCleans), 0u);
+    for (const ZqCleanRow &row : kGeneratedCleans) {
+        std::vector<const ZqSchemaSample *> samples = SamplesOf(row.record);
+        ASSERT_FALSE(samples.empty()) << row.name << ": no sample of " << row.record;
+        for (const ZqSchemaSample *sample : samples) {
+            SCOPED_TRACE(std::string(row.name) + " over " + sample->label);
+            Record rec(row.size, row.plain);
+            ASSERT_TRUE(rec.Decode(sample->bytes, sample->length));
+            std::vector<char> before = rec.bytes;
+            ASSERT_EQ(row.fn(rec.get()), 0);
+            // Members not released are untouched.
+            std::vector<char> after = rec.bytes;
+            for (unsigned i = 0; i < row.releaseCount; i++) {
+                const ZqConvMember &m = row.releases[i];
+                memset(before.data() + m.srcOffset, 0, m.size);
+                memset(after.data() + m.srcOffset, 0, m.size);
+            }
+            EXPECT_EQ(after, before);
+            ASSERT_EQ(row.fn(rec.get()), 0);  // again: nothing left to release
+            for (unsigned i = 0; i < row.releaseCount; i++)
+                memset(rec.bytes.data() + row.releases[i].srcOffset, 0, row.releases[i].size);
+            rec.Release();
+        }
+        std::vector<char> empty(row.size, 0);
+        EXPECT_EQ(row.fn(empty.data()), 0);
+        EXPECT_TRUE(AllZero(empty.data(), empty.size()));
+    }
+}
+
+}  // namespace
