@@ -36,6 +36,9 @@ OLDEST = 10  # the first hop generated here is 10-11
 NEWEST = 21
 
 
+INTEGERS = {"int", "u_int", "bool"}
+
+
 class ConverterError(Exception):
     """A member pair the tables do not decide, or a table row that names nothing."""
 
@@ -72,6 +75,8 @@ NESTED: dict[tuple[str, str], str | Pending] = {
 HAND_WRITTEN: dict[str, str] = {
     "V12ToV18ZqVerifyUserOut": "hand-written with the hop's other hand converters",
     "V18ToV12ZqVerifyUserOut": "hand-written with the hop's other hand converters",
+    "V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn": "the multi-form query converters, by hand",
+    "V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn": "the multi-form query converters, by hand",
     "V14ToV18ZqBeginTransactionOut": "belongs to the transaction calls, not to these hops",
     "V18ToV14ZqBeginTransactionOut": "belongs to the transaction calls, not to these hops",
 }
@@ -176,8 +181,10 @@ class Layouts:
                     result = self.equal_members(ra.default, rb.default)
             elif ra.kind == "enum":
                 result = True
-        elif ra is None and rb is None:
-            result = SCALARS.get(a, (a,))[0] == SCALARS.get(b, (b,))[0]
+        elif ra is None and rb is None and a in SCALARS and b in SCALARS:
+            # Scalars of one size (a signed and an unsigned mask) are copied bit for bit.
+            result = SCALARS[a][1] == SCALARS[b][1] and SCALARS[a][0] in INTEGERS \
+                and SCALARS[b][0] in INTEGERS
         self._equal[key] = result
         return result
 
