@@ -251,6 +251,33 @@ int V11ToV12ZqWorkflowLockStruct(const ZqWorkflowLockStruct *src, ZqWorkflowLock
 int V12ToV11ZqWorkflowLockStruct(const ZqWorkflowLockStruct12 *src, ZqWorkflowLockStruct *dst);
 int VToZqTextStringList(const ZqNameList *src, ZqTextStringList *dst); /* 300 when out of memory */
 
+/* Versions 14 to 21. The destination shares with the source what the older converters moved
+ * (lists of forms that differ only on the wire, name lists of groups, control records and status
+ * lists, archive queries): the source is never cleared and the shared storage is released with
+ * the source only. Group and archive lists own just their element arrays (300 when one cannot
+ * be allocated); overlaid records their copied names. New members get their defaults: a group
+ * overlay of -1, or -2 below protocol 18; masks by object type; archive age field 6. */
+int V15ToV14ZqFieldLimitList(const ZqFieldLimitList15 *src, ZqFieldLimitList14 *dst);
+int V14ToV15ZqFieldLimitList(const ZqFieldLimitList14 *src, ZqFieldLimitList15 *dst);
+int V15ToV14ZqAccessNameList(const ZqAccessNameList15 *src, ZqAccessNameList *dst);
+int V14ToV15ZqAccessNameList(const ZqAccessNameList *src, ZqAccessNameList15 *dst);
+int V15ToV8ZqNameList(const ZqNameList15 *src, ZqNameList8 *dst);
+int V8ToV15ZqNameList(const ZqNameList8 *src, ZqNameList15 *dst);
+int V15ToV14ZqCreateMultipleFieldsIn(const ZqCreateMultipleFields15In *src,
+                                     ZqCreateMultipleFields14In *dst);
+int V12ToV18ZqVerifyUserOut(const ZqVerifyUser12Out *src, ZqVerifyUser18Out *dst);
+int V18ToV12ZqVerifyUserOut(const ZqVerifyUser18Out *src, ZqVerifyUser12Out *dst);
+int V15ToV20ZqGroupInfoList(const ZqGroupInfoList15 *src, ZqGroupInfoList20 *dst);
+int V20ToV15ZqGroupInfoList(const ZqGroupInfoList20 *src, ZqGroupInfoList15 *dst);
+int V20ToV17ZqOverlaidStruct(const ZqOverlaidStruct20 *src, ZqOverlaidStruct17 *dst);
+int V17ToV20ZqOverlaidStruct(const ZqOverlaidStruct17 *src, ZqOverlaidStruct20 *dst);
+int V15ToV21ZqArchiveInfoStruct(const ZqArchiveInfoStruct *src, ZqArchiveInfoStruct21 *dst);
+int V21ToV15ZqArchiveInfoStruct(const ZqArchiveInfoStruct21 *src, ZqArchiveInfoStruct *dst);
+int V15ToV21ZqArchiveInfoList(const ZqArchiveInfoList *src, ZqArchiveInfoList21 *dst);
+int V21ToV15ZqArchiveInfoList(const ZqArchiveInfoList21 *src, ZqArchiveInfoList *dst);
+int V15ToV12ZqControlStruct(const ZqControlStruct12 *src, ZqControlStruct12 *dst);
+int V15ToV12ZqNameListAndTimeIn(const ZqNameListAndTime15In *src, ZqNameListAndTime12In *dst);
+
 /* Lists of entries, references, containers, struct items, users and groups between their
  * forms of protocol 7 (9 for users and groups) and the later forms. Entry-list elements share
  * their ids and descriptions with the source (going down the description is a new 128-byte

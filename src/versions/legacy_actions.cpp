@@ -14,33 +14,6 @@ using namespace zqlegacy;
 
 namespace {
 
-template <class T>
-xdrproc_t Of();
-#define ZQ_ACTION_FORM(T) \
-    template <>           \
-    xdrproc_t Of<T>() { return Proc(xdr_##T); }
-ZQ_ACTION_FORM(ZqFieldAssignStruct4)
-ZQ_ACTION_FORM(ZqFieldAssignStruct8)
-ZQ_ACTION_FORM(ZqFieldCharacteristics4)
-ZQ_ACTION_FORM(ZqFieldCharacteristics8)
-ZQ_ACTION_FORM(ZqPushFieldsStruct6)
-ZQ_ACTION_FORM(ZqPushFieldsStruct8)
-ZQ_ACTION_FORM(ZqOpenDlgStruct6)
-ZQ_ACTION_FORM(ZqOpenDlgStruct8)
-ZQ_ACTION_FORM(ZqFilterActionNotify4)
-ZQ_ACTION_FORM(ZqFilterActionNotify8)
-ZQ_ACTION_FORM(ZqActiveLinkActionStruct6)
-ZQ_ACTION_FORM(ZqActiveLinkActionStruct8)
-ZQ_ACTION_FORM(ZqFilterActionStruct6)
-ZQ_ACTION_FORM(ZqFilterActionStruct8)
-#undef ZQ_ACTION_FORM
-
-template <class D>
-int Done(D &d, int rc) {
-    if (rc != 0) Release(Of<D>(), &d);
-    return rc;
-}
-
 int Text(char **dst, const char *src) { return DupString(dst, src, kNoMemory); }
 
 int Assign(const ZqAssignStruct4 &s, ZqAssignStruct8 &d) { return V4ToV8AssignStruct(&s, &d); }
@@ -63,27 +36,13 @@ template <class SE, class DE, class Conv>
 int Rebuilt(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv) {
     return CopyArray(
         dstLen, dstVal, srcLen, srcVal, [&conv](DE *n, const SE *e) { return conv(*e, *n); },
-        Of<DE>(), kNoMemory);
+        RoutineOf(static_cast<const DE *>(nullptr)), kNoMemory);
 }
 
 // A shallow list: elements share with the source, so a failure frees the array only.
 template <class SE, class DE, class Conv>
 int Shallow(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv) {
-    *dstLen = 0;
-    *dstVal = nullptr;
-    if (srcLen == 0 || srcVal == nullptr) return 0;
-    DE *array = static_cast<DE *>(ZQRecordCalloc(srcLen, sizeof(DE)));
-    if (array == nullptr) return kNoMemory;
-    for (u_int i = 0; i < srcLen; ++i) {
-        int rc = conv(srcVal[i], array[i]);
-        if (rc != 0) {
-            ZQRecordFree(array);
-            return rc;
-        }
-    }
-    *dstVal = array;
-    *dstLen = srcLen;
-    return 0;
+    return SharingArray(srcLen, srcVal, dstLen, dstVal, conv, [](DE &) {});
 }
 
 // ---- Rebuilt parts (6 and 8).
@@ -91,7 +50,7 @@ int Shallow(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv con
 template <class S, class D>
 int FieldAssign(const S &s, D &d) {
     d.fieldId = s.fieldId;
-    return Done(d, Assign(s.assignment, d.assignment));
+    return Finish(d, Assign(s.assignment, d.assignment));
 }
 
 int FieldAssigns(const ZqFieldAssignList4 &s, ZqFieldAssignList8 &d) {
@@ -121,14 +80,14 @@ int Characteristics(const S &s, D &d) {
             rc = Text(&d.charMenu, s.charMenu);
         }
     }
-    return Done(d, rc);
+    return Finish(d, rc);
 }
 
 template <class S, class D>
 int PushField(const S &s, D &d) {
     int rc = AssignField(s.field, d.field);
     if (rc == 0) rc = Assign(s.assign, d.assign);
-    return Done(d, rc);
+    return Finish(d, rc);
 }
 
 int PushFields(const ZqPushFieldsList6 &s, ZqPushFieldsList8 &d) {
@@ -158,7 +117,7 @@ int OpenDlg(const S &s, D &d) {
         if (rc == 0) rc = Text(&d.reportString, "");
         if (rc == 0) rc = Text(&d.msg.messageText, "");
     }
-    return Done(d, rc);
+    return Finish(d, rc);
 }
 
 template <class S, class D>
@@ -199,7 +158,7 @@ int Notify(const S &s, D &d) {
                             s.fieldIdList.ZqInternalIdList_len, s.fieldIdList.ZqInternalIdList_val)
                  ? kNoMemory
                  : 0;
-    return Done(d, rc);
+    return Finish(d, rc);
 }
 
 // ---- Rebuilt actions.
@@ -239,7 +198,7 @@ int ActiveLink(const S &s, D &d) {
     case 17: du.gotoAction = su.gotoAction; break;
     default: break;
     }
-    return Done(d, rc);
+    return Finish(d, rc);
 }
 
 // Going down the guide actions (9 to 11), which the old form lacks, become no action.
@@ -268,7 +227,7 @@ int Filter(const S &s, D &d) {
         [[fallthrough]];
     default: rc = ZQ_CONV_BAD_TAG; break;
     }
-    return Done(d, rc);
+    return Finish(d, rc);
 }
 
 // ---- Shallow steps (8, 9 and 10): members by value, pointers shared.
@@ -292,35 +251,41 @@ void GuideShared(const S &s, D &d) {
     d.guideMode = s.guideMode;
 }
 
+// The active-link members versions 8 and 10 hold alike, by value.
+template <class SU, class DU>
+bool CommonActiveLink(u_int action, const SU &su, DU &du) {
+    switch (action) {
+    case 1: du.macro = su.macro; return true;
+    case 3: du.process = su.process; return true;
+    case 4: du.message = su.message; return true;
+    case 6: du.dde = su.dde; return true;
+    case 8: du.sqlCommand = su.sqlCommand; return true;
+    case 9: du.automation = su.automation; return true;
+    case 10: du.openDlg = su.openDlg; return true;
+    case 12: du.closeWnd = su.closeWnd; return true;  // both forms hold closeAll
+    case 13:
+        GuideShared(su.callGuide, du.callGuide);
+        du.callGuide.guideTableId = su.callGuide.guideTableId;
+        return true;
+    case 14: du.exitGuide = su.exitGuide; return true;
+    case 15: du.gotoGuide = su.gotoGuide; return true;
+    case 16: du.wait = su.wait; return true;
+    case 17: du.gotoAction = su.gotoAction; return true;
+    default: return false;
+    }
+}
+
 int AL8To10(const ZqActiveLinkActionStruct8 &s, ZqActiveLinkActionStruct10 &d) {
     d.action = s.action;
     const auto &su = s.ZqActiveLinkActionStruct8_u;
     auto &du = d.ZqActiveLinkActionStruct10_u;
+    if (CommonActiveLink(s.action, su, du)) return 0;
+    const auto &c = su.characteristics;
     switch (s.action) {
-    case 1: du.macro = su.macro; break;
     case 2: du.setFields.fieldList = su.fieldList; break;
-    case 3: du.process = su.process; break;
-    case 4: du.message = su.message; break;
-    case 5: {
-        const auto &c = su.characteristics;
-        du.characteristics = {0, c.fieldId, c.charMenu, c.props, c.focus, c.accessOption};
-        break;
-    }
-    case 6: du.dde = su.dde; break;
+    case 5: du.characteristics = {0, c.fieldId, c.charMenu, c.props, c.focus, c.accessOption}; break;
     case 7: du.pushFields.pushFieldsList = su.pushFieldsList; break;
-    case 8: du.sqlCommand = su.sqlCommand; break;
-    case 9: du.automation = su.automation; break;
-    case 10: du.openDlg = su.openDlg; break;
-    case 12: du.closeWnd = su.closeWnd; break;  // both forms hold closeAll
-    case 13:
-        GuideShared(su.callGuide, du.callGuide);
-        du.callGuide.guideTableId = su.callGuide.guideTableId;
-        break;
-    case 14: du.exitGuide = su.exitGuide; break;
-    case 15: du.gotoGuide = su.gotoGuide; break;
-    case 16: du.wait = su.wait; break;
-    case 17: du.gotoAction = su.gotoAction; break;
-    default: break;
+    default: break;  // carries its number only
     }
     return 0;
 }
@@ -331,30 +296,12 @@ int AL10To8(const ZqActiveLinkActionStruct10 &s, ZqActiveLinkActionStruct8 &d) {
     d.action = s.action;
     const auto &su = s.ZqActiveLinkActionStruct10_u;
     auto &du = d.ZqActiveLinkActionStruct8_u;
+    if (CommonActiveLink(s.action, su, du)) return 0;
+    const auto &c = su.characteristics;
     switch (s.action) {
-    case 1: du.macro = su.macro; break;
     case 2: du.fieldList = su.setFields.fieldList; break;
-    case 3: du.process = su.process; break;
-    case 4: du.message = su.message; break;
-    case 5: {
-        const auto &c = su.characteristics;
-        du.characteristics = {c.fieldId, c.charMenu, c.props, c.focus, c.accessOption};
-        break;
-    }
-    case 6: du.dde = su.dde; break;
+    case 5: du.characteristics = {c.fieldId, c.charMenu, c.props, c.focus, c.accessOption}; break;
     case 7: du.pushFieldsList = su.pushFields.pushFieldsList; break;
-    case 8: du.sqlCommand = su.sqlCommand; break;
-    case 9: du.automation = su.automation; break;
-    case 10: du.openDlg = su.openDlg; break;
-    case 12: du.closeWnd = su.closeWnd; break;  // both forms hold closeAll
-    case 13:
-        GuideShared(su.callGuide, du.callGuide);
-        du.callGuide.guideTableId = su.callGuide.guideTableId;
-        break;
-    case 14: du.exitGuide = su.exitGuide; break;
-    case 15: du.gotoGuide = su.gotoGuide; break;
-    case 16: du.wait = su.wait; break;
-    case 17: du.gotoAction = su.gotoAction; break;
     default: break;
     }
     return 0;
@@ -376,10 +323,16 @@ bool CommonFilter(u_int action, const SU &su, DU &du) {
     }
 }
 
-int F8To9(const ZqFilterActionStruct8 &s, ZqFilterActionStruct9 &d) {
+inline auto &U(const ZqFilterActionStruct9 &a) { return a.ZqFilterActionStruct9_u; }
+inline auto &U(ZqFilterActionStruct9 &a) { return a.ZqFilterActionStruct9_u; }
+
+// Filters between versions 8 and 9, both ways: going down the notify behaviour, permission and
+// advanced settings of version 9 are dropped, going up they are zero.
+template <class S, class D>
+int Filter89(const S &s, D &d) {
     d.action = s.action;
-    const auto &su = s.ZqFilterActionStruct8_u;
-    auto &du = d.ZqFilterActionStruct9_u;
+    const auto &su = U(s);
+    auto &du = U(d);
     if (CommonFilter(s.action, su, du)) return 0;
     switch (s.action) {
     case 1: NotifyShared(su.notify, du.notify); return 0;
@@ -390,20 +343,8 @@ int F8To9(const ZqFilterActionStruct8 &s, ZqFilterActionStruct9 &d) {
     }
 }
 
-// The notify behaviour, permission and advanced settings of version 9 are dropped.
-int F9To8(const ZqFilterActionStruct9 &s, ZqFilterActionStruct8 &d) {
-    d.action = s.action;
-    const auto &su = s.ZqFilterActionStruct9_u;
-    auto &du = d.ZqFilterActionStruct8_u;
-    if (CommonFilter(s.action, su, du)) return 0;
-    switch (s.action) {
-    case 1: NotifyShared(su.notify, du.notify); return 0;
-    case 4: du.fieldList = su.fieldList; return 0;
-    case 6: du.pushFieldsList = su.pushFieldsList; return 0;
-    case 9: du.callGuide = su.callGuide; return 0;
-    default: memset(&d, 0, sizeof d); return ZQ_CONV_BAD_TAG;
-    }
-}
+int F8To9(const ZqFilterActionStruct8 &s, ZqFilterActionStruct9 &d) { return Filter89(s, d); }
+int F9To8(const ZqFilterActionStruct9 &s, ZqFilterActionStruct8 &d) { return Filter89(s, d); }
 
 int F9To10(const ZqFilterActionStruct9 &s, ZqFilterActionStruct10 &d) {
     d.action = s.action;
@@ -440,10 +381,6 @@ int F10To9(const ZqFilterActionStruct10 &s, ZqFilterActionStruct9 &d) {
 
 extern "C" {
 
-#define ZQ_ACTION_CONVERTER(name, S, D, body)                           \
-    int name(const S *src, D *dst) {                                    \
-        return Entry(src, dst, [](const S &s, D &d) { return body; }); \
-    }
 #define ZQ_ACTION_LIST(name, SL, DL, kind, elem)                                            \
     int name(const SL *src, DL *dst) {                                                      \
         return Entry(src, dst, [](const SL &s, DL &d) {                                     \
@@ -452,38 +389,38 @@ extern "C" {
         });                                                                                 \
     }
 
-ZQ_ACTION_CONVERTER(V4ToV8FieldAssignStruct, ZqFieldAssignStruct4, ZqFieldAssignStruct8, FieldAssign(s, d))
-ZQ_ACTION_CONVERTER(V8ToV4FieldAssignStruct, ZqFieldAssignStruct8, ZqFieldAssignStruct4, FieldAssign(s, d))
-ZQ_ACTION_CONVERTER(V4ToV8FieldAssignList, ZqFieldAssignList4, ZqFieldAssignList8, FieldAssigns(s, d))
-ZQ_ACTION_CONVERTER(V8ToV4FieldAssignList, ZqFieldAssignList8, ZqFieldAssignList4, FieldAssigns(s, d))
-ZQ_ACTION_CONVERTER(V4ToV8FieldCharacteristics, ZqFieldCharacteristics4, ZqFieldCharacteristics8,
+ZQ_CONVERTER(V4ToV8FieldAssignStruct, ZqFieldAssignStruct4, ZqFieldAssignStruct8, FieldAssign(s, d))
+ZQ_CONVERTER(V8ToV4FieldAssignStruct, ZqFieldAssignStruct8, ZqFieldAssignStruct4, FieldAssign(s, d))
+ZQ_CONVERTER(V4ToV8FieldAssignList, ZqFieldAssignList4, ZqFieldAssignList8, FieldAssigns(s, d))
+ZQ_CONVERTER(V8ToV4FieldAssignList, ZqFieldAssignList8, ZqFieldAssignList4, FieldAssigns(s, d))
+ZQ_CONVERTER(V4ToV8FieldCharacteristics, ZqFieldCharacteristics4, ZqFieldCharacteristics8,
                     Characteristics(s, d))
-ZQ_ACTION_CONVERTER(V8ToV4FieldCharacteristics, ZqFieldCharacteristics8, ZqFieldCharacteristics4,
+ZQ_CONVERTER(V8ToV4FieldCharacteristics, ZqFieldCharacteristics8, ZqFieldCharacteristics4,
                     Characteristics(s, d))
-ZQ_ACTION_CONVERTER(V6ToV8PushFieldsStruct, ZqPushFieldsStruct6, ZqPushFieldsStruct8, PushField(s, d))
-ZQ_ACTION_CONVERTER(V8ToV6PushFieldsStruct, ZqPushFieldsStruct8, ZqPushFieldsStruct6, PushField(s, d))
-ZQ_ACTION_CONVERTER(V6ToV8PushFieldsList, ZqPushFieldsList6, ZqPushFieldsList8, PushFields(s, d))
-ZQ_ACTION_CONVERTER(V8ToV6PushFieldsList, ZqPushFieldsList8, ZqPushFieldsList6, PushFields(s, d))
-ZQ_ACTION_CONVERTER(V6ToV8OpenDlgStruct, ZqOpenDlgStruct6, ZqOpenDlgStruct8, OpenDlg(s, d))
-ZQ_ACTION_CONVERTER(V8ToV6OpenDlgStruct, ZqOpenDlgStruct8, ZqOpenDlgStruct6, OpenDlg(s, d))
-ZQ_ACTION_CONVERTER(V6ToV8CallGuideStruct, ZqCallGuideStruct6, ZqCallGuideStruct8, CallGuide(s, d))
-ZQ_ACTION_CONVERTER(V8ToV6CallGuideStruct, ZqCallGuideStruct8, ZqCallGuideStruct6, CallGuide(s, d))
-ZQ_ACTION_CONVERTER(V4ToV8FilterActionNotify, ZqFilterActionNotify4, ZqFilterActionNotify8, Notify(s, d))
-ZQ_ACTION_CONVERTER(V8ToV4FilterActionNotify, ZqFilterActionNotify8, ZqFilterActionNotify4, Notify(s, d))
-ZQ_ACTION_CONVERTER(V6ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct6, ZqActiveLinkActionStruct8,
+ZQ_CONVERTER(V6ToV8PushFieldsStruct, ZqPushFieldsStruct6, ZqPushFieldsStruct8, PushField(s, d))
+ZQ_CONVERTER(V8ToV6PushFieldsStruct, ZqPushFieldsStruct8, ZqPushFieldsStruct6, PushField(s, d))
+ZQ_CONVERTER(V6ToV8PushFieldsList, ZqPushFieldsList6, ZqPushFieldsList8, PushFields(s, d))
+ZQ_CONVERTER(V8ToV6PushFieldsList, ZqPushFieldsList8, ZqPushFieldsList6, PushFields(s, d))
+ZQ_CONVERTER(V6ToV8OpenDlgStruct, ZqOpenDlgStruct6, ZqOpenDlgStruct8, OpenDlg(s, d))
+ZQ_CONVERTER(V8ToV6OpenDlgStruct, ZqOpenDlgStruct8, ZqOpenDlgStruct6, OpenDlg(s, d))
+ZQ_CONVERTER(V6ToV8CallGuideStruct, ZqCallGuideStruct6, ZqCallGuideStruct8, CallGuide(s, d))
+ZQ_CONVERTER(V8ToV6CallGuideStruct, ZqCallGuideStruct8, ZqCallGuideStruct6, CallGuide(s, d))
+ZQ_CONVERTER(V4ToV8FilterActionNotify, ZqFilterActionNotify4, ZqFilterActionNotify8, Notify(s, d))
+ZQ_CONVERTER(V8ToV4FilterActionNotify, ZqFilterActionNotify8, ZqFilterActionNotify4, Notify(s, d))
+ZQ_CONVERTER(V6ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct6, ZqActiveLinkActionStruct8,
                     ActiveLink(s, d))
-ZQ_ACTION_CONVERTER(V8ToV6ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct6,
+ZQ_CONVERTER(V8ToV6ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct6,
                     ActiveLink(s, d))
-ZQ_ACTION_CONVERTER(V6ToV8FilterActionStruct, ZqFilterActionStruct6, ZqFilterActionStruct8, Filter(s, d))
-ZQ_ACTION_CONVERTER(V8ToV6FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct6, Filter(s, d))
-ZQ_ACTION_CONVERTER(V8ToV10ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct10,
+ZQ_CONVERTER(V6ToV8FilterActionStruct, ZqFilterActionStruct6, ZqFilterActionStruct8, Filter(s, d))
+ZQ_CONVERTER(V8ToV6FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct6, Filter(s, d))
+ZQ_CONVERTER(V8ToV10ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct10,
                     AL8To10(s, d))
-ZQ_ACTION_CONVERTER(V10ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct10, ZqActiveLinkActionStruct8,
+ZQ_CONVERTER(V10ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct10, ZqActiveLinkActionStruct8,
                     AL10To8(s, d))
-ZQ_ACTION_CONVERTER(V8ToV9FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct9, F8To9(s, d))
-ZQ_ACTION_CONVERTER(V9ToV8FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct8, F9To8(s, d))
-ZQ_ACTION_CONVERTER(V9ToV10FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct10, F9To10(s, d))
-ZQ_ACTION_CONVERTER(V10ToV9FilterActionStruct, ZqFilterActionStruct10, ZqFilterActionStruct9, F10To9(s, d))
+ZQ_CONVERTER(V8ToV9FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct9, F8To9(s, d))
+ZQ_CONVERTER(V9ToV8FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct8, F9To8(s, d))
+ZQ_CONVERTER(V9ToV10FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct10, F9To10(s, d))
+ZQ_CONVERTER(V10ToV9FilterActionStruct, ZqFilterActionStruct10, ZqFilterActionStruct9, F10To9(s, d))
 
 ZQ_ACTION_LIST(V6ToV8ActiveLinkActionList, ZqActiveLinkActionList6, ZqActiveLinkActionList8, Rebuilt,
                ActiveLink)
@@ -500,7 +437,6 @@ ZQ_ACTION_LIST(V9ToV8FilterActionList, ZqFilterActionList9, ZqFilterActionList8,
 ZQ_ACTION_LIST(V9ToV10FilterActionList, ZqFilterActionList9, ZqFilterActionList10, Shallow, F9To10)
 ZQ_ACTION_LIST(V10ToV9FilterActionList, ZqFilterActionList10, ZqFilterActionList9, Shallow, F10To9)
 #undef ZQ_ACTION_LIST
-#undef ZQ_ACTION_CONVERTER
 
 // A list of shallow lists: the outer array and each inner array are the destination's own.
 int V10ToV9ActiveLinkActionListList(const ZqActiveLinkActionListList10 *src,

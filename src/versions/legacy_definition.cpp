@@ -300,72 +300,67 @@ int EmptyOnFailure(D &d, int rc) {
 
 extern "C" {
 
-#define ZQ_DEFINITION_CONVERTER(name, S, D, body)                       \
-    int name(const S *src, D *dst) {                                    \
-        return Entry(src, dst, [](const S &s, D &d) { return body; }); \
-    }
 
-ZQ_DEFINITION_CONVERTER(V1ToV8JoinSchema, ZqJoinSchema, ZqJoinSchema8, Join(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV1JoinSchema, ZqJoinSchema8, ZqJoinSchema, Join(s, d))
-ZQ_DEFINITION_CONVERTER(V1ToV8ViewSchema, ZqViewSchema, ZqViewSchema8, View(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV1ViewSchema, ZqViewSchema8, ZqViewSchema, View(s, d))
-ZQ_DEFINITION_CONVERTER(V2ToV8CharMenuUnion, ZqCharMenuUnion2, ZqCharMenuUnion8, MenuUnion(s, d, 0))
-ZQ_DEFINITION_CONVERTER(V8ToV2CharMenuUnion, ZqCharMenuUnion8, ZqCharMenuUnion2, MenuUnion(s, d, 0))
-ZQ_DEFINITION_CONVERTER(V1ToV8CharMenuItemStruct, ZqCharMenuItemStruct, ZqCharMenuItemStruct8,
+ZQ_CONVERTER(V1ToV8JoinSchema, ZqJoinSchema, ZqJoinSchema8, Join(s, d))
+ZQ_CONVERTER(V8ToV1JoinSchema, ZqJoinSchema8, ZqJoinSchema, Join(s, d))
+ZQ_CONVERTER(V1ToV8ViewSchema, ZqViewSchema, ZqViewSchema8, View(s, d))
+ZQ_CONVERTER(V8ToV1ViewSchema, ZqViewSchema8, ZqViewSchema, View(s, d))
+ZQ_CONVERTER(V2ToV8CharMenuUnion, ZqCharMenuUnion2, ZqCharMenuUnion8, MenuUnion(s, d, 0))
+ZQ_CONVERTER(V8ToV2CharMenuUnion, ZqCharMenuUnion8, ZqCharMenuUnion2, MenuUnion(s, d, 0))
+ZQ_CONVERTER(V1ToV8CharMenuItemStruct, ZqCharMenuItemStruct, ZqCharMenuItemStruct8,
                         MenuItem(s, d, 0))
-ZQ_DEFINITION_CONVERTER(V8ToV1CharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct,
+ZQ_CONVERTER(V8ToV1CharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct,
                         MenuItem(s, d, 0))
-ZQ_DEFINITION_CONVERTER(V2ToV8CharMenuItemList, ZqCharMenuItemList2, ZqCharMenuItemList8,
+ZQ_CONVERTER(V2ToV8CharMenuItemList, ZqCharMenuItemList2, ZqCharMenuItemList8,
                         MenuItems(s, d, 0))
-ZQ_DEFINITION_CONVERTER(V8ToV2CharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList2,
+ZQ_CONVERTER(V8ToV2CharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList2,
                         MenuItems(s, d, 0))
-ZQ_DEFINITION_CONVERTER(V1ToV8CharMenuQueryStruct, ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8,
+ZQ_CONVERTER(V1ToV8CharMenuQueryStruct, ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8,
                         MenuQuery(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV1CharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQueryStruct,
+ZQ_CONVERTER(V8ToV1CharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQueryStruct,
                         MenuQuery(s, d))
-ZQ_DEFINITION_CONVERTER(V3ToV8CharLimitsStruct, ZqCharLimitsStruct3, ZqCharLimitsStruct8,
+ZQ_CONVERTER(V3ToV8CharLimitsStruct, ZqCharLimitsStruct3, ZqCharLimitsStruct8,
                         CharLimits(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV3CharLimitsStruct, ZqCharLimitsStruct8, ZqCharLimitsStruct3,
+ZQ_CONVERTER(V8ToV3CharLimitsStruct, ZqCharLimitsStruct8, ZqCharLimitsStruct3,
                         CharLimits(s, d))
-ZQ_DEFINITION_CONVERTER(V7ToV8TableLimitsStruct, ZqTableLimitsStruct7, ZqTableLimitsStruct8,
+ZQ_CONVERTER(V7ToV8TableLimitsStruct, ZqTableLimitsStruct7, ZqTableLimitsStruct8,
                         TableLimits(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV7TableLimitsStruct, ZqTableLimitsStruct8, ZqTableLimitsStruct7,
+ZQ_CONVERTER(V8ToV7TableLimitsStruct, ZqTableLimitsStruct8, ZqTableLimitsStruct7,
                         TableLimits(s, d))
-ZQ_DEFINITION_CONVERTER(V1ToV8FieldMappingStruct, ZqFieldMappingStruct, ZqFieldMappingStruct8,
+ZQ_CONVERTER(V1ToV8FieldMappingStruct, ZqFieldMappingStruct, ZqFieldMappingStruct8,
                         Mapping(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV1FieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct,
+ZQ_CONVERTER(V8ToV1FieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct,
                         Mapping(s, d))
-ZQ_DEFINITION_CONVERTER(V7ToV8FieldLimitStruct, ZqFieldLimitStruct7, ZqFieldLimitStruct8,
+ZQ_CONVERTER(V7ToV8FieldLimitStruct, ZqFieldLimitStruct7, ZqFieldLimitStruct8,
                         Limit(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV7FieldLimitStruct, ZqFieldLimitStruct8, ZqFieldLimitStruct7,
+ZQ_CONVERTER(V8ToV7FieldLimitStruct, ZqFieldLimitStruct8, ZqFieldLimitStruct7,
                         Limit(s, d))
-ZQ_DEFINITION_CONVERTER(V1ToV8MacroParmStruct, ZqMacroParmStruct, ZqMacroParmStruct8,
+ZQ_CONVERTER(V1ToV8MacroParmStruct, ZqMacroParmStruct, ZqMacroParmStruct8,
                         MacroParm(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV1MacroParmStruct, ZqMacroParmStruct8, ZqMacroParmStruct,
+ZQ_CONVERTER(V8ToV1MacroParmStruct, ZqMacroParmStruct8, ZqMacroParmStruct,
                         MacroParm(s, d))
-ZQ_DEFINITION_CONVERTER(V1ToV8MacroParmList, ZqMacroParmList, ZqMacroParmList8, MacroParms(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV1MacroParmList, ZqMacroParmList8, ZqMacroParmList, MacroParms(s, d))
-ZQ_DEFINITION_CONVERTER(V1ToV8ActiveLinkMacroStruct, ZqActiveLinkMacroStruct,
+ZQ_CONVERTER(V1ToV8MacroParmList, ZqMacroParmList, ZqMacroParmList8, MacroParms(s, d))
+ZQ_CONVERTER(V8ToV1MacroParmList, ZqMacroParmList8, ZqMacroParmList, MacroParms(s, d))
+ZQ_CONVERTER(V1ToV8ActiveLinkMacroStruct, ZqActiveLinkMacroStruct,
                         ZqActiveLinkMacroStruct8, Macro(s, d))
-ZQ_DEFINITION_CONVERTER(V8ToV1ActiveLinkMacroStruct, ZqActiveLinkMacroStruct8,
+ZQ_CONVERTER(V8ToV1ActiveLinkMacroStruct, ZqActiveLinkMacroStruct8,
                         ZqActiveLinkMacroStruct, Macro(s, d))
-ZQ_DEFINITION_CONVERTER(V1ToV8FieldMappingList, ZqFieldMappingList, ZqFieldMappingList8,
+ZQ_CONVERTER(V1ToV8FieldMappingList, ZqFieldMappingList, ZqFieldMappingList8,
                         Each(s.ZqFieldMappingList_len, s.ZqFieldMappingList_val,
                              &d.ZqFieldMappingList8_len, &d.ZqFieldMappingList8_val,
                              [](const auto &e, auto &n) { return Mapping(e, n); }))
-ZQ_DEFINITION_CONVERTER(V8ToV1FieldMappingList, ZqFieldMappingList8, ZqFieldMappingList,
+ZQ_CONVERTER(V8ToV1FieldMappingList, ZqFieldMappingList8, ZqFieldMappingList,
                         Each(s.ZqFieldMappingList8_len, s.ZqFieldMappingList8_val,
                              &d.ZqFieldMappingList_len, &d.ZqFieldMappingList_val,
                              [](const auto &e, auto &n) { return Mapping(e, n); }))
-ZQ_DEFINITION_CONVERTER(V1ToV8FieldLimitList, ZqFieldLimitList, ZqFieldLimitList8,
+ZQ_CONVERTER(V1ToV8FieldLimitList, ZqFieldLimitList, ZqFieldLimitList8,
                         Each(s.ZqFieldLimitList_len, s.ZqFieldLimitList_val,
                              &d.ZqFieldLimitList8_len, &d.ZqFieldLimitList8_val,
                              [](const auto &e, auto &n) { return Limit(e, n); }))
-ZQ_DEFINITION_CONVERTER(V8ToV1FieldLimitList, ZqFieldLimitList8, ZqFieldLimitList,
+ZQ_CONVERTER(V8ToV1FieldLimitList, ZqFieldLimitList8, ZqFieldLimitList,
                         Each(s.ZqFieldLimitList8_len, s.ZqFieldLimitList8_val,
                              &d.ZqFieldLimitList_len, &d.ZqFieldLimitList_val,
                              [](const auto &e, auto &n) { return Limit(e, n); }))
-#undef ZQ_DEFINITION_CONVERTER
 
 // A form the old side cannot describe arrives as no description (result 0); a vendor form goes
 // to an old server as a regular one.

@@ -43,7 +43,14 @@ static_assert(sizeof(ZqNameType8) == 255 && sizeof(ZqNameType) == 31);
     X(ZqFieldMappingList) X(ZqFieldMappingList8) X(ZqFieldLimitList) X(ZqFieldLimitList8)  \
     X(ZqMacroParmStruct) X(ZqMacroParmStruct8) X(ZqMacroParmList) X(ZqMacroParmList8)      \
     X(ZqActiveLinkMacroStruct) X(ZqActiveLinkMacroStruct8) X(ZqNameList) X(ZqTextStringList)    \
-    X(ZqFieldLimitStruct10) X(ZqFieldLimitStruct12) X(ZqCompoundSchema12)
+    X(ZqFieldLimitStruct10) X(ZqFieldLimitStruct12) X(ZqCompoundSchema12)                  \
+    X(ZqFieldAssignStruct4) X(ZqFieldAssignStruct8) X(ZqFieldCharacteristics4)              \
+    X(ZqFieldCharacteristics8) X(ZqPushFieldsStruct6) X(ZqPushFieldsStruct8)                \
+    X(ZqOpenDlgStruct6) X(ZqOpenDlgStruct8) X(ZqFilterActionNotify4) X(ZqFilterActionNotify8) \
+    X(ZqActiveLinkActionStruct6) X(ZqActiveLinkActionStruct8) X(ZqFilterActionStruct6)      \
+    X(ZqFilterActionStruct8) X(ZqCharMenuStruct10) X(ZqCharMenuItemStruct10)                \
+    X(ZqCharMenuQueryStruct10) X(ZqIndexStruct) X(ZqIndexStruct10) X(ZqIndexList)           \
+    X(ZqIndexList10)
 
 #define ZQ_LEGACY_ROUTINE(T) \
     inline xdrproc_t RoutineOf(const T *) { return Proc(xdr_##T); }
@@ -85,6 +92,29 @@ int Each(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv) 
     return CopyArray(
         dstLen, dstVal, srcLen, srcVal, [&conv](DE *n, const SE *e) { return conv(*e, *n); },
         RoutineOf(static_cast<const DE *>(nullptr)), kNoMemory);
+}
+
+// A list whose elements share storage with the source's: on a failure only the array goes,
+// after release(element) has freed what each converted element owns of its own.
+template <class SE, class DE, class Conv, class Rel>
+int SharingArray(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv,
+                 Rel release) {
+    *dstLen = 0;
+    *dstVal = nullptr;
+    if (srcLen == 0 || srcVal == nullptr) return 0;
+    DE *array = static_cast<DE *>(ZQRecordCalloc(srcLen, sizeof(DE)));
+    if (array == nullptr) return kNoMemory;
+    for (u_int i = 0; i < srcLen; ++i) {
+        int rc = conv(srcVal[i], array[i]);
+        if (rc != 0) {
+            for (u_int j = 0; j < i; ++j) release(array[j]);
+            ZQRecordFree(array);
+            return rc;
+        }
+    }
+    *dstVal = array;
+    *dstLen = srcLen;
+    return 0;
 }
 
 // Names: widening copies the old field bounded by its size; narrowing refuses a name that
@@ -163,5 +193,23 @@ int Entry(const S *src, D *dst, Body body) {
 }
 
 }  // namespace zqlegacy
+
+// A converter whose body converts s into the cleared d.
+#define ZQ_CONVERTER(name, S, D, body)                                             \
+    int name(const S *src, D *dst) {                                               \
+        return zqlegacy::Entry(src, dst, [](const S &s, D &d) { return body; });  \
+    }
+
+// A converter of a whole counted list, element by element with elem(source, destination),
+// releasing converted elements with elemRoutine on a failure.
+#define ZQ_CONVERTED_LIST(name, SL, DL, elem, elemRoutine)                                  \
+    int name(const SL *src, DL *dst) {                                                      \
+        return zqlegacy::Entry(src, dst, [](const SL &s, DL &d) {                           \
+            return zqconv::CopyArray(                                                       \
+                &d.DL##_len, &d.DL##_val, s.SL##_len, s.SL##_val,                           \
+                [](auto *n, const auto *e) { return elem(*e, *n); },                        \
+                zqconv::Proc(elemRoutine), zqlegacy::kNoMemory);                            \
+        });                                                                                 \
+    }
 
 #endif

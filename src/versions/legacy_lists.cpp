@@ -165,27 +165,6 @@ int GroupDown(const ZqGroupInfoStruct10 &s, ZqGroupInfoStruct &d) {
     return CopyZqNameList(&d.groupName, &s.groupName);
 }
 
-// A list whose elements own nothing the conversion made beyond what release(element) frees.
-template <class SE, class DE, class Conv, class Rel>
-int Elements(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv, Rel release) {
-    *dstLen = 0;
-    *dstVal = nullptr;
-    if (srcLen == 0 || srcVal == nullptr) return 0;
-    DE *array = static_cast<DE *>(ZQRecordCalloc(srcLen, sizeof(DE)));
-    if (array == nullptr) return kNoMemory;
-    for (u_int i = 0; i < srcLen; ++i) {
-        int rc = conv(srcVal[i], array[i]);
-        if (rc != 0) {
-            for (u_int j = 0; j < i; ++j) release(array[j]);
-            ZQRecordFree(array);
-            return rc;
-        }
-    }
-    *dstVal = array;
-    *dstLen = srcLen;
-    return 0;
-}
-
 // A converted reference frees its union only: label and description are the source's.
 template <class R>
 void ReleaseReference(R &r, xdrproc_t unionProc) {
@@ -285,7 +264,7 @@ int V4ToV8EntryListStruct(const ZqEntryListStruct4 *src, ZqEntryListStruct8 *dst
 
 int V4ToV8EntryListList(const ZqEntryListList4 *src, ZqEntryListList8 *dst) {
     return Entry(src, dst, [](const ZqEntryListList4 &s, ZqEntryListList8 &d) {
-        return Elements(s.ZqEntryListList4_len, s.ZqEntryListList4_val, &d.ZqEntryListList8_len,
+        return SharingArray(s.ZqEntryListList4_len, s.ZqEntryListList4_val, &d.ZqEntryListList8_len,
                         &d.ZqEntryListList8_val, EntryUp, [](ZqEntryListStruct8 &) {});
     });
 }
@@ -309,7 +288,7 @@ int V8ToV4EntryListStruct(const ZqEntryListStruct8 *src, ZqEntryListStruct4 *dst
 
 int V8ToV4EntryListList(const ZqEntryListList8 *src, ZqEntryListList4 *dst) {
     return Entry(src, dst, [](const ZqEntryListList8 &s, ZqEntryListList4 &d) {
-        return Elements(
+        return SharingArray(
             s.ZqEntryListList8_len, s.ZqEntryListList8_val, &d.ZqEntryListList4_len,
             &d.ZqEntryListList4_val,
             [](const ZqEntryListStruct8 &e, ZqEntryListStruct4 &n) {
@@ -337,7 +316,7 @@ int V8ToV1ReferenceStruct(const ZqReferenceStruct8 *src, ZqReferenceStruct *dst)
 
 int V1ToV8ReferenceList(const ZqReferenceList *src, ZqReferenceList8 *dst) {
     return Entry(src, dst, [](const ZqReferenceList &s, ZqReferenceList8 &d) {
-        return Elements(
+        return SharingArray(
             s.ZqReferenceList_len, s.ZqReferenceList_val, &d.ZqReferenceList8_len,
             &d.ZqReferenceList8_val, [](const auto &e, auto &n) { return Reference(e, n); },
             [](ZqReferenceStruct8 &n) { ReleaseReference(n, Proc(xdr_ZqReferenceUnion8)); });
@@ -346,7 +325,7 @@ int V1ToV8ReferenceList(const ZqReferenceList *src, ZqReferenceList8 *dst) {
 
 int V8ToV1ReferenceList(const ZqReferenceList8 *src, ZqReferenceList *dst) {
     return Entry(src, dst, [](const ZqReferenceList8 &s, ZqReferenceList &d) {
-        return Elements(
+        return SharingArray(
             s.ZqReferenceList8_len, s.ZqReferenceList8_val, &d.ZqReferenceList_len,
             &d.ZqReferenceList_val, [](const auto &e, auto &n) { return Reference(e, n); },
             [](ZqReferenceStruct &n) { ReleaseReference(n, Proc(xdr_ZqReferenceUnion)); });

@@ -317,41 +317,36 @@ int V8TextStringListToV1NameList(const ZqTextStringList *src, ZqNameList *dst) {
     });
 }
 
-#define ZQ_LEGACY_CONVERTER(name, S, D, body)                                    \
-    int name(const S *src, D *dst) {                                             \
-        return Entry(src, dst, [](const S &s, D &d) { return body; });          \
-    }
 
-ZQ_LEGACY_CONVERTER(V1ToV8QualifierStruct, ZqQualifierStruct, ZqQualifierStruct8, Qualifier(s, d, 0))
-ZQ_LEGACY_CONVERTER(V8ToV1QualifierStruct, ZqQualifierStruct8, ZqQualifierStruct, Qualifier(s, d, 0))
-ZQ_LEGACY_CONVERTER(V1ToV8AndOrStruct, ZqAndOrStruct, ZqAndOrStruct8, AndOr(s, d, 0))
-ZQ_LEGACY_CONVERTER(V8ToV1AndOrStruct, ZqAndOrStruct8, ZqAndOrStruct, AndOr(s, d, 0))
-ZQ_LEGACY_CONVERTER(V1ToV8RelOpStruct, ZqRelOpStruct, ZqRelOpStruct8, Operation(s, d, 0, true))
-ZQ_LEGACY_CONVERTER(V8ToV1RelOpStruct, ZqRelOpStruct8, ZqRelOpStruct, Operation(s, d, 0, true))
-ZQ_LEGACY_CONVERTER(V1ToV8ArithOpStruct, ZqArithOpStruct, ZqArithOpStruct8, Operation(s, d, 0, false))
-ZQ_LEGACY_CONVERTER(V8ToV1ArithOpStruct, ZqArithOpStruct8, ZqArithOpStruct, Operation(s, d, 0, true))
-ZQ_LEGACY_CONVERTER(V1ToV8FieldValueOrArithStruct, ZqFieldValueOrArithStruct,
+ZQ_CONVERTER(V1ToV8QualifierStruct, ZqQualifierStruct, ZqQualifierStruct8, Qualifier(s, d, 0))
+ZQ_CONVERTER(V8ToV1QualifierStruct, ZqQualifierStruct8, ZqQualifierStruct, Qualifier(s, d, 0))
+ZQ_CONVERTER(V1ToV8AndOrStruct, ZqAndOrStruct, ZqAndOrStruct8, AndOr(s, d, 0))
+ZQ_CONVERTER(V8ToV1AndOrStruct, ZqAndOrStruct8, ZqAndOrStruct, AndOr(s, d, 0))
+ZQ_CONVERTER(V1ToV8RelOpStruct, ZqRelOpStruct, ZqRelOpStruct8, Operation(s, d, 0, true))
+ZQ_CONVERTER(V8ToV1RelOpStruct, ZqRelOpStruct8, ZqRelOpStruct, Operation(s, d, 0, true))
+ZQ_CONVERTER(V1ToV8ArithOpStruct, ZqArithOpStruct, ZqArithOpStruct8, Operation(s, d, 0, false))
+ZQ_CONVERTER(V8ToV1ArithOpStruct, ZqArithOpStruct8, ZqArithOpStruct, Operation(s, d, 0, true))
+ZQ_CONVERTER(V1ToV8FieldValueOrArithStruct, ZqFieldValueOrArithStruct,
                     ZqFieldValueOrArithStruct8, Operand(s, d, 0))
-ZQ_LEGACY_CONVERTER(V8ToV1FieldValueOrArithStruct, ZqFieldValueOrArithStruct8,
+ZQ_CONVERTER(V8ToV1FieldValueOrArithStruct, ZqFieldValueOrArithStruct8,
                     ZqFieldValueOrArithStruct, Operand(s, d, 0))
-ZQ_LEGACY_CONVERTER(V1ToV8QueryValueStruct, ZqQueryValueStruct, ZqQueryValueStruct8, QueryValue(s, d, 0))
-ZQ_LEGACY_CONVERTER(V8ToV1QueryValueStruct, ZqQueryValueStruct8, ZqQueryValueStruct, QueryValue(s, d, 0))
-ZQ_LEGACY_CONVERTER(V4ToV8AssignStruct, ZqAssignStruct4, ZqAssignStruct8, Assign(s, d, 0))
-ZQ_LEGACY_CONVERTER(V8ToV4AssignStruct, ZqAssignStruct8, ZqAssignStruct4, Assign(s, d, 0))
-ZQ_LEGACY_CONVERTER(V4ToV8AssignFieldStruct, ZqAssignFieldStruct4, ZqAssignFieldStruct8,
+ZQ_CONVERTER(V1ToV8QueryValueStruct, ZqQueryValueStruct, ZqQueryValueStruct8, QueryValue(s, d, 0))
+ZQ_CONVERTER(V8ToV1QueryValueStruct, ZqQueryValueStruct8, ZqQueryValueStruct, QueryValue(s, d, 0))
+ZQ_CONVERTER(V4ToV8AssignStruct, ZqAssignStruct4, ZqAssignStruct8, Assign(s, d, 0))
+ZQ_CONVERTER(V8ToV4AssignStruct, ZqAssignStruct8, ZqAssignStruct4, Assign(s, d, 0))
+ZQ_CONVERTER(V4ToV8AssignFieldStruct, ZqAssignFieldStruct4, ZqAssignFieldStruct8,
                     AssignField(s, d, 0))
-ZQ_LEGACY_CONVERTER(V8ToV4AssignFieldStruct, ZqAssignFieldStruct8, ZqAssignFieldStruct4,
+ZQ_CONVERTER(V8ToV4AssignFieldStruct, ZqAssignFieldStruct8, ZqAssignFieldStruct4,
                     AssignField(s, d, 0))
-ZQ_LEGACY_CONVERTER(V4ToV8ArithOpAssignStruct, ZqArithOpAssignStruct4, ZqArithOpAssignStruct8,
+ZQ_CONVERTER(V4ToV8ArithOpAssignStruct, ZqArithOpAssignStruct4, ZqArithOpAssignStruct8,
                     ArithAssign(s, d, 0))
-ZQ_LEGACY_CONVERTER(V8ToV4ArithOpAssignStruct, ZqArithOpAssignStruct8, ZqArithOpAssignStruct4,
+ZQ_CONVERTER(V8ToV4ArithOpAssignStruct, ZqArithOpAssignStruct8, ZqArithOpAssignStruct4,
                     ArithAssign(s, d, 0))
-ZQ_LEGACY_CONVERTER(V4ToV8FunctionAssignStruct, ZqFunctionAssignStruct4, ZqFunctionAssignStruct8,
+ZQ_CONVERTER(V4ToV8FunctionAssignStruct, ZqFunctionAssignStruct4, ZqFunctionAssignStruct8,
                     FunctionAssign(s, d, 0))
-ZQ_LEGACY_CONVERTER(V8ToV4FunctionAssignStruct, ZqFunctionAssignStruct8, ZqFunctionAssignStruct4,
+ZQ_CONVERTER(V8ToV4FunctionAssignStruct, ZqFunctionAssignStruct8, ZqFunctionAssignStruct4,
                     FunctionAssign(s, d, 0))
-ZQ_LEGACY_CONVERTER(V4ToV8AssignList, ZqAssignList4, ZqAssignList8, Finish(d, List(s, d, 0)))
-ZQ_LEGACY_CONVERTER(V8ToV4AssignList, ZqAssignList8, ZqAssignList4, Finish(d, List(s, d, 0)))
-#undef ZQ_LEGACY_CONVERTER
+ZQ_CONVERTER(V4ToV8AssignList, ZqAssignList4, ZqAssignList8, Finish(d, List(s, d, 0)))
+ZQ_CONVERTER(V8ToV4AssignList, ZqAssignList8, ZqAssignList4, Finish(d, List(s, d, 0)))
 
 }  // extern "C"

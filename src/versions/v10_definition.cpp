@@ -13,31 +13,6 @@ using namespace zqlegacy;
 
 namespace {
 
-template <class T>
-xdrproc_t Of();
-#define ZQ_V10_FORM(T) \
-    template <>        \
-    xdrproc_t Of<T>() { return Proc(xdr_##T); }
-ZQ_V10_FORM(ZqFieldLimitStruct8)
-ZQ_V10_FORM(ZqFieldLimitStruct10)
-ZQ_V10_FORM(ZqCharMenuStruct8)
-ZQ_V10_FORM(ZqCharMenuStruct10)
-ZQ_V10_FORM(ZqCharMenuItemStruct8)
-ZQ_V10_FORM(ZqCharMenuItemStruct10)
-ZQ_V10_FORM(ZqCharMenuQueryStruct8)
-ZQ_V10_FORM(ZqCharMenuQueryStruct10)
-ZQ_V10_FORM(ZqIndexStruct)
-ZQ_V10_FORM(ZqIndexStruct10)
-ZQ_V10_FORM(ZqIndexList)
-ZQ_V10_FORM(ZqIndexList10)
-#undef ZQ_V10_FORM
-
-template <class D>
-int Done(D &d, int rc) {
-    if (rc != 0) Release(Of<D>(), &d);
-    return rc;
-}
-
 int Text(char **dst, const char *src) { return DupString(dst, src, kNoMemory); }
 
 // ---- Indexes.
@@ -54,34 +29,29 @@ int Index(const S &s, D &d) {
 template <class SE, class DE>
 int Indexes(u_int len, const SE *val, u_int *dstLen, DE **dstVal) {
     return CopyArray(dstLen, dstVal, len, val, [](DE *n, const SE *e) { return Index(*e, *n); },
-                     Of<DE>(), kNoMemory);
+                     RoutineOf(static_cast<const DE *>(nullptr)), kNoMemory);
 }
 
-// ---- Field mappings: inheritance (version 10 only) cannot be sent to an older server.
+// ---- Field mappings.
 
-int Mapping(const ZqFieldMappingStruct8 &s, ZqFieldMappingStruct10 &d) {
+inline auto &U(const ZqFieldMappingStruct8 &m) { return m.ZqFieldMappingStruct8_u; }
+inline auto &U(ZqFieldMappingStruct8 &m) { return m.ZqFieldMappingStruct8_u; }
+inline auto &U(const ZqFieldMappingStruct10 &m) { return m.ZqFieldMappingStruct10_u; }
+inline auto &U(ZqFieldMappingStruct10 &m) { return m.ZqFieldMappingStruct10_u; }
+
+// Both directions alike: inheritance (5, version 10 only) is refused going down, and no type
+// above it exists going up.
+template <class S, class D>
+int Mapping(const S &s, D &d) {
     d.fieldType = s.fieldType;
-    const auto &su = s.ZqFieldMappingStruct8_u;
-    auto &du = d.ZqFieldMappingStruct10_u;
+    const auto &su = U(s);
+    auto &du = U(d);
     switch (s.fieldType) {
     case 0: case 1: return 0;
     case 2: du.join = su.join; return 0;
     case 3: CopyText(su.view.fieldName, du.view.fieldName, sizeof du.view.fieldName); return 0;
     case 4: CopyText(su.vendor.fieldName, du.vendor.fieldName, sizeof du.vendor.fieldName); return 0;
     default: memset(&d, 0, sizeof d); return ZQ_CONV_BAD_TAG;
-    }
-}
-
-int Mapping(const ZqFieldMappingStruct10 &s, ZqFieldMappingStruct8 &d) {
-    d.fieldType = s.fieldType;
-    const auto &su = s.ZqFieldMappingStruct10_u;
-    auto &du = d.ZqFieldMappingStruct8_u;
-    switch (s.fieldType) {
-    case 0: case 1: return 0;
-    case 2: du.join = su.join; return 0;
-    case 3: CopyText(su.view.fieldName, du.view.fieldName, sizeof du.view.fieldName); return 0;
-    case 4: CopyText(su.vendor.fieldName, du.vendor.fieldName, sizeof du.vendor.fieldName); return 0;
-    default: memset(&d, 0, sizeof d); return ZQ_CONV_BAD_TAG;  // inheritance among them
     }
 }
 
@@ -94,12 +64,12 @@ int SameAttach(const ZqAttachLimitsStruct6 &s, ZqAttachLimitsStruct6 &d) {
 
 int LimitOf(const ZqFieldLimitStruct8 &s, ZqFieldLimitStruct10 &d) {
     d.dataType = s.dataType;
-    return Done(d, LimitBody(s.dataType, s.ZqFieldLimitStruct8_u, d.ZqFieldLimitStruct10_u, SameAttach));
+    return Finish(d, LimitBody(s.dataType, s.ZqFieldLimitStruct8_u, d.ZqFieldLimitStruct10_u, SameAttach));
 }
 
 int LimitOf(const ZqFieldLimitStruct10 &s, ZqFieldLimitStruct8 &d) {
     d.dataType = s.dataType;
-    return Done(d, LimitBody(s.dataType, s.ZqFieldLimitStruct10_u, d.ZqFieldLimitStruct8_u, SameAttach));
+    return Finish(d, LimitBody(s.dataType, s.ZqFieldLimitStruct10_u, d.ZqFieldLimitStruct8_u, SameAttach));
 }
 
 // ---- Character menus.
@@ -114,7 +84,7 @@ int Query(const S &s, D &d) {
     memcpy(d.labelField, s.labelField, sizeof d.labelField);
     d.valueField = s.valueField;
     d.sortOnLabel = s.sortOnLabel;
-    return Done(d, CopyZqQualifierStruct8(&d.qualifier, &s.qualifier));
+    return Finish(d, CopyZqQualifierStruct8(&d.qualifier, &s.qualifier));
 }
 
 inline auto &U(const ZqCharMenuUnion8 &u) { return u.ZqCharMenuUnion8_u; }
@@ -135,7 +105,7 @@ int Item(const S &s, D &d, int depth) {
         break;
     default: break;
     }
-    return Done(d, rc);
+    return Finish(d, rc);
 }
 
 int Items(const ZqCharMenuItemList8 &s, ZqCharMenuItemList10 &d, int depth) {
@@ -198,7 +168,7 @@ int MenuBody(const S &s, D &d, int depth) {
     case 6: du.menuDD = su.menuDD; break;
     default: break;
     }
-    return Done(d, rc);
+    return Finish(d, rc);
 }
 
 int Menu(const ZqCharMenuStruct8 &s, ZqCharMenuStruct10 &d, int depth) { return MenuBody(s, d, depth); }
@@ -229,7 +199,7 @@ int V1ToV10ZqIndexListList(const ZqIndexListList *src, ZqIndexListList10 *dst) {
             &d.ZqIndexListList10_len, &d.ZqIndexListList10_val, s.ZqIndexListList_len,
             s.ZqIndexListList_val,
             [](ZqIndexList10 *n, const ZqIndexList *e) { return V1ToV10ZqIndexList(e, n); },
-            Of<ZqIndexList10>(), kNoMemory);
+            Proc(xdr_ZqIndexList10), kNoMemory);
     });
 }
 
@@ -239,44 +209,29 @@ int V10ToV1ZqIndexListList(const ZqIndexListList10 *src, ZqIndexListList *dst) {
             &d.ZqIndexListList_len, &d.ZqIndexListList_val, s.ZqIndexListList10_len,
             s.ZqIndexListList10_val,
             [](ZqIndexList *n, const ZqIndexList10 *e) { return V10ToV1ZqIndexList(e, n); },
-            Of<ZqIndexList>(), kNoMemory);
+            Proc(xdr_ZqIndexList), kNoMemory);
     });
 }
 
-#define ZQ_V10_CONVERTER(name, S, D, body)                              \
-    int name(const S *src, D *dst) {                                    \
-        return Entry(src, dst, [](const S &s, D &d) { return body; }); \
-    }
-#define ZQ_V10_LIST(name, SL, DL, elem, elemRoutine)                                           \
-    int name(const SL *src, DL *dst) {                                                         \
-        return Entry(src, dst, [](const SL &s, DL &d) {                                        \
-            return CopyArray(                                                                  \
-                &d.DL##_len, &d.DL##_val, s.SL##_len, s.SL##_val,                              \
-                [](auto *n, const auto *e) { return elem(*e, *n); }, Proc(elemRoutine), kNoMemory); \
-        });                                                                                    \
-    }
-
-ZQ_V10_CONVERTER(V8ToV10ZqFieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct10, Mapping(s, d))
-ZQ_V10_CONVERTER(V10ToV8ZqFieldMappingStruct, ZqFieldMappingStruct10, ZqFieldMappingStruct8, Mapping(s, d))
-ZQ_V10_CONVERTER(V8ToV10ZqFieldLimitStruct, ZqFieldLimitStruct8, ZqFieldLimitStruct10, LimitOf(s, d))
-ZQ_V10_CONVERTER(V10ToV8ZqFieldLimitStruct, ZqFieldLimitStruct10, ZqFieldLimitStruct8, LimitOf(s, d))
-ZQ_V10_CONVERTER(V8ToV10ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQueryStruct10, Query(s, d))
-ZQ_V10_CONVERTER(V10ToV8ZqCharMenuQueryStruct, ZqCharMenuQueryStruct10, ZqCharMenuQueryStruct8, Query(s, d))
-ZQ_V10_CONVERTER(V8ToV10ZqCharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct10, Item(s, d, 0))
-ZQ_V10_CONVERTER(V10ToV8ZqCharMenuItemStruct, ZqCharMenuItemStruct10, ZqCharMenuItemStruct8, Item(s, d, 0))
-ZQ_V10_CONVERTER(V8ToV10ZqCharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList10, Items(s, d, 0))
-ZQ_V10_CONVERTER(V10ToV8ZqCharMenuItemList, ZqCharMenuItemList10, ZqCharMenuItemList8, Items(s, d, 0))
-ZQ_V10_CONVERTER(V8ToV10ZqCharMenuStruct, ZqCharMenuStruct8, ZqCharMenuStruct10, Menu(s, d, 0))
-ZQ_V10_CONVERTER(V10ToV8ZqCharMenuStruct, ZqCharMenuStruct10, ZqCharMenuStruct8, Menu(s, d, 0))
-ZQ_V10_LIST(V8ToV10ZqFieldMappingList, ZqFieldMappingList8, ZqFieldMappingList10, Mapping,
+ZQ_CONVERTER(V8ToV10ZqFieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct10, Mapping(s, d))
+ZQ_CONVERTER(V10ToV8ZqFieldMappingStruct, ZqFieldMappingStruct10, ZqFieldMappingStruct8, Mapping(s, d))
+ZQ_CONVERTER(V8ToV10ZqFieldLimitStruct, ZqFieldLimitStruct8, ZqFieldLimitStruct10, LimitOf(s, d))
+ZQ_CONVERTER(V10ToV8ZqFieldLimitStruct, ZqFieldLimitStruct10, ZqFieldLimitStruct8, LimitOf(s, d))
+ZQ_CONVERTER(V8ToV10ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQueryStruct10, Query(s, d))
+ZQ_CONVERTER(V10ToV8ZqCharMenuQueryStruct, ZqCharMenuQueryStruct10, ZqCharMenuQueryStruct8, Query(s, d))
+ZQ_CONVERTER(V8ToV10ZqCharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct10, Item(s, d, 0))
+ZQ_CONVERTER(V10ToV8ZqCharMenuItemStruct, ZqCharMenuItemStruct10, ZqCharMenuItemStruct8, Item(s, d, 0))
+ZQ_CONVERTER(V8ToV10ZqCharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList10, Items(s, d, 0))
+ZQ_CONVERTER(V10ToV8ZqCharMenuItemList, ZqCharMenuItemList10, ZqCharMenuItemList8, Items(s, d, 0))
+ZQ_CONVERTER(V8ToV10ZqCharMenuStruct, ZqCharMenuStruct8, ZqCharMenuStruct10, Menu(s, d, 0))
+ZQ_CONVERTER(V10ToV8ZqCharMenuStruct, ZqCharMenuStruct10, ZqCharMenuStruct8, Menu(s, d, 0))
+ZQ_CONVERTED_LIST(V8ToV10ZqFieldMappingList, ZqFieldMappingList8, ZqFieldMappingList10, Mapping,
             xdr_ZqFieldMappingStruct10)
-ZQ_V10_LIST(V10ToV8ZqFieldMappingList, ZqFieldMappingList10, ZqFieldMappingList8, Mapping,
+ZQ_CONVERTED_LIST(V10ToV8ZqFieldMappingList, ZqFieldMappingList10, ZqFieldMappingList8, Mapping,
             xdr_ZqFieldMappingStruct8)
-ZQ_V10_LIST(V8ToV10ZqFieldLimitList, ZqFieldLimitList8, ZqFieldLimitList10, LimitOf,
+ZQ_CONVERTED_LIST(V8ToV10ZqFieldLimitList, ZqFieldLimitList8, ZqFieldLimitList10, LimitOf,
             xdr_ZqFieldLimitStruct10)
-ZQ_V10_LIST(V10ToV8ZqFieldLimitList, ZqFieldLimitList10, ZqFieldLimitList8, LimitOf,
+ZQ_CONVERTED_LIST(V10ToV8ZqFieldLimitList, ZqFieldLimitList10, ZqFieldLimitList8, LimitOf,
             xdr_ZqFieldLimitStruct8)
-#undef ZQ_V10_LIST
-#undef ZQ_V10_CONVERTER
 
 }  // extern "C"

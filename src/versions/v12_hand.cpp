@@ -127,21 +127,12 @@ int V12ToV11ZqAccessNameList(const ZqAccessNameList *src, ZqNameList *dst) {
     });
 }
 
-#define ZQ_V12_LIST(name, SL, DL, elem, elemRoutine)                                            \
-    int name(const SL *src, DL *dst) {                                                          \
-        return Entry(src, dst, [](const SL &s, DL &d) {                                         \
-            return CopyArray(                                                                   \
-                &d.DL##_len, &d.DL##_val, s.SL##_len, s.SL##_val,                               \
-                [](auto *n, const auto *e) { return elem(*e, *n); }, Proc(elemRoutine), kNoMemory); \
-        });                                                                                     \
-    }
-
-ZQ_V12_LIST(V10ToV12ZqGroupInfoList, ZqGroupInfoList10, ZqGroupInfoList12, Group, xdr_ZqGroupInfoStruct12)
-ZQ_V12_LIST(V12ToV10ZqGroupInfoList, ZqGroupInfoList12, ZqGroupInfoList10, Group, xdr_ZqGroupInfoStruct10)
-ZQ_V12_LIST(V10ToV12ZqUserInfoList, ZqUserInfoList10, ZqUserInfoList12, User, xdr_ZqUserInfoStruct12)
-ZQ_V12_LIST(V12ToV10ZqUserInfoList, ZqUserInfoList12, ZqUserInfoList10, User, xdr_ZqUserInfoStruct10)
-ZQ_V12_LIST(V10ToV12ZqFieldLimitList, ZqFieldLimitList10, ZqFieldLimitList12, Limit, xdr_ZqFieldLimitStruct12)
-ZQ_V12_LIST(V12ToV10ZqFieldLimitList, ZqFieldLimitList12, ZqFieldLimitList10, Limit, xdr_ZqFieldLimitStruct10)
+ZQ_CONVERTED_LIST(V10ToV12ZqGroupInfoList, ZqGroupInfoList10, ZqGroupInfoList12, Group, xdr_ZqGroupInfoStruct12)
+ZQ_CONVERTED_LIST(V12ToV10ZqGroupInfoList, ZqGroupInfoList12, ZqGroupInfoList10, Group, xdr_ZqGroupInfoStruct10)
+ZQ_CONVERTED_LIST(V10ToV12ZqUserInfoList, ZqUserInfoList10, ZqUserInfoList12, User, xdr_ZqUserInfoStruct12)
+ZQ_CONVERTED_LIST(V12ToV10ZqUserInfoList, ZqUserInfoList12, ZqUserInfoList10, User, xdr_ZqUserInfoStruct10)
+ZQ_CONVERTED_LIST(V10ToV12ZqFieldLimitList, ZqFieldLimitList10, ZqFieldLimitList12, Limit, xdr_ZqFieldLimitStruct12)
+ZQ_CONVERTED_LIST(V12ToV10ZqFieldLimitList, ZqFieldLimitList12, ZqFieldLimitList10, Limit, xdr_ZqFieldLimitStruct10)
 
 int V6ToV12AttachLimitsStruct(const ZqAttachLimitsStruct6 *src, ZqAttachLimitsStruct12 *dst) {
     return Entry(src, dst, [](const ZqAttachLimitsStruct6 &s, ZqAttachLimitsStruct12 &d) {
@@ -249,9 +240,9 @@ int V12ToV8ZqCompoundSchema(const ZqCompoundSchema12 *src, ZqCompoundSchema8 *ds
 }
 
 // Both lists report the first element that fails.
-ZQ_V12_LIST(V8ToV12ZqCompoundSchemaList, ZqCompoundSchemaList8, ZqCompoundSchemaList12, Compound,
+ZQ_CONVERTED_LIST(V8ToV12ZqCompoundSchemaList, ZqCompoundSchemaList8, ZqCompoundSchemaList12, Compound,
             xdr_ZqCompoundSchema12)
-ZQ_V12_LIST(V12ToV8ZqCompoundSchemaList, ZqCompoundSchemaList12, ZqCompoundSchemaList8, Compound,
+ZQ_CONVERTED_LIST(V12ToV8ZqCompoundSchemaList, ZqCompoundSchemaList12, ZqCompoundSchemaList8, Compound,
             xdr_ZqCompoundSchema8)
 
 // A 16-byte locale may fill its field without a terminator; it is read within the field.
@@ -269,11 +260,10 @@ int V12ToV11ZqLocaleType(const char *src, char *dst) {
     return 0;
 }
 
-ZQ_V12_LIST(V11ToV12ZqLocaleList, ZqLocaleList, ZqLocaleList12, V11ToV12ZqLocaleType,
+ZQ_CONVERTED_LIST(V11ToV12ZqLocaleList, ZqLocaleList, ZqLocaleList12, V11ToV12ZqLocaleType,
             xdr_ZqLocaleType12)
-ZQ_V12_LIST(V12ToV11ZqLocaleList, ZqLocaleList12, ZqLocaleList, V12ToV11ZqLocaleType,
+ZQ_CONVERTED_LIST(V12ToV11ZqLocaleList, ZqLocaleList12, ZqLocaleList, V12ToV11ZqLocaleType,
             xdr_ZqLocaleType)
-#undef ZQ_V12_LIST
 
 int V11ToV12ZqWorkflowLockStruct(const ZqWorkflowLockStruct *src, ZqWorkflowLockStruct12 *dst) {
     return Entry(src, dst, [](const ZqWorkflowLockStruct &s, ZqWorkflowLockStruct12 &d) {

@@ -173,10 +173,12 @@ TEST(LegacyActions, ShallowListsOwnOnlyTheirArrays) {
     EXPECT_TRUE(AllZero(&nine, sizeof nine));
 
     // A type the other form lacks fails the list; only the array goes.
-    list->ZqFilterActionList8_val[list->ZqFilterActionList8_len - 1].action = 40;
+    u_int &lastAction = list->ZqFilterActionList8_val[list->ZqFilterActionList8_len - 1].action;
+    const u_int kept = lastAction;
+    lastAction = 40;
     EXPECT_EQ(V8ToV9FilterActionList(list, &nine), ZQ_CONV_BAD_TAG);
     EXPECT_TRUE(AllZero(&nine, sizeof nine));
-    list->ZqFilterActionList8_val[list->ZqFilterActionList8_len - 1].action = 0;
+    lastAction = kept;
 }
 
 // A version-10 call guide's value pairs do not reach a version-9 server, and the source keeps

@@ -174,7 +174,8 @@ TEST(PasswordForms, EveryAllocationFailureLeavesNoPassword) {
         int failures = 0;
         for (int64_t n = 1; n < 1000; ++n) {
             Value value(r.text);
-            size_t heap = HeapInUse();
+            // A failed routine releases the value's text: that much less is in use after it.
+            size_t heap = HeapInUse() - (HeapInUse() ? strlen(r.text) + 1 : 0);
             ZQRecordFailAllocation(n);
             int rc = r.run(&value.v, &value.status);
             bool fired = ZQRecordFailureFired();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/process.h"
 #include "base/record_alloc.h"
 #include "versions/converters.h"
 #include "zq_plain.h"
@@ -84,6 +85,15 @@ inline size_t HeapInUse() {
     return 0;
 #endif
 }
+
+// The process-wide first-time set-up (locale, code sets) allocates once, on the first release
+// through the library's routines; it runs before any heap is counted.
+class ProcessSetUp : public ::testing::Environment {
+public:
+    void SetUp() override { UNIXInitialization(); }
+};
+inline ::testing::Environment *const kProcessSetUp =
+    ::testing::AddGlobalTestEnvironment(new ProcessSetUp);
 
 inline char *Dup(const std::string &s) { return strdup(s.c_str()); }
 
