@@ -21,6 +21,10 @@ struct ZqConvMember {
     size_t dstOffset;  // in the destination form
     size_t size;
 };
+struct ZqConvNested {
+    const char *converter;  // the nested converter a member goes through
+    size_t dstOffset;
+};
 using ZqConvFn = int (*)(void *, void *);
 using ZqResetFn = void (*)(void *, void *);
 using ZqCleanFn = int (*)(void *);
@@ -40,6 +44,8 @@ struct ZqConvRow {
     unsigned sharedCount;
     const ZqConvMember *added;
     unsigned addedCount;
+    const ZqConvNested *nested;
+    unsigned nestedCount;
 };
 struct ZqResetRow {
     const char *name;
@@ -69,6 +75,49 @@ struct ZqCleanRow {
 #include "zq_conv_table.inc"
 
 using Bytes = std::vector<char>;
+
+// What a nested converter gives its destination member as its own (the rest is shared with the
+// source): group and archive lists their element array, overlaid records their copied names.
+struct CountedArray {
+    u_int len;
+    void *val;
+};
+// The plain routines cannot encode a NULL string, which the library's routines send empty: the
+// archive records stepped up to version 21 have no description yet, so for the plain encoding
+// they get an empty one for a moment (set = false takes it away again).
+char kEmpty[1] = {'\0'};
+void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
+    std::string name = n.converter;
+    auto mend = [set](ZqArchiveInfoStruct21 &a) {
+        if (set && a.description == nullptr) a.description = kEmpty;
+        if (!set && a.description == kEmpty) a.description = nullptr;
+    };
+    if (name == "V15ToV21ZqArchiveInfoStruct") {
+        mend(*reinterpret_cast<ZqArchiveInfoStruct21 *>(dst + n.dstOffset));
+    } else if (name == "V15ToV21ZqArchiveInfoList") {
+        auto *list = reinterpret_cast<ZqArchiveInfoList21 *>(dst + n.dstOffset);
+        for (u_int i = 0; i < list->ZqArchiveInfoList21_len; i++)
+            mend(list->ZqArchiveInfoList21_val[i]);
+    }
+}
+
+void ReleaseOwned(const ZqConvNested &n, char *dst) {
+    std::string name = n.converter;
+    void *member = dst + n.dstOffset;
+    if (name.find("GroupInfoList") != std::string::npos ||
+        name.find("ArchiveInfoList") != std::string::npos) {
+        auto *list = static_cast<CountedArray *>(member);
+        ZQRecordFree(list->val);
+        list->val = nullptr;
+        list->len = 0;
+    } else if (name == "V20ToV17ZqOverlaidStruct") {
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqOverlaidStruct17),
+                 static_cast<char *>(member));
+    } else if (name == "V17ToV20ZqOverlaidStruct") {
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqOverlaidStruct20),
+                 static_cast<char *>(member));
+    }
+}
 
 // A record of `size` bytes decoded (or encoded) with a plain routine.
 struct Record {
@@ -128,6 +177,7 @@ const ZqConvRow *FindConverter(const char *name) {
 // did before. New members of the destination are zero; nothing is allocated.
 TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestinationForm) {
     ASSERT_GT(std::size(kGeneratedConverters), 0u);
+    int allocating = 0;  // converters whose allocations were made to fail
     for (const ZqConvRow &row : kGeneratedConverters) {
         std::vector<const ZqSchemaSample *> samples = SamplesOf(row.src);
         ASSERT_FALSE(samples.empty()) << row.name << ": no sample of " << row.src;
@@ -137,11 +187,31 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
             ASSERT_TRUE(src.Decode(sample->bytes, sample->length));
             Bytes before = Encode(row.srcPlain, src.get());
             Record dst(row.dstSize, row.dstPlain);
+            // Every allocation of the converter failing in turn: the failure is reported and
+            // leaves nothing allocated (the sanitizer build checks the heap).
+            int64_t live = ZQRecordLiveBlocks();
+            for (int64_t n = 1;; n++) {
+                memset(dst.get(), 0, row.dstSize);
+                ZQRecordFailAllocation(n);
+                int failed = row.fn(src.get(), dst.get());
+                bool fired = ZQRecordFailureFired();
+                ZQRecordFailAllocation(0);
+                if (!fired) {
+                    for (unsigned i = 0; i < row.nestedCount; i++)
+                        ReleaseOwned(row.nested[i], dst.bytes.data());
+                    break;
+                }
+                EXPECT_TRUE(failed == 300 || failed == 154) << "allocation " << n << ": " << failed;
+                if (n == 1) allocating++;
+                for (unsigned i = 0; i < row.nestedCount; i++)
+                    ReleaseOwned(row.nested[i], dst.bytes.data());
+                EXPECT_EQ(ZQRecordLiveBlocks(), live) << "allocation " << n;
+            }
+            if (row.nestedCount == 0) {
+                EXPECT_EQ(ZQRecordLiveBlocks(), live) << "a sharing converter allocated";
+            }
             memset(dst.get(), 0x5a, row.dstSize);  // new members must be written, not assumed
-            ZQRecordFailAllocation(1);
             int result = row.fn(src.get(), dst.get());
-            EXPECT_FALSE(ZQRecordFailureFired()) << "a sharing converter allocated";
-            ZQRecordFailAllocation(0);
             ZqQualifierStruct8 query;  // a merge's match query, set aside for the retry
             bool queryAside = false;
             if (result == 288) {  // the merge whose query the older form cannot carry
@@ -158,7 +228,13 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
                 EXPECT_TRUE(AllZero(dst.bytes.data() + row.added[i].dstOffset, row.added[i].size))
                     << row.added[i].name << " is not zero";
             // The destination shares the source's storage: encode it, then decode a copy of its own.
+            for (unsigned i = 0; i < row.nestedCount; i++)
+                EmptyDescriptions(row.nested[i], dst.bytes.data(), true);
             Bytes image = Encode(row.dstPlain, dst.get());
+            for (unsigned i = 0; i < row.nestedCount; i++) {
+                EmptyDescriptions(row.nested[i], dst.bytes.data(), false);
+                ReleaseOwned(row.nested[i], dst.bytes.data());
+            }
             memset(dst.get(), 0, row.dstSize);
             ASSERT_TRUE(dst.Decode(reinterpret_cast<const unsigned char *>(image.data()),
                                    static_cast<unsigned>(image.size())));
@@ -182,6 +258,7 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
             }
         }
     }
+    EXPECT_GT(allocating, 0) << "no converter's allocation failure was walked";
 }
 
 // A merge with a match query is refused for a server before version 18 rather than sent as a plain

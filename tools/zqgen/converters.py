@@ -58,15 +58,16 @@ NESTED: dict[tuple[str, str], str | Pending] = {
     ("ZqControlStruct11", "ZqControlStruct12"): "V11ToV12ZqControlStruct",
     ("ZqControlStruct11", "ZqControlStruct6"): "V11To6ZqControlStruct",
     ("ZqControlStruct6", "ZqControlStruct11"): "V6To11ZqControlStruct",
-    # Hops 17 to 21: the hand converters of these records are still to be written.
-    ("ZqArchiveInfoStruct21", "ZqArchiveInfoStruct"): Pending("V21ToV15ZqArchiveInfoStruct"),
-    ("ZqArchiveInfoStruct", "ZqArchiveInfoStruct21"): Pending("V15ToV21ZqArchiveInfoStruct"),
-    ("ZqArchiveInfoList", "ZqArchiveInfoList21"): Pending("V15ToV21ZqArchiveInfoList"),
-    ("ZqArchiveInfoList21", "ZqArchiveInfoList"): Pending("V21ToV15ZqArchiveInfoList"),
-    ("ZqOverlaidStruct20", "ZqOverlaidStruct17"): Pending("V20ToV17ZqOverlaidStruct"),
-    ("ZqOverlaidStruct17", "ZqOverlaidStruct20"): Pending("V17ToV20ZqOverlaidStruct"),
-    ("ZqGroupInfoList15", "ZqGroupInfoList20"): Pending("V15ToV20ZqGroupInfoList"),
-    ("ZqGroupInfoList20", "ZqGroupInfoList15"): Pending("V20ToV15ZqGroupInfoList"),
+    # Hops 17 to 21.
+    ("ZqArchiveInfoStruct21", "ZqArchiveInfoStruct"): "V21ToV15ZqArchiveInfoStruct",
+    ("ZqArchiveInfoStruct", "ZqArchiveInfoStruct21"): "V15ToV21ZqArchiveInfoStruct",
+    ("ZqArchiveInfoList", "ZqArchiveInfoList21"): "V15ToV21ZqArchiveInfoList",
+    ("ZqArchiveInfoList21", "ZqArchiveInfoList"): "V21ToV15ZqArchiveInfoList",
+    ("ZqOverlaidStruct20", "ZqOverlaidStruct17"): "V20ToV17ZqOverlaidStruct",
+    ("ZqOverlaidStruct17", "ZqOverlaidStruct20"): "V17ToV20ZqOverlaidStruct",
+    ("ZqGroupInfoList15", "ZqGroupInfoList20"): "V15ToV20ZqGroupInfoList",
+    ("ZqGroupInfoList20", "ZqGroupInfoList15"): "V20ToV15ZqGroupInfoList",
+    # The bulk-entry list converters are still to be written.
     ("ZqBulkEntryArgList18", "ZqBulkEntryArgList12"): Pending("V18ToV12ZqBulkEntryArgList"),
     ("ZqBulkEntryArgList12", "ZqBulkEntryArgList18"): Pending("V12ToV18ZqBulkEntryArgList"),
 }
@@ -578,6 +579,9 @@ def render_test_table(plan: Plan, schema: Schema) -> str:
     for i, c in enumerate(x for x in plan.converters if not x.left_out):
         shared = [s.name for s in c.steps if s.kind in ("same", "equal")]
         new = [s.name for s in c.steps if s.kind == "new"]
+        nested = [s for s in c.steps if s.kind in ("control", "converted")]
+        conv = ", ".join(f'{{"{s.nested}", offsetof({c.dst.name}, {s.name})}}' for s in nested)
+        out.append(f"static const ZqConvNested kConvNested{i}[] = {{{conv or '{nullptr, 0}'}}};")
         out.append(f"static const ZqConvMember kConvShared{i}[] = "
                    f"{{{_members(shared, c.src.name, c.dst.name)}}};")
         out.append(f"static const ZqConvMember kConvNew{i}[] = "
@@ -586,7 +590,7 @@ def render_test_table(plan: Plan, schema: Schema) -> str:
                     f'"{c.src.name}", "{c.dst.name}", sizeof({c.src.name}), sizeof({c.dst.name}), '
                     f'(ZqConvFn)(void *){c.name}, (xdrproc_t)zqplain_xdr_{c.src.name}, '
                     f'(xdrproc_t)zqplain_xdr_{c.dst.name}, kConvShared{i}, {len(shared)}, '
-                    f'kConvNew{i}, {len(new)}}},')
+                    f'kConvNew{i}, {len(new)}, kConvNested{i}, {len(nested)}}},')
     out += ["", "static const ZqConvRow kGeneratedConverters[] = {"] + rows + ["};", ""]
     resets = []
     for i, r in enumerate(plan.resets):
