@@ -24,6 +24,7 @@ struct ZqConvMember {
 struct ZqConvNested {
     const char *converter;  // the nested converter a member goes through
     size_t dstOffset;
+    xdrproc_t plain;  // the plain routine of the destination member's type
 };
 using ZqConvFn = int (*)(void *, void *);
 using ZqResetFn = void (*)(void *, void *);
@@ -46,6 +47,8 @@ struct ZqConvRow {
     unsigned addedCount;
     const ZqConvNested *nested;
     unsigned nestedCount;
+    const size_t *newStrings;  // offsets of the new text members
+    unsigned newStringCount;
 };
 struct ZqResetRow {
     const char *name;
@@ -77,11 +80,18 @@ struct ZqCleanRow {
 using Bytes = std::vector<char>;
 
 // What a nested converter gives its destination member as its own (the rest is shared with the
-// source): group and archive lists their element array, overlaid records their copied names.
-struct CountedArray {
-    u_int len;
-    void *val;
-};
+// source): the whole member (new copies, moved group lists, overlaid records with their copied
+// names), or only the element array (group and archive lists of versions 20 and 21).
+enum class Owns { kNothing, kWhole, kArray };
+Owns OwnedBy(const std::string &name) {
+    if (name.rfind("ZqGenCopy", 0) == 0 || name.rfind("ZqGenMoveGroupList", 0) == 0 ||
+        name.find("OverlaidStruct") != std::string::npos)
+        return Owns::kWhole;
+    if (name == "V15ToV20ZqGroupInfoList" || name == "V20ToV15ZqGroupInfoList" ||
+        name.find("ArchiveInfoList") != std::string::npos)
+        return Owns::kArray;
+    return Owns::kNothing;
+}
 // The plain routines cannot encode a NULL string, which the library's routines send empty: the
 // archive records stepped up to version 21 have no description yet, so for the plain encoding
 // they get an empty one for a moment (set = false takes it away again).
@@ -101,21 +111,25 @@ void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
     }
 }
 
+struct CountedArray {
+    u_int len;
+    void *val;
+};
 void ReleaseOwned(const ZqConvNested &n, char *dst) {
-    std::string name = n.converter;
     void *member = dst + n.dstOffset;
-    if (name.find("GroupInfoList") != std::string::npos ||
-        name.find("ArchiveInfoList") != std::string::npos) {
+    switch (OwnedBy(n.converter)) {
+    case Owns::kWhole:
+        xdr_free(n.plain, static_cast<char *>(member));
+        break;
+    case Owns::kArray: {
         auto *list = static_cast<CountedArray *>(member);
         ZQRecordFree(list->val);
         list->val = nullptr;
         list->len = 0;
-    } else if (name == "V20ToV17ZqOverlaidStruct") {
-        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqOverlaidStruct17),
-                 static_cast<char *>(member));
-    } else if (name == "V17ToV20ZqOverlaidStruct") {
-        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqOverlaidStruct20),
-                 static_cast<char *>(member));
+        break;
+    }
+    case Owns::kNothing:
+        break;
     }
 }
 
@@ -207,11 +221,15 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
                     ReleaseOwned(row.nested[i], dst.bytes.data());
                 EXPECT_EQ(ZQRecordLiveBlocks(), live) << "allocation " << n;
             }
+            // (A converter that releases a dropped member of the source lowers the count.)
             if (row.nestedCount == 0) {
-                EXPECT_EQ(ZQRecordLiveBlocks(), live) << "a sharing converter allocated";
+                EXPECT_LE(ZQRecordLiveBlocks(), live) << "a sharing converter allocated";
             }
             memset(dst.get(), 0x5a, row.dstSize);  // new members must be written, not assumed
             int result = row.fn(src.get(), dst.get());
+            // Moving converters empty what they moved out of the source: compare with the
+            // source as the conversion left it.
+            before = Encode(row.srcPlain, src.get());
             ZqQualifierStruct8 query;  // a merge's match query, set aside for the retry
             bool queryAside = false;
             if (result == 288) {  // the merge whose query the older form cannot carry
@@ -230,7 +248,11 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
             // The destination shares the source's storage: encode it, then decode a copy of its own.
             for (unsigned i = 0; i < row.nestedCount; i++)
                 EmptyDescriptions(row.nested[i], dst.bytes.data(), true);
+            for (unsigned i = 0; i < row.newStringCount; i++)
+                *reinterpret_cast<char **>(dst.bytes.data() + row.newStrings[i]) = kEmpty;
             Bytes image = Encode(row.dstPlain, dst.get());
+            for (unsigned i = 0; i < row.newStringCount; i++)
+                *reinterpret_cast<char **>(dst.bytes.data() + row.newStrings[i]) = nullptr;
             for (unsigned i = 0; i < row.nestedCount; i++) {
                 EmptyDescriptions(row.nested[i], dst.bytes.data(), false);
                 ReleaseOwned(row.nested[i], dst.bytes.data());

@@ -58,6 +58,14 @@ NESTED: dict[tuple[str, str], str | Pending] = {
     ("ZqControlStruct11", "ZqControlStruct12"): "V11ToV12ZqControlStruct",
     ("ZqControlStruct11", "ZqControlStruct6"): "V11To6ZqControlStruct",
     ("ZqControlStruct6", "ZqControlStruct11"): "V6To11ZqControlStruct",
+    # Hop 14-15: single names of the version-15 form as bounded text (the field may lack its
+    # terminator), and the group lists, whose elements gained a parent.
+    ("ZqAccessNameType", "ZqAccessNameType15"): "ZqGenBoundedName255",
+    ("ZqAccessNameType15", "ZqAccessNameType"): "ZqGenBoundedName255",
+    ("ZqNameType8", "ZqNameType15"): "ZqGenBoundedName255",
+    ("ZqNameType15", "ZqNameType8"): "ZqGenBoundedName255",
+    ("ZqGroupInfoList12", "ZqGroupInfoList15"): "ZqGenMoveGroupList12To15",
+    ("ZqGroupInfoList15", "ZqGroupInfoList12"): "ZqGenMoveGroupList15To12",
     # Hops 17 to 21.
     ("ZqArchiveInfoStruct21", "ZqArchiveInfoStruct"): "V21ToV15ZqArchiveInfoStruct",
     ("ZqArchiveInfoStruct", "ZqArchiveInfoStruct21"): "V15ToV21ZqArchiveInfoStruct",
@@ -78,6 +86,8 @@ HAND_WRITTEN: dict[str, str] = {
     "V18ToV12ZqVerifyUserOut": "hand-written with the hop's other hand converters",
     "V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn": "the multi-form query converters, by hand",
     "V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn": "the multi-form query converters, by hand",
+    "V15ToV12ZqNameListAndTimeIn": "hand-written with the hop's other hand converters",
+    "V15ToV14ZqCreateMultipleFieldsIn": "hand-written with the hop's other hand converters",
     "V14ToV18ZqBeginTransactionOut": "belongs to the transaction calls, not to these hops",
     "V18ToV14ZqBeginTransactionOut": "belongs to the transaction calls, not to these hops",
 }
@@ -86,10 +96,51 @@ HAND_WRITTEN: dict[str, str] = {
 #   refuse_if_set: (member, result) -- refuse the conversion with that result when the source
 #       member (a union tag or a count) is not zero: the older form cannot carry it and losing it
 #       would change what the call does.
+#   fill: {new member: source member} -- the new member gets a copy of its own of another member
+#       (by FILL_COPY of its type), after the nested conversions.
+#   release_dropped: [member] -- a dropped member of the source that no record reaches any more
+#       is released in place (by RELEASE of its type) and left empty.
+#   nested: {member: converter} -- this converter's nested converter for that member, instead of
+#       the table's row or a block copy.
+_MOVES_DOWN = {"fieldNameList": "V15ToV8ZqNameList", "limitList": "V15ToV14ZqFieldLimitList",
+               "ownerList": "V15ToV14ZqAccessNameList"}
+_MOVES_UP = {"fieldNameList": "V8ToV15ZqNameList", "limitList": "V14ToV15ZqFieldLimitList",
+             "ownerList": "V14ToV15ZqAccessNameList"}
+_ASSIGNED = {"GetActiveLink": "groupList", "GetContainer": "groupList", "GetField": "permissions",
+             "GetSchema": "groupList"}
+_ASSIGNED_LISTS = {"GetMultipleActiveLinks": "groupListList",
+                   "GetMultipleContainers": "groupListList",
+                   "GetMultipleFields": "permissionList", "GetMultipleSchemas": "groupListList"}
+
 OVERRIDES: dict[str, dict] = {
     # A merge whose match query the version-17 form cannot carry would merge by another rule.
     "V18ToV12ZqMergeEntryIn": {"refuse_if_set": ("query.operation", 288)},
+    # Hop 14-15: the list moves of the set-multiple-fields call, both ways.
+    "V15ToV14ZqSetMultipleFieldsIn": {"nested": _MOVES_DOWN},
+    "V14ToV15ZqSetMultipleFieldsIn": {"nested": _MOVES_UP},
+    "V14ToV15ZqCreateMultipleFieldsIn": {"nested": _MOVES_UP},
 }
+# Hop 14-15: the assigned-group members are new copies of the group or permission lists going
+# up, and released in place going down.
+for _call, _member in list(_ASSIGNED.items()) + list(_ASSIGNED_LISTS.items()):
+    _new = "assignedGroupListList" if _call in _ASSIGNED_LISTS else "assignedGroupList"
+    OVERRIDES[f"V14ToV15Zq{_call}Out"] = {"fill": {_new: _member}}
+    OVERRIDES[f"V15ToV14Zq{_call}Out"] = {"release_dropped": [_new]}
+
+# Converters named by the hop's versions rather than their forms' (the older form is of
+# version 12 but the converters belong to the hop 14-15 by name).
+CONVERTER_RENAMES = {f"V{a}ToV{b}Zq{call}Out": f"V{c}ToV{d}Zq{call}Out"
+                     for call in ("GetContainer", "GetMultipleContainers", "GetListGroup")
+                     for a, b, c, d in ((12, 15, 14, 15), (15, 12, 15, 14))}
+
+FILL_COPY = {"ZqPermissionList": "ZqGenCopyPermissionList",
+             "ZqPermissionListList": "ZqGenCopyPermissionListList",
+             "ZqInternalIdList": "ZqGenCopyInternalIdList",
+             "ZqInternalIdListList": "ZqGenCopyInternalIdListList"}
+RELEASE = {"ZqPermissionList": "ZqGenReleasePermissionList",
+           "ZqPermissionListList": "ZqGenReleasePermissionListList",
+           "ZqInternalIdList": "ZqGenReleaseInternalIdList",
+           "ZqInternalIdListList": "ZqGenReleaseInternalIdListList"}
 
 # Names whose member stayed a pointer while the bound widened from 31 to 255 bytes at version 12:
 # the older form gets a 32-byte copy, refused when the text does not fit (family -> members).
@@ -100,6 +151,29 @@ NARROWED: dict[str, tuple[str, ...]] = {}
 # They are generated all the same (nothing calls them), and named here so that the golden lists
 # stay exact.
 BEYOND_LISTS = {
+    # Hop 14-15: records whose forms differ only on the wire or only by appended members; the
+    # mappers hand them on without a converter.
+    "V12ToV15ZqExpandMenuOnlyIn", "V12ToV15ZqExpandMenuOnlyOut", "V12ToV15ZqExpandQueryMenuIn",
+    "V12ToV15ZqExpandQueryMenuOut", "V12ToV15ZqExpandSSMenuIn", "V12ToV15ZqExpandSSMenuOut",
+    "V12ToV15ZqGetCharMenuOut", "V12ToV15ZqGetListCharMenuIn", "V12ToV15ZqGetListFieldNameOut",
+    "V12ToV15ZqGetListOfAccessNamesOut", "V12ToV15ZqGetListRoleOut",
+    "V12ToV15ZqGetMultipleCharMenusOut", "V12ToV15ZqGetMultipleContainersIn",
+    "V12ToV15ZqGetMultipleEntryPointsIn", "V12ToV15ZqGetMultipleEntryPointsOut",
+    "V12ToV15ZqGetMultipleSchemasIn", "V12ToV15ZqGetMultipleVUIsOut", "V12ToV15ZqNameListAndTimeIn",
+    "V14ToV15ZqGetListImageIn", "V14ToV15ZqGetMultipleEscalationsOut",
+    "V14ToV15ZqGetMultipleExtFieldCandidatesOut", "V14ToV15ZqGetMultipleFiltersOut",
+    "V14ToV15ZqGetMultipleImagesIn", "V14ToV15ZqGetMultipleImagesOut",
+    "V15ToV12ZqExpandMenuOnlyIn", "V15ToV12ZqExpandMenuOnlyOut", "V15ToV12ZqExpandQueryMenuIn",
+    "V15ToV12ZqExpandQueryMenuOut", "V15ToV12ZqExpandSSMenuIn", "V15ToV12ZqExpandSSMenuOut",
+    "V15ToV12ZqExportIn", "V15ToV12ZqGetCharMenuOut", "V15ToV12ZqGetListCharMenuIn",
+    "V15ToV12ZqGetListFieldNameOut", "V15ToV12ZqGetListOfAccessNamesOut",
+    "V15ToV12ZqGetListRoleOut", "V15ToV12ZqGetMultipleCharMenusOut",
+    "V15ToV12ZqGetMultipleContainersIn", "V15ToV12ZqGetMultipleEntryPointsIn",
+    "V15ToV12ZqGetMultipleEntryPointsOut", "V15ToV12ZqGetMultipleSchemasIn",
+    "V15ToV12ZqGetMultipleVUIsOut", "V15ToV14ZqGetListImageIn",
+    "V15ToV14ZqGetMultipleEscalationsOut", "V15ToV14ZqGetMultipleExtFieldCandidatesOut",
+    "V15ToV14ZqGetMultipleFiltersOut", "V15ToV14ZqGetMultipleImagesIn",
+    "V15ToV14ZqGetMultipleImagesOut",
     "ResetV12ZqIWfCreateEntryIn", "ResetV13ZqCreateEscalationIn", "ResetV13ZqCreateFilterIn",
     "ResetV13ZqCreateGroupIn", "ResetV13ZqImportIn", "ResetV13ZqSetEscalationIn",
     "ResetV13ZqSetFilterIn", "ResetV14ZqCreateGroupIn", "ResetV14ZqExpandMenuOnlyIn",
@@ -215,6 +289,13 @@ class Layouts:
         self._owns[name] = owns
         return owns
 
+    def is_string(self, m: Member) -> bool:
+        """Whether C holds the member as a char pointer to a text."""
+        if m.type == "string":
+            return True
+        r = self.resolve(m.type) if m.kind == "plain" else None
+        return r is not None and r.kind == "typedef" and r.body.type == "string"
+
     def is_array(self, m: Member) -> bool:
         """Whether C holds the member as an array (no assignment): a fixed member, or a member of
         a typedef to a fixed array."""
@@ -278,16 +359,31 @@ def converter_name(src: str, dst: str) -> str:
     return f"V{fs[1]}ToV{fd[1]}Zq{fs[0]}{fs[2]}"
 
 
-def plan_steps(layouts: Layouts, src: Record, dst: Record, where: str) -> tuple[list, list]:
+def plan_steps(layouts: Layouts, src: Record, dst: Record, where: str,
+               override: dict | None = None) -> tuple[list, list]:
     if src.kind != "struct" or dst.kind != "struct":
         raise ConverterError(f"{where}: {src.name} and {dst.name} must both be structs")
     src_members = {m.name: m for m in src.members}
     dst_members = {m.name: m for m in dst.members}
     steps, pending = [], []
+    override = override or {}
+    chosen = override.get("nested", {})
+    fills = override.get("fill", {})
     for m in dst.members:
         s = src_members.get(m.name)
-        if s is None:
+        if s is None and m.name in fills:
+            source = src_members.get(fills[m.name])
+            if source is None or source.type != m.type or m.type not in FILL_COPY:
+                raise ConverterError(f"{where}: cannot fill {m.name} from {fills[m.name]}")
+            steps.append(Step("fill", m.name, source, m, FILL_COPY[m.type]))
+        elif s is None:
             steps.append(Step("new", m.name, None, m))
+        elif m.name in chosen:
+            steps.append(Step("converted", m.name, s, m, chosen[m.name]))
+        elif s.type != m.type and s.kind == m.kind == "plain" and (s.type, m.type) in NESTED \
+                and not isinstance(NESTED[(s.type, m.type)], Pending):
+            kind = "control" if m.name == "control" else "converted"
+            steps.append(Step(kind, m.name, s, m, NESTED[(s.type, m.type)]))
         elif layouts.same(s, m):
             steps.append(Step("same", m.name, s, m))
         elif layouts.equal_members(s, m):
@@ -307,9 +403,18 @@ def plan_steps(layouts: Layouts, src: Record, dst: Record, where: str) -> tuple[
                 row = row.name
             kind = "control" if m.name == "control" else "converted"
             steps.append(Step(kind, m.name, s, m, row))
+    released = override.get("release_dropped", [])
     for m in src.members:
         if m.name not in dst_members:
-            steps.append(Step("dropped", m.name, m, None))
+            if m.name in released:
+                if m.type not in RELEASE:
+                    raise ConverterError(f"{where}: no release routine for {m.name}")
+                steps.append(Step("release", m.name, m, None, RELEASE[m.type]))
+            else:
+                steps.append(Step("dropped", m.name, m, None))
+    for name in list(chosen) + list(fills) + list(released):
+        if not any(st.name == name for st in steps if st.kind in ("converted", "fill", "release")):
+            raise ConverterError(f"{where}: override names {name}, which is not such a member")
     return steps, pending
 
 
@@ -357,9 +462,10 @@ def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)
         ways = (forward + ("forward",), forward[::-1] + ("reverse",))
         for src, dst, direction in ways if n in converter_hops else ():
             name = converter_name(src.name, dst.name)
+            name = CONVERTER_RENAMES.get(name, name)
             if name in converters or name in HAND_WRITTEN:
                 continue
-            steps, pending = plan_steps(layouts, src, dst, name)
+            steps, pending = plan_steps(layouts, src, dst, name, OVERRIDES.get(name))
             converters[name] = Converter(name, n, src, dst, steps, direction,
                                          OVERRIDES.get(name, {}), pending)
         if io == "In" and n >= 11:
@@ -380,7 +486,7 @@ def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)
             cleans[name] = Clean(name, n + 1, rn, releases, plain)
     for c in converters.values():
         for key in c.override:
-            if key not in ("refuse_if_set",):
+            if key not in ("refuse_if_set", "fill", "release_dropped", "nested"):
                 raise ConverterError(f"{c.name}: unknown override {key}")
     for name in OVERRIDES:
         if name not in converters:
@@ -432,7 +538,7 @@ def render_converter(layouts: Layouts, c: Converter) -> list[str]:
     lines = [f"/* {c.src.name} -> {c.dst.name} ({c.direction}, hop {c.hop}-{c.hop + 1}) */",
              f"int {c.name}({c.src.name} *poSrc, {c.dst.name} *poDest)", "{",
              "    int result = 0;"]
-    if any(s.kind in ("control", "converted") for s in c.steps):
+    if any(s.kind in ("control", "converted", "fill") for s in c.steps):
         lines.append("    int r;")
     if "refuse_if_set" in c.override:
         lines += _refuse(c)
@@ -447,8 +553,13 @@ def render_converter(layouts: Layouts, c: Converter) -> list[str]:
             lines.append(f"    if ((r = {s.nested}({arg}poSrc->{s.name}, {arg}poDest->{s.name})) "
                          f"!= 0) result = r;")
     for s in c.steps:
-        if s.kind == "new":
+        if s.kind == "fill":
+            lines.append(f"    if ((r = {s.nested}(&poSrc->{s.src.name}, &poDest->{s.name})) != 0) "
+                         f"result = r;")
+        elif s.kind == "new":
             lines.append(f"    memset(&poDest->{s.name}, 0, sizeof poDest->{s.name});")
+        elif s.kind == "release":
+            lines.append(f"    {s.nested}(&poSrc->{s.name}); /* reached by no record after this */")
     dropped = [s.name for s in c.steps if s.kind == "dropped"]
     if dropped:
         lines.append(f"    /* not in the destination form: {', '.join(dropped)} */")
@@ -524,7 +635,7 @@ def render_header(plan: Plan) -> str:
 
 
 PRELUDE = ['#include <stdlib.h>', '#include <string.h>', '#include "zq_generated_converters.h"',
-           '#include "versions/converters.h"', ""]
+           '#include "versions/converters.h"', '#include "versions/generated_glue.h"', ""]
 
 
 def render_hop(plan: Plan, schema: Schema, hop: int) -> str:
@@ -554,6 +665,8 @@ def render_names(plan: Plan) -> str:
     lines = []
     for c in plan.converters:
         state = f"left-out needs {','.join(c.pending)}" if c.left_out else "generated"
+        if c.name in BEYOND_LISTS:
+            state = "beyond-lists"
         lines.append(f"converter {c.hop}-{c.hop + 1} {c.name} {state}")
     for r in plan.resets:
         state = "beyond-lists" if r.name in BEYOND_LISTS else "generated"
@@ -573,15 +686,21 @@ def _members(rows, src: str, dst: str) -> str:
 def render_test_table(plan: Plan, schema: Schema) -> str:
     """C++ tables of every generated routine with its records' plain routines and the members
     it copies or releases (offsets and sizes), for the converter tests."""
+    layouts = Layouts(schema)
     out = ["// Generated by zqgen: the generated converters, resets and cleans for the tests.",
            '#include "zq_generated_converters.h"', ""]
     rows = []
     for i, c in enumerate(x for x in plan.converters if not x.left_out):
         shared = [s.name for s in c.steps if s.kind in ("same", "equal")]
         new = [s.name for s in c.steps if s.kind == "new"]
-        nested = [s for s in c.steps if s.kind in ("control", "converted")]
-        conv = ", ".join(f'{{"{s.nested}", offsetof({c.dst.name}, {s.name})}}' for s in nested)
-        out.append(f"static const ZqConvNested kConvNested{i}[] = {{{conv or '{nullptr, 0}'}}};")
+        strings = [s.name for s in c.steps if s.kind == "new" and layouts.is_string(s.dst)]
+        offs = ", ".join(f"offsetof({c.dst.name}, {n})" for n in strings)
+        out.append(f"static const size_t kConvNewStrings{i}[] = {{{offs or '0'}}};")
+        nested = [s for s in c.steps if s.kind in ("control", "converted", "fill")]
+        conv = ", ".join(f'{{"{s.nested}", offsetof({c.dst.name}, {s.name}), '
+                         f'(xdrproc_t)zqplain_xdr_{s.dst.type}}}' for s in nested)
+        out.append(f"static const ZqConvNested kConvNested{i}[] = "
+                   f"{{{conv or '{nullptr, 0, nullptr}'}}};")
         out.append(f"static const ZqConvMember kConvShared{i}[] = "
                    f"{{{_members(shared, c.src.name, c.dst.name)}}};")
         out.append(f"static const ZqConvMember kConvNew{i}[] = "
@@ -590,7 +709,8 @@ def render_test_table(plan: Plan, schema: Schema) -> str:
                     f'"{c.src.name}", "{c.dst.name}", sizeof({c.src.name}), sizeof({c.dst.name}), '
                     f'(ZqConvFn)(void *){c.name}, (xdrproc_t)zqplain_xdr_{c.src.name}, '
                     f'(xdrproc_t)zqplain_xdr_{c.dst.name}, kConvShared{i}, {len(shared)}, '
-                    f'kConvNew{i}, {len(new)}, kConvNested{i}, {len(nested)}}},')
+                    f'kConvNew{i}, {len(new)}, kConvNested{i}, {len(nested)}, '
+                    f'kConvNewStrings{i}, {len(strings)}}},')
     out += ["", "static const ZqConvRow kGeneratedConverters[] = {"] + rows + ["};", ""]
     resets = []
     for i, r in enumerate(plan.resets):

@@ -1,0 +1,121 @@
+// Helpers the generated converters name: bounded names, assigned-group list copies and their
+// release, and the group lists of protocols 12 and 15. Relies on the records layer's list copies
+// and release routines, whose caller records share their layout with the wire lists here (the
+// static_asserts hold them to it), and on the code-set helpers for whole-character cuts.
+#include "versions/generated_glue.h"
+
+#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <zq/release.h>
+
+#include "base/record_alloc.h"
+#include "records/copy.h"
+#include "text/mbutil.h"
+
+namespace {
+
+constexpr int kNoMemory = 300;
+constexpr size_t kNameField = 255;
+
+// A wire list and the caller list it is handed to as one: count, then the element pointer.
+template <class Wire, class Caller, class WireElem, class CallerElem>
+constexpr bool SameList() {
+    return sizeof(Wire) == sizeof(Caller) && sizeof(WireElem) == sizeof(CallerElem) &&
+           alignof(Wire) == alignof(Caller);
+}
+static_assert(SameList<ZqPermissionList, ZQPermissionList, ZqPermissionStruct, ZQPermissionStruct>());
+static_assert(offsetof(ZqPermissionStruct, permissions) == offsetof(ZQPermissionStruct, permissions));
+static_assert(SameList<ZqPermissionListList, ZQPermissionListList, ZqPermissionList, ZQPermissionList>());
+static_assert(SameList<ZqInternalIdList, ZQInternalIdList, ZqInternalId, ZQInternalId>());
+static_assert(SameList<ZqInternalIdListList, ZQInternalIdListList, ZqInternalIdList, ZQInternalIdList>());
+static_assert(offsetof(ZqPermissionList, ZqPermissionList_val) == offsetof(ZQPermissionList, permissionList));
+static_assert(offsetof(ZqInternalIdList, ZqInternalIdList_val) == offsetof(ZQInternalIdList, internalIdList));
+
+template <class Caller, class Wire>
+int CopyList(int (*copy)(Caller *, const Caller *), const Wire *src, Wire *dst) {
+    memset(dst, 0, sizeof *dst);
+    int rc = copy(reinterpret_cast<Caller *>(dst), reinterpret_cast<const Caller *>(src));
+    if (rc == 0) return 0;
+    memset(dst, 0, sizeof *dst);
+    return kNoMemory;
+}
+
+template <class Caller, class Wire>
+void ReleaseList(void (*release)(Caller *, ZQBoolean), Wire *list) {
+    release(reinterpret_cast<Caller *>(list), FALSE);
+    memset(list, 0, sizeof *list);
+}
+
+// Build the destination's array first; move the names; release the source's array last.
+template <class Src, class Dst, class SrcList, class DstList>
+int MoveGroups(Src **srcVal, u_int *srcLen, Dst **dstVal, u_int *dstLen) {
+    *dstVal = nullptr;
+    *dstLen = 0;
+    u_int n = *srcLen;
+    if (n == 0 || *srcVal == nullptr) return 0;
+    Dst *groups = static_cast<Dst *>(ZQRecordCalloc(n, sizeof(Dst)));
+    if (groups == nullptr) return kNoMemory;
+    for (u_int i = 0; i < n; i++) {
+        Src &from = (*srcVal)[i];
+        Dst &to = groups[i];
+        to.groupId = from.groupId;
+        to.groupType = from.groupType;
+        to.groupCategory = from.groupCategory;
+        static_assert(sizeof to.groupName == sizeof from.groupName, "one name-list layout");
+        memcpy(&to.groupName, &from.groupName, sizeof to.groupName);
+        memset(&from.groupName, 0, sizeof from.groupName);
+    }
+    free(*srcVal);  // the array only: its names have moved
+    *srcVal = nullptr;
+    *srcLen = 0;
+    *dstVal = groups;
+    *dstLen = n;
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZqGenBoundedName255(const char *src, char *dst) {
+    mbsllcpy(dst, kNameField, src, strnlen(src, kNameField));
+    return 0;
+}
+
+int ZqGenCopyPermissionList(const ZqPermissionList *src, ZqPermissionList *dst) {
+    return CopyList(CopyZQPermissionList, src, dst);
+}
+int ZqGenCopyPermissionListList(const ZqPermissionListList *src, ZqPermissionListList *dst) {
+    return CopyList(CopyZQPermissionListList, src, dst);
+}
+int ZqGenCopyInternalIdList(const ZqInternalIdList *src, ZqInternalIdList *dst) {
+    return CopyList(CopyZQInternalIdList, src, dst);
+}
+int ZqGenCopyInternalIdListList(const ZqInternalIdListList *src, ZqInternalIdListList *dst) {
+    return CopyList(CopyZQInternalIdListList, src, dst);
+}
+
+void ZqGenReleasePermissionList(ZqPermissionList *list) { ReleaseList(FreeZQPermissionList, list); }
+void ZqGenReleasePermissionListList(ZqPermissionListList *list) {
+    ReleaseList(FreeZQPermissionListList, list);
+}
+void ZqGenReleaseInternalIdList(ZqInternalIdList *list) { ReleaseList(FreeZQInternalIdList, list); }
+void ZqGenReleaseInternalIdListList(ZqInternalIdListList *list) {
+    ReleaseList(FreeZQInternalIdListList, list);
+}
+
+int ZqGenMoveGroupList12To15(ZqGroupInfoList12 *src, ZqGroupInfoList15 *dst) {
+    return MoveGroups<ZqGroupInfoStruct12, ZqGroupInfoStruct15, ZqGroupInfoList12,
+                      ZqGroupInfoList15>(&src->ZqGroupInfoList12_val, &src->ZqGroupInfoList12_len,
+                                         &dst->ZqGroupInfoList15_val, &dst->ZqGroupInfoList15_len);
+}
+
+int ZqGenMoveGroupList15To12(ZqGroupInfoList15 *src, ZqGroupInfoList12 *dst) {
+    return MoveGroups<ZqGroupInfoStruct15, ZqGroupInfoStruct12, ZqGroupInfoList15,
+                      ZqGroupInfoList12>(&src->ZqGroupInfoList15_val, &src->ZqGroupInfoList15_len,
+                                         &dst->ZqGroupInfoList12_val, &dst->ZqGroupInfoList12_len);
+}
+
+}  // extern "C"

@@ -1,0 +1,42 @@
+/* The few helpers that the generated converters name beside the hand converters: bounded copies
+ * of 255-byte names, new copies of group and permission lists for the assigned-group members,
+ * their release in place, and the group lists of protocols 12 and 15, whose elements differ.
+ * They work on the generated wire records and allocate through the records layer's heap calls;
+ * zqgen's nested table names them like any other nested converter (source first). */
+#ifndef ZQ_VERSIONS_GENERATED_GLUE_H
+#define ZQ_VERSIONS_GENERATED_GLUE_H
+
+#include <zq/types.h>
+
+#include "zq_schema.h"
+
+ZQ_EXTERN_C_BEGIN
+
+/* A 255-byte name field as text of at most 254 bytes of whole characters, always terminated,
+ * whether or not the source field holds a terminator. Returns 0. */
+int ZqGenBoundedName255(const char *src, char *dst);
+
+/* The destination list becomes a new copy of the source list (an array of its own); 300 when
+ * memory runs out, the destination then empty. */
+int ZqGenCopyPermissionList(const ZqPermissionList *src, ZqPermissionList *dst);
+int ZqGenCopyPermissionListList(const ZqPermissionListList *src, ZqPermissionListList *dst);
+int ZqGenCopyInternalIdList(const ZqInternalIdList *src, ZqInternalIdList *dst);
+int ZqGenCopyInternalIdListList(const ZqInternalIdListList *src, ZqInternalIdListList *dst);
+
+/* Releases what the list holds and leaves it empty (count 0, no array). */
+void ZqGenReleasePermissionList(ZqPermissionList *list);
+void ZqGenReleasePermissionListList(ZqPermissionListList *list);
+void ZqGenReleaseInternalIdList(ZqInternalIdList *list);
+void ZqGenReleaseInternalIdListList(ZqInternalIdListList *list);
+
+/* Group lists between the element forms of protocols 12 and 15: a new array of the destination
+ * form is built first; the group names move into it (the source elements lose them), and only
+ * then is the source's array released and its list emptied. When the array cannot be allocated
+ * the result is 300, the destination stays empty and the source keeps every group and name. A
+ * group's parent is 0 going up and dropped going down. */
+int ZqGenMoveGroupList12To15(ZqGroupInfoList12 *src, ZqGroupInfoList15 *dst);
+int ZqGenMoveGroupList15To12(ZqGroupInfoList15 *src, ZqGroupInfoList12 *dst);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,181 @@
+// The generated converters of the hop between protocols 14 and 15 where they do more than share:
+// assigned-group lists that are copies of their own, group lists rebuilt for the element form of
+// version 15 (and never lost when memory runs out), and names cut to whole characters.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "base/record_alloc.h"
+#include "versions/generated_glue.h"
+#include "zq_generated_converters.h"
+#include "zq_plain.h"
+
+namespace {
+
+template <class T>
+void Zero(T &record) {
+    memset(static_cast<void *>(&record), 0, sizeof record);
+}
+
+ZqInternalIdList Ids(std::initializer_list<ZqInternalId> ids) {
+    ZqInternalIdList list;
+    list.ZqInternalIdList_len = static_cast<u_int>(ids.size());
+    list.ZqInternalIdList_val = static_cast<ZqInternalId *>(malloc(sizeof(ZqInternalId) * ids.size()));
+    u_int i = 0;
+    for (ZqInternalId id : ids) list.ZqInternalIdList_val[i++] = id;
+    return list;
+}
+
+void Name(char *field, const char *text) {
+    memset(field, 0, 255);
+    memcpy(field, text, strlen(text));
+}
+
+// An active link read from a version-14 server: its assigned groups equal its groups, in an
+// array of their own, so releasing one list leaves the other intact; an empty group list gives
+// an empty assigned list. Failing the copy gives 300 and an empty assigned list, and the rest is
+// converted all the same.
+TEST(GeneratedHop14, AssignedGroupsAreACopyOfTheirOwn) {
+    ZqGetActiveLink14Out src;
+    Zero(src);
+    src.groupList = Ids({3, 7, 9});
+    src.order = 5;
+    Name(src.owner, "Demo");
+    ZqGetActiveLink15Out dst;
+    Zero(dst);
+    ASSERT_EQ(V14ToV15ZqGetActiveLinkOut(&src, &dst), 0);
+    ASSERT_EQ(dst.assignedGroupList.ZqInternalIdList_len, 3u);
+    EXPECT_NE(dst.assignedGroupList.ZqInternalIdList_val, src.groupList.ZqInternalIdList_val);
+    EXPECT_EQ(memcmp(dst.assignedGroupList.ZqInternalIdList_val, src.groupList.ZqInternalIdList_val,
+                     3 * sizeof(ZqInternalId)),
+              0);
+    EXPECT_EQ(dst.groupList.ZqInternalIdList_val, src.groupList.ZqInternalIdList_val);  // shared
+    EXPECT_STREQ(dst.owner, "Demo");
+    ZqGenReleaseInternalIdList(&dst.assignedGroupList);
+    EXPECT_EQ(src.groupList.ZqInternalIdList_val[2], 9u);
+
+    Zero(dst);
+    ZQRecordFailAllocation(1);
+    EXPECT_EQ(V14ToV15ZqGetActiveLinkOut(&src, &dst), 300);
+    EXPECT_TRUE(ZQRecordFailureFired());
+    ZQRecordFailAllocation(0);
+    EXPECT_EQ(dst.assignedGroupList.ZqInternalIdList_len, 0u);
+    EXPECT_EQ(dst.assignedGroupList.ZqInternalIdList_val, nullptr);
+    EXPECT_EQ(dst.order, 5u);
+    EXPECT_STREQ(dst.owner, "Demo");
+    free(src.groupList.ZqInternalIdList_val);
+
+    Zero(src);
+    Zero(dst);
+    ASSERT_EQ(V14ToV15ZqGetActiveLinkOut(&src, &dst), 0);
+    EXPECT_EQ(dst.assignedGroupList.ZqInternalIdList_len, 0u);
+    EXPECT_EQ(dst.assignedGroupList.ZqInternalIdList_val, nullptr);
+}
+
+// Going down, the assigned groups that no record reaches any more are released in place.
+TEST(GeneratedHop14, AssignedGroupsAreReleasedGoingDown) {
+    ZqGetActiveLink15Out src;
+    Zero(src);
+    src.assignedGroupList = Ids({1, 2});
+    ZqGetActiveLink14Out dst;
+    Zero(dst);
+    ASSERT_EQ(V15ToV14ZqGetActiveLinkOut(&src, &dst), 0);
+    EXPECT_EQ(src.assignedGroupList.ZqInternalIdList_len, 0u);
+    EXPECT_EQ(src.assignedGroupList.ZqInternalIdList_val, nullptr);
+}
+
+ZqGroupInfoList12 Groups(int n) {
+    ZqGroupInfoList12 list;
+    list.ZqGroupInfoList12_len = static_cast<u_int>(n);
+    list.ZqGroupInfoList12_val = static_cast<ZqGroupInfoStruct12 *>(calloc(n, sizeof(ZqGroupInfoStruct12)));
+    for (int i = 0; i < n; i++) {
+        ZqGroupInfoStruct12 &g = list.ZqGroupInfoList12_val[i];
+        g.groupId = 100 + i;
+        g.groupType = 1;
+        g.groupCategory = 2;
+        g.groupName.ZqAccessNameList_len = 1;
+        g.groupName.ZqAccessNameList_val = static_cast<ZqAccessNameType *>(calloc(1, sizeof(ZqAccessNameType)));
+        Name(g.groupName.ZqAccessNameList_val[0], ("Group " + std::to_string(i)).c_str());
+    }
+    return list;
+}
+
+// Three groups from a version-14 server: three version-15 groups with parent 0 and the same names
+// (moved, not copied); the source's list is empty afterwards and its array released. When the new
+// array cannot be allocated the source keeps every group and name and the result is 300.
+TEST(GeneratedHop14, GroupListMovesIntoTheNewElementForm) {
+    ZqGetListGroup12Out src;
+    Zero(src);
+    src.groupList = Groups(3);
+    ZqAccessNameType *firstName = src.groupList.ZqGroupInfoList12_val[0].groupName.ZqAccessNameList_val;
+    ZqGetListGroup15Out dst;
+    Zero(dst);
+
+    ZQRecordFailAllocation(1);
+    EXPECT_EQ(V14ToV15ZqGetListGroupOut(&src, &dst), 300);
+    ZQRecordFailAllocation(0);
+    EXPECT_EQ(dst.groupList.ZqGroupInfoList15_len, 0u);
+    EXPECT_EQ(dst.groupList.ZqGroupInfoList15_val, nullptr);
+    ASSERT_EQ(src.groupList.ZqGroupInfoList12_len, 3u);
+    EXPECT_EQ(src.groupList.ZqGroupInfoList12_val[0].groupName.ZqAccessNameList_val, firstName);
+
+    ASSERT_EQ(V14ToV15ZqGetListGroupOut(&src, &dst), 0);
+    EXPECT_EQ(src.groupList.ZqGroupInfoList12_len, 0u);
+    EXPECT_EQ(src.groupList.ZqGroupInfoList12_val, nullptr);
+    ASSERT_EQ(dst.groupList.ZqGroupInfoList15_len, 3u);
+    for (int i = 0; i < 3; i++) {
+        const ZqGroupInfoStruct15 &g = dst.groupList.ZqGroupInfoList15_val[i];
+        EXPECT_EQ(g.groupId, 100u + i);
+        EXPECT_EQ(g.groupParent, 0u);
+        EXPECT_EQ(g.groupCategory, 2u);
+        ASSERT_EQ(g.groupName.ZqAccessNameList15_len, 1u);
+        EXPECT_STREQ(g.groupName.ZqAccessNameList15_val[0], ("Group " + std::to_string(i)).c_str());
+    }
+    EXPECT_EQ(dst.groupList.ZqGroupInfoList15_val[0].groupName.ZqAccessNameList15_val, firstName);
+
+    // And back down: a new array of the older element form, the names moved again.
+    ZqGetListGroup12Out down;
+    Zero(down);
+    ASSERT_EQ(V15ToV14ZqGetListGroupOut(&dst, &down), 0);
+    ASSERT_EQ(down.groupList.ZqGroupInfoList12_len, 3u);
+    EXPECT_EQ(down.groupList.ZqGroupInfoList12_val[2].groupId, 102u);
+    EXPECT_EQ(dst.groupList.ZqGroupInfoList15_val, nullptr);
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetListGroup12Out), reinterpret_cast<char *>(&down));
+
+    ZqGetListGroup12Out none;
+    Zero(none);
+    Zero(dst);
+    EXPECT_EQ(V14ToV15ZqGetListGroupOut(&none, &dst), 0);
+    EXPECT_EQ(dst.groupList.ZqGroupInfoList15_val, nullptr);
+}
+
+// A name of 254 bytes arrives whole and terminated; a field with no terminator in its 255 bytes
+// arrives cut to its first 254; in UTF-8 the cut falls before a character that would cross it.
+TEST(GeneratedHop14, NamesAreCutToWholeCharactersAndTerminated) {
+    struct Case {
+        std::string text;
+        bool terminated;
+        size_t expected;
+    } cases[] = {
+        {std::string(254, 'a'), true, 254},
+        {std::string(255, 'b'), false, 254},
+        {std::string(253, 'c') + "\xc3\xa9", false, 253},  // é would end at byte 255
+        {"", true, 0},
+    };
+    setlocale(LC_ALL, "C.UTF-8");
+    for (const Case &c : cases) {
+        char src[255];
+        memset(src, 0, sizeof src);
+        memcpy(src, c.text.data(), std::min(c.text.size(), sizeof src));
+        char dst[255];
+        memset(dst, 'x', sizeof dst);
+        ZqGenBoundedName255(src, dst);
+        EXPECT_EQ(strnlen(dst, sizeof dst), c.expected) << c.text.size();
+        EXPECT_EQ(memcmp(dst, src, c.expected), 0);
+    }
+    setlocale(LC_ALL, "C");
+}
+
+}  // namespace
