@@ -35,6 +35,7 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_CONV_NAME_TOO_LONG 103
 #define ZQ_CONV_PASSWORD_TOO_LONG 9014
 #define ZQ_CONV_ENUM_LIMIT 8949
+#define ZQ_CONV_QUERY_TOO_NEW 9995
 /* Nested trees (qualifiers, assignments, nested queries) deeper than this are refused with 310:
  * trees come from servers as well as callers, and the walk is recursive. */
 #define ZQ_CONV_MAX_DEPTH 256
@@ -277,6 +278,41 @@ int V15ToV21ZqArchiveInfoList(const ZqArchiveInfoList *src, ZqArchiveInfoList21 
 int V21ToV15ZqArchiveInfoList(const ZqArchiveInfoList21 *src, ZqArchiveInfoList *dst);
 int V15ToV12ZqControlStruct(const ZqControlStruct12 *src, ZqControlStruct12 *dst);
 int V15ToV12ZqNameListAndTimeIn(const ZqNameListAndTime15In *src, ZqNameListAndTime12In *dst);
+
+/* The multi-form query from its version-17 form to the version-14 form. The destination's
+ * control record is the caller's, shared; everything under its four query members is its own
+ * (released with the version-14 routines of those members). A group-by list or having
+ * qualifier at the top, or a having qualifier of an inner query, cannot go to a server before
+ * 17 (9995): dropping a having would widen the query. Field functions and the group-by lists of
+ * inner queries drop (lost on servers before 17). Field references keep their reference under
+ * every tag. Nested queries are copied like everything else. 300 when memory runs out, 310 for
+ * a tree deeper than ZQ_CONV_MAX_DEPTH. */
+int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(const ZqGetListEntryWithMultiSchemaFields17In *src,
+                                                  ZqGetListEntryWithMultiSchemaFields14In *dst);
+int V17ToV14ZqMultiSchemaFuncQueryFromList(const ZqMultiSchemaFuncQueryFromList *src,
+                                           ZqMultiSchemaQueryFromList *dst);
+int V17ToV14NestedQuery(ZqMultiSchemaNestedQueryStruct *dst,
+                        const ZqMultiSchemaNestedFuncQueryStruct *src);
+int V17ToV14RecursiveQuery(ZqMultiSchemaRecursiveQueryStruct *dst,
+                           const ZqMultiSchemaRecursiveFuncQueryStruct *src);
+int V17ToV14ZqMultiSchemaFieldFuncList(const ZqMultiSchemaFieldFuncList *src,
+                                       ZqMultiSchemaFieldIdList *dst);
+int V17ToV14ZqMultiSchemaQualifierStruct(const ZqMultiSchemaQualifierStruct17 *src,
+                                         ZqMultiSchemaQualifierStruct *dst);
+int V17ToV14ZqMultiSchemaRelOpStruct(const ZqMultiSchemaRelOpStruct17 *src, ZqMultiSchemaRelOpStruct *dst);
+int V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct17 *src,
+                                                     ZqMultiSchemaFieldValueOrArithStruct *dst);
+int V17ToV14ZqMultiSchemaSortList(const ZqMultiSchemaSortList17 *src, ZqMultiSchemaSortList *dst);
+int CopyZqMultiSchemaQualifierStruct(ZqMultiSchemaQualifierStruct *dst,
+                                     const ZqMultiSchemaQualifierStruct *src);
+int CopyZqMultiSchemaRelOpStruct(ZqMultiSchemaRelOpStruct *dst, const ZqMultiSchemaRelOpStruct *src);
+int CopyZqMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct *src,
+                                             ZqMultiSchemaFieldValueOrArithStruct *dst);
+int CopyZqMultiSchemaQueryFromList(ZqMultiSchemaQueryFromList *dst, const ZqMultiSchemaQueryFromList *src);
+int CopyZqMultiSchemaQueryFromStruct(ZqMultiSchemaQueryFromStruct *dst,
+                                     const ZqMultiSchemaQueryFromStruct *src);
+int CopyZqMultiSchemaRecursiveQueryStruct(ZqMultiSchemaRecursiveQueryStruct *dst,
+                                          const ZqMultiSchemaRecursiveQueryStruct *src);
 
 /* Lists of entries, references, containers, struct items, users and groups between their
  * forms of protocol 7 (9 for users and groups) and the later forms. Entry-list elements share
