@@ -199,6 +199,15 @@ int LimitBody(u_int dataType, const SU &su, DU &du, Attach attach) {
     }
 }
 
+// The data types with field limits from version 10 on; any other is refused (310).
+inline bool KnownLimitType(u_int dataType) {
+    switch (dataType) {
+    case 0: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
+    case 12: case 13: case 14: case 33: case 34: case 42: case 43: return true;
+    default: return false;
+    }
+}
+
 // Public entry: NULL records give 233, the destination starts cleared.
 template <class S, class D, class Body>
 int Entry(const S *src, D *dst, Body body) {
@@ -208,6 +217,12 @@ int Entry(const S *src, D *dst, Body body) {
 }
 
 }  // namespace zqlegacy
+
+// The union of a record form by one name, U(record), for the converters written once for both
+// directions.
+#define ZQ_UNION(T)                                                   \
+    inline auto &U(const T &record) { return record.T##_u; }         \
+    inline auto &U(T &record) { return record.T##_u; }
 
 // A converter whose body converts s into the cleared d.
 #define ZQ_CONVERTER(name, S, D, body)                                             \

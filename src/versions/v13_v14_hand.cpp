@@ -28,10 +28,8 @@ const char kServiceNotSupported[] = "Capability not supported by this ZQ System 
 const char kFilterServiceNotSupported[] =
     "Service Action Capability not supported by this ZQ System client";
 
-inline auto &U(const ZqActiveLinkActionStruct10 &a) { return a.ZqActiveLinkActionStruct10_u; }
-inline auto &U(ZqActiveLinkActionStruct10 &a) { return a.ZqActiveLinkActionStruct10_u; }
-inline auto &U(const ZqActiveLinkActionStruct13 &a) { return a.ZqActiveLinkActionStruct13_u; }
-inline auto &U(ZqActiveLinkActionStruct13 &a) { return a.ZqActiveLinkActionStruct13_u; }
+ZQ_UNION(ZqActiveLinkActionStruct10)
+ZQ_UNION(ZqActiveLinkActionStruct13)
 
 // A service action reaches a version-12 server as a message telling it is not supported.
 int ServiceAsMessage(ZqActiveLinkActionStruct10 &d) {
@@ -93,18 +91,8 @@ int Actions(const ZqActiveLinkActionList10 &s, ZqActiveLinkActionList13 &d) {
 
 // ---- Field limits.
 
-inline auto &U(const ZqFieldLimitStruct12 &l) { return l.ZqFieldLimitStruct12_u; }
-inline auto &U(ZqFieldLimitStruct12 &l) { return l.ZqFieldLimitStruct12_u; }
-inline auto &U(const ZqFieldLimitStruct14 &l) { return l.ZqFieldLimitStruct14_u; }
-inline auto &U(ZqFieldLimitStruct14 &l) { return l.ZqFieldLimitStruct14_u; }
-
-bool KnownLimit(u_int dataType) {
-    switch (dataType) {
-    case 0: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-    case 12: case 13: case 14: case 33: case 34: case 42: case 43: return true;
-    default: return false;
-    }
-}
+ZQ_UNION(ZqFieldLimitStruct12)
+ZQ_UNION(ZqFieldLimitStruct14)
 
 template <class S, class D>
 int Limit(const S &s, D &d) {
@@ -112,7 +100,7 @@ int Limit(const S &s, D &d) {
     const auto &su = U(s);
     auto &du = U(d);
     int rc;
-    if (!KnownLimit(s.dataType)) {
+    if (!KnownLimitType(s.dataType)) {
         rc = ZQ_CONV_BAD_TAG;
     } else {
         rc = LimitBody(s.dataType, su, du, [](const auto &a, auto &b) {
