@@ -2,7 +2,8 @@
 """messages: the library's message list (catalog/messages.txt) into the public constants
 (zq/messages.h), the gencat source of the catalogue (zqsystem.msg) and a private table of every
 number for the tests (zq_message_list.h). Fails on a malformed line, a repeated number or name,
-or a message without text, so the catalogue always answers every name the code can use.
+a message without text or one too long for a status item, so the catalogue always answers every
+name the code can use.
 
 Usage: messages.py LIST --header H --catalog M --table T
 """
@@ -10,13 +11,15 @@ Usage: messages.py LIST --header H --catalog M --table T
 from __future__ import annotations
 
 import argparse
+import json
 import re
 import sys
 from pathlib import Path
 
 SETS = {1: "ZQ_MSG_SET_MESSAGES", 2: "ZQ_MSG_SET_DATE_NAMES", 20: "ZQ_MSG_SET_HIGH",
         255: "ZQ_MSG_SET_ENV_NAMES"}
-LINE = re.compile(r"^(\d+) +([A-Z][A-Z0-9_]*|-) (.*)$")
+MAX_TEXT = 255  # a status item's messageText holds 255 bytes and the terminator
+LINE = re.compile(r"^(\d+) +([A-Z][A-Z0-9_]*) (.*)$")
 
 
 class ListError(Exception):
@@ -24,7 +27,7 @@ class ListError(Exception):
 
 
 def parse(text: str, path: str):
-    """(set, number, name or None, text) for every message, in the order of the list."""
+    """(set, number, name, text) for every message, in the order of the list."""
     entries, numbers, names, current = [], set(), set(), None
     for lineno, raw in enumerate(text.splitlines(), 1):
         where = f"{path}:{lineno}"
@@ -41,14 +44,16 @@ def parse(text: str, path: str):
         number, name, message = int(m.group(1)), m.group(2), m.group(3)
         if not message.strip():
             raise ListError(f"{where}: message {number} has no text")
+        if len(message.encode("utf-8")) > MAX_TEXT:
+            raise ListError(f"{where}: message {number} is longer than a status text holds "
+                            f"({MAX_TEXT} bytes)")
         if (current, number) in numbers:
             raise ListError(f"{where}: message {number} of set {current} is listed twice")
         numbers.add((current, number))
-        if name != "-":
-            if name in names:
-                raise ListError(f"{where}: the name {name} is given twice")
-            names.add(name)
-        entries.append((current, number, None if name == "-" else name, message))
+        if name in names:
+            raise ListError(f"{where}: the name {name} is given twice")
+        names.add(name)
+        entries.append((current, number, name, message))
     return entries
 
 
@@ -59,8 +64,6 @@ def render_header(entries) -> str:
            " * or a number the server sent. Generated from catalog/messages.txt: edit that list. */",
            "#ifndef ZQ_MESSAGES_H", "#define ZQ_MESSAGES_H", ""]
     for msg_set, number, name, message in entries:
-        if name is None:
-            continue
         note = message.strip().replace("*/", "* /")
         out.append(f"/* {note} */" if msg_set == 1 else f"/* set {msg_set}: \"{note}\" */")
         out.append(f"#define {name} {number}")
@@ -82,11 +85,16 @@ def render_catalog(entries) -> str:
     return "\n".join(out) + "\n"
 
 
+def c_string(text: str) -> str:
+    """text as a C string literal (json's escapes are C's for these texts)."""
+    return json.dumps(text, ensure_ascii=False)
+
+
 def render_table(entries) -> str:
-    out = ["/* Every message of catalog/messages.txt as ZQ_MESSAGE_ENTRY(set, number, name text):",
+    out = ["/* Every message of catalog/messages.txt as ZQ_MESSAGE_ENTRY(set, number, \"NAME\", \"text\"):",
            " * define ZQ_MESSAGE_ENTRY, then include. Generated. */"]
-    for msg_set, number, name, _ in entries:
-        out.append(f'ZQ_MESSAGE_ENTRY({msg_set}, {number}, "{name or ""}")')
+    for msg_set, number, name, message in entries:
+        out.append(f'ZQ_MESSAGE_ENTRY({msg_set}, {number}, "{name}", {c_string(message)})')
     return "\n".join(out) + "\n"
 
 
