@@ -14,6 +14,7 @@ import argparse
 import json
 import re
 import sys
+import textwrap
 from pathlib import Path
 
 SETS = {1: "ZQ_MSG_SET_MESSAGES", 2: "ZQ_MSG_SET_DATE_NAMES", 20: "ZQ_MSG_SET_HIGH",
@@ -65,7 +66,9 @@ def render_header(entries) -> str:
            "#ifndef ZQ_MESSAGES_H", "#define ZQ_MESSAGES_H", ""]
     for msg_set, number, name, message in entries:
         note = message.strip().replace("*/", "* /")
-        out.append(f"/* {note} */" if msg_set == 1 else f"/* set {msg_set}: \"{note}\" */")
+        note = note if msg_set == 1 else f"set {msg_set}: \"{note}\""
+        lines = textwrap.wrap(note, 94)
+        out.append("/* " + "\n * ".join(lines) + " */")
         out.append(f"#define {name} {number}")
     out.append("")
     for number, name in SETS.items():
