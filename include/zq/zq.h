@@ -1,8 +1,8 @@
 /* zqapi: the client library of the request-tracking and workflow server. Include this header.
  *
  * Rules for every caller (docs/using.md gives them in full):
- * - Status lists. Every call but ZQGetTextForErrorMessage takes a ZQStatusList as its last
- *   argument. Start it zeroed ({0, NULL}); a call empties it on entry WITHOUT freeing what it
+ * - Status lists. The calls that take a ZQStatusList take it as their last argument. Start
+ *   it zeroed ({0, NULL}); a call empties it on entry WITHOUT freeing what it
  *   held, so release it with FreeZQStatusList(&status, FALSE) after every call, before the list
  *   is passed again. A call returns the worst message type of the list (0 ok, 1 warning,
  *   2 error, 3 fatal; 4 when the list pointer is NULL). A server's message may have an empty
