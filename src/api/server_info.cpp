@@ -21,7 +21,6 @@ static_assert(sizeof(ZQServerInfoRequestList) == sizeof(ZqServerInfoRequestList)
 namespace {
 
 constexpr unsigned int kPolicy = 133, kPublicKey = 129, kDataAlg = 132, kPublicKeyAlg = 168;
-constexpr int kMsgRpcFailed = 91;
 
 ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStruct12 *ctl,
                void *arg, void **out, ZQStatusList *status, int apiType = ZQ_API_CALL) {
@@ -146,7 +145,7 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     ZQBoolean ok = Call(lockSession, nullControl, ZQGetCoreStubs()->getEncryptInfo, nullptr, &arg,
                         &result, &local, ZQ_API_INTERNAL);
     s->wire.skipSvrClntBytesConversion = savedSkip;
-    if (!ok && local.numItems > 0 && local.statusList[0].messageNum == kMsgRpcFailed) {
+    if (!ok && local.numItems > 0 && local.statusList[0].messageNum == ZQ_ERROR_RPC_FAILED) {
         // A server from before encryption does not know the procedure.
         *encryptPolicy = ZQ_POLICY_DISABLED;
         FreeZQStatusList(&local, FALSE);

@@ -35,6 +35,7 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_CONV_NAME_TOO_LONG 103
 #define ZQ_CONV_PASSWORD_TOO_LONG 9014
 #define ZQ_CONV_ENUM_LIMIT 8949
+#define ZQ_CONV_QUERY_TOO_NEW 9995
 /* Nested trees (qualifiers, assignments, nested queries) deeper than this are refused with 310:
  * trees come from servers as well as callers, and the walk is recursive. */
 #define ZQ_CONV_MAX_DEPTH 256
@@ -251,6 +252,47 @@ int V11ToV12ZqWorkflowLockStruct(const ZqWorkflowLockStruct *src, ZqWorkflowLock
 int V12ToV11ZqWorkflowLockStruct(const ZqWorkflowLockStruct12 *src, ZqWorkflowLockStruct *dst);
 int VToZqTextStringList(const ZqNameList *src, ZqTextStringList *dst); /* 300 when out of memory */
 
+/* Versions 12 to 14. Active-link actions and field limits are deep copies owned by the
+ * destination; a version-13 service action reaches an older server as message 96 ("not
+ * supported"). The other members of a call record are shared with the source; going down a
+ * limit list is shared too (its form-14 elements read as form 12: layouts asserted alike).
+ * RemoveSvcActionFromList works on a list its caller owns: filter service actions become a
+ * message, other ones are removed and the list closes over them. */
+int V13ToV10ZqActiveLinkActionStruct(const ZqActiveLinkActionStruct13 *src, ZqActiveLinkActionStruct10 *dst);
+int V10ToV13ZqActiveLinkActionStruct(const ZqActiveLinkActionStruct10 *src, ZqActiveLinkActionStruct13 *dst);
+int V13ToV10ZqActiveLinkActionList(const ZqActiveLinkActionList13 *src, ZqActiveLinkActionList10 *dst);
+int V10ToV13ZqActiveLinkActionList(const ZqActiveLinkActionList10 *src, ZqActiveLinkActionList13 *dst);
+int V10ToV13ZqActiveLinkActionListList(const ZqActiveLinkActionListList10 *src,
+                                       ZqActiveLinkActionListList13 *dst);
+int V13ToV10ZqActiveLinkActionListList(const ZqActiveLinkActionListList13 *src,
+                                       ZqActiveLinkActionListList10 *dst);
+int V12ToV14ZqFieldLimitStruct(const ZqFieldLimitStruct12 *src, ZqFieldLimitStruct14 *dst);
+int V14ToV12ZqFieldLimitStruct(const ZqFieldLimitStruct14 *src, ZqFieldLimitStruct12 *dst);
+int V12ToV14ZqFieldLimitList(const ZqFieldLimitList12 *src, ZqFieldLimitList14 *dst);
+int V14ToV12ZqFieldLimitList(const ZqFieldLimitList14 *src, ZqFieldLimitList12 *dst);
+int V12ToV14ZqGetFieldOut(const ZqGetField12Out *src, ZqGetField14Out *dst);
+int V14ToV12ZqGetFieldOut(const ZqGetField14Out *src, ZqGetField12Out *dst);
+int V14ToV12ZqSetFieldIn(const ZqSetField14In *src, ZqSetField12In *dst);
+int V12ToV14ZqSetFieldIn(const ZqSetField12In *src, ZqSetField14In *dst);
+int V14ToV12ZqCreateFieldIn(const ZqCreateField14In *src, ZqCreateField12In *dst);
+int V12ToV14ZqCreateFieldIn(const ZqCreateField12In *src, ZqCreateField14In *dst);
+int V12ToV14ZqGetMultipleFieldsOut(const ZqGetMultipleFields12Out *src, ZqGetMultipleFields14Out *dst);
+int V14ToV12ZqGetMultipleFieldsOut(const ZqGetMultipleFields14Out *src, ZqGetMultipleFields12Out *dst);
+int V12ToV14ZqGetMultipleExtFieldCandidatesOut(const ZqGetMultipleExtFieldCandidates12Out *src,
+                                               ZqGetMultipleExtFieldCandidates14Out *dst);
+int V14ToV12ZqGetMultipleExtFieldCandidatesOut(const ZqGetMultipleExtFieldCandidates14Out *src,
+                                               ZqGetMultipleExtFieldCandidates12Out *dst);
+int V14ToV13ZqCreateMultipleFieldsIn(const ZqCreateMultipleFields14In *src, ZqCreateMultipleFields13In *dst);
+int V13ToV14ZqCreateMultipleFieldsIn(const ZqCreateMultipleFields13In *src, ZqCreateMultipleFields14In *dst);
+int V14ToV13ZqSetMultipleFieldsIn(const ZqSetMultipleFields14In *src, ZqSetMultipleFields13In *dst);
+int V13ToV14ZqSetMultipleFieldsIn(const ZqSetMultipleFields13In *src, ZqSetMultipleFields14In *dst);
+int V14ToV12ZqAuditInfoStruct(const ZqAuditInfoStruct14 *src, ZqAuditInfoStruct *dst);
+int V12ToV14ZqAuditInfoStruct(const ZqAuditInfoStruct *src, ZqAuditInfoStruct14 *dst);
+int V12ToV14ZqAuditInfoList(const ZqAuditInfoList *src, ZqAuditInfoList14 *dst);
+int V14ToV12ZqAuditInfoList(const ZqAuditInfoList14 *src, ZqAuditInfoList *dst);
+int V12ToV13ZqIWfCreateEntryIn(const ZqIWfCreateEntry12In *src, ZqIWfCreateEntry13In *dst);
+int RemoveSvcActionFromList(ZqFilterActionList14 *list, int workflowType);
+
 /* Versions 14 to 21. The destination shares with the source what the older converters moved
  * (lists of forms that differ only on the wire, name lists of groups, control records and status
  * lists, archive queries): the source is never cleared and the shared storage is released with
@@ -277,6 +319,41 @@ int V15ToV21ZqArchiveInfoList(const ZqArchiveInfoList *src, ZqArchiveInfoList21 
 int V21ToV15ZqArchiveInfoList(const ZqArchiveInfoList21 *src, ZqArchiveInfoList *dst);
 int V15ToV12ZqControlStruct(const ZqControlStruct12 *src, ZqControlStruct12 *dst);
 int V15ToV12ZqNameListAndTimeIn(const ZqNameListAndTime15In *src, ZqNameListAndTime12In *dst);
+
+/* The multi-form query from its version-17 form to the version-14 form. The destination's
+ * control record is the caller's, shared; everything under its four query members is its own
+ * (released with the version-14 routines of those members). A group-by list or having
+ * qualifier at the top, or a having qualifier of an inner query, cannot go to a server before
+ * 17 (9995): dropping a having would widen the query. Field functions and the group-by lists of
+ * inner queries drop (lost on servers before 17). Field references keep their reference under
+ * every tag. Nested queries are copied like everything else. 300 when memory runs out, 310 for
+ * a tree deeper than ZQ_CONV_MAX_DEPTH. */
+int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(const ZqGetListEntryWithMultiSchemaFields17In *src,
+                                                  ZqGetListEntryWithMultiSchemaFields14In *dst);
+int V17ToV14ZqMultiSchemaFuncQueryFromList(const ZqMultiSchemaFuncQueryFromList *src,
+                                           ZqMultiSchemaQueryFromList *dst);
+int V17ToV14NestedQuery(ZqMultiSchemaNestedQueryStruct *dst,
+                        const ZqMultiSchemaNestedFuncQueryStruct *src);
+int V17ToV14RecursiveQuery(ZqMultiSchemaRecursiveQueryStruct *dst,
+                           const ZqMultiSchemaRecursiveFuncQueryStruct *src);
+int V17ToV14ZqMultiSchemaFieldFuncList(const ZqMultiSchemaFieldFuncList *src,
+                                       ZqMultiSchemaFieldIdList *dst);
+int V17ToV14ZqMultiSchemaQualifierStruct(const ZqMultiSchemaQualifierStruct17 *src,
+                                         ZqMultiSchemaQualifierStruct *dst);
+int V17ToV14ZqMultiSchemaRelOpStruct(const ZqMultiSchemaRelOpStruct17 *src, ZqMultiSchemaRelOpStruct *dst);
+int V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct17 *src,
+                                                     ZqMultiSchemaFieldValueOrArithStruct *dst);
+int V17ToV14ZqMultiSchemaSortList(const ZqMultiSchemaSortList17 *src, ZqMultiSchemaSortList *dst);
+int CopyZqMultiSchemaQualifierStruct(ZqMultiSchemaQualifierStruct *dst,
+                                     const ZqMultiSchemaQualifierStruct *src);
+int CopyZqMultiSchemaRelOpStruct(ZqMultiSchemaRelOpStruct *dst, const ZqMultiSchemaRelOpStruct *src);
+int CopyZqMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct *src,
+                                             ZqMultiSchemaFieldValueOrArithStruct *dst);
+int CopyZqMultiSchemaQueryFromList(ZqMultiSchemaQueryFromList *dst, const ZqMultiSchemaQueryFromList *src);
+int CopyZqMultiSchemaQueryFromStruct(ZqMultiSchemaQueryFromStruct *dst,
+                                     const ZqMultiSchemaQueryFromStruct *src);
+int CopyZqMultiSchemaRecursiveQueryStruct(ZqMultiSchemaRecursiveQueryStruct *dst,
+                                          const ZqMultiSchemaRecursiveQueryStruct *src);
 
 /* Lists of entries, references, containers, struct items, users and groups between their
  * forms of protocol 7 (9 for users and groups) and the later forms. Entry-list elements share

@@ -163,14 +163,10 @@ int Notify(const S &s, D &d) {
 
 // ---- Rebuilt actions.
 
-inline auto &U(ZqActiveLinkActionStruct6 &a) { return a.ZqActiveLinkActionStruct6_u; }
-inline auto &U(const ZqActiveLinkActionStruct6 &a) { return a.ZqActiveLinkActionStruct6_u; }
-inline auto &U(ZqActiveLinkActionStruct8 &a) { return a.ZqActiveLinkActionStruct8_u; }
-inline auto &U(const ZqActiveLinkActionStruct8 &a) { return a.ZqActiveLinkActionStruct8_u; }
-inline auto &U(ZqFilterActionStruct6 &a) { return a.ZqFilterActionStruct6_u; }
-inline auto &U(const ZqFilterActionStruct6 &a) { return a.ZqFilterActionStruct6_u; }
-inline auto &U(ZqFilterActionStruct8 &a) { return a.ZqFilterActionStruct8_u; }
-inline auto &U(const ZqFilterActionStruct8 &a) { return a.ZqFilterActionStruct8_u; }
+ZQ_UNION(ZqActiveLinkActionStruct6)
+ZQ_UNION(ZqActiveLinkActionStruct8)
+ZQ_UNION(ZqFilterActionStruct6)
+ZQ_UNION(ZqFilterActionStruct8)
 
 // Types without data of the other form (commit changes, close window, anything unknown) keep
 // their number only: a close window reaches an old server without its closeAll flag.
@@ -323,8 +319,7 @@ bool CommonFilter(u_int action, const SU &su, DU &du) {
     }
 }
 
-inline auto &U(const ZqFilterActionStruct9 &a) { return a.ZqFilterActionStruct9_u; }
-inline auto &U(ZqFilterActionStruct9 &a) { return a.ZqFilterActionStruct9_u; }
+ZQ_UNION(ZqFilterActionStruct9)
 
 // Filters between versions 8 and 9, both ways: going down the notify behaviour, permission and
 // advanced settings of version 9 are dropped, going up they are zero.

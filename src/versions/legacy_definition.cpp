@@ -27,14 +27,10 @@ int Qual(const ZqQualifierStruct8 &s, ZqQualifierStruct &d) { return V8ToV1Quali
 int Text(char **dst, const char *src) { return DupString(dst, src, kNoMemory); }
 
 // The unions of both menu forms, by one name.
-inline auto &U(ZqCharMenuUnion2 &m) { return m.ZqCharMenuUnion2_u; }
-inline auto &U(const ZqCharMenuUnion2 &m) { return m.ZqCharMenuUnion2_u; }
-inline auto &U(ZqCharMenuUnion8 &m) { return m.ZqCharMenuUnion8_u; }
-inline auto &U(const ZqCharMenuUnion8 &m) { return m.ZqCharMenuUnion8_u; }
-inline auto &U(ZqCharMenuStruct2 &m) { return m.ZqCharMenuStruct2_u; }
-inline auto &U(const ZqCharMenuStruct2 &m) { return m.ZqCharMenuStruct2_u; }
-inline auto &U(ZqCharMenuStruct8 &m) { return m.ZqCharMenuStruct8_u; }
-inline auto &U(const ZqCharMenuStruct8 &m) { return m.ZqCharMenuStruct8_u; }
+ZQ_UNION(ZqCharMenuUnion2)
+ZQ_UNION(ZqCharMenuUnion8)
+ZQ_UNION(ZqCharMenuStruct2)
+ZQ_UNION(ZqCharMenuStruct8)
 
 // ---- Compound forms.
 

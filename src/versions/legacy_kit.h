@@ -50,7 +50,8 @@ static_assert(sizeof(ZqNameType8) == 255 && sizeof(ZqNameType) == 31);
     X(ZqActiveLinkActionStruct6) X(ZqActiveLinkActionStruct8) X(ZqFilterActionStruct6)      \
     X(ZqFilterActionStruct8) X(ZqCharMenuStruct10) X(ZqCharMenuItemStruct10)                \
     X(ZqCharMenuQueryStruct10) X(ZqIndexStruct) X(ZqIndexStruct10) X(ZqIndexList)           \
-    X(ZqIndexList10)
+    X(ZqIndexList10) X(ZqActiveLinkActionStruct10) X(ZqActiveLinkActionStruct13)              \
+    X(ZqFieldLimitStruct14)
 
 #define ZQ_LEGACY_ROUTINE(T) \
     inline xdrproc_t RoutineOf(const T *) { return Proc(xdr_##T); }
@@ -155,10 +156,20 @@ int LimitBody(u_int dataType, const SU &su, DU &du, Attach attach) {
     switch (dataType) {
     case 2: du.intLimits = su.intLimits; return 0;
     case 3: du.realLimits = su.realLimits; return 0;
-    case 4:
-        du.charLimits = su.charLimits;
-        du.charLimits.pattern = nullptr;
-        return DupString(&du.charLimits.pattern, su.charLimits.pattern, kNoMemory);
+    case 4: {
+        const auto &c = su.charLimits;
+        auto &n = du.charLimits;
+        n.maxLength = c.maxLength;
+        n.menuStyle = c.menuStyle;
+        n.qbeMatchOperation = c.qbeMatchOperation;
+        CopyText(c.charMenu, n.charMenu, sizeof n.charMenu);
+        n.fullTextOptions = c.fullTextOptions;
+        if constexpr (requires { c.lengthUnits; n.lengthUnits; }) {
+            n.lengthUnits = c.lengthUnits;
+            n.storageOptionForCLOB = c.storageOptionForCLOB;
+        }
+        return DupString(&n.pattern, c.pattern, kNoMemory);
+    }
     case 5: du.diaryLimits = su.diaryLimits; return 0;
     case 6: return CopyZqEnumLimitsStruct(&du.enumLimits, &su.enumLimits);
     case 8: return CopyZqEnumLimitsStruct(&du.maskLimits, &su.maskLimits);
@@ -179,8 +190,21 @@ int LimitBody(u_int dataType, const SU &su, DU &du, Attach attach) {
         return CopyZqQualifierStruct8(&du.tableLimits.qualifier, &su.tableLimits.qualifier);
     case 34: du.columnLimits = su.columnLimits; return 0;
     case 42: du.viewLimits = su.viewLimits; return 0;
-    case 43: du.displayLimits = su.displayLimits; return 0;
+    case 43:
+        du.displayLimits.maxLength = su.displayLimits.maxLength;
+        if constexpr (requires { su.displayLimits.lengthUnits; du.displayLimits.lengthUnits; })
+            du.displayLimits.lengthUnits = su.displayLimits.lengthUnits;
+        return 0;
     default: return 0;  // no limit data
+    }
+}
+
+// The data types with field limits from version 10 on; any other is refused (310).
+inline bool KnownLimitType(u_int dataType) {
+    switch (dataType) {
+    case 0: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
+    case 12: case 13: case 14: case 33: case 34: case 42: case 43: return true;
+    default: return false;
     }
 }
 
@@ -193,6 +217,12 @@ int Entry(const S *src, D *dst, Body body) {
 }
 
 }  // namespace zqlegacy
+
+// The union of a record form by one name, U(record), for the converters written once for both
+// directions.
+#define ZQ_UNION(T)                                                   \
+    inline auto &U(const T &record) { return record.T##_u; }         \
+    inline auto &U(T &record) { return record.T##_u; }
 
 // A converter whose body converts s into the cleared d.
 #define ZQ_CONVERTER(name, S, D, body)                                             \

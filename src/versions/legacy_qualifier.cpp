@@ -13,18 +13,12 @@ using namespace zqlegacy;
 namespace {
 
 // The unions of both forms, by one name.
-inline auto &U(ZqQualifierStruct &q) { return q.ZqQualifierStruct_u; }
-inline auto &U(const ZqQualifierStruct &q) { return q.ZqQualifierStruct_u; }
-inline auto &U(ZqQualifierStruct8 &q) { return q.ZqQualifierStruct8_u; }
-inline auto &U(const ZqQualifierStruct8 &q) { return q.ZqQualifierStruct8_u; }
-inline auto &U(ZqFieldValueOrArithStruct &v) { return v.ZqFieldValueOrArithStruct_u; }
-inline auto &U(const ZqFieldValueOrArithStruct &v) { return v.ZqFieldValueOrArithStruct_u; }
-inline auto &U(ZqFieldValueOrArithStruct8 &v) { return v.ZqFieldValueOrArithStruct8_u; }
-inline auto &U(const ZqFieldValueOrArithStruct8 &v) { return v.ZqFieldValueOrArithStruct8_u; }
-inline auto &U(ZqAssignStruct4 &a) { return a.ZqAssignStruct4_u; }
-inline auto &U(const ZqAssignStruct4 &a) { return a.ZqAssignStruct4_u; }
-inline auto &U(ZqAssignStruct8 &a) { return a.ZqAssignStruct8_u; }
-inline auto &U(const ZqAssignStruct8 &a) { return a.ZqAssignStruct8_u; }
+ZQ_UNION(ZqQualifierStruct)
+ZQ_UNION(ZqQualifierStruct8)
+ZQ_UNION(ZqFieldValueOrArithStruct)
+ZQ_UNION(ZqFieldValueOrArithStruct8)
+ZQ_UNION(ZqAssignStruct4)
+ZQ_UNION(ZqAssignStruct8)
 
 int CopyCurrencyPart(ZqCurrencyPartStruct *d, const ZqCurrencyPartStruct *s) {
     *d = *s;

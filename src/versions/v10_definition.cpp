@@ -34,10 +34,8 @@ int Indexes(u_int len, const SE *val, u_int *dstLen, DE **dstVal) {
 
 // ---- Field mappings.
 
-inline auto &U(const ZqFieldMappingStruct8 &m) { return m.ZqFieldMappingStruct8_u; }
-inline auto &U(ZqFieldMappingStruct8 &m) { return m.ZqFieldMappingStruct8_u; }
-inline auto &U(const ZqFieldMappingStruct10 &m) { return m.ZqFieldMappingStruct10_u; }
-inline auto &U(ZqFieldMappingStruct10 &m) { return m.ZqFieldMappingStruct10_u; }
+ZQ_UNION(ZqFieldMappingStruct8)
+ZQ_UNION(ZqFieldMappingStruct10)
 
 // Both directions alike: inheritance (5, version 10 only) is refused going down, and no type
 // above it exists going up.
@@ -87,10 +85,8 @@ int Query(const S &s, D &d) {
     return Finish(d, CopyZqQualifierStruct8(&d.qualifier, &s.qualifier));
 }
 
-inline auto &U(const ZqCharMenuUnion8 &u) { return u.ZqCharMenuUnion8_u; }
-inline auto &U(ZqCharMenuUnion8 &u) { return u.ZqCharMenuUnion8_u; }
-inline auto &U(const ZqCharMenuUnion10 &u) { return u.ZqCharMenuUnion10_u; }
-inline auto &U(ZqCharMenuUnion10 &u) { return u.ZqCharMenuUnion10_u; }
+ZQ_UNION(ZqCharMenuUnion8)
+ZQ_UNION(ZqCharMenuUnion10)
 
 template <class S, class D>
 int Item(const S &s, D &d, int depth) {
@@ -143,10 +139,8 @@ int ServerSide(const ZqCharMenuSSStruct &s, ZqCharMenuSSStruct &d) {
     return rc;
 }
 
-inline auto &U(const ZqCharMenuStruct8 &m) { return m.ZqCharMenuStruct8_u; }
-inline auto &U(ZqCharMenuStruct8 &m) { return m.ZqCharMenuStruct8_u; }
-inline auto &U(const ZqCharMenuStruct10 &m) { return m.ZqCharMenuStruct10_u; }
-inline auto &U(ZqCharMenuStruct10 &m) { return m.ZqCharMenuStruct10_u; }
+ZQ_UNION(ZqCharMenuStruct8)
+ZQ_UNION(ZqCharMenuStruct10)
 
 template <class S, class D>
 int MenuBody(const S &s, D &d, int depth) {

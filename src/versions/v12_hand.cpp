@@ -55,27 +55,15 @@ int Attach(const ZqAttachLimitsStruct12 &s, ZqAttachLimitsStruct6 &d) {
 }
 
 // Data types with limits in these forms; any other gives 310.
-bool KnownLimit(u_int dataType) {
-    switch (dataType) {
-    case 0: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-    case 12: case 13: case 14: case 33: case 34: case 42: case 43: return true;
-    default: return false;
-    }
-}
-
-inline auto &U(const ZqFieldLimitStruct10 &l) { return l.ZqFieldLimitStruct10_u; }
-inline auto &U(ZqFieldLimitStruct10 &l) { return l.ZqFieldLimitStruct10_u; }
-inline auto &U(const ZqFieldLimitStruct12 &l) { return l.ZqFieldLimitStruct12_u; }
-inline auto &U(ZqFieldLimitStruct12 &l) { return l.ZqFieldLimitStruct12_u; }
-inline auto &U(const ZqCompoundSchema8 &c) { return c.ZqCompoundSchema8_u; }
-inline auto &U(ZqCompoundSchema8 &c) { return c.ZqCompoundSchema8_u; }
-inline auto &U(const ZqCompoundSchema12 &c) { return c.ZqCompoundSchema12_u; }
-inline auto &U(ZqCompoundSchema12 &c) { return c.ZqCompoundSchema12_u; }
+ZQ_UNION(ZqFieldLimitStruct10)
+ZQ_UNION(ZqFieldLimitStruct12)
+ZQ_UNION(ZqCompoundSchema8)
+ZQ_UNION(ZqCompoundSchema12)
 
 template <class S, class D>
 int Limit(const S &s, D &d) {
     d.dataType = s.dataType;
-    int rc = KnownLimit(s.dataType)
+    int rc = KnownLimitType(s.dataType)
                  ? LimitBody(s.dataType, U(s), U(d),
                              [](const auto &a, auto &b) { return Attach(a, b); })
                  : ZQ_CONV_BAD_TAG;
