@@ -75,6 +75,9 @@ int MoveGroups(Src **srcVal, u_int *srcLen, Dst **dstVal, u_int *dstLen) {
     return 0;
 }
 
+constexpr size_t kOldCommand = 256;  // the run-process bound of the version-13 action form
+constexpr unsigned kRunProcess = 3;
+
 }  // namespace
 
 extern "C" {
@@ -116,6 +119,62 @@ int ZqGenMoveGroupList15To12(ZqGroupInfoList15 *src, ZqGroupInfoList12 *dst) {
     return MoveGroups<ZqGroupInfoStruct15, ZqGroupInfoStruct12, ZqGroupInfoList15,
                       ZqGroupInfoList12>(&src->ZqGroupInfoList15_val, &src->ZqGroupInfoList15_len,
                                          &dst->ZqGroupInfoList12_val, &dst->ZqGroupInfoList12_len);
+}
+
+int V14ToV13ZqActiveLinkActionList(ZqActiveLinkActionList14 *src, ZqActiveLinkActionList13 *dst) {
+    static_assert(sizeof(ZqActiveLinkActionStruct14) == sizeof(ZqActiveLinkActionStruct13),
+                  "the two action forms share one layout in memory");
+    memset(dst, 0, sizeof *dst);
+    u_int n = src->ZqActiveLinkActionList14_len;
+    if (n == 0 || src->ZqActiveLinkActionList14_val == nullptr) return 0;
+    auto *actions = static_cast<ZqActiveLinkActionStruct13 *>(
+        ZQRecordCalloc(n, sizeof(ZqActiveLinkActionStruct13)));
+    if (actions == nullptr) return kNoMemory;
+    dst->ZqActiveLinkActionList13_val = actions;
+    int result = 0;
+    u_int moved = 0;
+    for (; moved < n; moved++) {
+        ZqActiveLinkActionStruct14 &from = src->ZqActiveLinkActionList14_val[moved];
+        char *longCommand = nullptr;
+        if (from.action == kRunProcess && from.ZqActiveLinkActionStruct14_u.process != nullptr &&
+            strlen(from.ZqActiveLinkActionStruct14_u.process) >= kOldCommand) {
+            char *cut = static_cast<char *>(ZQRecordMalloc(kOldCommand));
+            if (cut == nullptr) {
+                result = kNoMemory;
+                break;
+            }
+            longCommand = from.ZqActiveLinkActionStruct14_u.process;
+            mbCopyTerminated(cut, longCommand, kOldCommand);
+            from.ZqActiveLinkActionStruct14_u.process = cut;
+        }
+        memcpy(&actions[moved], &from, sizeof from);
+        memset(&from, 0, sizeof from);
+        free(longCommand);
+    }
+    dst->ZqActiveLinkActionList13_len = moved;
+    if (moved == n) {  // every action moved: the source keeps an empty list
+        free(src->ZqActiveLinkActionList14_val);
+        src->ZqActiveLinkActionList14_val = nullptr;
+        src->ZqActiveLinkActionList14_len = 0;
+    }
+    return result;
+}
+
+int V14ToV13ZqActiveLinkActionListList(ZqActiveLinkActionListList14 *src,
+                                       ZqActiveLinkActionListList13 *dst) {
+    memset(dst, 0, sizeof *dst);
+    u_int n = src->ZqActiveLinkActionListList14_len;
+    if (n == 0 || src->ZqActiveLinkActionListList14_val == nullptr) return 0;
+    auto *lists = static_cast<ZqActiveLinkActionList13 *>(
+        ZQRecordCalloc(n, sizeof(ZqActiveLinkActionList13)));
+    if (lists == nullptr) return kNoMemory;
+    dst->ZqActiveLinkActionListList13_val = lists;
+    dst->ZqActiveLinkActionListList13_len = n;
+    for (u_int i = 0; i < n; i++) {
+        int rc = V14ToV13ZqActiveLinkActionList(&src->ZqActiveLinkActionListList14_val[i], &lists[i]);
+        if (rc != 0) return rc;
+    }
+    return 0;
 }
 
 }  // extern "C"

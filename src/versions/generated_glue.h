@@ -37,6 +37,18 @@ void ZqGenReleaseInternalIdListList(ZqInternalIdListList *list);
 int ZqGenMoveGroupList12To15(ZqGroupInfoList12 *src, ZqGroupInfoList15 *dst);
 int ZqGenMoveGroupList15To12(ZqGroupInfoList15 *src, ZqGroupInfoList12 *dst);
 
+/* Active-link action lists from the version-14 form to the version-13 form, for the two result
+ * converters that go down (nothing the library calls): a new array of the older form takes over
+ * every action of the source, whose actions are cleared; a run-process command of 256 bytes or
+ * more becomes a new 256-byte buffer of its first whole characters (at most 255 bytes,
+ * terminated) and the long one is released. When memory runs out the result is 300: the actions
+ * moved so far stay with the destination (its count says how many), the rest with the source.
+ * (The argument converters going down share the lists as they stand: a longer command then
+ * fails the version-13 encoding before anything is sent.) */
+int V14ToV13ZqActiveLinkActionList(ZqActiveLinkActionList14 *src, ZqActiveLinkActionList13 *dst);
+int V14ToV13ZqActiveLinkActionListList(ZqActiveLinkActionListList14 *src,
+                                       ZqActiveLinkActionListList13 *dst);
+
 ZQ_EXTERN_C_END
 
 #endif

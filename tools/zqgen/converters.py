@@ -58,6 +58,18 @@ NESTED: dict[tuple[str, str], str | Pending] = {
     ("ZqControlStruct11", "ZqControlStruct12"): "V11ToV12ZqControlStruct",
     ("ZqControlStruct11", "ZqControlStruct6"): "V11To6ZqControlStruct",
     ("ZqControlStruct6", "ZqControlStruct11"): "V6To11ZqControlStruct",
+    # Hops 12-13 and 13-14: active-link actions between the forms of versions 10 and 13, audit
+    # settings with and without their mask.
+    ("ZqActiveLinkActionList10", "ZqActiveLinkActionList13"): "V10ToV13ZqActiveLinkActionList",
+    ("ZqActiveLinkActionList13", "ZqActiveLinkActionList10"): "V13ToV10ZqActiveLinkActionList",
+    ("ZqActiveLinkActionListList10", "ZqActiveLinkActionListList13"):
+        "V10ToV13ZqActiveLinkActionListList",
+    ("ZqActiveLinkActionListList13", "ZqActiveLinkActionListList10"):
+        "V13ToV10ZqActiveLinkActionListList",
+    ("ZqAuditInfoStruct", "ZqAuditInfoStruct14"): "V12ToV14ZqAuditInfoStruct",
+    ("ZqAuditInfoStruct14", "ZqAuditInfoStruct"): "V14ToV12ZqAuditInfoStruct",
+    ("ZqAuditInfoList", "ZqAuditInfoList14"): "V12ToV14ZqAuditInfoList",
+    ("ZqAuditInfoList14", "ZqAuditInfoList"): "V14ToV12ZqAuditInfoList",
     # Hop 14-15: single names of the version-15 form as bounded text (the field may lack its
     # terminator), and the group lists, whose elements gained a parent.
     ("ZqAccessNameType", "ZqAccessNameType15"): "ZqGenBoundedName255",
@@ -86,11 +98,29 @@ HAND_WRITTEN: dict[str, str] = {
     "V18ToV12ZqVerifyUserOut": "hand-written with the hop's other hand converters",
     "V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn": "the multi-form query converters, by hand",
     "V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn": "the multi-form query converters, by hand",
+    **{name: "hand-written with the field converters of versions 12 to 14" for name in (
+        "V12ToV14ZqCreateFieldIn", "V14ToV12ZqCreateFieldIn", "V12ToV14ZqSetFieldIn",
+        "V14ToV12ZqSetFieldIn", "V12ToV14ZqGetFieldOut", "V14ToV12ZqGetFieldOut",
+        "V12ToV14ZqGetMultipleFieldsOut", "V14ToV12ZqGetMultipleFieldsOut",
+        "V12ToV14ZqGetMultipleExtFieldCandidatesOut", "V14ToV12ZqGetMultipleExtFieldCandidatesOut",
+        "V13ToV14ZqCreateMultipleFieldsIn", "V14ToV13ZqCreateMultipleFieldsIn",
+        "V13ToV14ZqSetMultipleFieldsIn", "V14ToV13ZqSetMultipleFieldsIn")},
+    "V12ToV13ZqIWfCreateEntryIn": "hand-written with the hop's other hand converters",
     "V15ToV12ZqNameListAndTimeIn": "hand-written with the hop's other hand converters",
     "V15ToV14ZqCreateMultipleFieldsIn": "hand-written with the hop's other hand converters",
     "V14ToV18ZqBeginTransactionOut": "belongs to the transaction calls, not to these hops",
     "V18ToV14ZqBeginTransactionOut": "belongs to the transaction calls, not to these hops",
 }
+
+# Record pairs the mappers hand on without any converter (the older stub encodes the newer
+# record), so none is generated: the filter and escalation records of hop 13-14, whose
+# filter-action form only gains the service action.
+NO_CONVERTER = {f"V{a}ToV{b}Zq{call}" for call in ("CreateFilterIn", "SetFilterIn", "GetFilterOut",
+                                                   "GetMultipleFiltersOut")
+                for a, b in ((13, 14), (14, 13))} | {
+                f"V{a}ToV{b}Zq{call}" for call in ("CreateEscalationIn", "SetEscalationIn",
+                                                   "GetEscalationOut", "GetMultipleEscalationsOut")
+                for a, b in ((12, 14), (14, 12))}
 
 # Single-converter overrides, by converter name:
 #   refuse_if_set: (member, result) -- refuse the conversion with that result when the source
@@ -115,6 +145,13 @@ _ASSIGNED_LISTS = {"GetMultipleActiveLinks": "groupListList",
 OVERRIDES: dict[str, dict] = {
     # A merge whose match query the version-17 form cannot carry would merge by another rule.
     "V18ToV12ZqMergeEntryIn": {"refuse_if_set": ("query.operation", 288)},
+    # Hop 13-14: the two result converters going down rebuild their action lists in the older
+    # form (the argument converters share them).
+    "V14ToV13ZqGetActiveLinkOut": {"nested": {"actionList": "V14ToV13ZqActiveLinkActionList",
+                                              "elseList": "V14ToV13ZqActiveLinkActionList"}},
+    "V14ToV13ZqGetMultipleActiveLinksOut": {"nested": {
+        "actionListList": "V14ToV13ZqActiveLinkActionListList",
+        "elseListList": "V14ToV13ZqActiveLinkActionListList"}},
     # Hop 14-15: the list moves of the set-multiple-fields call, both ways.
     "V15ToV14ZqSetMultipleFieldsIn": {"nested": _MOVES_DOWN},
     "V14ToV15ZqSetMultipleFieldsIn": {"nested": _MOVES_UP},
@@ -151,6 +188,9 @@ NARROWED: dict[str, tuple[str, ...]] = {}
 # They are generated all the same (nothing calls them), and named here so that the golden lists
 # stay exact.
 BEYOND_LISTS = {
+    # Hops 12-14: forms the procedure table changes beside those of these hops' own lists.
+    "V13ToV12ZqIWfCreateEntryIn", "V12ToV14ZqCreateGroupIn", "V12ToV14ZqImportIn",
+    "V14ToV12ZqCreateGroupIn", "V14ToV12ZqImportIn",
     # Hop 14-15: records whose forms differ only on the wire or only by appended members; the
     # mappers hand them on without a converter.
     "V12ToV15ZqExpandMenuOnlyIn", "V12ToV15ZqExpandMenuOnlyOut", "V12ToV15ZqExpandQueryMenuIn",
@@ -226,7 +266,8 @@ class Layouts:
         return self.member_key(a) == self.member_key(b)
 
     def equal_members(self, a: Member, b: Member) -> bool:
-        if a.kind != b.kind or a.bound != b.bound:
+        # A bound of a string or counted array is the wire's; only a fixed array's is memory.
+        if a.kind != b.kind or (a.kind == "fixed" and a.bound != b.bound):
             return False
         return self.equal_types(a.type, b.type)
 
@@ -463,7 +504,7 @@ def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)
         for src, dst, direction in ways if n in converter_hops else ():
             name = converter_name(src.name, dst.name)
             name = CONVERTER_RENAMES.get(name, name)
-            if name in converters or name in HAND_WRITTEN:
+            if name in converters or name in HAND_WRITTEN or name in NO_CONVERTER:
                 continue
             steps, pending = plan_steps(layouts, src, dst, name, OVERRIDES.get(name))
             converters[name] = Converter(name, n, src, dst, steps, direction,

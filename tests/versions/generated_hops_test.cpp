@@ -1,6 +1,7 @@
-// The generated converters of the hop between protocols 14 and 15 where they do more than share:
+// The generated converters of the hops from protocol 12 to 15 where they do more than share:
 // assigned-group lists that are copies of their own, group lists rebuilt for the element form of
-// version 15 (and never lost when memory runs out), and names cut to whole characters.
+// version 15 (and never lost when memory runs out), names cut to whole characters, the result of
+// two action-list conversions, and run-process commands cut for the version-13 action form.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "base/record_alloc.h"
+#include "versions/converters.h"
 #include "versions/generated_glue.h"
 #include "zq_generated_converters.h"
 #include "zq_plain.h"
@@ -176,6 +178,99 @@ TEST(GeneratedHop14, NamesAreCutToWholeCharactersAndTerminated) {
         EXPECT_EQ(memcmp(dst, src, c.expected), 0);
     }
     setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+
+namespace {
+
+ZqActiveLinkActionList13 Actions13(std::initializer_list<unsigned> kinds) {
+    ZqActiveLinkActionList13 list;
+    list.ZqActiveLinkActionList13_len = static_cast<u_int>(kinds.size());
+    list.ZqActiveLinkActionList13_val =
+        static_cast<ZqActiveLinkActionStruct13 *>(calloc(kinds.size(), sizeof(ZqActiveLinkActionStruct13)));
+    u_int i = 0;
+    for (unsigned kind : kinds) list.ZqActiveLinkActionList13_val[i++].action = kind;
+    return list;
+}
+
+ZqActiveLinkActionList13 Commands13(const char *command) {
+    ZqActiveLinkActionList13 list = Actions13({3});
+    list.ZqActiveLinkActionList13_val[0].ZqActiveLinkActionStruct13_u.process = const_cast<char *>(command);
+    return list;
+}
+
+// Both action lists are converted, in order, each into an array of its own: a failed action list
+// is not hidden by a good else list (nor the reverse), and the list that did convert is there.
+// Allocations: the action array and its command, then the else array and its command.
+TEST(GeneratedHop12, ActionListFailuresAreNotHiddenByTheOtherList) {
+    for (int64_t failing : {1, 2, 3, 4}) {
+        SCOPED_TRACE(failing);
+        ZqCreateActiveLink13In src;
+        Zero(src);
+        char run[] = "/bin/run", other[] = "/bin/other";
+        src.actionList = Commands13(run);
+        src.elseList = Commands13(other);
+        ZqCreateActiveLink12In dst;
+        Zero(dst);
+        ZQRecordFailAllocation(failing);
+        int result = V13ToV12ZqCreateActiveLinkIn(&src, &dst);
+        ZQRecordFailAllocation(0);
+        EXPECT_TRUE(result == 154 || result == 300) << result;
+        const ZqActiveLinkActionList10 &good = failing <= 2 ? dst.elseList : dst.actionList;
+        const ZqActiveLinkActionList10 &bad = failing <= 2 ? dst.actionList : dst.elseList;
+        ASSERT_EQ(good.ZqActiveLinkActionList10_len, 1u);
+        EXPECT_STREQ(good.ZqActiveLinkActionList10_val[0].ZqActiveLinkActionStruct10_u.process,
+                     failing <= 2 ? other : run);
+        EXPECT_EQ(bad.ZqActiveLinkActionList10_val, nullptr);
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList10),
+                 reinterpret_cast<char *>(&dst.actionList));
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList10),
+                 reinterpret_cast<char *>(&dst.elseList));
+        free(src.actionList.ZqActiveLinkActionList13_val);
+        free(src.elseList.ZqActiveLinkActionList13_val);
+    }
+}
+
+// Going down from the version-14 action form, a run-process command of 256 bytes or more becomes
+// its first 255 bytes in a buffer of its own; a shorter one moves as it is; the source's actions
+// are cleared. When the cut buffer cannot be allocated the actions moved so far stay with the
+// destination and the rest, the long command among them, with the source.
+TEST(GeneratedHop12, LongRunProcessCommandsAreCutGoingDown) {
+    auto make = [](const std::string &first, const std::string &second) {
+        ZqActiveLinkActionList14 list;
+        list.ZqActiveLinkActionList14_len = 2;
+        list.ZqActiveLinkActionList14_val =
+            static_cast<ZqActiveLinkActionStruct14 *>(calloc(2, sizeof(ZqActiveLinkActionStruct14)));
+        list.ZqActiveLinkActionList14_val[0].action = 3;
+        list.ZqActiveLinkActionList14_val[0].ZqActiveLinkActionStruct14_u.process = strdup(first.c_str());
+        list.ZqActiveLinkActionList14_val[1].action = 3;
+        list.ZqActiveLinkActionList14_val[1].ZqActiveLinkActionStruct14_u.process = strdup(second.c_str());
+        return list;
+    };
+    std::string shortCommand = "/bin/true", longCommand(300, 'p');
+    ZqActiveLinkActionList14 src = make(shortCommand, longCommand);
+    char *shortPointer = src.ZqActiveLinkActionList14_val[0].ZqActiveLinkActionStruct14_u.process;
+    ZqActiveLinkActionList13 dst;
+    ASSERT_EQ(V14ToV13ZqActiveLinkActionList(&src, &dst), 0);
+    ASSERT_EQ(dst.ZqActiveLinkActionList13_len, 2u);
+    EXPECT_EQ(dst.ZqActiveLinkActionList13_val[0].ZqActiveLinkActionStruct13_u.process, shortPointer);
+    EXPECT_EQ(std::string(dst.ZqActiveLinkActionList13_val[1].ZqActiveLinkActionStruct13_u.process),
+              longCommand.substr(0, 255));
+    EXPECT_EQ(src.ZqActiveLinkActionList14_len, 0u);
+    EXPECT_EQ(src.ZqActiveLinkActionList14_val, nullptr);
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList13), reinterpret_cast<char *>(&dst));
+
+    src = make(shortCommand, longCommand);
+    ZQRecordFailAllocation(2);  // the array, then the cut buffer
+    EXPECT_EQ(V14ToV13ZqActiveLinkActionList(&src, &dst), 300);
+    ZQRecordFailAllocation(0);
+    EXPECT_EQ(dst.ZqActiveLinkActionList13_len, 1u);
+    EXPECT_EQ(src.ZqActiveLinkActionList14_val[0].action, 0u);
+    EXPECT_EQ(std::string(src.ZqActiveLinkActionList14_val[1].ZqActiveLinkActionStruct14_u.process),
+              longCommand);
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList13), reinterpret_cast<char *>(&dst));
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList14), reinterpret_cast<char *>(&src));
 }
 
 }  // namespace
