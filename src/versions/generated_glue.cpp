@@ -75,6 +75,8 @@ int MoveGroups(Src **srcVal, u_int *srcLen, Dst **dstVal, u_int *dstLen) {
     return 0;
 }
 
+constexpr size_t kOldName = 31;       // the bound of a narrowed name in protocol 11
+constexpr int kNameTooLong = 103;
 constexpr size_t kOldCommand = 256;  // the run-process bound of the version-13 action form
 constexpr unsigned kRunProcess = 3;
 
@@ -84,6 +86,26 @@ extern "C" {
 
 int ZqGenBoundedName255(const char *src, char *dst) {
     mbsllcpy(dst, kNameField, src, strnlen(src, kNameField));
+    return 0;
+}
+
+int ZqGenNarrowName(const char *src, char **dst) {
+    if (src != nullptr && strlen(src) > kOldName) return kNameTooLong;
+    if (*dst == nullptr) {
+        *dst = static_cast<char *>(ZQRecordMalloc(kOldName + 1));
+        if (*dst == nullptr) return kNoMemory;
+    }
+    memset(*dst, 0, kOldName + 1);
+    if (src != nullptr) memcpy(*dst, src, strlen(src));
+    return 0;
+}
+
+int ZqGenWidenName(const char *src, char **dst, size_t size) {
+    char *buffer = static_cast<char *>(ZQRecordMalloc(size));
+    if (buffer == nullptr) return kNoMemory;
+    memset(buffer, 0, size);
+    mbCopyTerminated(buffer, src, size);
+    *dst = buffer;
     return 0;
 }
 

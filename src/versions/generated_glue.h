@@ -6,6 +6,8 @@
 #ifndef ZQ_VERSIONS_GENERATED_GLUE_H
 #define ZQ_VERSIONS_GENERATED_GLUE_H
 
+#include <stddef.h>
+
 #include <zq/types.h>
 
 #include "zq_schema.h"
@@ -15,6 +17,15 @@ ZQ_EXTERN_C_BEGIN
 /* A 255-byte name field as text of at most 254 bytes of whole characters, always terminated,
  * whether or not the source field holds a terminator. Returns 0. */
 int ZqGenBoundedName255(const char *src, char *dst);
+
+/* A name whose bound narrows from 255 to 31 bytes going down to protocol 11: a text longer than
+ * 31 bytes is refused with 103 (cutting it would address another object); otherwise the name is
+ * copied into a 32-byte buffer of the destination's own, allocated when the member is NULL (300
+ * when that fails). A NULL source gives an empty name. */
+int ZqGenNarrowName(const char *src, char **dst);
+/* Going up: a copy of the name in a new buffer of `size` bytes (at most size-1 bytes of whole
+ * characters, terminated); 300 when it cannot be allocated. */
+int ZqGenWidenName(const char *src, char **dst, size_t size);
 
 /* The destination list becomes a new copy of the source list (an array of its own); 300 when
  * memory runs out, the destination then empty. */

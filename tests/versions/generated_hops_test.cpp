@@ -274,3 +274,77 @@ TEST(GeneratedHop12, LongRunProcessCommandsAreCutGoingDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names whose bound narrows to 31 bytes for a version-11 server: a text that fits goes into a
+// 32-byte buffer of the destination's own, zero-filled and terminated; a longer one is refused
+// with 103 rather than cut (a cut owner or user name would name somebody else); NULL gives an
+// empty name.
+TEST(GeneratedHop11, NarrowedNamesFitOrAreRefused) {
+    struct Case {
+        const char *owner;
+        int result;
+    } cases[] = {{"twenty-byte-owner-xx", 0},
+                 {"thirty-one-bytes-owner-abcdefgh", 0},
+                 {"thirty-two-bytes-owner-abcdefghi", 103},
+                 {nullptr, 0}};
+    for (const Case &c : cases) {
+        ZqCreateFilter12In src;
+        Zero(src);
+        src.owner = const_cast<char *>(c.owner);
+        ZqCreateFilter11In dst;
+        Zero(dst);
+        int result = V12ToV11ZqCreateFilterIn(&src, &dst);
+        EXPECT_EQ(result, c.result) << (c.owner ? c.owner : "NULL");
+        if (result == 0) {
+            ASSERT_NE(dst.owner, nullptr);
+            EXPECT_NE(dst.owner, src.owner);
+            EXPECT_STREQ(dst.owner, c.owner ? c.owner : "");
+            for (size_t i = strlen(dst.owner); i < 32; i++) EXPECT_EQ(dst.owner[i], 0);
+        } else {
+            EXPECT_EQ(dst.owner, nullptr);
+        }
+        ZQRecordFree(dst.owner);
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct11),
+                 reinterpret_cast<char *>(&dst.control));
+    }
+}
+
+// A create-user argument whose password buffer cannot be allocated gives 300 with the user name
+// already cut and the alias still NULL; going up the names are widened into buffers of 256 bytes
+// (the password 32), each a copy of its own.
+TEST(GeneratedHop11, CreateUserNamesInTurn) {
+    char user[] = "Demo", password[] = "secret", alias[] = "alias";
+    ZqCreateUser12In src;
+    Zero(src);
+    src.user = user;
+    src.password = password;
+    src.authAliasName = alias;
+    ZqCreateUser10In dst;
+    Zero(dst);
+    ZQRecordFailAllocation(2);
+    EXPECT_EQ(V12ToV10ZqCreateUserIn(&src, &dst), 300);
+    ZQRecordFailAllocation(0);
+    ASSERT_NE(dst.user, nullptr);
+    EXPECT_STREQ(dst.user, "Demo");
+    EXPECT_EQ(dst.password, nullptr);
+    EXPECT_EQ(dst.authAliasName, nullptr);
+    ASSERT_EQ(V12ToV10ZqCreateUserIn(&src, &dst), 0);  // the user buffer is reused
+    EXPECT_STREQ(dst.password, "secret");
+    EXPECT_STREQ(dst.authAliasName, "alias");
+
+    ZqCreateUser12In up;
+    Zero(up);
+    ASSERT_EQ(V10ToV12ZqCreateUserIn(&dst, &up), 0);
+    EXPECT_STREQ(up.user, "Demo");
+    EXPECT_NE(up.user, dst.user);
+    EXPECT_STREQ(up.password, "secret");
+    EXPECT_EQ(CleanV12ZqCreateUserIn(&up), 0);  // releases the widened names
+    EXPECT_EQ(up.user, nullptr);
+    EXPECT_EQ(up.password, nullptr);
+    EXPECT_EQ(up.authAliasName, nullptr);
+    for (char *name : {dst.user, dst.password, dst.authAliasName}) ZQRecordFree(name);
+}
+
+}  // namespace

@@ -58,6 +58,34 @@ NESTED: dict[tuple[str, str], str | Pending] = {
     ("ZqControlStruct11", "ZqControlStruct12"): "V11ToV12ZqControlStruct",
     ("ZqControlStruct11", "ZqControlStruct6"): "V11To6ZqControlStruct",
     ("ZqControlStruct6", "ZqControlStruct11"): "V6To11ZqControlStruct",
+    # Hops 10-11 and 11-12: the records the control-record change carries along.
+    ("ZqFieldLimitStruct12", "ZqFieldLimitStruct10"): "V12ToV10ZqFieldLimitStruct",
+    ("ZqFieldLimitStruct10", "ZqFieldLimitStruct12"): "V10ToV12ZqFieldLimitStruct",
+    ("ZqFieldLimitList12", "ZqFieldLimitList10"): "V12ToV10ZqFieldLimitList",
+    ("ZqFieldLimitList10", "ZqFieldLimitList12"): "V10ToV12ZqFieldLimitList",
+    ("ZqCompoundSchema12", "ZqCompoundSchema8"): "V12ToV8ZqCompoundSchema",
+    ("ZqCompoundSchema8", "ZqCompoundSchema12"): "V8ToV12ZqCompoundSchema",
+    ("ZqCompoundSchemaList12", "ZqCompoundSchemaList8"): "V12ToV8ZqCompoundSchemaList",
+    ("ZqCompoundSchemaList8", "ZqCompoundSchemaList12"): "V8ToV12ZqCompoundSchemaList",
+    ("ZqWorkflowLockStruct12", "ZqWorkflowLockStruct"): "V12ToV11ZqWorkflowLockStruct",
+    ("ZqWorkflowLockStruct", "ZqWorkflowLockStruct12"): "V11ToV12ZqWorkflowLockStruct",
+    ("ZqAccessNameType", "ZqNameType"): "V12ToV11ZqAccessNameType",
+    ("ZqNameType", "ZqAccessNameType"): "V11ToV12ZqNameType",
+    ("ZqAccessNameList", "ZqNameList"): "V12ToV11ZqAccessNameList",
+    ("ZqNameList", "ZqAccessNameList"): "V11ToV12ZqNameList",
+    ("ZqGroupInfoList12", "ZqGroupInfoList10"): "V12ToV10ZqGroupInfoList",
+    ("ZqGroupInfoList10", "ZqGroupInfoList12"): "V10ToV12ZqGroupInfoList",
+    ("ZqUserInfoList12", "ZqUserInfoList10"): "V12ToV10ZqUserInfoList",
+    ("ZqUserInfoList10", "ZqUserInfoList12"): "V10ToV12ZqUserInfoList",
+    ("ZqLocaleType12", "ZqLocaleType"): "V12ToV11ZqLocaleType",
+    ("ZqLocaleType", "ZqLocaleType12"): "V11ToV12ZqLocaleType",
+    ("ZqLocaleList12", "ZqLocaleList"): "V12ToV11ZqLocaleList",
+    ("ZqLocaleList", "ZqLocaleList12"): "V11ToV12ZqLocaleList",
+    # The bulk-entry element converters are still to be written.
+    ("ZqBulkEntryArgList12", "ZqBulkEntryArgStruct11 list"): Pending("V12ToV11ZqBulkEntryArgStruct"),
+    ("ZqBulkEntryArgStruct11 list", "ZqBulkEntryArgList12"): Pending("V11ToV12ZqBulkEntryArgStruct"),
+    ("ZqBulkEntryReturn11 list", "ZqBulkEntryReturnList12"): Pending("V11ToV12ZqBulkEntryReturn"),
+    ("ZqBulkEntryReturnList12", "ZqBulkEntryReturn11 list"): Pending("V12ToV11ZqBulkEntryReturn"),
     # Hops 12-13 and 13-14: active-link actions between the forms of versions 10 and 13, audit
     # settings with and without their mask.
     ("ZqActiveLinkActionList10", "ZqActiveLinkActionList13"): "V10ToV13ZqActiveLinkActionList",
@@ -181,7 +209,14 @@ RELEASE = {"ZqPermissionList": "ZqGenReleasePermissionList",
 
 # Names whose member stayed a pointer while the bound widened from 31 to 255 bytes at version 12:
 # the older form gets a 32-byte copy, refused when the text does not fit (family -> members).
-NARROWED: dict[str, tuple[str, ...]] = {}
+NARROWED: dict[str, tuple[str, ...]] = {
+    **{f"{verb}{kind}": ("owner",) for verb in ("Create", "Set")
+       for kind in ("ActiveLink", "CharMenu", "Container", "Escalation", "Field", "Filter",
+                    "Schema", "VUI")},
+    "CreateGroup": ("group",), "DeleteGroup": ("group",), "DeleteUser": ("user",),
+    "CreateUser": ("user", "password", "authAliasName"),
+}
+WIDENED_SIZE = {"password": 32}  # going up, the buffer of a widened name (else 256 bytes)
 
 # Routines the rule derives from the procedure table that the families' own lists do not have:
 # the table changes these records at that hop for calls those lists leave to other converters.
@@ -396,12 +431,20 @@ class Clean:
 
 
 def converter_name(src: str, dst: str) -> str:
+    """V, the source form's version, To, V, the destination form's, then the family; a family's
+    first form (no suffix) is V0."""
     fs, fd = split_form(src), split_form(dst)
-    return f"V{fs[1]}ToV{fd[1]}Zq{fs[0]}{fs[2]}"
+    return f"V{fs[1] or '0'}ToV{fd[1] or '0'}Zq{fs[0]}{fs[2]}"
+
+
+def _key(m: Member) -> str:
+    """A member's type as the nested table names it (a counted array declared in the record by
+    its wire form)."""
+    return m.type if m.kind == "plain" else m.wire_form()
 
 
 def plan_steps(layouts: Layouts, src: Record, dst: Record, where: str,
-               override: dict | None = None) -> tuple[list, list]:
+               override: dict | None = None, narrowed: tuple = ()) -> tuple[list, list]:
     if src.kind != "struct" or dst.kind != "struct":
         raise ConverterError(f"{where}: {src.name} and {dst.name} must both be structs")
     src_members = {m.name: m for m in src.members}
@@ -419,6 +462,8 @@ def plan_steps(layouts: Layouts, src: Record, dst: Record, where: str,
             steps.append(Step("fill", m.name, source, m, FILL_COPY[m.type]))
         elif s is None:
             steps.append(Step("new", m.name, None, m))
+        elif m.name in narrowed:
+            steps.append(Step("narrow", m.name, s, m))
         elif m.name in chosen:
             steps.append(Step("converted", m.name, s, m, chosen[m.name]))
         elif s.type != m.type and s.kind == m.kind == "plain" and (s.type, m.type) in NESTED \
@@ -430,14 +475,10 @@ def plan_steps(layouts: Layouts, src: Record, dst: Record, where: str,
         elif layouts.equal_members(s, m):
             steps.append(Step("equal", m.name, s, m))
         else:
-            if s.kind != "plain" or m.kind != "plain":
-                raise ConverterError(
-                    f"{where}: member {m.name}: {s.wire_form()} -> {m.wire_form()} has no "
-                    f"nested converter (only named types are converted)")
-            row = NESTED.get((s.type, m.type))
+            row = NESTED.get((_key(s), _key(m)))
             if row is None:
                 raise ConverterError(
-                    f"{where}: member {m.name}: no nested converter for {s.type} -> {m.type} "
+                    f"{where}: member {m.name}: no nested converter for {_key(s)} -> {_key(m)} "
                     f"and the layouts differ; add a row to NESTED")
             if isinstance(row, Pending):
                 pending.append(row.name)
@@ -506,7 +547,8 @@ def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)
             name = CONVERTER_RENAMES.get(name, name)
             if name in converters or name in HAND_WRITTEN or name in NO_CONVERTER:
                 continue
-            steps, pending = plan_steps(layouts, src, dst, name, OVERRIDES.get(name))
+            narrowed = NARROWED.get(fo[0], ()) if n == 11 and io == "In" else ()
+            steps, pending = plan_steps(layouts, src, dst, name, OVERRIDES.get(name), narrowed)
             converters[name] = Converter(name, n, src, dst, steps, direction,
                                          OVERRIDES.get(name, {}), pending)
         if io == "In" and n >= 11:
@@ -579,7 +621,7 @@ def render_converter(layouts: Layouts, c: Converter) -> list[str]:
     lines = [f"/* {c.src.name} -> {c.dst.name} ({c.direction}, hop {c.hop}-{c.hop + 1}) */",
              f"int {c.name}({c.src.name} *poSrc, {c.dst.name} *poDest)", "{",
              "    int result = 0;"]
-    if any(s.kind in ("control", "converted", "fill") for s in c.steps):
+    if any(s.kind in ("control", "converted", "fill", "narrow") for s in c.steps):
         lines.append("    int r;")
     if "refuse_if_set" in c.override:
         lines += _refuse(c)
@@ -601,6 +643,16 @@ def render_converter(layouts: Layouts, c: Converter) -> list[str]:
             lines.append(f"    memset(&poDest->{s.name}, 0, sizeof poDest->{s.name});")
         elif s.kind == "release":
             lines.append(f"    {s.nested}(&poSrc->{s.name}); /* reached by no record after this */")
+    for s in c.steps:
+        if s.kind != "narrow":
+            continue
+        if c.direction == "forward":  # the older form's bound, refused beyond it (ends at once)
+            lines.append(f"    if ((r = ZqGenNarrowName(poSrc->{s.name}, &poDest->{s.name})) != 0) "
+                         f"return r;")
+        else:
+            size = WIDENED_SIZE.get(s.name, 256)
+            lines.append(f"    if ((r = ZqGenWidenName(poSrc->{s.name}, &poDest->{s.name}, {size})) "
+                         f"!= 0) return r;")
     dropped = [s.name for s in c.steps if s.kind == "dropped"]
     if dropped:
         lines.append(f"    /* not in the destination form: {', '.join(dropped)} */")
@@ -737,9 +789,17 @@ def render_test_table(plan: Plan, schema: Schema) -> str:
         strings = [s.name for s in c.steps if s.kind == "new" and layouts.is_string(s.dst)]
         offs = ", ".join(f"offsetof({c.dst.name}, {n})" for n in strings)
         out.append(f"static const size_t kConvNewStrings{i}[] = {{{offs or '0'}}};")
-        nested = [s for s in c.steps if s.kind in ("control", "converted", "fill")]
-        conv = ", ".join(f'{{"{s.nested}", offsetof({c.dst.name}, {s.name}), '
-                         f'(xdrproc_t)zqplain_xdr_{s.dst.type}}}' for s in nested)
+        nested = [s for s in c.steps if s.kind in ("control", "converted", "fill", "narrow")]
+
+        def plain(st):
+            return "nullptr" if st.kind == "narrow" else f"(xdrproc_t)zqplain_xdr_{st.dst.type}"
+
+        def routine(st):
+            if st.kind != "narrow":
+                return st.nested
+            return "ZqGenNarrowName" if c.direction == "forward" else "ZqGenWidenName"
+        conv = ", ".join(f'{{"{routine(s)}", offsetof({c.dst.name}, {s.name}), {plain(s)}}}'
+                         for s in nested)
         out.append(f"static const ZqConvNested kConvNested{i}[] = "
                    f"{{{conv or '{nullptr, 0, nullptr}'}}};")
         out.append(f"static const ZqConvMember kConvShared{i}[] = "
