@@ -3,7 +3,7 @@
 # file per hop into the build tree, compiled into the core library. Included after stubs.cmake.
 # ZQ_CONVERTERS_FIRST_HOP is the oldest hop whose per-call converters are generated (the older
 # hops wait for the nested converters their table rows need).
-set(ZQ_CONVERTERS_FIRST_HOP 11 CACHE STRING "Oldest hop with generated per-call converters")
+set(ZQ_CONVERTERS_FIRST_HOP 10 CACHE STRING "Oldest hop with generated per-call converters")
 
 set(ZQ_CONV_H ${ZQ_GEN_DIR}/zq_generated_converters.h)
 set(ZQ_CONV_NAMES ${ZQ_GEN_DIR}/zq_conv_names.txt)

@@ -99,8 +99,9 @@ Owns OwnedBy(const std::string &name) {
     return Owns::kWhole;
 }
 // The plain routines cannot encode a NULL string, which the library's routines send empty: the
-// archive records stepped up to version 21 have no description yet, so for the plain encoding
-// they get an empty one for a moment (set = false takes it away again).
+// archive records stepped up to version 21 have no description yet and control records stepped
+// up to version 11 no locale information, so for the plain encoding they get empty ones for a
+// moment (set = false takes them away again).
 char kEmpty[1] = {'\0'};
 void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
     std::string name = n.converter;
@@ -108,7 +109,16 @@ void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
         if (set && a.description == nullptr) a.description = kEmpty;
         if (!set && a.description == kEmpty) a.description = nullptr;
     };
-    if (name == "V15ToV21ZqArchiveInfoStruct") {
+    auto text = [set](char *&t) {
+        if (set && t == nullptr) t = kEmpty;
+        if (!set && t == kEmpty) t = nullptr;
+    };
+    if (name == "V6To11ZqControlStruct") {  // the locale information the older form lacks
+        ZqLocalizationInfo &l = reinterpret_cast<ZqControlStruct11 *>(dst + n.dstOffset)->localeInfo;
+        for (char **t : {&l.locale, &l.charSet, &l.timeZone, &l.customDateFormat,
+                         &l.customTimeFormat, &l.separators})
+            text(*t);
+    } else if (name == "V15ToV21ZqArchiveInfoStruct") {
         mend(*reinterpret_cast<ZqArchiveInfoStruct21 *>(dst + n.dstOffset));
     } else if (name == "V15ToV21ZqArchiveInfoList") {
         auto *list = reinterpret_cast<ZqArchiveInfoList21 *>(dst + n.dstOffset);

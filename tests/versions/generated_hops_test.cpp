@@ -311,6 +311,19 @@ TEST(GeneratedHop11, NarrowedNamesFitOrAreRefused) {
     }
 }
 
+// The structure-text name keeps a bound of 31 bytes below protocol 11: a longer one is refused.
+TEST(GeneratedHop11, StructureTextNameBelowVersion11) {
+    std::string longName(200, 'n');
+    ZqGetStructureText11In src;
+    Zero(src);
+    src.objName = longName.data();
+    ZqGetStructureText6In dst;
+    Zero(dst);
+    EXPECT_EQ(V11ToV6ZqGetStructureTextIn(&src, &dst), 103);
+    EXPECT_EQ(dst.objName, nullptr);
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct6), reinterpret_cast<char *>(&dst.control));
+}
+
 // A create-user argument whose password buffer cannot be allocated gives 300 with the user name
 // already cut and the alias still NULL; going up the names are widened into buffers of 256 bytes
 // (the password 32), each a copy of its own.

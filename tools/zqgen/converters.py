@@ -82,6 +82,10 @@ NESTED: dict[tuple[str, str], str | Pending] = {
     ("ZqLocaleList12", "ZqLocaleList"): "V12ToV11ZqLocaleList",
     ("ZqLocaleList", "ZqLocaleList12"): "V11ToV12ZqLocaleList",
     # The bulk-entry element converters are still to be written.
+    ("ZqBulkEntryArgStruct11 list", "ZqBulkEntryArgStruct list"): Pending("V11ToZqBulkEntryArgStruct"),
+    ("ZqBulkEntryArgStruct list", "ZqBulkEntryArgStruct11 list"): Pending("VTo11ZqBulkEntryArgStruct"),
+    ("ZqBulkEntryReturn list", "ZqBulkEntryReturn11 list"): Pending("VTo11ZqBulkEntryReturn"),
+    ("ZqBulkEntryReturn11 list", "ZqBulkEntryReturn list"): Pending("V11ToZqBulkEntryReturn"),
     ("ZqBulkEntryArgList12", "ZqBulkEntryArgStruct11 list"): Pending("V12ToV11ZqBulkEntryArgStruct"),
     ("ZqBulkEntryArgStruct11 list", "ZqBulkEntryArgList12"): Pending("V11ToV12ZqBulkEntryArgStruct"),
     ("ZqBulkEntryReturn11 list", "ZqBulkEntryReturnList12"): Pending("V11ToV12ZqBulkEntryReturn"),
@@ -207,15 +211,16 @@ RELEASE = {"ZqPermissionList": "ZqGenReleasePermissionList",
            "ZqInternalIdList": "ZqGenReleaseInternalIdList",
            "ZqInternalIdListList": "ZqGenReleaseInternalIdListList"}
 
-# Names whose member stayed a pointer while the bound widened from 31 to 255 bytes at version 12:
-# the older form gets a 32-byte copy, refused when the text does not fit (family -> members).
-NARROWED: dict[str, tuple[str, ...]] = {
+# Names whose member stayed a pointer while the bound widened from 31 to 255 bytes (at version 12,
+# and for the structure-text name at version 11): the older form gets a 32-byte copy, refused when
+# the text does not fit (hop -> family -> members).
+NARROWED: dict[int, dict[str, tuple[str, ...]]] = {10: {"GetStructureText": ("objName",)}, 11: {
     **{f"{verb}{kind}": ("owner",) for verb in ("Create", "Set")
        for kind in ("ActiveLink", "CharMenu", "Container", "Escalation", "Field", "Filter",
                     "Schema", "VUI")},
     "CreateGroup": ("group",), "DeleteGroup": ("group",), "DeleteUser": ("user",),
     "CreateUser": ("user", "password", "authAliasName"),
-}
+}}
 WIDENED_SIZE = {"password": 32}  # going up, the buffer of a widened name (else 256 bytes)
 
 # Routines the rule derives from the procedure table that the families' own lists do not have:
@@ -547,7 +552,7 @@ def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)
             name = CONVERTER_RENAMES.get(name, name)
             if name in converters or name in HAND_WRITTEN or name in NO_CONVERTER:
                 continue
-            narrowed = NARROWED.get(fo[0], ()) if n == 11 and io == "In" else ()
+            narrowed = NARROWED.get(n, {}).get(fo[0], ()) if io == "In" else ()
             steps, pending = plan_steps(layouts, src, dst, name, OVERRIDES.get(name), narrowed)
             converters[name] = Converter(name, n, src, dst, steps, direction,
                                          OVERRIDES.get(name, {}), pending)
@@ -555,14 +560,14 @@ def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)
             name = RESET_RENAMES.get(f"ResetV{n}Zq{fo[0]}In", f"ResetV{n}Zq{fo[0]}In")
             if name not in resets:
                 steps, _ = _shared(layouts, rn, ro, name)
-                narrowed = NARROWED.get(fo[0], ()) if n == 11 else ()
+                narrowed = NARROWED.get(n, {}).get(fo[0], ())
                 copies = [s for s in steps if s.kind in ("same", "equal")
                           and s.name not in narrowed]
                 resets[name] = Reset(name, n, ro, rn, copies, name in RESET_SOURCE_FIRST)
         name = f"CleanV{n + 1}Zq{fn[0]}{io}"
         if name not in cleans and n + 1 >= 11:
             steps, _ = _shared(layouts, ro, rn, name)
-            widened = NARROWED.get(fn[0], ()) if n == 11 and io == "In" else ()
+            widened = NARROWED.get(n, {}).get(fn[0], ()) if io == "In" else ()
             releases = [s.dst for s in steps if s.kind in ("control", "converted", "new", "odd")
                         and s.dst.name not in widened and layouts.owns_storage(s.dst)]
             plain = [m for m in rn.members if m.name in widened]
