@@ -29,6 +29,7 @@ struct ZqConvNested {
 using ZqConvFn = int (*)(void *, void *);
 using ZqResetFn = void (*)(void *, void *);
 using ZqCleanFn = int (*)(void *);
+using ZqReleaseFn = void (*)(void *);
 
 struct ZqConvRow {
     const char *name;
@@ -49,6 +50,7 @@ struct ZqConvRow {
     unsigned nestedCount;
     const size_t *newStrings;  // offsets of the new text members
     unsigned newStringCount;
+    ZqReleaseFn release;  // releases what the converter built into the destination
 };
 struct ZqResetRow {
     const char *name;
@@ -79,25 +81,6 @@ struct ZqCleanRow {
 
 using Bytes = std::vector<char>;
 
-// What a nested converter gives its destination member as its own (the rest is shared with the
-// source): a name buffer, only the element array (group and archive lists of versions 20 and
-// 21), nothing (names copied in place, archive records and the list moves of version 15, which
-// share), or else the whole member (control records, the records protocol 12 widened, action
-// lists, audit settings, overlaid records, assigned-group copies, moved group lists).
-enum class Owns { kNothing, kWhole, kArray, kText };
-Owns OwnedBy(const std::string &name) {
-    if (name == "ZqGenNarrowName" || name == "ZqGenWidenName") return Owns::kText;
-    if (name == "V15ToV20ZqGroupInfoList" || name == "V20ToV15ZqGroupInfoList" ||
-        name.find("ArchiveInfoList") != std::string::npos)
-        return Owns::kArray;
-    static const char *const kShares[] = {
-        "ZqGenBoundedName255",      "V15ToV21ZqArchiveInfoStruct", "V21ToV15ZqArchiveInfoStruct",
-        "V15ToV8ZqNameList",        "V8ToV15ZqNameList",           "V15ToV14ZqFieldLimitList",
-        "V14ToV15ZqFieldLimitList", "V15ToV14ZqAccessNameList",    "V14ToV15ZqAccessNameList"};
-    for (const char *shares : kShares)
-        if (name == shares) return Owns::kNothing;
-    return Owns::kWhole;
-}
 // The plain routines cannot encode a NULL string, which the library's routines send empty: the
 // archive records stepped up to version 21 have no description yet and control records stepped
 // up to version 11 no locale information, so for the plain encoding they get empty ones for a
@@ -127,33 +110,6 @@ void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
     }
 }
 
-struct CountedArray {
-    u_int len;
-    void *val;
-};
-void ReleaseOwned(const ZqConvNested &n, char *dst) {
-    void *member = dst + n.dstOffset;
-    switch (OwnedBy(n.converter)) {
-    case Owns::kWhole:
-        xdr_free(n.plain, static_cast<char *>(member));
-        break;
-    case Owns::kArray: {
-        auto *list = static_cast<CountedArray *>(member);
-        ZQRecordFree(list->val);
-        list->val = nullptr;
-        list->len = 0;
-        break;
-    }
-    case Owns::kText: {
-        char **text = static_cast<char **>(member);
-        ZQRecordFree(*text);
-        *text = nullptr;
-        break;
-    }
-    case Owns::kNothing:
-        break;
-    }
-}
 
 // A record of `size` bytes decoded (or encoded) with a plain routine.
 struct Record {
@@ -236,8 +192,7 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
                 bool fired = ZQRecordFailureFired();
                 ZQRecordFailAllocation(0);
                 if (!fired) {
-                    for (unsigned i = 0; i < row.nestedCount; i++)
-                        ReleaseOwned(row.nested[i], dst.bytes.data());
+                    row.release(dst.get());
                     break;
                 }
                 // 300 or 154 unless a later step's own failure is the latest one.
@@ -246,8 +201,7 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
                 // What a failed converter still holds is released as after a success; anything
                 // beyond it is a leak for the sanitizer build (blocks released through xdr_free
                 // do not lower the record count, so the count cannot tell here).
-                for (unsigned i = 0; i < row.nestedCount; i++)
-                    ReleaseOwned(row.nested[i], dst.bytes.data());
+                row.release(dst.get());
             }
             // (A converter that releases a dropped member of the source lowers the count.)
             if (row.nestedCount == 0) {
@@ -255,7 +209,7 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
             }
             memset(dst.get(), 0x5a, row.dstSize);  // new members must be written, not assumed
             for (unsigned i = 0; i < row.nestedCount; i++)  // a name buffer there is reused
-                if (OwnedBy(row.nested[i].converter) == Owns::kText)
+                if (strcmp(row.nested[i].converter, "ZqGenNarrowName") == 0)
                     *reinterpret_cast<char **>(dst.bytes.data() + row.nested[i].dstOffset) = nullptr;
             int result = row.fn(src.get(), dst.get());
             // Moving converters empty what they moved out of the source: compare with the
@@ -292,10 +246,9 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
             Bytes image = Encode(row.dstPlain, dst.get());
             for (unsigned i = 0; i < row.newStringCount; i++)
                 *reinterpret_cast<char **>(dst.bytes.data() + row.newStrings[i]) = nullptr;
-            for (unsigned i = 0; i < row.nestedCount; i++) {
+            for (unsigned i = 0; i < row.nestedCount; i++)
                 EmptyDescriptions(row.nested[i], dst.bytes.data(), false);
-                ReleaseOwned(row.nested[i], dst.bytes.data());
-            }
+            row.release(dst.get());  // what it built; the rest is the source's
             memset(dst.get(), 0, row.dstSize);
             ASSERT_TRUE(dst.Decode(reinterpret_cast<const unsigned char *>(image.data()),
                                    static_cast<unsigned>(image.size())));

@@ -124,6 +124,25 @@ NESTED: dict[tuple[str, str], str | Pending] = {
     ("ZqBulkEntryArgList12", "ZqBulkEntryArgList18"): Pending("V12ToV18ZqBulkEntryArgList"),
 }
 
+# What a nested converter gives its destination member as its own, for the release of what a
+# converter built (a slot reused or dropped): "whole" (released with the member type's XDR
+# routine), "array" (only the element array: the elements share the source's storage) or
+# "nothing" (the member shares the source's storage or is held in place). Unlisted converters
+# own the whole member: the control-record converters share nothing, the records protocols 12
+# and 14 changed are deep copies, and so are the glue copies and moves.
+NESTED_OWNS = {
+    "V15ToV20ZqGroupInfoList": "array", "V20ToV15ZqGroupInfoList": "array",
+    "V15ToV21ZqArchiveInfoList": "array", "V21ToV15ZqArchiveInfoList": "array",
+    "V15ToV21ZqArchiveInfoStruct": "nothing", "V21ToV15ZqArchiveInfoStruct": "nothing",
+    "ZqGenBoundedName255": "nothing", "V12ToV11ZqAccessNameType": "nothing",
+    "V11ToV12ZqNameType": "nothing", "V12ToV11ZqLocaleType": "nothing",
+    "V11ToV12ZqLocaleType": "nothing", "V12ToV11ZqWorkflowLockStruct": "nothing",
+    "V11ToV12ZqWorkflowLockStruct": "nothing",
+    "V15ToV8ZqNameList": "nothing", "V8ToV15ZqNameList": "nothing",
+    "V15ToV14ZqFieldLimitList": "nothing", "V14ToV15ZqFieldLimitList": "nothing",
+    "V15ToV14ZqAccessNameList": "nothing", "V14ToV15ZqAccessNameList": "nothing",
+}
+
 # Converters of record pairs written by hand (or by another family): not generated here.
 HAND_WRITTEN: dict[str, str] = {
     "V12ToV18ZqVerifyUserOut": "hand-written with the hop's other hand converters",
@@ -665,6 +684,31 @@ def render_converter(layouts: Layouts, c: Converter) -> list[str]:
     return lines
 
 
+def release_name(c: Converter) -> str:
+    return f"ZqGenRelease{c.name}"
+
+
+def render_release(layouts: Layouts, c: Converter) -> list[str]:
+    """Releases what the converter built into its destination and leaves those members empty;
+    the members shared with the source are never touched."""
+    lines = [f"void {release_name(c)}({c.dst.name} *poDest)", "{"]
+    body = []
+    for s in c.steps:
+        ref = f"poDest->{s.name}"
+        if s.kind == "narrow":
+            body.append(f"    ZQRecordFree({ref}); {ref} = NULL;")
+        elif s.kind in ("control", "converted", "fill"):
+            owns = "whole" if s.kind == "fill" else NESTED_OWNS.get(s.nested, "whole")
+            if owns == "whole":
+                body += _release(layouts, s.dst, ref)
+            elif owns == "array":
+                val, cnt = f"{ref}.{s.dst.type}_val", f"{ref}.{s.dst.type}_len"
+                body.append(f"    ZQRecordFree({val}); {val} = NULL; {cnt} = 0;")
+    if not body:
+        body = ["    (void)poDest; /* everything is shared with the source */"]
+    return lines + body + ["}", ""]
+
+
 def render_reset(layouts: Layouts, r: Reset) -> list[str]:
     params = (f"{r.src.name} *poSrc, {r.dst.name} *poDest" if r.source_first
               else f"{r.dst.name} *poDest, {r.src.name} *poSrc")
@@ -719,9 +763,12 @@ def render_header(plan: Plan) -> str:
              " * the reset routines and the clean routines. */",
              "#ifndef ZQ_GENERATED_CONVERTERS_H", "#define ZQ_GENERATED_CONVERTERS_H",
              '#include "zq_schema.h"', "#ifdef __cplusplus", 'extern "C" {', "#endif"]
+    lines.append("/* Each converter, and the release of what it built into its destination (its own")
+    lines.append(" * buffers, copies and arrays; never what the destination shares with the source). */")
     for c in plan.converters:
         if not c.left_out:
             lines.append(f"int {c.name}({c.src.name} *poSrc, {c.dst.name} *poDest);")
+            lines.append(f"void {release_name(c)}({c.dst.name} *poDest);")
     for r in plan.resets:
         params = (f"{r.src.name} *poSrc, {r.dst.name} *poDest" if r.source_first
                   else f"{r.dst.name} *poDest, {r.src.name} *poSrc")
@@ -733,6 +780,7 @@ def render_header(plan: Plan) -> str:
 
 
 PRELUDE = ['#include <stdlib.h>', '#include <string.h>', '#include "zq_generated_converters.h"',
+           '#include "base/record_alloc.h"',
            '#include "versions/converters.h"', '#include "versions/generated_glue.h"', ""]
 
 
@@ -749,6 +797,7 @@ def render_hop(plan: Plan, schema: Schema, hop: int) -> str:
             lines.append("")
             continue
         lines += render_converter(layouts, c)
+        lines += render_release(layouts, c)
     for r in plan.resets:
         if r.hop == hop:
             lines += render_reset(layouts, r)
@@ -816,7 +865,8 @@ def render_test_table(plan: Plan, schema: Schema) -> str:
                     f'(ZqConvFn)(void *){c.name}, (xdrproc_t)zqplain_xdr_{c.src.name}, '
                     f'(xdrproc_t)zqplain_xdr_{c.dst.name}, kConvShared{i}, {len(shared)}, '
                     f'kConvNew{i}, {len(new)}, kConvNested{i}, {len(nested)}, '
-                    f'kConvNewStrings{i}, {len(strings)}}},')
+                    f'kConvNewStrings{i}, {len(strings)}, '
+                    f'(ZqReleaseFn)(void *){release_name(c)}}},')
     out += ["", "static const ZqConvRow kGeneratedConverters[] = {"] + rows + ["};", ""]
     resets = []
     for i, r in enumerate(plan.resets):
