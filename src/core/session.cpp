@@ -15,6 +15,7 @@
 #include <zq/release.h>
 #include <zq/session.h>
 
+#include "core/recorder_hooks.h"
 #include "core/request.h"
 #include "core/settings.h"
 #include "core/status.h"
@@ -239,6 +240,11 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     if (result < ZQ_RETURN_ERROR && block->logFlag) {
         block->currentControl = control;
         OSGetStatsTime(&block->prevCallEndTime);
+        const ZQRecorderHooks *recorder = ZQGetRecorderHooks();
+        if (recorder && block->logInitAndTerm) {
+            recorder->callHeader("ZQInitialization", "init");
+            recorder->wrapUp(block, result, status);
+        }
     }
     if (result >= ZQ_RETURN_ERROR) {
         DYN_EndEncryption(&block->encryptStruct);
@@ -279,7 +285,14 @@ int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;
     }
+    const ZQRecorderHooks *recorder = ZQGetRecorderHooks();
+    bool recorded = recorder && block->logFlag && block->logInitAndTerm;
+    if (recorded) {
+        block->currentControl = control;
+        recorder->callHeader("ZQTermination", "term");
+    }
     int result = ZQDisconnect(control, status);
+    if (recorded) recorder->wrapUp(block, result, status);
     if (block->pooledSession) return ZQ_RETURN_OK;
     block->userFunc = nullptr;
     block->authFunc = nullptr;

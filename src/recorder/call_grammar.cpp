@@ -1,0 +1,264 @@
+// The command-file grammar as data: one row per recorded call (printed name, mnemonic, header
+// form, argument items) and the one writer that walks a row. The typed command writers of the
+// calls are thin entries into it. Some rows keep names the replay driver already expects (the
+// assignment codecs print the qualifier codecs' names); those are not told apart on replay.
+#include <string.h>
+
+#include "recorder/call_grammar.h"
+#include "recorder/recorder.h"
+
+namespace {
+
+using I = ZQLogItem;
+constexpr ZQLogHeader kNone = ZQ_LOG_HEADER_NONE, kName = ZQ_LOG_HEADER_NAME,
+                      kNumber = ZQ_LOG_HEADER_NUMBER;
+constexpr I N = ZQ_LOG_ITEM_NUMBER, SN = ZQ_LOG_ITEM_SIGNED, S = ZQ_LOG_ITEM_CHAR,
+            B = ZQ_LOG_ITEM_BOOLEAN, P = ZQ_LOG_ITEM_PRESENCE, OS = ZQ_LOG_ITEM_OPT_CHAR,
+            UP = ZQ_LOG_ITEM_USER_AND_PASSWORD, EMPTY = ZQ_LOG_ITEM_EMPTY_LINE,
+            FILE_ = ZQ_LOG_ITEM_FILE, Q = ZQ_LOG_ITEM_QUALIFIER,
+            FVOA = ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH, VAL = ZQ_LOG_ITEM_VALUE_STRUCT,
+            IDS = ZQ_LOG_ITEM_INTERNAL_ID_LIST, OIDS = ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST,
+            EID = ZQ_LOG_ITEM_ENTRY_ID_LIST, EIDS = ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST,
+            NAMES = ZQ_LOG_ITEM_NAME_LIST, ONAMES = ZQ_LOG_ITEM_OPT_NAME_LIST,
+            TSL = ZQ_LOG_ITEM_TIMESTAMP_LIST, SIRL = ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST,
+            FTRL = ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST, SIL = ZQ_LOG_ITEM_SERVER_INFO_LIST,
+            FVL = ZQ_LOG_ITEM_FIELD_VALUE_LIST, PROPS = ZQ_LOG_ITEM_PROP_LIST,
+            SORT = ZQ_LOG_ITEM_SORT_LIST, ELF = ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST;
+
+template <typename... Items>
+constexpr ZQLogCallRow Row(const char *call, const char *printed, const char *mnemonic,
+                           ZQLogHeader header, Items... items) {
+    static_assert(sizeof...(Items) <= ZQ_LOG_MAX_ITEMS);
+    return ZQLogCallRow{call, printed, mnemonic, header, sizeof...(Items), {items...}};
+}
+// Most calls print their own name.
+template <typename... Items>
+constexpr ZQLogCallRow Own(const char *call, const char *mnemonic, ZQLogHeader header,
+                           Items... items) {
+    return Row(call, call, mnemonic, header, items...);
+}
+
+const ZQLogCallRow kRows[] = {
+    // sessions and settings
+    Own("ZQInitialization", "init", kNone),
+    Own("ZQTermination", "term", kNone),
+    Own("ZQGetListServer", "svr", kNone),
+    Own("ZQVerifyUser", "ver", kNone),
+    Own("ZQCloseNetworkConnections", "cnc", kNone),
+    Own("ZQGetSessionConfiguration", "gsc", kNone, N),
+    Own("ZQSetSessionConfiguration", "ssc", kNone, N, VAL),
+    // server information
+    Own("ZQGetServerInfo", "gsi", kNone, SIRL),
+    Own("ZQSetServerInfo", "ssi", kNone, SIL),
+    Own("ZQGetServerStatistics", "gss", kNone, SIRL),
+    Own("ZQGetFullTextInfo", "gft", kNone, FTRL),
+    Own("ZQGetServerCharSet", "gscs", kName),
+    Own("ZQGetClientCharSet", "gccs", kName),
+    // entries
+    Own("ZQGetEntry", "ge", kName, EID, IDS),
+    Own("ZQGetMultipleEntries", "gme", kName, EIDS, IDS),
+    Own("ZQSetEntry", "se", kName, EID, FVL, N, N),
+    Own("ZQCreateEntry", "ce", kName, FVL),
+    Own("ZQDeleteEntry", "de", kName, EID, N),
+    Own("ZQMergeEntry", "me", kName, FVL, N, Q, N),
+    Own("ZQGetListEntry", "gle", kName, Q, ELF, SORT, N, N, P, B),
+    Own("ZQGetListEntryWithFields", "glewf", kName, Q, ELF, SORT, N, N, P, B),
+    Own("ZQGetOneEntryWithFields", "goewf", kName, Q, ELF, SORT, P, B),
+    Own("ZQGetListEntryBlocks", "gleb", kName, Q, ELF, SORT, N, N, N, P, P, B),
+    Own("ZQGetEntryStatistics", "stat", kName, Q, FVOA, EMPTY, N, IDS),
+    Own("ZQServiceEntry", "sve", kName, EID, FVL, IDS),
+    Own("ZQSetGetEntry", "sge", kName, EID, FVL, N, N, IDS),
+    Row("ZQLoadZQQualifierStruct", "ZQLoadQualifierStruct", "lqs", kName, S, S),
+    Own("ZQGetCacheEvent", "gce", kNone, IDS, N),
+    Own("ZQXMLCreateEntry", "xmlce", kNone),
+    Own("ZQXMLSetEntry", "xmlse", kNone),
+    Own("ZQXMLGetEntry", "xmlge", kNone),
+    Own("ZQXMLServiceEntry", "xmlsve", kNone),
+    Own("ZQXMLDeleteEntry", "xmlde", kNone),
+    Own("ZQBeginBulkEntryTransaction", "bbet", kNone),
+    Own("ZQEndBulkEntryTransaction", "ebet", kNumber),
+    // forms and fields
+    Own("ZQGetSchema", "gs", kName),
+    Own("ZQDeleteSchema", "ds", kName, N, S, S),
+    Own("ZQGetField", "gsf", kName, N),
+    Own("ZQDeleteField", "dsf", kName, N, N),
+    Own("ZQGetListField", "glsf", kName, N, N, PROPS),
+    Own("ZQGetMultipleFields", "gmsf", kName, IDS),
+    Own("ZQDeleteMultipleFields", "dmsf", kName, IDS, N),
+    // workflow objects: get and delete by name, list and get-multiple by time
+    Own("ZQGetCharMenu", "gc", kName),
+    Own("ZQDeleteCharMenu", "dc", kName, N, S, S),
+    Own("ZQGetListCharMenu", "glc", kNumber),
+    Own("ZQGetMultipleCharMenus", "gmc", kNumber, NAMES),
+    Own("ZQGetFilter", "gf", kName),
+    Own("ZQDeleteFilter", "df", kName, N, S, S),
+    Own("ZQGetListFilter", "glf", kNone, OS, N),
+    Own("ZQGetMultipleFilters", "gmf", kNumber, NAMES),
+    Own("ZQGetActiveLink", "gal", kName),
+    Own("ZQDeleteActiveLink", "dal", kName, N, S, S),
+    Own("ZQGetListActiveLink", "glal", kNone, OS, N),
+    Own("ZQGetMultipleActiveLinks", "gmal", kNumber, NAMES),
+    Own("ZQGetEscalation", "ges", kName),
+    Own("ZQDeleteEscalation", "des", kName, N, S, S),
+    Own("ZQGetListEscalation", "gles", kNone, OS, N),
+    Own("ZQGetMultipleEscalations", "gmes", kNumber, NAMES),
+    Own("ZQDeleteContainer", "dco", kName, N, S, S),
+    Own("ZQGetAssociation", "ga", kName),
+    Own("ZQDeleteAssociation", "da", kName, N, S, S),
+    Own("ZQGetListAssociation", "gla", kNumber, OS, N, N, N, N, PROPS),
+    Own("ZQGetMultipleAssociations", "gma", kNumber, NAMES, N),
+    Own("ZQGetImage", "gi", kName),
+    Own("ZQDeleteImage", "di", kName, B, S, S),
+    Own("ZQGetMultipleImages", "gmi", kNumber, ONAMES),
+    Own("ZQGetObjectChangeTimes", "goct", kNone),
+    // views
+    Own("ZQGetVUI", "gv", kName, N),
+    Own("ZQDeleteVUI", "dv", kName, N),
+    Own("ZQGetListVUI", "glsv", kName, N, PROPS),
+    Own("ZQGetMultipleVUIs", "gmv", kName, OIDS, N),
+    // users, groups, roles, application states
+    Own("ZQGetListGroup", "glg", kNone, UP),
+    Own("ZQGetListRole", "glr", kName, UP),
+    Own("ZQGetApplicationState", "gas", kName),
+    Own("ZQSetApplicationState", "sas", kName, S),
+    Own("ZQGetListApplicationState", "glas", kNone),
+    Own("ZQGetListUser", "glu", kNumber, N),
+    // SQL, processes and support files
+    Own("ZQGetListSQL", "glsql", kName, N, P),
+    Own("ZQExecuteProcess", "proc", kName, P),
+    Own("ZQGetListSQLForActiveLink", "sqlal", kNone, S, N, SN, SN, FVL, FVL, N, P, P),
+    Own("ZQGetSupportFile", "gfl", kNone, N, S, N, N, FILE_),
+    Own("ZQSetSupportFile", "sfl", kNone, N, S, N, N, FILE_),
+    Own("ZQDeleteSupportFile", "dfl", kNone, N, S, N, N),
+    // alerts
+    Own("ZQRegisterForAlerts", "rfa", kNumber, N),
+    Own("ZQDeregisterForAlerts", "dfa", kNumber),
+    Own("ZQGetListAlertUser", "glau", kNone),
+    Own("ZQGetAlertCount", "gac", kNone, Q),
+    Own("ZQDecodeAlertMessage", "dcam", kNone, S),
+    Own("ZQCreateAlertEvent", "cae", kName, S, N, S, S, S, S),
+    // qualifier and assignment texts
+    Own("ZQDecodeZQQualifierStruct", "dcqal", kName),
+    Own("ZQEncodeZQQualifierStruct", "ecqal", kNone, Q),
+    Row("ZQDecodeZQAssignStruct", "ZQDecodeZQQualifierStruct", "dcasn", kName),
+    // external candidates, currencies
+    Own("ZQGetListExtSchemaCandidates", "glxsc", kNumber),
+    Own("ZQGetMultipleCurrencyRatioSets", "gmcrs", kNone, TSL),
+    Own("ZQGetCurrencyRatio", "gcr", kNone, S, S, S),
+    Own("ZQValidateFormCache", "vfc", kName, N, N, N),
+};
+
+}  // namespace
+
+extern "C" {
+
+const ZQLogCallRow *ZQLogCallRows(unsigned int *count) {
+    if (count) *count = static_cast<unsigned>(sizeof kRows / sizeof kRows[0]);
+    return kRows;
+}
+
+const ZQLogCallRow *ZQLogFindCall(const char *call) {
+    for (const auto &row : kRows)
+        if (call && strcmp(row.call, call) == 0) return &row;
+    return nullptr;
+}
+
+const ZQLogCallRow *ZQLogFindMnemonic(const char *mnemonic) {
+    for (const auto &row : kRows)
+        if (mnemonic && strcmp(row.mnemonic, mnemonic) == 0) return &row;
+    return nullptr;
+}
+
+ZQBoolean ZQLogItemTakesArgument(ZQLogItem item) {
+    return item != ZQ_LOG_ITEM_EMPTY_LINE && item != ZQ_LOG_ITEM_FILE;
+}
+
+void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
+    if (row == nullptr) return;
+    switch (row->header) {
+        case ZQ_LOG_HEADER_NONE: LogPrintCommand(row->printed, row->mnemonic); break;
+        case ZQ_LOG_HEADER_NAME:
+            LogPrintCommandWithName(row->printed, row->mnemonic,
+                                    static_cast<const char *>(args ? args[0] : nullptr));
+            break;
+        case ZQ_LOG_HEADER_NUMBER: {
+            auto *n = static_cast<const unsigned *>(args ? args[0] : nullptr);
+            LogPrintCommandWithNumber(row->printed, row->mnemonic, n ? *n : 0);
+            break;
+        }
+    }
+    for (unsigned i = 0; i < row->numItems; ++i) {
+        const void *a = args ? args[i + 1] : nullptr;
+        auto text = static_cast<const char *>(a);
+        auto number = static_cast<const unsigned *>(a);
+        switch (row->items[i]) {
+            case ZQ_LOG_ITEM_NUMBER: LogPrintNumberLine(number ? *number : 0); break;
+            case ZQ_LOG_ITEM_SIGNED: LogPrint("%d\n", a ? *static_cast<const int *>(a) : 0); break;
+            case ZQ_LOG_ITEM_CHAR: LogPrintCharLine(text); break;
+            case ZQ_LOG_ITEM_LONG_TEXT: LogTruncateChar(text); break;
+            case ZQ_LOG_ITEM_BOOLEAN:
+                LogPrintBooleanLine(a ? *static_cast<const ZQBoolean *>(a) : FALSE);
+                break;
+            case ZQ_LOG_ITEM_PRESENCE: LogPrintBooleanLine(a != nullptr); break;
+            case ZQ_LOG_ITEM_OPT_CHAR: LogBooleanChar(text); break;
+            case ZQ_LOG_ITEM_OPT_NUMBER: LogBooleanNumber(number); break;
+            case ZQ_LOG_ITEM_OPT_LONG_TEXT: LogBooleanTruncateChar(text); break;
+            case ZQ_LOG_ITEM_USER_AND_PASSWORD:
+                LogBooleanChar(text);
+                if (text) LogPrintCharLine(ZQ_LOG_PASSWORD_TEXT);
+                break;
+            case ZQ_LOG_ITEM_EMPTY_LINE: LogPrintEmptyLine(); break;
+            case ZQ_LOG_ITEM_FILE: LogPrintCharLine(ZQ_LOG_FILE_TEXT); break;
+            case ZQ_LOG_ITEM_QUALIFIER:
+                LogQualifierStruct(static_cast<const ZQQualifierStruct *>(a));
+                break;
+            case ZQ_LOG_ITEM_OPT_QUALIFIER:
+                LogPrintBooleanLine(a != nullptr);
+                if (a) LogQualifierStruct(static_cast<const ZQQualifierStruct *>(a));
+                break;
+            case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH:
+                LogFieldValueOrArithStruct(static_cast<const ZQFieldValueOrArithStruct *>(a));
+                break;
+            case ZQ_LOG_ITEM_VALUE_STRUCT: LogValueStruct(static_cast<const ZQValueStruct *>(a)); break;
+            case ZQ_LOG_ITEM_INTERNAL_ID_LIST:
+                LogInternalIdList(static_cast<const ZQInternalIdList *>(a));
+                break;
+            case ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST:
+                LogPrintBooleanLine(a != nullptr);
+                if (a) LogInternalIdList(static_cast<const ZQInternalIdList *>(a));
+                break;
+            case ZQ_LOG_ITEM_ENTRY_ID_LIST: LogEntryIdList(static_cast<const ZQEntryIdList *>(a)); break;
+            case ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST:
+                LogEntryIdListList(static_cast<const ZQEntryIdListList *>(a));
+                break;
+            case ZQ_LOG_ITEM_NAME_LIST: LogNameList(static_cast<const ZQNameList *>(a)); break;
+            case ZQ_LOG_ITEM_OPT_NAME_LIST:
+                LogPrintBooleanLine(a != nullptr);
+                if (a) LogNameList(static_cast<const ZQNameList *>(a));
+                break;
+            case ZQ_LOG_ITEM_TIMESTAMP_LIST:
+                LogTimestampList(static_cast<const ZQTimestampList *>(a));
+                break;
+            case ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST:
+                LogServerInfoRequestList(static_cast<const ZQServerInfoRequestList *>(a));
+                break;
+            case ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST:
+                LogFullTextInfoRequestList(static_cast<const ZQFullTextInfoRequestList *>(a));
+                break;
+            case ZQ_LOG_ITEM_SERVER_INFO_LIST:
+                LogServerInfoList(static_cast<const ZQServerInfoList *>(a));
+                break;
+            case ZQ_LOG_ITEM_FIELD_VALUE_LIST:
+                LogFieldValueList(static_cast<const ZQFieldValueList *>(a));
+                break;
+            case ZQ_LOG_ITEM_PROP_LIST: LogPropList(static_cast<const ZQPropList *>(a)); break;
+            case ZQ_LOG_ITEM_SORT_LIST: LogSortList(static_cast<const ZQSortList *>(a)); break;
+            case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST:
+                LogEntryListFieldList(static_cast<const ZQEntryListFieldList *>(a));
+                break;
+            case ZQ_LOG_ITEM_COUNT: break;
+        }
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,53 @@
+// The recorder's part of an API call, for the calls written in C++: the command entry after the
+// checks, the result block at the end, and timing that ends on every path (an early return
+// included). A call the library makes inside a recorded call is recorded as nested and gives the
+// outer call its name back when it ends.
+#ifndef ZQ_RECORDER_RECORDED_CALL_H
+#define ZQ_RECORDER_RECORDED_CALL_H
+
+#include "recorder/recorder.h"
+
+class ZQRecordedCall {
+  public:
+    explicit ZQRecordedCall(ZQControlStruct *control);
+    ~ZQRecordedCall();
+    ZQRecordedCall(const ZQRecordedCall &) = delete;
+    ZQRecordedCall &operator=(const ZQRecordedCall &) = delete;
+
+    // TRUE when the session records.
+    bool On() const { return block_ != nullptr && block_->logFlag; }
+    // Writes the command entry through `writer` (a call's Log... writer).
+    template <typename Writer>
+    void Command(Writer writer) {
+        if (!On()) return;
+        Start();
+        writer();
+    }
+    // Writes the result block: header, return code, the details (unless the code is 2 or more
+    // or the mask asks for none), the status list and the timing. Returns returnCode.
+    template <typename Details>
+    int End(int returnCode, ZQStatusList *status, Details details) {
+        if (!started_ || !On()) return returnCode;
+        ZQAPIPrintResHeader(block_->currentAPIFuncName);
+        ZQAPIPrintResReturnCode(returnCode);
+        if (returnCode < ZQ_RETURN_ERROR && !(block_->loggingTypeMask & ZQ_LOG_NO_DETAILS))
+            details();
+        ZQAPIPrintResZQStatusList(status);
+        Finish();
+        return returnCode;
+    }
+    int End(int returnCode, ZQStatusList *status) {
+        return End(returnCode, status, [] {});
+    }
+
+  private:
+    void Start();
+    void Finish();
+    ZQSessionControlBlock *block_;
+    ZQControlStruct *control_;
+    bool started_ = false, ended_ = false, nested_ = false;
+    char outerName_[sizeof(ZQSessionControlBlock::currentAPIFuncName)] = "";
+    ZQControlStruct *outerControl_ = nullptr;
+};
+
+#endif

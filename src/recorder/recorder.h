@@ -1,0 +1,157 @@
+/* The API call recorder: the command file (a script a driver replays, one item a line) and the
+ * result file (for people) of a recording session. Writers and printers find the session bound
+ * to the calling thread and write nothing without one. Relies on the session block of the core. */
+#ifndef ZQ_RECORDER_RECORDER_H
+#define ZQ_RECORDER_RECORDER_H
+
+#include <zq/records_definition.h>
+#include <zq/records_entry.h>
+#include <zq/records_query.h>
+#include <zq/types.h>
+
+#include "core/session.h"
+
+ZQ_EXTERN_C_BEGIN
+
+/* Mask bits of loggingTypeMask (ZQAPILOGGING). */
+#define ZQ_LOG_PAUSE_SECONDS 0x02
+#define ZQ_LOG_PAUSE_MILLISECONDS 0x04
+#define ZQ_LOG_TIMES 0x08
+/* ZQ_LOG_ONE_FILE 0x10, ZQ_LOG_NO_SERVER_LIST 0x20 (no result details), ZQ_LOG_BUFFERED 0x40 */
+#define ZQ_LOG_NO_DETAILS ZQ_LOG_NO_SERVER_LIST
+#define ZQ_LOG_LONG_HEADER_MASK 0x18
+#define ZQ_LOG_TIMING_BITS (ZQ_LOG_PAUSE_SECONDS | ZQ_LOG_PAUSE_MILLISECONDS | ZQ_LOG_TIMES)
+
+#define ZQ_LOG_PASSWORD_TEXT "<password here>"
+#define ZQ_LOG_MASKED_VALUE "****"
+#define ZQ_LOG_FILE_TEXT "****** FILE NAME ******"
+#define ZQ_LOG_LONG_TEXT_LIMIT 1023
+
+/* ---- command-file frame ---- */
+void LogPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void LogPrintCommand(const char *function, const char *command);
+void LogPrintCommandWithName(const char *function, const char *command, const char *name);
+void LogPrintCommandWithNumber(const char *function, const char *command, unsigned int number);
+void LogCallBeginTime(ZQBoolean commandPrinted);
+void LogCallEndTime(void);
+int LogWrapUp(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *status);
+void LogPrintEmptyLine(void);
+void LogPrintCharLine(const char *value);
+void LogPrintNumberLine(unsigned int value);
+void LogPrintCharListLine(const ZQNameList *value);
+void LogPrintBooleanLine(ZQBoolean value);
+void LogPrintTrueLine(void);
+void LogPrintFalseLine(void);
+void LogBooleanChar(const char *value);
+void LogBooleanNumber(const unsigned int *value);
+void LogTruncateChar(const char *value);
+void LogBooleanTruncateChar(const char *value);
+ZQBoolean suppressEncryptedValues(void);
+/* TRUE for the server options that hold passwords; their values are never written. */
+ZQBoolean ZQLogIsSecretServerOption(unsigned int option);
+/* TRUE for the field ids whose values are passwords. */
+ZQBoolean ZQLogIsSecretField(ZQInternalId fieldId);
+
+/* ---- command-file writers of records ---- */
+void LogInternalIdList(const ZQInternalIdList *value);
+void LogUnsignedIntList(const ZQUnsignedIntList *value);
+void LogTimestampList(const ZQTimestampList *value);
+void LogServerInfoRequestList(const ZQServerInfoRequestList *value);
+void LogFullTextInfoRequestList(const ZQFullTextInfoRequestList *value);
+void LogBooleanList(const ZQBooleanList *value);
+void LogEntryIdList(const ZQEntryIdList *value);
+void LogEntryIdListList(const ZQEntryIdListList *value);
+void LogNameList(const ZQNameList *value);
+void LogTextStringList(const ZQTextStringList *value);
+void LogValueStruct(const ZQValueStruct *value);
+void LogValue(const ZQValueStruct *value);
+void LogValueList(const ZQValueList *value);
+void LogByteList(const ZQByteList *value);
+void LogCoordList(const ZQCoordList *value);
+void LogAttachProp(const ZQAttachStruct *value);
+void LogLocator(const ZQLocStruct *value);
+void LogFieldValueStruct(const ZQFieldValueStruct *value);
+void LogFieldValueList(const ZQFieldValueList *value);
+void LogPropList(const ZQPropList *value);
+void LogQualifierStruct(const ZQQualifierStruct *value);
+void LogRelopStruct(const ZQRelOpStruct *value);
+void LogArithOpStruct(const ZQArithOpStruct *value);
+void LogFieldValueOrArithStruct(const ZQFieldValueOrArithStruct *value);
+void LogQualifierList(const ZQQualifierList *value);
+void LogSortStruct(const ZQSortStruct *value);
+void LogSortList(const ZQSortList *value);
+void LogEntryListFieldStruct(const ZQEntryListFieldStruct *value);
+void LogEntryListFieldList(const ZQEntryListFieldList *value);
+void LogServerInfoStruct(const ZQServerInfoStruct *value);
+void LogServerInfoList(const ZQServerInfoList *value);
+
+/* ---- command writers of the calls (rows of the grammar table) ---- */
+void LogInitialization(void);
+void LogTermination(void);
+void LogGetServerInfo(const ZQServerInfoRequestList *requestList);
+void LogSetServerInfo(const ZQServerInfoList *serverInfoList);
+void LogGetServerStatistics(const ZQServerInfoRequestList *requestList);
+void LogGetSessionConfiguration(unsigned int variableId);
+void LogSetSessionConfiguration(unsigned int variableId, const ZQValueStruct *variableValue);
+void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInternalIdList *idList);
+void LogGetListGroup(const char *userName);
+
+/* ---- result-file frame ---- */
+void ZQAPIPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void ZQAPIPrintResHeader(const char *insert);
+void ZQAPIPrintResReturnCode(int returnCode);
+void ZQAPIPrintResZQStatusStruct(const ZQStatusStruct *value);
+void ZQAPIPrintResZQStatusList(const ZQStatusList *value);
+void ZQAPIPrintResZQStatusStructIndent(const char *indent, const ZQStatusStruct *value);
+void ZQAPIPrintResZQStatusListIndent(const char *indent, const ZQStatusList *value);
+void ZQAPIPrintResZQBoolean(const char *header, ZQBoolean value);
+void ZQAPIPrintResInt(const char *header, int value);
+void ZQAPIPrintResLong(const char *header, ZQLong32 value);
+void ZQAPIPrintResZQTimestamp(const char *header, ZQTimestamp value);
+void ZQAPIPrintResZQTime(const char *header, ZQTime value);
+void ZQAPIPrintResZQInternalId(const char *header, ZQInternalId value);
+void ZQAPIPrintResReal(const char *header, double value);
+void ZQAPIPrintResChar(const char *header, const char *value);
+void ZQAPIPrintResDecimal(const char *header, const char *value);
+void ZQAPIPrintResCurrency(const char *header, const ZQCurrencyStruct *value);
+void ZQAPIPrintResZQByteList(const char *header, const char *header2, const ZQByteList *value);
+void ZQAPIPrintResZQCoordList(const char *header, int leadSpaces, const ZQCoordList *value);
+void ZQAPIPrintResZQAttach(const char *header, int leadSpaces, const ZQAttachStruct *value);
+void ZQAPIPrintResZQInternalIdList(const char *header, const char *header2,
+                                   const ZQInternalIdList *value);
+void ZQAPIPrintResZQAccessNameList(const char *header, const char *header2,
+                                   const ZQAccessNameList *value);
+void ZQAPIPrintResZQServerNameList(const char *header, const char *header2,
+                                   const ZQServerNameList *value);
+void ZQAPIPrintResZQNameList(const char *header, const char *header2, const ZQNameList *value);
+void ZQAPIPrintResZQEnumItemList(const char *header, const char *header2,
+                                 const ZQEnumItemList *value);
+
+/* ---- result printers of values, entries and queries ---- */
+void ZQAPIPrintResZQValueStruct(const char *header, const ZQValueStruct *value);
+/* The value line of a password: its type and four asterisks. */
+void ZQAPIPrintResMaskedValue(const char *header, const ZQValueStruct *value);
+void ZQAPIPrintResZQValueList(const char *header, const ZQValueList *value);
+void ZQAPIPrintResZQFieldValueStruct(const char *indent, const ZQFieldValueStruct *value);
+void ZQAPIPrintResZQFieldValueList(const char *indent, const ZQFieldValueList *value);
+void ZQAPIPrintResZQQualifierStruct(const char *indent, const ZQQualifierStruct *value);
+void ZQAPIPrintResZQRelOpStruct(const char *indent, const ZQRelOpStruct *value);
+void ZQAPIPrintResZQArithOpStruct(const char *indent, const ZQArithOpStruct *value);
+void ZQAPIPrintResZQFieldValueOrArithStruct(const char *indent,
+                                            const ZQFieldValueOrArithStruct *value);
+void ZQAPIPrintResZQSortList(const char *indent, const ZQSortList *value);
+void ZQAPIPrintResZQEntryListFieldStruct(const char *indent, const ZQEntryListFieldStruct *value);
+void ZQAPIPrintResZQEntryListFieldList(const char *indent, const ZQEntryListFieldList *value);
+
+/* ---- server information and statistics ---- */
+/* The option's name with its line end, or NULL for an undefined option. */
+const char *ZQServerInfoOptionName(unsigned int option);
+const char *ZQServerStatisticName(unsigned int statistic);
+void ZQAPIPrintResZQServerInfoStruct(const ZQServerInfoStruct *value);
+void ZQAPIPrintResZQServerInfoList(const ZQServerInfoList *value);
+void ZQAPIPrintResZQServerInfoStruct2(const ZQServerInfoStruct *value);
+void ZQAPIPrintResZQServerInfoList2(const ZQServerInfoList *value);
+
+ZQ_EXTERN_C_END
+
+#endif
