@@ -8,8 +8,8 @@
 #include <zq/session_config.h>
 
 #include "core/session.h"
-#include "core/status.h"
 #include "recorder/recorded_call.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 
 namespace {
