@@ -1,9 +1,11 @@
-/* The two points at which the session calls of this layer reach the API call recorder, which
- * sits above it: the call header of a call without arguments and the close of its recording.
- * The recorder fills the table in; with no recorder linked the session records nothing. */
+/* The points at which the calls of this layer (session open and close, the server list) reach
+ * the API call recorder, which sits above it: the call header of a call without argument lines
+ * and the close of its recording. The recorder installs the table; with none installed the
+ * session records nothing. */
 #ifndef ZQ_CORE_RECORDER_HOOKS_H
 #define ZQ_CORE_RECORDER_HOOKS_H
 
+#include <zq/control.h>
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
@@ -17,9 +19,20 @@ typedef struct ZQRecorderHooks {
     int (*wrapUp)(struct ZQSessionControlBlock *block, int returnCode, ZQStatusList *status);
 } ZQRecorderHooks;
 
-void ZQSetRecorderHooks(const ZQRecorderHooks *hooks);
-/* The installed hooks, or NULL. */
+/* Installs a table (NULL: none) and returns the one installed before. */
+const ZQRecorderHooks *ZQSetRecorderHooks(const ZQRecorderHooks *hooks);
+/* The installed table, or NULL. */
 const ZQRecorderHooks *ZQGetRecorderHooks(void);
+
+/* Starts the recording of a core call without argument lines when the session records (and,
+ * for the session's own open and close, when it records those): sets currentControl and writes
+ * the header. Returns TRUE when it did; the caller then ends with ZQRecordCoreCallEnd on every
+ * way out, so that the call's timing always ends. */
+ZQBoolean ZQRecordCoreCallStart(struct ZQSessionControlBlock *block, ZQControlStruct *control,
+                                const char *function, const char *command);
+/* Writes the result block of a call ZQRecordCoreCallStart started; returns returnCode. */
+int ZQRecordCoreCallEnd(struct ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
+                        ZQStatusList *status);
 
 ZQ_EXTERN_C_END
 

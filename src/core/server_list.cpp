@@ -14,6 +14,7 @@
 #include <zq/release.h>
 #include <zq/session.h>
 
+#include "core/recorder_hooks.h"
 #include "core/session.h"
 #include "core/session_texts.h"
 #include "status/status.h"
@@ -126,15 +127,8 @@ void ZQServerListPath(char *path, size_t size) {
     snprintf(path, size, "%s/%s", dir, ZQ_SERVER_FILE);
 }
 
-int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQStatusList *status) {
-    if (serverList) serverList->numItems = 0;
-    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    if (ZQSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
-    if (serverList == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
-    serverList->nameList = nullptr;
-
+// The names of the NIS map, else of the server list file.
+static int ReadServerList(ZQServerNameList *serverList, ZQStatusList *status) {
     if (ZQGetNISList(serverList) && serverList->numItems > 0) return ZQStatusListType(status);
     FreeZQServerNameList(serverList, FALSE);
 
@@ -155,6 +149,19 @@ int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQSt
     }
     fclose(f);
     return ZQStatusListType(status);
+}
+
+int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQStatusList *status) {
+    if (serverList) serverList->numItems = 0;
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    if (block == nullptr) return ZQ_RETURN_FATAL;
+    if (serverList == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
+    serverList->nameList = nullptr;
+    ZQBoolean recorded = ZQRecordCoreCallStart(block, control, "ZQGetListServer", "svr");
+    return ZQRecordCoreCallEnd(block, recorded, ReadServerList(serverList, status), status);
 }
 
 }  // extern "C"

@@ -241,11 +241,10 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     if (result < ZQ_RETURN_ERROR && block->logFlag) {
         block->currentControl = control;
         OSGetStatsTime(&block->prevCallEndTime);
-        const ZQRecorderHooks *recorder = ZQGetRecorderHooks();
-        if (recorder && block->logInitAndTerm) {
-            recorder->callHeader("ZQInitialization", "init");
-            recorder->wrapUp(block, result, status);
-        }
+        if (block->logInitAndTerm)
+            ZQRecordCoreCallEnd(
+                block, ZQRecordCoreCallStart(block, control, "ZQInitialization", "init"), result,
+                status);
     }
     if (result >= ZQ_RETURN_ERROR) {
         DYN_EndEncryption(&block->encryptStruct);
@@ -286,14 +285,10 @@ int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;
     }
-    const ZQRecorderHooks *recorder = ZQGetRecorderHooks();
-    bool recorded = recorder && block->logFlag && block->logInitAndTerm;
-    if (recorded) {
-        block->currentControl = control;
-        recorder->callHeader("ZQTermination", "term");
-    }
+    ZQBoolean recorded = block->logInitAndTerm &&
+                         ZQRecordCoreCallStart(block, control, "ZQTermination", "term");
     int result = ZQDisconnect(control, status);
-    if (recorded) recorder->wrapUp(block, result, status);
+    ZQRecordCoreCallEnd(block, recorded, result, status);
     if (block->pooledSession) return ZQ_RETURN_OK;
     block->userFunc = nullptr;
     block->authFunc = nullptr;

@@ -11,7 +11,7 @@ namespace {
 
 using I = ZQLogItem;
 constexpr ZQLogHeader kNone = ZQ_LOG_HEADER_NONE, kName = ZQ_LOG_HEADER_NAME,
-                      kNumber = ZQ_LOG_HEADER_NUMBER;
+                      kNumber = ZQ_LOG_HEADER_NUMBER, kCommand = ZQ_LOG_HEADER_COMMAND;
 constexpr I N = ZQ_LOG_ITEM_NUMBER, SN = ZQ_LOG_ITEM_SIGNED, S = ZQ_LOG_ITEM_CHAR,
             B = ZQ_LOG_ITEM_BOOLEAN, P = ZQ_LOG_ITEM_PRESENCE, OS = ZQ_LOG_ITEM_OPT_CHAR,
             UP = ZQ_LOG_ITEM_USER_AND_PASSWORD, EMPTY = ZQ_LOG_ITEM_EMPTY_LINE,
@@ -29,7 +29,7 @@ template <typename... Items>
 constexpr ZQLogCallRow Row(const char *call, const char *printed, const char *mnemonic,
                            ZQLogHeader header, Items... items) {
     static_assert(sizeof...(Items) <= ZQ_LOG_MAX_ITEMS);
-    return ZQLogCallRow{call, printed, mnemonic, header, sizeof...(Items), {items...}};
+    return ZQLogCallRow{call, printed, mnemonic, header, sizeof...(Items), {items...}, 0};
 }
 // Most calls print their own name.
 template <typename... Items>
@@ -37,6 +37,12 @@ constexpr ZQLogCallRow Own(const char *call, const char *mnemonic, ZQLogHeader h
                            Items... items) {
     return Row(call, call, mnemonic, header, items...);
 }
+// A row some of whose lines do not replay to the caller's argument.
+constexpr ZQLogCallRow Unreplayed(ZQLogCallRow row, unsigned lines) {
+    row.unreplayed = lines;
+    return row;
+}
+constexpr unsigned kHeaderLine = ZQ_LOG_UNREPLAYED_HEADER;
 
 const ZQLogCallRow kRows[] = {
     // sessions and settings
@@ -124,9 +130,11 @@ const ZQLogCallRow kRows[] = {
     Own("ZQGetListApplicationState", "glas", kNone),
     Own("ZQGetListUser", "glu", kNumber, N),
     // SQL, processes and support files
-    Own("ZQGetListSQL", "glsql", kName, N, P),
-    Own("ZQExecuteProcess", "proc", kName, P),
+    // The command text of a redirected "+" command has its password masked.
+    Unreplayed(Own("ZQGetListSQL", "glsql", kCommand, N, P), kHeaderLine),
+    Unreplayed(Own("ZQExecuteProcess", "proc", kCommand, P), kHeaderLine),
     Own("ZQGetListSQLForActiveLink", "sqlal", kNone, S, N, SN, SN, FVL, FVL, N, P, P),
+    Own("ZQExecuteProcessForActiveLink", "epal", kNone, S, N, SN, N, N, FVL, FVL, P, B),
     Own("ZQGetSupportFile", "gfl", kNone, N, S, N, N, FILE_),
     Own("ZQSetSupportFile", "sfl", kNone, N, S, N, N, FILE_),
     Own("ZQDeleteSupportFile", "dfl", kNone, N, S, N, N),
@@ -173,6 +181,15 @@ ZQBoolean ZQLogItemTakesArgument(ZQLogItem item) {
     return item != ZQ_LOG_ITEM_EMPTY_LINE && item != ZQ_LOG_ITEM_FILE;
 }
 
+ZQBoolean ZQLogRecordsProcessForActiveLink(const char *actlinkName, unsigned int actionIndex) {
+    static const char *const kReserved[] = {"MorvelDeleteAlert", "MorvelApplicationCommand",
+                                            "MorvelDeleteUserCentralFile"};
+    if (actionIndex != 9999 || actlinkName == nullptr || actlinkName[0] == '\0') return TRUE;
+    for (const char *name : kReserved)
+        if (strcmp(actlinkName + 1, name) == 0) return FALSE;
+    return TRUE;
+}
+
 void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
     if (row == nullptr) return;
     switch (row->header) {
@@ -180,6 +197,10 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
         case ZQ_LOG_HEADER_NAME:
             LogPrintCommandWithName(row->printed, row->mnemonic,
                                     static_cast<const char *>(args ? args[0] : nullptr));
+            break;
+        case ZQ_LOG_HEADER_COMMAND:
+            LogPrintCommandWithCommandText(row->printed, row->mnemonic,
+                                           static_cast<const char *>(args ? args[0] : nullptr));
             break;
         case ZQ_LOG_HEADER_NUMBER: {
             auto *n = static_cast<const unsigned *>(args ? args[0] : nullptr);

@@ -8,8 +8,14 @@
 
 ZQ_EXTERN_C_BEGIN
 
-/* How the header ends: nothing, a name line, or a number line. */
-typedef enum ZQLogHeader { ZQ_LOG_HEADER_NONE, ZQ_LOG_HEADER_NAME, ZQ_LOG_HEADER_NUMBER } ZQLogHeader;
+/* How the header ends: nothing, a name line, a number line, or a command text as the name line
+ * (the password a "+" command carries is written as the password placeholder). */
+typedef enum ZQLogHeader {
+    ZQ_LOG_HEADER_NONE,
+    ZQ_LOG_HEADER_NAME,
+    ZQ_LOG_HEADER_NUMBER,
+    ZQ_LOG_HEADER_COMMAND
+} ZQLogHeader;
 
 /* One argument item of a call; the comment gives the argument's type (NULL: absent). */
 typedef enum ZQLogItem {
@@ -48,6 +54,10 @@ typedef enum ZQLogItem {
 
 #define ZQ_LOG_MAX_ITEMS 10
 
+/* Bits of ZQLogCallRow.unreplayed: the header's name or number line, and item i. */
+#define ZQ_LOG_UNREPLAYED_HEADER 0x1u
+#define ZQ_LOG_UNREPLAYED_ITEM(i) (0x2u << (i))
+
 typedef struct ZQLogCallRow {
     const char *call;     /* the API call's own name */
     const char *printed;  /* the name the header prints */
@@ -55,6 +65,9 @@ typedef struct ZQLogCallRow {
     ZQLogHeader header;
     unsigned int numItems;
     ZQLogItem items[ZQ_LOG_MAX_ITEMS];
+    /* The lines a replay cannot turn back into the caller's argument (a masked password, a
+     * placeholder); see docs/recorder.md. */
+    unsigned int unreplayed;
 } ZQLogCallRow;
 
 /* The rows, in no particular order, and their count. */
@@ -65,6 +78,10 @@ const ZQLogCallRow *ZQLogFindCall(const char *call);
 const ZQLogCallRow *ZQLogFindMnemonic(const char *mnemonic);
 /* FALSE for items that take no argument. */
 ZQBoolean ZQLogItemTakesArgument(ZQLogItem item);
+
+/* FALSE for a call of ZQExecuteProcessForActiveLink on one of the names the server reserves for
+ * itself (action 9999): such a call is not recorded at all, neither command nor result. */
+ZQBoolean ZQLogRecordsProcessForActiveLink(const char *actlinkName, unsigned int actionIndex);
 
 /* Writes the command entry of a call: args[0] is the header's name (const char *) or number
  * (const unsigned int *) or unused, args[1..] the items in the row's order. */

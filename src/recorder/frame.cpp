@@ -47,13 +47,23 @@ void HeaderLines(ZQSessionControlBlock *s, const char *function, const char *com
     }
 }
 
+// The length of the password a "+" command carries for the current server: the encrypted form
+// from protocol version 12 on, the scrambled form below it; the longer one when the server is
+// not known yet, so that no part of a password is ever written.
+size_t CommandPasswordLength(const ZQSessionControlBlock *s) {
+    unsigned v = s->serverSocketPtr ? s->serverSocketPtr->rpcVersion : 0;
+    return v != 0 && v < 12 ? 30 : 120;
+}
+
 void HookHeader(const char *function, const char *command) {
     ZQSessionControlBlock *s = Current();
     if (s && s->logFlag) LogPrintCommand(function, command);
 }
 
 const ZQRecorderHooks kHooks = {HookHeader, LogWrapUp};
-// The session layer records its open and close through these once the recorder is linked in.
+// The session layer records its open and close through these once the recorder is linked in
+// (the shared library always links it; a program on the static library links it with the first
+// call that records).
 const bool kInstalled = (ZQSetRecorderHooks(&kHooks), true);
 
 }  // namespace
@@ -83,6 +93,18 @@ void LogPrintCommandWithName(const char *function, const char *command, const ch
         LogPrint("%s\n", name);
     else if (s->loggingTypeMask != ZQ_LOG_LONG_HEADER_MASK)
         LogPrintEmptyLine();
+}
+
+void LogPrintCommandWithCommandText(const char *function, const char *command, const char *text) {
+    ZQSessionControlBlock *s = Current();
+    if (s == nullptr) return;
+    if (text == nullptr || text[0] != '+') {
+        LogPrintCommandWithName(function, command, text);
+        return;
+    }
+    HeaderLines(s, function, command);
+    size_t rest = strlen(text + 1), cut = CommandPasswordLength(s);
+    LogPrint("+%s%s\n", ZQ_LOG_PASSWORD_TEXT, text + 1 + (rest < cut ? rest : cut));
 }
 
 void LogPrintCommandWithNumber(const char *function, const char *command, unsigned int number) {

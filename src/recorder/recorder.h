@@ -32,6 +32,9 @@ void LogPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void LogPrintCommand(const char *function, const char *command);
 void LogPrintCommandWithName(const char *function, const char *command, const char *name);
 void LogPrintCommandWithNumber(const char *function, const char *command, unsigned int number);
+/* The name form with a command text (SQL or process) as the name line, written whole; a text
+ * that begins with "+" carries a password right after it, written as the password placeholder. */
+void LogPrintCommandWithCommandText(const char *function, const char *command, const char *text);
 void LogCallBeginTime(ZQBoolean commandPrinted);
 void LogCallEndTime(void);
 int LogWrapUp(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *status);
@@ -95,6 +98,14 @@ void LogGetSessionConfiguration(unsigned int variableId);
 void LogSetSessionConfiguration(unsigned int variableId, const ZQValueStruct *variableValue);
 void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInternalIdList *idList);
 void LogGetListGroup(const char *userName);
+void LogGetListSQL(const char *sqlCommand, unsigned int maxRetrieve, const unsigned int *numMatches);
+void LogExecuteProcess(const char *command, const int *returnStatus);
+/* Writes nothing for a call on a reserved name (ZQLogRecordsProcessForActiveLink). */
+void LogExecuteProcessForActiveLink(const char *actlinkName, unsigned int actionIndex,
+                                    int actionType, unsigned int fieldId, ZQTimestamp timestamp,
+                                    const ZQFieldValueList *keywordList,
+                                    const ZQFieldValueList *parameterList,
+                                    const int *returnStatus, ZQBoolean returnCommand);
 
 /* ---- result-file frame ---- */
 void ZQAPIPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -144,7 +155,7 @@ void ZQAPIPrintResZQEntryListFieldStruct(const char *indent, const ZQEntryListFi
 void ZQAPIPrintResZQEntryListFieldList(const char *indent, const ZQEntryListFieldList *value);
 
 /* ---- server information and statistics ---- */
-/* The option's name with its line end, or NULL for an undefined option. */
+/* The option's name as printed (without its line end), or NULL for an undefined option. */
 const char *ZQServerInfoOptionName(unsigned int option);
 const char *ZQServerStatisticName(unsigned int statistic);
 void ZQAPIPrintResZQServerInfoStruct(const ZQServerInfoStruct *value);
