@@ -1,0 +1,207 @@
+// The result file's printers: the frame lines, base types, wrapped lists, values, qualifiers,
+// and the names of the server options and statistics.
+#include <functional>
+#include <vector>
+
+#include "recorder_fixture.h"
+
+namespace {
+
+class Printers : public RecorderTest {
+  protected:
+    void SetUp() override {
+        RecorderTest::SetUp();
+        Open(1);
+    }
+    std::string Printed(const std::function<void()> &print) { return ResultLines(print); }
+};
+
+TEST_F(Printers, FrameAndBaseLines) {
+    ZQStatusStruct item = {3, 12, const_cast<char *>("text"), nullptr};
+    ZQStatusList one = {1, &item};
+    ZQCurrencyStruct currency = {};
+    strcpy(currency.currencyCode, "EUR");
+    currency.conversionDate = 7;
+    struct Case {
+        std::function<void()> print;
+        const char *lines;
+    } cases[] = {
+        {[] { ZQAPIPrintResReturnCode(4); }, "Return Code: BAD STATUS\n"},
+        {[] { ZQAPIPrintResReturnCode(7); }, "Return Code: <unknown return>\n"},
+        {[] { ZQAPIPrintResReturnCode(-1); }, "Return Code: <unknown return>\n"},
+        {[] { ZQAPIPrintResHeader("ZQGetEntry"); }, "\n   ZQGetEntry results\n"},
+        {[&] { ZQAPIPrintResZQStatusList(&one); },
+         "Status List: 1 items\nStatus Struct:\n   Message type: <unknown type = 3>\n"
+         "   Message number: 12\n   Message: text\n   Appended:\n"},
+        {[&] { ZQAPIPrintResZQStatusListIndent("      ", &one); },
+         "      Status List : 1 items\n      Status Struct :\n      "
+         "   Message type : <unknown type>\n      "
+         "   Message number : 12\n         Message: text\n"},
+        {[] { ZQAPIPrintResZQBoolean("   Flag:", 2); }, "   Flag: TRUE\n"},
+        {[] { ZQAPIPrintResChar("   Label:", ""); }, "   Label: \n"},
+        {[&] { ZQAPIPrintResCurrency("   Money:", &currency); },
+         "   Money:\n      Value          : <null>\n      Currency Code  : EUR\n"
+         "      Conversion Date: 7\n      Functional Currency List: 0 items\n"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(Printed(c.print), c.lines);
+}
+
+TEST_F(Printers, ByteListInGroupsBehindThePrefix) {
+    std::vector<unsigned char> bytes(70);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i);
+    ZQValueStruct v = {};
+    v.dataType = ZQ_DATA_TYPE_BYTES;
+    ZQByteList list = {2, 0, 70, bytes.data()};
+    v.u.byteListVal = &list;
+    std::string out = Printed([&] { ZQAPIPrintResZQValueStruct("", &v); });
+    std::string first, second;
+    for (size_t i = 0; i < 35; ++i) {
+        char hex[3];
+        snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(i));
+        first += hex;
+        snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(i + 35));
+        second += hex;
+    }
+    EXPECT_EQ(out, "Value: (bytelist) type - 2 with 70 bytes\n         " + first + "\n         " +
+                       second + "\n");
+    ZQByteList none = {2, 0, 0, nullptr};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQByteList("Bytes", "   ", &none); }),
+              "Bytes type - 2 with 0 bytes\n");
+}
+
+TEST_F(Printers, WrappedListsBreakBeforeTheirLimit) {
+    std::vector<unsigned> ids(30, 123456789);
+    ZQInternalIdList idList = {30, ids.data()};
+    std::string out = Printed([&] { ZQAPIPrintResZQInternalIdList("   Ids:", "      ", &idList); });
+    size_t start = 0, lines = 0;
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1, ++lines) {
+        std::string line = out.substr(start, end - start);
+        EXPECT_LE(line.size(), 78u) << line;
+        if (lines > 0) {
+            EXPECT_EQ(line.rfind("      ", 0), 0u) << line;
+        }
+        if (end + 1 < out.size()) {
+            EXPECT_EQ(line.back(), ',') << line;
+        }
+    }
+    EXPECT_GT(lines, 3u);
+    EXPECT_EQ(out.rfind("    Ids: (30)  123456789, 123456789,", 0), 0u) << out;
+
+    ZQNameType names[2] = {"first", "second"};
+    ZQNameList two = {2, names};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQNameList("   Schema List:", "   ", &two); }),
+              "    Schema List: (2)  first, second\n");
+    ZQNameList empty = {0, nullptr};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQNameList("   Schema List:", "   ", &empty); }),
+              "    Schema List: (0)  \n");
+    std::vector<ZQNameType> many(40);
+    for (auto &n : many) strcpy(n, "name_of_twelve");
+    ZQNameList long40 = {40, many.data()};
+    out = Printed([&] { ZQAPIPrintResZQNameList("   Names:", "      ", &long40); });
+    size_t firstBreak = out.find('\n');
+    EXPECT_LE(firstBreak, 270u);
+    EXPECT_GT(firstBreak, 78u);
+    EXPECT_EQ(out[firstBreak - 1], ',');
+}
+
+TEST_F(Printers, ValuesByType) {
+    auto value = [](unsigned type) {
+        ZQValueStruct v = {};
+        v.dataType = type;
+        return v;
+    };
+    ZQValueStruct integer = value(ZQ_DATA_TYPE_INTEGER);
+    integer.u.intVal = 5;
+    ZQValueStruct real = value(ZQ_DATA_TYPE_REAL);
+    real.u.realVal = 1.5;
+    ZQValueStruct text = value(ZQ_DATA_TYPE_CHAR);
+    text.u.charVal = const_cast<char *>("hello");
+    struct Case {
+        ZQValueStruct v;
+        const char *line;
+    } cases[] = {
+        {integer, "   Value: (integer) 5\n"},      {real, "   Value: (real) 1.500000\n"},
+        {text, "   Value: (char) hello\n"},        {value(0), "   Value: NULL\n"},
+        {value(99), "   Value: <undefined data type tag = 99>\n"},
+        {value(ZQ_DATA_TYPE_TRIM), "   Value: (trim)\n"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(Printed([&] { ZQAPIPrintResZQValueStruct("   ", &c.v); }), c.line);
+
+    ZQFieldValueStruct password = {102, text};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQFieldValueStruct("", &password); }),
+              "Field Value Struct:\n   Field Id: 102\n   Value: (char) ****\n");
+}
+
+TEST_F(Printers, QualifierTreeAndSortList) {
+    ZQRelOpStruct rel = {};
+    rel.operation = 1;
+    rel.operandLeft.tag = ZQ_FIELD;
+    rel.operandLeft.u.fieldId = 7;
+    rel.operandRight.tag = 77;
+    ZQQualifierStruct leaf = {};
+    leaf.operation = ZQ_COND_OP_REL_OP;
+    leaf.u.relOp = &rel;
+    ZQQualifierStruct both = {};
+    both.operation = ZQ_COND_OP_AND;
+    both.u.andor.operandLeft = &leaf;
+    both.u.andor.operandRight = &leaf;
+    std::string out = Printed([&] { ZQAPIPrintResZQQualifierStruct("", &both); });
+    EXPECT_EQ(out.rfind("Qualifier Struct:\n   Operation: AND\n   Qualifier Struct:\n"
+                        "      Operation: RELATIONAL OPERATION\n      Relational Operation:\n"
+                        "         Operation: EQUAL\n         Field, Value, or Arithmetic Struct:\n"
+                        "            Tag: FIELD\n            Field Id: 7\n",
+                        0),
+              0u)
+        << out;
+    EXPECT_NE(out.find("   Tag: <undefined tag value = 77>\n"), std::string::npos);
+
+    ZQSortStruct sorts[2] = {{8, 1}, {9, 5}};
+    ZQSortList list = {2, sorts};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQSortList("", &list); }),
+              "Sort List: 2 items\n   Sort Struct:\n      Field Id: 8\n      Sort Order: ASCENDING\n"
+              "   Sort Struct:\n      Field Id: 9\n      Sort Order: <undefined sort order = 5>\n");
+}
+
+TEST_F(Printers, ServerOptionAndStatisticNames) {
+    struct Case {
+        unsigned number;
+        bool statistic;
+        const char *title;
+    } cases[] = {
+        {4, false, "VERSION"},
+        {0, false, "<undefined operation = 0>"},
+        {444, false, "<undefined operation = 444>"},
+        {262, false, "<undefined operation = 262>"},
+        {285, false, "MAXIMUM NUMBER OF CONCURRENT CLIENT MANAGED TRANSACTIONS "},
+        {347, false, "SUPRESS SERVER DOMAIN IN URL"},
+        {443, false, "RELOAD LOG CONFIG FILE"},
+        {52, true, "NUMBER SQL DB OPERTIONS"},
+        {73, true, "NUMBER ESCALATION FIELDS-FILTER API ACTIONS"},
+        {74, true, "<undefined operation = 74>"},
+        {75, true, "<undefined operation = 75>"},
+    };
+    for (const Case &c : cases) {
+        ZQServerInfoStruct item = {};
+        item.operation = c.number;
+        item.value.dataType = ZQ_DATA_TYPE_INTEGER;
+        item.value.u.intVal = 21;
+        std::string out = Printed([&] {
+            c.statistic ? ZQAPIPrintResZQServerInfoStruct2(&item)
+                        : ZQAPIPrintResZQServerInfoStruct(&item);
+        });
+        EXPECT_EQ(out, std::string("   Server Info Struct: ") + c.title +
+                           "\n      Value: (integer) 21\n");
+    }
+    // Every password option is masked, whatever its value's type.
+    for (unsigned op : {10u, 151u, 152u, 153u, 154u, 161u, 163u, 164u, 165u, 318u}) {
+        ZQServerInfoStruct item = {};
+        item.operation = op;
+        item.value.dataType = ZQ_DATA_TYPE_INTEGER;
+        item.value.u.intVal = 4242;
+        std::string out = Printed([&] { ZQAPIPrintResZQServerInfoStruct(&item); });
+        EXPECT_EQ(out.find("4242"), std::string::npos) << op;
+        EXPECT_NE(out.find("      Value: (integer) ****\n"), std::string::npos) << out;
+    }
+}
+
+}  // namespace
