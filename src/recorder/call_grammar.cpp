@@ -177,6 +177,18 @@ const ZQLogCallRow *ZQLogFindMnemonic(const char *mnemonic) {
     return nullptr;
 }
 
+ZQLogItem ZQLogFlaggedItem(ZQLogItem item) {
+    switch (item) {
+        case ZQ_LOG_ITEM_OPT_CHAR: return ZQ_LOG_ITEM_CHAR;
+        case ZQ_LOG_ITEM_OPT_NUMBER: return ZQ_LOG_ITEM_NUMBER;
+        case ZQ_LOG_ITEM_OPT_LONG_TEXT: return ZQ_LOG_ITEM_LONG_TEXT;
+        case ZQ_LOG_ITEM_OPT_QUALIFIER: return ZQ_LOG_ITEM_QUALIFIER;
+        case ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST: return ZQ_LOG_ITEM_INTERNAL_ID_LIST;
+        case ZQ_LOG_ITEM_OPT_NAME_LIST: return ZQ_LOG_ITEM_NAME_LIST;
+        default: return ZQ_LOG_ITEM_COUNT;
+    }
+}
+
 ZQBoolean ZQLogItemTakesArgument(ZQLogItem item) {
     return item != ZQ_LOG_ITEM_EMPTY_LINE && item != ZQ_LOG_ITEM_FILE;
 }
@@ -212,7 +224,13 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
         const void *a = args ? args[i + 1] : nullptr;
         auto text = static_cast<const char *>(a);
         auto number = static_cast<const unsigned *>(a);
-        switch (row->items[i]) {
+        ZQLogItem item = row->items[i];
+        if (ZQLogItem carried = ZQLogFlaggedItem(item); carried != ZQ_LOG_ITEM_COUNT) {
+            LogPrintBooleanLine(a != nullptr);
+            if (a == nullptr) continue;
+            item = carried;
+        }
+        switch (item) {
             case ZQ_LOG_ITEM_NUMBER: LogPrintNumberLine(number ? *number : 0); break;
             case ZQ_LOG_ITEM_SIGNED: LogPrint("%d\n", a ? *static_cast<const int *>(a) : 0); break;
             case ZQ_LOG_ITEM_CHAR: LogPrintCharLine(text); break;
@@ -221,9 +239,6 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
                 LogPrintBooleanLine(a ? *static_cast<const ZQBoolean *>(a) : FALSE);
                 break;
             case ZQ_LOG_ITEM_PRESENCE: LogPrintBooleanLine(a != nullptr); break;
-            case ZQ_LOG_ITEM_OPT_CHAR: LogBooleanChar(text); break;
-            case ZQ_LOG_ITEM_OPT_NUMBER: LogBooleanNumber(number); break;
-            case ZQ_LOG_ITEM_OPT_LONG_TEXT: LogBooleanTruncateChar(text); break;
             case ZQ_LOG_ITEM_USER_AND_PASSWORD:
                 LogBooleanChar(text);
                 if (text) LogPrintCharLine(ZQ_LOG_PASSWORD_TEXT);
@@ -233,10 +248,6 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             case ZQ_LOG_ITEM_QUALIFIER:
                 LogQualifierStruct(static_cast<const ZQQualifierStruct *>(a));
                 break;
-            case ZQ_LOG_ITEM_OPT_QUALIFIER:
-                LogPrintBooleanLine(a != nullptr);
-                if (a) LogQualifierStruct(static_cast<const ZQQualifierStruct *>(a));
-                break;
             case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH:
                 LogFieldValueOrArithStruct(static_cast<const ZQFieldValueOrArithStruct *>(a));
                 break;
@@ -244,19 +255,11 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             case ZQ_LOG_ITEM_INTERNAL_ID_LIST:
                 LogInternalIdList(static_cast<const ZQInternalIdList *>(a));
                 break;
-            case ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST:
-                LogPrintBooleanLine(a != nullptr);
-                if (a) LogInternalIdList(static_cast<const ZQInternalIdList *>(a));
-                break;
             case ZQ_LOG_ITEM_ENTRY_ID_LIST: LogEntryIdList(static_cast<const ZQEntryIdList *>(a)); break;
             case ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST:
                 LogEntryIdListList(static_cast<const ZQEntryIdListList *>(a));
                 break;
             case ZQ_LOG_ITEM_NAME_LIST: LogNameList(static_cast<const ZQNameList *>(a)); break;
-            case ZQ_LOG_ITEM_OPT_NAME_LIST:
-                LogPrintBooleanLine(a != nullptr);
-                if (a) LogNameList(static_cast<const ZQNameList *>(a));
-                break;
             case ZQ_LOG_ITEM_TIMESTAMP_LIST:
                 LogTimestampList(static_cast<const ZQTimestampList *>(a));
                 break;
@@ -277,7 +280,7 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST:
                 LogEntryListFieldList(static_cast<const ZQEntryListFieldList *>(a));
                 break;
-            case ZQ_LOG_ITEM_COUNT: break;
+            default: break;
         }
     }
 }

@@ -76,6 +76,9 @@ const ZQLogCallRow *ZQLogCallRows(unsigned int *count);
 const ZQLogCallRow *ZQLogFindCall(const char *call);
 /* The row of a mnemonic, or NULL. */
 const ZQLogCallRow *ZQLogFindMnemonic(const char *mnemonic);
+/* The item a flagged item carries after its "T" line ("F" alone when absent), or
+ * ZQ_LOG_ITEM_COUNT for an item that is not flagged. */
+ZQLogItem ZQLogFlaggedItem(ZQLogItem item);
 /* FALSE for items that take no argument. */
 ZQBoolean ZQLogItemTakesArgument(ZQLogItem item);
 

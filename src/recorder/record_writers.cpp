@@ -28,6 +28,16 @@ void MaskedValue() {
     LogPrintCharLine(ZQ_LOG_MASKED_VALUE);
 }
 
+// A numbered value (a field's, a server option's): the number, then the value record, or the
+// masked value when it is a password.
+void NumberedValue(unsigned number, const ZQValueStruct &value, bool secret) {
+    LogPrintNumberLine(number);
+    if (secret)
+        MaskedValue();
+    else
+        LogValueStruct(&value);
+}
+
 void Currency(const ZQCurrencyStruct *c) {
     if (c == nullptr) {
         LogPrintEmptyLine();
@@ -164,12 +174,7 @@ void LogLocator(const ZQLocStruct *value) {
 }
 
 void LogFieldValueStruct(const ZQFieldValueStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->fieldId);
-    if (ZQLogIsSecretField(value->fieldId))
-        MaskedValue();
-    else
-        LogValueStruct(&value->value);
+    if (value) NumberedValue(value->fieldId, value->value, ZQLogIsSecretField(value->fieldId));
 }
 
 void LogFieldValueList(const ZQFieldValueList *value) {
@@ -277,14 +282,9 @@ void LogEntryListFieldList(const ZQEntryListFieldList *value) {
                 [](const ZQEntryListFieldStruct &f) { LogEntryListFieldStruct(&f); });
 }
 
-// A password option keeps its value type, as a password field does its field id.
 void LogServerInfoStruct(const ZQServerInfoStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->operation);
-    if (ZQLogIsSecretServerOption(value->operation))
-        MaskedValue();
-    else
-        LogValueStruct(&value->value);
+    if (value)
+        NumberedValue(value->operation, value->value, ZQLogIsSecretServerOption(value->operation));
 }
 
 void LogServerInfoList(const ZQServerInfoList *value) {

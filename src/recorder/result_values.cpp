@@ -67,6 +67,15 @@ const char *const kUserOrTime[] = {nullptr, "USER", "TIME"};
 const char *const kMultiMatch[] = {nullptr, "ERROR", "FIRST", "SET"};
 const char *const kSortOrders[] = {nullptr, "ASCENDING", "DESCENDING"};
 
+// The title of an operation record and its operation in words; returns the nested prefix.
+std::string OperationHead(const char *indent, const char *title, unsigned operation,
+                          const Words &words) {
+    const char *in = indent ? indent : "";
+    ZQAPIPrint("%s%s\n", in, title);
+    PrintWord((std::string(in) + "   Operation: ").c_str(), operation, words);
+    return Nested(indent, 40);
+}
+
 const char *TagWord(unsigned tag) {
     switch (tag) {
         case ZQ_FIELD: return "FIELD";
@@ -164,12 +173,9 @@ void ZQAPIPrintResZQFieldValueList(const char *indent, const ZQFieldValueList *v
 
 void ZQAPIPrintResZQQualifierStruct(const char *indent, const ZQQualifierStruct *value) {
     if (value == nullptr) return;
-    const char *in = indent ? indent : "";
-    ZQAPIPrint("%sQualifier Struct:\n", in);
-    std::string label = std::string(in) + "   Operation: ";
-    PrintWord(label.c_str(), value->operation,
-              {kQualOps, std::size(kQualOps), "<undefined operation = %u>"});
-    std::string nested = Nested(indent, 40);
+    std::string nested =
+        OperationHead(indent, "Qualifier Struct:", value->operation,
+                      {kQualOps, std::size(kQualOps), "<undefined operation = %u>"});
     switch (value->operation) {
         case ZQ_COND_OP_AND:
         case ZQ_COND_OP_OR:
@@ -184,24 +190,18 @@ void ZQAPIPrintResZQQualifierStruct(const char *indent, const ZQQualifierStruct 
 
 void ZQAPIPrintResZQRelOpStruct(const char *indent, const ZQRelOpStruct *value) {
     if (value == nullptr) return;
-    const char *in = indent ? indent : "";
-    ZQAPIPrint("%sRelational Operation:\n", in);
-    std::string label = std::string(in) + "   Operation: ";
-    PrintWord(label.c_str(), value->operation,
-              {kRelOps, std::size(kRelOps), "<undefined operation = %u>"});
-    std::string nested = Nested(indent, 40);
+    std::string nested =
+        OperationHead(indent, "Relational Operation:", value->operation,
+                      {kRelOps, std::size(kRelOps), "<undefined operation = %u>"});
     ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandLeft);
     ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandRight);
 }
 
 void ZQAPIPrintResZQArithOpStruct(const char *indent, const ZQArithOpStruct *value) {
     if (value == nullptr) return;
-    const char *in = indent ? indent : "";
-    ZQAPIPrint("%sArithmetic Operation:\n", in);
-    std::string label = std::string(in) + "   Operation: ";
-    PrintWord(label.c_str(), value->operation,
-              {kArithOps, std::size(kArithOps), "<undefined operation = %u>"});
-    std::string nested = Nested(indent, 40);
+    std::string nested =
+        OperationHead(indent, "Arithmetic Operation:", value->operation,
+                      {kArithOps, std::size(kArithOps), "<undefined operation = %u>"});
     if (value->operation != ZQ_ARITH_OP_NEGATE)
         ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandLeft);
     ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandRight);

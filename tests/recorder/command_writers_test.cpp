@@ -339,6 +339,37 @@ TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
     }
 }
 
+// An absent flagged item is the line "F" alone; the reader stays in step after it.
+TEST_F(CommandWriters, AbsentFlaggedItemsReadBackAbsent) {
+    Samples s;
+    unsigned count = 0;
+    const ZQLogCallRow *rows = ZQLogCallRows(&count);
+    std::string text = CommandLines([&] {
+        for (unsigned r = 0; r < count; ++r) {
+            std::vector<const void *> args = {rows[r].header == ZQ_LOG_HEADER_NUMBER
+                                                  ? static_cast<const void *>(&s.number)
+                                                  : "header name"};
+            for (unsigned i = 0; i < rows[r].numItems; ++i)
+                args.push_back(ZQLogFlaggedItem(rows[r].items[i]) == ZQ_LOG_ITEM_COUNT
+                                   ? s.For(rows[r].items[i])
+                                   : nullptr);
+            ZQLogWriteCall(&rows[r], args.data());
+        }
+    });
+    std::vector<replay::Call> calls;
+    std::string error;
+    ASSERT_TRUE(replay::ReadCommandText(text, &calls, &error)) << error;
+    ASSERT_EQ(calls.size(), count);
+    unsigned flagged = 0;
+    for (unsigned r = 0; r < count; ++r)
+        for (unsigned i = 0; i < rows[r].numItems; ++i)
+            if (ZQLogFlaggedItem(rows[r].items[i]) != ZQ_LOG_ITEM_COUNT) {
+                EXPECT_FALSE(calls[r].items[i].present) << rows[r].call << " item " << i;
+                ++flagged;
+            }
+    EXPECT_GT(flagged, 0u);
+}
+
 TEST_F(CommandWriters, MnemonicsAndCallsAreUnique) {
     unsigned count = 0;
     const ZQLogCallRow *rows = ZQLogCallRows(&count);

@@ -183,6 +183,10 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
     Item item;
     item.kind = kind;
     auto numbers = [&] { Counted(in, [&] { item.numbers.push_back(in.Number()); }); };
+    if (ZQLogItem carried = ZQLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT) {
+        if (!(item.present = in.Flag())) return item;
+        kind = carried;
+    }
     switch (kind) {
         case ZQ_LOG_ITEM_NUMBER: item.number = in.Number(); break;
         case ZQ_LOG_ITEM_SIGNED: item.signedNumber = static_cast<int>(in.Signed()); break;
@@ -190,13 +194,6 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
         case ZQ_LOG_ITEM_LONG_TEXT: item.text = in.Next(); break;
         case ZQ_LOG_ITEM_BOOLEAN:
         case ZQ_LOG_ITEM_PRESENCE: item.present = in.Flag(); break;
-        case ZQ_LOG_ITEM_OPT_CHAR:
-        case ZQ_LOG_ITEM_OPT_LONG_TEXT:
-            if ((item.present = in.Flag())) item.text = in.Next();
-            break;
-        case ZQ_LOG_ITEM_OPT_NUMBER:
-            if ((item.present = in.Flag())) item.number = in.Number();
-            break;
         case ZQ_LOG_ITEM_USER_AND_PASSWORD:
             if ((item.present = in.Flag())) {
                 item.text = in.Next();
@@ -210,22 +207,13 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
         case ZQ_LOG_ITEM_FILE:
             if (in.Next() != "****** FILE NAME ******") throw Bad("not the file placeholder");
             break;
-        case ZQ_LOG_ITEM_OPT_QUALIFIER:
-            if (!(item.present = in.Flag())) break;
-            [[fallthrough]];
         case ZQ_LOG_ITEM_QUALIFIER: ReadQualifier(in, item.tokens); break;
         case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH: ReadOperand(in, item.tokens); break;
         case ZQ_LOG_ITEM_VALUE_STRUCT: item.value = ReadValue(in); break;
-        case ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST:
-            if (!(item.present = in.Flag())) break;
-            [[fallthrough]];
         case ZQ_LOG_ITEM_INTERNAL_ID_LIST:
         case ZQ_LOG_ITEM_TIMESTAMP_LIST:
         case ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST:
         case ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST: numbers(); break;
-        case ZQ_LOG_ITEM_OPT_NAME_LIST:
-            if (!(item.present = in.Flag())) break;
-            [[fallthrough]];
         case ZQ_LOG_ITEM_NAME_LIST:
         case ZQ_LOG_ITEM_ENTRY_ID_LIST: Counted(in, [&] { item.texts.push_back(in.Next()); }); break;
         case ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST:
@@ -251,7 +239,7 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
                 item.texts.push_back(in.Next());
             });
             break;
-        case ZQ_LOG_ITEM_COUNT: throw Bad("not an item kind");
+        default: throw Bad("not an item kind");
     }
     return item;
 }
