@@ -137,6 +137,7 @@ TEST_F(Mask, TimingEndsOnEveryWayOut) {
     std::string res = ResultLines([&] { ZQGetListServer(&control, &servers, &status); });
     unsetenv("ZQCONFIGDIR");
     FreeZQServerNameList(&servers, FALSE);
+    FreeZQStatusList(&status, FALSE);
     EXPECT_TRUE(Has(res, "ZQGetListServer results\nReturn Code: ERROR\n")) << res;
     EXPECT_TRUE(Has(res, "Elapsed Time:  "));
     EXPECT_EQ(block()->currCallBeginTime.seconds, 0);
