@@ -4,20 +4,11 @@
 #include <inttypes.h>
 
 #include "recorder/recorder.h"
+#include "recorder/writer_lists.h"
 
 namespace {
 
-// A counted list of scalars: the count line, then one line an item; absent: "0".
-template <typename List, typename Item, typename Write>
-void CountedList(const List *list, Item *List::*items, Write write) {
-    if (list == nullptr) {
-        LogPrint("0\n");
-        return;
-    }
-    unsigned n = (list->*items) ? list->numItems : 0;
-    LogPrintNumberLine(n);
-    for (unsigned i = 0; i < n; ++i) write((list->*items)[i]);
-}
+using zqlog::CountedList;
 
 void Number(unsigned v) {
     LogPrintNumberLine(v);
@@ -93,14 +84,7 @@ void LogNameList(const ZQNameList *value) {
 }
 
 void LogTextStringList(const ZQTextStringList *value) {
-    CountedList(value, &ZQTextStringList::stringList, [](const char *text) {
-        if (text == nullptr) {
-            LogPrintFalseLine();
-            return;
-        }
-        LogPrintTrueLine();
-        LogTruncateChar(text);
-    });
+    CountedList(value, &ZQTextStringList::stringList, LogBooleanTruncateChar);
 }
 
 void LogValueStruct(const ZQValueStruct *value) {
@@ -145,9 +129,7 @@ void LogByteList(const ZQByteList *value) {
     unsigned n = value->bytes ? value->numItems : 0;
     LogPrintNumberLine(value->type);
     LogPrintNumberLine(n);
-    if (n == 0) return;
-    for (unsigned i = 0; i < n; ++i) LogPrint("%x\n", value->bytes[i]);
-    LogPrintEmptyLine();
+    zqlog::HexLines(value->bytes, n);
 }
 
 void LogCoordList(const ZQCoordList *value) {

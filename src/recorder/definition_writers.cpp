@@ -1,0 +1,217 @@
+// Command-file writers of the records that describe definitions: pointer lists of the
+// multiple-field calls, permissions, diaries and status histories, indexes, form and field
+// mappings, container owners, workflow connections, audit and archive-follow information,
+// full-text information and image data. Each member on a line of its own, in a fixed order.
+#include "recorder/recorder.h"
+#include "recorder/writer_lists.h"
+
+using zqlog::CountedList;
+using zqlog::HexLines;
+using zqlog::PointerList;
+
+namespace {
+
+// Field mapping types: a field of a join, a view or a vendor form.
+constexpr unsigned kMappingJoin = 2, kMappingView = 3, kMappingVendor = 4;
+
+void SignedNumber(int32_t v) {
+    LogPrintNumberLine(static_cast<unsigned>(v));
+}
+
+}  // namespace
+
+extern "C" {
+
+void LogUnsignedIntPtrList(const ZQUnsignedIntPtrList *value) {
+    PointerList(value, &ZQUnsignedIntPtrList::intPtrList, LogPrintNumberLine);
+}
+
+void LogNamePtrList(const ZQNamePtrList *value) {
+    CountedList(value, &ZQNamePtrList::namePtrList, LogBooleanChar);
+}
+
+void LogAccessNamePtrList(const ZQAccessNamePtrList *value) {
+    CountedList(value, &ZQAccessNamePtrList::namePtrList, LogBooleanChar);
+}
+
+void LogValuePtrList(const ZQValuePtrList *value) {
+    PointerList(value, &ZQValuePtrList::valuePtrList,
+                [](const ZQValueStruct &v) { LogValueStruct(&v); });
+}
+
+void LogContainerTypeList(const ZQContainerTypeList *value) {
+    CountedList(value, &ZQContainerTypeList::type, SignedNumber);
+}
+
+void LogReferenceTypeList(const ZQReferenceTypeList *value) {
+    CountedList(value, &ZQReferenceTypeList::refType, SignedNumber);
+}
+
+void LogPermissionStruct(const ZQPermissionStruct *value) {
+    if (value)
+        LogPrint("%d\n%d\n", static_cast<int>(value->groupId),
+                 static_cast<int>(value->permissions));
+}
+
+void LogPermissionList(const ZQPermissionList *value) {
+    CountedList(value, &ZQPermissionList::permissionList,
+                [](const ZQPermissionStruct &p) { LogPermissionStruct(&p); });
+}
+
+void LogPermissionListPtrList(const ZQPermissionListPtrList *value) {
+    PointerList(value, &ZQPermissionListPtrList::permissionListPtrList,
+                [](const ZQPermissionList &l) { LogPermissionList(&l); });
+}
+
+void LogDiaryList(const ZQDiaryList *value) {
+    CountedList(value, &ZQDiaryList::diaryList, [](const ZQDiaryStruct &d) {
+        LogPrintCharLine(d.user);
+        LogPrintNumberLine(static_cast<unsigned>(d.timeVal));
+        LogPrintCharLine(d.value);
+    });
+}
+
+void LogStatusHistoryList(const ZQStatusHistoryList *value) {
+    CountedList(value, &ZQStatusHistoryList::statHistList, [](const ZQStatusHistoryStruct &h) {
+        LogPrintCharLine(h.user);
+        LogPrintNumberLine(static_cast<unsigned>(h.timeVal));
+    });
+}
+
+// The index name is not written.
+void LogIndexStruct(const ZQIndexStruct *value) {
+    if (value == nullptr) return;
+    unsigned n = value->numFields < ZQ_MAX_INDEX_FIELDS ? value->numFields : ZQ_MAX_INDEX_FIELDS;
+    LogPrintNumberLine(value->numFields);
+    for (unsigned i = 0; i < n; ++i) LogPrintNumberLine(value->fieldIds[i]);
+    LogPrintBooleanLine(value->unique);
+}
+
+void LogIndexList(const ZQIndexList *value) {
+    CountedList(value, &ZQIndexList::indexList, [](const ZQIndexStruct &i) { LogIndexStruct(&i); });
+}
+
+void LogCompoundSchema(const ZQCompoundSchema *value) {
+    if (value == nullptr) {
+        LogPrint("1\n");
+        return;
+    }
+    LogPrintNumberLine(value->schemaType);
+    const auto &u = value->u;
+    switch (value->schemaType) {
+        case ZQ_SCHEMA_JOIN:
+            LogPrintCharLine(u.join.memberA);
+            LogPrintCharLine(u.join.memberB);
+            LogQualifierStruct(&u.join.joinQual);
+            LogPrintNumberLine(u.join.option);
+            break;
+        case ZQ_SCHEMA_VIEW:
+            LogTruncateChar(u.view.tableName);
+            LogPrintCharLine(u.view.keyField);
+            break;
+        case ZQ_SCHEMA_VENDOR:
+            LogTruncateChar(u.vendor.vendorName);
+            LogTruncateChar(u.vendor.tableName);
+            break;
+        default: break;
+    }
+}
+
+void LogFieldMapping(const ZQFieldMappingStruct *value) {
+    if (value == nullptr) {
+        LogPrintEmptyLine();
+        return;
+    }
+    LogPrintNumberLine(value->fieldType);
+    switch (value->fieldType) {
+        case kMappingJoin:
+            LogPrint("%u\n%u\n", value->u.join.schemaIndex, value->u.join.realId);
+            break;
+        case kMappingView:
+        case kMappingVendor: LogPrintCharLine(value->u.view.fieldName); break;
+        default: break;
+    }
+}
+
+void LogFieldMappingList(const ZQFieldMappingList *value) {
+    CountedList(value, &ZQFieldMappingList::mappingList,
+                [](const ZQFieldMappingStruct &m) { LogFieldMapping(&m); });
+}
+
+void LogFieldMappingPtrList(const ZQFieldMappingPtrList *value) {
+    PointerList(value, &ZQFieldMappingPtrList::mappingPtrList,
+                [](const ZQFieldMappingStruct &m) { LogFieldMapping(&m); });
+}
+
+void LogContainerOwner(const ZQContainerOwnerObj *value) {
+    if (value == nullptr) {
+        LogPrint("0\n");
+        return;
+    }
+    LogPrintNumberLine(value->type);
+    if (value->type != 0 && value->type != 1) LogPrintCharLine(value->ownerName);
+}
+
+void LogContainerOwnerList(const ZQContainerOwnerObjList *value) {
+    CountedList(value, &ZQContainerOwnerObjList::ownerObjList,
+                [](const ZQContainerOwnerObj &o) { LogContainerOwner(&o); });
+}
+
+void LogWorkflowConnectStruct(const ZQWorkflowConnectStruct *value) {
+    if (value == nullptr) {
+        LogPrint("0\nF\n");
+        return;
+    }
+    LogPrint("%d\n", static_cast<int>(value->type));
+    if (value->type == 1) LogNameList(value->u.schemaList);
+}
+
+// The audit mask is not written.
+void LogAuditInfo(const ZQAuditInfoStruct *value) {
+    if (value == nullptr) return;
+    LogPrintNumberLine(value->enable);
+    LogPrintNumberLine(value->style);
+    LogPrintCharLine(value->formName);
+    LogQualifierStruct(&value->query);
+}
+
+void LogAssociationsToFollowInfo(const ZQAssociationsToFollowInfoStruct *value) {
+    if (value == nullptr) {
+        LogPrintFalseLine();
+        return;
+    }
+    LogPrintTrueLine();
+    LogPrintNumberLine(value->associationSelectionType);
+    unsigned n = value->associationNameList.nameList ? value->associationNameList.numItems : 0;
+    LogPrintNumberLine(n);
+    LogPrintCharListLine(&value->associationNameList);
+}
+
+void LogFullTextInfoStruct(const ZQFullTextInfoStruct *value) {
+    if (value == nullptr) return;
+    LogPrintNumberLine(value->infoType);
+    switch (value->infoType) {
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 9: LogValueStruct(&value->u.value); break;
+        case 2: LogValueList(&value->u.valueList); break;
+        default: break;
+    }
+}
+
+void LogFullTextInfoList(const ZQFullTextInfoList *value) {
+    CountedList(value, &ZQFullTextInfoList::fullTextInfoList,
+                [](const ZQFullTextInfoStruct &f) { LogFullTextInfoStruct(&f); });
+}
+
+void LogImageDataStruct(const ZQImageDataStruct *value) {
+    if (value == nullptr) return;
+    unsigned n = value->bytes ? value->numItems : 0;
+    LogPrintNumberLine(n);
+    HexLines(value->bytes, n);
+}
+
+}  // extern "C"

@@ -1,0 +1,103 @@
+// The command-file layouts of the definition records, each as the exact lines it writes, absent
+// records and absent items of pointer lists included.
+#include <functional>
+
+#include "recorder_fixture.h"
+
+namespace {
+
+class DefinitionWriters : public RecorderTest {
+  protected:
+    void SetUp() override {
+        RecorderTest::SetUp();
+        Open(1);
+    }
+};
+
+TEST_F(DefinitionWriters, Layouts) {
+    unsigned seven = 7;
+    unsigned *ints[] = {&seven, nullptr};
+    ZQUnsignedIntPtrList intPtrs = {2, ints};
+    char *names[] = {const_cast<char *>("Name"), nullptr};
+    ZQNamePtrList namePtrs = {2, names};
+    ZQPermissionStruct perms[] = {{3, 1}, {536870912, 2}};
+    ZQPermissionList permList = {2, perms};
+    ZQPermissionList *permPtrs[] = {nullptr, &permList};
+    ZQPermissionListPtrList permPtrList = {2, permPtrs};
+    ZQDiaryStruct diary[1] = {};
+    strcpy(diary[0].user, "Demo");
+    diary[0].timeVal = 1700000000;
+    diary[0].value = const_cast<char *>("said so");
+    ZQDiaryList diaryList = {1, diary};
+    ZQIndexStruct index = {};
+    index.numFields = 2;
+    index.fieldIds[0] = 8;
+    index.fieldIds[1] = 536870913;
+    index.unique = TRUE;
+    strcpy(index.indexName, "never written");
+    ZQIndexList indexList = {1, &index};
+    ZQCompoundSchema join = {};
+    join.schemaType = ZQ_SCHEMA_JOIN;
+    strcpy(join.u.join.memberA, "A");
+    strcpy(join.u.join.memberB, "B");
+    join.u.join.option = 1;
+    ZQCompoundSchema view = {};
+    view.schemaType = ZQ_SCHEMA_VIEW;
+    strcpy(view.u.view.tableName, "T\nX");
+    strcpy(view.u.view.keyField, "K");
+    ZQFieldMappingStruct joinField = {};
+    joinField.fieldType = 2;
+    joinField.u.join.schemaIndex = 1;
+    joinField.u.join.realId = 536870999;
+    ZQFieldMappingStruct vendorField = {};
+    vendorField.fieldType = 4;
+    strcpy(vendorField.u.vendor.fieldName, "col");
+    ZQFieldMappingStruct *mapPtrs[] = {&vendorField, nullptr};
+    ZQFieldMappingPtrList mapPtrList = {2, mapPtrs};
+    ZQContainerOwnerObj owners[] = {{1, "ignored"}, {2, "Form"}};
+    ZQContainerOwnerObjList ownerList = {2, owners};
+    ZQNameType forms[] = {"F1", "F2"};
+    ZQNameList formList = {2, forms};
+    ZQWorkflowConnectStruct connect = {};
+    connect.type = 1;
+    connect.u.schemaList = &formList;
+    ZQAssociationsToFollowInfoStruct follow = {2, formList};
+    ZQAuditInfoStruct audit = {1, 2, "Audit", {}, 0x7};
+    unsigned char image[] = {0x10, 0xAB};
+    ZQImageDataStruct imageData = {2, image};
+    int32_t types[] = {-1, 3};
+    ZQContainerTypeList typeList = {2, types};
+
+    struct Case {
+        const char *what;
+        std::function<void()> write;
+        const char *lines;
+    } cases[] = {
+        {"int pointers", [&] { LogUnsignedIntPtrList(&intPtrs); }, "2\nT\n7\nF\n"},
+        {"name pointers", [&] { LogNamePtrList(&namePtrs); }, "2\nT\nName\nF\n"},
+        {"permissions", [&] { LogPermissionList(&permList); }, "2\n3\n1\n536870912\n2\n"},
+        {"permission pointers", [&] { LogPermissionListPtrList(&permPtrList); },
+         "2\nF\nT\n2\n3\n1\n536870912\n2\n"},
+        {"diary", [&] { LogDiaryList(&diaryList); }, "1\nDemo\n1700000000\nsaid so\n"},
+        {"index", [&] { LogIndexList(&indexList); }, "1\n2\n8\n536870913\nT\n"},
+        {"join form", [&] { LogCompoundSchema(&join); }, "2\nA\nB\n0\n1\n"},
+        {"view form", [&] { LogCompoundSchema(&view); }, "3\nT X\nK\n"},
+        {"absent form", [] { LogCompoundSchema(nullptr); }, "1\n"},
+        {"join field", [&] { LogFieldMapping(&joinField); }, "2\n1\n536870999\n"},
+        {"absent field mapping", [] { LogFieldMapping(nullptr); }, "\n"},
+        {"mapping pointers", [&] { LogFieldMappingPtrList(&mapPtrList); }, "2\nT\n4\ncol\nF\n"},
+        {"owners", [&] { LogContainerOwnerList(&ownerList); }, "2\n1\n2\nForm\n"},
+        {"absent owner", [] { LogContainerOwner(nullptr); }, "0\n"},
+        {"connect", [&] { LogWorkflowConnectStruct(&connect); }, "1\n2\nF1\nF2\n"},
+        {"absent connect", [] { LogWorkflowConnectStruct(nullptr); }, "0\nF\n"},
+        {"follow", [&] { LogAssociationsToFollowInfo(&follow); }, "T\n2\n2\n2\nF1\nF2\n"},
+        {"absent follow", [] { LogAssociationsToFollowInfo(nullptr); }, "F\n"},
+        {"audit", [&] { LogAuditInfo(&audit); }, "1\n2\nAudit\n0\n"},
+        {"absent audit", [] { LogAuditInfo(nullptr); }, ""},
+        {"image", [&] { LogImageDataStruct(&imageData); }, "2\n10\nab\n\n"},
+        {"container types", [&] { LogContainerTypeList(&typeList); }, "2\n4294967295\n3\n"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(CommandLines(c.write), c.lines) << c.what;
+}
+
+}  // namespace
