@@ -178,6 +178,15 @@ void ZQAPIPrintResZQFieldValueOrArithStruct(const char *indent,
 void ZQAPIPrintResZQSortList(const char *indent, const ZQSortList *value);
 void ZQAPIPrintResZQEntryListFieldStruct(const char *indent, const ZQEntryListFieldStruct *value);
 void ZQAPIPrintResZQEntryListFieldList(const char *indent, const ZQEntryListFieldList *value);
+void ZQAPIPrintResZQValueListList(const ZQValueListList *value);
+void ZQAPIPrintResZQFieldValueListList(const ZQFieldValueListList *value);
+void ZQAPIPrintResZQEntryListStruct(const ZQEntryListStruct *value);
+void ZQAPIPrintResZQEntryListList(const ZQEntryListList *value);
+void ZQAPIPrintResZQEntryListFieldValueStruct(const ZQEntryListFieldValueStruct *value);
+void ZQAPIPrintResZQEntryListFieldValueList(const ZQEntryListFieldValueList *value);
+void ZQAPIPrintResZQEntryBlockList(const ZQEntryBlockList *value);
+void ZQAPIPrintZQBulkEntryReturnList(const ZQBulkEntryReturnList *value);
+void ZQAPIPrintResZQStatisticsResultList(const char *header, const ZQStatisticsResultList *value);
 
 /* ---- server information and statistics ---- */
 /* The option's name as printed (without its line end), or NULL for an undefined option. */

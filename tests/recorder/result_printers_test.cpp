@@ -162,6 +162,56 @@ TEST_F(Printers, QualifierTreeAndSortList) {
               "   Sort Struct:\n      Field Id: 9\n      Sort Order: <undefined sort order = 5>\n");
 }
 
+TEST_F(Printers, EntryResults) {
+    ZQEntryIdType joined[2] = {"000000000000001", "000000000000009"};
+    ZQEntryListStruct entry = {{2, joined}, const_cast<char *>("short")};
+    ZQEntryListList entries = {1, &entry};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQEntryListList(&entries); }),
+              "Entry List List: 1 items\n   Entry List Struct:\n"
+              "      Entry Id: 000000000000001|000000000000009\n      Short Description: short\n");
+
+    ZQFieldValueStruct field = {};
+    field.fieldId = 8;
+    field.value.dataType = ZQ_DATA_TYPE_INTEGER;
+    field.value.u.intVal = 3;
+    ZQFieldValueList fields = {1, &field};
+    ZQEntryListFieldValueStruct withFields = {{1, joined}, &fields};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQEntryListFieldValueStruct(&withFields); }),
+              "Entry List Struct:\n   Entry Id: 000000000000001\n   Entry Field/Value List:\n"
+              "   Field Value List: 1 items\n      Field Value Struct:\n"
+              "         Field Id: 8\n         Value: (integer) 3\n");
+
+    ZQEntryBlockStruct blocks[2] = {{10, nullptr}, {20, nullptr}};
+    ZQEntryBlockList blockList = {2, blocks};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQEntryBlockList(&blockList); }),
+              "Entry Block List: 2 items\nEntry Block:\n   Block size: 10\n"
+              "Entry Block:\n   Block size: 20\n");
+
+    ZQBulkEntryReturn bulk[2] = {};
+    bulk[0].entryCallType = 1;
+    strcpy(bulk[0].u.createEntryReturn.entryId, "000000000000005");
+    bulk[1].entryCallType = 2;
+    ZQBulkEntryReturnList bulkList = {2, bulk};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintZQBulkEntryReturnList(&bulkList); }),
+              "Bulk Entry Result List : 2 items\n   Entry Call Type : 1\n"
+              "      Entry id: 000000000000005\n      Status List : 0 items\n"
+              "   Entry Call Type : 2\n      Status List : 0 items\n");
+    EXPECT_EQ(Printed([] { ZQAPIPrintZQBulkEntryReturnList(nullptr); }), "");
+
+    ZQValueStruct groups[2] = {};
+    groups[0].dataType = ZQ_DATA_TYPE_CHAR;
+    groups[0].u.charVal = const_cast<char *>("open");
+    groups[1].dataType = ZQ_DATA_TYPE_INTEGER;
+    groups[1].u.intVal = 2;
+    ZQStatisticsResultStruct stat = {{2, groups}, {}};
+    stat.result.dataType = ZQ_DATA_TYPE_INTEGER;
+    stat.result.u.intVal = 17;
+    ZQStatisticsResultList stats = {1, &stat};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQStatisticsResultList("", &stats); }),
+              "Statistics Result List: 1 items\n   Grouped by Value: (char) open\n"
+              "    then by Value: (integer) 2\n      Stat Value: (integer) 17\n");
+}
+
 TEST_F(Printers, ServerOptionAndStatisticNames) {
     struct Case {
         unsigned number;
