@@ -188,6 +188,22 @@ void ZQAPIPrintResZQEntryBlockList(const ZQEntryBlockList *value);
 void ZQAPIPrintZQBulkEntryReturnList(const ZQBulkEntryReturnList *value);
 void ZQAPIPrintResZQStatisticsResultList(const char *header, const ZQStatisticsResultList *value);
 
+/* ---- result printers of definitions ---- */
+void ZQAPIPrintResZQPropList(const char *header, const ZQPropList *value);
+void ZQAPIPrintResZQPermissionList(const char *header, const ZQPermissionList *value);
+void ZQAPIPrintResZQGroupInfoList(const ZQGroupInfoList *value);
+void ZQAPIPrintResZQRoleInfoList(const ZQRoleInfoList *value);
+void ZQAPIPrintResZQUserInfoList(const ZQUserInfoList *value);
+void ZQAPIPrintResZQIndexStruct(const char *header, const ZQIndexStruct *value);
+void ZQAPIPrintResZQIndexList(const char *header, const ZQIndexList *value);
+void ZQAPIPrintResZQCompoundSchema(const char *header, const ZQCompoundSchema *value);
+void ZQAPIPrintResZQFieldMapping(const char *header, const ZQFieldMappingStruct *value);
+void ZQAPIPrintResZQContainerOwnerObjList(const char *header,
+                                          const ZQContainerOwnerObjList *value);
+void ZQAPIPrintResZQContainerInfoList(const ZQContainerInfoList *value);
+void ZQAPIPrintResZQDisplayInstanceList(const char *header, const ZQDisplayInstanceList *value);
+void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value);
+
 /* ---- server information and statistics ---- */
 /* The option's name as printed (without its line end), or NULL for an undefined option. */
 const char *ZQServerInfoOptionName(unsigned int option);

@@ -6,9 +6,14 @@
 #include <iterator>
 #include <string>
 
+#include "recorder/printer_words.h"
 #include "recorder/recorder.h"
 
 namespace {
+
+using zqprint::Nested;
+using zqprint::PrintWord;
+using zqprint::Words;
 
 struct TypeWord {
     unsigned type;
@@ -33,29 +38,6 @@ const char *TypeWordOf(unsigned type) {
     for (const auto &t : kTypeWords)
         if (t.type == type) return t.word;
     return nullptr;
-}
-
-// The prefix of a nested record: three blanks deeper, or the margin again past the limit.
-std::string Nested(const char *indent, size_t limit, const char *more = "   ") {
-    std::string in = indent ? indent : "";
-    return in.size() < limit ? in + more : std::string();
-}
-
-// "<undefined ... = %u>" for a value outside a table of words.
-struct Words {
-    const char *const *words;
-    size_t count;
-    const char *undefined;  // printf form with %u
-};
-
-void PrintWord(const char *label, unsigned value, const Words &w) {
-    if (value < w.count && w.words[value]) {
-        ZQAPIPrint("%s%s\n", label, w.words[value]);
-    } else {
-        ZQAPIPrint("%s", label);
-        ZQAPIPrint(w.undefined, value);
-        ZQAPIPrint("\n");
-    }
 }
 
 const char *const kQualOps[] = {"<none>", "AND", "OR", "NOT", "RELATIONAL OPERATION"};

@@ -212,6 +212,59 @@ TEST_F(Printers, EntryResults) {
               "    then by Value: (integer) 2\n      Stat Value: (integer) 17\n");
 }
 
+TEST_F(Printers, Definitions) {
+    ZQPropStruct prop = {};
+    prop.prop = 20;
+    prop.value.dataType = ZQ_DATA_TYPE_CHAR;
+    prop.value.u.charVal = const_cast<char *>("Label");
+    ZQPropList props = {1, &prop};
+    ZQPermissionStruct perms[2] = {{3, 1}, {4, 5}};
+    ZQPermissionList permList = {2, perms};
+    ZQGroupInfoStruct group = {};
+    group.groupId = 12;
+    group.groupType = 0;
+    ZQAccessNameType groupNames[1] = {"Admins"};
+    group.groupName = {1, groupNames};
+    ZQGroupInfoList groups = {1, &group};
+    ZQCompoundSchema view = {};
+    view.schemaType = ZQ_SCHEMA_VIEW;
+    strcpy(view.u.view.tableName, "tbl");
+    ZQCompoundSchema odd = {};
+    odd.schemaType = 9;
+    ZQFieldMappingStruct mapping = {};
+    mapping.fieldType = 7;
+    ZQIndexStruct index = {};
+    index.numFields = 1;
+    index.fieldIds[0] = 8;
+    index.unique = TRUE;
+    ZQIndexList indexes = {1, &index};
+    struct Case {
+        std::function<void()> print;
+        const char *lines;
+    } cases[] = {
+        {[&] { ZQAPIPrintResZQPropList("", &props); },
+         "Property List: 1 items\n   Property Struct:\n      Property Tag: 20\n"
+         "      Property Value: (char) Label\n"},
+        {[&] { ZQAPIPrintResZQPermissionList("", &permList); },
+         "Permission List: 2 items\n   Permission Struct:\n      Group id: 3\n"
+         "      Permissions: VIEW\n   Permission Struct:\n      Group id: 4\n"
+         "      Permissions: <undefined permission = 5>\n"},
+        {[&] { ZQAPIPrintResZQGroupInfoList(&groups); },
+         "Group Info List: 1 items\n   Group Info Struct:\n      Group id: 12\n"
+         "      Group type: <undefined group type = 0>\n       Group name(s): (1)  Admins\n"},
+        {[&] { ZQAPIPrintResZQCompoundSchema("   ", &view); },
+         "   Compound Schema Info: VIEW\n      View table name tbl\n"},
+        {[&] { ZQAPIPrintResZQCompoundSchema("", &odd); },
+         "Compound Schema Info: <undefined schema type = 9>\n"},
+        {[&] { ZQAPIPrintResZQFieldMapping("", &mapping); },
+         "Field Mapping:\n   Field type: <undefined field type tag = 7>\n"},
+        {[&] { ZQAPIPrintResZQIndexList("", &indexes); },
+         "Index List: 1 items\n   Index Struct:\n      Number of Index Fields: 1\n"
+         "      Field Id: 8\n      Unique Flag: TRUE\n"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(Printed(c.print), c.lines);
+}
+
 TEST_F(Printers, ServerOptionAndStatisticNames) {
     struct Case {
         unsigned number;

@@ -1,0 +1,200 @@
+// Result printers of definition records: properties, permissions, groups, roles, users,
+// indexes, compound forms, field mappings, containers, display instances and full-text
+// information. A title behind the caller's prefix, a line per member, nested records behind the
+// nested prefix, enumerations as words.
+#include <iterator>
+#include <string>
+
+#include "recorder/printer_words.h"
+#include "recorder/recorder.h"
+
+using zqprint::Nested;
+using zqprint::PrintWord;
+using zqprint::Words;
+
+namespace {
+
+const char *const kPermissions[] = {"NONE", "VIEW", "CHANGE"};
+const char *const kGroupTypes[] = {nullptr, "VIEW", "CHANGE"};
+const char *const kSchemaTypes[] = {"NONE", "REGULAR", "JOIN", "VIEW", "DIALOG", "VENDOR"};
+const char *const kMappingTypes[] = {"NONE", "REGULAR", "JOIN", "VIEW", "VENDOR"};
+const char *const kFullTextKinds[] = {nullptr,
+                                      "COLLECTION DIRECTORY",
+                                      "STOPWORD LIST",
+                                      "COLLECTION REINDEX",
+                                      "CASE INSENSITIVE SEARCH",
+                                      "FULLTEXT OPERATIONS STATE",
+                                      "FULLTEXT SEARCH MATCH OPERATOR"};
+
+std::string Cat(const char *indent, const char *text) {
+    return std::string(indent ? indent : "") + text;
+}
+
+// A list's title (with the prefix and the count) and its items.
+template <typename List, typename Item, typename Print>
+void Titled(const std::string &title, const List *list, Item *List::*items, Print print) {
+    unsigned n = list && list->*items ? list->numItems : 0;
+    ZQAPIPrint(title.c_str(), n);
+    for (unsigned i = 0; i < n; ++i) print((list->*items)[i]);
+}
+
+}  // namespace
+
+extern "C" {
+
+void ZQAPIPrintResZQPropList(const char *header, const ZQPropList *value) {
+    std::string in = header ? header : "";
+    Titled(in + "Property List: %u items\n", value, &ZQPropList::props, [&](const ZQPropStruct &p) {
+        ZQAPIPrint("%s   Property Struct:\n", in.c_str());
+        ZQAPIPrint("%s      Property Tag: %d\n", in.c_str(), static_cast<int>(p.prop));
+        ZQAPIPrintResZQValueStruct(Nested(header, 45, "      Property ").c_str(), &p.value);
+    });
+}
+
+void ZQAPIPrintResZQPermissionList(const char *header, const ZQPermissionList *value) {
+    std::string in = header ? header : "";
+    Titled(in + "Permission List: %u items\n", value, &ZQPermissionList::permissionList,
+           [&](const ZQPermissionStruct &p) {
+               ZQAPIPrint("%s   Permission Struct:\n", in.c_str());
+               ZQAPIPrint("      Group id: %u\n", p.groupId);
+               PrintWord((in + "      Permissions: ").c_str(), p.permissions,
+                         {kPermissions, std::size(kPermissions), "<undefined permission = %u>"});
+           });
+}
+
+void ZQAPIPrintResZQGroupInfoList(const ZQGroupInfoList *value) {
+    Titled("Group Info List: %u items\n", value, &ZQGroupInfoList::groupList,
+           [](const ZQGroupInfoStruct &g) {
+               ZQAPIPrint("   Group Info Struct:\n");
+               ZQAPIPrint("      Group id: %u\n", g.groupId);
+               PrintWord("      Group type: ", g.groupType,
+                         {kGroupTypes, std::size(kGroupTypes), "<undefined group type = %u>"});
+               ZQAPIPrintResZQAccessNameList("      Group name(s):", "      ", &g.groupName);
+           });
+}
+
+void ZQAPIPrintResZQRoleInfoList(const ZQRoleInfoList *value) {
+    Titled("Role Info List: %u items\n", value, &ZQRoleInfoList::roleList,
+           [](const ZQRoleInfoStruct &r) {
+               ZQAPIPrint("   Role Info Struct:\n");
+               ZQAPIPrintResInt("      Role id:", r.roleId);
+               ZQAPIPrintResChar("      Role name:", r.roleName);
+           });
+}
+
+void ZQAPIPrintResZQUserInfoList(const ZQUserInfoList *value) {
+    Titled("User Info List: %u items\n", value, &ZQUserInfoList::userList,
+           [](const ZQUserInfoStruct &u) {
+               ZQAPIPrint("   User Info Struct:\n");
+               ZQAPIPrintResChar("      User name:", u.userName);
+               ZQAPIPrintResZQTimestamp("      Connect time:", u.connectTime);
+               ZQAPIPrintResZQTimestamp("      Last access:", u.lastAccess);
+               ZQAPIPrintResChar("      Email address:", u.emailAddr);
+               ZQAPIPrintResZQInternalId("      Default notify mechanism:", u.defaultNotifyMech);
+           });
+}
+
+void ZQAPIPrintResZQIndexStruct(const char *header, const ZQIndexStruct *value) {
+    if (value == nullptr) return;
+    ZQAPIPrint("%sIndex Struct:\n", header ? header : "");
+    std::string in = Nested(header, 50);
+    ZQAPIPrintResZQInternalId((in + "Number of Index Fields:").c_str(), value->numFields);
+    unsigned n = value->numFields < ZQ_MAX_INDEX_FIELDS ? value->numFields : ZQ_MAX_INDEX_FIELDS;
+    for (unsigned i = 0; i < n; ++i)
+        ZQAPIPrintResZQInternalId((in + "Field Id:").c_str(), value->fieldIds[i]);
+    ZQAPIPrintResZQBoolean((in + "Unique Flag:").c_str(), value->unique);
+}
+
+void ZQAPIPrintResZQIndexList(const char *header, const ZQIndexList *value) {
+    std::string nested = Nested(header, 50);
+    Titled(Cat(header, "Index List: %u items\n"), value, &ZQIndexList::indexList,
+           [&](const ZQIndexStruct &i) { ZQAPIPrintResZQIndexStruct(nested.c_str(), &i); });
+}
+
+void ZQAPIPrintResZQCompoundSchema(const char *header, const ZQCompoundSchema *value) {
+    if (value == nullptr) return;
+    const char *in = header ? header : "";
+    PrintWord(Cat(in, "Compound Schema Info: ").c_str(), value->schemaType,
+              {kSchemaTypes, std::size(kSchemaTypes), "<undefined schema type = %u>"});
+    const auto &u = value->u;
+    switch (value->schemaType) {
+        case ZQ_SCHEMA_JOIN:
+            ZQAPIPrint("%s   Join member A %s\n", in, u.join.memberA);
+            ZQAPIPrint("%s   Join member B %s\n", in, u.join.memberB);
+            ZQAPIPrintResZQQualifierStruct(Nested(in, 40).c_str(), &u.join.joinQual);
+            ZQAPIPrint("%s   Join option %d\n", in, static_cast<int>(u.join.option));
+            break;
+        case ZQ_SCHEMA_VIEW: ZQAPIPrint("%s   View table name %s\n", in, u.view.tableName); break;
+        case ZQ_SCHEMA_VENDOR:
+            ZQAPIPrint("%s   Vendor name %s\n", in, u.vendor.vendorName);
+            ZQAPIPrint("%s   Vendor table name %s\n", in, u.vendor.tableName);
+            break;
+        default: break;
+    }
+}
+
+void ZQAPIPrintResZQFieldMapping(const char *header, const ZQFieldMappingStruct *value) {
+    if (value == nullptr) return;
+    const char *in = header ? header : "";
+    ZQAPIPrint("%sField Mapping:\n", in);
+    PrintWord(Cat(in, "   Field type: ").c_str(), value->fieldType,
+              {kMappingTypes, std::size(kMappingTypes), "<undefined field type tag = %u>"});
+    switch (value->fieldType) {
+        case 1:
+        case 2:
+            ZQAPIPrintResZQInternalId("   Schema Index:", value->u.join.schemaIndex);
+            ZQAPIPrintResZQInternalId("   Field Id:", value->u.join.realId);
+            break;
+        case 3:
+        case 4: ZQAPIPrintResChar("   External Field Name:", value->u.view.fieldName); break;
+        default: break;
+    }
+}
+
+void ZQAPIPrintResZQContainerOwnerObjList(const char *header, const ZQContainerOwnerObjList *value) {
+    std::string nested = Nested(header, 50);
+    Titled(Cat(header, "Container Owner Object List: %u items\n"), value,
+           &ZQContainerOwnerObjList::ownerObjList, [&](const ZQContainerOwnerObj &o) {
+               ZQAPIPrint("%sContainer Owner Object:\n", nested.c_str());
+               ZQAPIPrintResZQInternalId("   Type:", o.type);
+               if (o.type != 0 && o.type != 1) ZQAPIPrintResChar("   Name:", o.ownerName);
+           });
+}
+
+void ZQAPIPrintResZQContainerInfoList(const ZQContainerInfoList *value) {
+    Titled("Container Info List: %u items\n", value, &ZQContainerInfoList::conInfoList,
+           [](const ZQContainerInfo &c) {
+               ZQAPIPrint("   Container Info:\n");
+               ZQAPIPrintResChar("      Name:", c.name);
+               ZQAPIPrintResZQInternalId("      Type:", c.type);
+               ZQAPIPrintResZQContainerOwnerObjList("      ", &c.ownerList);
+           });
+}
+
+void ZQAPIPrintResZQDisplayInstanceList(const char *header, const ZQDisplayInstanceList *value) {
+    if (value == nullptr) return;
+    const char *in = header ? header : "";
+    ZQAPIPrint("%sDisplay Instance List\n", in);
+    ZQAPIPrint("%s   Common Properties:\n", in);
+    ZQAPIPrintResZQPropList("      ", &value->commonProps);
+    unsigned n = value->dInstanceList ? value->numItems : 0;
+    ZQAPIPrint("%s   VUI Specific Properties: %u items\n", in, n);
+    for (unsigned i = 0; i < n; ++i) {
+        ZQAPIPrintResZQInternalId("      For VUI Id:", value->dInstanceList[i].vui);
+        ZQAPIPrintResZQPropList("      ", &value->dInstanceList[i].props);
+    }
+}
+
+void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value) {
+    Titled("FullText Info List: %u items\n", value, &ZQFullTextInfoList::fullTextInfoList,
+           [](const ZQFullTextInfoStruct &f) {
+               PrintWord("   FullText Info Struct: ", f.infoType,
+                         {kFullTextKinds, std::size(kFullTextKinds), "<undefined infoType = %u>"});
+               if (f.infoType == 2)
+                   ZQAPIPrintResZQValueList("      ", &f.u.valueList);
+               else if (f.infoType >= 1 && f.infoType <= 6)
+                   ZQAPIPrintResZQValueStruct("      ", &f.u.value);
+           });
+}
+
+}  // extern "C"
