@@ -203,6 +203,8 @@ void ZQAPIPrintResZQContainerOwnerObjList(const char *header,
 void ZQAPIPrintResZQContainerInfoList(const ZQContainerInfoList *value);
 void ZQAPIPrintResZQDisplayInstanceList(const char *header, const ZQDisplayInstanceList *value);
 void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value);
+void ZQAPIPrintResZQDiaryList(const char *header, const ZQDiaryList *value);
+void ZQAPIPrintResZQStatusHistoryList(const char *header, const ZQStatusHistoryList *value);
 
 /* ---- server information and statistics ---- */
 /* The option's name as printed (without its line end), or NULL for an undefined option. */

@@ -265,6 +265,32 @@ TEST_F(Printers, Definitions) {
     for (const Case &c : cases) EXPECT_EQ(Printed(c.print), c.lines);
 }
 
+TEST_F(Printers, DiaryAndStatusHistory) {
+    ZQDiaryStruct entries[2] = {};
+    strcpy(entries[0].user, "Ann");
+    entries[0].timeVal = 100;
+    entries[0].value = const_cast<char *>("first");
+    strcpy(entries[1].user, "Bob");
+    entries[1].timeVal = 200;
+    entries[1].value = const_cast<char *>("second");
+    ZQDiaryList diary = {2, entries};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQDiaryList("   Diary:", &diary); }),
+              "   Diary: 2 diary entries\n       100   Ann\n         first\n"
+              "       200   Bob\n         second\n");
+    std::string deep(50, ' ');
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQDiaryList(deep.c_str(), &diary); }).substr(deep.size()),
+              " 2 diary entries\n 100   Ann\n   first\n 200   Bob\n   second\n");
+
+    ZQStatusHistoryStruct slots[3] = {};
+    strcpy(slots[0].user, "Ann");
+    slots[0].timeVal = 10;
+    strcpy(slots[1].user, "Bob");
+    slots[1].timeVal = 20;
+    ZQStatusHistoryList history = {3, slots};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQStatusHistoryList("", &history); }),
+              " 3 stat hist items\n    0 - 10   Ann\n    1 - 20   Bob\n    2 - \n");
+}
+
 TEST_F(Printers, ServerOptionAndStatisticNames) {
     struct Case {
         unsigned number;
