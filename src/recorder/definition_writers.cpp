@@ -215,3 +215,108 @@ void LogImageDataStruct(const ZQImageDataStruct *value) {
 }
 
 }  // extern "C"
+
+namespace {
+
+// The values of an enumeration or bit-mask field, by list style (the style itself is not
+// written): the names, the custom items, or the query.
+void EnumLimits(const ZQEnumLimitsStruct &e) {
+    switch (e.listStyle) {
+        case 1: LogNameList(&e.u.regularList); break;
+        case 2:
+            CountedList(&e.u.customList, &ZQEnumItemList::enumItemList,
+                        [](const ZQEnumItemStruct &item) {
+                            LogPrintCharLine(item.itemName);
+                            LogPrintNumberLine(item.itemNumber);
+                        });
+            break;
+        case 3:
+            LogPrint("%s\n%s\n", e.u.queryList.schema, e.u.queryList.server);
+            LogQualifierStruct(&e.u.queryList.qualifier);
+            LogPrint("%lu\n%lu\n", static_cast<unsigned long>(e.u.queryList.nameField),
+                     static_cast<unsigned long>(e.u.queryList.numberField));
+            break;
+        default: break;
+    }
+}
+
+const char *Text(const char *s) {
+    return s ? s : "";
+}
+
+}  // namespace
+
+extern "C" {
+
+void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypePrompted) {
+    if (value == nullptr) return;
+    if (dataTypePrompted) LogPrintNumberLine(value->dataType);
+    if (value->dataType == ZQ_DATA_TYPE_NULL) {
+        LogPrintTrueLine();
+        return;
+    }
+    LogPrintFalseLine();
+    const auto &u = value->u;
+    switch (value->dataType) {
+        case ZQ_DATA_TYPE_INTEGER:
+            LogPrint("%d\n%d\n", static_cast<int>(u.intLimits.rangeLow),
+                     static_cast<int>(u.intLimits.rangeHigh));
+            break;
+        case ZQ_DATA_TYPE_REAL:
+            LogPrint("%f\n%f\n%d\n", u.realLimits.rangeLow, u.realLimits.rangeHigh,
+                     static_cast<int>(u.realLimits.precision));
+            break;
+        case ZQ_DATA_TYPE_CHAR: {
+            const ZQCharLimitsStruct &c = u.charLimits;
+            LogPrint("%u\n%u\n%u\n%u\n%u\n%s\n%s\n%u\n", c.storageOptionForCLOB, c.lengthUnits,
+                     c.maxLength, c.menuStyle, c.qbeMatchOperation, c.charMenu, Text(c.pattern),
+                     c.fullTextOptions);
+            break;
+        }
+        case ZQ_DATA_TYPE_DIARY: LogPrintNumberLine(u.diaryLimits.fullTextOptions); break;
+        case ZQ_DATA_TYPE_ENUM: EnumLimits(u.enumLimits); break;
+        case ZQ_DATA_TYPE_BITMASK: EnumLimits(u.maskLimits); break;
+        case ZQ_DATA_TYPE_DECIMAL:
+            LogPrint("%s\n%s\n%d\n", Text(u.decimalLimits.rangeLow), Text(u.decimalLimits.rangeHigh),
+                     static_cast<int>(u.decimalLimits.precision));
+            break;
+        case ZQ_DATA_TYPE_CURRENCY:
+            LogPrint("%s\n%s\n%d\n", Text(u.currencyLimits.rangeLow),
+                     Text(u.currencyLimits.rangeHigh), static_cast<int>(u.currencyLimits.precision));
+            break;
+        case ZQ_DATA_TYPE_ATTACH:
+            LogPrintNumberLine(u.attachLimits.maxSize);
+            LogPrintNumberLine(u.attachLimits.fullTextOptions);
+            break;
+        case ZQ_DATA_TYPE_DATE:
+            LogPrint("%d\n%d\n", static_cast<int>(u.dateLimits.minDate),
+                     static_cast<int>(u.dateLimits.maxDate));
+            break;
+        case ZQ_DATA_TYPE_TABLE: {
+            const ZQTableLimitsStruct &t = u.tableLimits;
+            LogPrint("%s\n%s\n", t.schema, t.server);
+            LogQualifierStruct(&t.qualifier);
+            LogPrint("%u\n%u\n%s\n%s\n", t.maxRetrieve, t.numColumns, t.sampleSchema,
+                     t.sampleServer);
+            break;
+        }
+        case ZQ_DATA_TYPE_COLUMN: {
+            const ZQColumnLimitsStruct &c = u.columnLimits;
+            LogPrint("%u\n%u\n%d\n%u\n", c.parent, c.dataField, static_cast<int>(c.dataSource),
+                     c.colLength);
+            break;
+        }
+        case ZQ_DATA_TYPE_VIEW: LogPrintNumberLine(u.viewLimits.maxLength); break;
+        case ZQ_DATA_TYPE_DISPLAY:
+            LogPrint("%u\n%u\n", u.displayLimits.lengthUnits, u.displayLimits.maxLength);
+            break;
+        default: break;
+    }
+}
+
+void LogFieldLimitPtrList(const ZQFieldLimitPtrList *value) {
+    PointerList(value, &ZQFieldLimitPtrList::fieldLimitPtrList,
+                [](const ZQFieldLimitStruct &l) { LogFieldLimitStruct(&l, TRUE); });
+}
+
+}  // extern "C"

@@ -112,6 +112,9 @@ void LogAssociationsToFollowInfo(const ZQAssociationsToFollowInfoStruct *value);
 void LogFullTextInfoStruct(const ZQFullTextInfoStruct *value);
 void LogFullTextInfoList(const ZQFullTextInfoList *value);
 void LogImageDataStruct(const ZQImageDataStruct *value);
+/* With dataTypePrompted the data type is written first. */
+void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypePrompted);
+void LogFieldLimitPtrList(const ZQFieldLimitPtrList *value);
 
 /* ---- command writers of the calls (rows of the grammar table) ---- */
 void LogInitialization(void);
@@ -203,6 +206,7 @@ void ZQAPIPrintResZQContainerOwnerObjList(const char *header,
 void ZQAPIPrintResZQContainerInfoList(const ZQContainerInfoList *value);
 void ZQAPIPrintResZQDisplayInstanceList(const char *header, const ZQDisplayInstanceList *value);
 void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value);
+void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruct *value);
 void ZQAPIPrintResZQDiaryList(const char *header, const ZQDiaryList *value);
 void ZQAPIPrintResZQStatusHistoryList(const char *header, const ZQStatusHistoryList *value);
 

@@ -198,3 +198,133 @@ void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value) {
 }
 
 }  // extern "C"
+
+namespace {
+
+struct TypeName {
+    unsigned type;
+    const char *name;
+};
+const TypeName kLimitTypes[] = {
+    {ZQ_DATA_TYPE_NULL, "NO LIMITS"},     {ZQ_DATA_TYPE_INTEGER, "INTEGER"},
+    {ZQ_DATA_TYPE_REAL, "REAL"},          {ZQ_DATA_TYPE_CHAR, "CHARACTER"},
+    {ZQ_DATA_TYPE_DIARY, "DIARY"},        {ZQ_DATA_TYPE_ENUM, "ENUMERATED"},
+    {ZQ_DATA_TYPE_TIME, "TIMESTAMP"},     {ZQ_DATA_TYPE_BITMASK, "BITMASK"},
+    {ZQ_DATA_TYPE_DECIMAL, "DECIMAL"},    {ZQ_DATA_TYPE_ATTACH, "ATTACHMENT"},
+    {ZQ_DATA_TYPE_CURRENCY, "CURRENCY"},  {ZQ_DATA_TYPE_DATE, "DATE"},
+    {ZQ_DATA_TYPE_TIME_OF_DAY, "TIMEOFDAY"}, {ZQ_DATA_TYPE_TABLE, "TABLE"},
+    {ZQ_DATA_TYPE_COLUMN, "COLUMN"},      {ZQ_DATA_TYPE_VIEW, "VIEW"},
+    {ZQ_DATA_TYPE_DISPLAY, "DISPLAY"},
+};
+const char *const kAttachTypes[] = {nullptr, "EMBEDDED", "LINK"};
+
+void EnumValues(const char *header, const char *kind, const ZQEnumLimitsStruct &e) {
+    std::string values = std::string("   ") + kind + " values";
+    switch (e.listStyle) {
+        case 1: ZQAPIPrintResZQNameList((values + ":").c_str(), "      ", &e.u.regularList); break;
+        case 2:
+            ZQAPIPrintResZQEnumItemList((values + ":").c_str(), "      ", &e.u.customList);
+            break;
+        case 3:
+            ZQAPIPrint("%s query:\n", values.c_str());
+            ZQAPIPrintResChar("   Schema:", e.u.queryList.schema);
+            ZQAPIPrintResChar("   Server:", e.u.queryList.server);
+            ZQAPIPrintResZQQualifierStruct(Nested(header, 45).c_str(), &e.u.queryList.qualifier);
+            ZQAPIPrintResZQInternalId("   Name Field Id:", e.u.queryList.nameField);
+            ZQAPIPrintResZQInternalId("   Number Field Id:", e.u.queryList.numberField);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruct *value) {
+    if (value == nullptr) return;
+    const char *in = header ? header : "";
+    const char *name = nullptr;
+    for (const TypeName &t : kLimitTypes)
+        if (t.type == value->dataType) name = t.name;
+    if (name)
+        ZQAPIPrint("%sField Limit Struct: %s\n", in, name);
+    else
+        ZQAPIPrint("%sField Limit Struct: <undefined datatype = %u>\n", in, value->dataType);
+    const auto &u = value->u;
+    switch (value->dataType) {
+        case ZQ_DATA_TYPE_INTEGER:
+            ZQAPIPrintResLong("   Low Range :", u.intLimits.rangeLow);
+            ZQAPIPrintResLong("   High Range:", u.intLimits.rangeHigh);
+            break;
+        case ZQ_DATA_TYPE_REAL:
+            ZQAPIPrintResReal("   Low Range :", u.realLimits.rangeLow);
+            ZQAPIPrintResReal("   High Range:", u.realLimits.rangeHigh);
+            ZQAPIPrintResInt("   Precision:", u.realLimits.precision);
+            break;
+        case ZQ_DATA_TYPE_CHAR: {
+            const ZQCharLimitsStruct &c = u.charLimits;
+            ZQAPIPrintResZQInternalId("   Storage Option:", c.storageOptionForCLOB);
+            ZQAPIPrintResZQInternalId("   Length Units:", c.lengthUnits);
+            ZQAPIPrintResZQInternalId("   Maximum Length:", c.maxLength);
+            ZQAPIPrintResZQInternalId("   Menu Style:", c.menuStyle);
+            ZQAPIPrintResZQInternalId("   QBE Match Operation:", c.qbeMatchOperation);
+            ZQAPIPrintResChar("   Character Menu:", c.charMenu);
+            ZQAPIPrintResChar("   Pattern:", c.pattern);
+            ZQAPIPrintResZQInternalId("   FullText Options:", c.fullTextOptions);
+            break;
+        }
+        case ZQ_DATA_TYPE_DIARY:
+            ZQAPIPrintResZQInternalId("   FullText Options:", u.diaryLimits.fullTextOptions);
+            break;
+        case ZQ_DATA_TYPE_ENUM: EnumValues(in, "Enum", u.enumLimits); break;
+        case ZQ_DATA_TYPE_BITMASK: EnumValues(in, "Bitmask", u.maskLimits); break;
+        case ZQ_DATA_TYPE_DECIMAL:
+            ZQAPIPrintResDecimal("   Low Range :", u.decimalLimits.rangeLow);
+            ZQAPIPrintResDecimal("   High Range:", u.decimalLimits.rangeHigh);
+            ZQAPIPrintResInt("   Precision:", u.decimalLimits.precision);
+            break;
+        case ZQ_DATA_TYPE_CURRENCY:
+            ZQAPIPrintResDecimal("   Low Range :", u.currencyLimits.rangeLow);
+            ZQAPIPrintResDecimal("   High Range:", u.currencyLimits.rangeHigh);
+            ZQAPIPrintResInt("   Precision:", u.currencyLimits.precision);
+            break;
+        case ZQ_DATA_TYPE_ATTACH:
+            ZQAPIPrintResZQInternalId("   Maximum Size:", u.attachLimits.maxSize);
+            PrintWord(Cat(in, "Attach Type: ").c_str(), u.attachLimits.attachType,
+                      {kAttachTypes, std::size(kAttachTypes), "<undefined attach type = %u>"});
+            ZQAPIPrintResZQInternalId("   FullText Options:", u.attachLimits.fullTextOptions);
+            break;
+        case ZQ_DATA_TYPE_DATE:
+            ZQAPIPrintResInt("   Minium Date :", u.dateLimits.minDate);
+            ZQAPIPrintResInt("   Maxium Date :", u.dateLimits.maxDate);
+            break;
+        case ZQ_DATA_TYPE_TABLE: {
+            const ZQTableLimitsStruct &t = u.tableLimits;
+            ZQAPIPrintResChar("   Schema Name:", t.schema);
+            ZQAPIPrintResChar("   Server Name:", t.server);
+            ZQAPIPrintResZQQualifierStruct(Nested(in, 45).c_str(), &t.qualifier);
+            ZQAPIPrintResZQInternalId("   Number of Columns:", t.numColumns);
+            ZQAPIPrintResZQInternalId("   Max Rows to Retrieve:", t.maxRetrieve);
+            ZQAPIPrintResChar("   Sample Schema Name:", t.sampleSchema);
+            ZQAPIPrintResChar("   Sample Server Name:", t.sampleServer);
+            break;
+        }
+        case ZQ_DATA_TYPE_COLUMN:
+            ZQAPIPrintResZQInternalId("   Parent Table Field Id:", u.columnLimits.parent);
+            ZQAPIPrintResZQInternalId("   Data Field Id:", u.columnLimits.dataField);
+            ZQAPIPrintResZQInternalId("   Data Source:", u.columnLimits.dataSource);
+            ZQAPIPrintResZQInternalId("   Length to Display:", u.columnLimits.colLength);
+            break;
+        case ZQ_DATA_TYPE_VIEW:
+            ZQAPIPrintResZQInternalId("   Maximum Length:", u.viewLimits.maxLength);
+            break;
+        case ZQ_DATA_TYPE_DISPLAY:
+            ZQAPIPrintResZQInternalId("   Length Units:", u.displayLimits.lengthUnits);
+            ZQAPIPrintResZQInternalId("   Maximum Length:", u.displayLimits.maxLength);
+            break;
+        default: break;
+    }
+}
+
+}  // extern "C"

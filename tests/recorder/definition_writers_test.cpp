@@ -100,4 +100,34 @@ TEST_F(DefinitionWriters, Layouts) {
     for (const Case &c : cases) EXPECT_EQ(CommandLines(c.write), c.lines) << c.what;
 }
 
+TEST_F(DefinitionWriters, FieldLimits) {
+    ZQFieldLimitStruct chars = {};
+    chars.dataType = ZQ_DATA_TYPE_CHAR;
+    chars.u.charLimits = {255, 1, 2, "Menu", const_cast<char *>("$DIGIT$"), 3, 4, 5};
+    ZQFieldLimitStruct names = {};
+    names.dataType = ZQ_DATA_TYPE_ENUM;
+    names.u.enumLimits.listStyle = 1;
+    ZQNameType items[2] = {"New", "Closed"};
+    names.u.enumLimits.u.regularList = {2, items};
+    ZQFieldLimitStruct none = {};
+    ZQFieldLimitStruct *ptrs[] = {&none, nullptr, &names};
+    ZQFieldLimitPtrList list = {3, ptrs};
+    // The storage option first and the maximum length third; the list style never.
+    EXPECT_EQ(CommandLines([&] { LogFieldLimitStruct(&chars, FALSE); }),
+              "F\n5\n4\n255\n1\n2\nMenu\n$DIGIT$\n3\n");
+    EXPECT_EQ(CommandLines([&] { LogFieldLimitStruct(&names, TRUE); }), "6\nF\n2\nNew\nClosed\n");
+    EXPECT_EQ(CommandLines([&] { LogFieldLimitPtrList(&list); }),
+              "3\nT\n0\nT\nF\nT\n6\nF\n2\nNew\nClosed\n");
+
+    std::string res = ResultLines([&] { ZQAPIPrintResZQFieldLimitStruct("   ", &chars); });
+    EXPECT_EQ(res,
+              "   Field Limit Struct: CHARACTER\n   Storage Option: 5\n   Length Units: 4\n"
+              "   Maximum Length: 255\n   Menu Style: 1\n   QBE Match Operation: 2\n"
+              "   Character Menu: Menu\n   Pattern: $DIGIT$\n   FullText Options: 3\n");
+    ZQFieldLimitStruct odd = {};
+    odd.dataType = 99;
+    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQFieldLimitStruct("", &odd); }),
+              "Field Limit Struct: <undefined datatype = 99>\n");
+}
+
 }  // namespace
