@@ -115,6 +115,12 @@ void LogImageDataStruct(const ZQImageDataStruct *value);
 /* With dataTypePrompted the data type is written first. */
 void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypePrompted);
 void LogFieldLimitPtrList(const ZQFieldLimitPtrList *value);
+void LogCharMenuStruct(const ZQCharMenuStruct *value);
+void LogCharMenuList(const ZQCharMenuList *value);
+void LogCharMenuQueryStruct(const ZQCharMenuQueryStruct *value);
+void LogCharMenuSQLStruct(const ZQCharMenuSQLStruct *value);
+void LogCharMenuSSStruct(const ZQCharMenuSSStruct *value);
+void LogCharMenuDDStruct(const ZQCharMenuDDStruct *value);
 
 /* ---- command writers of the calls (rows of the grammar table) ---- */
 void LogInitialization(void);
@@ -207,6 +213,8 @@ void ZQAPIPrintResZQContainerInfoList(const ZQContainerInfoList *value);
 void ZQAPIPrintResZQDisplayInstanceList(const char *header, const ZQDisplayInstanceList *value);
 void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value);
 void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruct *value);
+void ZQAPIPrintResZQCharMenuStruct(const char *header, const ZQCharMenuStruct *value);
+void ZQAPIPrintResZQCharMenuList(const char *header, const ZQCharMenuList *value);
 void ZQAPIPrintResZQDiaryList(const char *header, const ZQDiaryList *value);
 void ZQAPIPrintResZQStatusHistoryList(const char *header, const ZQStatusHistoryList *value);
 

@@ -130,4 +130,56 @@ TEST_F(DefinitionWriters, FieldLimits) {
               "Field Limit Struct: <undefined datatype = 99>\n");
 }
 
+TEST_F(DefinitionWriters, CharacterMenus) {
+    ZQCharMenuStruct query = {};
+    query.menuType = 2;
+    strcpy(query.u.menuQuery.schema, "Form");
+    strcpy(query.u.menuQuery.server, "srv");
+    query.u.menuQuery.labelField[0] = 8;
+    query.u.menuQuery.labelField[1] = 7;
+    query.u.menuQuery.labelField[3] = 9;  // after the first 0: not written
+    query.u.menuQuery.valueField = 1;
+    query.u.menuQuery.sortOnLabel = TRUE;
+    EXPECT_EQ(CommandLines([&] { LogCharMenuStruct(&query); }),
+              "2\nForm\nsrv\n0\n8 7\n1\nT\n\n\n");
+
+    ZQCharMenuStruct child = {};
+    child.menuType = 3;
+    child.u.menuFile.fileLocation = 5;
+    child.u.menuFile.filename = const_cast<char *>("menu.txt");
+    ZQCharMenuItemStruct items[2] = {};
+    strcpy(items[0].menuLabel, "One");
+    items[0].menuType = 1;
+    items[0].u.menuValue = const_cast<char *>("1");
+    strcpy(items[1].menuLabel, "More");
+    items[1].menuType = 2;
+    items[1].u.childMenu = &child;
+    ZQCharMenuStruct list = {};
+    list.menuType = 1;
+    list.u.menuList = {2, items};
+    EXPECT_EQ(CommandLines([&] { LogCharMenuStruct(&list); }),
+              "1\n2\nOne\n1\n1\nMore\n2\n3\n5\nmenu.txt\n");
+    EXPECT_EQ(CommandLines([] { LogCharMenuStruct(nullptr); }), "0\n");
+
+    ZQCharMenuStruct sql = {};
+    sql.menuType = 4;
+    strcpy(sql.u.menuSQL.server, "srv");
+    sql.u.menuSQL.sqlCommand = const_cast<char *>("select a, b from t");
+    sql.u.menuSQL.labelIndex[0] = 2;
+    sql.u.menuSQL.valueIndex = 1;
+    EXPECT_EQ(CommandLines([&] { LogCharMenuStruct(&sql); }),
+              "4\nsrv\nselect a, b from t\n2\n1\n");
+
+    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQCharMenuStruct("", &list); }),
+              "Char Menu Struct:\nType of Menu: LIST\n   Character Menu List: 2 items\n"
+              "      Char Menu Item Struct:\n   Label: One\n   Type : 1\n   Value: 1\n"
+              "      Char Menu Item Struct:\n   Label: More\n   Type : 2\n"
+              "         Char Menu Struct:\n         Type of Menu: FILE\n"
+              "            File Location:    <undefined file location = 5>\n"
+              "            Filename: menu.txt\n");
+    EXPECT_NE(ResultLines([&] { ZQAPIPrintResZQCharMenuStruct("", &query); })
+                  .find("   Label Field Id: 8, 7\n"),
+              std::string::npos);
+}
+
 }  // namespace
