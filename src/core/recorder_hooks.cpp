@@ -2,22 +2,22 @@
 // recorder and read by the session's open and close and by the server list.
 #include "core/recorder_hooks.h"
 
-#include <atomic>
-
+#include "base/seam.h"
 #include "core/session.h"
 
 namespace {
-std::atomic<const ZQRecorderHooks *> gHooks{nullptr};
+// No table until the recorder installs its own.
+zq::Seam<ZQRecorderHooks> gHooks{nullptr};
 }
 
 extern "C" {
 
 const ZQRecorderHooks *ZQSetRecorderHooks(const ZQRecorderHooks *hooks) {
-    return gHooks.exchange(hooks, std::memory_order_acq_rel);
+    return gHooks.Set(hooks);
 }
 
 const ZQRecorderHooks *ZQGetRecorderHooks(void) {
-    return gHooks.load(std::memory_order_acquire);
+    return gHooks.Get();
 }
 
 ZQBoolean ZQRecordCoreCallStart(ZQSessionControlBlock *block, ZQControlStruct *control,

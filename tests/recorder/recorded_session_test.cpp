@@ -62,7 +62,7 @@ class RecordedSession : public ::testing::Test {
         setenv("ZQAPILOGGING", "1", 1);
         setenv("NLSPATH", ZQ_TEST_CATALOG_DIR "/%N", 1);
         setenv("ZQCONFIGDIR", dir.c_str(), 1);
-        ZQSetNISSourceForTest(NoNIS);
+        ZqSetServerListSources(&kNoNIS);
         memset(&control, 0, sizeof control);
         strcpy(control.user, "Demo");
         strcpy(control.password, kControlPassword);
@@ -72,20 +72,21 @@ class RecordedSession : public ::testing::Test {
                   ZQ_RETURN_ERROR);
         FreeZQStatusList(&status, FALSE);
         fake::gServer = &server;
-        ZQSetClientCreatorForTest(fake::Create);
-        ZQResetCoreStubs();
-        ZQCoreStubs *stubs = ZQGetCoreStubs();
-        stubs->getEncryptInfo = fake::EncryptInfo;
-        stubs->getServerInfo = ServerInfoWithPasswords;
-        stubs->releaseCurrentUser = fake::Release;
+        ZqSetClientFactory(&kFactory);
+        ZQSetCoreStubs(nullptr);
+        stubs = *ZQGetCoreStubs();
+        stubs.getEncryptInfo = fake::EncryptInfo;
+        stubs.getServerInfo = ServerInfoWithPasswords;
+        stubs.releaseCurrentUser = fake::Release;
+        ZQSetCoreStubs(&stubs);
     }
     void TearDown() override {
         FreeZQStatusList(&status, FALSE);
         if (control.sessionId) ZQTermination(&control, &status);
         FreeZQStatusList(&status, FALSE);
-        ZQSetClientCreatorForTest(nullptr);
-        ZQResetCoreStubs();
-        ZQSetNISSourceForTest(nullptr);
+        ZqSetClientFactory(nullptr);
+        ZQSetCoreStubs(nullptr);
+        ZqSetServerListSources(nullptr);
         fake::gServer = nullptr;
         unsetenv("ZQAPILOGGING");
         unsetenv("ZQCONFIGDIR");
@@ -126,6 +127,9 @@ class RecordedSession : public ::testing::Test {
         FreeZQStatusList(&status, FALSE);
     }
 
+    static constexpr ZqClientFactory kFactory = {fake::Create};
+    static constexpr ZqServerListSources kNoNIS = {NoNIS};
+    ZQCoreStubs stubs;
     fs::path dir, cmdFile, resFile;
     ZQControlStruct control;
     ZQStatusList status = {0, nullptr};
