@@ -7,6 +7,7 @@
 #include <zq/records_definition.h>
 #include <zq/records_entry.h>
 #include <zq/records_query.h>
+#include <zq/records_workflow.h>
 #include <zq/types.h>
 
 #include "core/session.h"
@@ -115,6 +116,14 @@ void LogImageDataStruct(const ZQImageDataStruct *value);
 /* With dataTypePrompted the data type is written first. */
 void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypePrompted);
 void LogFieldLimitPtrList(const ZQFieldLimitPtrList *value);
+/* TRUE for the key argument of the ENCRYPT and DECRYPT functions given as a value. */
+ZQBoolean ZQLogIsSecretFunctionArgument(unsigned int functionCode, unsigned int index,
+                                        const ZQAssignStruct *argument);
+void LogAssignStruct(const ZQAssignStruct *value);
+void LogAssignFieldStruct(const ZQAssignFieldStruct *value);
+void LogDDEStruct(const ZQDDEStruct *value);
+void LogFieldAssignList(const ZQFieldAssignList *value);
+void LogPushFieldsList(const ZQPushFieldsList *value);
 void LogCharMenuStruct(const ZQCharMenuStruct *value);
 void LogCharMenuList(const ZQCharMenuList *value);
 void LogCharMenuQueryStruct(const ZQCharMenuQueryStruct *value);
@@ -213,6 +222,8 @@ void ZQAPIPrintResZQContainerInfoList(const ZQContainerInfoList *value);
 void ZQAPIPrintResZQDisplayInstanceList(const char *header, const ZQDisplayInstanceList *value);
 void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value);
 void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruct *value);
+void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value);
+void ZQAPIPrintResZQFieldAssignList(const char *header, const ZQFieldAssignList *value);
 void ZQAPIPrintResZQCharMenuStruct(const char *header, const ZQCharMenuStruct *value);
 void ZQAPIPrintResZQCharMenuList(const char *header, const ZQCharMenuList *value);
 void ZQAPIPrintResZQDiaryList(const char *header, const ZQDiaryList *value);

@@ -11,6 +11,7 @@
 
 namespace {
 
+using zqprint::kArithOps;
 using zqprint::Nested;
 using zqprint::PrintWord;
 using zqprint::Words;
@@ -43,8 +44,6 @@ const char *TypeWordOf(unsigned type) {
 const char *const kQualOps[] = {"<none>", "AND", "OR", "NOT", "RELATIONAL OPERATION"};
 const char *const kRelOps[] = {nullptr, "EQUAL", "GREATER", "GREATER_EQUAL", "LESS",
                                "LESS_EQUAL", "NOT_EQUAL", "LIKE", "IN", "NOT_IN"};
-const char *const kArithOps[] = {nullptr,  "ADD",    "SUBTRACT", "MULTIPLY",
-                                 "DIVIDE", "MODULO", "NEGATE (unary minus)"};
 const char *const kUserOrTime[] = {nullptr, "USER", "TIME"};
 const char *const kMultiMatch[] = {nullptr, "ERROR", "FIRST", "SET"};
 const char *const kSortOrders[] = {nullptr, "ASCENDING", "DESCENDING"};
