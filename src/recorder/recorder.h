@@ -236,6 +236,14 @@ void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value);
 void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruct *value);
 void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value);
 void ZQAPIPrintResZQFieldAssignList(const char *header, const ZQFieldAssignList *value);
+void ZQAPIPrintResZQFilterActionStruct(const char *header, const ZQFilterActionStruct *value);
+/* listType: the word of the list, for example "If" or "Else". */
+void ZQAPIPrintResZQFilterActionList(const char *header, const char *listType,
+                                     const ZQFilterActionList *value);
+void ZQAPIPrintResZQActiveLinkActionStruct(const char *header,
+                                           const ZQActiveLinkActionStruct *value);
+void ZQAPIPrintResZQActiveLinkActionList(const char *header, const char *listType,
+                                         const ZQActiveLinkActionList *value);
 void ZQAPIPrintResZQCharMenuStruct(const char *header, const ZQCharMenuStruct *value);
 void ZQAPIPrintResZQCharMenuList(const char *header, const ZQCharMenuList *value);
 void ZQAPIPrintResZQDiaryList(const char *header, const ZQDiaryList *value);

@@ -64,4 +64,41 @@ TEST_F(Actions, ActiveLinkActions) {
               "5\n1\nM\ntext\n1\np1\nv1\n11\nT\n12\nF\n4\n0\n5\n\nT\n16\nGo\n");
 }
 
+TEST_F(Actions, ResultLines) {
+    ZQFilterActionStruct message = {};
+    message.action = 2;
+    message.u.message = {3, 12, const_cast<char *>("text")};
+    ZQFilterActionStruct jump = {};
+    jump.action = 8;
+    jump.u.gotoAction = {2, 500};
+    ZQFilterActionStruct odd = {};
+    odd.action = 40;
+    ZQFilterActionStruct filters[] = {message, jump, odd};
+    ZQFilterActionList list = {3, filters};
+    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQFilterActionList("", "If", &list); }),
+              "If Action List: 3 items\n"
+              "   Filter Action Struct: MESSAGE\n      Filter Status Struct:\n"
+              "         Message type: <unknown type = 3>\n   Message number: 12\n"
+              "   Message: text\n"
+              "   Filter Action Struct: GOTO\n      Goto Action Struct:\n"
+              "         Tag: ABSOLUTE ORDER\n   Execution Order: 500\n"
+              "   Filter Action Struct: <undefined action = 40>\n");
+
+    ZQActiveLinkActionStruct wait = {};
+    wait.action = 16;
+    wait.u.waitAction.continueButtonTitle = const_cast<char *>("Go");
+    ZQActiveLinkActionStruct tip = {};
+    tip.action = 4;
+    tip.u.message = {7, 1, const_cast<char *>("hint"), TRUE};
+    ZQActiveLinkActionStruct links[] = {wait, tip};
+    ZQActiveLinkActionList linkList = {2, links};
+    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQActiveLinkActionList("", "Else", &linkList); }),
+              "Active Link Else Action List: 2 items\n"
+              "   Active Link Action Struct: WAIT\n      Wait Struct:\n"
+              "   Continue Button Title: Go\n"
+              "   Active Link Action Struct: MESSAGE\n      Message Struct:\n"
+              "         Message type: TOOLTIP\n   Message number: 1\n   Message: hint\n"
+              "   Use Prompting Pane?: TRUE\n");
+}
+
 }  // namespace
