@@ -36,4 +36,11 @@ int ZQRecordCoreCallEnd(ZQSessionControlBlock *block, ZQBoolean started, int ret
     return hooks->wrapUp(block, returnCode, status);
 }
 
+int ZQRecordServerListEnd(ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
+                          ZQStatusList *status, const ZQServerNameList *servers) {
+    const ZQRecorderHooks *hooks = ZQGetRecorderHooks();
+    if (!started || hooks == nullptr || block == nullptr) return returnCode;
+    return hooks->wrapUpServerList(block, returnCode, status, servers);
+}
+
 }  // extern "C"

@@ -17,6 +17,9 @@ typedef struct ZQRecorderHooks {
     void (*callHeader)(const char *function, const char *command);
     /* Writes the call's result block and ends its timing; returns returnCode. */
     int (*wrapUp)(struct ZQSessionControlBlock *block, int returnCode, ZQStatusList *status);
+    /* The same with the server list as the call's result. */
+    int (*wrapUpServerList)(struct ZQSessionControlBlock *block, int returnCode,
+                            ZQStatusList *status, const ZQServerNameList *servers);
 } ZQRecorderHooks;
 
 /* Installs a table (NULL: none) and returns the one installed before. */
@@ -33,6 +36,9 @@ ZQBoolean ZQRecordCoreCallStart(struct ZQSessionControlBlock *block, ZQControlSt
 /* Writes the result block of a call ZQRecordCoreCallStart started; returns returnCode. */
 int ZQRecordCoreCallEnd(struct ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
                         ZQStatusList *status);
+/* The same for the server list call, whose result block holds the list. */
+int ZQRecordServerListEnd(struct ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
+                          ZQStatusList *status, const ZQServerNameList *servers);
 
 ZQ_EXTERN_C_END
 

@@ -160,7 +160,8 @@ int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQSt
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
     serverList->nameList = nullptr;
     ZQBoolean recorded = ZQRecordCoreCallStart(block, control, "ZQGetListServer", "svr");
-    return ZQRecordCoreCallEnd(block, recorded, ReadServerList(serverList, status), status);
+    int rc = ReadServerList(serverList, status);
+    return ZQRecordServerListEnd(block, recorded, rc, status, serverList);
 }
 
 }  // extern "C"

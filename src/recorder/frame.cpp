@@ -8,6 +8,7 @@
 
 #include "core/connection.h"
 #include "core/recorder_hooks.h"
+#include "recorder/recorded_call.h"
 #include "recorder/recorder.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
@@ -60,7 +61,14 @@ void HookHeader(const char *function, const char *command) {
     if (s && s->logFlag) LogPrintCommand(function, command);
 }
 
-const ZQRecorderHooks kHooks = {HookHeader, LogWrapUp};
+int ServerListWrapUp(ZQSessionControlBlock *block, int returnCode, ZQStatusList *status,
+                     const ZQServerNameList *servers) {
+    return ZQLogResultBlock(block, returnCode, status, [&] {
+        ZQAPIPrintResZQServerNameList("Server List:", "   ", servers);
+    });
+}
+
+const ZQRecorderHooks kHooks = {HookHeader, LogWrapUp, ServerListWrapUp};
 // The session layer records its open and close through these once the recorder is linked in
 // (the shared library always links it; a program on the static library links it with the first
 // call that records).
@@ -176,13 +184,7 @@ void LogCallEndTime(void) {
 }
 
 int LogWrapUp(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *status) {
-    if (pSCB && pSCB->logFlag) {
-        ZQAPIPrintResHeader(pSCB->currentAPIFuncName);
-        ZQAPIPrintResReturnCode(returnCode);
-        ZQAPIPrintResZQStatusList(status);
-        LogCallEndTime();
-    }
-    return returnCode;
+    return ZQLogResultBlock(pSCB, returnCode, status, [] {});
 }
 
 void LogPrintEmptyLine(void) {

@@ -27,11 +27,10 @@ void ZQRecordedCall::Start() {
     started_ = true;
 }
 
-void ZQRecordedCall::Finish() {
+void ZQRecordedCall::Finish(bool timing) {
     ended_ = true;
     --gDepth;
-    // The timing ends even when the recorder was switched off during the call.
-    if (block_->logFlag) LogCallEndTime();
+    if (timing && block_->logFlag) LogCallEndTime();
     if (nested_) {
         memcpy(block_->currentAPIFuncName, outerName_, sizeof outerName_);
         block_->currentControl = outerControl_;

@@ -7,6 +7,20 @@
 
 #include "recorder/recorder.h"
 
+// The result block of a call: header, return code, the details (unless the code is 2 or more or
+// the mask asks for none), the status list, and the end of the call's timing. Returns returnCode.
+template <typename Details>
+int ZQLogResultBlock(ZQSessionControlBlock *block, int returnCode, ZQStatusList *status,
+                     Details details) {
+    if (block == nullptr || !block->logFlag) return returnCode;
+    ZQAPIPrintResHeader(block->currentAPIFuncName);
+    ZQAPIPrintResReturnCode(returnCode);
+    if (returnCode < ZQ_RETURN_ERROR && !(block->loggingTypeMask & ZQ_LOG_NO_DETAILS)) details();
+    ZQAPIPrintResZQStatusList(status);
+    LogCallEndTime();
+    return returnCode;
+}
+
 class ZQRecordedCall {
   public:
     explicit ZQRecordedCall(ZQControlStruct *control);
@@ -28,12 +42,8 @@ class ZQRecordedCall {
     template <typename Details>
     int End(int returnCode, ZQStatusList *status, Details details) {
         if (!started_ || !On()) return returnCode;
-        ZQAPIPrintResHeader(block_->currentAPIFuncName);
-        ZQAPIPrintResReturnCode(returnCode);
-        if (returnCode < ZQ_RETURN_ERROR && !(block_->loggingTypeMask & ZQ_LOG_NO_DETAILS))
-            details();
-        ZQAPIPrintResZQStatusList(status);
-        Finish();
+        ZQLogResultBlock(block_, returnCode, status, details);
+        Finish(false);
         return returnCode;
     }
     int End(int returnCode, ZQStatusList *status) {
@@ -42,7 +52,8 @@ class ZQRecordedCall {
 
   private:
     void Start();
-    void Finish();
+    // Ends the recording; `timing`: the call's timing is still to end.
+    void Finish(bool timing = true);
     ZQSessionControlBlock *block_;
     ZQControlStruct *control_;
     bool started_ = false, ended_ = false, nested_ = false;

@@ -237,6 +237,13 @@ void EnumValues(const char *header, const char *kind, const ZQEnumLimitsStruct &
     }
 }
 
+// The ranges of a decimal or currency field, as decimal texts, and its precision.
+void DecimalRanges(const char *low, const char *high, int precision) {
+    ZQAPIPrintResDecimal("   Low Range :", low);
+    ZQAPIPrintResDecimal("   High Range:", high);
+    ZQAPIPrintResInt("   Precision:", precision);
+}
+
 }  // namespace
 
 extern "C" {
@@ -280,14 +287,12 @@ void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruc
         case ZQ_DATA_TYPE_ENUM: EnumValues(in, "Enum", u.enumLimits); break;
         case ZQ_DATA_TYPE_BITMASK: EnumValues(in, "Bitmask", u.maskLimits); break;
         case ZQ_DATA_TYPE_DECIMAL:
-            ZQAPIPrintResDecimal("   Low Range :", u.decimalLimits.rangeLow);
-            ZQAPIPrintResDecimal("   High Range:", u.decimalLimits.rangeHigh);
-            ZQAPIPrintResInt("   Precision:", u.decimalLimits.precision);
+            DecimalRanges(u.decimalLimits.rangeLow, u.decimalLimits.rangeHigh,
+                          u.decimalLimits.precision);
             break;
         case ZQ_DATA_TYPE_CURRENCY:
-            ZQAPIPrintResDecimal("   Low Range :", u.currencyLimits.rangeLow);
-            ZQAPIPrintResDecimal("   High Range:", u.currencyLimits.rangeHigh);
-            ZQAPIPrintResInt("   Precision:", u.currencyLimits.precision);
+            DecimalRanges(u.currencyLimits.rangeLow, u.currencyLimits.rangeHigh,
+                          u.currencyLimits.precision);
             break;
         case ZQ_DATA_TYPE_ATTACH:
             ZQAPIPrintResZQInternalId("   Maximum Size:", u.attachLimits.maxSize);

@@ -1,7 +1,9 @@
 // The bits of loggingTypeMask (ZQAPILOGGING) as a table, and the call timing they switch on:
 // pause lines, timing lines, nested calls, and timing that ends on every way out of a call.
 #include <filesystem>
+#include <fstream>
 
+#include "core/server_list.h"
 #include "recorder/recorded_call.h"
 #include "recorder_fixture.h"
 
@@ -145,6 +147,33 @@ TEST_F(Mask, TimingEndsOnEveryWayOut) {
     res = ResultLines([&] { GetTimeout(); });
     EXPECT_FALSE(block()->loggingNestedCall);
     EXPECT_TRUE(Has(res, "Start Time:    "));
+}
+
+// The server list's result block holds the list, unless the mask asks for no details.
+ZQBoolean NoNIS(ZQServerNameList *) {
+    return FALSE;
+}
+
+TEST_F(Mask, ServerListInTheResultBlock) {
+    std::ofstream(dir / "zq") << "alpha ZQ\nbeta ZQ server\n";
+    setenv("ZQCONFIGDIR", dir.c_str(), 1);
+    static constexpr ZqServerListSources kNoNIS = {NoNIS};
+    ZqSetServerListSources(&kNoNIS);
+    for (unsigned mask : {0x01u, 0x21u}) {
+        Open(mask);
+        ZQServerNameList servers = {};
+        std::string res = ResultLines([&] { ZQGetListServer(&control, &servers, &status); });
+        FreeZQServerNameList(&servers, FALSE);
+        FreeZQStatusList(&status, FALSE);
+        EXPECT_EQ(Has(res, "Return Code: OK\n Server List: (2)  alpha, beta\nStatus List: 0 items\n"),
+                  mask == 0x01)
+            << res;
+        EXPECT_TRUE(Has(res, "ZQGetListServer results\nReturn Code: OK\n"));
+        Close();
+        std::filesystem::remove(Res());
+    }
+    ZqSetServerListSources(nullptr);
+    unsetenv("ZQCONFIGDIR");
 }
 
 }  // namespace
