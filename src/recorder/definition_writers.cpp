@@ -320,3 +320,88 @@ void LogFieldLimitPtrList(const ZQFieldLimitPtrList *value) {
 }
 
 }  // extern "C"
+
+extern "C" {
+
+void LogArchiveInfo(const ZQArchiveInfoStruct *value) {
+    if (value == nullptr) return;
+    LogPrintNumberLine(value->archiveType);
+    if (value->archiveType & ZQ_ARCHIVE_FORM) LogPrintCharLine(value->u.formName);
+    LogPrintNumberLine(value->enable);
+    LogPrintCharLine(value->description);
+    LogQualifierStruct(&value->query);
+    LogPrintFalseLine();
+    zqlog::DayMasks(value->archiveTime);
+    LogPrintBooleanLine(value->appearInArchiveInfo != 0);
+    LogPrintNumberLine(value->ageQualifierInDays);
+    LogPrintNumberLine(value->ageQualifierFieldId);
+}
+
+void LogReference(const ZQReferenceStruct *value) {
+    if (value == nullptr) return;
+    LogTruncateChar(value->label);
+    LogTruncateChar(value->description);
+    LogPrintNumberLine(value->type);
+    LogPrintNumberLine(value->reference.dataType);
+    if (value->reference.dataType == 0) {
+        LogTruncateChar(value->reference.u.name);
+    } else if (value->reference.dataType == ZQ_REF_DATA_EXTREF) {
+        LogInternalIdList(&value->reference.u.extRef.permittedGroups);
+        LogValue(&value->reference.u.extRef.value);
+    }
+}
+
+void LogReferenceList(const ZQReferenceList *value) {
+    CountedList(value, &ZQReferenceList::referenceList,
+                [](const ZQReferenceStruct &r) { LogReference(&r); });
+}
+
+void LogDisplayInstanceList(const ZQDisplayInstanceList *value) {
+    if (value == nullptr) {
+        LogPrint("0\n0\n");
+        return;
+    }
+    LogPropList(&value->commonProps);
+    CountedList(value, &ZQDisplayInstanceList::dInstanceList, [](const ZQDisplayInstanceStruct &d) {
+        LogPrintNumberLine(d.vui);
+        LogPropList(&d.props);
+    });
+}
+
+void LogDisplayInstanceListPtrList(const ZQDisplayInstanceListPtrList *value) {
+    PointerList(value, &ZQDisplayInstanceListPtrList::dInstanceListPtrList,
+                [](const ZQDisplayInstanceList &d) { LogDisplayInstanceList(&d); });
+}
+
+// The list's kind: 2 when the first item's type carries bit 0x40000000, else 1; then the items
+// with the low eight bits of their type, and their selected elements only when there are any.
+void LogStructItemList(const ZQStructItemList *value) {
+    if (value == nullptr || value->numItems == 0 || value->structItemList == nullptr) {
+        LogPrint("0\n");
+        return;
+    }
+    LogPrintNumberLine((value->structItemList[0].type & 0x40000000u) ? 2 : 1);
+    CountedList(value, &ZQStructItemList::structItemList, [](const ZQStructItemStruct &item) {
+        LogPrint("%u\n%s\n", item.type & 0xFFu, item.name);
+        if (item.selectedElements.numItems > 0 && item.selectedElements.nameList)
+            LogNameList(&item.selectedElements);
+    });
+}
+
+void LogLocalizedRequestStruct(const ZQLocalizedRequestStruct *value) {
+    if (value == nullptr) {
+        LogPrint("0\n\n");
+        return;
+    }
+    LogPrint("%u\n%s\n", value->messageType, value->name);
+    switch (value->messageType) {
+        case 1:
+        case 2:
+        case 5:
+        case 8: LogPrintNumberLine(value->u.workflow.ifElse); break;
+        case 14: LogPrintNumberLine(value->u.fieldId); break;
+        default: break;
+    }
+}
+
+}  // extern "C"

@@ -113,6 +113,13 @@ void LogAssociationsToFollowInfo(const ZQAssociationsToFollowInfoStruct *value);
 void LogFullTextInfoStruct(const ZQFullTextInfoStruct *value);
 void LogFullTextInfoList(const ZQFullTextInfoList *value);
 void LogImageDataStruct(const ZQImageDataStruct *value);
+void LogArchiveInfo(const ZQArchiveInfoStruct *value);
+void LogReference(const ZQReferenceStruct *value);
+void LogReferenceList(const ZQReferenceList *value);
+void LogDisplayInstanceList(const ZQDisplayInstanceList *value);
+void LogDisplayInstanceListPtrList(const ZQDisplayInstanceListPtrList *value);
+void LogStructItemList(const ZQStructItemList *value);
+void LogLocalizedRequestStruct(const ZQLocalizedRequestStruct *value);
 /* With dataTypePrompted the data type is written first. */
 void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypePrompted);
 void LogFieldLimitPtrList(const ZQFieldLimitPtrList *value);
@@ -233,6 +240,11 @@ void ZQAPIPrintResZQContainerOwnerObjList(const char *header,
 void ZQAPIPrintResZQContainerInfoList(const ZQContainerInfoList *value);
 void ZQAPIPrintResZQDisplayInstanceList(const char *header, const ZQDisplayInstanceList *value);
 void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value);
+void ZQAPIPrintResZQArchiveInfoStruct(const char *header, const ZQArchiveInfoStruct *value);
+void ZQAPIPrintResZQAuditInfoStruct(const char *header, const ZQAuditInfoStruct *value);
+void ZQAPIPrintResZQAssociationsToFollowInfoStruct(const char *header,
+                                                   const ZQAssociationsToFollowInfoStruct *value);
+void ZQAPIPrintResZQReferenceList(const char *header, const ZQReferenceList *value);
 void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruct *value);
 void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value);
 void ZQAPIPrintResZQFieldAssignList(const char *header, const ZQFieldAssignList *value);

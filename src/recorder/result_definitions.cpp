@@ -333,3 +333,86 @@ void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruc
 }
 
 }  // extern "C"
+
+namespace {
+
+const char *const kFollowTypes[] = {" <NONE>", " <SPECIFIC_ONLY>", " <ALL_ENFORCED>", " <ALL>"};
+
+}  // namespace
+
+extern "C" {
+
+void ZQAPIPrintResZQArchiveInfoStruct(const char *header, const ZQArchiveInfoStruct *value) {
+    if (value == nullptr) return;
+    ZQAPIPrint("%sArchive Struct:\n", header ? header : "");
+    std::string in = Nested(header, 50);
+    ZQAPIPrintResZQInternalId((in + "Type:").c_str(), value->archiveType);
+    if (value->archiveType == 0) return;
+    ZQAPIPrintResZQInternalId((in + "Enable:").c_str(), value->enable);
+    ZQAPIPrintResChar((in + "Description:").c_str(), value->description);
+    ZQAPIPrintResChar((in + "Form:").c_str(),
+                      (value->archiveType & ZQ_ARCHIVE_FORM) ? value->u.formName : nullptr);
+    bool toFile = (value->archiveType & (ZQ_ARCHIVE_XML | ZQ_ARCHIVE_ZQX)) != 0;
+    ZQAPIPrintResChar((in + "Dir Path:").c_str(), toFile ? value->u.dirPath : nullptr);
+    ZQAPIPrintResLong((in + "Monthday:").c_str(), value->archiveTime.monthday);
+    ZQAPIPrintResLong((in + "Weekday:").c_str(), value->archiveTime.weekday);
+    ZQAPIPrintResLong((in + "Hourmask:").c_str(), value->archiveTime.hourmask);
+    ZQAPIPrintResZQInternalId((in + "Minute:").c_str(), value->archiveTime.minute);
+    ZQAPIPrintResZQQualifierStruct(in.c_str(), &value->query);
+    ZQAPIPrintResChar((in + "ArchiveFrom:").c_str(), value->archiveFrom);
+    ZQAPIPrintResZQInternalId((in + "Appear In Archive Policy If Unscheduled:").c_str(),
+                              value->appearInArchiveInfo);
+    ZQAPIPrintResZQInternalId((in + "Age Qualification days:").c_str(), value->ageQualifierInDays);
+    ZQAPIPrintResZQInternalId((in + "Age Qualification field:").c_str(),
+                              value->ageQualifierFieldId);
+}
+
+void ZQAPIPrintResZQAuditInfoStruct(const char *header, const ZQAuditInfoStruct *value) {
+    if (value == nullptr) return;
+    ZQAPIPrint("%sAudit Struct:\n", header ? header : "");
+    std::string in = Nested(header, 50);
+    ZQAPIPrintResZQInternalId((in + "Type:").c_str(), value->style);
+    if (value->style == 0) return;
+    ZQAPIPrintResZQInternalId((in + "Enable:").c_str(), value->enable);
+    ZQAPIPrintResChar((in + "Form:").c_str(), value->formName);
+    ZQAPIPrintResZQQualifierStruct(in.c_str(), &value->query);
+}
+
+void ZQAPIPrintResZQAssociationsToFollowInfoStruct(const char *header,
+                                                   const ZQAssociationsToFollowInfoStruct *value) {
+    if (value == nullptr) return;
+    ZQAPIPrint("%sAssociations to follow for archive:\n", header ? header : "");
+    std::string in = Nested(header, 50);
+    PrintWord((in + "Selection Type:").c_str(), value->associationSelectionType,
+              {kFollowTypes, std::size(kFollowTypes), " <undefined selection type = %u>"});
+    if (value->associationSelectionType != 1) return;
+    const ZQNameList &names = value->associationNameList;
+    unsigned n = names.nameList ? names.numItems : 0;
+    ZQAPIPrint("%sSpecific Association Names:\n", in.c_str());
+    ZQAPIPrint("%sNumber of associations: %u\n", in.c_str(), n);
+    for (unsigned i = 0; i < n; ++i)
+        ZQAPIPrint("%sAssociation Name: %s\n", in.c_str(), names.nameList[i]);
+}
+
+void ZQAPIPrintResZQReferenceList(const char *header, const ZQReferenceList *value) {
+    std::string nested = Nested(header, 50);
+    Titled(Cat(header, "Container Reference List: %u items\n"), value,
+           &ZQReferenceList::referenceList, [&](const ZQReferenceStruct &r) {
+               ZQAPIPrint("%sContainer Reference Struct:\n", nested.c_str());
+               ZQAPIPrintResChar("   Label:", r.label);
+               ZQAPIPrintResChar("   Description:", r.description);
+               ZQAPIPrintResZQInternalId("   Type:", r.type);
+               ZQAPIPrintResZQInternalId("   Data Type:", r.reference.dataType);
+               if (r.reference.dataType == 0) {
+                   ZQAPIPrintResChar("   ZQ Reference:", r.reference.u.name);
+               } else if (r.reference.dataType == ZQ_REF_DATA_EXTREF) {
+                   ZQAPIPrint("   External Reference:\n");
+                   ZQAPIPrintResZQInternalIdList((nested + "Group List:").c_str(), "      ",
+                                                 &r.reference.u.extRef.permittedGroups);
+                   ZQAPIPrintResZQValueStruct(Nested(nested.c_str(), 50).c_str(),
+                                              &r.reference.u.extRef.value);
+               }
+           });
+}
+
+}  // extern "C"

@@ -35,6 +35,23 @@ inline void HexLines(const unsigned char *bytes, unsigned n) {
     LogPrintEmptyLine();
 }
 
+// A bit mask as the count of its set bits among the lowest `bits`, then each set bit's number.
+inline void SetBits(uint32_t mask, unsigned bits) {
+    unsigned n = 0;
+    for (unsigned b = 0; b < bits; ++b) n += (mask >> b) & 1u;
+    LogPrintNumberLine(n);
+    for (unsigned b = 0; b < bits; ++b)
+        if ((mask >> b) & 1u) LogPrintNumberLine(b);
+}
+
+// A time of the month, week and day: the day-of-month, weekday and hour masks, then the minute.
+inline void DayMasks(const ZQDayStruct &day) {
+    SetBits(static_cast<uint32_t>(day.monthday), 31);
+    SetBits(static_cast<uint32_t>(day.weekday), 7);
+    SetBits(static_cast<uint32_t>(day.hourmask), 24);
+    LogPrintNumberLine(day.minute);
+}
+
 }  // namespace zqlog
 
 #endif

@@ -182,4 +182,73 @@ TEST_F(DefinitionWriters, CharacterMenus) {
               std::string::npos);
 }
 
+TEST_F(DefinitionWriters, ArchiveReferencesItemsAndRequests) {
+    ZQArchiveInfoStruct archive = {};
+    archive.archiveType = ZQ_ARCHIVE_FORM | ZQ_ARCHIVE_DELETE;
+    strcpy(archive.u.formName, "Archive");
+    archive.enable = 1;
+    archive.description = const_cast<char *>("old ones");
+    archive.archiveTime.monthday = (1 << 0) | (1 << 14);
+    archive.archiveTime.weekday = 1 << 6;
+    archive.archiveTime.hourmask = 1 << 23;
+    archive.archiveTime.minute = 30;
+    archive.appearInArchiveInfo = 5;
+    archive.ageQualifierInDays = 90;
+    archive.ageQualifierFieldId = 6;
+    EXPECT_EQ(CommandLines([&] { LogArchiveInfo(&archive); }),
+              "3\nArchive\n1\nold ones\n0\nF\n2\n0\n14\n1\n6\n1\n23\n30\nT\n90\n6\n");
+
+    ZQReferenceStruct refs[2] = {};
+    refs[0].label = const_cast<char *>("L");
+    refs[0].type = 32;
+    strcpy(refs[0].reference.u.name, "Target");
+    refs[1].type = 33;
+    refs[1].reference.dataType = ZQ_REF_DATA_EXTREF;
+    unsigned groups[] = {3};
+    refs[1].reference.u.extRef.permittedGroups = {1, groups};
+    refs[1].reference.u.extRef.value.dataType = ZQ_DATA_TYPE_CHAR;
+    refs[1].reference.u.extRef.value.u.charVal = const_cast<char *>("http://x");
+    ZQReferenceList refList = {2, refs};
+    EXPECT_EQ(CommandLines([&] { LogReferenceList(&refList); }),
+              "2\nL\n\n32\n0\nTarget\n\n\n33\n1\n1\n3\nhttp://x\n");
+
+    ZQStructItemStruct items[2] = {};
+    items[0].type = 0x40000000u | 3;
+    strcpy(items[0].name, "Form");
+    ZQNameType views[1] = {"Default"};
+    items[0].selectedElements = {1, views};
+    items[1].type = 5;
+    strcpy(items[1].name, "Filter");
+    ZQStructItemList itemList = {2, items};
+    EXPECT_EQ(CommandLines([&] { LogStructItemList(&itemList); }),
+              "2\n2\n3\nForm\n1\nDefault\n5\nFilter\n");
+    ZQStructItemList none = {0, nullptr};
+    EXPECT_EQ(CommandLines([&] { LogStructItemList(&none); }), "0\n");
+
+    ZQLocalizedRequestStruct field = {};
+    strcpy(field.name, "Form");
+    field.messageType = 14;
+    field.u.fieldId = 536870913;
+    ZQLocalizedRequestStruct plain = {};
+    strcpy(plain.name, "Help");
+    plain.messageType = 3;
+    EXPECT_EQ(CommandLines([&] {
+                  LogLocalizedRequestStruct(&field);
+                  LogLocalizedRequestStruct(&plain);
+                  LogLocalizedRequestStruct(nullptr);
+              }),
+              "14\nForm\n536870913\n3\nHelp\n0\n\n");
+    EXPECT_EQ(CommandLines([] { LogDisplayInstanceList(nullptr); }), "0\n0\n");
+
+    ZQNameType names[2] = {"a1", "a2"};
+    ZQAssociationsToFollowInfoStruct follow = {1, {2, names}};
+    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQAssociationsToFollowInfoStruct("", &follow); }),
+              "Associations to follow for archive:\n   Selection Type: <SPECIFIC_ONLY>\n"
+              "   Specific Association Names:\n   Number of associations: 2\n"
+              "   Association Name: a1\n   Association Name: a2\n");
+    ZQAuditInfoStruct audit = {};
+    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQAuditInfoStruct("", &audit); }),
+              "Audit Struct:\n   Type: 0\n");
+}
+
 }  // namespace
