@@ -23,7 +23,13 @@ constexpr I N = ZQ_LOG_ITEM_NUMBER, SN = ZQ_LOG_ITEM_SIGNED, S = ZQ_LOG_ITEM_CHA
             TSL = ZQ_LOG_ITEM_TIMESTAMP_LIST, SIRL = ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST,
             FTRL = ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST, SIL = ZQ_LOG_ITEM_SERVER_INFO_LIST,
             FVL = ZQ_LOG_ITEM_FIELD_VALUE_LIST, PROPS = ZQ_LOG_ITEM_PROP_LIST,
-            SORT = ZQ_LOG_ITEM_SORT_LIST, ELF = ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST;
+            SORT = ZQ_LOG_ITEM_SORT_LIST, ELF = ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST,
+            OPROPS = ZQ_LOG_ITEM_OPT_PROP_LIST, ON = ZQ_LOG_ITEM_OPT_NUMBER,
+            T = ZQ_LOG_ITEM_LONG_TEXT, OT = ZQ_LOG_ITEM_OPT_LONG_TEXT,
+            CTL = ZQ_LOG_ITEM_CONTAINER_TYPE_LIST, RTL = ZQ_LOG_ITEM_REFERENCE_TYPE_LIST,
+            COL = ZQ_LOG_ITEM_CONTAINER_OWNER_LIST, DIARY = ZQ_LOG_ITEM_DIARY_LIST,
+            SHL = ZQ_LOG_ITEM_STATUS_HISTORY_LIST, FTIL = ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST,
+            LR = ZQ_LOG_ITEM_LOCALIZED_REQUEST;
 
 template <typename... Items>
 constexpr ZQLogCallRow Row(const char *call, const char *printed, const char *mnemonic,
@@ -58,6 +64,8 @@ const ZQLogCallRow kRows[] = {
     Own("ZQSetServerInfo", "ssi", kNone, SIL),
     Own("ZQGetServerStatistics", "gss", kNone, SIRL),
     Own("ZQGetFullTextInfo", "gft", kNone, FTRL),
+    Own("ZQSetFullTextInfo", "sft", kNone, FTIL),
+    Own("ZQGetLocalizedValue", "glv", kNone, LR, P, P),
     Own("ZQGetServerCharSet", "gscs", kName),
     Own("ZQGetClientCharSet", "gccs", kName),
     // entries
@@ -117,7 +125,14 @@ const ZQLogCallRow kRows[] = {
     Own("ZQDeleteImage", "di", kName, B, S, S),
     Own("ZQGetMultipleImages", "gmi", kNumber, ONAMES),
     Own("ZQGetObjectChangeTimes", "goct", kNone),
+    // containers and entry points
+    Own("ZQGetContainer", "gco", kName, RTL),
+    Own("ZQGetListContainer", "glco", kNumber, CTL, N, COL),
+    Own("ZQGetMultipleContainers", "gmco", kNumber, NAMES, CTL, N, COL, RTL),
+    Own("ZQGetMultipleEntryPoints", "gmep", kNone, N, NAMES, RTL, S, N, N),
     // views
+    Own("ZQCreateVUI", "cv", kName, N, S, S, N, PROPS, T, S, T, PROPS),
+    Own("ZQSetVUI", "sv", kName, N, OS, OS, ON, OPROPS, OT, OS, OT, PROPS),
     Own("ZQGetVUI", "gv", kName, N),
     Own("ZQDeleteVUI", "dv", kName, N),
     Own("ZQGetListVUI", "glsv", kName, N, PROPS),
@@ -145,6 +160,9 @@ const ZQLogCallRow kRows[] = {
     Own("ZQGetAlertCount", "gac", kNone, Q),
     Own("ZQDecodeAlertMessage", "dcam", kNone, S),
     Own("ZQCreateAlertEvent", "cae", kName, S, N, S, S, S, S),
+    // diary and status-history texts
+    Own("ZQEncodeDiary", "ecdia", kNone, DIARY),
+    Own("ZQEncodeStatusHistory", "echst", kNone, SHL),
     // qualifier and assignment texts
     Own("ZQDecodeZQQualifierStruct", "dcqal", kName),
     Own("ZQEncodeZQQualifierStruct", "ecqal", kNone, Q),
@@ -185,6 +203,7 @@ ZQLogItem ZQLogFlaggedItem(ZQLogItem item) {
         case ZQ_LOG_ITEM_OPT_QUALIFIER: return ZQ_LOG_ITEM_QUALIFIER;
         case ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST: return ZQ_LOG_ITEM_INTERNAL_ID_LIST;
         case ZQ_LOG_ITEM_OPT_NAME_LIST: return ZQ_LOG_ITEM_NAME_LIST;
+        case ZQ_LOG_ITEM_OPT_PROP_LIST: return ZQ_LOG_ITEM_PROP_LIST;
         default: return ZQ_LOG_ITEM_COUNT;
     }
 }
@@ -279,6 +298,25 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             case ZQ_LOG_ITEM_SORT_LIST: LogSortList(static_cast<const ZQSortList *>(a)); break;
             case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST:
                 LogEntryListFieldList(static_cast<const ZQEntryListFieldList *>(a));
+                break;
+            case ZQ_LOG_ITEM_CONTAINER_TYPE_LIST:
+                LogContainerTypeList(static_cast<const ZQContainerTypeList *>(a));
+                break;
+            case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST:
+                LogReferenceTypeList(static_cast<const ZQReferenceTypeList *>(a));
+                break;
+            case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST:
+                LogContainerOwnerList(static_cast<const ZQContainerOwnerObjList *>(a));
+                break;
+            case ZQ_LOG_ITEM_DIARY_LIST: LogDiaryList(static_cast<const ZQDiaryList *>(a)); break;
+            case ZQ_LOG_ITEM_STATUS_HISTORY_LIST:
+                LogStatusHistoryList(static_cast<const ZQStatusHistoryList *>(a));
+                break;
+            case ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST:
+                LogFullTextInfoList(static_cast<const ZQFullTextInfoList *>(a));
+                break;
+            case ZQ_LOG_ITEM_LOCALIZED_REQUEST:
+                LogLocalizedRequestStruct(static_cast<const ZQLocalizedRequestStruct *>(a));
                 break;
             default: break;
         }

@@ -49,6 +49,14 @@ typedef enum ZQLogItem {
     ZQ_LOG_ITEM_PROP_LIST,        /* const ZQPropList * */
     ZQ_LOG_ITEM_SORT_LIST,        /* const ZQSortList * */
     ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST, /* const ZQEntryListFieldList * */
+    ZQ_LOG_ITEM_OPT_PROP_LIST,    /* const ZQPropList *: "F", or "T" and the list */
+    ZQ_LOG_ITEM_CONTAINER_TYPE_LIST, /* const ZQContainerTypeList * */
+    ZQ_LOG_ITEM_REFERENCE_TYPE_LIST, /* const ZQReferenceTypeList * */
+    ZQ_LOG_ITEM_CONTAINER_OWNER_LIST, /* const ZQContainerOwnerObjList * */
+    ZQ_LOG_ITEM_DIARY_LIST,       /* const ZQDiaryList * */
+    ZQ_LOG_ITEM_STATUS_HISTORY_LIST, /* const ZQStatusHistoryList * */
+    ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST, /* const ZQFullTextInfoList * */
+    ZQ_LOG_ITEM_LOCALIZED_REQUEST, /* const ZQLocalizedRequestStruct * */
     ZQ_LOG_ITEM_COUNT
 } ZQLogItem;
 

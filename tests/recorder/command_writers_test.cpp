@@ -174,6 +174,18 @@ struct Samples {
     ZQSortList sortList = {1, sorts};
     ZQEntryListFieldStruct listFields[1] = {{8, 20, " |"}};
     ZQEntryListFieldList listFieldList = {1, listFields};
+    int32_t types[2] = {1, 3};
+    ZQContainerTypeList containerTypes = {2, types};
+    ZQReferenceTypeList referenceTypes = {2, types};
+    ZQContainerOwnerObj owners[2] = {{1, ""}, {2, "Form"}};
+    ZQContainerOwnerObjList ownerList = {2, owners};
+    ZQDiaryStruct diary[1] = {{"Ann", 100, const_cast<char *>("note")}};
+    ZQDiaryList diaryList = {1, diary};
+    ZQStatusHistoryStruct history[1] = {{"Bob", 200}};
+    ZQStatusHistoryList historyList = {1, history};
+    ZQFullTextInfoStruct fullText[1] = {};
+    ZQFullTextInfoList fullTextList = {1, fullText};
+    ZQLocalizedRequestStruct request = {};
     ZQRelOpStruct relOp = {};
     ZQQualifierStruct rel = {}, qualifier = {};
     ZQFieldValueOrArithStruct operand = {};
@@ -198,6 +210,11 @@ struct Samples {
         qualifier.u.notQual = &rel;
         operand.tag = ZQ_FIELD;
         operand.u.fieldId = 9;
+        fullText[0].infoType = 1;
+        fullText[0].u.value = value;
+        strcpy(request.name, "Form");
+        request.messageType = 14;
+        request.u.fieldId = 8;
     }
     const void *For(ZQLogItem kind) const {
         switch (kind) {
@@ -228,7 +245,15 @@ struct Samples {
             case ZQ_LOG_ITEM_TIMESTAMP_LIST: return &timestampList;
             case ZQ_LOG_ITEM_SERVER_INFO_LIST: return &serverInfo;
             case ZQ_LOG_ITEM_FIELD_VALUE_LIST: return &fieldList;
-            case ZQ_LOG_ITEM_PROP_LIST: return &propList;
+            case ZQ_LOG_ITEM_PROP_LIST:
+            case ZQ_LOG_ITEM_OPT_PROP_LIST: return &propList;
+            case ZQ_LOG_ITEM_CONTAINER_TYPE_LIST: return &containerTypes;
+            case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST: return &referenceTypes;
+            case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST: return &ownerList;
+            case ZQ_LOG_ITEM_DIARY_LIST: return &diaryList;
+            case ZQ_LOG_ITEM_STATUS_HISTORY_LIST: return &historyList;
+            case ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST: return &fullTextList;
+            case ZQ_LOG_ITEM_LOCALIZED_REQUEST: return &request;
             case ZQ_LOG_ITEM_SORT_LIST: return &sortList;
             case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST: return &listFieldList;
             case ZQ_LOG_ITEM_COUNT: break;
@@ -283,13 +308,37 @@ void ExpectSample(const Samples &s, const replay::Item &item, const std::string 
         case ZQ_LOG_ITEM_OPT_NAME_LIST:
             EXPECT_EQ(item.texts, (std::vector<std::string>{"first", "second"}));
             break;
+        case ZQ_LOG_ITEM_CONTAINER_TYPE_LIST:
+        case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST:
+            EXPECT_EQ(item.numbers, (std::vector<unsigned>{1, 3}));
+            break;
+        case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST:
+            EXPECT_EQ(item.numbers, (std::vector<unsigned>{1, 2}));
+            EXPECT_EQ(item.texts, (std::vector<std::string>{"Form"}));
+            break;
+        case ZQ_LOG_ITEM_DIARY_LIST:
+            EXPECT_EQ(item.texts, (std::vector<std::string>{"Ann", "note"}));
+            EXPECT_EQ(item.numbers, (std::vector<unsigned>{100}));
+            break;
+        case ZQ_LOG_ITEM_STATUS_HISTORY_LIST:
+            EXPECT_EQ(item.texts, (std::vector<std::string>{"Bob"}));
+            EXPECT_EQ(item.numbers, (std::vector<unsigned>{200}));
+            break;
+        case ZQ_LOG_ITEM_LOCALIZED_REQUEST:
+            EXPECT_EQ(item.number, 14u);
+            EXPECT_EQ(item.text, "Form");
+            EXPECT_EQ(item.numbers, (std::vector<unsigned>{8}));
+            break;
         case ZQ_LOG_ITEM_SERVER_INFO_LIST:
         case ZQ_LOG_ITEM_FIELD_VALUE_LIST:
-        case ZQ_LOG_ITEM_PROP_LIST: {
+        case ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST:
+        case ZQ_LOG_ITEM_PROP_LIST:
+        case ZQ_LOG_ITEM_OPT_PROP_LIST: {
             ASSERT_EQ(item.numbered.size(), 1u);
-            unsigned number = item.kind == ZQ_LOG_ITEM_SERVER_INFO_LIST ? 4u
-                              : item.kind == ZQ_LOG_ITEM_PROP_LIST     ? 90015u
-                                                                       : 536870920u;
+            unsigned number = item.kind == ZQ_LOG_ITEM_SERVER_INFO_LIST      ? 4u
+                              : item.kind == ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST ? 1u
+                              : item.kind == ZQ_LOG_ITEM_FIELD_VALUE_LIST    ? 536870920u
+                                                                             : 90015u;
             EXPECT_EQ(item.numbered[0].number, number);
             EXPECT_EQ(item.numbered[0].value.integer, -5);
             break;

@@ -239,6 +239,41 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
                 item.texts.push_back(in.Next());
             });
             break;
+        case ZQ_LOG_ITEM_CONTAINER_TYPE_LIST:
+        case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST: numbers(); break;
+        case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST:
+            Counted(in, [&] {
+                unsigned type = in.Number();
+                item.numbers.push_back(type);
+                if (type != 0 && type != 1) item.texts.push_back(in.Next());
+            });
+            break;
+        case ZQ_LOG_ITEM_DIARY_LIST:
+        case ZQ_LOG_ITEM_STATUS_HISTORY_LIST:
+            Counted(in, [&] {
+                item.texts.push_back(in.Next());
+                item.numbers.push_back(in.Number());
+                if (kind == ZQ_LOG_ITEM_DIARY_LIST) item.texts.push_back(in.Next());
+            });
+            break;
+        case ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST:
+            Counted(in, [&] {
+                Numbered n;
+                n.number = in.Number();
+                if (n.number == 2)
+                    Counted(in, [&] { ReadValue(in); });
+                else if (n.number == 1 || (n.number >= 3 && n.number <= 6) || n.number == 9)
+                    n.value = ReadValue(in);
+                item.numbered.push_back(n);
+            });
+            break;
+        case ZQ_LOG_ITEM_LOCALIZED_REQUEST: {
+            item.number = in.Number();
+            item.text = in.Next();
+            unsigned t = item.number;
+            if (t == 1 || t == 2 || t == 5 || t == 8 || t == 14) item.numbers.push_back(in.Number());
+            break;
+        }
         default: throw Bad("not an item kind");
     }
     return item;
