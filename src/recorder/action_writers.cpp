@@ -173,4 +173,16 @@ void LogActiveLinkActionList(const ZQActiveLinkActionList *value) {
                 [](const ZQActiveLinkActionStruct &a) { LogActiveLinkActionStruct(&a); });
 }
 
+// A signal of a type above 2147483599 is written as two empty lines.
+void LogSignalList(const ZQSignalList *value) {
+    CountedList(value, &ZQSignalList::signalList, [](const ZQSignalStruct &signal) {
+        if (static_cast<uint32_t>(signal.signalType) > 2147483599u) {
+            LogPrint("\n\n");
+            return;
+        }
+        LogPrintNumberLine(static_cast<unsigned>(signal.signalType));
+        LogPrintCharLine(signal.sigArgument);
+    });
+}
+
 }  // extern "C"

@@ -29,7 +29,8 @@ constexpr I N = ZQ_LOG_ITEM_NUMBER, SN = ZQ_LOG_ITEM_SIGNED, S = ZQ_LOG_ITEM_CHA
             CTL = ZQ_LOG_ITEM_CONTAINER_TYPE_LIST, RTL = ZQ_LOG_ITEM_REFERENCE_TYPE_LIST,
             COL = ZQ_LOG_ITEM_CONTAINER_OWNER_LIST, DIARY = ZQ_LOG_ITEM_DIARY_LIST,
             SHL = ZQ_LOG_ITEM_STATUS_HISTORY_LIST, FTIL = ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST,
-            LR = ZQ_LOG_ITEM_LOCALIZED_REQUEST;
+            LR = ZQ_LOG_ITEM_LOCALIZED_REQUEST, STYPE = ZQ_LOG_ITEM_SCHEMA_TYPE,
+            SIGNALS = ZQ_LOG_ITEM_SIGNAL_LIST;
 
 template <typename... Items>
 constexpr ZQLogCallRow Row(const char *call, const char *printed, const char *mnemonic,
@@ -92,6 +93,8 @@ const ZQLogCallRow kRows[] = {
     Own("ZQBeginBulkEntryTransaction", "bbet", kNone),
     Own("ZQEndBulkEntryTransaction", "ebet", kNumber),
     // forms and fields
+    Own("ZQGetListSchema", "gls", kNumber, STYPE, IDS, PROPS),
+    Own("ZQGetListSchemaWithAlias", "glsa", kNumber, STYPE, S, IDS),
     Own("ZQGetSchema", "gs", kName),
     Own("ZQDeleteSchema", "ds", kName, N, S, S),
     Own("ZQGetField", "gsf", kName, N),
@@ -169,6 +172,8 @@ const ZQLogCallRow kRows[] = {
     Row("ZQDecodeZQAssignStruct", "ZQDecodeZQQualifierStruct", "dcasn", kName),
     // external candidates, currencies
     Own("ZQGetListExtSchemaCandidates", "glxsc", kNumber),
+    // server administration
+    Own("ZQSignal", "sig", kNone, SIGNALS),
     Own("ZQGetMultipleCurrencyRatioSets", "gmcrs", kNone, TSL),
     Own("ZQGetCurrencyRatio", "gcr", kNone, S, S, S),
     Own("ZQValidateFormCache", "vfc", kName, N, N, N),
@@ -318,6 +323,16 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             case ZQ_LOG_ITEM_LOCALIZED_REQUEST:
                 LogLocalizedRequestStruct(static_cast<const ZQLocalizedRequestStruct *>(a));
                 break;
+            case ZQ_LOG_ITEM_SCHEMA_TYPE: {
+                auto *t = static_cast<const ZQLogSchemaType *>(a);
+                unsigned type = t ? t->schemaType : 0;
+                LogPrintNumberLine(type >= 1024 ? type - 1024 : type);
+                LogPrintBooleanLine(type >= 1024);
+                unsigned base = type >= 1024 ? type - 1024 : type;
+                if (base == 4 || base == 5) LogPrintCharLine(t ? t->name : nullptr);
+                break;
+            }
+            case ZQ_LOG_ITEM_SIGNAL_LIST: LogSignalList(static_cast<const ZQSignalList *>(a)); break;
             default: break;
         }
     }

@@ -57,10 +57,19 @@ typedef enum ZQLogItem {
     ZQ_LOG_ITEM_STATUS_HISTORY_LIST, /* const ZQStatusHistoryList * */
     ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST, /* const ZQFullTextInfoList * */
     ZQ_LOG_ITEM_LOCALIZED_REQUEST, /* const ZQLocalizedRequestStruct * */
+    ZQ_LOG_ITEM_SCHEMA_TYPE,      /* const ZQLogSchemaType *: the form list's type and name */
+    ZQ_LOG_ITEM_SIGNAL_LIST,      /* const ZQSignalList * */
     ZQ_LOG_ITEM_COUNT
 } ZQLogItem;
 
 #define ZQ_LOG_MAX_ITEMS 10
+
+/* The form-list type of the form list calls, with the name that types 4 and 5 take. A type of
+ * 1024 or more is written as the type less 1024 and "T", a lower one as the type and "F". */
+typedef struct ZQLogSchemaType {
+    unsigned int schemaType;
+    const char *name;
+} ZQLogSchemaType;
 
 /* Bits of ZQLogCallRow.unreplayed: the header's name or number line, and item i. */
 #define ZQ_LOG_UNREPLAYED_HEADER 0x1u

@@ -143,6 +143,7 @@ void LogFilterActionStruct(const ZQFilterActionStruct *value);
 void LogFilterActionList(const ZQFilterActionList *value);
 void LogActiveLinkActionStruct(const ZQActiveLinkActionStruct *value);
 void LogActiveLinkActionList(const ZQActiveLinkActionList *value);
+void LogSignalList(const ZQSignalList *value);
 void LogCharMenuStruct(const ZQCharMenuStruct *value);
 void LogCharMenuList(const ZQCharMenuList *value);
 void LogCharMenuQueryStruct(const ZQCharMenuQueryStruct *value);

@@ -274,6 +274,20 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
             if (t == 1 || t == 2 || t == 5 || t == 8 || t == 14) item.numbers.push_back(in.Number());
             break;
         }
+        case ZQ_LOG_ITEM_SCHEMA_TYPE: {
+            unsigned type = in.Number();
+            item.present = in.Flag();  // "T": the type had 1024 added
+            item.number = item.present ? type + 1024 : type;
+            if (type == 4 || type == 5) item.text = in.Next();
+            break;
+        }
+        case ZQ_LOG_ITEM_SIGNAL_LIST:
+            Counted(in, [&] {
+                std::string type = in.Next();
+                item.numbers.push_back(type.empty() ? 0u : static_cast<unsigned>(std::stoul(type)));
+                item.texts.push_back(in.Next());
+            });
+            break;
         default: throw Bad("not an item kind");
     }
     return item;
