@@ -144,6 +144,13 @@ void LogFilterActionList(const ZQFilterActionList *value);
 void LogActiveLinkActionStruct(const ZQActiveLinkActionStruct *value);
 void LogActiveLinkActionList(const ZQActiveLinkActionList *value);
 void LogSignalList(const ZQSignalList *value);
+void LogMultiSchemaQualifierStruct(const ZQMultiSchemaQualifierStruct *value);
+void LogMultiSchemaRelopStruct(const ZQMultiSchemaRelOpStruct *value);
+void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithStruct *value);
+void LogMultiSchemaArithOpStruct(const ZQMultiSchemaArithOpStruct *value);
+void LogMultiSchemaQueryFromStruct(const ZQMultiSchemaFuncQueryFromStruct *value);
+void LogMultiSchemaFieldFuncList(const ZQMultiSchemaFieldFuncList *value);
+void LogMultiSchemaSortList(const ZQMultiSchemaSortList *value);
 void LogCharMenuStruct(const ZQCharMenuStruct *value);
 void LogCharMenuList(const ZQCharMenuList *value);
 void LogCharMenuQueryStruct(const ZQCharMenuQueryStruct *value);
@@ -224,6 +231,8 @@ void ZQAPIPrintResZQEntryListFieldValueStruct(const ZQEntryListFieldValueStruct 
 void ZQAPIPrintResZQEntryListFieldValueList(const ZQEntryListFieldValueList *value);
 void ZQAPIPrintResZQEntryBlockList(const ZQEntryBlockList *value);
 void ZQAPIPrintZQBulkEntryReturnList(const ZQBulkEntryReturnList *value);
+void ZQAPIPrintResZQMultiSchemaFieldFuncValueListList(
+    const ZQMultiSchemaFieldFuncValueListList *value);
 void ZQAPIPrintResZQStatisticsResultList(const char *header, const ZQStatisticsResultList *value);
 
 /* ---- result printers of definitions ---- */

@@ -125,4 +125,23 @@ void ZQAPIPrintResZQStatisticsResultList(const char *header, const ZQStatisticsR
            });
 }
 
+// A field value of field 15 is a status history; it is printed as its stored text here, as the
+// value printer does, until the history decoder comes with the text encoders and decoders.
+void ZQAPIPrintResZQMultiSchemaFieldFuncValueListList(
+    const ZQMultiSchemaFieldFuncValueListList *value) {
+    Titled("Multi Schema Field Func Value List List: %u items\n", value,
+           &ZQMultiSchemaFieldFuncValueListList::listPtr, [](const ZQMultiSchemaFieldFuncValueList &l) {
+               Titled("Multi Schema Field Func Value List: %u items\n", &l,
+                      &ZQMultiSchemaFieldFuncValueList::listPtr,
+                      [](const ZQMultiSchemaFieldFuncValueStruct &v) {
+                          ZQAPIPrint("Multi Schema Field Func Value Struct:\n");
+                          ZQAPIPrint("   Entry Result Set: %s\n", v.fieldId.queryFromAlias);
+                          ZQAPIPrint("   Entry ID: %d\n", static_cast<int>(v.fieldId.fieldId));
+                          ZQAPIPrint("   Func ID: %d\n", static_cast<int>(v.fieldId.funcId));
+                          ZQAPIPrint("   Entry Field/Value List:\n");
+                          ZQAPIPrintResZQValueStruct("", &v.value);
+                      });
+           });
+}
+
 }  // extern "C"
