@@ -405,3 +405,33 @@ void LogLocalizedRequestStruct(const ZQLocalizedRequestStruct *value) {
 }
 
 }  // extern "C"
+
+extern "C" {
+
+void LogZQPKFKMappingInfoList(const ZQPKFKMappingInfoList *value) {
+    CountedList(value, &ZQPKFKMappingInfoList::zqPKFKMappingInfoList,
+                [](const ZQPKFKMappingInfoStruct &m) {
+                    LogPrintNumberLine(m.primaryKeyFieldID);
+                    LogPrintNumberLine(m.foreignKeyFieldId);
+                });
+}
+
+void LogZQAssociationFormMappingInfoStruct(const ZQAssociationFormMappingInfoStruct *value) {
+    if (value == nullptr) return;
+    LogZQPKFKMappingInfoList(&value->primaryToAssociationFormKeyMapping);
+    LogZQPKFKMappingInfoList(&value->secondaryToAssociationFormKeyMapping);
+}
+
+void LogAssocMappingInfo(const ZQAssociationMappingInfoStruct *value) {
+    if (value == nullptr) {
+        LogPrint("1\n");
+        return;
+    }
+    LogPrintNumberLine(value->associationType);
+    if (value->associationType == ZQ_ASSOCIATION_PKFK)
+        LogZQPKFKMappingInfoList(&value->u.pkFkMappingInfoList);
+    else if (value->associationType == ZQ_ASSOCIATION_FORM)
+        LogZQAssociationFormMappingInfoStruct(&value->u.associationFormMapping);
+}
+
+}  // extern "C"

@@ -120,6 +120,9 @@ void LogDisplayInstanceList(const ZQDisplayInstanceList *value);
 void LogDisplayInstanceListPtrList(const ZQDisplayInstanceListPtrList *value);
 void LogStructItemList(const ZQStructItemList *value);
 void LogLocalizedRequestStruct(const ZQLocalizedRequestStruct *value);
+void LogZQPKFKMappingInfoList(const ZQPKFKMappingInfoList *value);
+void LogZQAssociationFormMappingInfoStruct(const ZQAssociationFormMappingInfoStruct *value);
+void LogAssocMappingInfo(const ZQAssociationMappingInfoStruct *value);
 /* With dataTypePrompted the data type is written first. */
 void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypePrompted);
 void LogFieldLimitPtrList(const ZQFieldLimitPtrList *value);
@@ -255,6 +258,7 @@ void ZQAPIPrintResZQAuditInfoStruct(const char *header, const ZQAuditInfoStruct 
 void ZQAPIPrintResZQAssociationsToFollowInfoStruct(const char *header,
                                                    const ZQAssociationsToFollowInfoStruct *value);
 void ZQAPIPrintResZQReferenceList(const char *header, const ZQReferenceList *value);
+void ZQAPIPrintResZQAssociationMappingStruct(const ZQAssociationMappingInfoStruct *value);
 void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruct *value);
 void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value);
 void ZQAPIPrintResZQFieldAssignList(const char *header, const ZQFieldAssignList *value);

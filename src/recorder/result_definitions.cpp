@@ -416,3 +416,37 @@ void ZQAPIPrintResZQReferenceList(const char *header, const ZQReferenceList *val
 }
 
 }  // extern "C"
+
+namespace {
+
+void KeyMappingSet(const ZQPKFKMappingInfoList &set) {
+    unsigned n = set.zqPKFKMappingInfoList ? set.numItems : 0;
+    ZQAPIPrint("  PKFK Mapping Set:\n");
+    ZQAPIPrint("    Number of Items: %u \n", n);
+    for (unsigned i = 0; i < n; ++i) {
+        ZQAPIPrint("Primary Key Field ID:%u\n", set.zqPKFKMappingInfoList[i].primaryKeyFieldID);
+        ZQAPIPrint("Foreign Key Field ID:%u\n", set.zqPKFKMappingInfoList[i].foreignKeyFieldId);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void ZQAPIPrintResZQAssociationMappingStruct(const ZQAssociationMappingInfoStruct *value) {
+    if (value == nullptr) return;
+    if (value->associationType == ZQ_ASSOCIATION_PKFK) {
+        ZQAPIPrint("PKFK Association Info:\n");
+        KeyMappingSet(value->u.pkFkMappingInfoList);
+    } else if (value->associationType == ZQ_ASSOCIATION_FORM) {
+        const ZQAssociationFormMappingInfoStruct &f = value->u.associationFormMapping;
+        ZQAPIPrint("External Association Info: \n");
+        ZQAPIPrintResChar("External Form Name :", f.associationFormName);
+        ZQAPIPrint("PKFK Mapping Primary To External\n");
+        KeyMappingSet(f.primaryToAssociationFormKeyMapping);
+        ZQAPIPrint("PKFK Mapping Secondary To External\n");
+        KeyMappingSet(f.secondaryToAssociationFormKeyMapping);
+    }
+}
+
+}  // extern "C"

@@ -251,4 +251,25 @@ TEST_F(DefinitionWriters, ArchiveReferencesItemsAndRequests) {
               "Audit Struct:\n   Type: 0\n");
 }
 
+TEST_F(DefinitionWriters, AssociationMappings) {
+    ZQPKFKMappingInfoStruct pairs[2] = {{1, 536870913}, {8, 536870914}};
+    ZQAssociationMappingInfoStruct pkfk = {};
+    pkfk.associationType = ZQ_ASSOCIATION_PKFK;
+    pkfk.u.pkFkMappingInfoList = {2, pairs};
+    ZQAssociationMappingInfoStruct form = {};
+    form.associationType = ZQ_ASSOCIATION_FORM;
+    strcpy(form.u.associationFormMapping.associationFormName, "Link");
+    form.u.associationFormMapping.primaryToAssociationFormKeyMapping = {1, pairs};
+    EXPECT_EQ(CommandLines([&] {
+                  LogAssocMappingInfo(&pkfk);
+                  LogAssocMappingInfo(&form);
+                  LogAssocMappingInfo(nullptr);
+              }),
+              "1\n2\n1\n536870913\n8\n536870914\n2\n1\n1\n536870913\n0\n1\n");
+    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQAssociationMappingStruct(&pkfk); }),
+              "PKFK Association Info:\n  PKFK Mapping Set:\n    Number of Items: 2 \n"
+              "Primary Key Field ID:1\nForeign Key Field ID:536870913\n"
+              "Primary Key Field ID:8\nForeign Key Field ID:536870914\n");
+}
+
 }  // namespace
