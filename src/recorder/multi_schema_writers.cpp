@@ -3,6 +3,7 @@
 // function lists and sort lists. The query's own form list is not part of the call's command
 // entry; only nested and value-set queries write theirs.
 #include "recorder/recorder.h"
+#include "recorder/writer_lists.h"
 
 namespace {
 
@@ -45,11 +46,7 @@ void LogMultiSchemaSortList(const ZQMultiSchemaSortList *value) {
 }
 
 void LogMultiSchemaArithOpStruct(const ZQMultiSchemaArithOpStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->operation);
-    if (value->operation != ZQ_ARITH_OP_NEGATE)
-        LogMultiSchemaFieldValueOrArithStruct(&value->operandLeft);
-    LogMultiSchemaFieldValueOrArithStruct(&value->operandRight);
+    zqlog::OperationLines(value, LogMultiSchemaFieldValueOrArithStruct, true);
 }
 
 void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithStruct *value) {
@@ -88,28 +85,11 @@ void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithS
 }
 
 void LogMultiSchemaRelopStruct(const ZQMultiSchemaRelOpStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->operation);
-    LogMultiSchemaFieldValueOrArithStruct(&value->operandLeft);
-    LogMultiSchemaFieldValueOrArithStruct(&value->operandRight);
+    zqlog::OperationLines(value, LogMultiSchemaFieldValueOrArithStruct, false);
 }
 
 void LogMultiSchemaQualifierStruct(const ZQMultiSchemaQualifierStruct *value) {
-    if (value == nullptr) {
-        LogPrint("0\n");
-        return;
-    }
-    LogPrintNumberLine(value->operation);
-    switch (value->operation) {
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR:
-            LogMultiSchemaQualifierStruct(value->u.andor.operandLeft);
-            LogMultiSchemaQualifierStruct(value->u.andor.operandRight);
-            break;
-        case ZQ_COND_OP_NOT: LogMultiSchemaQualifierStruct(value->u.notQual); break;
-        case ZQ_COND_OP_REL_OP: LogMultiSchemaRelopStruct(value->u.relOp); break;
-        default: break;
-    }
+    zqlog::QualifierTree(value, LogMultiSchemaQualifierStruct, LogMultiSchemaRelopStruct);
 }
 
 void LogMultiSchemaQueryFromStruct(const ZQMultiSchemaFuncQueryFromStruct *value) {

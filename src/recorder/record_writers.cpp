@@ -172,35 +172,15 @@ void LogPropList(const ZQPropList *value) {
 }
 
 void LogQualifierStruct(const ZQQualifierStruct *value) {
-    if (value == nullptr) {
-        LogPrint("0\n");
-        return;
-    }
-    LogPrintNumberLine(value->operation);
-    switch (value->operation) {
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR:
-            LogQualifierStruct(value->u.andor.operandLeft);
-            LogQualifierStruct(value->u.andor.operandRight);
-            break;
-        case ZQ_COND_OP_NOT: LogQualifierStruct(value->u.notQual); break;
-        case ZQ_COND_OP_REL_OP: LogRelopStruct(value->u.relOp); break;
-        default: break;
-    }
+    zqlog::QualifierTree(value, LogQualifierStruct, LogRelopStruct);
 }
 
 void LogRelopStruct(const ZQRelOpStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->operation);
-    LogFieldValueOrArithStruct(&value->operandLeft);
-    LogFieldValueOrArithStruct(&value->operandRight);
+    zqlog::OperationLines(value, LogFieldValueOrArithStruct, false);
 }
 
 void LogArithOpStruct(const ZQArithOpStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->operation);
-    if (value->operation != ZQ_ARITH_OP_NEGATE) LogFieldValueOrArithStruct(&value->operandLeft);
-    LogFieldValueOrArithStruct(&value->operandRight);
+    zqlog::OperationLines(value, LogFieldValueOrArithStruct, true);
 }
 
 void LogFieldValueOrArithStruct(const ZQFieldValueOrArithStruct *value) {

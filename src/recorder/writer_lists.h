@@ -52,6 +52,38 @@ inline void DayMasks(const ZQDayStruct &day) {
     LogPrintNumberLine(day.minute);
 }
 
+// A qualifier tree, plain or multi-form: absent "0", else the operation, then both operands of
+// AND and OR, the operand of NOT, or the relational operation.
+template <typename Qualifier, typename Relation>
+void QualifierTree(const Qualifier *q, void (*self)(const Qualifier *),
+                   void (*relation)(const Relation *)) {
+    if (q == nullptr) {
+        LogPrint("0\n");
+        return;
+    }
+    LogPrintNumberLine(q->operation);
+    switch (q->operation) {
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR:
+            self(q->u.andor.operandLeft);
+            self(q->u.andor.operandRight);
+            break;
+        case ZQ_COND_OP_NOT: self(q->u.notQual); break;
+        case ZQ_COND_OP_REL_OP: relation(q->u.relOp); break;
+        default: break;
+    }
+}
+
+// A relational or arithmetic operation: the operation, the left operand (none for NEGATE of an
+// arithmetic one) and the right.
+template <typename Operation, typename Operand>
+void OperationLines(const Operation *op, void (*operand)(const Operand *), bool arithmetic) {
+    if (op == nullptr) return;
+    LogPrintNumberLine(op->operation);
+    if (!arithmetic || op->operation != ZQ_ARITH_OP_NEGATE) operand(&op->operandLeft);
+    operand(&op->operandRight);
+}
+
 }  // namespace zqlog
 
 #endif
