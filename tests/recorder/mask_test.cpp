@@ -176,4 +176,23 @@ TEST_F(Mask, ServerListInTheResultBlock) {
     unsetenv("ZQCONFIGDIR");
 }
 
+// Recording switched on and off inside a session: only the calls between the two are written.
+TEST_F(Mask, StartAndStopRecording) {
+    unsetenv("ZQAPILOGGING");
+    memset(&control, 0, sizeof control);
+    ASSERT_LT(ZQInitialization(&control, &status), ZQ_RETURN_ERROR);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_FALSE(block()->logFlag);
+    GetTimeout();
+    ASSERT_EQ(ZQStartRecording(&control, Cmd().c_str(), Res().c_str(), &status), 0);
+    GetTimeout();
+    ASSERT_EQ(ZQStopRecording(&control, &status), 0);
+    GetTimeout();
+    Close();
+    EXPECT_EQ(Read(Cmd()), "#\n# ZQGetSessionConfiguration\n#\ngsc\n2\n");
+    std::string res = Read(Res());
+    EXPECT_EQ(res.find("results"), res.rfind("results")) << res;
+    EXPECT_TRUE(Has(res, "   ZQGetSessionConfiguration results\nReturn Code: OK\n"));
+}
+
 }  // namespace
