@@ -36,7 +36,8 @@ ZQBoolean NoNIS(ZQServerNameList *) {
 }
 
 // The server answers the session's own first request as the fake server does and a request for
-// the password options with their values.
+// the password options with their values, the database password among them (which a caller may
+// not ask for, but a server may send).
 void *ServerInfoWithPasswords(void *argp, CLIENT *clnt) {
     auto *in = static_cast<ZqGetServerInfo12In *>(argp);
     if (in->requestList.ZqServerInfoRequestList_len != 3) return fake::ServerInfo(argp, clnt);
@@ -111,7 +112,7 @@ class RecordedSession : public ::testing::Test {
         EXPECT_EQ(ZQGetSessionConfiguration(&control, 9999, &got, &status), ZQ_RETURN_ERROR);
         FreeZQStatusList(&status, FALSE);
 
-        unsigned asked[] = {4, 10, 151};
+        unsigned asked[] = {4, 151, 152};
         ZQServerInfoRequestList request = {3, asked};
         ZQServerInfoList info = {};
         EXPECT_EQ(ZQGetServerInfo(&control, &request, &info, &status), 0);
@@ -174,7 +175,7 @@ TEST_F(RecordedSession, CommandFileReplaysToTheCallersArguments) {
     EXPECT_EQ(calls[4].items[0].number, 9999u);
 
     const replay::Call &outer = calls[5];
-    EXPECT_EQ(outer.items[0].numbers, (std::vector<unsigned>{4, 10, 151}));
+    EXPECT_EQ(outer.items[0].numbers, (std::vector<unsigned>{4, 151, 152}));
     EXPECT_EQ(ZQLogFindMnemonic("gsi")->header, ZQ_LOG_HEADER_NONE);
     EXPECT_TRUE(calls[8].items.empty());
 }
