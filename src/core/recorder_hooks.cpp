@@ -8,7 +8,7 @@
 namespace {
 // No table until the recorder installs its own.
 zq::Seam<ZQRecorderHooks> gHooks{nullptr};
-}
+}  // namespace
 
 extern "C" {
 

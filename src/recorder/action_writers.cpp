@@ -29,10 +29,14 @@ void LogFilterActionNotify(const ZQFilterActionNotify *value) {
     LogPrintNumberLine(value->notifyMechanism);
     if (value->notifyMechanism == 99) LogPrintNumberLine(value->notifyMechanismXRef);
     const ZQFilterActionNotifyAdvanced *a = value->notifyAdvanced;
-    const char *advanced[] = {a ? a->from : nullptr,           a ? a->replyTo : nullptr,
-                              a ? a->cc : nullptr,             a ? a->bcc : nullptr,
-                              a ? a->organization : nullptr,   a ? a->mailboxName : nullptr,
-                              a ? a->headerTemplate : nullptr, a ? a->footerTemplate : nullptr,
+    const char *advanced[] = {a ? a->from : nullptr,
+                              a ? a->replyTo : nullptr,
+                              a ? a->cc : nullptr,
+                              a ? a->bcc : nullptr,
+                              a ? a->organization : nullptr,
+                              a ? a->mailboxName : nullptr,
+                              a ? a->headerTemplate : nullptr,
+                              a ? a->footerTemplate : nullptr,
                               a ? a->contentTemplate : nullptr};
     for (const char *text : advanced) LogPrintCharLine(text);
     LogPrintNumberLine(value->fieldIdListType);
@@ -106,15 +110,25 @@ void LogFilterActionStruct(const ZQFilterActionStruct *value) {
     LogPrintNumberLine(value->action);
     const auto &u = value->u;
     switch (value->action) {
-        case 1: LogFilterActionNotify(&u.notify); break;
+        case 1:
+            LogFilterActionNotify(&u.notify);
+            break;
         case 2:
             LogPrint("%u\n%d\n%s\n", u.message.messageType, static_cast<int>(u.message.messageNum),
                      Text(u.message.messageText));
             break;
-        case 3: LogPrintCharLine(u.logFile); break;
-        case 4: LogSetFieldsAction(&u.setFields); break;
-        case 5: LogPrintCharLine(u.process); break;
-        case 6: LogPushFieldsAction(&u.pushFields); break;
+        case 3:
+            LogPrintCharLine(u.logFile);
+            break;
+        case 4:
+            LogSetFieldsAction(&u.setFields);
+            break;
+        case 5:
+            LogPrintCharLine(u.process);
+            break;
+        case 6:
+            LogPushFieldsAction(&u.pushFields);
+            break;
         case 7:
             LogPrintCharLine(u.sqlCommand.server);
             LogPrintCharLine(u.sqlCommand.command);
@@ -123,11 +137,20 @@ void LogFilterActionStruct(const ZQFilterActionStruct *value) {
             LogPrintNumberLine(u.gotoAction.tag);
             LogPrintNumberLine(u.gotoAction.fieldIdOrValue);
             break;
-        case 9: LogCallGuideStruct(&u.callGuide); break;
-        case 10: LogPrintBooleanLine(u.exitGuide.closeAll); break;
-        case 11: LogPrintCharLine(u.gotoGuide.label); break;
-        case 12: LogSvcActionStruct(&u.serviceAction); break;
-        default: break;
+        case 9:
+            LogCallGuideStruct(&u.callGuide);
+            break;
+        case 10:
+            LogPrintBooleanLine(u.exitGuide.closeAll);
+            break;
+        case 11:
+            LogPrintCharLine(u.gotoGuide.label);
+            break;
+        case 12:
+            LogSvcActionStruct(&u.serviceAction);
+            break;
+        default:
+            break;
     }
 }
 
@@ -149,22 +172,51 @@ void LogActiveLinkActionStruct(const ZQActiveLinkActionStruct *value) {
                 LogPrint("%s\n%s\n", parms.parms[i].name, Text(parms.parms[i].value));
             break;
         }
-        case 2: LogSetFieldsAction(&u.setFields); break;
-        case 3: LogPrintCharLine(u.process); break;
-        case 4: LogActLinkMessageStruct(&u.message); break;
-        case 5: LogFieldCharacteristics(&u.characteristics); break;
-        case 6: LogDDEStruct(&u.dde); break;
-        case 7: LogPushFieldsAction(&u.pushFields); break;
-        case 10: LogOpenDlgStruct(&u.openDlg); break;
+        case 2:
+            LogSetFieldsAction(&u.setFields);
+            break;
+        case 3:
+            LogPrintCharLine(u.process);
+            break;
+        case 4:
+            LogActLinkMessageStruct(&u.message);
+            break;
+        case 5:
+            LogFieldCharacteristics(&u.characteristics);
+            break;
+        case 6:
+            LogDDEStruct(&u.dde);
+            break;
+        case 7:
+            LogPushFieldsAction(&u.pushFields);
+            break;
+        case 10:
+            LogOpenDlgStruct(&u.openDlg);
+            break;
         // The record's first flag: a form named for commit, the close-all flag.
-        case 11: LogPrintBooleanLine(u.commitChanges.schemaName[0] != '\0'); break;
-        case 12: LogPrintBooleanLine(u.closeWnd.closeAll); break;
-        case 13: LogCallGuideStruct(&u.callGuide); break;
-        case 14: LogPrintBooleanLine(u.exitGuide.closeAll); break;
-        case 15: LogPrintCharLine(u.gotoGuide.label); break;
-        case 16: LogPrintCharLine(u.waitAction.continueButtonTitle); break;
-        case 18: LogSvcActionStruct(&u.service); break;
-        default: break;
+        case 11:
+            LogPrintBooleanLine(u.commitChanges.schemaName[0] != '\0');
+            break;
+        case 12:
+            LogPrintBooleanLine(u.closeWnd.closeAll);
+            break;
+        case 13:
+            LogCallGuideStruct(&u.callGuide);
+            break;
+        case 14:
+            LogPrintBooleanLine(u.exitGuide.closeAll);
+            break;
+        case 15:
+            LogPrintCharLine(u.gotoGuide.label);
+            break;
+        case 16:
+            LogPrintCharLine(u.waitAction.continueButtonTitle);
+            break;
+        case 18:
+            LogSvcActionStruct(&u.service);
+            break;
+        default:
+            break;
     }
 }
 

@@ -29,7 +29,9 @@ void LogAssignFieldStruct(const ZQAssignFieldStruct *value) {
     if (value == nullptr) return;
     LogPrint("%s\n%s\n%u\n", value->server, value->schema, value->tag);
     switch (value->tag) {
-        case ZQ_FIELD: LogPrintNumberLine(value->u.fieldId); break;
+        case ZQ_FIELD:
+            LogPrintNumberLine(value->u.fieldId);
+            break;
         case ZQ_STAT_HISTORY:
             LogPrint("%u\n%u\n", value->u.statHistory.enumVal, value->u.statHistory.userOrTime);
             break;
@@ -39,7 +41,8 @@ void LogAssignFieldStruct(const ZQAssignFieldStruct *value) {
             if (value->u.currencyField->partTag == 4)
                 LogPrintCharLine(value->u.currencyField->currencyCode);
             break;
-        default: break;
+        default:
+            break;
     }
     LogQualifierStruct(&value->qualifier);
     LogPrint("%u\n%u\n", value->noMatchOption, value->multiMatchOption);
@@ -59,13 +62,20 @@ void LogAssignStruct(const ZQAssignStruct *value) {
     LogPrintNumberLine(value->assignType);
     const auto &u = value->u;
     switch (value->assignType) {
-        case 1: LogValueStruct(&u.value); break;
-        case 2: LogAssignFieldStruct(u.field); break;
-        case 3: LogPrintCharLine(u.process); break;
+        case 1:
+            LogValueStruct(&u.value);
+            break;
+        case 2:
+            LogAssignFieldStruct(u.field);
+            break;
+        case 3:
+            LogPrintCharLine(u.process);
+            break;
         case 4:
             if (u.arithOp == nullptr) break;
             LogPrintNumberLine(u.arithOp->operation);
-            if (u.arithOp->operation != ZQ_ARITH_OP_NEGATE) LogAssignStruct(&u.arithOp->operandLeft);
+            if (u.arithOp->operation != ZQ_ARITH_OP_NEGATE)
+                LogAssignStruct(&u.arithOp->operandLeft);
             LogAssignStruct(&u.arithOp->operandRight);
             break;
         case 5: {
@@ -81,11 +91,14 @@ void LogAssignStruct(const ZQAssignStruct *value) {
             }
             break;
         }
-        case 6: LogDDEStruct(u.dde); break;
+        case 6:
+            LogDDEStruct(u.dde);
+            break;
         case 7:
             if (u.sql == nullptr) break;
-            LogPrint("%s\n%s\n%u\n%u\n%u\n", u.sql->server, u.sql->sqlCommand ? u.sql->sqlCommand : "",
-                     u.sql->valueIndex, u.sql->noMatchOption, u.sql->multiMatchOption);
+            LogPrint("%s\n%s\n%u\n%u\n%u\n", u.sql->server,
+                     u.sql->sqlCommand ? u.sql->sqlCommand : "", u.sql->valueIndex,
+                     u.sql->noMatchOption, u.sql->multiMatchOption);
             break;
         case 8: {
             if (u.filterApi == nullptr) break;
@@ -96,7 +109,8 @@ void LogAssignStruct(const ZQAssignStruct *value) {
             LogPrintNumberLine(u.filterApi->valueIndex);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

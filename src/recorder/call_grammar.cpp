@@ -202,14 +202,22 @@ const ZQLogCallRow *ZQLogFindMnemonic(const char *mnemonic) {
 
 ZQLogItem ZQLogFlaggedItem(ZQLogItem item) {
     switch (item) {
-        case ZQ_LOG_ITEM_OPT_CHAR: return ZQ_LOG_ITEM_CHAR;
-        case ZQ_LOG_ITEM_OPT_NUMBER: return ZQ_LOG_ITEM_NUMBER;
-        case ZQ_LOG_ITEM_OPT_LONG_TEXT: return ZQ_LOG_ITEM_LONG_TEXT;
-        case ZQ_LOG_ITEM_OPT_QUALIFIER: return ZQ_LOG_ITEM_QUALIFIER;
-        case ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST: return ZQ_LOG_ITEM_INTERNAL_ID_LIST;
-        case ZQ_LOG_ITEM_OPT_NAME_LIST: return ZQ_LOG_ITEM_NAME_LIST;
-        case ZQ_LOG_ITEM_OPT_PROP_LIST: return ZQ_LOG_ITEM_PROP_LIST;
-        default: return ZQ_LOG_ITEM_COUNT;
+        case ZQ_LOG_ITEM_OPT_CHAR:
+            return ZQ_LOG_ITEM_CHAR;
+        case ZQ_LOG_ITEM_OPT_NUMBER:
+            return ZQ_LOG_ITEM_NUMBER;
+        case ZQ_LOG_ITEM_OPT_LONG_TEXT:
+            return ZQ_LOG_ITEM_LONG_TEXT;
+        case ZQ_LOG_ITEM_OPT_QUALIFIER:
+            return ZQ_LOG_ITEM_QUALIFIER;
+        case ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST:
+            return ZQ_LOG_ITEM_INTERNAL_ID_LIST;
+        case ZQ_LOG_ITEM_OPT_NAME_LIST:
+            return ZQ_LOG_ITEM_NAME_LIST;
+        case ZQ_LOG_ITEM_OPT_PROP_LIST:
+            return ZQ_LOG_ITEM_PROP_LIST;
+        default:
+            return ZQ_LOG_ITEM_COUNT;
     }
 }
 
@@ -229,7 +237,9 @@ ZQBoolean ZQLogRecordsProcessForActiveLink(const char *actlinkName, unsigned int
 void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
     if (row == nullptr) return;
     switch (row->header) {
-        case ZQ_LOG_HEADER_NONE: LogPrintCommand(row->printed, row->mnemonic); break;
+        case ZQ_LOG_HEADER_NONE:
+            LogPrintCommand(row->printed, row->mnemonic);
+            break;
         case ZQ_LOG_HEADER_NAME:
             LogPrintCommandWithName(row->printed, row->mnemonic,
                                     static_cast<const char *>(args ? args[0] : nullptr));
@@ -255,35 +265,55 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             item = carried;
         }
         switch (item) {
-            case ZQ_LOG_ITEM_NUMBER: LogPrintNumberLine(number ? *number : 0); break;
-            case ZQ_LOG_ITEM_SIGNED: LogPrint("%d\n", a ? *static_cast<const int *>(a) : 0); break;
-            case ZQ_LOG_ITEM_CHAR: LogPrintCharLine(text); break;
-            case ZQ_LOG_ITEM_LONG_TEXT: LogTruncateChar(text); break;
+            case ZQ_LOG_ITEM_NUMBER:
+                LogPrintNumberLine(number ? *number : 0);
+                break;
+            case ZQ_LOG_ITEM_SIGNED:
+                LogPrint("%d\n", a ? *static_cast<const int *>(a) : 0);
+                break;
+            case ZQ_LOG_ITEM_CHAR:
+                LogPrintCharLine(text);
+                break;
+            case ZQ_LOG_ITEM_LONG_TEXT:
+                LogTruncateChar(text);
+                break;
             case ZQ_LOG_ITEM_BOOLEAN:
                 LogPrintBooleanLine(a ? *static_cast<const ZQBoolean *>(a) : FALSE);
                 break;
-            case ZQ_LOG_ITEM_PRESENCE: LogPrintBooleanLine(a != nullptr); break;
+            case ZQ_LOG_ITEM_PRESENCE:
+                LogPrintBooleanLine(a != nullptr);
+                break;
             case ZQ_LOG_ITEM_USER_AND_PASSWORD:
                 LogBooleanChar(text);
                 if (text) LogPrintCharLine(ZQ_LOG_PASSWORD_TEXT);
                 break;
-            case ZQ_LOG_ITEM_EMPTY_LINE: LogPrintEmptyLine(); break;
-            case ZQ_LOG_ITEM_FILE: LogPrintCharLine(ZQ_LOG_FILE_TEXT); break;
+            case ZQ_LOG_ITEM_EMPTY_LINE:
+                LogPrintEmptyLine();
+                break;
+            case ZQ_LOG_ITEM_FILE:
+                LogPrintCharLine(ZQ_LOG_FILE_TEXT);
+                break;
             case ZQ_LOG_ITEM_QUALIFIER:
                 LogQualifierStruct(static_cast<const ZQQualifierStruct *>(a));
                 break;
             case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH:
                 LogFieldValueOrArithStruct(static_cast<const ZQFieldValueOrArithStruct *>(a));
                 break;
-            case ZQ_LOG_ITEM_VALUE_STRUCT: LogValueStruct(static_cast<const ZQValueStruct *>(a)); break;
+            case ZQ_LOG_ITEM_VALUE_STRUCT:
+                LogValueStruct(static_cast<const ZQValueStruct *>(a));
+                break;
             case ZQ_LOG_ITEM_INTERNAL_ID_LIST:
                 LogInternalIdList(static_cast<const ZQInternalIdList *>(a));
                 break;
-            case ZQ_LOG_ITEM_ENTRY_ID_LIST: LogEntryIdList(static_cast<const ZQEntryIdList *>(a)); break;
+            case ZQ_LOG_ITEM_ENTRY_ID_LIST:
+                LogEntryIdList(static_cast<const ZQEntryIdList *>(a));
+                break;
             case ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST:
                 LogEntryIdListList(static_cast<const ZQEntryIdListList *>(a));
                 break;
-            case ZQ_LOG_ITEM_NAME_LIST: LogNameList(static_cast<const ZQNameList *>(a)); break;
+            case ZQ_LOG_ITEM_NAME_LIST:
+                LogNameList(static_cast<const ZQNameList *>(a));
+                break;
             case ZQ_LOG_ITEM_TIMESTAMP_LIST:
                 LogTimestampList(static_cast<const ZQTimestampList *>(a));
                 break;
@@ -299,8 +329,12 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             case ZQ_LOG_ITEM_FIELD_VALUE_LIST:
                 LogFieldValueList(static_cast<const ZQFieldValueList *>(a));
                 break;
-            case ZQ_LOG_ITEM_PROP_LIST: LogPropList(static_cast<const ZQPropList *>(a)); break;
-            case ZQ_LOG_ITEM_SORT_LIST: LogSortList(static_cast<const ZQSortList *>(a)); break;
+            case ZQ_LOG_ITEM_PROP_LIST:
+                LogPropList(static_cast<const ZQPropList *>(a));
+                break;
+            case ZQ_LOG_ITEM_SORT_LIST:
+                LogSortList(static_cast<const ZQSortList *>(a));
+                break;
             case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST:
                 LogEntryListFieldList(static_cast<const ZQEntryListFieldList *>(a));
                 break;
@@ -313,7 +347,9 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST:
                 LogContainerOwnerList(static_cast<const ZQContainerOwnerObjList *>(a));
                 break;
-            case ZQ_LOG_ITEM_DIARY_LIST: LogDiaryList(static_cast<const ZQDiaryList *>(a)); break;
+            case ZQ_LOG_ITEM_DIARY_LIST:
+                LogDiaryList(static_cast<const ZQDiaryList *>(a));
+                break;
             case ZQ_LOG_ITEM_STATUS_HISTORY_LIST:
                 LogStatusHistoryList(static_cast<const ZQStatusHistoryList *>(a));
                 break;
@@ -332,8 +368,11 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
                 if (base == 4 || base == 5) LogPrintCharLine(t ? t->name : nullptr);
                 break;
             }
-            case ZQ_LOG_ITEM_SIGNAL_LIST: LogSignalList(static_cast<const ZQSignalList *>(a)); break;
-            default: break;
+            case ZQ_LOG_ITEM_SIGNAL_LIST:
+                LogSignalList(static_cast<const ZQSignalList *>(a));
+                break;
+            default:
+                break;
         }
     }
 }

@@ -19,46 +19,46 @@ typedef enum ZQLogHeader {
 
 /* One argument item of a call; the comment gives the argument's type (NULL: absent). */
 typedef enum ZQLogItem {
-    ZQ_LOG_ITEM_NUMBER,           /* const unsigned int *: "%u" */
-    ZQ_LOG_ITEM_SIGNED,           /* const int *: "%d" */
-    ZQ_LOG_ITEM_CHAR,             /* const char *: the text, whole (absent: empty line) */
-    ZQ_LOG_ITEM_LONG_TEXT,        /* const char *: cut at 1023 bytes, breaks made blanks */
-    ZQ_LOG_ITEM_BOOLEAN,          /* const ZQBoolean *: "T" or "F" */
-    ZQ_LOG_ITEM_PRESENCE,         /* any pointer: "T" when given, "F" when not */
-    ZQ_LOG_ITEM_OPT_CHAR,         /* const char *: "F", or "T" and the text */
-    ZQ_LOG_ITEM_OPT_NUMBER,       /* const unsigned int *: "F", or "T" and the number */
-    ZQ_LOG_ITEM_OPT_LONG_TEXT,    /* const char *: "F", or "T" and the long text */
-    ZQ_LOG_ITEM_USER_AND_PASSWORD, /* const char *: as OPT_CHAR, then the password placeholder */
-    ZQ_LOG_ITEM_EMPTY_LINE,       /* no argument: an empty line */
-    ZQ_LOG_ITEM_FILE,             /* no argument: the file placeholder line */
-    ZQ_LOG_ITEM_QUALIFIER,        /* const ZQQualifierStruct * */
-    ZQ_LOG_ITEM_OPT_QUALIFIER,    /* const ZQQualifierStruct *: "F", or "T" and the qualifier */
+    ZQ_LOG_ITEM_NUMBER,               /* const unsigned int *: "%u" */
+    ZQ_LOG_ITEM_SIGNED,               /* const int *: "%d" */
+    ZQ_LOG_ITEM_CHAR,                 /* const char *: the text, whole (absent: empty line) */
+    ZQ_LOG_ITEM_LONG_TEXT,            /* const char *: cut at 1023 bytes, breaks made blanks */
+    ZQ_LOG_ITEM_BOOLEAN,              /* const ZQBoolean *: "T" or "F" */
+    ZQ_LOG_ITEM_PRESENCE,             /* any pointer: "T" when given, "F" when not */
+    ZQ_LOG_ITEM_OPT_CHAR,             /* const char *: "F", or "T" and the text */
+    ZQ_LOG_ITEM_OPT_NUMBER,           /* const unsigned int *: "F", or "T" and the number */
+    ZQ_LOG_ITEM_OPT_LONG_TEXT,        /* const char *: "F", or "T" and the long text */
+    ZQ_LOG_ITEM_USER_AND_PASSWORD,    /* const char *: as OPT_CHAR, then the password placeholder */
+    ZQ_LOG_ITEM_EMPTY_LINE,           /* no argument: an empty line */
+    ZQ_LOG_ITEM_FILE,                 /* no argument: the file placeholder line */
+    ZQ_LOG_ITEM_QUALIFIER,            /* const ZQQualifierStruct * */
+    ZQ_LOG_ITEM_OPT_QUALIFIER,        /* const ZQQualifierStruct *: "F", or "T" and the qualifier */
     ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH, /* const ZQFieldValueOrArithStruct * */
-    ZQ_LOG_ITEM_VALUE_STRUCT,     /* const ZQValueStruct * */
-    ZQ_LOG_ITEM_INTERNAL_ID_LIST, /* const ZQInternalIdList * */
+    ZQ_LOG_ITEM_VALUE_STRUCT,         /* const ZQValueStruct * */
+    ZQ_LOG_ITEM_INTERNAL_ID_LIST,     /* const ZQInternalIdList * */
     ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST, /* const ZQInternalIdList *: "F", or "T" and the list */
-    ZQ_LOG_ITEM_ENTRY_ID_LIST,    /* const ZQEntryIdList * */
-    ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST, /* const ZQEntryIdListList * */
-    ZQ_LOG_ITEM_NAME_LIST,        /* const ZQNameList * (absent: "0") */
-    ZQ_LOG_ITEM_OPT_NAME_LIST,    /* const ZQNameList *: "F", or "T" and the list */
-    ZQ_LOG_ITEM_TIMESTAMP_LIST,   /* const ZQTimestampList * */
-    ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST, /* const ZQServerInfoRequestList * */
+    ZQ_LOG_ITEM_ENTRY_ID_LIST,        /* const ZQEntryIdList * */
+    ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST,   /* const ZQEntryIdListList * */
+    ZQ_LOG_ITEM_NAME_LIST,            /* const ZQNameList * (absent: "0") */
+    ZQ_LOG_ITEM_OPT_NAME_LIST,        /* const ZQNameList *: "F", or "T" and the list */
+    ZQ_LOG_ITEM_TIMESTAMP_LIST,       /* const ZQTimestampList * */
+    ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST,    /* const ZQServerInfoRequestList * */
     ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST, /* const ZQFullTextInfoRequestList * */
-    ZQ_LOG_ITEM_SERVER_INFO_LIST, /* const ZQServerInfoList * */
-    ZQ_LOG_ITEM_FIELD_VALUE_LIST, /* const ZQFieldValueList * */
-    ZQ_LOG_ITEM_PROP_LIST,        /* const ZQPropList * */
-    ZQ_LOG_ITEM_SORT_LIST,        /* const ZQSortList * */
-    ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST, /* const ZQEntryListFieldList * */
-    ZQ_LOG_ITEM_OPT_PROP_LIST,    /* const ZQPropList *: "F", or "T" and the list */
-    ZQ_LOG_ITEM_CONTAINER_TYPE_LIST, /* const ZQContainerTypeList * */
-    ZQ_LOG_ITEM_REFERENCE_TYPE_LIST, /* const ZQReferenceTypeList * */
-    ZQ_LOG_ITEM_CONTAINER_OWNER_LIST, /* const ZQContainerOwnerObjList * */
-    ZQ_LOG_ITEM_DIARY_LIST,       /* const ZQDiaryList * */
-    ZQ_LOG_ITEM_STATUS_HISTORY_LIST, /* const ZQStatusHistoryList * */
-    ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST, /* const ZQFullTextInfoList * */
-    ZQ_LOG_ITEM_LOCALIZED_REQUEST, /* const ZQLocalizedRequestStruct * */
-    ZQ_LOG_ITEM_SCHEMA_TYPE,      /* const ZQLogSchemaType *: the form list's type and name */
-    ZQ_LOG_ITEM_SIGNAL_LIST,      /* const ZQSignalList * */
+    ZQ_LOG_ITEM_SERVER_INFO_LIST,            /* const ZQServerInfoList * */
+    ZQ_LOG_ITEM_FIELD_VALUE_LIST,            /* const ZQFieldValueList * */
+    ZQ_LOG_ITEM_PROP_LIST,                   /* const ZQPropList * */
+    ZQ_LOG_ITEM_SORT_LIST,                   /* const ZQSortList * */
+    ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST,       /* const ZQEntryListFieldList * */
+    ZQ_LOG_ITEM_OPT_PROP_LIST,               /* const ZQPropList *: "F", or "T" and the list */
+    ZQ_LOG_ITEM_CONTAINER_TYPE_LIST,         /* const ZQContainerTypeList * */
+    ZQ_LOG_ITEM_REFERENCE_TYPE_LIST,         /* const ZQReferenceTypeList * */
+    ZQ_LOG_ITEM_CONTAINER_OWNER_LIST,        /* const ZQContainerOwnerObjList * */
+    ZQ_LOG_ITEM_DIARY_LIST,                  /* const ZQDiaryList * */
+    ZQ_LOG_ITEM_STATUS_HISTORY_LIST,         /* const ZQStatusHistoryList * */
+    ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST,         /* const ZQFullTextInfoList * */
+    ZQ_LOG_ITEM_LOCALIZED_REQUEST,           /* const ZQLocalizedRequestStruct * */
+    ZQ_LOG_ITEM_SCHEMA_TYPE, /* const ZQLogSchemaType *: the form list's type and name */
+    ZQ_LOG_ITEM_SIGNAL_LIST, /* const ZQSignalList * */
     ZQ_LOG_ITEM_COUNT
 } ZQLogItem;
 

@@ -51,7 +51,8 @@ void LogGetListGroup(const char *userName) {
     Write("ZQGetListGroup", {nullptr, userName});
 }
 
-void LogGetListSQL(const char *sqlCommand, unsigned int maxRetrieve, const unsigned int *numMatches) {
+void LogGetListSQL(const char *sqlCommand, unsigned int maxRetrieve,
+                   const unsigned int *numMatches) {
     Write("ZQGetListSQL", {sqlCommand, &maxRetrieve, numMatches});
 }
 
@@ -62,8 +63,8 @@ void LogExecuteProcess(const char *command, const int *returnStatus) {
 void LogExecuteProcessForActiveLink(const char *actlinkName, unsigned int actionIndex,
                                     int actionType, unsigned int fieldId, ZQTimestamp timestamp,
                                     const ZQFieldValueList *keywordList,
-                                    const ZQFieldValueList *parameterList,
-                                    const int *returnStatus, ZQBoolean returnCommand) {
+                                    const ZQFieldValueList *parameterList, const int *returnStatus,
+                                    ZQBoolean returnCommand) {
     if (!ZQLogRecordsProcessForActiveLink(actlinkName, actionIndex)) return;
     unsigned time = static_cast<unsigned>(timestamp);
     Write("ZQExecuteProcessForActiveLink",

@@ -113,7 +113,8 @@ void LogCompoundSchema(const ZQCompoundSchema *value) {
             LogTruncateChar(u.vendor.vendorName);
             LogTruncateChar(u.vendor.tableName);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -128,8 +129,11 @@ void LogFieldMapping(const ZQFieldMappingStruct *value) {
             LogPrint("%u\n%u\n", value->u.join.schemaIndex, value->u.join.realId);
             break;
         case kMappingView:
-        case kMappingVendor: LogPrintCharLine(value->u.view.fieldName); break;
-        default: break;
+        case kMappingVendor:
+            LogPrintCharLine(value->u.view.fieldName);
+            break;
+        default:
+            break;
     }
 }
 
@@ -196,9 +200,14 @@ void LogFullTextInfoStruct(const ZQFullTextInfoStruct *value) {
         case 4:
         case 5:
         case 6:
-        case 9: LogValueStruct(&value->u.value); break;
-        case 2: LogValueList(&value->u.valueList); break;
-        default: break;
+        case 9:
+            LogValueStruct(&value->u.value);
+            break;
+        case 2:
+            LogValueList(&value->u.valueList);
+            break;
+        default:
+            break;
     }
 }
 
@@ -222,7 +231,9 @@ namespace {
 // written): the names, the custom items, or the query.
 void EnumLimits(const ZQEnumLimitsStruct &e) {
     switch (e.listStyle) {
-        case 1: LogNameList(&e.u.regularList); break;
+        case 1:
+            LogNameList(&e.u.regularList);
+            break;
         case 2:
             CountedList(&e.u.customList, &ZQEnumItemList::enumItemList,
                         [](const ZQEnumItemStruct &item) {
@@ -236,7 +247,8 @@ void EnumLimits(const ZQEnumLimitsStruct &e) {
             LogPrint("%lu\n%lu\n", static_cast<unsigned long>(e.u.queryList.nameField),
                      static_cast<unsigned long>(e.u.queryList.numberField));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -273,16 +285,23 @@ void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypeProm
                      c.fullTextOptions);
             break;
         }
-        case ZQ_DATA_TYPE_DIARY: LogPrintNumberLine(u.diaryLimits.fullTextOptions); break;
-        case ZQ_DATA_TYPE_ENUM: EnumLimits(u.enumLimits); break;
-        case ZQ_DATA_TYPE_BITMASK: EnumLimits(u.maskLimits); break;
+        case ZQ_DATA_TYPE_DIARY:
+            LogPrintNumberLine(u.diaryLimits.fullTextOptions);
+            break;
+        case ZQ_DATA_TYPE_ENUM:
+            EnumLimits(u.enumLimits);
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            EnumLimits(u.maskLimits);
+            break;
         case ZQ_DATA_TYPE_DECIMAL:
-            LogPrint("%s\n%s\n%d\n", Text(u.decimalLimits.rangeLow), Text(u.decimalLimits.rangeHigh),
-                     static_cast<int>(u.decimalLimits.precision));
+            LogPrint("%s\n%s\n%d\n", Text(u.decimalLimits.rangeLow),
+                     Text(u.decimalLimits.rangeHigh), static_cast<int>(u.decimalLimits.precision));
             break;
         case ZQ_DATA_TYPE_CURRENCY:
             LogPrint("%s\n%s\n%d\n", Text(u.currencyLimits.rangeLow),
-                     Text(u.currencyLimits.rangeHigh), static_cast<int>(u.currencyLimits.precision));
+                     Text(u.currencyLimits.rangeHigh),
+                     static_cast<int>(u.currencyLimits.precision));
             break;
         case ZQ_DATA_TYPE_ATTACH:
             LogPrintNumberLine(u.attachLimits.maxSize);
@@ -306,11 +325,14 @@ void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypeProm
                      c.colLength);
             break;
         }
-        case ZQ_DATA_TYPE_VIEW: LogPrintNumberLine(u.viewLimits.maxLength); break;
+        case ZQ_DATA_TYPE_VIEW:
+            LogPrintNumberLine(u.viewLimits.maxLength);
+            break;
         case ZQ_DATA_TYPE_DISPLAY:
             LogPrint("%u\n%u\n", u.displayLimits.lengthUnits, u.displayLimits.maxLength);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -398,9 +420,14 @@ void LogLocalizedRequestStruct(const ZQLocalizedRequestStruct *value) {
         case 1:
         case 2:
         case 5:
-        case 8: LogPrintNumberLine(value->u.workflow.ifElse); break;
-        case 14: LogPrintNumberLine(value->u.fieldId); break;
-        default: break;
+        case 8:
+            LogPrintNumberLine(value->u.workflow.ifElse);
+            break;
+        case 14:
+            LogPrintNumberLine(value->u.fieldId);
+            break;
+        default:
+            break;
     }
 }
 

@@ -63,9 +63,8 @@ void HookHeader(const char *function, const char *command) {
 
 int ServerListWrapUp(ZQSessionControlBlock *block, int returnCode, ZQStatusList *status,
                      const ZQServerNameList *servers) {
-    return ZQLogResultBlock(block, returnCode, status, [&] {
-        ZQAPIPrintResZQServerNameList("Server List:", "   ", servers);
-    });
+    return ZQLogResultBlock(block, returnCode, status,
+                            [&] { ZQAPIPrintResZQServerNameList("Server List:", "   ", servers); });
 }
 
 const ZQRecorderHooks kHooks = {HookHeader, LogWrapUp, ServerListWrapUp};
@@ -138,8 +137,8 @@ void LogCallBeginTime(ZQBoolean commandPrinted) {
         return;
     long long secs =
         static_cast<long long>(s->currCallBeginTime.seconds) - s->prevCallEndTime.seconds;
-    long long usecs = static_cast<long long>(s->currCallBeginTime.microseconds) -
-                      s->prevCallEndTime.microseconds;
+    long long usecs =
+        static_cast<long long>(s->currCallBeginTime.microseconds) - s->prevCallEndTime.microseconds;
     if (usecs < 0) {
         --secs;
         usecs += 1000000;

@@ -84,16 +84,27 @@ void LogCharMenuStruct(const ZQCharMenuStruct *value) {
     LogPrintNumberLine(value->menuType);
     const auto &u = value->u;
     switch (value->menuType) {
-        case 1: LogCharMenuList(&u.menuList); break;
-        case 2: LogCharMenuQueryStruct(&u.menuQuery); break;
+        case 1:
+            LogCharMenuList(&u.menuList);
+            break;
+        case 2:
+            LogCharMenuQueryStruct(&u.menuQuery);
+            break;
         case 3:
             LogPrintNumberLine(u.menuFile.fileLocation);
             LogPrintCharLine(u.menuFile.filename);
             break;
-        case 4: LogCharMenuSQLStruct(&u.menuSQL); break;
-        case 5: LogCharMenuSSStruct(&u.menuSS); break;
-        case 6: LogCharMenuDDStruct(&u.menuDD); break;
-        default: break;
+        case 4:
+            LogCharMenuSQLStruct(&u.menuSQL);
+            break;
+        case 5:
+            LogCharMenuSSStruct(&u.menuSS);
+            break;
+        case 6:
+            LogCharMenuDDStruct(&u.menuDD);
+            break;
+        default:
+            break;
     }
 }
 

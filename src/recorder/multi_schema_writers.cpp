@@ -57,14 +57,22 @@ void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithS
         case ZQ_FIELD:
         case ZQ_FIELD_TRAN:
         case ZQ_FIELD_DB:
-        case 99: FieldId(u.fieldId); break;
-        case ZQ_VALUE: LogValueStruct(&u.value); break;
-        case ZQ_ARITHMETIC: LogMultiSchemaArithOpStruct(u.arithOp); break;
+        case 99:
+            FieldId(u.fieldId);
+            break;
+        case ZQ_VALUE:
+            LogValueStruct(&u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            LogMultiSchemaArithOpStruct(u.arithOp);
+            break;
         case ZQ_STAT_HISTORY:
             LogPrintNumberLine(static_cast<unsigned>(u.statHistory.enumVal));
             LogPrintNumberLine(u.statHistory.userOrTime);
             break;
-        case ZQ_VALUE_SET: LogValueList(&u.valueSet); break;
+        case ZQ_VALUE_SET:
+            LogValueList(&u.valueSet);
+            break;
         case ZQ_CURRENCY_FLD:
         case ZQ_CURRENCY_FLD_TRAN:
         case ZQ_CURRENCY_FLD_DB:
@@ -80,7 +88,8 @@ void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithS
             FieldId(u.valueSetQuery->fieldId);
             LogMultiSchemaQualifierStruct(u.valueSetQuery->qualifier);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -96,7 +105,9 @@ void LogMultiSchemaQueryFromStruct(const ZQMultiSchemaFuncQueryFromStruct *value
     if (value == nullptr) return;
     LogPrintNumberLine(value->type);
     switch (value->type) {
-        case 0: LogPrintCharLine(value->u.schemaName); break;
+        case 0:
+            LogPrintCharLine(value->u.schemaName);
+            break;
         case 1:
             if (value->u.nestedQuery == nullptr) break;
             QueryFromList(value->u.nestedQuery->queryFromList);
@@ -114,7 +125,8 @@ void LogMultiSchemaQueryFromStruct(const ZQMultiSchemaFuncQueryFromStruct *value
             LogPrintNumberLine(static_cast<unsigned>(r->levelsToRetrieve));
             break;
         }
-        default: break;
+        default:
+            break;
     }
     LogPrintCharLine(value->queryFromAlias);
     LogPrintNumberLine(value->joinType);

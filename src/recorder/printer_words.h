@@ -34,8 +34,8 @@ inline void PrintWord(const char *label, unsigned value, const Words &w) {
 }
 
 // The arithmetic operations, of operands and of assignments alike.
-inline constexpr const char *kArithOps[] = {nullptr,  "ADD",    "SUBTRACT", "MULTIPLY",
-                                            "DIVIDE", "MODULO", "NEGATE (unary minus)"};
+inline constexpr const char *kArithOps[] = {
+    nullptr, "ADD", "SUBTRACT", "MULTIPLY", "DIVIDE", "MODULO", "NEGATE (unary minus)"};
 
 }  // namespace zqprint
 

@@ -97,31 +97,53 @@ void LogValue(const ZQValueStruct *value) {
     if (value == nullptr) return;
     const auto &u = value->u;
     switch (value->dataType) {
-        case ZQ_DATA_TYPE_KEYWORD: LogPrint("%u\n", u.keyNum); break;
-        case ZQ_DATA_TYPE_ULONG: LogPrint("%u\n", u.ulongVal); break;
-        case ZQ_DATA_TYPE_INTEGER: LogPrint("%ld\n", static_cast<long>(u.intVal)); break;
-        case ZQ_DATA_TYPE_REAL: LogPrint("%lf\n", u.realVal); break;
+        case ZQ_DATA_TYPE_KEYWORD:
+            LogPrint("%u\n", u.keyNum);
+            break;
+        case ZQ_DATA_TYPE_ULONG:
+            LogPrint("%u\n", u.ulongVal);
+            break;
+        case ZQ_DATA_TYPE_INTEGER:
+            LogPrint("%ld\n", static_cast<long>(u.intVal));
+            break;
+        case ZQ_DATA_TYPE_REAL:
+            LogPrint("%lf\n", u.realVal);
+            break;
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:
         case ZQ_DATA_TYPE_VIEW:
-        case ZQ_DATA_TYPE_DISPLAY: LogTruncateChar(u.charVal); break;
+        case ZQ_DATA_TYPE_DISPLAY:
+            LogTruncateChar(u.charVal);
+            break;
         case ZQ_DATA_TYPE_ENUM:
-        case ZQ_DATA_TYPE_BITMASK: LogPrint("%ld\n", static_cast<long>(u.enumVal)); break;
+        case ZQ_DATA_TYPE_BITMASK:
+            LogPrint("%ld\n", static_cast<long>(u.enumVal));
+            break;
         case ZQ_DATA_TYPE_TIME:
         case ZQ_DATA_TYPE_DATE:
-        case ZQ_DATA_TYPE_TIME_OF_DAY: LogPrint("%ld\n", static_cast<long>(u.timeVal)); break;
-        case ZQ_DATA_TYPE_BYTES: LogByteList(u.byteListVal); break;
-        case ZQ_DATA_TYPE_ATTACH: LogAttachProp(u.attachVal); break;
-        case ZQ_DATA_TYPE_CURRENCY: Currency(u.currencyVal); break;
-        case ZQ_DATA_TYPE_COORDS: LogCoordList(u.coordListVal); break;
-        default: break;
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            LogPrint("%ld\n", static_cast<long>(u.timeVal));
+            break;
+        case ZQ_DATA_TYPE_BYTES:
+            LogByteList(u.byteListVal);
+            break;
+        case ZQ_DATA_TYPE_ATTACH:
+            LogAttachProp(u.attachVal);
+            break;
+        case ZQ_DATA_TYPE_CURRENCY:
+            Currency(u.currencyVal);
+            break;
+        case ZQ_DATA_TYPE_COORDS:
+            LogCoordList(u.coordListVal);
+            break;
+        default:
+            break;
     }
 }
 
 void LogValueList(const ZQValueList *value) {
-    CountedList(value, &ZQValueList::valueList,
-                [](const ZQValueStruct &v) { LogValueStruct(&v); });
+    CountedList(value, &ZQValueList::valueList, [](const ZQValueStruct &v) { LogValueStruct(&v); });
 }
 
 void LogByteList(const ZQByteList *value) {
@@ -191,14 +213,22 @@ void LogFieldValueOrArithStruct(const ZQFieldValueOrArithStruct *value) {
         case ZQ_FIELD:
         case ZQ_FIELD_TRAN:
         case ZQ_FIELD_DB:
-        case 99: LogPrintNumberLine(u.fieldId); break;
-        case ZQ_VALUE: LogValueStruct(&u.value); break;
-        case ZQ_ARITHMETIC: LogArithOpStruct(u.arithOp); break;
+        case 99:
+            LogPrintNumberLine(u.fieldId);
+            break;
+        case ZQ_VALUE:
+            LogValueStruct(&u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            LogArithOpStruct(u.arithOp);
+            break;
         case ZQ_STAT_HISTORY:
             LogPrintNumberLine(u.statHistory.enumVal);
             LogPrintNumberLine(u.statHistory.userOrTime);
             break;
-        case ZQ_VALUE_SET: LogValueList(&u.valueSet); break;
+        case ZQ_VALUE_SET:
+            LogValueList(&u.valueSet);
+            break;
         case ZQ_CURRENCY_FLD:
         case ZQ_CURRENCY_FLD_TRAN:
         case ZQ_CURRENCY_FLD_DB:
@@ -208,7 +238,9 @@ void LogFieldValueOrArithStruct(const ZQFieldValueOrArithStruct *value) {
             LogPrintNumberLine(u.currencyField->partTag);
             if (u.currencyField->partTag == 4) LogPrintCharLine(u.currencyField->currencyCode);
             break;
-        case ZQ_LOCAL_VARIABLE: LogPrintNumberLine(u.variable); break;
+        case ZQ_LOCAL_VARIABLE:
+            LogPrintNumberLine(u.variable);
+            break;
         case ZQ_QUERY:
             if (u.queryValue == nullptr) break;
             LogPrintCharLine(u.queryValue->schema);
@@ -217,7 +249,8 @@ void LogFieldValueOrArithStruct(const ZQFieldValueOrArithStruct *value) {
             LogPrintNumberLine(u.queryValue->valueField);
             LogPrintNumberLine(u.queryValue->multiMatchCode);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -171,14 +171,15 @@ void LogGetSessionConfiguration(unsigned int variableId);
 void LogSetSessionConfiguration(unsigned int variableId, const ZQValueStruct *variableValue);
 void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInternalIdList *idList);
 void LogGetListGroup(const char *userName);
-void LogGetListSQL(const char *sqlCommand, unsigned int maxRetrieve, const unsigned int *numMatches);
+void LogGetListSQL(const char *sqlCommand, unsigned int maxRetrieve,
+                   const unsigned int *numMatches);
 void LogExecuteProcess(const char *command, const int *returnStatus);
 /* Writes nothing for a call on a reserved name (ZQLogRecordsProcessForActiveLink). */
 void LogExecuteProcessForActiveLink(const char *actlinkName, unsigned int actionIndex,
                                     int actionType, unsigned int fieldId, ZQTimestamp timestamp,
                                     const ZQFieldValueList *keywordList,
-                                    const ZQFieldValueList *parameterList,
-                                    const int *returnStatus, ZQBoolean returnCommand);
+                                    const ZQFieldValueList *parameterList, const int *returnStatus,
+                                    ZQBoolean returnCommand);
 
 /* ---- result-file frame ---- */
 void ZQAPIPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -248,8 +249,7 @@ void ZQAPIPrintResZQIndexStruct(const char *header, const ZQIndexStruct *value);
 void ZQAPIPrintResZQIndexList(const char *header, const ZQIndexList *value);
 void ZQAPIPrintResZQCompoundSchema(const char *header, const ZQCompoundSchema *value);
 void ZQAPIPrintResZQFieldMapping(const char *header, const ZQFieldMappingStruct *value);
-void ZQAPIPrintResZQContainerOwnerObjList(const char *header,
-                                          const ZQContainerOwnerObjList *value);
+void ZQAPIPrintResZQContainerOwnerObjList(const char *header, const ZQContainerOwnerObjList *value);
 void ZQAPIPrintResZQContainerInfoList(const ZQContainerInfoList *value);
 void ZQAPIPrintResZQDisplayInstanceList(const char *header, const ZQDisplayInstanceList *value);
 void ZQAPIPrintResZQFullTextInfoList(const ZQFullTextInfoList *value);

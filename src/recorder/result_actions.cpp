@@ -13,24 +13,27 @@ using zqprint::Words;
 
 namespace {
 
-const char *const kFilterActions[] = {nullptr,      "NOTIFY",      "MESSAGE",    "LOG FILE",
-                                      "SET FIELDS", "PROCESS",     "PUSH FIELDS", "DIRECT SQL",
-                                      "GOTO",       "CALL GUIDE",  "EXIT GUIDE", "GOTO GUIDE LABEL",
+const char *const kFilterActions[] = {nullptr,      "NOTIFY",     "MESSAGE",     "LOG FILE",
+                                      "SET FIELDS", "PROCESS",    "PUSH FIELDS", "DIRECT SQL",
+                                      "GOTO",       "CALL GUIDE", "EXIT GUIDE",  "GOTO GUIDE LABEL",
                                       "SERVICE"};
-const char *const kLinkActions[] = {nullptr,          "MACRO",       "FIELDS",
-                                    "PROCESS",        "MESSAGE",     "SET FIELD CHARACTERISTICS",
-                                    "DDE",            "PUSH FIELDS", "DIRECT SQL",
-                                    "AUTOMATION",     "OPEN WINDOW", "COMMIT CHANGES",
-                                    "CLOSE WINDOW",   "CALL GUIDE",  "EXIT GUIDE",
-                                    "GOTO GUIDE LABEL", "WAIT",      "GOTO",
+const char *const kLinkActions[] = {nullptr,        "MACRO",
+                                    "FIELDS",       "PROCESS",
+                                    "MESSAGE",      "SET FIELD CHARACTERISTICS",
+                                    "DDE",          "PUSH FIELDS",
+                                    "DIRECT SQL",   "AUTOMATION",
+                                    "OPEN WINDOW",  "COMMIT CHANGES",
+                                    "CLOSE WINDOW", "CALL GUIDE",
+                                    "EXIT GUIDE",   "GOTO GUIDE LABEL",
+                                    "WAIT",         "GOTO",
                                     "SERVICE"};
 const char *const kFieldIdLists[] = {"NONE", "ALL", "LIST", "CHANGED"};
 const char *const kGotoTags[] = {nullptr, "FIELD XREF", "ABSOLUTE ORDER", "OFFSET FORWARD",
                                  "OFFSET BACKWARD"};
-const char *const kGotoLabels[] = {nullptr, "   Field Id:", "   Execution Order:",
-                                   "   Execution Order Advance By:",
-                                   "   Execution Order Backup By:"};
-const char *const kMessageTypes[] = {"NOTE", "WARNING", "ERROR", nullptr,
+const char *const kGotoLabels[] = {
+    nullptr, "   Field Id:", "   Execution Order:", "   Execution Order Advance By:",
+    "   Execution Order Backup By:"};
+const char *const kMessageTypes[] = {"NOTE",  "WARNING", "ERROR",      nullptr,
                                      nullptr, "PROMPT",  "ACCESSIBLE", "TOOLTIP"};
 
 std::string Cat(const std::string &in, const char *text) {
@@ -55,15 +58,23 @@ void PrintNotify(const std::string &in, const ZQFilterActionNotify &n) {
     ZQAPIPrintResZQInternalId("   Behavior:", n.notifyBehavior);
     ZQAPIPrintResZQInternalId("   Permission:", n.notifyPermission);
     switch (n.notifyMechanism) {
-        case 1: ZQAPIPrint("   Mechanism: ALERT\n"); break;
-        case 2: ZQAPIPrint("   Mechanism: E-MAIL\n"); break;
-        case 3: ZQAPIPrint("   Mechanism: DEFAULT\n"); break;
+        case 1:
+            ZQAPIPrint("   Mechanism: ALERT\n");
+            break;
+        case 2:
+            ZQAPIPrint("   Mechanism: E-MAIL\n");
+            break;
+        case 3:
+            ZQAPIPrint("   Mechanism: DEFAULT\n");
+            break;
         case 99:
             ZQAPIPrint("   Mechanism: CROSS-REFERENCE\n");
             ZQAPIPrint("      Cross reference field id: %d\n",
                        static_cast<int>(n.notifyMechanismXRef));
             break;
-        default: ZQAPIPrint("   Mechanism: %u\n", n.notifyMechanism); break;
+        default:
+            ZQAPIPrint("   Mechanism: %u\n", n.notifyMechanism);
+            break;
     }
     const ZQFilterActionNotifyAdvanced *a = n.notifyAdvanced;
     struct {
@@ -159,28 +170,47 @@ void ZQAPIPrintResZQFilterActionStruct(const char *header, const ZQFilterActionS
     std::string nested = Nested(header, 50);
     const auto &u = value->u;
     switch (value->action) {
-        case 1: PrintNotify(nested, u.notify); break;
+        case 1:
+            PrintNotify(nested, u.notify);
+            break;
         case 2:
             PrintMessage(nested, "Filter Status Struct:", u.message.messageType,
                          u.message.messageNum, u.message.messageText, 3);
             break;
-        case 3: ZQAPIPrintResChar("   Filename:", u.logFile); break;
+        case 3:
+            ZQAPIPrintResChar("   Filename:", u.logFile);
+            break;
         case 4:
             ZQAPIPrintResZQFieldAssignList(nested.c_str(), &u.setFields.fieldList);
             PrintSamples(u.setFields.sampleServer, u.setFields.sampleSchema);
             break;
-        case 5: ZQAPIPrintResChar("   Filename:", u.process); break;
-        case 6: PrintPushFields(nested, u.pushFields); break;
-        case 7: PrintSQL(nested, u.sqlCommand); break;
-        case 8: PrintGoto(nested, u.gotoAction); break;
-        case 9: PrintCallGuide(nested, u.callGuide); break;
-        case 10: PrintFlagStruct(nested, "Exit Guide Struct:", u.exitGuide.closeAll); break;
+        case 5:
+            ZQAPIPrintResChar("   Filename:", u.process);
+            break;
+        case 6:
+            PrintPushFields(nested, u.pushFields);
+            break;
+        case 7:
+            PrintSQL(nested, u.sqlCommand);
+            break;
+        case 8:
+            PrintGoto(nested, u.gotoAction);
+            break;
+        case 9:
+            PrintCallGuide(nested, u.callGuide);
+            break;
+        case 10:
+            PrintFlagStruct(nested, "Exit Guide Struct:", u.exitGuide.closeAll);
+            break;
         case 11:
             ZQAPIPrint("%sGoto Guide Label Struct:\n", nested.c_str());
             ZQAPIPrintResChar("   Label:", u.gotoGuide.label);
             break;
-        case 12: PrintService(nested, u.serviceAction); break;
-        default: break;
+        case 12:
+            PrintService(nested, u.serviceAction);
+            break;
+        default:
+            break;
     }
 }
 
@@ -221,7 +251,9 @@ void ZQAPIPrintResZQActiveLinkActionStruct(const char *header,
             ZQAPIPrintResZQFieldAssignList(nested.c_str(), &u.setFields.fieldList);
             PrintSamples(u.setFields.sampleServer, u.setFields.sampleSchema);
             break;
-        case 3: ZQAPIPrintResChar("   Process:", u.process); break;
+        case 3:
+            ZQAPIPrintResChar("   Process:", u.process);
+            break;
         case 4:
             PrintMessage(nested, "Message Struct:", u.message.messageType, u.message.messageNum,
                          u.message.messageText, std::size(kMessageTypes));
@@ -247,8 +279,12 @@ void ZQAPIPrintResZQActiveLinkActionStruct(const char *header,
             ZQAPIPrintResChar("   Command:", u.dde.command);
             ZQAPIPrintResChar("   Item:", u.dde.item);
             break;
-        case 7: PrintPushFields(nested, u.pushFields); break;
-        case 8: PrintSQL(nested, u.sqlCommand); break;
+        case 7:
+            PrintPushFields(nested, u.pushFields);
+            break;
+        case 8:
+            PrintSQL(nested, u.sqlCommand);
+            break;
         case 9:
             ZQAPIPrint("%sOutbound Automation Struct:\n", nested.c_str());
             ZQAPIPrintResChar("   Auto Server Name:", u.automation.autoServerName);
@@ -279,9 +315,15 @@ void ZQAPIPrintResZQActiveLinkActionStruct(const char *header,
             ZQAPIPrintResZQBoolean("   Suppress Empty List:", d.suppressEmptyLst);
             break;
         }
-        case 12: PrintFlagStruct(nested, "Close Window Struct:", u.closeWnd.closeAll); break;
-        case 13: PrintCallGuide(nested, u.callGuide); break;
-        case 14: PrintFlagStruct(nested, "Exit Guide Struct:", u.exitGuide.closeAll); break;
+        case 12:
+            PrintFlagStruct(nested, "Close Window Struct:", u.closeWnd.closeAll);
+            break;
+        case 13:
+            PrintCallGuide(nested, u.callGuide);
+            break;
+        case 14:
+            PrintFlagStruct(nested, "Exit Guide Struct:", u.exitGuide.closeAll);
+            break;
         case 15:
             ZQAPIPrint("%sGoto Guide Label Struct:\n", nested.c_str());
             ZQAPIPrintResChar("   Label:", u.gotoGuide.label);
@@ -290,9 +332,14 @@ void ZQAPIPrintResZQActiveLinkActionStruct(const char *header,
             ZQAPIPrint("%sWait Struct:\n", nested.c_str());
             ZQAPIPrintResChar("   Continue Button Title:", u.waitAction.continueButtonTitle);
             break;
-        case 17: PrintGoto(nested, u.gotoAction); break;
-        case 18: PrintService(nested, u.service); break;
-        default: break;
+        case 17:
+            PrintGoto(nested, u.gotoAction);
+            break;
+        case 18:
+            PrintService(nested, u.service);
+            break;
+        default:
+            break;
     }
 }
 

@@ -14,22 +14,70 @@ using zqprint::Words;
 
 namespace {
 
-const char *const kAssignTypes[] = {"NONE", "VALUE", "FIELD", "PROCESS",   "ARITH",
-                                    "FUNCTION", "DDE", "SQL", "FILTER API"};
+const char *const kAssignTypes[] = {"NONE",     "VALUE", "FIELD", "PROCESS",   "ARITH",
+                                    "FUNCTION", "DDE",   "SQL",   "FILTER API"};
 const char *const kUserOrTime[] = {nullptr, "USER", "TIME"};
 const char *const kNoMatch[] = {nullptr, "ERROR", "NULL"};
 const char *const kMultiMatch[] = {nullptr, "ERROR", "NULL", "FIRST", "PICKLIST"};
-const char *const kFunctions[] = {
-    nullptr,       "DATE",        "TIME",        "MONTH",       "DAY",          "YEAR",
-    "WEEKDAY",     "HOUR",        "MINUTE",      "SECOND",      "TRUNC",        "ROUND",
-    "CONVERT",     "LENGTH",      "UPPER",       "LOWER",       "SUBSTR",       "LEFT",
-    "RIGHT",       "LTRIM",       "RTRIM",       "LPAD",        "RPAD",         "REPLACE",
-    "STRSTR",      "MIN",         "MAX",         nullptr,       nullptr,        nullptr,
-    nullptr,       nullptr,       "DATEADD",     "DATEDIFF",    "DATENAME",     "DATENUM",
-    "CURRCONVERT", "CURRSETDATE", "CURRSETTYPE", "CURRSETVALUE", "LENGTHC",     "LEFTC",
-    "RIGHTC",      "LPADC",       "RPADC",       "STRSTRC",     "SUBSTRC",      "ENCRYPT",
-    "DECRYPT",     "HOVER",       "TEMPLATE",    nullptr,       "DROPPEDROWINDEX",
-    "DROPPEDCOLUMNINDEX", "MAPGET", "LISTGET",   "LISTSIZE",    "STRIPHTML",    "VISIBLEROWS"};
+const char *const kFunctions[] = {nullptr,
+                                  "DATE",
+                                  "TIME",
+                                  "MONTH",
+                                  "DAY",
+                                  "YEAR",
+                                  "WEEKDAY",
+                                  "HOUR",
+                                  "MINUTE",
+                                  "SECOND",
+                                  "TRUNC",
+                                  "ROUND",
+                                  "CONVERT",
+                                  "LENGTH",
+                                  "UPPER",
+                                  "LOWER",
+                                  "SUBSTR",
+                                  "LEFT",
+                                  "RIGHT",
+                                  "LTRIM",
+                                  "RTRIM",
+                                  "LPAD",
+                                  "RPAD",
+                                  "REPLACE",
+                                  "STRSTR",
+                                  "MIN",
+                                  "MAX",
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  "DATEADD",
+                                  "DATEDIFF",
+                                  "DATENAME",
+                                  "DATENUM",
+                                  "CURRCONVERT",
+                                  "CURRSETDATE",
+                                  "CURRSETTYPE",
+                                  "CURRSETVALUE",
+                                  "LENGTHC",
+                                  "LEFTC",
+                                  "RIGHTC",
+                                  "LPADC",
+                                  "RPADC",
+                                  "STRSTRC",
+                                  "SUBSTRC",
+                                  "ENCRYPT",
+                                  "DECRYPT",
+                                  "HOVER",
+                                  "TEMPLATE",
+                                  nullptr,
+                                  "DROPPEDROWINDEX",
+                                  "DROPPEDCOLUMNINDEX",
+                                  "MAPGET",
+                                  "LISTGET",
+                                  "LISTSIZE",
+                                  "STRIPHTML",
+                                  "VISIBLEROWS"};
 
 constexpr const char *kUndefinedValue = "<undefined value = %u>";
 
@@ -37,10 +85,10 @@ void PrintAssignField(const std::string &in, const ZQAssignFieldStruct *f) {
     if (f == nullptr) return;
     ZQAPIPrintResChar((in + "Server:").c_str(), f->server);
     ZQAPIPrintResChar((in + "Schema:").c_str(), f->schema);
-    const char *tag = f->tag == ZQ_FIELD             ? "FIELD"
-                      : f->tag == ZQ_STAT_HISTORY    ? "STAT_HISTORY"
-                      : f->tag == ZQ_CURRENCY_FLD    ? "CURRENCY FIELD"
-                                                     : nullptr;
+    const char *tag = f->tag == ZQ_FIELD          ? "FIELD"
+                      : f->tag == ZQ_STAT_HISTORY ? "STAT_HISTORY"
+                      : f->tag == ZQ_CURRENCY_FLD ? "CURRENCY FIELD"
+                                                  : nullptr;
     if (tag)
         ZQAPIPrint("%sTag: %s\n", in.c_str(), tag);
     else
@@ -78,9 +126,15 @@ void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value
     std::string nested = Nested(header, 40);
     const auto &u = value->u;
     switch (value->assignType) {
-        case 1: ZQAPIPrintResZQValueStruct(nested.c_str(), &u.value); break;
-        case 2: PrintAssignField(nested, u.field); break;
-        case 3: ZQAPIPrintResChar((nested + "Process:").c_str(), u.process); break;
+        case 1:
+            ZQAPIPrintResZQValueStruct(nested.c_str(), &u.value);
+            break;
+        case 2:
+            PrintAssignField(nested, u.field);
+            break;
+        case 3:
+            ZQAPIPrintResChar((nested + "Process:").c_str(), u.process);
+            break;
         case 4:
             if (u.arithOp == nullptr) break;
             ZQAPIPrint("%sArithmetic Operation:\n", nested.c_str());
@@ -92,7 +146,8 @@ void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value
                                             &u.arithOp->operandLeft);
             }
             ZQAPIPrint("%sRight operand:\n", nested.c_str());
-            ZQAPIPrintResZQAssignStruct(Nested(nested.c_str(), 40).c_str(), &u.arithOp->operandRight);
+            ZQAPIPrintResZQAssignStruct(Nested(nested.c_str(), 40).c_str(),
+                                        &u.arithOp->operandRight);
             break;
         case 5: {
             if (u.function == nullptr) break;
@@ -148,7 +203,8 @@ void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value
                        static_cast<int>(u.filterApi->valueIndex));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -124,12 +124,15 @@ void ZQAPIPrintResZQCompoundSchema(const char *header, const ZQCompoundSchema *v
             ZQAPIPrintResZQQualifierStruct(Nested(in, 40).c_str(), &u.join.joinQual);
             ZQAPIPrint("%s   Join option %d\n", in, static_cast<int>(u.join.option));
             break;
-        case ZQ_SCHEMA_VIEW: ZQAPIPrint("%s   View table name %s\n", in, u.view.tableName); break;
+        case ZQ_SCHEMA_VIEW:
+            ZQAPIPrint("%s   View table name %s\n", in, u.view.tableName);
+            break;
         case ZQ_SCHEMA_VENDOR:
             ZQAPIPrint("%s   Vendor name %s\n", in, u.vendor.vendorName);
             ZQAPIPrint("%s   Vendor table name %s\n", in, u.vendor.tableName);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -146,12 +149,16 @@ void ZQAPIPrintResZQFieldMapping(const char *header, const ZQFieldMappingStruct 
             ZQAPIPrintResZQInternalId("   Field Id:", value->u.join.realId);
             break;
         case 3:
-        case 4: ZQAPIPrintResChar("   External Field Name:", value->u.view.fieldName); break;
-        default: break;
+        case 4:
+            ZQAPIPrintResChar("   External Field Name:", value->u.view.fieldName);
+            break;
+        default:
+            break;
     }
 }
 
-void ZQAPIPrintResZQContainerOwnerObjList(const char *header, const ZQContainerOwnerObjList *value) {
+void ZQAPIPrintResZQContainerOwnerObjList(const char *header,
+                                          const ZQContainerOwnerObjList *value) {
     std::string nested = Nested(header, 50);
     Titled(Cat(header, "Container Owner Object List: %u items\n"), value,
            &ZQContainerOwnerObjList::ownerObjList, [&](const ZQContainerOwnerObj &o) {
@@ -206,14 +213,22 @@ struct TypeName {
     const char *name;
 };
 const TypeName kLimitTypes[] = {
-    {ZQ_DATA_TYPE_NULL, "NO LIMITS"},     {ZQ_DATA_TYPE_INTEGER, "INTEGER"},
-    {ZQ_DATA_TYPE_REAL, "REAL"},          {ZQ_DATA_TYPE_CHAR, "CHARACTER"},
-    {ZQ_DATA_TYPE_DIARY, "DIARY"},        {ZQ_DATA_TYPE_ENUM, "ENUMERATED"},
-    {ZQ_DATA_TYPE_TIME, "TIMESTAMP"},     {ZQ_DATA_TYPE_BITMASK, "BITMASK"},
-    {ZQ_DATA_TYPE_DECIMAL, "DECIMAL"},    {ZQ_DATA_TYPE_ATTACH, "ATTACHMENT"},
-    {ZQ_DATA_TYPE_CURRENCY, "CURRENCY"},  {ZQ_DATA_TYPE_DATE, "DATE"},
-    {ZQ_DATA_TYPE_TIME_OF_DAY, "TIMEOFDAY"}, {ZQ_DATA_TYPE_TABLE, "TABLE"},
-    {ZQ_DATA_TYPE_COLUMN, "COLUMN"},      {ZQ_DATA_TYPE_VIEW, "VIEW"},
+    {ZQ_DATA_TYPE_NULL, "NO LIMITS"},
+    {ZQ_DATA_TYPE_INTEGER, "INTEGER"},
+    {ZQ_DATA_TYPE_REAL, "REAL"},
+    {ZQ_DATA_TYPE_CHAR, "CHARACTER"},
+    {ZQ_DATA_TYPE_DIARY, "DIARY"},
+    {ZQ_DATA_TYPE_ENUM, "ENUMERATED"},
+    {ZQ_DATA_TYPE_TIME, "TIMESTAMP"},
+    {ZQ_DATA_TYPE_BITMASK, "BITMASK"},
+    {ZQ_DATA_TYPE_DECIMAL, "DECIMAL"},
+    {ZQ_DATA_TYPE_ATTACH, "ATTACHMENT"},
+    {ZQ_DATA_TYPE_CURRENCY, "CURRENCY"},
+    {ZQ_DATA_TYPE_DATE, "DATE"},
+    {ZQ_DATA_TYPE_TIME_OF_DAY, "TIMEOFDAY"},
+    {ZQ_DATA_TYPE_TABLE, "TABLE"},
+    {ZQ_DATA_TYPE_COLUMN, "COLUMN"},
+    {ZQ_DATA_TYPE_VIEW, "VIEW"},
     {ZQ_DATA_TYPE_DISPLAY, "DISPLAY"},
 };
 const char *const kAttachTypes[] = {nullptr, "EMBEDDED", "LINK"};
@@ -221,7 +236,9 @@ const char *const kAttachTypes[] = {nullptr, "EMBEDDED", "LINK"};
 void EnumValues(const char *header, const char *kind, const ZQEnumLimitsStruct &e) {
     std::string values = std::string("   ") + kind + " values";
     switch (e.listStyle) {
-        case 1: ZQAPIPrintResZQNameList((values + ":").c_str(), "      ", &e.u.regularList); break;
+        case 1:
+            ZQAPIPrintResZQNameList((values + ":").c_str(), "      ", &e.u.regularList);
+            break;
         case 2:
             ZQAPIPrintResZQEnumItemList((values + ":").c_str(), "      ", &e.u.customList);
             break;
@@ -233,7 +250,8 @@ void EnumValues(const char *header, const char *kind, const ZQEnumLimitsStruct &
             ZQAPIPrintResZQInternalId("   Name Field Id:", e.u.queryList.nameField);
             ZQAPIPrintResZQInternalId("   Number Field Id:", e.u.queryList.numberField);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -284,8 +302,12 @@ void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruc
         case ZQ_DATA_TYPE_DIARY:
             ZQAPIPrintResZQInternalId("   FullText Options:", u.diaryLimits.fullTextOptions);
             break;
-        case ZQ_DATA_TYPE_ENUM: EnumValues(in, "Enum", u.enumLimits); break;
-        case ZQ_DATA_TYPE_BITMASK: EnumValues(in, "Bitmask", u.maskLimits); break;
+        case ZQ_DATA_TYPE_ENUM:
+            EnumValues(in, "Enum", u.enumLimits);
+            break;
+        case ZQ_DATA_TYPE_BITMASK:
+            EnumValues(in, "Bitmask", u.maskLimits);
+            break;
         case ZQ_DATA_TYPE_DECIMAL:
             DecimalRanges(u.decimalLimits.rangeLow, u.decimalLimits.rangeHigh,
                           u.decimalLimits.precision);
@@ -328,7 +350,8 @@ void ZQAPIPrintResZQFieldLimitStruct(const char *header, const ZQFieldLimitStruc
             ZQAPIPrintResZQInternalId("   Length Units:", u.displayLimits.lengthUnits);
             ZQAPIPrintResZQInternalId("   Maximum Length:", u.displayLimits.maxLength);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -65,10 +65,9 @@ void ZQAPIPrintResZQEntryListFieldValueStruct(const ZQEntryListFieldValueStruct 
 }
 
 void ZQAPIPrintResZQEntryListFieldValueList(const ZQEntryListFieldValueList *value) {
-    Titled("Entry List Field Value List: %u items\n", value, &ZQEntryListFieldValueList::entryList,
-           [](const ZQEntryListFieldValueStruct &e) {
-               ZQAPIPrintResZQEntryListFieldValueStruct(&e);
-           });
+    Titled(
+        "Entry List Field Value List: %u items\n", value, &ZQEntryListFieldValueList::entryList,
+        [](const ZQEntryListFieldValueStruct &e) { ZQAPIPrintResZQEntryListFieldValueStruct(&e); });
 }
 
 void ZQAPIPrintResZQEntryBlockList(const ZQEntryBlockList *value) {
@@ -94,9 +93,15 @@ void ZQAPIPrintZQBulkEntryReturnList(const ZQBulkEntryReturnList *value) {
                        ZQAPIPrintResZQStatusListIndent(indent, &e.status);
                        break;
                    }
-                   case 2: ZQAPIPrintResZQStatusListIndent(indent, &r.u.setEntryReturn); break;
-                   case 3: ZQAPIPrintResZQStatusListIndent(indent, &r.u.deleteEntryReturn); break;
-                   case 7: ZQAPIPrintResZQStatusListIndent(indent, &r.u.xmlDeleteEntryReturn); break;
+                   case 2:
+                       ZQAPIPrintResZQStatusListIndent(indent, &r.u.setEntryReturn);
+                       break;
+                   case 3:
+                       ZQAPIPrintResZQStatusListIndent(indent, &r.u.deleteEntryReturn);
+                       break;
+                   case 7:
+                       ZQAPIPrintResZQStatusListIndent(indent, &r.u.xmlDeleteEntryReturn);
+                       break;
                    case 5:
                    case 6: {
                        const ZQXMLEntryReturn &x =
@@ -105,7 +110,8 @@ void ZQAPIPrintZQBulkEntryReturnList(const ZQBulkEntryReturnList *value) {
                        ZQAPIPrintResZQStatusListIndent(indent, &x.status);
                        break;
                    }
-                   default: break;
+                   default:
+                       break;
                }
            });
 }
@@ -130,7 +136,8 @@ void ZQAPIPrintResZQStatisticsResultList(const char *header, const ZQStatisticsR
 void ZQAPIPrintResZQMultiSchemaFieldFuncValueListList(
     const ZQMultiSchemaFieldFuncValueListList *value) {
     Titled("Multi Schema Field Func Value List List: %u items\n", value,
-           &ZQMultiSchemaFieldFuncValueListList::listPtr, [](const ZQMultiSchemaFieldFuncValueList &l) {
+           &ZQMultiSchemaFieldFuncValueListList::listPtr,
+           [](const ZQMultiSchemaFieldFuncValueList &l) {
                Titled("Multi Schema Field Func Value List: %u items\n", &l,
                       &ZQMultiSchemaFieldFuncValueList::listPtr,
                       [](const ZQMultiSchemaFieldFuncValueStruct &v) {

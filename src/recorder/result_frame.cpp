@@ -50,7 +50,8 @@ void Wrapped(const char *header, const char *header2, unsigned count, size_t lim
             ZQAPIPrint("%s", line.c_str());
             line = next;
         }
-        if (line.size() + item.size() > limit) item.resize(limit > line.size() ? limit - line.size() : 0);
+        if (line.size() + item.size() > limit)
+            item.resize(limit > line.size() ? limit - line.size() : 0);
         line += item;
     }
     ZQAPIPrint("%s\n", line.c_str());
@@ -110,7 +111,8 @@ void ZQAPIPrintResZQStatusStructIndent(const char *indent, const ZQStatusStruct 
 void ZQAPIPrintResZQStatusListIndent(const char *indent, const ZQStatusList *value) {
     unsigned n = value && value->statusList ? value->numItems : 0;
     ZQAPIPrint("%sStatus List : %u items\n", indent ? indent : "", n);
-    for (unsigned i = 0; i < n; ++i) ZQAPIPrintResZQStatusStructIndent(indent, &value->statusList[i]);
+    for (unsigned i = 0; i < n; ++i)
+        ZQAPIPrintResZQStatusStructIndent(indent, &value->statusList[i]);
 }
 
 void ZQAPIPrintResZQBoolean(const char *header, ZQBoolean value) {

@@ -19,7 +19,8 @@ const char *const kFileLocations[] = {nullptr, "SERVER", "CLIENT"};
 template <typename T>
 std::string Joined(const T *ids) {
     std::string text = std::to_string(ids[0]);
-    for (int i = 1; i < ZQ_MAX_MENU_LEVELS && ids[i] != 0; ++i) text += ", " + std::to_string(ids[i]);
+    for (int i = 1; i < ZQ_MAX_MENU_LEVELS && ids[i] != 0; ++i)
+        text += ", " + std::to_string(ids[i]);
     return text;
 }
 
@@ -101,18 +102,29 @@ void ZQAPIPrintResZQCharMenuStruct(const char *header, const ZQCharMenuStruct *v
     std::string nested = Nested(in, 50);
     const auto &u = value->u;
     switch (value->menuType) {
-        case 1: ZQAPIPrintResZQCharMenuList(nested.c_str(), &u.menuList); break;
-        case 2: PrintQuery(nested.c_str(), u.menuQuery); break;
+        case 1:
+            ZQAPIPrintResZQCharMenuList(nested.c_str(), &u.menuList);
+            break;
+        case 2:
+            PrintQuery(nested.c_str(), u.menuQuery);
+            break;
         case 3:
-            PrintWord((std::string(in) + "   File Location: ").c_str(), u.menuFile.fileLocation,
-                      {kFileLocations, std::size(kFileLocations),
-                       "   <undefined file location = %u>"});
+            PrintWord(
+                (std::string(in) + "   File Location: ").c_str(), u.menuFile.fileLocation,
+                {kFileLocations, std::size(kFileLocations), "   <undefined file location = %u>"});
             ZQAPIPrint("%s   Filename: %s\n", in, u.menuFile.filename ? u.menuFile.filename : "");
             break;
-        case 4: PrintSQL(nested.c_str(), u.menuSQL); break;
-        case 5: PrintServerSide(nested.c_str(), u.menuSS); break;
-        case 6: PrintDataDictionary(nested.c_str(), u.menuDD); break;
-        default: break;
+        case 4:
+            PrintSQL(nested.c_str(), u.menuSQL);
+            break;
+        case 5:
+            PrintServerSide(nested.c_str(), u.menuSS);
+            break;
+        case 6:
+            PrintDataDictionary(nested.c_str(), u.menuDD);
+            break;
+        default:
+            break;
     }
 }
 

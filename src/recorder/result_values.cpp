@@ -21,18 +21,30 @@ struct TypeWord {
     const char *word;
 };
 const TypeWord kTypeWords[] = {
-    {ZQ_DATA_TYPE_KEYWORD, "(keyword)"},  {ZQ_DATA_TYPE_INTEGER, "(integer)"},
-    {ZQ_DATA_TYPE_REAL, "(real)"},        {ZQ_DATA_TYPE_CHAR, "(char)"},
-    {ZQ_DATA_TYPE_DIARY, "(diary)"},      {ZQ_DATA_TYPE_ENUM, "(enumerated)"},
-    {ZQ_DATA_TYPE_TIME, "(timestamp)"},   {ZQ_DATA_TYPE_BITMASK, "(bitmask)"},
-    {ZQ_DATA_TYPE_BYTES, "(bytelist)"},   {ZQ_DATA_TYPE_DECIMAL, "(decimal)"},
-    {ZQ_DATA_TYPE_ATTACH, "(attachment)"}, {ZQ_DATA_TYPE_CURRENCY, "(currency)"},
-    {ZQ_DATA_TYPE_DATE, "(date)"},        {ZQ_DATA_TYPE_TIME_OF_DAY, "(timeofday)"},
-    {ZQ_DATA_TYPE_JOIN, "(join)"},        {ZQ_DATA_TYPE_TRIM, "(trim)"},
-    {ZQ_DATA_TYPE_CONTROL, "(control)"},  {ZQ_DATA_TYPE_PAGE, "(page)"},
-    {ZQ_DATA_TYPE_PAGE_HOLDER, "(pageholder)"}, {ZQ_DATA_TYPE_ATTACH_POOL, "(attachmentpool)"},
-    {ZQ_DATA_TYPE_ULONG, "(ulong)"},      {ZQ_DATA_TYPE_COORDS, "(coordlist)"},
-    {ZQ_DATA_TYPE_VIEW, "(view)"},        {ZQ_DATA_TYPE_DISPLAY, "(display)"},
+    {ZQ_DATA_TYPE_KEYWORD, "(keyword)"},
+    {ZQ_DATA_TYPE_INTEGER, "(integer)"},
+    {ZQ_DATA_TYPE_REAL, "(real)"},
+    {ZQ_DATA_TYPE_CHAR, "(char)"},
+    {ZQ_DATA_TYPE_DIARY, "(diary)"},
+    {ZQ_DATA_TYPE_ENUM, "(enumerated)"},
+    {ZQ_DATA_TYPE_TIME, "(timestamp)"},
+    {ZQ_DATA_TYPE_BITMASK, "(bitmask)"},
+    {ZQ_DATA_TYPE_BYTES, "(bytelist)"},
+    {ZQ_DATA_TYPE_DECIMAL, "(decimal)"},
+    {ZQ_DATA_TYPE_ATTACH, "(attachment)"},
+    {ZQ_DATA_TYPE_CURRENCY, "(currency)"},
+    {ZQ_DATA_TYPE_DATE, "(date)"},
+    {ZQ_DATA_TYPE_TIME_OF_DAY, "(timeofday)"},
+    {ZQ_DATA_TYPE_JOIN, "(join)"},
+    {ZQ_DATA_TYPE_TRIM, "(trim)"},
+    {ZQ_DATA_TYPE_CONTROL, "(control)"},
+    {ZQ_DATA_TYPE_PAGE, "(page)"},
+    {ZQ_DATA_TYPE_PAGE_HOLDER, "(pageholder)"},
+    {ZQ_DATA_TYPE_ATTACH_POOL, "(attachmentpool)"},
+    {ZQ_DATA_TYPE_ULONG, "(ulong)"},
+    {ZQ_DATA_TYPE_COORDS, "(coordlist)"},
+    {ZQ_DATA_TYPE_VIEW, "(view)"},
+    {ZQ_DATA_TYPE_DISPLAY, "(display)"},
 };
 
 const char *TypeWordOf(unsigned type) {
@@ -42,8 +54,9 @@ const char *TypeWordOf(unsigned type) {
 }
 
 const char *const kQualOps[] = {"<none>", "AND", "OR", "NOT", "RELATIONAL OPERATION"};
-const char *const kRelOps[] = {nullptr, "EQUAL", "GREATER", "GREATER_EQUAL", "LESS",
-                               "LESS_EQUAL", "NOT_EQUAL", "LIKE", "IN", "NOT_IN"};
+const char *const kRelOps[] = {nullptr, "EQUAL",      "GREATER",   "GREATER_EQUAL",
+                               "LESS",  "LESS_EQUAL", "NOT_EQUAL", "LIKE",
+                               "IN",    "NOT_IN"};
 const char *const kUserOrTime[] = {nullptr, "USER", "TIME"};
 const char *const kMultiMatch[] = {nullptr, "ERROR", "FIRST", "SET"};
 const char *const kSortOrders[] = {nullptr, "ASCENDING", "DESCENDING"};
@@ -59,21 +72,36 @@ std::string OperationHead(const char *indent, const char *title, unsigned operat
 
 const char *TagWord(unsigned tag) {
     switch (tag) {
-        case ZQ_FIELD: return "FIELD";
-        case ZQ_VALUE: return "VALUE";
-        case ZQ_ARITHMETIC: return "ARITHMETIC";
-        case ZQ_STAT_HISTORY: return "STAT HISTORY";
-        case ZQ_VALUE_SET: return "VALUE SET";
-        case ZQ_CURRENCY_FLD: return "CURRENCY FIELD";
-        case ZQ_FIELD_TRAN: return "FIELD TRAN";
-        case ZQ_FIELD_DB: return "FIELD DB";
-        case ZQ_LOCAL_VARIABLE: return "LOCAL VARIABLE";
-        case ZQ_QUERY: return "QUERY";
-        case ZQ_CURRENCY_FLD_TRAN: return "CURRENCY FIELD TRAN";
-        case ZQ_CURRENCY_FLD_DB: return "CURRENCY FIELD DB";
-        case ZQ_CURRENCY_FLD_CURRENT: return "CURRENCY FIELD (current screen)";
-        case 99: return "FIELD (current screen)";
-        default: return nullptr;
+        case ZQ_FIELD:
+            return "FIELD";
+        case ZQ_VALUE:
+            return "VALUE";
+        case ZQ_ARITHMETIC:
+            return "ARITHMETIC";
+        case ZQ_STAT_HISTORY:
+            return "STAT HISTORY";
+        case ZQ_VALUE_SET:
+            return "VALUE SET";
+        case ZQ_CURRENCY_FLD:
+            return "CURRENCY FIELD";
+        case ZQ_FIELD_TRAN:
+            return "FIELD TRAN";
+        case ZQ_FIELD_DB:
+            return "FIELD DB";
+        case ZQ_LOCAL_VARIABLE:
+            return "LOCAL VARIABLE";
+        case ZQ_QUERY:
+            return "QUERY";
+        case ZQ_CURRENCY_FLD_TRAN:
+            return "CURRENCY FIELD TRAN";
+        case ZQ_CURRENCY_FLD_DB:
+            return "CURRENCY FIELD DB";
+        case ZQ_CURRENCY_FLD_CURRENT:
+            return "CURRENCY FIELD (current screen)";
+        case 99:
+            return "FIELD (current screen)";
+        default:
+            return nullptr;
     }
 }
 
@@ -89,27 +117,55 @@ void ZQAPIPrintResZQValueStruct(const char *header, const ZQValueStruct *value) 
     const auto &u = value->u;
     int lead = static_cast<int>(strlen(in)) + 7;
     switch (value->dataType) {
-        case ZQ_DATA_TYPE_NULL: ZQAPIPrint("NULL\n"); break;
-        case ZQ_DATA_TYPE_KEYWORD: ZQAPIPrintResInt(word, static_cast<int>(u.keyNum)); break;
-        case ZQ_DATA_TYPE_INTEGER: ZQAPIPrintResInt(word, u.intVal); break;
-        case ZQ_DATA_TYPE_REAL: ZQAPIPrintResReal(word, u.realVal); break;
+        case ZQ_DATA_TYPE_NULL:
+            ZQAPIPrint("NULL\n");
+            break;
+        case ZQ_DATA_TYPE_KEYWORD:
+            ZQAPIPrintResInt(word, static_cast<int>(u.keyNum));
+            break;
+        case ZQ_DATA_TYPE_INTEGER:
+            ZQAPIPrintResInt(word, u.intVal);
+            break;
+        case ZQ_DATA_TYPE_REAL:
+            ZQAPIPrintResReal(word, u.realVal);
+            break;
         // A diary is printed as its stored text here: the decoder of diary texts comes with the
         // text encoders and decoders.
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:
         case ZQ_DATA_TYPE_VIEW:
-        case ZQ_DATA_TYPE_DISPLAY: ZQAPIPrintResChar(word, u.charVal); break;
+        case ZQ_DATA_TYPE_DISPLAY:
+            ZQAPIPrintResChar(word, u.charVal);
+            break;
         case ZQ_DATA_TYPE_ENUM:
-        case ZQ_DATA_TYPE_BITMASK: ZQAPIPrintResInt(word, static_cast<int>(u.enumVal)); break;
-        case ZQ_DATA_TYPE_TIME: ZQAPIPrintResZQTimestamp(word, u.timeVal); break;
-        case ZQ_DATA_TYPE_DATE: ZQAPIPrintResInt(word, u.dateVal); break;
-        case ZQ_DATA_TYPE_TIME_OF_DAY: ZQAPIPrintResZQTime(word, u.timeOfDayVal); break;
-        case ZQ_DATA_TYPE_ULONG: ZQAPIPrint("%s %u\n", word, u.ulongVal); break;
-        case ZQ_DATA_TYPE_BYTES: ZQAPIPrintResZQByteList(word, "         ", u.byteListVal); break;
-        case ZQ_DATA_TYPE_ATTACH: ZQAPIPrintResZQAttach(word, lead, u.attachVal); break;
-        case ZQ_DATA_TYPE_CURRENCY: ZQAPIPrintResCurrency(word, u.currencyVal); break;
-        case ZQ_DATA_TYPE_COORDS: ZQAPIPrintResZQCoordList(word, lead, u.coordListVal); break;
+        case ZQ_DATA_TYPE_BITMASK:
+            ZQAPIPrintResInt(word, static_cast<int>(u.enumVal));
+            break;
+        case ZQ_DATA_TYPE_TIME:
+            ZQAPIPrintResZQTimestamp(word, u.timeVal);
+            break;
+        case ZQ_DATA_TYPE_DATE:
+            ZQAPIPrintResInt(word, u.dateVal);
+            break;
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            ZQAPIPrintResZQTime(word, u.timeOfDayVal);
+            break;
+        case ZQ_DATA_TYPE_ULONG:
+            ZQAPIPrint("%s %u\n", word, u.ulongVal);
+            break;
+        case ZQ_DATA_TYPE_BYTES:
+            ZQAPIPrintResZQByteList(word, "         ", u.byteListVal);
+            break;
+        case ZQ_DATA_TYPE_ATTACH:
+            ZQAPIPrintResZQAttach(word, lead, u.attachVal);
+            break;
+        case ZQ_DATA_TYPE_CURRENCY:
+            ZQAPIPrintResCurrency(word, u.currencyVal);
+            break;
+        case ZQ_DATA_TYPE_COORDS:
+            ZQAPIPrintResZQCoordList(word, lead, u.coordListVal);
+            break;
         default:
             if (word)
                 ZQAPIPrint("%s\n", word);
@@ -130,7 +186,8 @@ void ZQAPIPrintResZQValueList(const char *header, const ZQValueList *value) {
     unsigned n = value && value->valueList ? value->numItems : 0;
     ZQAPIPrint("%sValue List: %u items\n", header ? header : "", n);
     std::string nested = Nested(header, 40);
-    for (unsigned i = 0; i < n; ++i) ZQAPIPrintResZQValueStruct(nested.c_str(), &value->valueList[i]);
+    for (unsigned i = 0; i < n; ++i)
+        ZQAPIPrintResZQValueStruct(nested.c_str(), &value->valueList[i]);
 }
 
 void ZQAPIPrintResZQFieldValueStruct(const char *indent, const ZQFieldValueStruct *value) {
@@ -163,17 +220,21 @@ void ZQAPIPrintResZQQualifierStruct(const char *indent, const ZQQualifierStruct 
             ZQAPIPrintResZQQualifierStruct(nested.c_str(), value->u.andor.operandLeft);
             ZQAPIPrintResZQQualifierStruct(nested.c_str(), value->u.andor.operandRight);
             break;
-        case ZQ_COND_OP_NOT: ZQAPIPrintResZQQualifierStruct(nested.c_str(), value->u.notQual); break;
-        case ZQ_COND_OP_REL_OP: ZQAPIPrintResZQRelOpStruct(nested.c_str(), value->u.relOp); break;
-        default: break;
+        case ZQ_COND_OP_NOT:
+            ZQAPIPrintResZQQualifierStruct(nested.c_str(), value->u.notQual);
+            break;
+        case ZQ_COND_OP_REL_OP:
+            ZQAPIPrintResZQRelOpStruct(nested.c_str(), value->u.relOp);
+            break;
+        default:
+            break;
     }
 }
 
 void ZQAPIPrintResZQRelOpStruct(const char *indent, const ZQRelOpStruct *value) {
     if (value == nullptr) return;
-    std::string nested =
-        OperationHead(indent, "Relational Operation:", value->operation,
-                      {kRelOps, std::size(kRelOps), "<undefined operation = %u>"});
+    std::string nested = OperationHead(indent, "Relational Operation:", value->operation,
+                                       {kRelOps, std::size(kRelOps), "<undefined operation = %u>"});
     ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandLeft);
     ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandRight);
 }
@@ -204,10 +265,18 @@ void ZQAPIPrintResZQFieldValueOrArithStruct(const char *indent,
         case ZQ_FIELD:
         case ZQ_FIELD_TRAN:
         case ZQ_FIELD_DB:
-        case 99: ZQAPIPrintResZQInternalId((sub + "Field Id:").c_str(), u.fieldId); break;
-        case ZQ_VALUE: ZQAPIPrintResZQValueStruct(nested.c_str(), &u.value); break;
-        case ZQ_ARITHMETIC: ZQAPIPrintResZQArithOpStruct(nested.c_str(), u.arithOp); break;
-        case ZQ_VALUE_SET: ZQAPIPrintResZQValueList(nested.c_str(), &u.valueSet); break;
+        case 99:
+            ZQAPIPrintResZQInternalId((sub + "Field Id:").c_str(), u.fieldId);
+            break;
+        case ZQ_VALUE:
+            ZQAPIPrintResZQValueStruct(nested.c_str(), &u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            ZQAPIPrintResZQArithOpStruct(nested.c_str(), u.arithOp);
+            break;
+        case ZQ_VALUE_SET:
+            ZQAPIPrintResZQValueList(nested.c_str(), &u.valueSet);
+            break;
         case ZQ_STAT_HISTORY:
             ZQAPIPrintResZQInternalId((sub + "Enumerated value index:").c_str(),
                                       u.statHistory.enumVal);
@@ -238,7 +307,8 @@ void ZQAPIPrintResZQFieldValueOrArithStruct(const char *indent,
             PrintWord((sub + "Multi Value Code: ").c_str(), u.queryValue->multiMatchCode,
                       {kMultiMatch, std::size(kMultiMatch), "<undefined multi-match value = %u>"});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -68,9 +68,14 @@ void QualifierTree(const Qualifier *q, void (*self)(const Qualifier *),
             self(q->u.andor.operandLeft);
             self(q->u.andor.operandRight);
             break;
-        case ZQ_COND_OP_NOT: self(q->u.notQual); break;
-        case ZQ_COND_OP_REL_OP: relation(q->u.relOp); break;
-        default: break;
+        case ZQ_COND_OP_NOT:
+            self(q->u.notQual);
+            break;
+        case ZQ_COND_OP_REL_OP:
+            relation(q->u.relOp);
+            break;
+        default:
+            break;
     }
 }
 

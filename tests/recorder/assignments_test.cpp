@@ -76,9 +76,10 @@ TEST_F(Assignments, ResultWords) {
     ZQAssignStruct call = {};
     call.assignType = 5;
     call.u.function = &odd;
-    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQAssignStruct("", &call); }),
-              "Assign Value: FUNCTION\n   Function:\n      Function code: <undefined function = 27>\n"
-              "      Function arguments: 0 items\n");
+    EXPECT_EQ(
+        ResultLines([&] { ZQAPIPrintResZQAssignStruct("", &call); }),
+        "Assign Value: FUNCTION\n   Function:\n      Function code: <undefined function = 27>\n"
+        "      Function arguments: 0 items\n");
     ZQAssignStruct unknown = {};
     unknown.assignType = 9;
     EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQAssignStruct("", &unknown); }),

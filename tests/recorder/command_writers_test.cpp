@@ -222,46 +222,74 @@ struct Samples {
     const void *For(ZQLogItem kind) const {
         switch (kind) {
             case ZQ_LOG_ITEM_NUMBER:
-            case ZQ_LOG_ITEM_OPT_NUMBER: return &number;
-            case ZQ_LOG_ITEM_SIGNED: return &signedNumber;
+            case ZQ_LOG_ITEM_OPT_NUMBER:
+                return &number;
+            case ZQ_LOG_ITEM_SIGNED:
+                return &signedNumber;
             case ZQ_LOG_ITEM_CHAR:
             case ZQ_LOG_ITEM_LONG_TEXT:
             case ZQ_LOG_ITEM_OPT_CHAR:
             case ZQ_LOG_ITEM_OPT_LONG_TEXT:
-            case ZQ_LOG_ITEM_USER_AND_PASSWORD: return text;
+            case ZQ_LOG_ITEM_USER_AND_PASSWORD:
+                return text;
             case ZQ_LOG_ITEM_BOOLEAN:
-            case ZQ_LOG_ITEM_PRESENCE: return &yes;
+            case ZQ_LOG_ITEM_PRESENCE:
+                return &yes;
             case ZQ_LOG_ITEM_EMPTY_LINE:
-            case ZQ_LOG_ITEM_FILE: return nullptr;
+            case ZQ_LOG_ITEM_FILE:
+                return nullptr;
             case ZQ_LOG_ITEM_QUALIFIER:
-            case ZQ_LOG_ITEM_OPT_QUALIFIER: return &qualifier;
-            case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH: return &operand;
-            case ZQ_LOG_ITEM_VALUE_STRUCT: return &value;
+            case ZQ_LOG_ITEM_OPT_QUALIFIER:
+                return &qualifier;
+            case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH:
+                return &operand;
+            case ZQ_LOG_ITEM_VALUE_STRUCT:
+                return &value;
             case ZQ_LOG_ITEM_INTERNAL_ID_LIST:
             case ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST:
             case ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST:
-            case ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST: return &idList;
-            case ZQ_LOG_ITEM_ENTRY_ID_LIST: return &entryIdList;
-            case ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST: return &entryIdListList;
+            case ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST:
+                return &idList;
+            case ZQ_LOG_ITEM_ENTRY_ID_LIST:
+                return &entryIdList;
+            case ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST:
+                return &entryIdListList;
             case ZQ_LOG_ITEM_NAME_LIST:
-            case ZQ_LOG_ITEM_OPT_NAME_LIST: return &nameList;
-            case ZQ_LOG_ITEM_TIMESTAMP_LIST: return &timestampList;
-            case ZQ_LOG_ITEM_SERVER_INFO_LIST: return &serverInfo;
-            case ZQ_LOG_ITEM_FIELD_VALUE_LIST: return &fieldList;
+            case ZQ_LOG_ITEM_OPT_NAME_LIST:
+                return &nameList;
+            case ZQ_LOG_ITEM_TIMESTAMP_LIST:
+                return &timestampList;
+            case ZQ_LOG_ITEM_SERVER_INFO_LIST:
+                return &serverInfo;
+            case ZQ_LOG_ITEM_FIELD_VALUE_LIST:
+                return &fieldList;
             case ZQ_LOG_ITEM_PROP_LIST:
-            case ZQ_LOG_ITEM_OPT_PROP_LIST: return &propList;
-            case ZQ_LOG_ITEM_CONTAINER_TYPE_LIST: return &containerTypes;
-            case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST: return &referenceTypes;
-            case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST: return &ownerList;
-            case ZQ_LOG_ITEM_DIARY_LIST: return &diaryList;
-            case ZQ_LOG_ITEM_STATUS_HISTORY_LIST: return &historyList;
-            case ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST: return &fullTextList;
-            case ZQ_LOG_ITEM_LOCALIZED_REQUEST: return &request;
-            case ZQ_LOG_ITEM_SCHEMA_TYPE: return &schemaType;
-            case ZQ_LOG_ITEM_SIGNAL_LIST: return &signalList;
-            case ZQ_LOG_ITEM_SORT_LIST: return &sortList;
-            case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST: return &listFieldList;
-            case ZQ_LOG_ITEM_COUNT: break;
+            case ZQ_LOG_ITEM_OPT_PROP_LIST:
+                return &propList;
+            case ZQ_LOG_ITEM_CONTAINER_TYPE_LIST:
+                return &containerTypes;
+            case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST:
+                return &referenceTypes;
+            case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST:
+                return &ownerList;
+            case ZQ_LOG_ITEM_DIARY_LIST:
+                return &diaryList;
+            case ZQ_LOG_ITEM_STATUS_HISTORY_LIST:
+                return &historyList;
+            case ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST:
+                return &fullTextList;
+            case ZQ_LOG_ITEM_LOCALIZED_REQUEST:
+                return &request;
+            case ZQ_LOG_ITEM_SCHEMA_TYPE:
+                return &schemaType;
+            case ZQ_LOG_ITEM_SIGNAL_LIST:
+                return &signalList;
+            case ZQ_LOG_ITEM_SORT_LIST:
+                return &sortList;
+            case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST:
+                return &listFieldList;
+            case ZQ_LOG_ITEM_COUNT:
+                break;
         }
         return nullptr;
     }
@@ -274,12 +302,18 @@ void ExpectSample(const Samples &s, const replay::Item &item, const std::string 
     }
     switch (item.kind) {
         case ZQ_LOG_ITEM_NUMBER:
-        case ZQ_LOG_ITEM_OPT_NUMBER: EXPECT_EQ(item.number, s.number); break;
-        case ZQ_LOG_ITEM_SIGNED: EXPECT_EQ(item.signedNumber, s.signedNumber); break;
+        case ZQ_LOG_ITEM_OPT_NUMBER:
+            EXPECT_EQ(item.number, s.number);
+            break;
+        case ZQ_LOG_ITEM_SIGNED:
+            EXPECT_EQ(item.signedNumber, s.signedNumber);
+            break;
         case ZQ_LOG_ITEM_CHAR:
         case ZQ_LOG_ITEM_LONG_TEXT:
         case ZQ_LOG_ITEM_OPT_CHAR:
-        case ZQ_LOG_ITEM_OPT_LONG_TEXT: EXPECT_EQ(item.text, s.text); break;
+        case ZQ_LOG_ITEM_OPT_LONG_TEXT:
+            EXPECT_EQ(item.text, s.text);
+            break;
         case ZQ_LOG_ITEM_USER_AND_PASSWORD:
             EXPECT_EQ(item.text, s.text);
             EXPECT_TRUE(item.masked);
@@ -366,7 +400,8 @@ void ExpectSample(const Samples &s, const replay::Item &item, const std::string 
             EXPECT_EQ(item.pairs, (std::vector<std::pair<unsigned, unsigned>>{{8, 20}}));
             EXPECT_EQ(item.texts, (std::vector<std::string>{" |"}));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -399,7 +434,8 @@ TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
         ASSERT_EQ(calls[r].items.size(), row.numItems);
         for (unsigned i = 0; i < row.numItems; ++i) {
             if (row.unreplayed & ZQ_LOG_UNREPLAYED_ITEM(i)) continue;
-            ExpectSample(s, calls[r].items[i], std::string(row.call) + " item " + std::to_string(i));
+            ExpectSample(s, calls[r].items[i],
+                         std::string(row.call) + " item " + std::to_string(i));
         }
     }
 }

@@ -140,8 +140,7 @@ TEST_F(DefinitionWriters, CharacterMenus) {
     query.u.menuQuery.labelField[3] = 9;  // after the first 0: not written
     query.u.menuQuery.valueField = 1;
     query.u.menuQuery.sortOnLabel = TRUE;
-    EXPECT_EQ(CommandLines([&] { LogCharMenuStruct(&query); }),
-              "2\nForm\nsrv\n0\n8 7\n1\nT\n\n\n");
+    EXPECT_EQ(CommandLines([&] { LogCharMenuStruct(&query); }), "2\nForm\nsrv\n0\n8 7\n1\nT\n\n\n");
 
     ZQCharMenuStruct child = {};
     child.menuType = 3;
@@ -167,8 +166,7 @@ TEST_F(DefinitionWriters, CharacterMenus) {
     sql.u.menuSQL.sqlCommand = const_cast<char *>("select a, b from t");
     sql.u.menuSQL.labelIndex[0] = 2;
     sql.u.menuSQL.valueIndex = 1;
-    EXPECT_EQ(CommandLines([&] { LogCharMenuStruct(&sql); }),
-              "4\nsrv\nselect a, b from t\n2\n1\n");
+    EXPECT_EQ(CommandLines([&] { LogCharMenuStruct(&sql); }), "4\nsrv\nselect a, b from t\n2\n1\n");
 
     EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQCharMenuStruct("", &list); }),
               "Char Menu Struct:\nType of Menu: LIST\n   Character Menu List: 2 items\n"
@@ -177,8 +175,9 @@ TEST_F(DefinitionWriters, CharacterMenus) {
               "         Char Menu Struct:\n         Type of Menu: FILE\n"
               "            File Location:    <undefined file location = 5>\n"
               "            Filename: menu.txt\n");
-    EXPECT_NE(ResultLines([&] { ZQAPIPrintResZQCharMenuStruct("", &query); })
-                  .find("   Label Field Id: 8, 7\n"),
+    EXPECT_NE(ResultLines([&] {
+                  ZQAPIPrintResZQCharMenuStruct("", &query);
+              }).find("   Label Field Id: 8, 7\n"),
               std::string::npos);
 }
 

@@ -88,7 +88,8 @@ TEST_F(Mask, PauseLinesInSecondsOrMilliseconds) {
     struct Row {
         unsigned mask;
         const char *pause;
-    } rows[] = {{0x02, "#\n# (Pause)\n#\nst\n3\n#\n"}, {0x06, "#\n# (Pause)\n#\nst\n3\n#\n"},
+    } rows[] = {{0x02, "#\n# (Pause)\n#\nst\n3\n#\n"},
+                {0x06, "#\n# (Pause)\n#\nst\n3\n#\n"},
                 {0x04, "#\n# (Pause)\n#\nmsst\n300"}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.mask);
@@ -165,8 +166,9 @@ TEST_F(Mask, ServerListInTheResultBlock) {
         std::string res = ResultLines([&] { ZQGetListServer(&control, &servers, &status); });
         FreeZQServerNameList(&servers, FALSE);
         FreeZQStatusList(&status, FALSE);
-        EXPECT_EQ(Has(res, "Return Code: OK\n Server List: (2)  alpha, beta\nStatus List: 0 items\n"),
-                  mask == 0x01)
+        EXPECT_EQ(
+            Has(res, "Return Code: OK\n Server List: (2)  alpha, beta\nStatus List: 0 items\n"),
+            mask == 0x01)
             << res;
         EXPECT_TRUE(Has(res, "ZQGetListServer results\nReturn Code: OK\n"));
         Close();

@@ -68,9 +68,9 @@ class RecordedSession : public ::testing::Test {
         strcpy(control.user, "Demo");
         strcpy(control.password, kControlPassword);
         strcpy(control.server, "fakehost");
-        ASSERT_LT(ZQInitializationWithLogs(&control, cmdFile.c_str(), resFile.c_str(), TRUE,
-                                           &status),
-                  ZQ_RETURN_ERROR);
+        ASSERT_LT(
+            ZQInitializationWithLogs(&control, cmdFile.c_str(), resFile.c_str(), TRUE, &status),
+            ZQ_RETURN_ERROR);
         FreeZQStatusList(&status, FALSE);
         fake::gServer = &server;
         ZqSetClientFactory(&kFactory);
@@ -156,8 +156,8 @@ TEST_F(RecordedSession, CommandFileReplaysToTheCallersArguments) {
     for (const auto &c : calls) mnemonics.push_back(c.row ? c.row->mnemonic : c.pause);
     // The session's own server-information request is recorded as a call nested in the first
     // call that reaches the server.
-    EXPECT_EQ(mnemonics, (std::vector<std::string>{"init", "ssc", "ssc", "gsc", "gsc", "gsi",
-                                                   "gsi", "svr", "term"}));
+    EXPECT_EQ(mnemonics, (std::vector<std::string>{"init", "ssc", "ssc", "gsc", "gsc", "gsi", "gsi",
+                                                   "svr", "term"}));
     ASSERT_EQ(mnemonics.size(), 9u);
 
     const replay::Call &setInt = calls[1];

@@ -56,19 +56,27 @@ Value ReadValueLines(Lines &in, unsigned type) {
     v.type = type;
     switch (type) {
         case ZQ_DATA_TYPE_KEYWORD:
-        case ZQ_DATA_TYPE_ULONG: v.integer = in.Number(); break;
+        case ZQ_DATA_TYPE_ULONG:
+            v.integer = in.Number();
+            break;
         case ZQ_DATA_TYPE_INTEGER:
         case ZQ_DATA_TYPE_ENUM:
         case ZQ_DATA_TYPE_BITMASK:
         case ZQ_DATA_TYPE_TIME:
         case ZQ_DATA_TYPE_DATE:
-        case ZQ_DATA_TYPE_TIME_OF_DAY: v.integer = in.Signed(); break;
-        case ZQ_DATA_TYPE_REAL: v.real = strtod(in.Next().c_str(), nullptr); break;
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            v.integer = in.Signed();
+            break;
+        case ZQ_DATA_TYPE_REAL:
+            v.real = strtod(in.Next().c_str(), nullptr);
+            break;
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_DECIMAL:
         case ZQ_DATA_TYPE_VIEW:
-        case ZQ_DATA_TYPE_DISPLAY: v.text = in.Next(); break;
+        case ZQ_DATA_TYPE_DISPLAY:
+            v.text = in.Next();
+            break;
         case ZQ_DATA_TYPE_BYTES: {
             v.byteType = in.Number();
             unsigned n = in.Number();
@@ -88,8 +96,10 @@ Value ReadValueLines(Lines &in, unsigned type) {
         // An attachment writes its name line only when it has a name, and an absent currency
         // record one line where a present one writes three: neither reads back unambiguously.
         case ZQ_DATA_TYPE_ATTACH:
-        case ZQ_DATA_TYPE_CURRENCY: throw Bad("a value type that does not replay");
-        default: break;
+        case ZQ_DATA_TYPE_CURRENCY:
+            throw Bad("a value type that does not replay");
+        default:
+            break;
     }
     return v;
 }
@@ -115,7 +125,9 @@ void ReadOperand(Lines &in, Tokens &t) {
         case ZQ_FIELD_TRAN:
         case ZQ_FIELD_DB:
         case 99:
-        case ZQ_LOCAL_VARIABLE: num(); break;
+        case ZQ_LOCAL_VARIABLE:
+            num();
+            break;
         case ZQ_VALUE: {
             Value v = ReadValue(in);
             t.push_back(std::to_string(v.type) + ":" + std::to_string(v.integer) + ":" + v.text);
@@ -128,8 +140,13 @@ void ReadOperand(Lines &in, Tokens &t) {
             ReadOperand(in, t);
             break;
         }
-        case ZQ_STAT_HISTORY: num(); num(); break;
-        case ZQ_VALUE_SET: Counted(in, [&] { ReadValue(in); }); break;
+        case ZQ_STAT_HISTORY:
+            num();
+            num();
+            break;
+        case ZQ_VALUE_SET:
+            Counted(in, [&] { ReadValue(in); });
+            break;
         case ZQ_CURRENCY_FLD:
         case ZQ_CURRENCY_FLD_TRAN:
         case ZQ_CURRENCY_FLD_DB:
@@ -147,7 +164,8 @@ void ReadOperand(Lines &in, Tokens &t) {
             num();
             num();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -160,13 +178,16 @@ void ReadQualifier(Lines &in, Tokens &t) {
             ReadQualifier(in, t);
             ReadQualifier(in, t);
             break;
-        case ZQ_COND_OP_NOT: ReadQualifier(in, t); break;
+        case ZQ_COND_OP_NOT:
+            ReadQualifier(in, t);
+            break;
         case ZQ_COND_OP_REL_OP:
             t.push_back(std::to_string(in.Number()));
             ReadOperand(in, t);
             ReadOperand(in, t);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -188,12 +209,20 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
         kind = carried;
     }
     switch (kind) {
-        case ZQ_LOG_ITEM_NUMBER: item.number = in.Number(); break;
-        case ZQ_LOG_ITEM_SIGNED: item.signedNumber = static_cast<int>(in.Signed()); break;
+        case ZQ_LOG_ITEM_NUMBER:
+            item.number = in.Number();
+            break;
+        case ZQ_LOG_ITEM_SIGNED:
+            item.signedNumber = static_cast<int>(in.Signed());
+            break;
         case ZQ_LOG_ITEM_CHAR:
-        case ZQ_LOG_ITEM_LONG_TEXT: item.text = in.Next(); break;
+        case ZQ_LOG_ITEM_LONG_TEXT:
+            item.text = in.Next();
+            break;
         case ZQ_LOG_ITEM_BOOLEAN:
-        case ZQ_LOG_ITEM_PRESENCE: item.present = in.Flag(); break;
+        case ZQ_LOG_ITEM_PRESENCE:
+            item.present = in.Flag();
+            break;
         case ZQ_LOG_ITEM_USER_AND_PASSWORD:
             if ((item.present = in.Flag())) {
                 item.text = in.Next();
@@ -207,15 +236,25 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
         case ZQ_LOG_ITEM_FILE:
             if (in.Next() != "****** FILE NAME ******") throw Bad("not the file placeholder");
             break;
-        case ZQ_LOG_ITEM_QUALIFIER: ReadQualifier(in, item.tokens); break;
-        case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH: ReadOperand(in, item.tokens); break;
-        case ZQ_LOG_ITEM_VALUE_STRUCT: item.value = ReadValue(in); break;
+        case ZQ_LOG_ITEM_QUALIFIER:
+            ReadQualifier(in, item.tokens);
+            break;
+        case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH:
+            ReadOperand(in, item.tokens);
+            break;
+        case ZQ_LOG_ITEM_VALUE_STRUCT:
+            item.value = ReadValue(in);
+            break;
         case ZQ_LOG_ITEM_INTERNAL_ID_LIST:
         case ZQ_LOG_ITEM_TIMESTAMP_LIST:
         case ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST:
-        case ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST: numbers(); break;
+        case ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST:
+            numbers();
+            break;
         case ZQ_LOG_ITEM_NAME_LIST:
-        case ZQ_LOG_ITEM_ENTRY_ID_LIST: Counted(in, [&] { item.texts.push_back(in.Next()); }); break;
+        case ZQ_LOG_ITEM_ENTRY_ID_LIST:
+            Counted(in, [&] { item.texts.push_back(in.Next()); });
+            break;
         case ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST:
             Counted(in, [&] {
                 std::vector<std::string> ids;
@@ -225,7 +264,9 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
             break;
         case ZQ_LOG_ITEM_SERVER_INFO_LIST:
         case ZQ_LOG_ITEM_FIELD_VALUE_LIST:
-        case ZQ_LOG_ITEM_PROP_LIST: ReadNumbered(in, item); break;
+        case ZQ_LOG_ITEM_PROP_LIST:
+            ReadNumbered(in, item);
+            break;
         case ZQ_LOG_ITEM_SORT_LIST:
             Counted(in, [&] {
                 unsigned field = in.Number();
@@ -240,7 +281,9 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
             });
             break;
         case ZQ_LOG_ITEM_CONTAINER_TYPE_LIST:
-        case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST: numbers(); break;
+        case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST:
+            numbers();
+            break;
         case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST:
             Counted(in, [&] {
                 unsigned type = in.Number();
@@ -271,7 +314,8 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
             item.number = in.Number();
             item.text = in.Next();
             unsigned t = item.number;
-            if (t == 1 || t == 2 || t == 5 || t == 8 || t == 14) item.numbers.push_back(in.Number());
+            if (t == 1 || t == 2 || t == 5 || t == 8 || t == 14)
+                item.numbers.push_back(in.Number());
             break;
         }
         case ZQ_LOG_ITEM_SCHEMA_TYPE: {
@@ -288,7 +332,8 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
                 item.texts.push_back(in.Next());
             });
             break;
-        default: throw Bad("not an item kind");
+        default:
+            throw Bad("not an item kind");
     }
     return item;
 }
@@ -303,10 +348,15 @@ Call ReadCall(Lines &in, const std::string &mnemonic) {
     call.row = ZQLogFindMnemonic(mnemonic.c_str());
     if (call.row == nullptr) throw Bad("unknown command '" + mnemonic + "'");
     switch (call.row->header) {
-        case ZQ_LOG_HEADER_NONE: break;
+        case ZQ_LOG_HEADER_NONE:
+            break;
         case ZQ_LOG_HEADER_NAME:
-        case ZQ_LOG_HEADER_COMMAND: call.name = in.Next(); break;
-        case ZQ_LOG_HEADER_NUMBER: call.number = in.Number(); break;
+        case ZQ_LOG_HEADER_COMMAND:
+            call.name = in.Next();
+            break;
+        case ZQ_LOG_HEADER_NUMBER:
+            call.number = in.Number();
+            break;
     }
     for (unsigned i = 0; i < call.row->numItems; ++i)
         call.items.push_back(ReadItem(in, call.row->items[i]));

@@ -37,18 +37,18 @@ using Tokens = std::vector<std::string>;
 // One argument item of a call.
 struct Item {
     ZQLogItem kind;
-    bool present = true;         // flagged and presence items; FALSE for "F"
-    unsigned number = 0;         // number items
-    int signedNumber = 0;        // signed items
-    std::string text;            // char and long-text items
-    bool masked = false;         // a password placeholder followed the user name
-    std::vector<unsigned> numbers;      // id, timestamp and request lists
-    std::vector<std::string> texts;     // name and entry-id lists
+    bool present = true;             // flagged and presence items; FALSE for "F"
+    unsigned number = 0;             // number items
+    int signedNumber = 0;            // signed items
+    std::string text;                // char and long-text items
+    bool masked = false;             // a password placeholder followed the user name
+    std::vector<unsigned> numbers;   // id, timestamp and request lists
+    std::vector<std::string> texts;  // name and entry-id lists
     std::vector<std::vector<std::string>> textLists;  // entry-id list lists
-    std::vector<Numbered> numbered;     // field value, property and server information lists
+    std::vector<Numbered> numbered;  // field value, property and server information lists
     std::vector<std::pair<unsigned, unsigned>> pairs;  // sort lists
-    Value value;                 // a value record
-    Tokens tokens;               // qualifier and operand records
+    Value value;                                       // a value record
+    Tokens tokens;                                     // qualifier and operand records
 };
 
 struct Call {

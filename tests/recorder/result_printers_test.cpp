@@ -120,12 +120,15 @@ TEST_F(Printers, ValuesByType) {
         ZQValueStruct v;
         const char *line;
     } cases[] = {
-        {integer, "   Value: (integer) 5\n"},      {real, "   Value: (real) 1.500000\n"},
-        {text, "   Value: (char) hello\n"},        {value(0), "   Value: NULL\n"},
+        {integer, "   Value: (integer) 5\n"},
+        {real, "   Value: (real) 1.500000\n"},
+        {text, "   Value: (char) hello\n"},
+        {value(0), "   Value: NULL\n"},
         {value(99), "   Value: <undefined data type tag = 99>\n"},
         {value(ZQ_DATA_TYPE_TRIM), "   Value: (trim)\n"},
     };
-    for (const Case &c : cases) EXPECT_EQ(Printed([&] { ZQAPIPrintResZQValueStruct("   ", &c.v); }), c.line);
+    for (const Case &c : cases)
+        EXPECT_EQ(Printed([&] { ZQAPIPrintResZQValueStruct("   ", &c.v); }), c.line);
 
     ZQFieldValueStruct password = {102, text};
     EXPECT_EQ(Printed([&] { ZQAPIPrintResZQFieldValueStruct("", &password); }),
@@ -157,9 +160,10 @@ TEST_F(Printers, QualifierTreeAndSortList) {
 
     ZQSortStruct sorts[2] = {{8, 1}, {9, 5}};
     ZQSortList list = {2, sorts};
-    EXPECT_EQ(Printed([&] { ZQAPIPrintResZQSortList("", &list); }),
-              "Sort List: 2 items\n   Sort Struct:\n      Field Id: 8\n      Sort Order: ASCENDING\n"
-              "   Sort Struct:\n      Field Id: 9\n      Sort Order: <undefined sort order = 5>\n");
+    EXPECT_EQ(
+        Printed([&] { ZQAPIPrintResZQSortList("", &list); }),
+        "Sort List: 2 items\n   Sort Struct:\n      Field Id: 8\n      Sort Order: ASCENDING\n"
+        "   Sort Struct:\n      Field Id: 9\n      Sort Order: <undefined sort order = 5>\n");
 }
 
 TEST_F(Printers, EntryResults) {
