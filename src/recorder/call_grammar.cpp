@@ -30,7 +30,7 @@ constexpr I N = ZQ_LOG_ITEM_NUMBER, SN = ZQ_LOG_ITEM_SIGNED, S = ZQ_LOG_ITEM_CHA
             COL = ZQ_LOG_ITEM_CONTAINER_OWNER_LIST, DIARY = ZQ_LOG_ITEM_DIARY_LIST,
             SHL = ZQ_LOG_ITEM_STATUS_HISTORY_LIST, FTIL = ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST,
             LR = ZQ_LOG_ITEM_LOCALIZED_REQUEST, STYPE = ZQ_LOG_ITEM_SCHEMA_TYPE,
-            SIGNALS = ZQ_LOG_ITEM_SIGNAL_LIST;
+            SIGNALS = ZQ_LOG_ITEM_SIGNAL_LIST, ASSIGN = ZQ_LOG_ITEM_ASSIGNMENT;
 
 template <typename... Items>
 constexpr ZQLogCallRow Row(const char *call, const char *printed, const char *mnemonic,
@@ -170,6 +170,7 @@ const ZQLogCallRow kRows[] = {
     Own("ZQDecodeZQQualifierStruct", "dcqal", kName),
     Own("ZQEncodeZQQualifierStruct", "ecqal", kNone, Q),
     Row("ZQDecodeZQAssignStruct", "ZQDecodeZQQualifierStruct", "dcasn", kName),
+    Row("ZQEncodeZQAssignStruct", "ZQEncodeZQQualifierStruct", "ecasn", kNone, ASSIGN),
     // external candidates, currencies
     Own("ZQGetListExtSchemaCandidates", "glxsc", kNumber),
     // server administration
@@ -370,6 +371,9 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
             }
             case ZQ_LOG_ITEM_SIGNAL_LIST:
                 LogSignalList(static_cast<const ZQSignalList *>(a));
+                break;
+            case ZQ_LOG_ITEM_ASSIGNMENT:
+                LogAssignStruct(static_cast<const ZQAssignStruct *>(a));
                 break;
             default:
                 break;

@@ -59,6 +59,7 @@ typedef enum ZQLogItem {
     ZQ_LOG_ITEM_LOCALIZED_REQUEST,           /* const ZQLocalizedRequestStruct * */
     ZQ_LOG_ITEM_SCHEMA_TYPE, /* const ZQLogSchemaType *: the form list's type and name */
     ZQ_LOG_ITEM_SIGNAL_LIST, /* const ZQSignalList * */
+    ZQ_LOG_ITEM_ASSIGNMENT,  /* const ZQAssignStruct * */
     ZQ_LOG_ITEM_COUNT
 } ZQLogItem;
 

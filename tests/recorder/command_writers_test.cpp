@@ -189,6 +189,9 @@ struct Samples {
     ZQLogSchemaType schemaType = {1024 + 4, "Joined"};
     ZQSignalStruct signals[2] = {{1, const_cast<char *>("arg")}, {2147483600, nullptr}};
     ZQSignalList signalList = {2, signals};
+    ZQAssignFieldStruct assignField = {};
+    ZQAssignStruct fromField = {}, arguments[2] = {}, assignment = {};
+    ZQFunctionAssignStruct function = {};
     ZQRelOpStruct relOp = {};
     ZQQualifierStruct rel = {}, qualifier = {};
     ZQFieldValueOrArithStruct operand = {};
@@ -218,6 +221,18 @@ struct Samples {
         strcpy(request.name, "Form");
         request.messageType = 14;
         request.u.fieldId = 8;
+        strcpy(assignField.server, "srv");
+        strcpy(assignField.schema, "Form");
+        assignField.tag = ZQ_FIELD;
+        assignField.u.fieldId = 7;
+        fromField.assignType = 2;
+        fromField.u.field = &assignField;
+        arguments[0] = fromField;
+        arguments[1].assignType = 1;
+        arguments[1].u.value = value;
+        function = {15, 0, 2, arguments};
+        assignment.assignType = 5;
+        assignment.u.function = &function;
     }
     const void *For(ZQLogItem kind) const {
         switch (kind) {
@@ -284,6 +299,8 @@ struct Samples {
                 return &schemaType;
             case ZQ_LOG_ITEM_SIGNAL_LIST:
                 return &signalList;
+            case ZQ_LOG_ITEM_ASSIGNMENT:
+                return &assignment;
             case ZQ_LOG_ITEM_SORT_LIST:
                 return &sortList;
             case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST:
@@ -368,6 +385,11 @@ void ExpectSample(const Samples &s, const replay::Item &item, const std::string 
         case ZQ_LOG_ITEM_SCHEMA_TYPE:
             EXPECT_EQ(item.number, 1028u);
             EXPECT_EQ(item.text, "Joined");
+            break;
+        case ZQ_LOG_ITEM_ASSIGNMENT:
+            // A function (LOWER) of a field of another form and a value.
+            EXPECT_EQ(item.tokens, (replay::Tokens{"5", "15", "2", "2", "srv", "Form", "1", "7",
+                                                   "0", "0", "0", "1", "2:-5:"}));
             break;
         case ZQ_LOG_ITEM_SIGNAL_LIST:
             // A type past the limit is two empty lines: it reads back as 0 and no argument.

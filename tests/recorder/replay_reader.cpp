@@ -191,6 +191,87 @@ void ReadQualifier(Lines &in, Tokens &t) {
     }
 }
 
+void ReadAssignField(Lines &in, Tokens &t) {
+    t.push_back(in.Next());
+    t.push_back(in.Next());
+    unsigned tag = in.Number();
+    t.push_back(std::to_string(tag));
+    auto num = [&] { t.push_back(std::to_string(in.Number())); };
+    if (tag == ZQ_FIELD) {
+        num();
+    } else if (tag == ZQ_STAT_HISTORY) {
+        num();
+        num();
+    } else if (tag == ZQ_CURRENCY_FLD) {
+        num();
+        unsigned part = in.Number();
+        t.push_back(std::to_string(part));
+        if (part == 4) t.push_back(in.Next());
+    }
+    ReadQualifier(in, t);
+    num();
+    num();
+}
+
+void ReadAssignment(Lines &in, Tokens &t) {
+    unsigned type = in.Number();
+    t.push_back(std::to_string(type));
+    auto num = [&] { t.push_back(std::to_string(in.Number())); };
+    switch (type) {
+        case 1: {
+            Value v = ReadValue(in);
+            t.push_back(std::to_string(v.type) + ":" + std::to_string(v.integer) + ":" + v.text);
+            break;
+        }
+        case 2:
+            ReadAssignField(in, t);
+            break;
+        case 3:
+            t.push_back(in.Next());
+            break;
+        case 4: {
+            unsigned op = in.Number();
+            t.push_back(std::to_string(op));
+            if (op != ZQ_ARITH_OP_NEGATE) ReadAssignment(in, t);
+            ReadAssignment(in, t);
+            break;
+        }
+        case 5: {
+            num();
+            unsigned n = in.Number();
+            t.push_back(std::to_string(n));
+            for (unsigned i = 0; i < n; ++i) ReadAssignment(in, t);
+            break;
+        }
+        case 6: {
+            t.push_back(in.Next());
+            t.push_back(in.Next());
+            unsigned action = in.Number();
+            t.push_back(std::to_string(action));
+            t.push_back(in.Next());
+            if (action != 3) t.push_back(in.Next());
+            if (in.Flag()) t.push_back(in.Next());
+            break;
+        }
+        case 7:
+            t.push_back(in.Next());
+            t.push_back(in.Next());
+            num();
+            num();
+            num();
+            break;
+        case 8: {
+            t.push_back(in.Next());
+            unsigned n = in.Number();
+            for (unsigned i = 0; i < n; ++i) ReadAssignment(in, t);
+            num();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void ReadNumbered(Lines &in, Item &item) {
     Counted(in, [&] {
         Numbered n;
@@ -325,6 +406,9 @@ Item ReadItem(Lines &in, ZQLogItem kind) {
             if (type == 4 || type == 5) item.text = in.Next();
             break;
         }
+        case ZQ_LOG_ITEM_ASSIGNMENT:
+            ReadAssignment(in, item.tokens);
+            break;
         case ZQ_LOG_ITEM_SIGNAL_LIST:
             Counted(in, [&] {
                 std::string type = in.Next();
