@@ -121,6 +121,13 @@ void LogPrintCommandWithNumber(const char *function, const char *command, unsign
     LogPrint("%u\n", number);
 }
 
+void LogNoteCall(const char *function) {
+    ZQSessionControlBlock *s = Current();
+    if (s == nullptr) return;
+    mbCopyTerminated(s->currentAPIFuncName, function ? function : "", sizeof s->currentAPIFuncName);
+    LogCallBeginTime(FALSE);
+}
+
 void LogCallBeginTime(ZQBoolean commandPrinted) {
     ZQSessionControlBlock *s = Current();
     if (s == nullptr || !Timing(s)) return;

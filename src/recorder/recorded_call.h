@@ -37,6 +37,11 @@ class ZQRecordedCall {
         Start();
         writer();
     }
+    // For a call that writes no command entry but has its result block: notes its name and
+    // starts its timing without a pause line.
+    void NameOnly(const char *name) {
+        Command([name] { LogNoteCall(name); });
+    }
     // Writes the result block: header, return code, the details (unless the code is 2 or more
     // or the mask asks for none), the status list and the timing. Returns returnCode.
     template <typename Details>

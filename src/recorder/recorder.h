@@ -37,6 +37,8 @@ void LogPrintCommandWithNumber(const char *function, const char *command, unsign
  * that begins with "+" carries a password right after it, written as the password placeholder. */
 void LogPrintCommandWithCommandText(const char *function, const char *command, const char *text);
 void LogCallBeginTime(ZQBoolean commandPrinted);
+/* Notes the name of a call that writes no command lines and starts its timing (no pause line). */
+void LogNoteCall(const char *function);
 void LogCallEndTime(void);
 int LogWrapUp(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *status);
 void LogPrintEmptyLine(void);

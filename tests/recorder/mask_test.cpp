@@ -197,4 +197,22 @@ TEST_F(Mask, StartAndStopRecording) {
     EXPECT_TRUE(Has(res, "   ZQGetSessionConfiguration results\nReturn Code: OK\n"));
 }
 
+// A call without a command entry (the diary and status-history decoders) still has its result
+// block and its timing, and no pause line.
+TEST_F(Mask, NamedCallWithoutCommandLines) {
+    Open(0x0A);
+    block()->prevCallEndTime.seconds -= 5;
+    std::string cmd = CommandLines([&] {
+        ZQRecordedCall call(&control);
+        call.NameOnly("ZQDecodeDiary");
+        EXPECT_STREQ(block()->currentAPIFuncName, "ZQDecodeDiary");
+        call.End(ZQ_RETURN_OK, &status);
+    });
+    EXPECT_EQ(cmd, "");
+    std::string res = Read(Res());
+    EXPECT_TRUE(Has(res, "   ZQDecodeDiary results\nReturn Code: OK\nStatus List: 0 items\n"));
+    EXPECT_TRUE(Has(res, "Elapsed Time:  "));
+    EXPECT_EQ(block()->currCallBeginTime.seconds, 0);
+}
+
 }  // namespace
