@@ -295,6 +295,14 @@ int V12ToV14ZqAuditInfoList(const ZqAuditInfoList *src, ZqAuditInfoList14 *dst);
 int V14ToV12ZqAuditInfoList(const ZqAuditInfoList14 *src, ZqAuditInfoList *dst);
 int V12ToV13ZqIWfCreateEntryIn(const ZqIWfCreateEntry12In *src, ZqIWfCreateEntry13In *dst);
 int RemoveSvcActionFromList(ZqFilterActionList14 *list, int workflowType);
+/* Filters and escalations down from version 14: the destination shares the source's members and
+ * owns its action arrays and the messages standing in for service actions (filters); an
+ * escalation's service actions are left out. The source is never changed. */
+int V14ToV13ZqGetFilterOut(const ZqGetFilter14Out *src, ZqGetFilter13Out *dst);
+int V14ToV13ZqGetMultipleFiltersOut(const ZqGetMultipleFilters14Out *src, ZqGetMultipleFilters13Out *dst);
+int V14ToV12ZqGetEscalationOut(const ZqGetEscalation14Out *src, ZqGetEscalation12Out *dst);
+int V14ToV12ZqGetMultipleEscalationsOut(const ZqGetMultipleEscalations14Out *src,
+                                        ZqGetMultipleEscalations12Out *dst);
 
 /* Versions 14 to 21. The destination shares with the source what the older converters moved
  * (lists of forms that differ only on the wire, name lists of groups, control records and status
