@@ -17,7 +17,8 @@
 
 #include "core/request.h"
 #include "core/settings.h"
-#include "core/status.h"
+#include "core/session_texts.h"
+#include "status/status.h"
 #include "transport/provider_switch.h"
 
 namespace {
@@ -51,9 +52,9 @@ void CloseRecorderFiles(ZQSessionControlBlock *block) {
 void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     ZQUnregisterSession(block);
     CloseRecorderFiles(block);
-    if (block->rpcStructPtrs) {
-        for (uint32_t i = 0; i < block->rpcStructPtrCount; ++i) free(block->rpcStructPtrs[i]);
-        free(block->rpcStructPtrs);
+    if (block->slots.rpcStructPtrs) {
+        for (uint32_t i = 0; i < block->slots.rpcStructPtrCount; ++i) free(block->slots.rpcStructPtrs[i]);
+        free(block->slots.rpcStructPtrs);
     }
     OSDeleteCriticalSection(&block->sessionMutex);
     OSDeleteCriticalSection(&block->clientMutex);
