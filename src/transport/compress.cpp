@@ -199,6 +199,16 @@ bool FileSize(int fd, unsigned long *size) {
     return true;
 }
 
+// Why a block did not inflate to its header's length. A stream that cannot end within that
+// length (the room ran out: zlib's buffer error, or more came out than the header allows) is a
+// failure of the stream, 3006; a stream that ends short of it is a length fault, 3005.
+int UnzipFailure(int ret, unsigned long produced, unsigned long expected) {
+    if (ret == Z_OK) return produced < expected ? ZQ_ERR_ZIP_LENGTH : ZQ_ERR_ZIP_STREAM;
+    return ret == Z_MEM_ERROR ? ZQ_ERR_ZIP_NO_MEMORY
+           : ret == Z_ERRNO   ? ZQ_ERR_ZIP_FILE
+                              : ZQ_ERR_ZIP_STREAM;
+}
+
 }  // namespace
 
 extern "C" {
@@ -351,23 +361,19 @@ void ZQUnzip(ZipControlBlock *pZCB) {
     }
     int ret = Inflate(source, sourceLen, out);
     free(temp);
-    if (ret == Z_OK && out.produced != expected) ret = Z_BUF_ERROR;
-    if (ret == Z_OK && out.fd == 0) {
+    if (ret == Z_OK && out.produced == expected && out.fd == 0) {
         out.buf[out.produced] = '\0';
         pZCB->outputMemBuf = out.buf;
         pZCB->outputMemBufLen = out.cap;
         pZCB->bytes_out = static_cast<long>(out.produced);
         return;
     }
-    if (ret == Z_OK) {
+    if (ret == Z_OK && out.produced == expected) {
         pZCB->bytes_out = static_cast<long>(out.produced);
         return;
     }
     free(out.buf);
-    pZCB->exit_code = ret == Z_MEM_ERROR   ? ZQ_ERR_ZIP_NO_MEMORY
-                      : ret == Z_BUF_ERROR ? ZQ_ERR_ZIP_LENGTH
-                      : ret == Z_ERRNO     ? ZQ_ERR_ZIP_FILE
-                                           : ZQ_ERR_ZIP_STREAM;
+    pZCB->exit_code = UnzipFailure(ret, out.produced, expected);
 }
 
 int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int outFile,
