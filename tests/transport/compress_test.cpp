@@ -41,10 +41,11 @@ Bytes Text(size_t n) {
 
 // "hello" deflated by Python's zlib behind a header that claims the given length.
 Bytes HelloBlock(uint32_t claimed) {
-    Bytes in = {static_cast<unsigned char>(claimed)};
+    Bytes in(4);
+    for (int i = 0; i < 4; ++i) in[i] = static_cast<unsigned char>(claimed >> (8 * i));
     return Python(R"(
 import sys, zlib
-n = open(sys.argv[1], 'rb').read()[0]
+n = int.from_bytes(open(sys.argv[1], 'rb').read(), 'little')
 s = zlib.compress(b'hello')
 open(sys.argv[2], 'wb').write(bytes([0x1f, 0x8c, 2, 0]) + n.to_bytes(4, 'little') + s)
 )",
@@ -155,6 +156,8 @@ TEST(CompressedBlock, HostileOrDamagedBlocksAreRefusedWithoutOutput) {
         {"header claims nothing", withLength(0), ZQ_ERR_ZIP_STREAM},
         {"zlib's own hello, header 4", HelloBlock(4), ZQ_ERR_ZIP_STREAM},
         {"zlib's own hello, header 6", HelloBlock(6), ZQ_ERR_ZIP_LENGTH},
+        // More than any stream of that size could hold: found short without allocating for it.
+        {"zlib's own hello, header 2000000", HelloBlock(2000000), ZQ_ERR_ZIP_LENGTH},
         {"header claims 4 GiB", withLength(0xFFFFFFFFu), ZQ_ERR_ZIP_NO_MEMORY},
         {"damaged stream", damaged, ZQ_ERR_ZIP_STREAM},
         {"truncated stream", truncated, ZQ_ERR_ZIP_STREAM},
