@@ -1,6 +1,8 @@
 // Our converting XDR routines against the plain rpcgen/libtirpc routines of the same records:
-// a get-entry result with 1000 field values encoded and decoded with equal code sets. The Ratio
-// benchmarks run both in the same iteration and report ours / plain.
+// a get-entry result with 1000 field values encoded and decoded. The Ratio benchmarks run both in
+// the same iteration and report ours / plain: with equal code sets (nothing to convert), and with
+// differing ones (UTF-8 client, ISO-8859-2 server), where they also report ours / (plain + a bare
+// ICU conversion of the same texts on converters opened once).
 #include <string.h>
 
 #include <chrono>
@@ -9,10 +11,12 @@
 
 #include <benchmark/benchmark.h>
 #include <rpc/rpc.h>
+#include <unicode/ucnv.h>
 
 #include <zq/zq.h>
 
 #include "core/session.h"
+#include "wire/xdr_session.h"
 #include "zq_plain.h"
 #include "zq_schema.h"
 
@@ -21,14 +25,17 @@ namespace {
 constexpr int kFields = 1000;
 constexpr size_t kBufferSize = 1 << 20;
 
+constexpr int kUtf8 = 65;
+constexpr int kLatin2 = 14;  // ISO-8859-2
+
 // A session with equal client and server code sets, bound to this thread.
-void OpenSession() {
+ZQSessionControlBlock *OpenSession() {
     static ZQControlStruct control{};
     static ZQStatusList status{0, nullptr};
-    if (control.sessionId != 0) return;
-    ZQInitialization(&control, &status);
+    if (control.sessionId == 0) ZQInitialization(&control, &status);
     auto *block = GetSessionControlBlockPtr(&control, nullptr);
-    block->wire.clientCodeSet = block->wire.serverCodeSet = 65;
+    block->wire.clientCodeSet = block->wire.serverCodeSet = kUtf8;
+    return block;
 }
 
 struct Sample {
@@ -78,10 +85,20 @@ std::vector<char> &Buffer() {
     return b;
 }
 
+const xdrproc_t kOurs = reinterpret_cast<xdrproc_t>(xdr_ZqGetEntry12Out);
+const xdrproc_t kPlain = reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetEntry12Out);
+
+// Ours run as every call runs them (through the record runner of the wire layer), the plain
+// routines as a bare client calls them.
+bool_t Run(xdrproc_t proc, XDR *x, void *record) {
+    if (proc == kOurs) return ZqWireRunRecord(x, proc, record);
+    return proc(x, record);
+}
+
 u_int Encode(xdrproc_t proc) {
     XDR x;
     xdrmem_create(&x, Buffer().data(), kBufferSize, XDR_ENCODE);
-    bool ok = proc(&x, const_cast<ZqGetEntry12Out *>(&TheSample().record));
+    bool ok = Run(proc, &x, const_cast<ZqGetEntry12Out *>(&TheSample().record));
     u_int len = ok ? xdr_getpos(&x) : 0;
     xdr_destroy(&x);
     return len;
@@ -91,14 +108,11 @@ bool Decode(xdrproc_t proc, u_int len) {
     XDR x;
     ZqGetEntry12Out out{};
     xdrmem_create(&x, Buffer().data(), len, XDR_DECODE);
-    bool ok = proc(&x, &out);
+    bool ok = Run(proc, &x, &out);
     xdr_destroy(&x);
     xdr_free(proc, reinterpret_cast<char *>(&out));
     return ok;
 }
-
-const xdrproc_t kOurs = reinterpret_cast<xdrproc_t>(xdr_ZqGetEntry12Out);
-const xdrproc_t kPlain = reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetEntry12Out);
 
 void BM_Encode(benchmark::State &state, xdrproc_t proc) {
     OpenSession();
@@ -132,6 +146,67 @@ void BM_Ratio(benchmark::State &state, bool decode) {
     state.counters["ratio"] = plain.count() > 0 ? ours.count() / plain.count() : 0;
 }
 
+// The texts of the sample through one ICU converter pair each way, as a bare client would.
+class BareIcu {
+  public:
+    BareIcu(const char *from, const char *to) {
+        UErrorCode status = U_ZERO_ERROR;
+        from_ = ucnv_open(from, &status);
+        to_ = ucnv_open(to, &status);
+        ok_ = !U_FAILURE(status);
+    }
+    ~BareIcu() {
+        ucnv_close(from_);
+        ucnv_close(to_);
+    }
+    bool ConvertAll(const std::vector<std::string> &texts) {
+        char out[512];
+        for (const std::string &t : texts) {
+            UErrorCode status = U_ZERO_ERROR;
+            char *o = out;
+            const char *in = t.data();
+            ucnv_convertEx(to_, from_, &o, out + sizeof out - 1, &in, t.data() + t.size(), nullptr,
+                           nullptr, nullptr, nullptr, true, true, &status);
+            *o = '\0';
+            benchmark::DoNotOptimize(out);
+            if (!ok_ || U_FAILURE(status)) return false;
+        }
+        return true;
+    }
+
+  private:
+    UConverter *from_ = nullptr, *to_ = nullptr;
+    bool ok_ = false;
+};
+
+// Differing code sets: ours converts every text, the plain routines send them as they are, and
+// the bare client converts them with ICU besides.
+void BM_RatioDiffering(benchmark::State &state, bool decode) {
+    using Clock = std::chrono::steady_clock;
+    ZQSessionControlBlock *block = OpenSession();
+    block->wire.serverCodeSet = kLatin2;
+    u_int len = Encode(kPlain);
+    BareIcu icu(decode ? "ISO-8859-2" : "UTF-8", decode ? "UTF-8" : "ISO-8859-2");
+    std::chrono::duration<double> ours{0}, plain{0}, bare{0};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bool a = decode ? Decode(kOurs, len) : Encode(kOurs) != 0;
+        auto t1 = Clock::now();
+        bool b = decode ? Decode(kPlain, len) : Encode(kPlain) != 0;
+        auto t2 = Clock::now();
+        bool c = icu.ConvertAll(TheSample().texts);
+        auto t3 = Clock::now();
+        if (!a || !b || !c) state.SkipWithError("routine failed");
+        ours += t1 - t0;
+        plain += t2 - t1;
+        bare += t3 - t2;
+    }
+    block->wire.serverCodeSet = kUtf8;
+    state.counters["ratio"] = plain.count() > 0 ? ours.count() / plain.count() : 0;
+    double bareTotal = plain.count() + bare.count();
+    state.counters["ratio_plain_icu"] = bareTotal > 0 ? ours.count() / bareTotal : 0;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Encode, ours, kOurs);
@@ -140,5 +215,7 @@ BENCHMARK_CAPTURE(BM_Decode, ours, kOurs);
 BENCHMARK_CAPTURE(BM_Decode, plain, kPlain);
 BENCHMARK_CAPTURE(BM_Ratio, encode, false);
 BENCHMARK_CAPTURE(BM_Ratio, decode, true);
+BENCHMARK_CAPTURE(BM_RatioDiffering, encode, false);
+BENCHMARK_CAPTURE(BM_RatioDiffering, decode, true);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 
 #include "transport/compress.h"
 #include "transport/provider_switch.h"
+#include "wire/xdr_session.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ thread_local EncodeBuffer tEncode;
 bool EncodeInto(xdrproc_t proc, void *record, unsigned char *buf, size_t size, u_int *len) {
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(buf), static_cast<u_int>(size), XDR_ENCODE);
-    bool_t ok = proc(&xdrs, record);
+    bool_t ok = ZqWireRunRecord(&xdrs, proc, record);
     *len = xdr_getpos(&xdrs);
     xdr_destroy(&xdrs);
     return ok;
@@ -110,7 +111,7 @@ int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *r
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(bytes)), len,
                   XDR_DECODE);
-    bool_t ok = proc(&xdrs, record);
+    bool_t ok = ZqWireRunRecord(&xdrs, proc, record);
     xdr_destroy(&xdrs);
     if (ok) return 0;
     xdr_free(proc, static_cast<char *>(record));
