@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -300,8 +301,28 @@ void Report(benchmark::State &state, const char *name, const Cost &lib, const Co
     state.counters[n + "_bare_allocs"] = bare.allocs;
 }
 
+// ZQ_CALL_BENCH_ONLY=clear or =sealed runs only the library's calls of that kind (five times as
+// many), for a profiler attached to this process.
+bool LibraryOnly(benchmark::State &state, const char *only) {
+    bool encrypt = strcmp(only, "sealed") == 0;
+    LibrarySession session;
+    Cost cost;
+    if (!session.Open(encrypt) || !Measure([&] { return session.Call(); }, &cost)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!Measure([&] { return session.Call(); }, &cost)) return false;
+    printf("%s library only: %.2f us (CPU %.2f us, %.1f allocations) per call\n", only,
+           cost.wallUs, cost.cpuUs, cost.allocs);
+    state.counters["lib_cpu_us"] = cost.cpuUs;
+    return true;
+}
+
 void BM_LibraryAgainstBareClient(benchmark::State &state) {
+    const char *only = getenv("ZQ_CALL_BENCH_ONLY");
     for (auto _ : state) {
+        if (only != nullptr) {
+            if (!LibraryOnly(state, only)) state.SkipWithError("a library call failed");
+            continue;
+        }
         LibrarySession clear, sealed;
         if (!clear.Open(false) || !sealed.Open(true)) {
             state.SkipWithError("no library session on the test server");

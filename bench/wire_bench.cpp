@@ -127,23 +127,38 @@ void BM_Decode(benchmark::State &state, xdrproc_t proc) {
         if (!Decode(proc, len)) state.SkipWithError("decoding failed");
 }
 
-// Both routines in every iteration, each timed on its own; "ratio" is ours / plain.
-void BM_Ratio(benchmark::State &state, bool decode) {
+// Seconds spent in ours, in the plain routines and in a bare client's extra step (none, or its
+// own conversion), each timed on its own within every iteration.
+struct Times {
+    double ours = 0, plain = 0, extra = 0;
+};
+
+template <class Extra>
+Times TimeBoth(benchmark::State &state, bool decode, Extra extra) {
     using Clock = std::chrono::steady_clock;
-    OpenSession();
     u_int len = Encode(kPlain);
-    std::chrono::duration<double> ours{0}, plain{0};
+    std::chrono::duration<double> ours{0}, plain{0}, more{0};
     for (auto _ : state) {
         auto t0 = Clock::now();
         bool a = decode ? Decode(kOurs, len) : Encode(kOurs) != 0;
         auto t1 = Clock::now();
         bool b = decode ? Decode(kPlain, len) : Encode(kPlain) != 0;
         auto t2 = Clock::now();
-        if (!a || !b) state.SkipWithError("routine failed");
+        bool c = extra();
+        auto t3 = Clock::now();
+        if (!a || !b || !c) state.SkipWithError("routine failed");
         ours += t1 - t0;
         plain += t2 - t1;
+        more += t3 - t2;
     }
-    state.counters["ratio"] = plain.count() > 0 ? ours.count() / plain.count() : 0;
+    return {ours.count(), plain.count(), more.count()};
+}
+
+// Equal code sets: "ratio" is ours / plain.
+void BM_Ratio(benchmark::State &state, bool decode) {
+    OpenSession();
+    Times t = TimeBoth(state, decode, [] { return true; });
+    state.counters["ratio"] = t.plain > 0 ? t.ours / t.plain : 0;
 }
 
 // The texts of the sample through one ICU converter pair each way, as a bare client would.
@@ -182,29 +197,13 @@ class BareIcu {
 // Differing code sets: ours converts every text, the plain routines send them as they are, and
 // the bare client converts them with ICU besides.
 void BM_RatioDiffering(benchmark::State &state, bool decode) {
-    using Clock = std::chrono::steady_clock;
     ZQSessionControlBlock *block = OpenSession();
     block->wire.serverCodeSet = kLatin2;
-    u_int len = Encode(kPlain);
     BareIcu icu(decode ? "ISO-8859-2" : "UTF-8", decode ? "UTF-8" : "ISO-8859-2");
-    std::chrono::duration<double> ours{0}, plain{0}, bare{0};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        bool a = decode ? Decode(kOurs, len) : Encode(kOurs) != 0;
-        auto t1 = Clock::now();
-        bool b = decode ? Decode(kPlain, len) : Encode(kPlain) != 0;
-        auto t2 = Clock::now();
-        bool c = icu.ConvertAll(TheSample().texts);
-        auto t3 = Clock::now();
-        if (!a || !b || !c) state.SkipWithError("routine failed");
-        ours += t1 - t0;
-        plain += t2 - t1;
-        bare += t3 - t2;
-    }
+    Times t = TimeBoth(state, decode, [&] { return icu.ConvertAll(TheSample().texts); });
     block->wire.serverCodeSet = kUtf8;
-    state.counters["ratio"] = plain.count() > 0 ? ours.count() / plain.count() : 0;
-    double bareTotal = plain.count() + bare.count();
-    state.counters["ratio_plain_icu"] = bareTotal > 0 ? ours.count() / bareTotal : 0;
+    state.counters["ratio"] = t.plain > 0 ? t.ours / t.plain : 0;
+    state.counters["ratio_plain_icu"] = t.plain + t.extra > 0 ? t.ours / (t.plain + t.extra) : 0;
 }
 
 }  // namespace
