@@ -87,7 +87,8 @@ int CipherRun(bool encrypt, const EVP_CIPHER *cipher, const ZQDataKeyStruct *dat
 // key schedule, and an HMAC-MD5 context keyed with the direction's MAC key. What stays per call,
 // because the format asks for it: each cipher run starts again from the key's IV (no CBC state
 // carries from one run to the next), and each MAC is computed afresh over its own text. Salting
-// (SaltData) draws a fresh key for every buffer, so it has nothing to keep.
+// (SaltData) draws a fresh key for every buffer, so it has nothing to keep. A session's calls run
+// one at a time (under its mutex), so its schedules need no lock of their own.
 struct KeySchedule {
     unsigned char keyAndIv[2 * kDesKeyLen] = {};
     ZQMacKey macKey = {};
