@@ -124,14 +124,19 @@ struct LibrarySession {
     }
 };
 
-// The request record a bare client sends: the plain routines refuse NULL texts, so every text
-// the library leaves out is empty here; the password is the transport form the library sent.
+// The request record a bare client sends, with what the library's request holds: the same
+// reserved properties (the client's source id and the overlay mode), the same authentication
+// string, and the password in the transport form the library sent. The plain routines refuse
+// NULL texts, so every text the library leaves out is empty here.
 struct BareRequest {
     char user[5] = "Demo", empty[1] = "";
-    std::string password;
+    std::string password, sourceId, auth;
     u_int options[1] = {4};
+    ZqPropStruct props[2] = {};
     ZqGetServerInfo12In in = {};
-    explicit BareRequest(const char *passwordText) : password(passwordText) {
+    explicit BareRequest(ZQSessionControlBlock *block)
+        : password(block->encryptedPassword), sourceId(block->machineSourceId),
+          auth(block->authString) {
         ZqControlStruct12 &c = in.control;
         c.user = user;
         c.password = password.data();
@@ -139,6 +144,17 @@ struct BareRequest {
         ZqLocalizationInfo &l = c.localeInfo;
         l.locale = l.charSet = l.timeZone = l.customDateFormat = l.customTimeFormat = l.separators =
             empty;
+        c.authString.type = 7;
+        c.authString.bytes.bytes_len = static_cast<u_int>(auth.size() + 1);
+        c.authString.bytes.bytes_val = reinterpret_cast<u_char *>(auth.data());
+        props[0].prop = 2;
+        props[0].value.dataType = 4;
+        props[0].value.ZqValueStruct_u.charVal = sourceId.data();
+        props[1].prop = 60068;
+        props[1].value.dataType = 2;
+        props[1].value.ZqValueStruct_u.intVal = block->granularOverlayMode;
+        c.reservedPropList.ZqPropList_len = 2;
+        c.reservedPropList.ZqPropList_val = props;
         c.done = TRUE;
         in.requestList.ZqServerInfoRequestList_len = 1;
         in.requestList.ZqServerInfoRequestList_val = options;
@@ -330,7 +346,7 @@ void BM_LibraryAgainstBareClient(benchmark::State &state) {
         }
         CLIENT *client = ClientConnToPort("127.0.0.1", ZQ_PROGRAM_FAST, 21, gServer->port());
         BareSealer sealer;
-        BareRequest request(sealed.Block()->encryptedPassword);
+        BareRequest request(sealed.Block());
         if (client == nullptr || !sealer.Open(sealed.Connection()->clntKeyInfo)) {
             state.SkipWithError("no bare client");
             return;
