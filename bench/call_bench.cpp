@@ -135,7 +135,8 @@ struct BareRequest {
     ZqPropStruct props[2] = {};
     ZqGetServerInfo12In in = {};
     explicit BareRequest(ZQSessionControlBlock *block)
-        : password(block->encryptedPassword), sourceId(block->machineSourceId),
+        : password(block->encryptedPassword),
+          sourceId(block->machineSourceId),
           auth(block->authString) {
         ZqControlStruct12 &c = in.control;
         c.user = user;
@@ -326,8 +327,8 @@ bool LibraryOnly(benchmark::State &state, const char *only) {
     if (!session.Open(encrypt) || !Measure([&] { return session.Call(); }, &cost)) return false;
     for (int i = 0; i < 4; ++i)
         if (!Measure([&] { return session.Call(); }, &cost)) return false;
-    printf("%s library only: %.2f us (CPU %.2f us, %.1f allocations) per call\n", only,
-           cost.wallUs, cost.cpuUs, cost.allocs);
+    printf("%s library only: %.2f us (CPU %.2f us, %.1f allocations) per call\n", only, cost.wallUs,
+           cost.cpuUs, cost.allocs);
     state.counters["lib_cpu_us"] = cost.cpuUs;
     return true;
 }

@@ -68,8 +68,8 @@ struct Sample {
         ZqControlStruct12 &c = record.control;
         c.user = c.password = c.impersonation = empty;
         ZqLocalizationInfo &l = c.localeInfo;
-        l.locale = l.charSet = l.timeZone = l.customDateFormat = l.customTimeFormat =
-            l.separators = empty;
+        l.locale = l.charSet = l.timeZone = l.customDateFormat = l.customTimeFormat = l.separators =
+            empty;
         record.fieldList.ZqFieldValueList_len = kFields;
         record.fieldList.ZqFieldValueList_val = values.data();
     }

@@ -23,8 +23,8 @@ void ReleaseUser(ZQControlStruct *control, ZqReleaseCurrentUser12In *arg, unsign
     void *out = nullptr;
     ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
     if (proc != nullptr)
-        ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE, queue, 1,
-                        &arg->control, arg, &out, &local);
+        ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE, queue,
+                        ZQ_API_CALL, &arg->control, arg, &out, &local);
     FreeZQStatusList(&local, FALSE);
 }
 
@@ -50,7 +50,7 @@ void ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsig
     ScratchFor(&scratch, control, conn);
     ZqReleaseCurrentUser12In arg = {};
     ZQStatusList local = {0, nullptr};
-    int rc = ZQLoadRPCControlStruct(&scratch, queue, 1, &arg.control, &local);
+    int rc = ZQLoadRPCControlStruct(&scratch, queue, ZQ_API_CALL, &arg.control, &local);
     FreeZQStatusList(&local, FALSE);
     SetName(arg.userName, scratch.user);
     arg.cacheId = scratch.cacheId;
@@ -94,7 +94,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
         if (control->cacheId != 0) {
             ZQControlStruct scratch = *control;
             ZqReleaseCurrentUser12In arg = {};
-            ZQLoadRPCControlStruct(&scratch, ZQ_QUEUE_FAST, 1, &arg.control, &local);
+            ZQLoadRPCControlStruct(&scratch, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, &local);
             FreeZQStatusList(&local, FALSE);
             arg.control.cacheId = control->cacheId;
             SetName(arg.userName, control->user);
@@ -120,10 +120,12 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
         }
     }
     ZQDestroyClient(reinterpret_cast<CLIENT **>(&s->clientTC));
-    OSEnterCriticalSection(&s->clientMutex);
-    ZQServerSocket *sockets = s->serverSocketList;
-    s->serverSocketList = s->serverSocketPtr = nullptr;
-    OSLeaveCriticalSection(&s->clientMutex);
+    ZQServerSocket *sockets;
+    {
+        zq::OSLock lock(&s->clientMutex);
+        sockets = s->serverSocketList;
+        s->serverSocketList = s->serverSocketPtr = nullptr;
+    }
     while (ZQServerSocket *p = sockets) {
         sockets = p->next;
         for (CLIENT *c : {p->client, p->clientCMDB}) {

@@ -288,7 +288,8 @@ bool UnzipWholeBuffer(ZipControlBlock *pZCB, const unsigned char *source, unsign
         return true;
     }
     size_t produced = 0;
-    libdeflate_result r = libdeflate_zlib_decompress(d, source, sourceLen, buf, expected, &produced);
+    libdeflate_result r =
+        libdeflate_zlib_decompress(d, source, sourceLen, buf, expected, &produced);
     if (r == LIBDEFLATE_SUCCESS && produced == expected) {
         buf[expected] = '\0';
         pZCB->outputMemBuf = buf;
@@ -299,8 +300,8 @@ bool UnzipWholeBuffer(ZipControlBlock *pZCB, const unsigned char *source, unsign
     free(buf);
     // Success short of the length ends short of it (3005); no room left, or a damaged or cut
     // stream, is a failure of the stream (3006).
-    pZCB->exit_code = r == LIBDEFLATE_SUCCESS ? UnzipFailure(Z_OK, produced, expected)
-                                              : ZQ_ERR_ZIP_STREAM;
+    pZCB->exit_code =
+        r == LIBDEFLATE_SUCCESS ? UnzipFailure(Z_OK, produced, expected) : ZQ_ERR_ZIP_STREAM;
     return true;
 }
 
@@ -430,8 +431,7 @@ void ZQUnzip(ZipControlBlock *pZCB) {
         source = pZCB->inputMemBuf + ZQ_ZIP_HEADER_LEN;
         sourceLen = pZCB->inputMemBufLen - ZQ_ZIP_HEADER_LEN;
     }
-    if (pZCB->ifd == 0 && pZCB->ofd == 0 &&
-        UnzipWholeBuffer(pZCB, source, sourceLen, expected))
+    if (pZCB->ifd == 0 && pZCB->ofd == 0 && UnzipWholeBuffer(pZCB, source, sourceLen, expected))
         return;
     Output out;
     out.fd = pZCB->ofd;

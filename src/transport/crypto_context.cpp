@@ -18,7 +18,7 @@ namespace {
 OSSL_LIB_CTX *gContext = nullptr;
 const EVP_CIPHER *gDesCbc = nullptr;
 EVP_MD *gMd5 = nullptr, *gSha1 = nullptr;  // fetched once: every call and password digests
-EVP_MAC *gHmac = nullptr;                   // fetched once: every MAC of every call
+EVP_MAC *gHmac = nullptr;                  // fetched once: every MAC of every call
 std::once_flag gContextOnce, gSeedOnce;
 
 void CreateContext() {

@@ -11,6 +11,7 @@
 
 #include <new>
 
+#include "base/secret.h"
 #include "transport/crypto_context.h"
 #include "transport/crypto_settings.h"
 #include "transport/crypto_trace.h"
@@ -39,12 +40,6 @@ int UnsupportedResult() {
 bool UsableKey(const ZQDataKeyStruct *key, unsigned need) {
     return key != nullptr && key->keys != nullptr && key->keyBufferLen >= 0 &&
            static_cast<unsigned>(key->keyBufferLen) >= need;
-}
-
-void FreeSecret(unsigned char *p, size_t len) {
-    if (p == nullptr) return;
-    OPENSSL_cleanse(p, len);
-    free(p);
 }
 
 int CipherRun(bool encrypt, const EVP_CIPHER *cipher, const ZQDataKeyStruct *dataKey,
@@ -136,9 +131,8 @@ int Prepare(KeySchedule *k, const ZQDataKeyStruct *key, bool encrypt) {
     k->cipher = EVP_CIPHER_CTX_new();
     if (k->cipher == nullptr) return ZQ_ERR_NO_MEMORY;
     k->mac = ZQCryptoHmacMd5New(key->macKey);
-    if (k->mac == nullptr ||
-        EVP_CipherInit_ex2(k->cipher, des, key->keys, key->keys + kDesKeyLen, encrypt ? 1 : 0,
-                           nullptr) != 1) {
+    if (k->mac == nullptr || EVP_CipherInit_ex2(k->cipher, des, key->keys, key->keys + kDesKeyLen,
+                                                encrypt ? 1 : 0, nullptr) != 1) {
         Drop(k);
         return ZQ_ERR_CRYPTO_LIBRARY;
     }
@@ -206,7 +200,7 @@ int EvpDecrypt(const EVP_CIPHER *cipher, const ZQDataKeyStruct *dataKey,
         *outLen = produced < plainTextLen ? produced : plainTextLen;
         memcpy(outtxt, work, *outLen);
     }
-    FreeSecret(work, workSize);
+    ZqFreeSecret(work, workSize);
     return rc;
 }
 
@@ -356,7 +350,7 @@ int STAT_DecryptData(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *data
             STAT_CryptoLog(mask, "Local: %d bytes\n", ZQ_MAC_LEN);
             STAT_CryptoLog(mask, "Remote: %u bytes\n", remoteLen);
         }
-        FreeSecret(plain, cipherTextLen);
+        ZqFreeSecret(plain, cipherTextLen);
         return rc;
     }
     *plainText = plain;
@@ -389,7 +383,7 @@ int SaltData(ZQEncryptStruct *encryptStruct, const unsigned char *plainText,
         *cipherText = out;
         *cipherTextLen = static_cast<unsigned>(size);
     } else {
-        FreeSecret(out, size);
+        ZqFreeSecret(out, size);
     }
     OPENSSL_cleanse(k, sizeof k);
     return rc;
@@ -415,7 +409,7 @@ int UnSaltData(ZQEncryptStruct *, const unsigned char *cipherText, unsigned int 
                                          cipherTextLen - kDesKeyLen, out, &len);
     OPENSSL_cleanse(k, sizeof k);
     if (rc != 0) {
-        FreeSecret(out, cipherTextLen);
+        ZqFreeSecret(out, cipherTextLen);
         return rc;
     }
     *plainText = out;

@@ -8,17 +8,12 @@
 
 #include <openssl/crypto.h>
 
+#include "base/secret.h"
 #include "transport/compress.h"
 #include "transport/provider_switch.h"
 #include "wire/xdr_session.h"
 
 namespace {
-
-void Wipe(unsigned char *p, size_t n) {
-    if (p == nullptr) return;
-    OPENSSL_cleanse(p, n);
-    free(p);
-}
 
 // The record's encoding in a buffer of exactly its size: 0, 9008, 300 or 9009.
 int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *size) {
@@ -34,7 +29,7 @@ int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *s
     bool_t ok = proc(&xdrs, record);
     xdr_destroy(&xdrs);
     if (!ok) {
-        Wipe(buf, measured);
+        ZqFreeSecret(buf, measured);
         return ZQ_ERR_XDR_ENCODE;
     }
     *buffer = buf;
@@ -52,7 +47,7 @@ constexpr size_t kKeptEncodeMax = 256 * 1024;
 struct EncodeBuffer {
     unsigned char *bytes = nullptr;
     size_t size = 0;
-    ~EncodeBuffer() { Wipe(bytes, size); }
+    ~EncodeBuffer() { ZqFreeSecret(bytes, size); }
 };
 thread_local EncodeBuffer tEncode;
 
@@ -91,11 +86,11 @@ int EncodeReused(xdrproc_t proc, void *record, unsigned char **bytes, unsigned i
     auto *buf = static_cast<unsigned char *>(malloc(measured));
     if (buf == nullptr) return ZQ_ERR_NO_MEMORY;
     if (!EncodeInto(proc, record, buf, measured, &n)) {
-        Wipe(buf, measured);
+        ZqFreeSecret(buf, measured);
         return ZQ_ERR_XDR_ENCODE;
     }
     if (measured <= kKeptEncodeMax) {
-        Wipe(tEncode.bytes, tEncode.size);
+        ZqFreeSecret(tEncode.bytes, tEncode.size);
         tEncode.bytes = buf;
         tEncode.size = measured;
     } else {
@@ -151,7 +146,7 @@ int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataK
                              &plainLen);
     if (rc != 0) return rc;
     rc = Decode(xargs, plain, plainLen, ptrArgument);
-    Wipe(plain, plainLen);
+    ZqFreeSecret(plain, plainLen);
     return rc;
 }
 
@@ -166,7 +161,7 @@ int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBu
     int rc = Encode(xres, ptrResult, &plain, &size);
     if (rc != 0) return rc;
     rc = ZQCompressMemToMem(0, plain, size, compressedBuffer, compressedBufferLen);
-    Wipe(plain, size);
+    ZqFreeSecret(plain, size);
     return rc != 0 ? ZQ_ERR_COMPRESS_FAILED : 0;
 }
 
@@ -181,7 +176,7 @@ int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
         return ZQ_ERR_DECOMPRESS_FAILED;
     }
     rc = Decode(xargs, plain, plainLen, ptrArgument);
-    Wipe(plain, plainLen);
+    ZqFreeSecret(plain, plainLen);
     return rc;
 }
 

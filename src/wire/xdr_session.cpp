@@ -3,7 +3,7 @@
 #include "wire/xdr_session.h"
 
 namespace zqwire {
-thread_local ZqWireSessionState *tRunState = nullptr;
+__thread ZqWireSessionState *tRunState = nullptr;
 }
 
 extern "C" {

@@ -55,7 +55,7 @@ void *NoSuchProcedure(void *, CLIENT *clnt) {
 
 TEST_F(CoreTest, ServerThatDoesNotKnowAnOptionIsAskedWithShorterLists) {
     gAsked.clear();
-    ZQGetCoreStubs()->getServerInfo = ServerInfoThatKnowsFourOptions;
+    stubs.getServerInfo = ServerInfoThatKnowsFourOptions;
     ASSERT_TRUE(CallStub());
     EXPECT_EQ(gAsked, (std::vector<u_int>{9, 7, 4}));
     EXPECT_STREQ(GetServerIdStruct(block(), "fakehost")->language, "ja_JP.SJIS");
@@ -64,7 +64,7 @@ TEST_F(CoreTest, ServerThatDoesNotKnowAnOptionIsAskedWithShorterLists) {
 
 TEST_F(CoreTest, EncryptionInformationByPosition) {
     ASSERT_TRUE(CallStub());
-    ZQGetCoreStubs()->getEncryptInfo = TwoItems;
+    stubs.getEncryptInfo = TwoItems;
     int policy = -1, dataAlg = 77;
     ZQPublicKey key = {5, nullptr, 0};
     ASSERT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
@@ -78,7 +78,7 @@ TEST_F(CoreTest, EncryptionInformationByPosition) {
 
 TEST_F(CoreTest, ServerWithoutEncryptionProcedureMeansNoEncryption) {
     ASSERT_TRUE(CallStub());
-    ZQGetCoreStubs()->getEncryptInfo = NoSuchProcedure;
+    stubs.getEncryptInfo = NoSuchProcedure;
     int policy = -1, dataAlg = 0;
     ZQPublicKey key = {0, nullptr, 0};
     EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
