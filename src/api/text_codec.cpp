@@ -13,6 +13,7 @@
 #include <zq/release.h>
 
 #include "api/text_codec.h"
+#include "check/validate.h"
 #include "codec/codec.h"
 #include "core/session.h"
 #include "status/status.h"
@@ -93,10 +94,12 @@ int TextFailure(ZQSessionControlBlock *block, ZQStatusList *status, int rc) {
 }
 
 // The frame of the qualifier and assignment encoders: output cleared, session found, the
-// appendage emptied, the lengths code set of the call in force while the text is built.
+// appendage emptied, the record checked as a call would check it before sending, the lengths
+// code set of the call in force while the text is built.
 template <class R>
 int EncodeText(ZQControlStruct *control, int lengthsCodeSet, R *record, bool empty,
-               int (*build)(R *, char **), char **out, ZQStatusList *status) {
+               int (*validate)(R *, ZQStatusList *), int (*build)(R *, char **), char **out,
+               ZQStatusList *status) {
     if (out) *out = nullptr;
     int rc = 0;
     ZQSessionControlBlock *block = Open(control, status, &rc);
@@ -104,6 +107,8 @@ int EncodeText(ZQControlStruct *control, int lengthsCodeSet, R *record, bool emp
     block->errorMessageAppendage[0] = '\0';
     if (out == nullptr) return MissingOutput(status);
     if (empty) return ZQ_RETURN_OK;
+    rc = validate(record, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
     LengthsScope lengths(block, lengthsCodeSet);
     rc = build(record, out);
     return rc ? TextFailure(block, status, rc) : ZQ_RETURN_OK;
@@ -298,8 +303,10 @@ int ZQEncodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
                                ZQQualifierStruct *qualStruct, char **qualText,
                                ZQStatusList *status) {
     bool empty = qualStruct == nullptr || qualStruct->operation == ZQ_COND_OP_NONE;
-    return EncodeText(control, lengthsCodeSet, qualStruct, empty, BuildQualifierStructText,
-                      qualText, status);
+    return EncodeText(
+        control, lengthsCodeSet, qualStruct, empty,
+        +[](ZQQualifierStruct *q, ZQStatusList *s) { return ValidateZQQualifierStruct(q, TRUE, s); },
+        BuildQualifierStructText, qualText, status);
 }
 
 int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet, const char *qualText,
@@ -322,8 +329,8 @@ int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet, con
 int ZQEncodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet,
                             ZQAssignStruct *assignStruct, char **assignText, ZQStatusList *status) {
     bool empty = assignStruct == nullptr || assignStruct->assignType == ZQ_ASSIGN_TYPE_NONE;
-    return EncodeText(control, lengthsCodeSet, assignStruct, empty, BuildZQAssignStructText,
-                      assignText, status);
+    return EncodeText(control, lengthsCodeSet, assignStruct, empty, ValidateZQAssignStruct,
+                      BuildZQAssignStructText, assignText, status);
 }
 
 int ZQDecodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet, const char *assignText,

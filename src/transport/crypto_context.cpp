@@ -71,22 +71,22 @@ const EVP_CIPHER *ZQDesCbcCipher(void) {
 int ZQCryptoRandom(unsigned char *out, size_t len) {
     if (len == 0) return 0;
     OSSL_LIB_CTX *ctx = Context();
-    if (ctx == nullptr || out == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (ctx == nullptr || out == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     std::call_once(gSeedOnce, AddSeed);
-    return RAND_bytes_ex(ctx, out, len, 0) == 1 ? 0 : ZQ_ERR_CRYPTO_LIBRARY;
+    return RAND_bytes_ex(ctx, out, len, 0) == 1 ? 0 : ZQ_ERROR_CRYPTO_LIBRARY;
 }
 
 int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
                    size_t mdSize) {
     OSSL_LIB_CTX *ctx = Context();
     if (ctx == nullptr || name == nullptr || md == nullptr || (data == nullptr && len > 0))
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
     bool cached = strcmp(name, "MD5") == 0 || strcmp(name, "SHA1") == 0;
     EVP_MD *type = strcmp(name, "MD5") == 0    ? gMd5
                    : strcmp(name, "SHA1") == 0 ? gSha1
                                                : EVP_MD_fetch(ctx, name, nullptr);
-    if (type == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
-    int rc = ZQ_ERR_CRYPTO_LIBRARY;
+    if (type == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
+    int rc = ZQ_ERROR_CRYPTO_LIBRARY;
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int outLen = 0;
     int size = EVP_MD_get_size(type);
@@ -116,11 +116,11 @@ EVP_MAC_CTX *ZQCryptoHmacMd5New(const unsigned char *key) {
 
 int ZQCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigned char *mac) {
     if (keyed == nullptr || mac == nullptr || (data == nullptr && len > 0))
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
     static const unsigned char kEmpty = 0;
     unsigned char out[EVP_MAX_MD_SIZE];
     size_t outLen = 0;
-    int rc = ZQ_ERR_CRYPTO_LIBRARY;
+    int rc = ZQ_ERROR_CRYPTO_LIBRARY;
     // A NULL key starts a new MAC under the key the context already holds.
     if (EVP_MAC_init(keyed, nullptr, 0, nullptr) == 1 &&
         EVP_MAC_update(keyed, data ? static_cast<const unsigned char *>(data) : &kEmpty, len) ==
@@ -135,9 +135,9 @@ int ZQCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigne
 
 int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac) {
     if (key == nullptr || mac == nullptr || (data == nullptr && len > 0))
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
     EVP_MAC_CTX *keyed = ZQCryptoHmacMd5New(key);
-    int rc = keyed ? ZQCryptoHmacMd5Run(keyed, data, len, mac) : ZQ_ERR_CRYPTO_LIBRARY;
+    int rc = keyed ? ZQCryptoHmacMd5Run(keyed, data, len, mac) : ZQ_ERROR_CRYPTO_LIBRARY;
     EVP_MAC_CTX_free(keyed);
     return rc;
 }

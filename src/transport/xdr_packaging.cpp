@@ -19,18 +19,18 @@ namespace {
 int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *size) {
     *buffer = nullptr;
     *size = 0;
-    if (proc == nullptr) return ZQ_ERR_XDR_SIZE;
+    if (proc == nullptr) return ZQ_ERROR_REQUEST_TOO_LARGE;
     unsigned long measured = xdr_sizeof(proc, record);
-    if (measured == 0 || measured > 0x7FFFFFF0ul) return ZQ_ERR_XDR_SIZE;
+    if (measured == 0 || measured > 0x7FFFFFF0ul) return ZQ_ERROR_REQUEST_TOO_LARGE;
     auto *buf = static_cast<unsigned char *>(calloc(measured, 1));
-    if (buf == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (buf == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(buf), static_cast<u_int>(measured), XDR_ENCODE);
     bool_t ok = proc(&xdrs, record);
     xdr_destroy(&xdrs);
     if (!ok) {
         ZqFreeSecret(buf, measured);
-        return ZQ_ERR_XDR_ENCODE;
+        return ZQ_ERROR_XDR_ENCODE;
     }
     *buffer = buf;
     *size = static_cast<unsigned int>(measured);
@@ -66,10 +66,10 @@ int EncodeReused(xdrproc_t proc, void *record, unsigned char **bytes, unsigned i
                  unsigned char **own) {
     *bytes = *own = nullptr;
     *len = 0;
-    if (proc == nullptr) return ZQ_ERR_XDR_SIZE;
+    if (proc == nullptr) return ZQ_ERROR_REQUEST_TOO_LARGE;
     if (tEncode.bytes == nullptr) {
         tEncode.bytes = static_cast<unsigned char *>(malloc(kFirstEncodeSize));
-        if (tEncode.bytes == nullptr) return ZQ_ERR_NO_MEMORY;
+        if (tEncode.bytes == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
         tEncode.size = kFirstEncodeSize;
     }
     u_int n = 0;
@@ -81,13 +81,13 @@ int EncodeReused(xdrproc_t proc, void *record, unsigned char **bytes, unsigned i
     OPENSSL_cleanse(tEncode.bytes, n);
     // Too large for the buffer, or not encodable at all: the measure tells which.
     unsigned long measured = xdr_sizeof(proc, record);
-    if (measured == 0 || measured > 0x7FFFFFF0ul) return ZQ_ERR_XDR_SIZE;
-    if (measured <= tEncode.size) return ZQ_ERR_XDR_ENCODE;
+    if (measured == 0 || measured > 0x7FFFFFF0ul) return ZQ_ERROR_REQUEST_TOO_LARGE;
+    if (measured <= tEncode.size) return ZQ_ERROR_XDR_ENCODE;
     auto *buf = static_cast<unsigned char *>(malloc(measured));
-    if (buf == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (buf == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     if (!EncodeInto(proc, record, buf, measured, &n)) {
         ZqFreeSecret(buf, measured);
-        return ZQ_ERR_XDR_ENCODE;
+        return ZQ_ERROR_XDR_ENCODE;
     }
     if (measured <= kKeptEncodeMax) {
         ZqFreeSecret(tEncode.bytes, tEncode.size);
@@ -102,7 +102,7 @@ int EncodeReused(xdrproc_t proc, void *record, unsigned char **bytes, unsigned i
 }
 
 int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *record) {
-    if (proc == nullptr) return ZQ_ERR_XDR_ENCODE;
+    if (proc == nullptr) return ZQ_ERROR_XDR_ENCODE;
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(bytes)), len,
                   XDR_DECODE);
@@ -110,7 +110,7 @@ int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *r
     xdr_destroy(&xdrs);
     if (ok) return 0;
     xdr_free(proc, static_cast<char *>(record));
-    return ZQ_ERR_XDR_ENCODE;
+    return ZQ_ERROR_XDR_ENCODE;
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ extern "C" {
 
 int XdrAndEncrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey, xdrproc_t xres,
                   void *ptrResult, unsigned char **inval, unsigned int *inlen) {
-    if (inval == nullptr || inlen == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (inval == nullptr || inlen == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     *inval = nullptr;
     *inlen = 0;
     unsigned char *plain = nullptr, *own = nullptr;
@@ -153,7 +153,7 @@ int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataK
 int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBuffer,
                    unsigned int *compressedBufferLen) {
     if (compressedBuffer == nullptr || compressedBufferLen == nullptr)
-        return ZQ_ERR_MISSING_ARGUMENT;
+        return ZQ_ERROR_MISSING_ARGUMENT;
     *compressedBuffer = nullptr;
     *compressedBufferLen = 0;
     unsigned char *plain = nullptr;
@@ -162,7 +162,7 @@ int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBu
     if (rc != 0) return rc;
     rc = ZQCompressMemToMem(0, plain, size, compressedBuffer, compressedBufferLen);
     ZqFreeSecret(plain, size);
-    return rc != 0 ? ZQ_ERR_COMPRESS_FAILED : 0;
+    return rc != 0 ? ZQ_ERROR_COMPRESS_FAILED : 0;
 }
 
 int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
@@ -173,7 +173,7 @@ int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
     // Input that is not a compressed block "decompresses" to nothing: that is no record either.
     if (rc != 0 || plain == nullptr) {
         free(plain);
-        return ZQ_ERR_DECOMPRESS_FAILED;
+        return ZQ_ERROR_DECOMPRESS_FAILED;
     }
     rc = Decode(xargs, plain, plainLen, ptrArgument);
     ZqFreeSecret(plain, plainLen);

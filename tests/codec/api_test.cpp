@@ -122,6 +122,28 @@ TEST_F(CodecCalls, QualifierCallsReportWhatIsLeftAndWhatFails) {
     FreeZQStatusList(&status, FALSE);
 }
 
+// The encoders check the record as a call would before sending it: a refused record gives the
+// check's message and no text.
+TEST_F(CodecCalls, EncodersRefuseWhatTheChecksRefuse) {
+    ZQQualifierStruct *q = RelOp(99, FieldOperand(1), ValueOperand(Text("x")));
+    char *text = nullptr;
+    EXPECT_EQ(ZQEncodeZQQualifierStruct(&control, q, &text, fresh()), ZQ_RETURN_ERROR);
+    EXPECT_EQ(text, nullptr);
+    ASSERT_EQ(status.numItems, 1u);
+    EXPECT_EQ(status.statusList[0].messageNum, 144);
+    FreeZQQualifierStruct(q, TRUE);
+
+    ZQAssignStruct a{};
+    a.assignType = ZQ_ASSIGN_TYPE_PROCESS;
+    a.u.process = strdup("");
+    EXPECT_EQ(ZQEncodeZQAssignStruct(&control, &a, &text, fresh()), ZQ_RETURN_ERROR);
+    EXPECT_EQ(text, nullptr);
+    ASSERT_EQ(status.numItems, 1u);
+    EXPECT_EQ(status.statusList[0].messageNum, 117);
+    FreeZQAssignStruct(&a, FALSE);
+    FreeZQStatusList(&status, FALSE);
+}
+
 TEST_F(CodecCalls, StatusHistory) {
     ZQStatusHistoryStruct entries[2] = {};
     strcpy(entries[0].user, "Bob");

@@ -149,19 +149,19 @@ TEST(CompressedBlock, HostileOrDamagedBlocksAreRefusedWithoutOutput) {
         Bytes block;
         int expected;
     } cases[] = {
-        {"header claims more: the stream ends short of it", withLength(5001), ZQ_ERR_ZIP_LENGTH},
+        {"header claims more: the stream ends short of it", withLength(5001), ZQ_ERROR_ZIP_LENGTH},
         {"header claims less: the stream cannot end within it", withLength(4999),
-         ZQ_ERR_ZIP_STREAM},
-        {"header claims far less", withLength(1), ZQ_ERR_ZIP_STREAM},
-        {"header claims nothing", withLength(0), ZQ_ERR_ZIP_STREAM},
-        {"zlib's own hello, header 4", HelloBlock(4), ZQ_ERR_ZIP_STREAM},
-        {"zlib's own hello, header 6", HelloBlock(6), ZQ_ERR_ZIP_LENGTH},
+         ZQ_ERROR_ZIP_STREAM},
+        {"header claims far less", withLength(1), ZQ_ERROR_ZIP_STREAM},
+        {"header claims nothing", withLength(0), ZQ_ERROR_ZIP_STREAM},
+        {"zlib's own hello, header 4", HelloBlock(4), ZQ_ERROR_ZIP_STREAM},
+        {"zlib's own hello, header 6", HelloBlock(6), ZQ_ERROR_ZIP_LENGTH},
         // More than any stream of that size could hold: found short without allocating for it.
-        {"zlib's own hello, header 2000000", HelloBlock(2000000), ZQ_ERR_ZIP_LENGTH},
-        {"header claims 4 GiB", withLength(0xFFFFFFFFu), ZQ_ERR_ZIP_NO_MEMORY},
-        {"damaged stream", damaged, ZQ_ERR_ZIP_STREAM},
-        {"truncated stream", truncated, ZQ_ERR_ZIP_STREAM},
-        {"header only", Bytes(g.begin(), g.begin() + 8), ZQ_ERR_ZIP_STREAM},
+        {"zlib's own hello, header 2000000", HelloBlock(2000000), ZQ_ERROR_ZIP_LENGTH},
+        {"header claims 4 GiB", withLength(0xFFFFFFFFu), ZQ_ERROR_ZIP_NO_MEMORY},
+        {"damaged stream", damaged, ZQ_ERROR_ZIP_STREAM},
+        {"truncated stream", truncated, ZQ_ERROR_ZIP_STREAM},
+        {"header only", Bytes(g.begin(), g.begin() + 8), ZQ_ERROR_ZIP_STREAM},
     };
     for (auto &c : cases) {
         Block out;
@@ -180,7 +180,8 @@ TEST(CompressedBlock, LimitSettingBoundsTheHeader) {
     ASSERT_EQ(ZQCompressMemToMem(0, plain.data(), 5000, &block.p, &block.n), 0);
     ZQSetMaxUncompressedLength(4999);
     Block refused;
-    EXPECT_EQ(ZQDecompressMemToMem(block.p, block.n, &refused.p, &refused.n), ZQ_ERR_ZIP_NO_MEMORY);
+    EXPECT_EQ(ZQDecompressMemToMem(block.p, block.n, &refused.p, &refused.n),
+              ZQ_ERROR_ZIP_NO_MEMORY);
     ZQSetMaxUncompressedLength(5000);
     Block accepted;
     EXPECT_EQ(ZQDecompressMemToMem(block.p, block.n, &accepted.p, &accepted.n), 0);
@@ -190,10 +191,10 @@ TEST(CompressedBlock, LimitSettingBoundsTheHeader) {
 TEST(CompressedBlock, MissingArgumentsGive3008) {
     unsigned char *p = nullptr;
     unsigned int n = 0;
-    EXPECT_EQ(ZQDecompressMemToMem(nullptr, 10, &p, &n), ZQ_ERR_ZIP_ARGUMENT);
-    EXPECT_EQ(ZQCompressMemToMem(0, nullptr, 10, &p, &n), ZQ_ERR_ZIP_ARGUMENT);
+    EXPECT_EQ(ZQDecompressMemToMem(nullptr, 10, &p, &n), ZQ_ERROR_ZIP_ARGUMENT);
+    EXPECT_EQ(ZQCompressMemToMem(0, nullptr, 10, &p, &n), ZQ_ERROR_ZIP_ARGUMENT);
     EXPECT_EQ(ZQCompressMemToMem(0, reinterpret_cast<const unsigned char *>("x"), 1, nullptr, &n),
-              ZQ_ERR_ZIP_ARGUMENT);
+              ZQ_ERROR_ZIP_ARGUMENT);
 }
 
 TEST(CompressedBlock, FilesRoundTripThroughEveryEntryPoint) {
@@ -245,10 +246,10 @@ TEST(CompressedBlock, DecompressingToFileStopsAtTheHeaderLength) {
     block.p[4] = 0x10;  // the header now says 100000 - 0xA0 + 0x10 bytes: fewer than inflate
     std::string path = ScratchPath("short.bin");
     int w = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    EXPECT_EQ(ZQDecompressMemToFile(block.p, block.n, w), ZQ_ERR_ZIP_STREAM);
+    EXPECT_EQ(ZQDecompressMemToFile(block.p, block.n, w), ZQ_ERROR_ZIP_STREAM);
     close(w);
     block.p[4] = 0xA1;  // and now 100000 - 0xA0 + 0xA1: one more than the stream holds
     w = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    EXPECT_EQ(ZQDecompressMemToFile(block.p, block.n, w), ZQ_ERR_ZIP_LENGTH);
+    EXPECT_EQ(ZQDecompressMemToFile(block.p, block.n, w), ZQ_ERROR_ZIP_LENGTH);
     close(w);
 }
