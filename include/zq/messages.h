@@ -17,12 +17,25 @@
 #define ZQ_ERROR_NO_USER 149
 #define ZQ_ERROR_NO_MEMORY 154
 #define ZQ_ERROR_NULL_ARGUMENT 155
+#define ZQ_ERROR_NULL_QUALIFIER 213 /* the qualifier argument is NULL */
 #define ZQ_ERROR_NO_SESSION 161
 #define ZQ_ERROR_CALL_NOT_SUPPORTED 288
 #define ZQ_ERROR_COPY_NO_MEMORY 300
 #define ZQ_ERROR_SERVER_FILE 342
 #define ZQ_ERROR_PASSWORD_TOO_LONG 559
 #define ZQ_ERROR_TRANSACTION_IN_FORCE 899
+#define ZQ_ERROR_QUAL_NO_STATUS_FIELD 1579 /* a status name, but the form has no status field */
+#define ZQ_ERROR_QUAL_UNCLOSED_QUOTE 1580   /* a quoted text has no closing quote */
+#define ZQ_ERROR_QUAL_BAD_CLOSE 1581        /* a stray closing parenthesis or text left over */
+#define ZQ_ERROR_QUAL_EXPECTED_ANDOR 1582   /* AND, OR, a closing parenthesis or the end expected */
+#define ZQ_ERROR_QUAL_EXPECTED_RELOP 1583   /* a relational operator expected */
+#define ZQ_ERROR_QUAL_BAD_OPERAND 1584      /* a token that cannot start an operand */
+#define ZQ_ERROR_QUAL_TOO_DEEP 1585         /* more than 64 nested parentheses or negations */
+#define ZQ_ERROR_QUAL_OPEN_PAREN 1586       /* a parenthesis is not closed */
+#define ZQ_ERROR_QUAL_NO_FIELD 1587         /* a field reference names no field of the form */
+#define ZQ_ERROR_QUAL_NO_ITEM 1588          /* an item name the selection field does not have */
+#define ZQ_ERROR_QUAL_BAD_HISTORY 1589      /* a malformed status-history reference */
+#define ZQ_ERROR_QUAL_BAD_TIME 1590         /* a text compared with a time field is no time */
 #define ZQ_ERROR_BAD_RPC_PROGRAM 8201
 #define ZQ_ERROR_BAD_TCP_PORT 8202
 #define ZQ_ERROR_NO_AUTH_INFO 8762

@@ -22,8 +22,9 @@ LAYERS = {
              "versions"],
     "check": ["base", "records", "text", "status", "locale", "wire", "transport", "core"],
     "recorder": ["base", "records", "text", "status", "locale", "core"],
+    "query": ["base", "records", "text", "status", "locale", "core"],
     "api": ["base", "records", "text", "status", "locale", "wire", "transport", "stubs",
-            "versions", "core", "check", "recorder"],
+            "versions", "core", "check", "recorder", "query"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

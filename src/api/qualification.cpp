@@ -1,0 +1,56 @@
+// ZQLoadZQQualifierStruct: qualification text parsed on the client against the form's fields,
+// which the query layer reads through its server operations.
+#include <string.h>
+
+#include <zq/messages.h>
+#include <zq/query.h>
+#include <zq/release.h>
+
+#include "core/session.h"
+#include "query/query.h"
+#include "status/status.h"
+
+extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *schema,
+                                       const char *displayTag, const char *qualString,
+                                       ZQQualifierStruct *qualifier, ZQStatusList *status) {
+    if (qualifier) memset(qualifier, 0, sizeof *qualifier);
+    if (displayTag == nullptr) displayTag = "";
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    if (block == nullptr) return ZQ_RETURN_FATAL;
+    if (schema == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "schema");
+    if (qualifier == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_QUALIFIER, "");
+    if (qualString == nullptr) return 0;
+    qualString += strspn(qualString, " \t");
+    if (*qualString == '\0') return 0;
+
+    int rc = LoadParseInfo(status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    SchemaInfoRec info{};
+    UIFieldStructList fields{};
+    strncpy(info.schemaName, schema, sizeof info.schemaName - 1);
+    strncpy(info.serverName, control->server, sizeof info.serverName - 1);
+    info.fieldList = &fields;
+    rc = ZQLoadFieldListForParse(control, schema, displayTag, info.vuiName, &fields, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    block->ZQcontrol = *control;
+
+    int errorPos = 0, errorWindow = 0;
+    int failure = ZQLoadConstructedQueryQualifier(control, &info, qualString, qualifier, &errorPos,
+                                                  &errorWindow);
+    FreeUIFieldStructList(&fields, FALSE);
+    if (failure != 0) {
+        char position[ZQ_PARSE_POSITION_MESSAGE];
+        ZQBuildParsePositionMessage(position, errorPos, qualString);
+        FreeZQQualifierStruct(qualifier, FALSE);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, failure, position);
+    }
+    if (errorWindow != 0) {
+        FreeZQQualifierStruct(qualifier, FALSE);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, errorWindow, "");
+    }
+    return ZQStatusListType(status);
+}

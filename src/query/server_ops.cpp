@@ -1,0 +1,44 @@
+// The library's own server operations of the query layer, until the request frame installs its
+// table: each server read fails with "not supported" naming the operation, each lookup text is
+// empty.
+#include <zq/messages.h>
+
+#include "base/seam.h"
+#include "query/server_ops.h"
+#include "status/status.h"
+
+namespace {
+
+int NotSupported(ZQStatusList *status, const char *what) {
+    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, what);
+}
+
+const ZqQueryServerOps kOwn = {
+    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
+        return NotSupported(status, "list of fields");
+    },
+    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
+        return NotSupported(status, "list of views");
+    },
+    [](ZQControlStruct *, const char *, ZQInternalId, ZQPropList *, ZQStatusList *status) {
+        return NotSupported(status, "view");
+    },
+    [](ZQControlStruct *, const char *, ZQInternalId, char *, unsigned int *, ZQFieldLimitStruct *,
+       ZQDisplayInstanceList *, ZQStatusList *status) { return NotSupported(status, "field"); },
+    [](ZQControlStruct *, int, char *buffer, size_t size) -> ZQBoolean {
+        if (size) *buffer = '\0';
+        return FALSE;
+    },
+    [](ZQControlStruct *, ZQTimestamp *) -> ZQBoolean { return FALSE; },
+};
+
+zq::Seam<ZqQueryServerOps> gOps(&kOwn);
+
+}  // namespace
+
+extern "C" {
+
+const ZqQueryServerOps *ZqQueryServer(void) { return gOps.Get(); }
+const ZqQueryServerOps *ZqSetQueryServerOps(const ZqQueryServerOps *ops) { return gOps.Set(ops); }
+
+}  // extern "C"
