@@ -21,6 +21,8 @@
 #define ZQ_ERROR_NO_SESSION 161
 #define ZQ_ERROR_CALL_NOT_SUPPORTED 288
 #define ZQ_ERROR_COPY_NO_MEMORY 300
+#define ZQ_ERROR_BAD_DIARY_STRING 339
+#define ZQ_ERROR_BAD_STATUS_HISTORY_STRING 340
 #define ZQ_ERROR_SERVER_FILE 342
 #define ZQ_ERROR_PASSWORD_TOO_LONG 559
 #define ZQ_ERROR_TRANSACTION_IN_FORCE 899
@@ -36,6 +38,7 @@
 #define ZQ_ERROR_QUAL_NO_ITEM 1588          /* an item name the selection field does not have */
 #define ZQ_ERROR_QUAL_BAD_HISTORY 1589      /* a malformed status-history reference */
 #define ZQ_ERROR_QUAL_BAD_TIME 1590         /* a text compared with a time field is no time */
+#define ZQ_WARN_TEXT_LEFT_OVER 8036 /* text follows a decoded qualifier; appended: its offset */
 #define ZQ_ERROR_BAD_RPC_PROGRAM 8201
 #define ZQ_ERROR_BAD_TCP_PORT 8202
 #define ZQ_ERROR_NO_AUTH_INFO 8762

@@ -15,5 +15,6 @@
 #include <zq/session_config.h>
 #include <zq/connection.h>
 #include <zq/query.h>
+#include <zq/text_codec.h>
 
 #endif

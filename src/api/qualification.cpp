@@ -6,6 +6,7 @@
 #include <zq/query.h>
 #include <zq/release.h>
 
+#include "check/validate.h"
 #include "core/session.h"
 #include "query/query.h"
 #include "status/status.h"
@@ -19,15 +20,15 @@ extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *sch
     ZQResetStatusList(status);
     ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
-    if (schema == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "schema");
+    int rc = ValidateZQNameType(schema, FALSE, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
     if (qualifier == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_QUALIFIER, "");
     if (qualString == nullptr) return 0;
     qualString += strspn(qualString, " \t");
     if (*qualString == '\0') return 0;
 
-    int rc = LoadParseInfo(status);
+    rc = LoadParseInfo(status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     SchemaInfoRec info{};
     UIFieldStructList fields{};

@@ -7,6 +7,7 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "check/validate.h"
 #include "core/request.h"
 #include "status/status.h"
 #include "transport/provider_switch.h"
@@ -110,6 +111,15 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
 
 int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
                     ZQServerInfoList *serverInfo, ZQStatusList *status) {
+    if (serverInfo) serverInfo->numItems = 0;
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    // A caller's request is checked before anything is sent; the session's own first contact
+    // (ZQGetServerInfo1) asks only for options it knows.
+    if (ZQSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
+    int rc = ValidateZQControlStruct(control, status);
+    if (rc < ZQ_RETURN_ERROR) rc = ValidateZQServerInfoRequestList(requestList, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
     return ZQGetServerInfo1(control, requestList, serverInfo, TRUE, TRUE, status);
 }
 

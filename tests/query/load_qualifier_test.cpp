@@ -208,6 +208,9 @@ TEST_F(LoadQualifier, ArgumentsAreChecked) {
     ZQControlStruct stale = control;
     stale.sessionId = 12345;
     EXPECT_EQ(ZQLoadZQQualifierStruct(&stale, "Bugs", "", "'A' = 1", &q, &status), ZQ_RETURN_FATAL);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQLoadZQQualifierStruct(&control, nullptr, "", "'A' = 1", &q, &status), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZQLoadZQQualifierStruct(&control, std::string(300, 'x').c_str(), "", "'A' = 1", &q, &status), ZQ_RETURN_ERROR);
 }
 
 TEST_F(LoadQualifier, WordsComeFromTheCatalogueOnceASessionIsThere) {
