@@ -60,9 +60,9 @@ void BM_ParseQualification(benchmark::State &state) {
         FreeZQQualifierStruct(&q, FALSE);
     }
     state.counters["terms"] = terms;
-    state.counters["per_term"] = benchmark::Counter(
-        static_cast<double>(terms) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_term"] =
+        benchmark::Counter(static_cast<double>(terms) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
 }
 BENCHMARK(BM_ParseQualification)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);

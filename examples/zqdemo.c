@@ -46,7 +46,9 @@ static int show_server_info(ZQControlStruct *control, const char *server) {
 static void print_operand(const ZQFieldValueOrArithStruct *o) {
     static const char *const arith[] = {"?", "+", "-", "*", "/", "%", "-"};
     switch (o->tag) {
-        case ZQ_FIELD: printf("field %u", (unsigned)o->u.fieldId); break;
+        case ZQ_FIELD:
+            printf("field %u", (unsigned)o->u.fieldId);
+            break;
         case ZQ_VALUE:
             if (o->u.value.dataType == ZQ_DATA_TYPE_CHAR)
                 printf("\"%s\"", o->u.value.u.charVal ? o->u.value.u.charVal : "");
@@ -78,7 +80,9 @@ static void print_operand(const ZQFieldValueOrArithStruct *o) {
             printf("currency field %u part %u%s", (unsigned)o->u.currencyField->fieldId,
                    o->u.currencyField->partTag, o->u.currencyField->currencyCode);
             break;
-        default: printf("(none)"); break;
+        default:
+            printf("(none)");
+            break;
     }
 }
 
@@ -102,7 +106,9 @@ static void print_qualifier(const ZQQualifierStruct *q, int depth) {
             print_operand(&q->u.relOp->operandRight);
             printf("\n");
             break;
-        default: printf("(empty)\n"); break;
+        default:
+            printf("(empty)\n");
+            break;
     }
 }
 

@@ -23,9 +23,12 @@ struct Field {
 };
 
 const Field kFields[] = {
-    {100, ZQ_DATA_TYPE_CHAR, "A"},       {7, ZQ_DATA_TYPE_ENUM, "Status"},
-    {15, ZQ_DATA_TYPE_CHAR, "Status-History"}, {8, ZQ_DATA_TYPE_CURRENCY, "Price"},
-    {3, ZQ_DATA_TYPE_TIME, "Create Date"},  {200, ZQ_DATA_TYPE_DATE, "Due"},
+    {100, ZQ_DATA_TYPE_CHAR, "A"},
+    {7, ZQ_DATA_TYPE_ENUM, "Status"},
+    {15, ZQ_DATA_TYPE_CHAR, "Status-History"},
+    {8, ZQ_DATA_TYPE_CURRENCY, "Price"},
+    {3, ZQ_DATA_TYPE_TIME, "Create Date"},
+    {200, ZQ_DATA_TYPE_DATE, "Due"},
     {201, ZQ_DATA_TYPE_TIME_OF_DAY, "Start"},
 };
 
@@ -92,7 +95,8 @@ const char *const kSeeds[] = {
     "('Status') = \"Fixed\" AND ('A' + 1) * -2 % 3 < 4 / 5 - 6",
     "'Status-History.Fixed.TIME' > $DATE$-1 && '15.3.1' != $USER$ || 'Due' = \"2026-01-01\"",
     "'Create Date' >= $TIMESTAMP$ AND 'Start' <= \"10:00\" AND 'A' LIKE \"%a\"\"b%\"",
-    "((((('A' = NULL)))))", "'a''b' = $-5$ OR '8.1' = $--1$ OR ORDER = 0x1F",
+    "((((('A' = NULL)))))",
+    "'a''b' = $-5$ OR '8.1' = $--1$ OR ORDER = 0x1F",
     "\xC3\x84\xC3\x96 = '\xC3\x9F' AND \"$SCHEMA$ $VUI$\" = 1e3",
 };
 
@@ -118,10 +122,18 @@ unsigned long Replay(unsigned long iterations) {
         for (unsigned k = rnd() % 5 + 1; k > 0 && input.size() > 2; --k) {
             size_t at = 1 + rnd() % (input.size() - 1);
             switch (rnd() % 4) {
-                case 0: input[at] = kChars[rnd() % (sizeof kChars - 1)]; break;
-                case 1: input.erase(at, rnd() % 8); break;
-                case 2: input.insert(at, input.substr(at, rnd() % 12)); break;
-                default: input.insert(at, 1, static_cast<char>(rnd())); break;
+                case 0:
+                    input[at] = kChars[rnd() % (sizeof kChars - 1)];
+                    break;
+                case 1:
+                    input.erase(at, rnd() % 8);
+                    break;
+                case 2:
+                    input.insert(at, input.substr(at, rnd() % 12));
+                    break;
+                default:
+                    input.insert(at, 1, static_cast<char>(rnd()));
+                    break;
             }
         }
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.data()), input.size());

@@ -54,8 +54,8 @@ bool Items(const ZQFieldLimitStruct &limit, MultiDefaultNode **head) {
     MultiDefaultNode **tail = head;
     for (unsigned i = 0; i < count; ++i) {
         bool regular = e.listStyle == ZQ_ENUM_STYLE_REGULAR;
-        const char *name = regular ? e.u.regularList.nameList[i]
-                                   : e.u.customList.enumItemList[i].itemName;
+        const char *name =
+            regular ? e.u.regularList.nameList[i] : e.u.customList.enumItemList[i].itemName;
         auto *node = static_cast<MultiDefaultNode *>(calloc(1, sizeof(MultiDefaultNode)));
         if (node == nullptr || (node->defaultVal = strdup(name)) == nullptr) {
             free(node);
@@ -79,8 +79,8 @@ void FreeItems(MultiDefaultNode *n) {
 
 // The view to label the fields by: the one tagged displayTag, else the default one, else the
 // first. Returns 0 or the failure already in status.
-int ChooseView(ZQControlStruct *control, const char *schema, const char *displayTag,
-               char *vuiName, ZQInternalId *chosen, ZQStatusList *status) {
+int ChooseView(ZQControlStruct *control, const char *schema, const char *displayTag, char *vuiName,
+               ZQInternalId *chosen, ZQStatusList *status) {
     const ZqQueryServerOps *server = ZqQueryServer();
     ZQInternalIdList views = {0, nullptr};
     int rc = server->listViewIds(control, schema, &views, status);
@@ -101,7 +101,8 @@ int ChooseView(ZQControlStruct *control, const char *schema, const char *display
         const ZQValueStruct *def = Property(props, kPropDefaultView);
         const ZQValueStruct *tag = Property(props, kPropLabel);
         bool isDefault = def && def->dataType == ZQ_DATA_TYPE_ENUM && def->u.enumVal == 1;
-        const char *tagText = tag && tag->dataType == ZQ_DATA_TYPE_CHAR && tag->u.charVal ? tag->u.charVal : nullptr;
+        const char *tagText =
+            tag && tag->dataType == ZQ_DATA_TYPE_CHAR && tag->u.charVal ? tag->u.charVal : nullptr;
         bool found = tagText && strcmp(tagText, displayTag) == 0;
         if (found) {
             mbCopyTerminated(vuiName, displayTag, sizeof(ZQNameType));
@@ -151,7 +152,8 @@ int ZQLoadFieldListForParse(ZQControlStruct *control, const char *schema, const 
         FreeZQInternalIdList(&ids, FALSE);
         return rc >= ZQ_RETURN_ERROR ? rc : 0;
     }
-    fieldList->fieldList = static_cast<UIFieldStruct *>(calloc(ids.numItems, sizeof(UIFieldStruct)));
+    fieldList->fieldList =
+        static_cast<UIFieldStruct *>(calloc(ids.numItems, sizeof(UIFieldStruct)));
     if (fieldList->fieldList == nullptr) {
         FreeZQInternalIdList(&ids, FALSE);
         return NoMemory(status);
@@ -161,7 +163,8 @@ int ZQLoadFieldListForParse(ZQControlStruct *control, const char *schema, const 
         f.id = ids.internalIdList[i];
         ZQNameType name = "";
         ZQFieldLimitStruct limit{};
-        rc = server->field(control, schema, f.id, name, &f.dataType, &limit, &f.dInstanceList, status);
+        rc = server->field(control, schema, f.id, name, &f.dataType, &limit, &f.dInstanceList,
+                           status);
         bool ok = rc < ZQ_RETURN_ERROR;
         if (ok) {
             Label(f.dInstanceList, vui, name, f.curVUILabel);

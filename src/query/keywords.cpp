@@ -28,13 +28,38 @@ constexpr size_t kDateTextSize = 30;
 constexpr const char kVersionText[] = "9.0.01 201508191530";
 
 enum Keyword {
-    kDefault = 0, kUser, kTimestamp, kTime, kDate, kSchema, kServer, kWeekday, kGroups,
-    kOperation, kHardware, kOs, kDatabase, kLastId, kLastCount, kVersion, kVui,
-    kRoles = 30, kInBulk = 35, kFieldId, kFieldName, kFieldLabel, kServerTimestamp, kGroupIds,
-    kErrNo = 42, kErrMsg, kErrAppendMsg,
+    kDefault = 0,
+    kUser,
+    kTimestamp,
+    kTime,
+    kDate,
+    kSchema,
+    kServer,
+    kWeekday,
+    kGroups,
+    kOperation,
+    kHardware,
+    kOs,
+    kDatabase,
+    kLastId,
+    kLastCount,
+    kVersion,
+    kVui,
+    kRoles = 30,
+    kInBulk = 35,
+    kFieldId,
+    kFieldName,
+    kFieldLabel,
+    kServerTimestamp,
+    kGroupIds,
+    kErrNo = 42,
+    kErrMsg,
+    kErrAppendMsg,
 };
 
-void Copy(char *buffer, const char *text) { mbCopyTerminated(buffer, text ? text : "", ZQ_KEYWORD_BUFFER); }
+void Copy(char *buffer, const char *text) {
+    mbCopyTerminated(buffer, text ? text : "", ZQ_KEYWORD_BUFFER);
+}
 
 // The current local time through one of the locale's formats.
 void NowText(char *buffer, size_t (*format)(char *, size_t, const struct tm *)) {
@@ -47,7 +72,9 @@ size_t Weekday(char *buffer, size_t size, const struct tm *tm) {
     return strftime(buffer, size, "%A", tm);
 }
 
-const SchemaInfoRec *Context(void *schemaInfo) { return static_cast<const SchemaInfoRec *>(schemaInfo); }
+const SchemaInfoRec *Context(void *schemaInfo) {
+    return static_cast<const SchemaInfoRec *>(schemaInfo);
+}
 
 // One keyword found in a text: its bytes [open, close] are the two dollar signs.
 struct Found {
@@ -65,11 +92,13 @@ std::vector<Found> FindKeywords(const char *text) {
         const char *close = mbstrchr(open + 1, '$');
         if (close == nullptr) break;
         size_t length = static_cast<size_t>(close - open - 1);
-        bool control = memchr(open + 1, 1, length) != nullptr || memchr(open + 1, 2, length) != nullptr;
+        bool control =
+            memchr(open + 1, 1, length) != nullptr || memchr(open + 1, 2, length) != nullptr;
         int key = 0;
         if (!control && length > 0 && length <= kMaxKeywordLength &&
             ZQIsParameterAKeyword(open + 1, static_cast<int>(length), &key)) {
-            found.push_back({static_cast<size_t>(open - text), static_cast<size_t>(close - text), key});
+            found.push_back(
+                {static_cast<size_t>(open - text), static_cast<size_t>(close - text), key});
             open = mbstrchr(close + 1, '$');
         } else {
             open = close;
@@ -102,8 +131,7 @@ ZQBoolean ZQIsParameterAKeyword(const char *string, int length, int *keyValue) {
         for (int k = 0; k < ZQ_KEYWORD_COUNT && key == -2; ++k)
             if (strcmp(word, words->keywords[k]) == 0) key = k;
     }
-    if (key == -2 && word[0] == '-' && word[1] != '\0' &&
-        strspn(word + 1, "0123456789") == n - 1) {
+    if (key == -2 && word[0] == '-' && word[1] != '\0' && strspn(word + 1, "0123456789") == n - 1) {
         // A number of up to three digits at most 53; longer digit runs are never a keyword.
         if (n - 1 <= 3 && atoi(word + 1) < ZQ_KEYWORD_COUNT) key = atoi(word + 1);
     }
@@ -198,9 +226,9 @@ char *ZQConvertKeywordToText(ZQControlStruct *control, int keyNum, const char *d
             Copy(buffer, defaultVal);
             char temp[ZQ_KEYWORD_BUFFER], *expanded = nullptr;
             unsigned int type = ZQ_DATA_TYPE_CHAR;
-            const char *checked = ZQCheckStringForKeyword(control, temp, buffer, &type, schemaInfo,
-                                                          nullptr, ZQ_KEY_CONVERT_EXPAND,
-                                                          &expanded, errorWindow);
+            const char *checked =
+                ZQCheckStringForKeyword(control, temp, buffer, &type, schemaInfo, nullptr,
+                                        ZQ_KEY_CONVERT_EXPAND, &expanded, errorWindow);
             if (checked != buffer) {
                 if (type == ZQ_DATA_TYPE_KEYWORD) {
                     int inner = atoi(checked);

@@ -45,6 +45,6 @@ namespace zq::query {
  * the token's value is moved or released on success and left to the caller on failure. */
 int Resolve(ZQControlStruct *control, SchemaInfoRec *schema, int token, ZQValueStruct *tokenVal,
             ZQFieldValueOrArithStruct *operand, int *errorWindow);
-}
+}  // namespace zq::query
 
 #endif

@@ -37,9 +37,15 @@ namespace {
 constexpr int kMaxNesting = ZQ_PARSE_MAX_PARENS;
 constexpr size_t kContextChars = 15;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool EndsWord(char c) { return c == '\0' || strchr("()=!<>+*/%\"' \t\n", c) != nullptr; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool EndsWord(char c) {
+    return c == '\0' || strchr("()=!<>+*/%\"' \t\n", c) != nullptr;
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 size_t CharLength(const char *p) {
     int n = mbbytesinchar(p);
@@ -176,20 +182,30 @@ int ZQGetNextToken(ZQControlStruct *control, const char *queryLine, SchemaInfoRe
         case '\0':
             *nextToken = p;
             return one(ZQ_TOKEN_END);
-        case '(': return one(ZQ_TOKEN_OPEN);
-        case ')': return one(ZQ_TOKEN_CLOSE);
-        case '=': return p[1] == '=' ? two(ZQ_TOKEN_EQ) : one(ZQ_TOKEN_EQ);
-        case '!': return p[1] == '=' ? two(ZQ_TOKEN_NE) : one(ZQ_TOKEN_NOT);
+        case '(':
+            return one(ZQ_TOKEN_OPEN);
+        case ')':
+            return one(ZQ_TOKEN_CLOSE);
+        case '=':
+            return p[1] == '=' ? two(ZQ_TOKEN_EQ) : one(ZQ_TOKEN_EQ);
+        case '!':
+            return p[1] == '=' ? two(ZQ_TOKEN_NE) : one(ZQ_TOKEN_NOT);
         case '<':
             if (p[1] == '=') return two(ZQ_TOKEN_LE);
             if (p[1] == '>') return two(ZQ_TOKEN_NE);
             return one(ZQ_TOKEN_LT);
-        case '>': return p[1] == '=' ? two(ZQ_TOKEN_GE) : one(ZQ_TOKEN_GT);
-        case '+': return one(ZQ_TOKEN_ADD);
-        case '-': return one(ZQ_TOKEN_SUB);
-        case '*': return one(ZQ_TOKEN_MUL);
-        case '/': return one(ZQ_TOKEN_DIV);
-        case '%': return one(ZQ_TOKEN_MOD);
+        case '>':
+            return p[1] == '=' ? two(ZQ_TOKEN_GE) : one(ZQ_TOKEN_GT);
+        case '+':
+            return one(ZQ_TOKEN_ADD);
+        case '-':
+            return one(ZQ_TOKEN_SUB);
+        case '*':
+            return one(ZQ_TOKEN_MUL);
+        case '/':
+            return one(ZQ_TOKEN_DIV);
+        case '%':
+            return one(ZQ_TOKEN_MOD);
         case '"':
         case '\'': {
             char *text = nullptr;
@@ -296,11 +312,20 @@ struct TermFlags {
 
 void NoteType(const UIFieldStruct *field, TermFlags *flags) {
     switch (field->dataType) {
-        case ZQ_DATA_TYPE_ENUM: flags->enumField = field; break;
-        case ZQ_DATA_TYPE_TIME: flags->time = true; break;
-        case ZQ_DATA_TYPE_DATE: flags->date = true; break;
-        case ZQ_DATA_TYPE_TIME_OF_DAY: flags->timeOfDay = true; break;
-        default: break;
+        case ZQ_DATA_TYPE_ENUM:
+            flags->enumField = field;
+            break;
+        case ZQ_DATA_TYPE_TIME:
+            flags->time = true;
+            break;
+        case ZQ_DATA_TYPE_DATE:
+            flags->date = true;
+            break;
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            flags->timeOfDay = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -335,7 +360,8 @@ bool DigitsValue(const char *text, size_t length, unsigned long *out) {
 
 bool MakeCurrency(ZQFieldValueOrArithStruct *operand, ZQInternalId id, unsigned partTag,
                   const char *code) {
-    auto *part = static_cast<ZQCurrencyPartStruct *>(ZQRecordCalloc(1, sizeof(ZQCurrencyPartStruct)));
+    auto *part =
+        static_cast<ZQCurrencyPartStruct *>(ZQRecordCalloc(1, sizeof(ZQCurrencyPartStruct)));
     if (part == nullptr) return false;
     part->fieldId = id;
     part->partTag = partTag;
@@ -441,7 +467,8 @@ int CurrencyPart(const SchemaInfoRec *schema, const char *text, ZQFieldValueOrAr
             partTag = static_cast<int>(number);
     } else {
         for (int w = 0; w < 3 && partTag < 0; ++w)
-            if (SameWord(partName.c_str(), partName.size(), words->currencyParts[w])) partTag = w + 1;
+            if (SameWord(partName.c_str(), partName.size(), words->currencyParts[w]))
+                partTag = w + 1;
         if (partTag < 0 && partName.size() == 3) partTag = 4;
     }
     if (partTag < 0) return -1;
@@ -451,7 +478,6 @@ int CurrencyPart(const SchemaInfoRec *schema, const char *text, ZQFieldValueOrAr
     if (fieldInfo) *fieldInfo = field;
     return 0;
 }
-
 
 int ResolveField(SchemaInfoRec *schema, ZQValueStruct *tokenVal, ZQFieldValueOrArithStruct *operand,
                  const UIFieldStruct **fieldInfo, TermFlags *flags) {
@@ -463,7 +489,8 @@ int ResolveField(SchemaInfoRec *schema, ZQValueStruct *tokenVal, ZQFieldValueOrA
     };
     for (unsigned i = 0; list && i < list->numItems; ++i) {
         const UIFieldStruct &f = list->fieldList[i];
-        if (strcmp(text, f.curVUILabel) == 0) return done(FieldOperand(operand, f.id, &f, fieldInfo, flags));
+        if (strcmp(text, f.curVUILabel) == 0)
+            return done(FieldOperand(operand, f.id, &f, fieldInfo, flags));
     }
     int rc = StatusHistory(schema, text, operand, fieldInfo, flags);
     if (rc >= 0) return done(rc);
@@ -479,9 +506,9 @@ int ResolveField(SchemaInfoRec *schema, ZQValueStruct *tokenVal, ZQFieldValueOrA
 
 // The value level: a token that starts an operand into operand. The token's value is moved into
 // the operand or released; on failure it stays with the caller.
-int ResolveValue(ZQControlStruct *control, SchemaInfoRec *schema, int token, ZQValueStruct *tokenVal,
-                 ZQFieldValueOrArithStruct *operand, const UIFieldStruct **fieldInfo,
-                 TermFlags *flags, int *errorWindow) {
+int ResolveValue(ZQControlStruct *control, SchemaInfoRec *schema, int token,
+                 ZQValueStruct *tokenVal, ZQFieldValueOrArithStruct *operand,
+                 const UIFieldStruct **fieldInfo, TermFlags *flags, int *errorWindow) {
     if (fieldInfo) *fieldInfo = nullptr;
     if (token == ZQ_TOKEN_NULL) {
         operand->tag = ZQ_VALUE;
@@ -530,7 +557,9 @@ template <class Convert>
 int ConvertOperand(ZQFieldValueOrArithStruct *o, bool absolute, Convert convert) {
     if (o->tag == ZQ_ARITHMETIC && o->u.arithOp) {
         ZQArithOpStruct *op = o->u.arithOp;
-        int rc = op->operation == ZQ_ARITH_OP_NEGATE ? 0 : ConvertOperand(&op->operandLeft, true, convert);
+        int rc = op->operation == ZQ_ARITH_OP_NEGATE
+                     ? 0
+                     : ConvertOperand(&op->operandLeft, true, convert);
         return rc ? rc : ConvertOperand(&op->operandRight, true, convert);
     }
     if (!IsText(*o)) return 0;
@@ -714,8 +743,12 @@ class Parser {
         }
         return rc;
     }
-    int Qual(ZQQualifierStruct *node) { return Chain(node, ZQ_TOKEN_OR, ZQ_COND_OP_OR, &Parser::And); }
-    int And(ZQQualifierStruct *node) { return Chain(node, ZQ_TOKEN_AND, ZQ_COND_OP_AND, &Parser::Not); }
+    int Qual(ZQQualifierStruct *node) {
+        return Chain(node, ZQ_TOKEN_OR, ZQ_COND_OP_OR, &Parser::And);
+    }
+    int And(ZQQualifierStruct *node) {
+        return Chain(node, ZQ_TOKEN_AND, ZQ_COND_OP_AND, &Parser::Not);
+    }
 
     int Not(ZQQualifierStruct *node) {
         int nots = 0;
@@ -734,22 +767,29 @@ class Parser {
         return Primary(node);
     }
 
+    // A parenthesized group at the current "(": inner parses what it holds; a token other than
+    // ")" behind it fails with notClosed (the end of the text always with 1586).
+    template <class Inner>
+    int Group(Inner inner, int notClosed) {
+        if (open_ >= kMaxNesting) return Fail(ZQ_ERROR_QUAL_TOO_DEEP);
+        ++open_;
+        Next();
+        if (int rc = inner()) return rc;
+        const Token *t = nullptr;
+        if (int rc = Peek(&t)) return rc;
+        if (t->code == ZQ_TOKEN_END) return Fail(ZQ_ERROR_QUAL_OPEN_PAREN);
+        if (t->code != ZQ_TOKEN_CLOSE) return Fail(notClosed);
+        --open_;
+        Next();
+        return 0;
+    }
+
     int Primary(ZQQualifierStruct *node) {
         const Token *t = nullptr;
         if (int rc = Peek(&t)) return rc;
         if (t->code == ZQ_TOKEN_END) return 0;  // an empty operand, as after a final AND
-        if (t->code == ZQ_TOKEN_OPEN && !ArithmeticGroup()) {
-            if (open_ >= kMaxNesting) return Fail(ZQ_ERROR_QUAL_TOO_DEEP);
-            ++open_;
-            Next();
-            if (int rc = Qual(node)) return rc;
-            if (int rc = Peek(&t)) return rc;
-            if (t->code == ZQ_TOKEN_END) return Fail(ZQ_ERROR_QUAL_OPEN_PAREN);
-            if (t->code != ZQ_TOKEN_CLOSE) return Fail(ZQ_ERROR_QUAL_EXPECTED_ANDOR);
-            --open_;
-            Next();
-            return 0;
-        }
+        if (t->code == ZQ_TOKEN_OPEN && !ArithmeticGroup())
+            return Group([&] { return Qual(node); }, ZQ_ERROR_QUAL_EXPECTED_ANDOR);
         auto *rel = static_cast<ZQRelOpStruct *>(ZQRecordCalloc(1, sizeof(ZQRelOpStruct)));
         if (rel == nullptr) return Fail(ZQ_ERROR_NO_MEMORY);
         node->operation = ZQ_COND_OP_REL_OP;
@@ -761,7 +801,7 @@ class Parser {
         static const struct {
             int token;
             unsigned operation;
-        } kRelOps[] = {{ZQ_TOKEN_EQ, 1}, {ZQ_TOKEN_GT, 2}, {ZQ_TOKEN_GE, 3}, {ZQ_TOKEN_LT, 4},
+        } kRelOps[] = {{ZQ_TOKEN_EQ, 1}, {ZQ_TOKEN_GT, 2}, {ZQ_TOKEN_GE, 3},  {ZQ_TOKEN_LT, 4},
                        {ZQ_TOKEN_LE, 5}, {ZQ_TOKEN_NE, 6}, {ZQ_TOKEN_LIKE, 7}};
         size_t termStart = 0;
         {
@@ -843,19 +883,10 @@ class Parser {
             errorAt_ = lexErrorAt_;
             return rc;
         }
-        if (t->code == ZQ_TOKEN_OPEN) {
-            if (open_ >= kMaxNesting) return Fail(ZQ_ERROR_QUAL_TOO_DEEP);
-            ++open_;
-            Next();
-            if (int rc = Arith(operand, flags)) return rc;
-            const Token *c = nullptr;
-            if (int rc = Peek(&c)) return rc;
-            if (c->code != ZQ_TOKEN_CLOSE) return Fail(ZQ_ERROR_QUAL_OPEN_PAREN);
-            --open_;
-            Next();
-            return 0;
-        }
-        if (t->code < ZQ_TOKEN_NULL || t->code > ZQ_TOKEN_WORD) return Fail(ZQ_ERROR_QUAL_BAD_OPERAND);
+        if (t->code == ZQ_TOKEN_OPEN)
+            return Group([&] { return Arith(operand, flags); }, ZQ_ERROR_QUAL_OPEN_PAREN);
+        if (t->code < ZQ_TOKEN_NULL || t->code > ZQ_TOKEN_WORD)
+            return Fail(ZQ_ERROR_QUAL_BAD_OPERAND);
         const UIFieldStruct *field = nullptr;
         int rc = ResolveValue(control_, schema_, t->code, &t->value, operand, &field, flags,
                               errorWindow_);

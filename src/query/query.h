@@ -99,8 +99,8 @@ char *ZQConvertKeywordToText(ZQControlStruct *control, int keyNum, const char *d
  * failure). Returns 0 or a message number; *errorPos is the position, in characters, of the
  * token where parsing stopped. */
 int ZQLoadConstructedQueryQualifier(ZQControlStruct *control, SchemaInfoRec *schemaInfo,
-                                    const char *queryLine, ZQQualifierStruct *value,
-                                    int *errorPos, int *errorWindow);
+                                    const char *queryLine, ZQQualifierStruct *value, int *errorPos,
+                                    int *errorWindow);
 /* "position N   (...before^after...)" into messageBuf (ZQ_PARSE_POSITION_MESSAGE bytes); the
  * position and the context are counted in characters. */
 char *ZQBuildParsePositionMessage(char *messageBuf, int position, const char *queryText);

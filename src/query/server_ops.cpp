@@ -38,7 +38,11 @@ zq::Seam<ZqQueryServerOps> gOps(&kOwn);
 
 extern "C" {
 
-const ZqQueryServerOps *ZqQueryServer(void) { return gOps.Get(); }
-const ZqQueryServerOps *ZqSetQueryServerOps(const ZqQueryServerOps *ops) { return gOps.Set(ops); }
+const ZqQueryServerOps *ZqQueryServer(void) {
+    return gOps.Get();
+}
+const ZqQueryServerOps *ZqSetQueryServerOps(const ZqQueryServerOps *ops) {
+    return gOps.Set(ops);
+}
 
 }  // extern "C"

@@ -22,34 +22,76 @@ namespace {
 constexpr int kWordSet = 2;
 
 struct WordSource {
-    int number;          // catalogue number in set 2
-    const char *builtIn; // the word without a catalogue
+    int number;           // catalogue number in set 2
+    const char *builtIn;  // the word without a catalogue
 };
 
 // In table order: keywords 0..53, the NULL word, the six operators, the three currency parts.
 constexpr WordSource kWords[] = {
-    {1060, "DEFAULT"},        {1061, "USER"},          {1062, "TIMESTAMP"},
-    {1063, "TIME"},           {1064, "DATE"},          {1065, "SCHEMA"},
-    {1066, "SERVER"},         {1067, "WEEKDAY"},       {1068, "GROUPS"},
-    {1069, "OPERATION"},      {1070, "HARDWARE"},      {1071, "OS"},
-    {1072, "DATABASE"},       {1073, "LASTID"},        {1074, "LASTCOUNT"},
-    {1075, "VERSION"},        {1076, "VUI"},           {1077, "GUIDETEXT"},
-    {1078, "FIELDHELP"},      {1079, "GUIDE"},         {1080, "APPLICATION"},
-    {1081, "LOCALE"},         {1082, "CLIENT-TYPE"},   {1083, "SCHEMA-ALIAS"},
-    {1084, "ROWSELECTED"},    {1085, "ROWCHANGED"},    {1086, "BROWSER"},
-    {1087, "VUI-TYPE"},       {1088, "TCPPORT"},       {1089, "HOMEURL"},
-    {1090, "ROLES"},          {1091, "EVENTTYPE"},     {1092, "EVENTSRCWINID"},
-    {1093, "CURRENTWINID"},   {1094, "LASTOPENEDWINID"}, {1095, "INBULKTRANSACTION"},
-    {1096, "FIELDID"},        {1097, "FIELDNAME"},     {1098, "FIELDLABEL"},
-    {1099, "SERVERTIMESTAMP"}, {1100, "GROUPIDS"},     {1101, "EVENTDATA"},
-    {1102, "ERRNO"},          {1103, "ERRMSG"},        {1104, "ERRAPPENDMSG"},
-    {1105, "INCLIENTTRANSACTION"}, {1106, "DRAGSRCFIELDID"}, {1107, "DROPTGTFIELDID"},
-    {1108, "SHIFT_KEY"},      {1109, "CTRL_KEY"},      {1110, "ALT_KEY"},
-    {1111, "AUTHSTRING"},     {1112, "ROWVISIBLE"},    {1113, "NO"},
+    {1060, "DEFAULT"},
+    {1061, "USER"},
+    {1062, "TIMESTAMP"},
+    {1063, "TIME"},
+    {1064, "DATE"},
+    {1065, "SCHEMA"},
+    {1066, "SERVER"},
+    {1067, "WEEKDAY"},
+    {1068, "GROUPS"},
+    {1069, "OPERATION"},
+    {1070, "HARDWARE"},
+    {1071, "OS"},
+    {1072, "DATABASE"},
+    {1073, "LASTID"},
+    {1074, "LASTCOUNT"},
+    {1075, "VERSION"},
+    {1076, "VUI"},
+    {1077, "GUIDETEXT"},
+    {1078, "FIELDHELP"},
+    {1079, "GUIDE"},
+    {1080, "APPLICATION"},
+    {1081, "LOCALE"},
+    {1082, "CLIENT-TYPE"},
+    {1083, "SCHEMA-ALIAS"},
+    {1084, "ROWSELECTED"},
+    {1085, "ROWCHANGED"},
+    {1086, "BROWSER"},
+    {1087, "VUI-TYPE"},
+    {1088, "TCPPORT"},
+    {1089, "HOMEURL"},
+    {1090, "ROLES"},
+    {1091, "EVENTTYPE"},
+    {1092, "EVENTSRCWINID"},
+    {1093, "CURRENTWINID"},
+    {1094, "LASTOPENEDWINID"},
+    {1095, "INBULKTRANSACTION"},
+    {1096, "FIELDID"},
+    {1097, "FIELDNAME"},
+    {1098, "FIELDLABEL"},
+    {1099, "SERVERTIMESTAMP"},
+    {1100, "GROUPIDS"},
+    {1101, "EVENTDATA"},
+    {1102, "ERRNO"},
+    {1103, "ERRMSG"},
+    {1104, "ERRAPPENDMSG"},
+    {1105, "INCLIENTTRANSACTION"},
+    {1106, "DRAGSRCFIELDID"},
+    {1107, "DROPTGTFIELDID"},
+    {1108, "SHIFT_KEY"},
+    {1109, "CTRL_KEY"},
+    {1110, "ALT_KEY"},
+    {1111, "AUTHSTRING"},
+    {1112, "ROWVISIBLE"},
+    {1113, "NO"},
     {829, "NULL"},
-    {21, "LIKE"},             {22, "AND"},             {23, "OR"},
-    {24, "NOT"},              {25, "USER"},            {26, "TIME"},
-    {1055, "VALUE"},          {1056, "TYPE"},          {1057, "DATE"},
+    {21, "LIKE"},
+    {22, "AND"},
+    {23, "OR"},
+    {24, "NOT"},
+    {25, "USER"},
+    {26, "TIME"},
+    {1055, "VALUE"},
+    {1056, "TYPE"},
+    {1057, "DATE"},
 };
 constexpr size_t kWordCount = sizeof kWords / sizeof kWords[0];
 static_assert(kWordCount == ZQ_KEYWORD_COUNT + 1 + 6 + 3);
@@ -112,7 +154,9 @@ int Load() {
 
 extern "C" {
 
-const ZqParserWords *ZqDefaultParserWords(void) { return &kDefaults; }
+const ZqParserWords *ZqDefaultParserWords(void) {
+    return &kDefaults;
+}
 
 const ZqParserWords *ZqParserWordsGet(void) {
     Load();
@@ -128,8 +172,8 @@ int LoadParseInfo(ZQStatusList *status) {
 void ZqParserWordsResetForTest(void) {
     std::lock_guard<std::mutex> lock(gLoadMutex);
     // Kept allocated: a reader may still hold the words; tests reset a handful of times.
-    static std::vector<const LoadedWords *> retired;
-    if (const LoadedWords *old = gLoaded.exchange(nullptr)) retired.push_back(old);
+    static auto *retired = new std::vector<const LoadedWords *>;
+    if (const LoadedWords *old = gLoaded.exchange(nullptr)) retired->push_back(old);
 }
 
 }  // extern "C"

@@ -20,10 +20,10 @@ TEST(Keyword, NamesNumbersAndTheNullKeyword) {
         bool is;
         int key;
     } cases[] = {
-        {"DEFAULT", 7, true, 0}, {"USER", 4, true, 1},     {"NO", 2, true, 53},
-        {"NULL", 4, true, -1},   {"-5", 2, true, 5},       {"-53", 3, true, 53},
-        {"-54", 3, false, 0},    {"-0005", 5, false, 0},   {"--1", 3, true, -1},
-        {"--2", 3, false, 0},    {"-", 1, false, 0},       {"user", 4, false, 0},
+        {"DEFAULT", 7, true, 0}, {"USER", 4, true, 1},   {"NO", 2, true, 53},
+        {"NULL", 4, true, -1},   {"-5", 2, true, 5},     {"-53", 3, true, 53},
+        {"-54", 3, false, 0},    {"-0005", 5, false, 0}, {"--1", 3, true, -1},
+        {"--2", 3, false, 0},    {"-", 1, false, 0},     {"user", 4, false, 0},
         {"USERX", 4, true, 1},  // only the given length counts
         {"", 0, false, 0},       {"USER ", 5, false, 0},
     };

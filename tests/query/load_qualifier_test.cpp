@@ -209,15 +209,17 @@ TEST_F(LoadQualifier, ArgumentsAreChecked) {
     stale.sessionId = 12345;
     EXPECT_EQ(ZQLoadZQQualifierStruct(&stale, "Bugs", "", "'A' = 1", &q, &status), ZQ_RETURN_FATAL);
     FreeZQStatusList(&status, FALSE);
-    EXPECT_EQ(ZQLoadZQQualifierStruct(&control, nullptr, "", "'A' = 1", &q, &status), ZQ_RETURN_ERROR);
-    EXPECT_EQ(ZQLoadZQQualifierStruct(&control, std::string(300, 'x').c_str(), "", "'A' = 1", &q, &status), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZQLoadZQQualifierStruct(&control, nullptr, "", "'A' = 1", &q, &status),
+              ZQ_RETURN_ERROR);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQLoadZQQualifierStruct(&control, std::string(300, 'x').c_str(), "", "'A' = 1", &q,
+                                      &status),
+              ZQ_RETURN_ERROR);
 }
 
 TEST_F(LoadQualifier, WordsComeFromTheCatalogueOnceASessionIsThere) {
     // A thread without a session gets the built-in words and leaves the table unloaded.
-    std::thread([] {
-        EXPECT_STREQ(ZqParserWordsGet()->operators[ZQ_PARSE_OP_AND], "AND");
-    }).join();
+    std::thread([] { EXPECT_STREQ(ZqParserWordsGet()->operators[ZQ_PARSE_OP_AND], "AND"); }).join();
     setenv("NLSPATH", ZQ_TEST_CATALOG_DIR "/%N", 1);
     EXPECT_EQ(Load("'State' = 1 UND 'Summary' = 2 && 'Summary' = 3 AND"),
               "error 1582: position 47   (... 'Summary' = 3 ^AND)");

@@ -33,8 +33,8 @@ class Parse : public ::testing::Test {
         int pos = -1, window = 0;
         int64_t before = ZQRecordLiveBlocks();
         int rc = ZQLoadConstructedQueryQualifier(nullptr, &info_, text.c_str(), &q, &pos, &window);
-        std::string out = rc ? "error " + std::to_string(rc) + " at " + std::to_string(pos)
-                             : qtest::Dump(&q);
+        std::string out =
+            rc ? "error " + std::to_string(rc) + " at " + std::to_string(pos) : qtest::Dump(&q);
         FreeZQQualifierStruct(&q, FALSE);
         EXPECT_EQ(ZQRecordLiveBlocks(), before) << "blocks left behind by " << text;
         EXPECT_EQ(window, 0);
@@ -238,20 +238,37 @@ TEST(Tokenizer, GivesEachTokenItsCode) {
         int code;
         size_t length;  // of the token, blanks in front included
     } cases[] = {
-        {"", ZQ_TOKEN_END, 0},       {"  (", ZQ_TOKEN_OPEN, 3},    {")", ZQ_TOKEN_CLOSE, 1},
-        {"==", ZQ_TOKEN_EQ, 2},      {"!=", ZQ_TOKEN_NE, 2},       {"!x", ZQ_TOKEN_NOT, 1},
-        {"<>", ZQ_TOKEN_NE, 2},      {"<=", ZQ_TOKEN_LE, 2},       {">=", ZQ_TOKEN_GE, 2},
-        {"%", ZQ_TOKEN_MOD, 1},      {"&&x", ZQ_TOKEN_AND, 2},     {"||", ZQ_TOKEN_OR, 2},
-        {"Like(", ZQ_TOKEN_LIKE, 4}, {"NULLS", ZQ_TOKEN_WORD, 5},  {"12ab", ZQ_TOKEN_NUMBER, 2},
-        {"1e", ZQ_TOKEN_NUMBER, 1},  {"nan", ZQ_TOKEN_WORD, 3},    {"info", ZQ_TOKEN_WORD, 4},
-        {"0x1F", ZQ_TOKEN_NUMBER, 1}, {"a-b c", ZQ_TOKEN_WORD, 3}, {"$USER$ x", ZQ_TOKEN_STRING, 6},
-        {"$USER$x", ZQ_TOKEN_WORD, 7}, {"\"q\"", ZQ_TOKEN_STRING, 3}, {"'q'", ZQ_TOKEN_WORD, 3},
+        {"", ZQ_TOKEN_END, 0},
+        {"  (", ZQ_TOKEN_OPEN, 3},
+        {")", ZQ_TOKEN_CLOSE, 1},
+        {"==", ZQ_TOKEN_EQ, 2},
+        {"!=", ZQ_TOKEN_NE, 2},
+        {"!x", ZQ_TOKEN_NOT, 1},
+        {"<>", ZQ_TOKEN_NE, 2},
+        {"<=", ZQ_TOKEN_LE, 2},
+        {">=", ZQ_TOKEN_GE, 2},
+        {"%", ZQ_TOKEN_MOD, 1},
+        {"&&x", ZQ_TOKEN_AND, 2},
+        {"||", ZQ_TOKEN_OR, 2},
+        {"Like(", ZQ_TOKEN_LIKE, 4},
+        {"NULLS", ZQ_TOKEN_WORD, 5},
+        {"12ab", ZQ_TOKEN_NUMBER, 2},
+        {"1e", ZQ_TOKEN_NUMBER, 1},
+        {"nan", ZQ_TOKEN_WORD, 3},
+        {"info", ZQ_TOKEN_WORD, 4},
+        {"0x1F", ZQ_TOKEN_NUMBER, 1},
+        {"a-b c", ZQ_TOKEN_WORD, 3},
+        {"$USER$ x", ZQ_TOKEN_STRING, 6},
+        {"$USER$x", ZQ_TOKEN_WORD, 7},
+        {"\"q\"", ZQ_TOKEN_STRING, 3},
+        {"'q'", ZQ_TOKEN_WORD, 3},
     };
     for (const auto &c : cases) {
         int token = -1, window = 0;
         ZQValueStruct v;
         const char *next = nullptr;
-        ASSERT_EQ(ZQGetNextToken(nullptr, c.text, nullptr, &token, &v, &next, &window), 0) << c.text;
+        ASSERT_EQ(ZQGetNextToken(nullptr, c.text, nullptr, &token, &v, &next, &window), 0)
+            << c.text;
         EXPECT_EQ(token, c.code) << c.text;
         EXPECT_EQ(static_cast<size_t>(next - c.text), c.length) << c.text;
         FreeZQValueStruct(&v, FALSE);

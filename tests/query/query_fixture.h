@@ -66,29 +66,41 @@ std::string Dump(const ZQFieldValueOrArithStruct &o);
 
 inline std::string DumpValue(const ZQValueStruct &v) {
     switch (v.dataType) {
-        case ZQ_DATA_TYPE_NULL: return "NULL";
-        case ZQ_DATA_TYPE_KEYWORD: return "$" + std::to_string(v.u.keyNum);
-        case ZQ_DATA_TYPE_INTEGER: return std::to_string(v.u.intVal);
+        case ZQ_DATA_TYPE_NULL:
+            return "NULL";
+        case ZQ_DATA_TYPE_KEYWORD:
+            return "$" + std::to_string(v.u.keyNum);
+        case ZQ_DATA_TYPE_INTEGER:
+            return std::to_string(v.u.intVal);
         case ZQ_DATA_TYPE_REAL: {
             char b[64];
             snprintf(b, sizeof b, "%gr", v.u.realVal);
             return b;
         }
-        case ZQ_DATA_TYPE_CHAR: return std::string("\"") + v.u.charVal + "\"";
-        case ZQ_DATA_TYPE_ENUM: return "E" + std::to_string(v.u.enumVal);
-        case ZQ_DATA_TYPE_TIME: return "T" + std::to_string(v.u.timeVal);
-        case ZQ_DATA_TYPE_DATE: return "D" + std::to_string(v.u.dateVal);
-        case ZQ_DATA_TYPE_TIME_OF_DAY: return "TOD" + std::to_string(v.u.timeOfDayVal);
-        default: return "?" + std::to_string(v.dataType);
+        case ZQ_DATA_TYPE_CHAR:
+            return std::string("\"") + v.u.charVal + "\"";
+        case ZQ_DATA_TYPE_ENUM:
+            return "E" + std::to_string(v.u.enumVal);
+        case ZQ_DATA_TYPE_TIME:
+            return "T" + std::to_string(v.u.timeVal);
+        case ZQ_DATA_TYPE_DATE:
+            return "D" + std::to_string(v.u.dateVal);
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            return "TOD" + std::to_string(v.u.timeOfDayVal);
+        default:
+            return "?" + std::to_string(v.dataType);
     }
 }
 
 inline std::string Dump(const ZQFieldValueOrArithStruct &o) {
     static const char *const kArith[] = {"?", "add", "sub", "mul", "div", "mod", "neg"};
     switch (o.tag) {
-        case 0: return "_";
-        case ZQ_FIELD: return "F" + std::to_string(o.u.fieldId);
-        case ZQ_VALUE: return DumpValue(o.u.value);
+        case 0:
+            return "_";
+        case ZQ_FIELD:
+            return "F" + std::to_string(o.u.fieldId);
+        case ZQ_VALUE:
+            return DumpValue(o.u.value);
         case ZQ_ARITHMETIC: {
             const ZQArithOpStruct *a = o.u.arithOp;
             std::string name = a->operation <= 6 ? kArith[a->operation] : "?";
@@ -104,7 +116,8 @@ inline std::string Dump(const ZQFieldValueOrArithStruct &o) {
             if (c->currencyCode[0]) s += std::string(",") + c->currencyCode;
             return s + ")";
         }
-        default: return "?tag" + std::to_string(o.tag);
+        default:
+            return "?tag" + std::to_string(o.tag);
     }
 }
 
@@ -112,18 +125,21 @@ inline std::string Dump(const ZQQualifierStruct *q) {
     static const char *const kRel[] = {"?", "=", ">", ">=", "<", "<=", "!=", "LIKE"};
     if (q == nullptr) return "null";
     switch (q->operation) {
-        case ZQ_COND_OP_NONE: return "EMPTY";
+        case ZQ_COND_OP_NONE:
+            return "EMPTY";
         case ZQ_COND_OP_AND:
         case ZQ_COND_OP_OR:
             return std::string(q->operation == ZQ_COND_OP_AND ? "AND(" : "OR(") +
                    Dump(q->u.andor.operandLeft) + "," + Dump(q->u.andor.operandRight) + ")";
-        case ZQ_COND_OP_NOT: return "NOT(" + Dump(q->u.notQual) + ")";
+        case ZQ_COND_OP_NOT:
+            return "NOT(" + Dump(q->u.notQual) + ")";
         case ZQ_COND_OP_REL_OP: {
             const ZQRelOpStruct *r = q->u.relOp;
             std::string op = r->operation <= 7 ? kRel[r->operation] : "?";
             return op + "(" + Dump(r->operandLeft) + "," + Dump(r->operandRight) + ")";
         }
-        default: return "?op" + std::to_string(q->operation);
+        default:
+            return "?op" + std::to_string(q->operation);
     }
 }
 
