@@ -17,7 +17,6 @@
 #include "core/session_texts.h"
 #include "locale/datetime.h"
 #include "query/query.h"
-#include "query/server_ops.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
 
@@ -215,7 +214,6 @@ char *ZQConvertKeywordToText(ZQControlStruct *control, int keyNum, const char *d
     const char *bad = badKeywordString ? badKeywordString : "";
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, nullptr);
     const SchemaInfoRec *context = Context(schemaInfo);
-    const ZqQueryServerOps *server = ZqQueryServer();
     struct utsname host;
     switch (keyNum) {
         case kDefault: {
@@ -268,22 +266,22 @@ char *ZQConvertKeywordToText(ZQControlStruct *control, int keyNum, const char *d
             Copy(buffer, context ? context->vuiName : "");
             break;
         case kGroups:
+            ZQGetGroupsForUser(block ? block->ZQcontrol.user : "",
+                               block ? block->ZQcontrol.password : "", buffer);
+            break;
         case kGroupIds:
+            ZQGetGroupIdsForUser(block ? block->ZQcontrol.user : "",
+                                 block ? block->ZQcontrol.password : "", buffer);
+            break;
         case kDatabase:
-            if (!server->lookupText(control,
-                                    keyNum == kGroups     ? ZQ_QUERY_LOOKUP_GROUPS
-                                    : keyNum == kGroupIds ? ZQ_QUERY_LOOKUP_GROUP_IDS
-                                                          : ZQ_QUERY_LOOKUP_DATABASE,
-                                    buffer, ZQ_KEYWORD_BUFFER))
-                buffer[0] = '\0';
-            buffer[ZQ_KEYWORD_BUFFER - 1] = '\0';
+            ZQGetDatabaseInfo(buffer);
             break;
         case kServerTimestamp: {
             ZQTimestamp now = 0;
             struct tm tm;
             buffer[0] = '\0';
-            if (server->serverTime(control, &now) && OSLocalTime(now, &tm))
-                FormatDateTime(buffer, kDateTextSize, &tm);
+            ZQGetServerTimestamp(&now);
+            if (now != 0 && OSLocalTime(now, &tm)) FormatDateTime(buffer, kDateTextSize, &tm);
             break;
         }
         case kOperation:

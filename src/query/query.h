@@ -91,6 +91,15 @@ char *ZQConvertKeywordToText(ZQControlStruct *control, int keyNum, const char *d
                              void *schemaInfo, const char *badKeywordString, int *errorWindow,
                              char *buffer);
 
+/* ---- Server facts of keyword values (empty text or 0 when anything fails) ---- */
+/* Group names separated by blanks, within 255 bytes; buffer: ZQ_KEYWORD_BUFFER bytes. */
+void ZQGetGroupsForUser(const char *userName, const char *password, char *buffer);
+/* ";3;7;" for groups 3 and 7, empty without groups. */
+void ZQGetGroupIdsForUser(const char *userName, const char *password, char *buffer);
+/* The server's database texts, each followed by a blank. */
+void ZQGetDatabaseInfo(char *buffer);
+void ZQGetServerTimestamp(ZQTimestamp *serverTimestamp);
+
 /* ---- The parser ---- */
 #define ZQ_PARSE_MAX_PARENS 64
 #define ZQ_PARSE_POSITION_MESSAGE 256

@@ -1,6 +1,7 @@
 // The library's own server operations of the query layer, until the request frame installs its
-// table: each server read fails with "not supported" naming the operation, each lookup text is
-// empty.
+// table: server information through ZQGetServerInfo, every other read fails with "not supported"
+// naming the operation.
+#include <zq/connection.h>
 #include <zq/messages.h>
 
 #include "base/seam.h"
@@ -25,11 +26,10 @@ const ZqQueryServerOps kOwn = {
     },
     [](ZQControlStruct *, const char *, ZQInternalId, char *, unsigned int *, ZQFieldLimitStruct *,
        ZQDisplayInstanceList *, ZQStatusList *status) { return NotSupported(status, "field"); },
-    [](ZQControlStruct *, int, char *buffer, size_t size) -> ZQBoolean {
-        if (size) *buffer = '\0';
-        return FALSE;
+    [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *status) {
+        return NotSupported(status, "list of groups");
     },
-    [](ZQControlStruct *, ZQTimestamp *) -> ZQBoolean { return FALSE; },
+    ZQGetServerInfo,
 };
 
 zq::Seam<ZqQueryServerOps> gOps(&kOwn);

@@ -1,8 +1,9 @@
 /* What the query layer asks of a server, as one table of operations: the form's field ids, view
- * ids, a view's display properties, one field's name, type, limit and display instances, and the
- * texts of the lookups behind the GROUPS, GROUPIDS, DATABASE and SERVERTIMESTAMP keywords. The
- * request frame of the entry and definition calls installs the real table; until it does, the
- * library's own table reports every server operation as not supported. Tests install fakes. */
+ * ids, a view's display properties, one field's name, type, limit and display instances, a
+ * user's groups and server information (behind the GROUPS, GROUPIDS, DATABASE and
+ * SERVERTIMESTAMP keywords). The request frame of the entry and definition calls installs the
+ * real table; until it does, the library's own table asks server information with
+ * ZQGetServerInfo and reports every other operation as not supported. Tests install fakes. */
 #ifndef ZQ_QUERY_SERVER_OPS_H
 #define ZQ_QUERY_SERVER_OPS_H
 
@@ -13,11 +14,6 @@
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
-
-/* Lookup texts of the keyword values. */
-#define ZQ_QUERY_LOOKUP_GROUPS 1
-#define ZQ_QUERY_LOOKUP_GROUP_IDS 2
-#define ZQ_QUERY_LOOKUP_DATABASE 3
 
 typedef struct ZqQueryServerOps {
     /* Each returns the worst message type it added to status (0 on success). */
@@ -30,9 +26,10 @@ typedef struct ZqQueryServerOps {
     int (*field)(ZQControlStruct *control, const char *schema, ZQInternalId id, char *name,
                  unsigned int *dataType, ZQFieldLimitStruct *limit,
                  ZQDisplayInstanceList *dInstanceList, ZQStatusList *status);
-    /* A lookup text into buffer (size bytes, terminated); FALSE leaves the text empty. */
-    ZQBoolean (*lookupText)(ZQControlStruct *control, int lookup, char *buffer, size_t size);
-    ZQBoolean (*serverTime)(ZQControlStruct *control, ZQTimestamp *now);
+    int (*listGroups)(ZQControlStruct *control, const char *userName, const char *password,
+                      ZQGroupInfoList *groups, ZQStatusList *status);
+    int (*serverInfo)(ZQControlStruct *control, ZQServerInfoRequestList *requests,
+                      ZQServerInfoList *info, ZQStatusList *status);
 } ZqQueryServerOps;
 
 const ZqQueryServerOps *ZqQueryServer(void);

@@ -7,9 +7,14 @@
 #include <sys/utsname.h>
 
 #include <string>
+#include <vector>
 
 #include "query/query.h"
+#include "base/os.h"
+#include "core/session_fixture.h"
+#include "locale/datetime.h"
 #include "query/server_ops.h"
+#include "status/status.h"
 
 namespace {
 
@@ -130,16 +135,6 @@ std::string Text(int key, const char *defaultVal = nullptr, void *context = null
     return ZQConvertKeywordToText(nullptr, key, defaultVal, context, bad, &window, buf);
 }
 
-ZQBoolean FakeLookup(ZQControlStruct *, int lookup, char *buffer, size_t size) {
-    snprintf(buffer, size, "%s", lookup == ZQ_QUERY_LOOKUP_GROUPS ? "Sales;Admin" : "7;3");
-    return lookup != ZQ_QUERY_LOOKUP_DATABASE;
-}
-
-ZQBoolean FakeTime(ZQControlStruct *, ZQTimestamp *now) {
-    *now = 86400 * 365;
-    return TRUE;
-}
-
 TEST(Keyword, EachClassGivesItsText) {
     SchemaInfoRec info{};
     strcpy(info.schemaName, "Bugs");
@@ -160,18 +155,101 @@ TEST(Keyword, EachClassGivesItsText) {
     for (int key : {17, 20, 29, 31, 41, 45, 53, 54, 99}) EXPECT_EQ(Text(key), "BAD") << key;
     EXPECT_FALSE(Text(2).empty());
     EXPECT_FALSE(Text(4).empty());
-    // The server lookups: empty until the request frame (here a fake) answers them.
+    // The server lookups need a session: empty text without one.
+    for (int key : {8, 12, 39, 40}) EXPECT_EQ(Text(key), "") << key;
+}
+
+// The groups and server information of the fake server.
+std::vector<std::pair<ZQInternalId, std::string>> gGroups;
+bool gInfoFails = false;
+
+void AddGroup(ZQGroupInfoList *groups, ZQInternalId id, const std::string &name) {
+    groups->groupList = static_cast<ZQGroupInfoStruct *>(
+        realloc(groups->groupList, (groups->numItems + 1) * sizeof(ZQGroupInfoStruct)));
+    ZQGroupInfoStruct &g = groups->groupList[groups->numItems++];
+    memset(&g, 0, sizeof g);
+    g.groupId = id;
+    g.groupName.numItems = 1;
+    g.groupName.nameList = static_cast<ZQAccessNameType *>(calloc(1, sizeof(ZQAccessNameType)));
+    snprintf(g.groupName.nameList[0], sizeof(ZQAccessNameType), "%s", name.c_str());
+}
+
+const ZqQueryServerOps &Fake() {
+    static ZqQueryServerOps fake = [] {
+        ZqQueryServerOps f = *ZqQueryServer();
+        f.listGroups = [](ZQControlStruct *control, const char *user, const char *,
+                          ZQGroupInfoList *groups, ZQStatusList *) {
+            EXPECT_STREQ(user, "Demo");
+            EXPECT_STREQ(control->user, "Demo");
+            for (const auto &g : gGroups) AddGroup(groups, g.first, g.second);
+            return 0;
+        };
+        f.serverInfo = [](ZQControlStruct *, ZQServerInfoRequestList *requests,
+                          ZQServerInfoList *info, ZQStatusList *status) {
+            if (gInfoFails) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 90, "");
+            info->numItems = requests->numItems;
+            info->serverInfoList = static_cast<ZQServerInfoStruct *>(
+                calloc(requests->numItems, sizeof(ZQServerInfoStruct)));
+            for (unsigned i = 0; i < requests->numItems; ++i) {
+                ZQServerInfoStruct &item = info->serverInfoList[i];
+                item.operation = requests->requestList[i];
+                if (item.operation == 116) {
+                    item.value.dataType = ZQ_DATA_TYPE_TIME;
+                    item.value.u.timeVal = 86400 * 365;
+                } else if (item.operation == 1) {
+                    item.value.dataType = ZQ_DATA_TYPE_INTEGER;
+                } else {
+                    item.value.dataType = ZQ_DATA_TYPE_CHAR;
+                    item.value.u.charVal = strdup("PostgreSQL 16");
+                }
+            }
+            return 0;
+        };
+        return f;
+    }();
+    return fake;
+}
+
+class KeywordLookups : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        gGroups = {{3, "Sales"}, {7, "Admin"}};
+        gInfoFails = false;
+        block()->ZQcontrol = control;
+        previous_ = ZqSetQueryServerOps(&Fake());
+    }
+    void TearDown() override {
+        ZqSetQueryServerOps(previous_);
+        SessionTest::TearDown();
+    }
+    const ZqQueryServerOps *previous_ = nullptr;
+};
+
+TEST_F(KeywordLookups, GroupsDatabaseAndServerTime) {
+    EXPECT_EQ(Text(8), "Sales Admin");
+    EXPECT_EQ(Text(40), ";3;7;");
+    EXPECT_EQ(Text(12), "PostgreSQL 16 ");
+    char expected[64];
+    struct tm tm;
+    OSLocalTime(86400 * 365, &tm);
+    FormatDateTime(expected, 30, &tm);
+    EXPECT_EQ(Text(39), expected);
+    EXPECT_EQ(Text(1), "Demo");
+    gGroups = {{3, std::string(200, 'a')}, {7, std::string(100, 'b')}};
+    EXPECT_EQ(Text(8), std::string(200, 'a'));  // the second name would pass 255
+    gGroups.clear();
     EXPECT_EQ(Text(8), "");
-    EXPECT_EQ(Text(39), "");
-    ZqQueryServerOps fake = *ZqQueryServer();
-    fake.lookupText = FakeLookup;
-    fake.serverTime = FakeTime;
-    const ZqQueryServerOps *previous = ZqSetQueryServerOps(&fake);
-    EXPECT_EQ(Text(8), "Sales;Admin");
-    EXPECT_EQ(Text(40), "7;3");
+    EXPECT_EQ(Text(40), "");
+    gInfoFails = true;
     EXPECT_EQ(Text(12), "");
-    EXPECT_FALSE(Text(39).empty());
-    EXPECT_EQ(ZqSetQueryServerOps(previous), &fake);
+    EXPECT_EQ(Text(39), "");
+}
+
+TEST_F(KeywordLookups, WithoutTheRequestFrameGroupsAreEmpty) {
+    ZqSetQueryServerOps(nullptr);
+    EXPECT_EQ(Text(8), "");
+    EXPECT_EQ(Text(40), "");
 }
 
 TEST(Keyword, DefaultIsExpandedAndCutInWholeCharacters) {

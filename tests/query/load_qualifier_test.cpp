@@ -101,11 +101,12 @@ const ZqQueryServerOps kFake = {
         }
         return 0;
     },
-    [](ZQControlStruct *, int, char *buffer, size_t) -> ZQBoolean {
-        *buffer = '\0';
-        return FALSE;
+    [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *) {
+        return 0;
     },
-    [](ZQControlStruct *, ZQTimestamp *) -> ZQBoolean { return FALSE; },
+    [](ZQControlStruct *, ZQServerInfoRequestList *, ZQServerInfoList *, ZQStatusList *) {
+        return 0;
+    },
 };
 
 class LoadQualifier : public SessionTest {
