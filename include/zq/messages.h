@@ -26,6 +26,8 @@
 #define ZQ_ERROR_SERVER_FILE 342
 #define ZQ_ERROR_PASSWORD_TOO_LONG 559
 #define ZQ_ERROR_TRANSACTION_IN_FORCE 899
+#define ZQ_WARN_REPORT_FILE_OPEN 450 /* a report file cannot be sent; appended: why */
+#define ZQ_WARN_REPORT_FILE_SEND 451 /* a support-file call of a report file failed */
 #define ZQ_ERROR_QUAL_NO_STATUS_FIELD 1579 /* a status name, but the form has no status field */
 #define ZQ_ERROR_QUAL_UNCLOSED_QUOTE 1580   /* a quoted text has no closing quote */
 #define ZQ_ERROR_QUAL_BAD_CLOSE 1581        /* a stray closing parenthesis or text left over */

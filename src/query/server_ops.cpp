@@ -30,6 +30,10 @@ const ZqQueryServerOps kOwn = {
         return NotSupported(status, "list of groups");
     },
     ZQGetServerInfo,
+    [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId,
+       ZQStatusList *status) { return NotSupported(status, "delete support file"); },
+    [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId, FILE *,
+       ZQStatusList *status) { return NotSupported(status, "set support file"); },
 };
 
 zq::Seam<ZqQueryServerOps> gOps(&kOwn);

@@ -1,13 +1,15 @@
 /* What the query layer asks of a server, as one table of operations: the form's field ids, view
  * ids, a view's display properties, one field's name, type, limit and display instances, a
  * user's groups and server information (behind the GROUPS, GROUPIDS, DATABASE and
- * SERVERTIMESTAMP keywords). The request frame of the entry and definition calls installs the
+ * SERVERTIMESTAMP keywords), and the support-file calls that carry an active link's report files.
+ * The request frame of the entry and definition calls installs the
  * real table; until it does, the library's own table asks server information with
  * ZQGetServerInfo and reports every other operation as not supported. Tests install fakes. */
 #ifndef ZQ_QUERY_SERVER_OPS_H
 #define ZQ_QUERY_SERVER_OPS_H
 
 #include <stddef.h>
+#include <stdio.h>
 #include <zq/control.h>
 #include <zq/records_definition.h>
 #include <zq/records_query.h>
@@ -30,6 +32,11 @@ typedef struct ZqQueryServerOps {
                       ZQGroupInfoList *groups, ZQStatusList *status);
     int (*serverInfo)(ZQControlStruct *control, ZQServerInfoRequestList *requests,
                       ZQServerInfoList *info, ZQStatusList *status);
+    /* The support files of an object (type 1: an active link) by name and file id. */
+    int (*deleteSupportFile)(ZQControlStruct *control, unsigned int fileType, const char *name,
+                             ZQInternalId id2, ZQInternalId fileId, ZQStatusList *status);
+    int (*setSupportFile)(ZQControlStruct *control, unsigned int fileType, const char *name,
+                          ZQInternalId id2, ZQInternalId fileId, FILE *file, ZQStatusList *status);
 } ZqQueryServerOps;
 
 const ZqQueryServerOps *ZqQueryServer(void);
