@@ -17,6 +17,7 @@
 #define ZQ_ERROR_NO_USER 149
 #define ZQ_ERROR_NO_MEMORY 154
 #define ZQ_ERROR_NULL_ARGUMENT 155
+#define ZQ_ERROR_BAD_MENU_TYPE 206 /* a character menu of no known type */
 #define ZQ_ERROR_NULL_QUALIFIER 213 /* the qualifier argument is NULL */
 #define ZQ_ERROR_NO_SESSION 161
 #define ZQ_ERROR_CALL_NOT_SUPPORTED 288

@@ -34,6 +34,20 @@ const ZqQueryServerOps kOwn = {
        ZQStatusList *status) { return NotSupported(status, "delete support file"); },
     [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId, FILE *,
        ZQStatusList *status) { return NotSupported(status, "set support file"); },
+    [](ZQControlStruct *, const char *, char **, ZQStatusList *status) {
+        return NotSupported(status, "export file");
+    },
+    [](ZQControlStruct *, ZQCharMenuQueryStruct *, unsigned int, ZQCharMenuList *, unsigned int *,
+       ZQStatusList *status) { return NotSupported(status, "query menu"); },
+    [](ZQControlStruct *, const char *, ZQValueListList *, ZQStatusList *status) {
+        return NotSupported(status, "SQL menu");
+    },
+    [](ZQControlStruct *, ZQCharMenuSSStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
+        return NotSupported(status, "search-style menu");
+    },
+    [](ZQControlStruct *, ZQCharMenuStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
+        return NotSupported(status, "data-dictionary menu");
+    },
 };
 
 zq::Seam<ZqQueryServerOps> gOps(&kOwn);

@@ -1,7 +1,8 @@
 /* What the query layer asks of a server, as one table of operations: the form's field ids, view
  * ids, a view's display properties, one field's name, type, limit and display instances, a
  * user's groups and server information (behind the GROUPS, GROUPIDS, DATABASE and
- * SERVERTIMESTAMP keywords), and the support-file calls that carry an active link's report files.
+ * SERVERTIMESTAMP keywords), the support-file calls that carry an active link's report files, and
+ * the calls behind character menus.
  * The request frame of the entry and definition calls installs the
  * real table; until it does, the library's own table asks server information with
  * ZQGetServerInfo and reports every other operation as not supported. Tests install fakes. */
@@ -37,6 +38,20 @@ typedef struct ZqQueryServerOps {
                              ZQInternalId id2, ZQInternalId fileId, ZQStatusList *status);
     int (*setSupportFile)(ZQControlStruct *control, unsigned int fileType, const char *name,
                           ZQInternalId id2, ZQInternalId fileId, FILE *file, ZQStatusList *status);
+    /* What character menus are expanded from: a server file's text (allocated), a query menu's
+     * items, the rows of an SQL command, and the server's answer to a search-style or
+     * data-dictionary menu. */
+    int (*exportFile)(ZQControlStruct *control, const char *filename, char **text,
+                      ZQStatusList *status);
+    int (*expandQueryMenu)(ZQControlStruct *control, ZQCharMenuQueryStruct *query,
+                           unsigned int maxRetrieve, ZQCharMenuList *items,
+                           unsigned int *numMatches, ZQStatusList *status);
+    int (*listSQL)(ZQControlStruct *control, const char *command, ZQValueListList *rows,
+                   ZQStatusList *status);
+    int (*expandSSMenu)(ZQControlStruct *control, ZQCharMenuSSStruct *menu, ZQCharMenuStruct *out,
+                        ZQStatusList *status);
+    int (*expandDDMenu)(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQCharMenuStruct *out,
+                        ZQStatusList *status);
 } ZqQueryServerOps;
 
 const ZqQueryServerOps *ZqQueryServer(void);
