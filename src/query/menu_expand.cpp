@@ -250,6 +250,6 @@ extern "C" int ExpandZQCharMenuStruct(ZQControlStruct *control, unsigned int max
         }
         default:
             menuDefn->menuType = ZQ_CHAR_MENU_NONE;
-            return Error(status, ZQ_ERROR_BAD_MENU_TYPE);
+            return Error(status, ZQ_ERROR_BAD_CHAR_MENU_TYPE);
     }
 }
