@@ -9,6 +9,8 @@
 #include "check/validate.h"
 #include "core/session.h"
 #include "query/query.h"
+#include "recorder/call_grammar.h"
+#include "recorder/recorded_call.h"
 #include "status/status.h"
 
 extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *schema,
@@ -28,15 +30,20 @@ extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *sch
     qualString += strspn(qualString, " \t");
     if (*qualString == '\0') return 0;
 
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] {
+        const void *args[] = {schema, displayTag, qualString};
+        ZQLogWriteCall(ZQLogFindCall("ZQLoadZQQualifierStruct"), args);
+    });
     rc = LoadParseInfo(status);
-    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (rc >= ZQ_RETURN_ERROR) return recorded.End(rc, status);
     SchemaInfoRec info{};
     UIFieldStructList fields{};
     strncpy(info.schemaName, schema, sizeof info.schemaName - 1);
     strncpy(info.serverName, control->server, sizeof info.serverName - 1);
     info.fieldList = &fields;
     rc = ZQLoadFieldListForParse(control, schema, displayTag, info.vuiName, &fields, status);
-    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (rc >= ZQ_RETURN_ERROR) return recorded.End(rc, status);
     block->ZQcontrol = *control;
 
     int errorPos = 0, errorWindow = 0;
@@ -47,11 +54,12 @@ extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *sch
         char position[ZQ_PARSE_POSITION_MESSAGE];
         ZQBuildParsePositionMessage(position, errorPos, qualString);
         FreeZQQualifierStruct(qualifier, FALSE);
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, failure, position);
+        return recorded.End(ZQAddErrorMessage(status, ZQ_RETURN_ERROR, failure, position), status);
     }
     if (errorWindow != 0) {
         FreeZQQualifierStruct(qualifier, FALSE);
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, errorWindow, "");
+        return recorded.End(ZQAddErrorMessage(status, ZQ_RETURN_ERROR, errorWindow, ""), status);
     }
-    return ZQStatusListType(status);
+    return recorded.End(ZQStatusListType(status), status,
+                        [&] { ZQAPIPrintResZQQualifierStruct("", qualifier); });
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include <zq/zq.h>
 
 #include "base/record_alloc.h"
@@ -236,6 +238,53 @@ TEST_F(LoadQualifier, WordsComeFromTheCatalogueOnceASessionIsThere) {
     // Once loaded the table stays, whatever the catalogue does.
     setenv("NLSPATH", "/nonexistent/%N", 1);
     EXPECT_EQ(ZqParserWordsGet(), words);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string &path) {
+    std::string out;
+    if (FILE *f = fopen(path.c_str(), "r")) {
+        char buf[512];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+        fclose(f);
+    }
+    return out;
+}
+
+TEST(LoadQualifierRecorded, CommandAndResultAreRecorded) {
+    std::string base = std::string(ZQ_TEST_BINARY_DIR) + "/lqs_" + std::to_string(getpid());
+    std::string cmd = base + "_cmd.log", res = base + "_res.log";
+    setenv("NLSPATH", "/nonexistent/%N", 1);
+    setenv("ZQAPILOGGING", "1", 1);
+    ZqParserWordsResetForTest();
+    ZQControlStruct control;
+    memset(&control, 0, sizeof control);
+    strcpy(control.user, "Demo");
+    ZQStatusList status = {0, nullptr};
+    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), TRUE, &status),
+              ZQ_RETURN_ERROR);
+    FreeZQStatusList(&status, FALSE);
+    const ZqQueryServerOps *previous = ZqSetQueryServerOps(&kFake);
+    ZQQualifierStruct q;
+    EXPECT_EQ(ZQLoadZQQualifierStruct(&control, "Bugs", "User", "'State' = \"New\"", &q, &status),
+              0);
+    FreeZQQualifierStruct(&q, FALSE);
+    FreeZQStatusList(&status, FALSE);
+    ZqSetQueryServerOps(previous);
+    ZQTermination(&control, &status);
+    FreeZQStatusList(&status, FALSE);
+    unsetenv("ZQAPILOGGING");
+    ZqParserWordsResetForTest();
+    std::string commands = ReadFile(cmd), results = ReadFile(res);
+    EXPECT_NE(commands.find("ZQLoadQualifierStruct"), std::string::npos) << commands;
+    EXPECT_NE(commands.find("Bugs\nUser\n'State' = \"New\"\n"), std::string::npos) << commands;
+    EXPECT_NE(results.find("ZQLoadQualifierStruct"), std::string::npos) << results;
+    unlink(cmd.c_str());
+    unlink(res.c_str());
 }
 
 }  // namespace
