@@ -14,6 +14,7 @@
 #include <zq/zq.h>
 
 #include "base/record_alloc.h"
+#include "core/session.h"
 #include "core/session_fixture.h"
 #include "query/query.h"
 #include "query/server_ops.h"
@@ -218,6 +219,22 @@ TEST_F(LoadQualifier, ArgumentsAreChecked) {
     EXPECT_EQ(ZQLoadZQQualifierStruct(&control, std::string(300, 'x').c_str(), "", "'A' = 1", &q,
                                       &status),
               ZQ_RETURN_ERROR);
+}
+
+TEST_F(LoadQualifier, ThreadsMeetingTheEmptyTableLoadItOnce) {
+    setenv("NLSPATH", ZQ_TEST_CATALOG_DIR "/%N", 1);
+    std::vector<const ZqParserWords *> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] {
+            GetSessionControlBlockPtr(&control, nullptr);  // binds the session to this thread
+            seen[i] = ZqParserWordsGet();
+        });
+    for (auto &t : threads) t.join();
+    for (const ZqParserWords *w : seen) {
+        EXPECT_EQ(w, seen[0]);
+        EXPECT_STREQ(w->operators[ZQ_PARSE_OP_AND], "UND");
+    }
 }
 
 TEST_F(LoadQualifier, WordsComeFromTheCatalogueOnceASessionIsThere) {
