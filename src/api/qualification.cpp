@@ -39,8 +39,9 @@ extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *sch
     if (rc >= ZQ_RETURN_ERROR) return recorded.End(rc, status);
     SchemaInfoRec info{};
     UIFieldStructList fields{};
-    strncpy(info.schemaName, schema, sizeof info.schemaName - 1);
-    strncpy(info.serverName, control->server, sizeof info.serverName - 1);
+    snprintf(info.schemaName, sizeof info.schemaName, "%s", schema);
+    snprintf(info.serverName, sizeof info.serverName, "%.*s", int(sizeof info.serverName - 1),
+             control->server);
     info.fieldList = &fields;
     rc = ZQLoadFieldListForParse(control, schema, displayTag, info.vuiName, &fields, status);
     if (rc >= ZQ_RETURN_ERROR) return recorded.End(rc, status);
