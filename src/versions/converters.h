@@ -214,6 +214,9 @@ int V8ToV10ZqCharMenuItemStruct(const ZqCharMenuItemStruct8 *src, ZqCharMenuItem
 int V10ToV8ZqCharMenuItemStruct(const ZqCharMenuItemStruct10 *src, ZqCharMenuItemStruct8 *dst);
 int V8ToV10ZqCharMenuItemList(const ZqCharMenuItemList8 *src, ZqCharMenuItemList10 *dst);
 int V10ToV8ZqCharMenuItemList(const ZqCharMenuItemList10 *src, ZqCharMenuItemList8 *dst);
+/* The same two menu steps under their older names. */
+int V8ToV10CharMenuStruct(const ZqCharMenuStruct8 *src, ZqCharMenuStruct10 *dst);
+int V10ToV8CharMenuStruct(const ZqCharMenuStruct10 *src, ZqCharMenuStruct8 *dst);
 
 /* The records protocol 12 widened, between their forms of versions 10/11 and 12. Destinations
  * own what they point to. Names and access names longer than 30 bytes are refused going down
@@ -292,6 +295,14 @@ int V12ToV14ZqAuditInfoList(const ZqAuditInfoList *src, ZqAuditInfoList14 *dst);
 int V14ToV12ZqAuditInfoList(const ZqAuditInfoList14 *src, ZqAuditInfoList *dst);
 int V12ToV13ZqIWfCreateEntryIn(const ZqIWfCreateEntry12In *src, ZqIWfCreateEntry13In *dst);
 int RemoveSvcActionFromList(ZqFilterActionList14 *list, int workflowType);
+/* Filters and escalations down from version 14: the destination shares the source's members and
+ * owns its action arrays and the messages standing in for service actions (filters); an
+ * escalation's service actions are left out. The source is never changed. */
+int V14ToV13ZqGetFilterOut(const ZqGetFilter14Out *src, ZqGetFilter13Out *dst);
+int V14ToV13ZqGetMultipleFiltersOut(const ZqGetMultipleFilters14Out *src, ZqGetMultipleFilters13Out *dst);
+int V14ToV12ZqGetEscalationOut(const ZqGetEscalation14Out *src, ZqGetEscalation12Out *dst);
+int V14ToV12ZqGetMultipleEscalationsOut(const ZqGetMultipleEscalations14Out *src,
+                                        ZqGetMultipleEscalations12Out *dst);
 
 /* Versions 14 to 21. The destination shares with the source what the older converters moved
  * (lists of forms that differ only on the wire, name lists of groups, control records and status
@@ -354,6 +365,23 @@ int CopyZqMultiSchemaQueryFromStruct(ZqMultiSchemaQueryFromStruct *dst,
                                      const ZqMultiSchemaQueryFromStruct *src);
 int CopyZqMultiSchemaRecursiveQueryStruct(ZqMultiSchemaRecursiveQueryStruct *dst,
                                           const ZqMultiSchemaRecursiveQueryStruct *src);
+/* And back up (no call of the library goes this way): what only version 17 holds is empty. */
+int V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn(const ZqGetListEntryWithMultiSchemaFields14In *src,
+                                                  ZqGetListEntryWithMultiSchemaFields17In *dst);
+int V14ToV17ZqMultiSchemaQueryFromList(const ZqMultiSchemaQueryFromList *src,
+                                       ZqMultiSchemaFuncQueryFromList *dst);
+int V14ToV17NestedQuery(ZqMultiSchemaNestedFuncQueryStruct *dst, const ZqMultiSchemaNestedQueryStruct *src);
+int V14ToV17RecursiveQuery(ZqMultiSchemaRecursiveFuncQueryStruct *dst,
+                           const ZqMultiSchemaRecursiveQueryStruct *src);
+int V14ToV17ZqMultiSchemaFieldIdList(const ZqMultiSchemaFieldIdList *src, ZqMultiSchemaFieldFuncList *dst);
+int V14ToV17ZqMultiSchemaQualifierStruct(const ZqMultiSchemaQualifierStruct *src,
+                                         ZqMultiSchemaQualifierStruct17 *dst);
+int V14ToV17ZqMultiSchemaRelOpStruct(const ZqMultiSchemaRelOpStruct *src, ZqMultiSchemaRelOpStruct17 *dst);
+int V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct *src,
+                                                     ZqMultiSchemaFieldValueOrArithStruct17 *dst);
+int V14ToV17ZqtoZQMultiSchemaFuncCurrencyPartStruct(const ZqMultiSchemaCurrencyPartStruct *src,
+                                                    ZqMultiSchemaFuncCurrencyPartStruct *dst);
+int V14ToV17ZqMultiSchemaSortList(const ZqMultiSchemaSortList *src, ZqMultiSchemaSortList17 *dst);
 
 /* Lists of entries, references, containers, struct items, users and groups between their
  * forms of protocol 7 (9 for users and groups) and the later forms. Entry-list elements share

@@ -40,6 +40,18 @@ ZQ_V14_FORM(ZqMultiSchemaFieldIdList)
 ZQ_V14_FORM(ZqMultiSchemaSortList)
 #undef ZQ_V14_FORM
 
+#define ZQ_V17_FORM(T) \
+    inline xdrproc_t RoutineOf17(const T *) { return Proc(xdr_##T); }
+ZQ_V17_FORM(ZqMultiSchemaQualifierStruct17)
+ZQ_V17_FORM(ZqMultiSchemaRelOpStruct17)
+ZQ_V17_FORM(ZqMultiSchemaArithOpStruct17)
+ZQ_V17_FORM(ZqMultiSchemaFieldValueOrArithStruct17)
+ZQ_V17_FORM(ZqMultiSchemaFuncQueryFromStruct)
+ZQ_V17_FORM(ZqMultiSchemaNestedFuncQueryStruct)
+ZQ_V17_FORM(ZqMultiSchemaRecursiveFuncQueryStruct)
+ZQ_V17_FORM(ZqMultiSchemaValueSetFuncQueryStruct)
+#undef ZQ_V17_FORM
+
 template <class D>
 int Fin(D &d, int rc) {
     if (rc != 0) Release(Of(&d), &d);
@@ -391,6 +403,188 @@ int Sorts(const ZqMultiSchemaSortList17 &s, ZqMultiSchemaSortList &d) {
         Proc(xdr_ZqMultiSchemaSortStruct), kNoMem);
 }
 
+// ---- Version 14 up to version 17 (no call of the library takes this way): what only the
+// newer form holds is empty (no functions, group-by lists or having qualifiers).
+
+int QualUp(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct17 &d, int depth);
+int OperandUp(const ZqMultiSchemaFieldValueOrArithStruct &s, ZqMultiSchemaFieldValueOrArithStruct17 &d,
+              int depth);
+int FromListUp(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaFuncQueryFromList &d, int depth);
+
+void RefUp(const ZqMultiSchemaFieldIdStruct &s, ZqMultiSchemaFieldIdStruct17 &d) {
+    CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
+    d.fieldId = s.fieldId;
+}
+
+auto QualUpConverter(int depth) {
+    return [depth](const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct17 &d) {
+        return QualUp(s, d, depth);
+    };
+}
+
+int FieldsUp(const ZqMultiSchemaFieldIdList &s, ZqMultiSchemaFieldFuncList &d) {
+    return CopyArray(
+        &d.ZqMultiSchemaFieldFuncList_len, &d.ZqMultiSchemaFieldFuncList_val, s.ZqMultiSchemaFieldIdList_len,
+        s.ZqMultiSchemaFieldIdList_val,
+        [](ZqMultiSchemaFieldFuncStruct *n, const ZqMultiSchemaFieldIdStruct *e) {
+            CopyText(e->queryFromAlias, n->queryFromAlias, sizeof n->queryFromAlias);
+            n->fieldId = e->fieldId;
+            n->funcId = 0;
+            return 0;
+        },
+        Proc(xdr_ZqMultiSchemaFieldFuncStruct), kNoMem);
+}
+
+template <class S, class D>
+int OperationUp(const S &s, D &d, int depth) {
+    d.operation = s.operation;
+    int rc = OperandUp(s.operandLeft, d.operandLeft, depth);
+    if (rc == 0) rc = OperandUp(s.operandRight, d.operandRight, depth);
+    if (rc != 0) Release(RoutineOf17(&d), &d);
+    return rc;
+}
+
+int QualUp(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct17 &d, int depth) {
+    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    d.operation = s.operation;
+    const auto &su = s.ZqMultiSchemaQualifierStruct_u;
+    auto &du = d.ZqMultiSchemaQualifierStruct17_u;
+    int rc = 0;
+    switch (s.operation) {
+    case 1: case 2:
+        rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualUpConverter(depth));
+        if (rc == 0) rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualUpConverter(depth));
+        break;
+    case 3: rc = Sub(&du.notQual, su.notQual, QualUpConverter(depth)); break;
+    case 4:
+        rc = Sub(&du.relOp, su.relOp, [depth](const auto &a, auto &b) { return OperationUp(a, b, depth); });
+        break;
+    case 5: RefUp(su.fieldId, du.fieldId); break;
+    default: break;
+    }
+    if (rc != 0) Release(RoutineOf17(&d), &d);
+    return rc;
+}
+
+int CurrencyUp(const ZqMultiSchemaCurrencyPartStruct &s, ZqMultiSchemaFuncCurrencyPartStruct &d) {
+    CopyText(s.fieldId.queryFromAlias, d.fieldFunc.queryFromAlias, sizeof d.fieldFunc.queryFromAlias);
+    d.fieldFunc.fieldId = s.fieldId.fieldId;
+    d.fieldFunc.funcId = 0;
+    d.partTag = s.partTag;
+    memcpy(d.currencyCode, s.currencyCode, sizeof d.currencyCode);
+    return 0;
+}
+
+int ValueSetQueryUp(const ZqMultiSchemaValueSetQueryStruct &s, ZqMultiSchemaValueSetFuncQueryStruct &d,
+                    int depth) {
+    int rc = FromListUp(s.queryFromList, d.queryFromList, depth);
+    RefUp(s.fieldId, d.fieldId);
+    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
+    if (rc != 0) Release(RoutineOf17(&d), &d);
+    return rc;
+}
+
+int OperandUp(const ZqMultiSchemaFieldValueOrArithStruct &s, ZqMultiSchemaFieldValueOrArithStruct17 &d,
+              int depth) {
+    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    d.tag = s.tag;
+    const auto &su = s.ZqMultiSchemaFieldValueOrArithStruct_u;
+    auto &du = d.ZqMultiSchemaFieldValueOrArithStruct17_u;
+    int rc = 0;
+    switch (s.tag) {
+    case 0: break;
+    case 2: rc = CopyZqValueStruct(&du.value, &su.value); break;
+    case 3:
+        rc = Sub(&du.arithOp, su.arithOp, [depth](const auto &a, auto &b) { return OperationUp(a, b, depth); });
+        break;
+    case 4:
+        CopyText(su.statHistory.queryFromAlias, du.statHistory.queryFromAlias,
+                 sizeof du.statHistory.queryFromAlias);
+        du.statHistory.enumVal = su.statHistory.enumVal;
+        du.statHistory.userOrTime = su.statHistory.userOrTime;
+        break;
+    case 5: rc = CopyZqValueList(&du.valueSet, &su.valueSet); break;
+    case 6: case 54: case 55: case 56: rc = Sub(&du.currencyField, su.currencyField, CurrencyUp); break;
+    case 7:
+        rc = Sub(&du.valueSetQuery, su.valueSetQuery,
+                 [depth](const auto &a, auto &b) { return ValueSetQueryUp(a, b, depth); });
+        break;
+    case 1: case 50: case 51: case 99: RefUp(su.fieldId, du.fieldId); break;
+    default:
+        if (s.tag >= 12 && s.tag <= 26) RefUp(su.fieldId, du.fieldId);
+        break;
+    }
+    if (rc != 0) Release(RoutineOf17(&d), &d);
+    return rc;
+}
+
+int NestedUp(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedFuncQueryStruct &d, int depth) {
+    int rc = FromListUp(s.queryFromList, d.queryFromList, depth);
+    if (rc == 0) rc = FieldsUp(s.getListId, d.getListFuncs);
+    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
+    if (rc != 0) Release(RoutineOf17(&d), &d);
+    return rc;
+}
+
+int RecursiveUp(const ZqMultiSchemaRecursiveQueryStruct &s, ZqMultiSchemaRecursiveFuncQueryStruct &d,
+                int depth) {
+    CopyText(s.recursiveSchemaAlias, d.recursiveSchemaAlias, sizeof d.recursiveSchemaAlias);
+    d.levelsToRetrieve = s.levelsToRetrieve;
+    int rc = FieldsUp(s.getListFields, d.getListFuncs);
+    if (rc == 0) rc = FromListUp(s.queryFromList, d.queryFromList, depth);
+    if (rc == 0) rc = Sub(&d.startQual, s.startQual, QualUpConverter(depth));
+    if (rc == 0) rc = Sub(&d.recursionQual, s.recursionQual, QualUpConverter(depth));
+    if (rc != 0) Release(RoutineOf17(&d), &d);
+    return rc;
+}
+
+int FromUp(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaFuncQueryFromStruct &d, int depth) {
+    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    d.joinType = s.joinType;
+    CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
+    const auto &su = s.schemaOrQuery.ZqMultiSchemaQueryFromUnion_u;
+    auto &du = d.schemaOrQuery.ZqMultiSchemaFuncQueryFromUnion_u;
+    d.schemaOrQuery.type = s.schemaOrQuery.type;
+    int rc = Sub(&d.joinQual, s.joinQual, QualUpConverter(depth));
+    if (rc == 0) {
+        switch (s.schemaOrQuery.type) {
+        case 0: CopyText(su.schemaName, du.schemaName, sizeof du.schemaName); break;
+        case 1:
+            rc = Sub(&du.nestedQuery, su.nestedQuery, [depth](const auto &a, auto &b) { return NestedUp(a, b, depth); });
+            break;
+        case 2:
+            rc = Sub(&du.recursiveQuery, su.recursiveQuery,
+                     [depth](const auto &a, auto &b) { return RecursiveUp(a, b, depth); });
+            break;
+        default: break;
+        }
+    }
+    if (rc != 0) Release(RoutineOf17(&d), &d);
+    return rc;
+}
+
+int FromListUp(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaFuncQueryFromList &d, int depth) {
+    return CopyArray(
+        &d.ZqMultiSchemaFuncQueryFromList_len, &d.ZqMultiSchemaFuncQueryFromList_val,
+        s.ZqMultiSchemaQueryFromList_len, s.ZqMultiSchemaQueryFromList_val,
+        [depth](ZqMultiSchemaFuncQueryFromStruct *n, const ZqMultiSchemaQueryFromStruct *e) {
+            return FromUp(*e, *n, depth);
+        },
+        Proc(xdr_ZqMultiSchemaFuncQueryFromStruct), kNoMem);
+}
+
+int SortsUp(const ZqMultiSchemaSortList &s, ZqMultiSchemaSortList17 &d) {
+    return CopyArray(
+        &d.ZqMultiSchemaSortList17_len, &d.ZqMultiSchemaSortList17_val, s.ZqMultiSchemaSortList_len,
+        s.ZqMultiSchemaSortList_val,
+        [](ZqMultiSchemaSortStruct17 *n, const ZqMultiSchemaSortStruct *e) {
+            RefUp(e->fieldId, n->fieldId);
+            n->sortOrder = e->sortOrder;
+            return 0;
+        },
+        Proc(xdr_ZqMultiSchemaSortStruct17), kNoMem);
+}
+
 template <class T, class Body>
 int Guard(T *dst, const void *src, Body body) {
     if (dst == nullptr || src == nullptr) return ZQ_CONV_NULL_RECORD;
@@ -475,6 +669,53 @@ int CopyZqMultiSchemaQueryFromStruct(ZqMultiSchemaQueryFromStruct *dst, const Zq
 int CopyZqMultiSchemaRecursiveQueryStruct(ZqMultiSchemaRecursiveQueryStruct *dst,
                                           const ZqMultiSchemaRecursiveQueryStruct *src) {
     return Guard(dst, src, [&] { return CopyRecursive(*src, *dst, 0); });
+}
+
+int V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn(const ZqGetListEntryWithMultiSchemaFields14In *src,
+                                                  ZqGetListEntryWithMultiSchemaFields17In *dst) {
+    return Entry(src, dst, [](const ZqGetListEntryWithMultiSchemaFields14In &s,
+                              ZqGetListEntryWithMultiSchemaFields17In &d) {
+        int rc = FromListUp(s.queryFromList, d.queryFromList, 0);
+        if (rc == 0) rc = FieldsUp(s.getListFields, d.getListFields);
+        if (rc == 0) rc = QualUp(s.qualifier, d.qualifier, 0);
+        if (rc == 0) rc = SortsUp(s.sortList, d.sortList);
+        if (rc != 0) {
+            Release(Proc(xdr_ZqMultiSchemaFuncQueryFromList), &d.queryFromList);
+            Release(Proc(xdr_ZqMultiSchemaFieldFuncList), &d.getListFields);
+            Release(Proc(xdr_ZqMultiSchemaQualifierStruct17), &d.qualifier);
+            Release(Proc(xdr_ZqMultiSchemaSortList17), &d.sortList);
+            return rc;
+        }
+        d.control = s.control;  // shared with the source
+        d.firstRetrieve = s.firstRetrieve;
+        d.maxRetrieve = s.maxRetrieve;
+        d.useLocale = s.useLocale;
+        d.mask = s.mask;
+        return 0;
+    });
+}
+
+ZQ_CONVERTER(V14ToV17ZqMultiSchemaQueryFromList, ZqMultiSchemaQueryFromList, ZqMultiSchemaFuncQueryFromList,
+             FromListUp(s, d, 0))
+ZQ_CONVERTER(V14ToV17ZqMultiSchemaFieldIdList, ZqMultiSchemaFieldIdList, ZqMultiSchemaFieldFuncList,
+             FieldsUp(s, d))
+ZQ_CONVERTER(V14ToV17ZqMultiSchemaQualifierStruct, ZqMultiSchemaQualifierStruct,
+             ZqMultiSchemaQualifierStruct17, QualUp(s, d, 0))
+ZQ_CONVERTER(V14ToV17ZqMultiSchemaRelOpStruct, ZqMultiSchemaRelOpStruct, ZqMultiSchemaRelOpStruct17,
+             OperationUp(s, d, 0))
+ZQ_CONVERTER(V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct, ZqMultiSchemaFieldValueOrArithStruct,
+             ZqMultiSchemaFieldValueOrArithStruct17, OperandUp(s, d, 0))
+ZQ_CONVERTER(V14ToV17ZqtoZQMultiSchemaFuncCurrencyPartStruct, ZqMultiSchemaCurrencyPartStruct,
+             ZqMultiSchemaFuncCurrencyPartStruct, CurrencyUp(s, d))
+ZQ_CONVERTER(V14ToV17ZqMultiSchemaSortList, ZqMultiSchemaSortList, ZqMultiSchemaSortList17, SortsUp(s, d))
+
+int V14ToV17NestedQuery(ZqMultiSchemaNestedFuncQueryStruct *dst, const ZqMultiSchemaNestedQueryStruct *src) {
+    return Guard(dst, src, [&] { return NestedUp(*src, *dst, 0); });
+}
+
+int V14ToV17RecursiveQuery(ZqMultiSchemaRecursiveFuncQueryStruct *dst,
+                           const ZqMultiSchemaRecursiveQueryStruct *src) {
+    return Guard(dst, src, [&] { return RecursiveUp(*src, *dst, 0); });
 }
 
 }  // extern "C"

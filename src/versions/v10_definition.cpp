@@ -228,4 +228,15 @@ ZQ_CONVERTED_LIST(V8ToV10ZqFieldLimitList, ZqFieldLimitList8, ZqFieldLimitList10
 ZQ_CONVERTED_LIST(V10ToV8ZqFieldLimitList, ZqFieldLimitList10, ZqFieldLimitList8, LimitOf,
             xdr_ZqFieldLimitStruct8)
 
+// The older names of the same steps. A menu is converted, not copied into the other form with
+// its pointers shared: a version-8 child menu read as a version-10 one would be read past its
+// end.
+int V8ToV10CharMenuStruct(const ZqCharMenuStruct8 *src, ZqCharMenuStruct10 *dst) {
+    return V8ToV10ZqCharMenuStruct(src, dst);
+}
+
+int V10ToV8CharMenuStruct(const ZqCharMenuStruct10 *src, ZqCharMenuStruct8 *dst) {
+    return V10ToV8ZqCharMenuStruct(src, dst);
+}
+
 }  // extern "C"

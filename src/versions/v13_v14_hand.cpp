@@ -163,9 +163,129 @@ int WithLimitList(const S &s, D &d) {
     return rc;
 }
 
+// ---- Filters and escalations from version 14 down: the records keep one layout, only the
+// service actions (12) have no place below 14.
+
+static_assert(sizeof(ZqFilterActionStruct14) == sizeof(ZqFilterActionStruct10));
+static_assert(offsetof(ZqFilterActionStruct14, ZqFilterActionStruct14_u) ==
+              offsetof(ZqFilterActionStruct10, ZqFilterActionStruct10_u));
+static_assert(sizeof(ZqGetFilter14Out) == sizeof(ZqGetFilter13Out));
+static_assert(sizeof(ZqGetMultipleFilters14Out) == sizeof(ZqGetMultipleFilters13Out));
+static_assert(sizeof(ZqGetEscalation14Out) == sizeof(ZqGetEscalation12Out));
+static_assert(sizeof(ZqGetMultipleEscalations14Out) == sizeof(ZqGetMultipleEscalations12Out));
+
+constexpr int kFilterWorkflow = 3;
+
+// The stand-in messages are the only storage the destination's elements own; they stand where
+// the source has its service actions (filters keep every position).
+void FreeOwned(ZqFilterActionList10 &d, u_int upTo, const ZqFilterActionList14 &s, int workflowType) {
+    if (workflowType != kFilterWorkflow) return;
+    for (u_int i = 0; i < upTo && i < s.ZqFilterActionList14_len; ++i)
+        if (s.ZqFilterActionList14_val[i].action == 12)
+            ZQRecordFree(d.ZqFilterActionList10_val[i].ZqFilterActionStruct10_u.message.messageText);
+}
+
+// A new action array for the older form: every action shared but the service actions, which
+// become a message the destination owns (filters) or are left out (escalations).
+int WithoutService(const ZqFilterActionList14 &s, ZqFilterActionList10 &d, int workflowType) {
+    d = {0, nullptr};
+    if (s.ZqFilterActionList14_len == 0 || s.ZqFilterActionList14_val == nullptr) return 0;
+    auto *array = static_cast<ZqFilterActionStruct10 *>(
+        ZQRecordCalloc(s.ZqFilterActionList14_len, sizeof(ZqFilterActionStruct10)));
+    if (array == nullptr) return kNoMemory;
+    d.ZqFilterActionList10_val = array;
+    u_int n = 0;
+    for (u_int i = 0; i < s.ZqFilterActionList14_len; ++i) {
+        const ZqFilterActionStruct14 &a = s.ZqFilterActionList14_val[i];
+        if (a.action != 12) {
+            memcpy(static_cast<void *>(&array[n++]), &a, sizeof a);
+            continue;
+        }
+        if (workflowType != kFilterWorkflow) continue;
+        char *text = ZQRecordStrdup(kFilterServiceNotSupported);
+        if (text == nullptr) {
+            FreeOwned(d, n, s, workflowType);
+            ZQRecordFree(array);
+            d = {0, nullptr};
+            return ZQ_CONV_NO_MEMORY;
+        }
+        array[n].action = 2;
+        array[n++].ZqFilterActionStruct10_u.message = {0, 10000, text};
+    }
+    d.ZqFilterActionList10_len = n;
+    return 0;
+}
+
+void ReleaseOwned(ZqFilterActionList10 &d, const ZqFilterActionList14 &s, int workflowType) {
+    FreeOwned(d, d.ZqFilterActionList10_len, s, workflowType);
+    ZQRecordFree(d.ZqFilterActionList10_val);
+    d = {0, nullptr};
+}
+
+int ListsWithoutService(const ZqFilterActionListList14 &s, ZqFilterActionListList10 &d, int workflowType) {
+    d = {0, nullptr};
+    if (s.ZqFilterActionListList14_len == 0 || s.ZqFilterActionListList14_val == nullptr) return 0;
+    auto *lists = static_cast<ZqFilterActionList10 *>(
+        ZQRecordCalloc(s.ZqFilterActionListList14_len, sizeof(ZqFilterActionList10)));
+    if (lists == nullptr) return kNoMemory;
+    for (u_int i = 0; i < s.ZqFilterActionListList14_len; ++i) {
+        int rc = WithoutService(s.ZqFilterActionListList14_val[i], lists[i], workflowType);
+        if (rc != 0) {
+            for (u_int j = 0; j < i; ++j) ReleaseOwned(lists[j], s.ZqFilterActionListList14_val[j], workflowType);
+            ZQRecordFree(lists);
+            return rc;
+        }
+    }
+    d = {s.ZqFilterActionListList14_len, lists};
+    return 0;
+}
+
+// The record copied whole (its members shared), then its action and else lists its own.
+template <class S, class D>
+int WorkflowDown(const S &s, D &d, int workflowType) {
+    memcpy(static_cast<void *>(&d), &s, sizeof d);
+    d.actionList = {0, nullptr};
+    d.elseList = {0, nullptr};
+    int rc = WithoutService(s.actionList, d.actionList, workflowType);
+    if (rc == 0) rc = WithoutService(s.elseList, d.elseList, workflowType);
+    if (rc != 0) {
+        ReleaseOwned(d.actionList, s.actionList, workflowType);
+        memset(static_cast<void *>(&d), 0, sizeof d);
+    }
+    return rc;
+}
+
+template <class S, class D>
+int MultipleWorkflowDown(const S &s, D &d, int workflowType) {
+    memcpy(static_cast<void *>(&d), &s, sizeof d);
+    d.actionListList = {0, nullptr};
+    d.elseListList = {0, nullptr};
+    int rc = ListsWithoutService(s.actionListList, d.actionListList, workflowType);
+    if (rc == 0) rc = ListsWithoutService(s.elseListList, d.elseListList, workflowType);
+    if (rc != 0) {
+        for (u_int i = 0; i < d.actionListList.ZqFilterActionListList10_len; ++i)
+            ReleaseOwned(d.actionListList.ZqFilterActionListList10_val[i],
+                         s.actionListList.ZqFilterActionListList14_val[i], workflowType);
+        ZQRecordFree(d.actionListList.ZqFilterActionListList10_val);
+        memset(static_cast<void *>(&d), 0, sizeof d);
+    }
+    return rc;
+}
+
 }  // namespace
 
 extern "C" {
+
+// Filters and escalations down from version 14, which no call of the library takes. The source
+// stays as it is; the destination shares its members, and owns its action arrays and the
+// messages that stand in for service actions.
+ZQ_CONVERTER(V14ToV13ZqGetFilterOut, ZqGetFilter14Out, ZqGetFilter13Out, WorkflowDown(s, d, kFilterWorkflow))
+ZQ_CONVERTER(V14ToV13ZqGetMultipleFiltersOut, ZqGetMultipleFilters14Out, ZqGetMultipleFilters13Out,
+             MultipleWorkflowDown(s, d, kFilterWorkflow))
+ZQ_CONVERTER(V14ToV12ZqGetEscalationOut, ZqGetEscalation14Out, ZqGetEscalation12Out, WorkflowDown(s, d, 7))
+ZQ_CONVERTER(V14ToV12ZqGetMultipleEscalationsOut, ZqGetMultipleEscalations14Out, ZqGetMultipleEscalations12Out,
+             MultipleWorkflowDown(s, d, 7))
+
 
 ZQ_CONVERTER(V13ToV10ZqActiveLinkActionStruct, ZqActiveLinkActionStruct13, ZqActiveLinkActionStruct10,
              Action(s, d))

@@ -19,22 +19,30 @@ struct Down {
     const char *record;
     xdrproc_t oldPlain;
     size_t oldSize;
-    Conv down;
+    Conv down, up;
 };
 
-#define DOWN(newer, older, fn) \
-    Down { #newer, P(zqplain_xdr_##older), sizeof(older), &Erase<newer, older, fn> }
+#define DOWN(newer, older, downFn, upFn)                                                       \
+    Down {                                                                                     \
+        #newer, P(zqplain_xdr_##older), sizeof(older), &Erase<newer, older, downFn>,           \
+            &Erase<older, newer, upFn>                                                         \
+    }
 
 const Down kDowns[] = {
     DOWN(ZqGetListEntryWithMultiSchemaFields17In, ZqGetListEntryWithMultiSchemaFields14In,
-         V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn),
-    DOWN(ZqMultiSchemaFuncQueryFromList, ZqMultiSchemaQueryFromList, V17ToV14ZqMultiSchemaFuncQueryFromList),
-    DOWN(ZqMultiSchemaFieldFuncList, ZqMultiSchemaFieldIdList, V17ToV14ZqMultiSchemaFieldFuncList),
-    DOWN(ZqMultiSchemaQualifierStruct17, ZqMultiSchemaQualifierStruct, V17ToV14ZqMultiSchemaQualifierStruct),
-    DOWN(ZqMultiSchemaRelOpStruct17, ZqMultiSchemaRelOpStruct, V17ToV14ZqMultiSchemaRelOpStruct),
+         V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn, V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn),
+    DOWN(ZqMultiSchemaFuncQueryFromList, ZqMultiSchemaQueryFromList, V17ToV14ZqMultiSchemaFuncQueryFromList,
+         V14ToV17ZqMultiSchemaQueryFromList),
+    DOWN(ZqMultiSchemaFieldFuncList, ZqMultiSchemaFieldIdList, V17ToV14ZqMultiSchemaFieldFuncList,
+         V14ToV17ZqMultiSchemaFieldIdList),
+    DOWN(ZqMultiSchemaQualifierStruct17, ZqMultiSchemaQualifierStruct, V17ToV14ZqMultiSchemaQualifierStruct,
+         V14ToV17ZqMultiSchemaQualifierStruct),
+    DOWN(ZqMultiSchemaRelOpStruct17, ZqMultiSchemaRelOpStruct, V17ToV14ZqMultiSchemaRelOpStruct,
+         V14ToV17ZqMultiSchemaRelOpStruct),
     DOWN(ZqMultiSchemaFieldValueOrArithStruct17, ZqMultiSchemaFieldValueOrArithStruct,
-         V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct),
-    DOWN(ZqMultiSchemaSortList17, ZqMultiSchemaSortList, V17ToV14ZqMultiSchemaSortList),
+         V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct, V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct),
+    DOWN(ZqMultiSchemaSortList17, ZqMultiSchemaSortList, V17ToV14ZqMultiSchemaSortList,
+         V14ToV17ZqMultiSchemaSortList),
 };
 
 template <class T, int (*F)(T *, const T *)>
@@ -98,6 +106,15 @@ TEST(MultiQuery, EveryVersion17RecordGoesDownOrIsRefused) {
         Record again(d->oldPlain, d->oldSize);
         EXPECT_TRUE(DecodeRaw(d->oldPlain, image.data(), image.size(), again.p()));
         EXPECT_EQ(EncodeRaw(d->oldPlain, again.p()), image);
+        // Up again and down once more: everything the version-14 form holds came through.
+        if (std::string(s.record) != "ZqGetListEntryWithMultiSchemaFields17In") {
+            Record up(s.plain, s.size);
+            ASSERT_EQ(d->up(again.p(), up.p()), 0);
+            UnderFailuresRaw("up", d->oldPlain, again.p(), s.plain, s.size, d->up, kNoMemory);
+            Record down2(d->oldPlain, d->oldSize);
+            ASSERT_EQ(d->down(up.p(), down2.p()), 0);
+            EXPECT_EQ(EncodeRaw(d->oldPlain, down2.p()), image);
+        }
         ++converted[s.record];
     }
     for (const Down &d : kDowns)

@@ -30,6 +30,7 @@ const Family kFamilies[] = {
     FAMILY(ZqCharMenuItemList10, ZqCharMenuItemList8, V10ToV8ZqCharMenuItemList,
            V8ToV10ZqCharMenuItemList),
     FAMILY(ZqCharMenuStruct10, ZqCharMenuStruct8, V10ToV8ZqCharMenuStruct, V8ToV10ZqCharMenuStruct),
+    FAMILY(ZqCharMenuStruct10, ZqCharMenuStruct8, V10ToV8CharMenuStruct, V8ToV10CharMenuStruct),
 };
 
 void OldIndexes(ZqIndexList10 &l) {

@@ -182,3 +182,73 @@ TEST(Version12To14Hand, ServiceActionsLeaveTheList) {
     escalations.ZqFilterActionList14_len = 3;  // the slot left behind is empty
     Free(zqplain_xdr_ZqFilterActionList14, &escalations);
 }
+
+namespace {
+
+ZqFilterActionList14 ActionsWithService() {
+    ZqFilterActionList14 list = {3, static_cast<ZqFilterActionStruct14 *>(calloc(3, sizeof(ZqFilterActionStruct14)))};
+    list.ZqFilterActionList14_val[0].action = 3;
+    list.ZqFilterActionList14_val[0].ZqFilterActionStruct14_u.logFile = strdup("a.log");
+    list.ZqFilterActionList14_val[1].action = 12;
+    list.ZqFilterActionList14_val[2].action = 2;  // a message of the caller's own, number 10000 too
+    list.ZqFilterActionList14_val[2].ZqFilterActionStruct14_u.message = {0, 10000, strdup("mine")};
+    return list;
+}
+
+// What a converted filter or escalation owns: its action arrays and the stand-in messages.
+void ReleaseDown(ZqFilterActionList10 &d, const ZqFilterActionList14 &s, bool filter) {
+    if (filter)
+        for (u_int i = 0; i < s.ZqFilterActionList14_len; ++i)
+            if (s.ZqFilterActionList14_val[i].action == 12)
+                free(d.ZqFilterActionList10_val[i].ZqFilterActionStruct10_u.message.messageText);
+    free(d.ZqFilterActionList10_val);
+}
+
+}  // namespace
+
+// Filters and escalations leave version 14 without their service actions; their source keeps
+// them, and the caller's own messages stay the caller's.
+TEST(Version12To14Hand, FiltersAndEscalationsLeaveTheirServiceActionsBehind) {
+    ZqGetFilter14Out filter;
+    memset(&filter, 0, sizeof filter);
+    filter.actionList = ActionsWithService();
+    const Bytes before = Encode(zqplain_xdr_ZqFilterActionList14, &filter.actionList);
+    ZqGetFilter13Out old;
+    ASSERT_EQ(V14ToV13ZqGetFilterOut(&filter, &old), 0);
+    ASSERT_EQ(old.actionList.ZqFilterActionList10_len, 3u);
+    EXPECT_EQ(old.actionList.ZqFilterActionList10_val[1].action, 2u);
+    EXPECT_STRNE(old.actionList.ZqFilterActionList10_val[1].ZqFilterActionStruct10_u.message.messageText, "mine");
+    EXPECT_EQ(old.actionList.ZqFilterActionList10_val[2].ZqFilterActionStruct10_u.message.messageText,
+              filter.actionList.ZqFilterActionList14_val[2].ZqFilterActionStruct14_u.message.messageText);
+    EXPECT_EQ(Encode(zqplain_xdr_ZqFilterActionList14, &filter.actionList), before);
+    ReleaseDown(old.actionList, filter.actionList, true);
+    for (int64_t n = 1; n < 10; ++n) {
+        size_t heap = HeapInUse();
+        ZQRecordFailAllocation(n);
+        int rc = V14ToV13ZqGetFilterOut(&filter, &old);
+        bool fired = ZQRecordFailureFired();
+        ZQRecordFailAllocation(0);
+        if (!fired) {
+            ReleaseDown(old.actionList, filter.actionList, true);
+            break;
+        }
+        EXPECT_TRUE(rc == ZQ_CONV_NO_MEMORY || rc == ZQ_CONV_NO_MEMORY_LEGACY) << rc;
+        EXPECT_TRUE(AllZero(&old, sizeof old));
+        EXPECT_EQ(HeapInUse(), heap) << "allocation " << n << " leaked";
+    }
+
+    ZqGetMultipleEscalations14Out escalations;
+    memset(&escalations, 0, sizeof escalations);
+    escalations.actionListList = {1, static_cast<ZqFilterActionList14 *>(calloc(1, sizeof(ZqFilterActionList14)))};
+    escalations.actionListList.ZqFilterActionListList14_val[0] = ActionsWithService();
+    ZqGetMultipleEscalations12Out older;
+    ASSERT_EQ(V14ToV12ZqGetMultipleEscalationsOut(&escalations, &older), 0);
+    ZqFilterActionList10 &list = older.actionListList.ZqFilterActionListList10_val[0];
+    ASSERT_EQ(list.ZqFilterActionList10_len, 2u);  // closed over the service action
+    EXPECT_EQ(list.ZqFilterActionList10_val[1].action, 2u);
+    EXPECT_STREQ(list.ZqFilterActionList10_val[1].ZqFilterActionStruct10_u.message.messageText, "mine");
+    free(list.ZqFilterActionList10_val);
+    free(older.actionListList.ZqFilterActionListList10_val);
+    Free(zqplain_xdr_ZqFilterActionListList14, &escalations.actionListList);
+    Free(zqplain_xdr_ZqFilterActionList14, &filter.actionList);
+}

@@ -229,11 +229,9 @@ void TripFamilies(const Family (&families)[M], const Sample (&samples)[N],
     const std::initializer_list<int> noMemoryOrEmpty = {ZQ_CONV_NO_MEMORY_LEGACY,
                                                         ZQ_CONV_NO_MEMORY, 0};
     std::map<std::string, int> trips;
-    for (const Sample &s : samples) {
-        const Family *f = nullptr;
-        for (const Family &fam : families)
-            if (s.record == std::string(fam.record)) f = &fam;
-        if (f == nullptr) continue;
+    for (const Sample &s : samples) for (const Family &fam : families) {
+        if (s.record != std::string(fam.record)) continue;
+        const Family *f = &fam;
         const std::string name = std::string(s.record) + " " + s.label;
         SCOPED_TRACE(name);
         Record src(s.plain, s.size);
