@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <zq/messages.h>
 #include <zq/release.h>
 
 #include "base/record_alloc.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kNoMemory = 300;
 constexpr size_t kNameField = 255;
 
 // A wire list and the caller list it is handed to as one: count, then the element pointer.
@@ -39,7 +39,7 @@ int CopyList(int (*copy)(Caller *, const Caller *), const Wire *src, Wire *dst) 
     int rc = copy(reinterpret_cast<Caller *>(dst), reinterpret_cast<const Caller *>(src));
     if (rc == 0) return 0;
     memset(dst, 0, sizeof *dst);
-    return kNoMemory;
+    return ZQ_ERROR_COPY_NO_MEMORY;
 }
 
 template <class Caller, class Wire>
@@ -56,7 +56,7 @@ int MoveGroups(Src **srcVal, u_int *srcLen, Dst **dstVal, u_int *dstLen) {
     u_int n = *srcLen;
     if (n == 0 || *srcVal == nullptr) return 0;
     Dst *groups = static_cast<Dst *>(ZQRecordCalloc(n, sizeof(Dst)));
-    if (groups == nullptr) return kNoMemory;
+    if (groups == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     for (u_int i = 0; i < n; i++) {
         Src &from = (*srcVal)[i];
         Dst &to = groups[i];
@@ -76,7 +76,6 @@ int MoveGroups(Src **srcVal, u_int *srcLen, Dst **dstVal, u_int *dstLen) {
 }
 
 constexpr size_t kOldName = 31;       // the bound of a narrowed name in protocol 11
-constexpr int kNameTooLong = 103;
 constexpr size_t kOldCommand = 256;  // the run-process bound of the version-13 action form
 constexpr unsigned kRunProcess = 3;
 
@@ -90,10 +89,10 @@ int ZqGenBoundedName255(const char *src, char *dst) {
 }
 
 int ZqGenNarrowName(const char *src, char **dst) {
-    if (src != nullptr && strlen(src) > kOldName) return kNameTooLong;
+    if (src != nullptr && strlen(src) > kOldName) return ZQ_ERROR_NAME_TOO_LONG;
     if (*dst == nullptr) {
         *dst = static_cast<char *>(ZQRecordMalloc(kOldName + 1));
-        if (*dst == nullptr) return kNoMemory;
+        if (*dst == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     }
     memset(*dst, 0, kOldName + 1);
     if (src != nullptr) memcpy(*dst, src, strlen(src));
@@ -102,7 +101,7 @@ int ZqGenNarrowName(const char *src, char **dst) {
 
 int ZqGenWidenName(const char *src, char **dst, size_t size) {
     char *buffer = static_cast<char *>(ZQRecordMalloc(size));
-    if (buffer == nullptr) return kNoMemory;
+    if (buffer == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     memset(buffer, 0, size);
     mbCopyTerminated(buffer, src, size);
     *dst = buffer;
@@ -151,7 +150,7 @@ int V14ToV13ZqActiveLinkActionList(ZqActiveLinkActionList14 *src, ZqActiveLinkAc
     if (n == 0 || src->ZqActiveLinkActionList14_val == nullptr) return 0;
     auto *actions = static_cast<ZqActiveLinkActionStruct13 *>(
         ZQRecordCalloc(n, sizeof(ZqActiveLinkActionStruct13)));
-    if (actions == nullptr) return kNoMemory;
+    if (actions == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     dst->ZqActiveLinkActionList13_val = actions;
     int result = 0;
     u_int moved = 0;
@@ -162,7 +161,7 @@ int V14ToV13ZqActiveLinkActionList(ZqActiveLinkActionList14 *src, ZqActiveLinkAc
             strlen(from.ZqActiveLinkActionStruct14_u.process) >= kOldCommand) {
             char *cut = static_cast<char *>(ZQRecordMalloc(kOldCommand));
             if (cut == nullptr) {
-                result = kNoMemory;
+                result = ZQ_ERROR_COPY_NO_MEMORY;
                 break;
             }
             longCommand = from.ZqActiveLinkActionStruct14_u.process;
@@ -189,7 +188,7 @@ int V14ToV13ZqActiveLinkActionListList(ZqActiveLinkActionListList14 *src,
     if (n == 0 || src->ZqActiveLinkActionListList14_val == nullptr) return 0;
     auto *lists = static_cast<ZqActiveLinkActionList13 *>(
         ZQRecordCalloc(n, sizeof(ZqActiveLinkActionList13)));
-    if (lists == nullptr) return kNoMemory;
+    if (lists == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     dst->ZqActiveLinkActionListList13_val = lists;
     dst->ZqActiveLinkActionListList13_len = n;
     for (u_int i = 0; i < n; i++) {

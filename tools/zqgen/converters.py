@@ -195,7 +195,7 @@ _ASSIGNED_LISTS = {"GetMultipleActiveLinks": "groupListList",
 
 OVERRIDES: dict[str, dict] = {
     # A merge whose match query the version-17 form cannot carry would merge by another rule.
-    "V18ToV12ZqMergeEntryIn": {"refuse_if_set": ("query.operation", 288)},
+    "V18ToV12ZqMergeEntryIn": {"refuse_if_set": ("query.operation", "ZQ_ERROR_CALL_NOT_SUPPORTED")},
     # Hop 13-14: the two result converters going down rebuild their action lists in the older
     # form (the argument converters share them).
     "V14ToV13ZqGetActiveLinkOut": {"nested": {"actionList": "V14ToV13ZqActiveLinkActionList",
@@ -779,7 +779,8 @@ def render_header(plan: Plan) -> str:
     return "\n".join(lines)
 
 
-PRELUDE = ['#include <stdlib.h>', '#include <string.h>', '#include "zq_generated_converters.h"',
+PRELUDE = ['#include <stdlib.h>', '#include <string.h>', '#include <zq/messages.h>',
+           '#include "zq_generated_converters.h"',
            '#include "base/record_alloc.h"',
            '#include "versions/converters.h"', '#include "versions/generated_glue.h"', ""]
 
