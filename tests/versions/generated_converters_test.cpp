@@ -75,6 +75,11 @@ struct ZqCleanRow {
     ZqCleanFn fn;
     const ZqConvMember *releases;
     unsigned releaseCount;
+    ZqConvFn builder;  // the converter that builds the record from the older form, if any
+    const char *older;
+    size_t olderSize;
+    xdrproc_t olderPlain;
+    bool elementwise;  // a bulk-entry list cleaned element by element
 };
 
 #include "zq_conv_table.inc"
@@ -353,13 +358,31 @@ TEST(GeneratedResets, CreateSchemaKeepsWhatOnlyTheNewerFormHolds) {
     EXPECT_EQ(memcmp(&dst.archiveInfo, &before.archiveInfo, sizeof dst.archiveInfo), 0);
 }
 
-// Every clean on a populated record releases the members it lists and nothing else, without a
-// session: the rest, released through the plain routine with the cleaned members cleared, leaves
-// no block behind and frees none twice (checked by the sanitizers). A second clean and a clean of
-// an empty record release nothing and answer 0.
-TEST(GeneratedCleans, EveryCleanReleasesItsMembersOnPopulatedRecords) {
+// Every clean releases what its record holds apart from the older record, without a session.
+// A record that a converter builds from the older form is built so from a populated sample: the
+// clean then releases what the converter built, and the older record the rest; a leak or a
+// double release (the clean freeing what the two share) is the sanitizer build's finding. A
+// record without a generated builder is cleaned as decoded: the clean releases its listed
+// members, the plain routine the rest with those cleared. A second clean and a clean of an empty
+// record release nothing and answer 0.
+TEST(GeneratedCleans, EveryCleanReleasesWhatItsRecordHoldsApart) {
     ASSERT_GT(std::size(kGeneratedCleans), 0u);
+    int built = 0;
     for (const ZqCleanRow &row : kGeneratedCleans) {
+        if (row.elementwise) continue;  // below
+        if (row.builder != nullptr) {
+            std::vector<const ZqSchemaSample *> samples = SamplesOf(row.older);
+            ASSERT_FALSE(samples.empty()) << row.name << ": no sample of " << row.older;
+            SCOPED_TRACE(row.name);
+            Record older(row.olderSize, row.olderPlain);
+            ASSERT_TRUE(older.Decode(samples[0]->bytes, samples[0]->length));
+            std::vector<char> rec(row.size, 0);
+            row.builder(older.get(), rec.data());  // a refused nested step leaves its member empty
+            ASSERT_EQ(row.fn(rec.data()), 0);
+            ASSERT_EQ(row.fn(rec.data()), 0);
+            built++;
+            continue;  // the older record releases what the two share
+        }
         std::vector<const ZqSchemaSample *> samples = SamplesOf(row.record);
         ASSERT_FALSE(samples.empty()) << row.name << ": no sample of " << row.record;
         for (const ZqSchemaSample *sample : samples) {
@@ -381,10 +404,32 @@ TEST(GeneratedCleans, EveryCleanReleasesItsMembersOnPopulatedRecords) {
                 memset(rec.bytes.data() + row.releases[i].srcOffset, 0, row.releases[i].size);
             rec.Release();
         }
-        std::vector<char> empty(row.size, 0);
-        EXPECT_EQ(row.fn(empty.data()), 0);
-        EXPECT_TRUE(AllZero(empty.data(), empty.size()));
     }
+    EXPECT_GT(built, 100);
+    for (const ZqCleanRow &row : kGeneratedCleans) {
+        std::vector<char> empty(row.size, 0);
+        EXPECT_EQ(row.fn(empty.data()), 0) << row.name;
+        EXPECT_TRUE(AllZero(empty.data(), empty.size())) << row.name;
+    }
+}
+
+// The bulk-entry cleans go element by element: a merge element of version 18 through the merge
+// clean, the others (whose records the older list shares) left alone, then the element array.
+TEST(GeneratedCleans, BulkEntryListsElementByElement) {
+    ZqBulkEntry18In bulk;
+    memset(&bulk, 0, sizeof bulk);
+    bulk.args.ZqBulkEntryArgList18_len = 3;
+    bulk.args.ZqBulkEntryArgList18_val =
+        static_cast<ZqBulkEntryArgStruct18 *>(calloc(3, sizeof(ZqBulkEntryArgStruct18)));
+    char schema[] = "shared";
+    bulk.args.ZqBulkEntryArgList18_val[0].entryCallType = 1;
+    bulk.args.ZqBulkEntryArgList18_val[0].ZqBulkEntryArgStruct18_u.createEntry.schema = schema;
+    bulk.args.ZqBulkEntryArgList18_val[1].entryCallType = 4;
+    bulk.args.ZqBulkEntryArgList18_val[1].ZqBulkEntryArgStruct18_u.mergeEntry.schema = schema;
+    EXPECT_EQ(CleanV18ZqBulkEntryIn(&bulk), 0);
+    EXPECT_EQ(bulk.args.ZqBulkEntryArgList18_val, nullptr);
+    EXPECT_EQ(bulk.args.ZqBulkEntryArgList18_len, 0u);
+    EXPECT_EQ(CleanV18ZqBulkEntryIn(&bulk), 0);
 }
 
 }  // namespace

@@ -452,6 +452,10 @@ class Clean:
     record: Record
     releases: list  # Members, in declaration order
     plain_frees: list  # widened name members released with a plain free
+    older: Record | None = None  # the form before it
+    builder: Converter | None = None  # the converter that builds this form from the older one
+    # A list of whole call records (bulk entry): (member, element union, [(cases, arm, clean)])
+    elements: tuple | None = None
 
 
 def converter_name(src: str, dst: str) -> str:
@@ -590,7 +594,7 @@ def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)
             releases = [s.dst for s in steps if s.kind in ("control", "converted", "new", "odd")
                         and s.dst.name not in widened and layouts.owns_storage(s.dst)]
             plain = [m for m in rn.members if m.name in widened]
-            cleans[name] = Clean(name, n + 1, rn, releases, plain)
+            cleans[name] = Clean(name, n + 1, rn, releases, plain, ro)
     for c in converters.values():
         for key in c.override:
             if key not in ("refuse_if_set", "fill", "release_dropped", "nested"):
@@ -598,7 +602,53 @@ def build(procedures: list, schema: Schema, converter_hops=range(OLDEST, NEWEST)
     for name in OVERRIDES:
         if name not in converters:
             raise ConverterError(f"override for {name}, which no hop has")
+    # A record built by a converter holds apart from the older record exactly what that converter
+    # built, and whatever its new members hold: the clean releases those, and never what the
+    # converter shares. A record without a generated builder is cleaned by its layout.
+    for c in cleans.values():
+        name = converter_name(c.older.name, c.record.name)
+        builder = converters.get(CONVERTER_RENAMES.get(name, name))
+        if builder is not None and not builder.left_out:
+            c.builder = builder
+            c.plain_frees = []
+            c.releases = [st.dst for st in builder.steps
+                          if st.kind == "new" and layouts.owns_storage(st.dst)]
+    # The bulk-entry lists hold one call record per element, built by that call's converter:
+    # each element is cleaned by the clean of its arm's record at the same version (when its form
+    # changed there), then the element array is released; the arms' own storage is the older
+    # list's.
+    for c in cleans.values():
+        if c.builder is not None:
+            continue
+        for m in c.releases:
+            element = _bulk_element(schema, m)
+            if element is None:
+                continue
+            arms = []
+            for arm in element.arms:
+                if arm.member.kind == "void":
+                    continue
+                clean = next((x.name for x in cleans.values()
+                              if x.record.name == arm.member.type and x.version == c.version), None)
+                arms.append((arm.cases, arm.member.name, clean))
+            c.elements = (m, element, arms)
     return Plan(list(converters.values()), list(resets.values()), list(cleans.values()))
+
+
+def _bulk_element(schema: Schema, m: Member) -> Record | None:
+    """The element union of a counted list of call records (a bulk-entry list), else None."""
+    name = m.type
+    if m.kind == "plain":
+        r = schema.records.get(m.type)
+        if r is None or r.kind != "typedef" or r.body.kind != "var":
+            return None
+        name = r.body.type
+    elif m.kind != "var":
+        return None
+    r = schema.records.get(name)
+    if r is None or r.kind != "union" or r.discriminant.name != "entryCallType":
+        return None
+    return r
 
 
 def _shared(layouts: Layouts, src: Record, dst: Record, where: str):
@@ -748,7 +798,31 @@ def _release(layouts: Layouts, m: Member, ref: str) -> list[str]:
 def render_clean(layouts: Layouts, c: Clean) -> list[str]:
     lines = [f"/* releases what {c.record.name} holds apart from the form before it */",
              f"int {c.name}({c.record.name} *poCleanThis)", "{"]
-    if not c.releases and not c.plain_frees:
+    if c.builder is not None:
+        lines.append(f"    {release_name(c.builder)}(poCleanThis); /* what {c.builder.name} built */")
+    if c.elements is not None:
+        m, element, arms = c.elements
+        for other in c.releases:
+            if other is not m:
+                lines += _release(layouts, other, f"poCleanThis->{other.name}")
+        ref = f"poCleanThis->{m.name}"
+        val, cnt = ((f"{ref}.{m.name}_val", f"{ref}.{m.name}_len") if m.kind == "var" else
+                    (f"{ref}.{m.type}_val", f"{ref}.{m.type}_len"))
+        lines += ["    int result = 0;",
+                  f"    for (u_int i = 0; {val} != NULL && i < {cnt}; i++) {{",
+                  f"        {element.name} *e = &{val}[i];",
+                  "        switch (e->entryCallType) {"]
+        for cases, arm, clean in arms:
+            if clean is None:
+                continue
+            lines += [f"        case {c_}:" for c_ in cases]
+            lines += [f"            result = {clean}(&e->{element.name}_u.{arm});", "            break;"]
+        lines += ["        default:", "            break; /* the older form's arm, shared */",
+                  "        }", "    }",
+                  f"    free({val}); {val} = NULL; {cnt} = 0;",
+                  "    return result;", "}", ""]
+        return lines
+    elif not c.releases and not c.plain_frees:
         lines.append("    (void)poCleanThis; /* shares everything with the form before it */")
     for m in c.plain_frees:
         lines.append(f"    free(poCleanThis->{m.name}); poCleanThis->{m.name} = NULL;")
@@ -884,8 +958,12 @@ def render_test_table(plan: Plan, schema: Schema) -> str:
         names = [m.name for m in c.plain_frees] + [m.name for m in c.releases]
         out.append(f"static const ZqConvMember kCleanReleases{i}[] = "
                    f"{{{_members(names, c.record.name, c.record.name)}}};")
+        b = c.builder
+        builder = (f'(ZqConvFn)(void *){b.name}, "{c.older.name}", sizeof({c.older.name}), '
+                   f'(xdrproc_t)zqplain_xdr_{c.older.name}' if b else 'nullptr, nullptr, 0, nullptr')
         cleans.append(f'    {{"{c.name}", {c.version}, "{c.record.name}", sizeof({c.record.name}), '
                       f'(xdrproc_t)zqplain_xdr_{c.record.name}, (ZqCleanFn)(void *){c.name}, '
-                      f'kCleanReleases{i}, {len(names)}}},')
+                      f'kCleanReleases{i}, {len(names)}, {builder}, '
+                      f'{"true" if c.elements else "false"}}},')
     out += ["", "static const ZqCleanRow kGeneratedCleans[] = {"] + cleans + ["};", ""]
     return "\n".join(out)

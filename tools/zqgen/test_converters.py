@@ -67,8 +67,10 @@ class Derivation(unittest.TestCase):
         self.assertEqual(up, {"control": "same", "same": "same", "mask": "new"})
         self.assertEqual([r.name for r in p.resets], ["ResetV20ZqThingIn"])
         self.assertEqual([s.name for s in p.resets[0].copies], ["control", "kept", "name"])
-        cleans = {c.name: [m.name for m in c.releases] for c in p.cleans}
-        self.assertEqual(cleans, {"CleanV21ZqThingIn": ["inner"], "CleanV21ZqOtherOut": []})
+        # A record built by a converter is cleaned by releasing what the converter built.
+        cleans = {c.name: c.builder.name for c in p.cleans}
+        self.assertEqual(cleans, {"CleanV21ZqThingIn": "V20ToV21ZqThingIn",
+                                  "CleanV21ZqOtherOut": "V20ToV21ZqOtherOut"})
 
     def test_layout_equal_types_are_block_copied(self):
         schema = SCHEMA.replace("struct ZqInnerNew { int a; string text<>; int added; };",
