@@ -21,6 +21,7 @@
 #include "core/connection.h"
 #include "core/request.h"
 #include "core/status.h"
+#include "stubs/stub_call.h"
 #include "text/mbutil.h"
 
 namespace {
@@ -118,6 +119,9 @@ CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int ve
     ZQClientCreator creator = gCreator.load();
     CLIENT *client =
         (creator ? creator : DefaultCreator)(server, program, version, tcpPort, netProtocol);
+    // The time-out every call passes, set on the handle so that the call's deadline can read it.
+    struct timeval wait = {ZQ_STUB_TIMEOUT_SECONDS, 0};
+    if (client) clnt_control(client, CLSET_TIMEOUT, reinterpret_cast<char *>(&wait));
     int fd = -1;
     if (client && clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) && fd >= 0) {
         std::lock_guard<std::mutex> lock(gFdMutex);

@@ -9,6 +9,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include <openssl/crypto.h>
 
 #include <zq/messages.h>
@@ -18,9 +20,13 @@
 #include "core/request.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "stubs/call_guard.h"
 #include "transport/provider_switch.h"
 
 namespace {
+
+// Sessions made and not yet freed: the last one to go stops the call watchdog.
+std::atomic<int> gOpenSessions{0};
 
 constexpr const char *kDefaultCmdLog = "zqapicmd.log";
 constexpr const char *kDefaultResLog = "zqapires.log";
@@ -50,6 +56,7 @@ void CloseRecorderFiles(ZQSessionControlBlock *block) {
 
 void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     ZQUnregisterSession(block);
+    if (gOpenSessions.fetch_sub(1) == 1) ZqStopCallWatch();
     CloseRecorderFiles(block);
     if (block->rpcStructPtrs) {
         for (uint32_t i = 0; i < block->rpcStructPtrCount; ++i) free(block->rpcStructPtrs[i]);
@@ -220,6 +227,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     OSInitializeCriticalSection(&block->clientMutex);
     block->lengthsCodeSet = -1;
     ZQRegisterSession(block);
+    gOpenSessions.fetch_add(1);
 
     // The encryption provider: the companion library when there is one, else the built-in one.
     int rc = LoadEncryptionSharedLibrary();

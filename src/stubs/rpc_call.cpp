@@ -1,8 +1,11 @@
 /* zq_clnt_call, the call every ordinary stub makes, and the clear call beneath it: the session
  * check, the request core's size-limit and encryption steps (hooks it installs), and the handle's
  * own call operation with guarded record routines. Relies on libtirpc and the wire guard. */
+#include <sys/socket.h>
+
 #include <atomic>
 
+#include "stubs/call_guard.h"
 #include "stubs/stub_call.h"
 #include "wire/xdr_session.h"
 
@@ -10,6 +13,11 @@ namespace {
 
 // The wrapper's own time-out; the one set on the handle takes its place.
 constexpr struct timeval kWrapperTimeout = {ZQ_STUB_TIMEOUT_SECONDS, 0};
+// A handle time-out beyond a day is taken for one never set.
+constexpr long kLongestTimeoutSeconds = 86400;
+// The whole call's deadline lies this far past the time-out, so that a server that says nothing
+// at all still meets the RPC library's own time-out (and its message) first.
+constexpr long kDeadlineGraceSeconds = 1;
 
 std::atomic<const ZqClntCallHooks *> gHooks{nullptr};
 
@@ -20,11 +28,29 @@ bool OverSizeLimit(const ZqClntCallHooks *hooks, ZQSessionControlBlock *block, x
     if (hooks == nullptr || hooks->requestSizeLimit == nullptr) return false;
     uint32_t limit = hooks->requestSizeLimit(block);
     if (limit == 0) return false;
-    ZqGuardedRecord args = {xargs, argsp};
+    ZqGuardedRecord args = {xargs, argsp, FALSE};
     unsigned long size = xdr_sizeof(reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args);
     if (size <= limit) return false;
     block->rpcClientXDRSizeLimitExceeded = TRUE;
     return true;
+}
+
+// The handle's own time-out when it has one that makes sense, else the one the caller passes.
+struct timeval CallTimeout(CLIENT *rh, struct timeval passed) {
+    struct timeval own = {};
+    if (rh->cl_ops->cl_control == nullptr ||
+        !clnt_control(rh, CLGET_TIMEOUT, reinterpret_cast<char *>(&own)) || own.tv_sec < 0 ||
+        own.tv_sec > kLongestTimeoutSeconds || (own.tv_sec == 0 && own.tv_usec <= 0))
+        return passed;
+    return own;
+}
+
+int CallSocket(CLIENT *rh) {
+    int fd = -1;
+    if (rh->cl_ops->cl_control == nullptr ||
+        !clnt_control(rh, CLGET_FD, reinterpret_cast<char *>(&fd)))
+        return -1;
+    return fd;
 }
 
 }  // namespace
@@ -35,16 +61,33 @@ bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded) {
     if (guarded == nullptr || guarded->proc == nullptr) return FALSE;
     // No record: nothing to free, and nothing to encode or decode into (a failure, not a crash).
     if (guarded->record == nullptr) return xdrs->x_op == XDR_FREE;
-    return ZqWireRunRecord(xdrs, guarded->proc, guarded->record);
+    bool_t ok = ZqWireRunRecord(xdrs, guarded->proc, guarded->record);
+    if (ok && xdrs->x_op == XDR_DECODE) guarded->decoded = TRUE;
+    return ok;
 }
 
 enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp,
                            xdrproc_t xres, caddr_t resp, struct timeval timeout) {
     if (rh == nullptr || rh->cl_ops == nullptr || rh->cl_ops->cl_call == nullptr) return RPC_FAILED;
-    ZqGuardedRecord args = {xargs, argsp};
-    ZqGuardedRecord result = {xres, resp};
-    return CLNT_CALL(rh, proc, reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args,
-                     reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &result, timeout);
+    ZqGuardedRecord args = {xargs, argsp, FALSE};
+    ZqGuardedRecord result = {xres, resp, FALSE};
+    int fd = CallSocket(rh);
+    struct timeval wait = CallTimeout(rh, timeout);
+    wait.tv_sec += kDeadlineGraceSeconds;
+    enum clnt_stat st;
+    {
+        ZqSigpipeHold hold;
+        ZqCallDeadline deadline(fd, wait);
+        st = CLNT_CALL(rh, proc, reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args,
+                       reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &result, timeout);
+        if (deadline.Passed()) st = RPC_TIMEDOUT;
+    }
+    // The RPC library can answer success for a reply it never read (a stream of zero record
+    // marks does it): only a result routine that ran to its end on this reply is a success.
+    if (st == RPC_SUCCESS && !result.decoded) st = RPC_CANTDECODERES;
+    // A stream whose next bytes are in doubt is closed, so that no later call reads them.
+    if ((st == RPC_CANTDECODERES || st == RPC_TIMEDOUT) && fd >= 0) shutdown(fd, SHUT_RDWR);
+    return st;
 }
 
 const ZqClntCallHooks *ZqSetClntCallHooks(const ZqClntCallHooks *hooks) {
