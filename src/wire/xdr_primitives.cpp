@@ -18,7 +18,9 @@ namespace {
 
 enum class Counter { CharStr, Bytes };
 
-ZQSessionControlBlock *Session() { return GetSessionControlBlockPtr(nullptr, nullptr); }
+ZQSessionControlBlock *Session() {
+    return GetSessionControlBlockPtr(nullptr, nullptr);
+}
 
 // Conversion is in force when the member's counter is zero and the code sets differ.
 bool Converting(const ZQSessionControlBlock *s, Counter counter) {
@@ -37,7 +39,9 @@ char *BoundedCopy(const char *text, size_t size) {
     return copy;
 }
 
-size_t WorkSize(size_t textLen) { return 3 * textLen + 1; }
+size_t WorkSize(size_t textLen) {
+    return 3 * textLen + 1;
+}
 
 // A string over its bound fails before anything of it is written.
 bool_t SendString(XDR *xdrs, char *text, u_int maxsize) {
@@ -112,8 +116,8 @@ bool_t Zq_xdr_clntsvr_convert(const char *sourceChars, char *targetChars, int cl
 bool_t Zq_xdr_svrclnt_convert(const char *sourceChars, char *targetChars, int serverCodeSet,
                               int clientCodeSet) {
     if (sourceChars == nullptr) return FALSE;
-    return ZqWireConvertText(sourceChars, serverCodeSet, targetChars,
-                             WorkSize(strlen(sourceChars)), clientCodeSet)
+    return ZqWireConvertText(sourceChars, serverCodeSet, targetChars, WorkSize(strlen(sourceChars)),
+                             clientCodeSet)
                ? TRUE
                : FALSE;
 }
@@ -122,7 +126,7 @@ bool_t Zq_xdr_opaque(XDR *xdrs, char *cp, u_int cnt) {
     if (xdrs->x_op == XDR_FREE) return TRUE;  // the buffer is part of the record
     ZQSessionControlBlock *s = Session();
     if (s == nullptr) return FALSE;
-    if (cnt == 0 || !Converting(s, Counter::CharStr)) return xdr_opaque(xdrs, cp, cnt);
+    if (cnt == 0 || !Converting(s, Counter::CharStr)) return ZqWireOpaque(xdrs, cp, cnt);
     if (xdrs->x_op == XDR_ENCODE) {
         if (cp[0] == '\0') return xdr_opaque(xdrs, cp, cnt);
         // A converted text of cnt bytes or more goes out cut to its first cnt bytes.
@@ -132,7 +136,7 @@ bool_t Zq_xdr_opaque(XDR *xdrs, char *cp, u_int cnt) {
         free(work);
         return ok;
     }
-    if (!xdr_opaque(xdrs, cp, cnt)) return FALSE;
+    if (!ZqWireOpaque(xdrs, cp, cnt)) return FALSE;
     char *work = ToClient(s, cp, cnt);
     if (work == nullptr) return FALSE;
     mbstrncpy(cp, work, cnt);
@@ -205,8 +209,8 @@ bool_t xdr_charArray(XDR *xdrs, char *s, int asize) {
     if (xdrs->x_op == XDR_ENCODE) {
         char *work = ToServer(block, s, size, size);
         if (work == nullptr) return FALSE;
-        bool_t ok = strlen(work) < size &&
-                    xdr_vector(xdrs, work, size, sizeof(char), reinterpret_cast<xdrproc_t>(xdr_char));
+        bool_t ok = strlen(work) < size && xdr_vector(xdrs, work, size, sizeof(char),
+                                                      reinterpret_cast<xdrproc_t>(xdr_char));
         free(work);
         return ok;
     }
@@ -234,15 +238,14 @@ bool_t xdr_charArrayAsString(XDR *xdrs, char *objp, int sz, char *b) {
         if (strnlen(objp, size) >= size) return FALSE;  // no zero byte within the buffer
         char *text = objp;
         if (converting) {
-            if (!Zq_xdr_clntsvr_convert(objp, b, s->clientCodeSet, s->serverCodeSet))
-                return FALSE;
+            if (!Zq_xdr_clntsvr_convert(objp, b, s->clientCodeSet, s->serverCodeSet)) return FALSE;
             text = b;
         }
         return SendString(xdrs, text, size - 1);
     }
     u_int len = 0;
     if (!ZqWireDecodeLength(xdrs, &len, size - 1)) return FALSE;
-    if (len > 0 && !xdr_opaque(xdrs, objp, len)) return FALSE;
+    if (len > 0 && !ZqWireOpaque(xdrs, objp, len)) return FALSE;
     memset(objp + len, 0, size - len);
     if (!converting) return TRUE;
     if (!Zq_xdr_svrclnt_convert(objp, b, s->serverCodeSet, s->clientCodeSet)) return FALSE;
@@ -256,9 +259,12 @@ int Zq_xdr_server_protocol_vers(void) {
     ZQSessionControlBlock *s = Session();
     if (s == nullptr) return 8;
     unsigned int version = ZqWireServerProtocolVersion(s);
-    return version != 0 ? static_cast<int>(version) : 8;  // no current server record: as without a session
+    return version != 0 ? static_cast<int>(version)
+                        : 8;  // no current server record: as without a session
 }
 
-int ipaddrmaxlen(void) { return Zq_xdr_server_protocol_vers() >= 19 ? 47 : 16; }
+int ipaddrmaxlen(void) {
+    return Zq_xdr_server_protocol_vers() >= 19 ? 47 : 16;
+}
 
 }  // extern "C"
