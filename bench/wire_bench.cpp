@@ -28,7 +28,7 @@ void OpenSession() {
     if (control.sessionId != 0) return;
     ZQInitialization(&control, &status);
     auto *block = GetSessionControlBlockPtr(&control, nullptr);
-    block->clientCodeSet = block->serverCodeSet = 65;
+    block->wire.clientCodeSet = block->wire.serverCodeSet = 65;
 }
 
 struct Sample {

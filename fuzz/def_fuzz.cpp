@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ++data;
         --size;
     }
-    block->clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
-    block->serverCodeSet = ZQ_CODESET_UTF8;
-    block->skipSvrClntCharStrConversion = 0;
-    block->skipSvrClntBytesConversion = 0;
+    block->wire.clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
+    block->wire.serverCodeSet = ZQ_CODESET_UTF8;
+    block->wire.skipSvrClntCharStrConversion = 0;
+    block->wire.skipSvrClntBytesConversion = 0;
     ZqWireSetServerProtocolVersion(block, (mode & 2) ? 9 : 21);
     FUZZ(ZqFilterActionList14);
     FUZZ(ZqFilterActionList6);

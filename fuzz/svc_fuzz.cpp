@@ -28,7 +28,7 @@ void DecodeAndFree(ZQSessionControlBlock *block, bool_t (*proc)(XDR *, T *), con
                   static_cast<u_int>(size), XDR_DECODE);
     proc(&xdrs, &record);
     xdr_destroy(&xdrs);
-    if (block->skipSvrClntCharStrConversion != 0 || block->skipSvrClntBytesConversion != 0)
+    if (block->wire.skipSvrClntCharStrConversion != 0 || block->wire.skipSvrClntBytesConversion != 0)
         abort();  // a guarded stretch left conversion suspended
     xdr_free(reinterpret_cast<xdrproc_t>(proc), reinterpret_cast<char *>(&record));
 }
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ++data;
         --size;
     }
-    block->clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
-    block->serverCodeSet = ZQ_CODESET_UTF8;
-    block->skipSvrClntCharStrConversion = 0;
-    block->skipSvrClntBytesConversion = 0;
+    block->wire.clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
+    block->wire.serverCodeSet = ZQ_CODESET_UTF8;
+    block->wire.skipSvrClntCharStrConversion = 0;
+    block->wire.skipSvrClntBytesConversion = 0;
     ZqWireSetServerProtocolVersion(block, (mode & 2) ? 18 : 21);
     switch ((mode >> 2) % 6) {
     case 0: DecodeAndFree(block, xdr_ZqBulkEntry12Out, data, size); break;

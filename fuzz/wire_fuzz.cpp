@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The first byte picks the session's state; the rest is the reply.
     uint8_t mode = size ? data[0] : 0;
     if (size) { ++data; --size; }
-    block->clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
-    block->serverCodeSet = ZQ_CODESET_UTF8;
-    block->skipSvrClntCharStrConversion = 0;
-    block->skipSvrClntBytesConversion = 0;
+    block->wire.clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
+    block->wire.serverCodeSet = ZQ_CODESET_UTF8;
+    block->wire.skipSvrClntCharStrConversion = 0;
+    block->wire.skipSvrClntBytesConversion = 0;
     ZqWireSetServerProtocolVersion(block, (mode & 2) ? 9 : 21);
     DecodeAndFree<ZqGetEntry12Out>(reinterpret_cast<xdrproc_t>(xdr_ZqGetEntry12Out), data, size);
     DecodeAndFree<ZqQualifierStruct8>(reinterpret_cast<xdrproc_t>(xdr_ZqQualifierStruct8), data,

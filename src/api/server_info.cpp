@@ -8,7 +8,7 @@
 #include <zq/release.h>
 
 #include "core/request.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "transport/provider_switch.h"
 
 // The caller's server-information records and the wire's share one layout: the reply's list is
@@ -126,12 +126,12 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     ZQStatusList local = {0, nullptr};
     void *result = nullptr;
     // The key bytes cross as they are, never converted between code sets.
-    ZQBoolean savedSkip = s->skipSvrClntBytesConversion;
-    s->skipSvrClntBytesConversion = TRUE;
+    ZQBoolean savedSkip = s->wire.skipSvrClntBytesConversion;
+    s->wire.skipSvrClntBytesConversion = TRUE;
     // An internal call (API type 0): a refusal never starts a key exchange of its own.
     ZQBoolean ok = Call(lockSession, nullControl, ZQGetCoreStubs()->getEncryptInfo, nullptr, &arg,
                         &result, &local, 0);
-    s->skipSvrClntBytesConversion = savedSkip;
+    s->wire.skipSvrClntBytesConversion = savedSkip;
     if (!ok && local.numItems > 0 && local.statusList[0].messageNum == kMsgRpcFailed) {
         // A server from before encryption does not know the procedure.
         *encryptPolicy = 2;

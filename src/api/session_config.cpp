@@ -8,7 +8,7 @@
 #include <zq/session_config.h>
 
 #include "core/session.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "core/os.h"
+#include "base/os.h"
 
 namespace {
 

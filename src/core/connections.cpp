@@ -20,7 +20,7 @@
 
 #include "core/connection.h"
 #include "core/request.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "stubs/stub_call.h"
 #include "text/mbutil.h"
 

@@ -10,7 +10,7 @@
 #include "core/client_ids.h"
 #include "core/request.h"
 #include "core/source_id.h"
-#include "core/status.h"
+#include "status/status.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/client_ids.h"
 #include "core/request.h"
 #include "core/settings.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/codeset.h"
 #include "text/mbutil.h"
 #include "transport/crypto_settings.h"
@@ -211,7 +211,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
                     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
                 id->next = s->serverIdList;
                 s->serverIdList = id;
-                s->serverCodeSet = mbGetCodeSet("");
+                s->wire.serverCodeSet = mbGetCodeSet("");
                 lock.Leave();
                 rc = GetInitServerInfo(control, id, TRUE, lockSession, status);
                 lock.Enter();
@@ -233,7 +233,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
         strcpy(codeSetName, "UTF-8");
     else
         SetCodePage(li.locale, codeSetName);
-    s->clientCodeSet = mbGetCodeSet(codeSetName);
+    s->wire.clientCodeSet = mbGetCodeSet(codeSetName);
 
     memset(controlOut, 0, sizeof *controlOut);
     controlOut->cacheId = s->pooledSession          ? control->cacheId
@@ -250,7 +250,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
     controlOut->localeInfo.customDateFormat = NonEmpty(li.customDateFormat);
     controlOut->localeInfo.customTimeFormat = NonEmpty(li.customTimeFormat);
     controlOut->localeInfo.separators = NonEmpty(li.separators);
-    s->clientCodeSet = mbGetCodeSet(li.charSet);
+    s->wire.clientCodeSet = mbGetCodeSet(li.charSet);
     s->encryptedPassword[0] = '\0';
 
     controlOut->operationTime = control->operationTime;
@@ -272,9 +272,9 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
         const char *lang = s->currServerIdStruct->language;
         serverCodeSet = strstr(lang, "SJIS") ? "SJIS" : strstr(lang, "UTF-8") ? "UTF-8" : lang;
     }
-    s->serverCodeSet = mbGetCodeSet(serverCodeSet);
-    if (s->clientCodeSet == kCodeSetUTF8 && s->serverCodeSet != kCodeSetUTF8)
-        s->serverCodeSet = spoofServerCodeSet(s->serverCodeSet);
+    s->wire.serverCodeSet = mbGetCodeSet(serverCodeSet);
+    if (s->wire.clientCodeSet == kCodeSetUTF8 && s->wire.serverCodeSet != kCodeSetUTF8)
+        s->wire.serverCodeSet = spoofServerCodeSet(s->wire.serverCodeSet);
 
     int rc = LoadPassword(s, control, queue, controlOut, status);
     if (rc != 0) return rc;

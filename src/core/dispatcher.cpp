@@ -14,7 +14,7 @@
 #include <zq/messages.h>
 
 #include "core/request.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 #include "transport/provider_switch.h"
 

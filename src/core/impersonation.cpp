@@ -8,7 +8,7 @@
 #include <zq/release.h>
 
 #include "core/request.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 
 extern "C" int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status)

@@ -12,7 +12,7 @@
 #include <zq/release.h>
 
 #include "core/request.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "transport/provider_switch.h"
 #include "transport/xdr_packaging.h"
 

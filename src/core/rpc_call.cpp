@@ -50,13 +50,13 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
     request.in.in_val = reinterpret_cast<char *>(buffer);
     request.sessionId = keys.sessionId;
     ZqEncryptRPCSvrToCnt reply = {};
-    ZQBoolean saved = s->skipSvrClntBytesConversion;
-    s->skipSvrClntBytesConversion = TRUE;
+    ZQBoolean saved = s->wire.skipSvrClntBytesConversion;
+    s->wire.skipSvrClntBytesConversion = TRUE;
     enum clnt_stat st = ZqClearCall(
         rh, proc | ZQ_ENCRYPTED_PROC_BIT, reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCCntToSvr),
         reinterpret_cast<caddr_t>(&request), reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
         reinterpret_cast<caddr_t>(&reply), kFixedTimeout);
-    s->skipSvrClntBytesConversion = saved;
+    s->wire.skipSvrClntBytesConversion = saved;
     free(buffer);
     int rc = -1;
     if (st == RPC_SUCCESS)

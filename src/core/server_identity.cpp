@@ -9,7 +9,7 @@
 #include <zq/release.h>
 
 #include "core/request.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 
 namespace {

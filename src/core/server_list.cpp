@@ -15,7 +15,8 @@
 #include <zq/session.h>
 
 #include "core/session.h"
-#include "core/status.h"
+#include "core/session_texts.h"
+#include "status/status.h"
 #include "text/mbstring.h"
 
 namespace {

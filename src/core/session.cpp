@@ -19,7 +19,8 @@
 
 #include "core/request.h"
 #include "core/settings.h"
-#include "core/status.h"
+#include "core/session_texts.h"
+#include "status/status.h"
 #include "stubs/call_guard.h"
 #include "transport/provider_switch.h"
 
@@ -58,9 +59,9 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     ZQUnregisterSession(block);
     if (gOpenSessions.fetch_sub(1) == 1) ZqStopCallWatch();
     CloseRecorderFiles(block);
-    if (block->rpcStructPtrs) {
-        for (uint32_t i = 0; i < block->rpcStructPtrCount; ++i) free(block->rpcStructPtrs[i]);
-        free(block->rpcStructPtrs);
+    if (block->slots.rpcStructPtrs) {
+        for (uint32_t i = 0; i < block->slots.rpcStructPtrCount; ++i) free(block->slots.rpcStructPtrs[i]);
+        free(block->slots.rpcStructPtrs);
     }
     OSDeleteCriticalSection(&block->sessionMutex);
     OSDeleteCriticalSection(&block->clientMutex);

@@ -1,6 +1,5 @@
 /* The per-session state and its lifecycle: the session control block that every layer reaches
- * through the calling thread's binding, the registry of live sessions, and the process-wide
- * first-time set-up. */
+ * through the calling thread's binding, and the registry of live sessions. */
 #ifndef ZQ_CORE_SESSION_H
 #define ZQ_CORE_SESSION_H
 
@@ -10,8 +9,11 @@
 #include <zq/control.h>
 #include <zq/types.h>
 
-#include "core/os.h"
+#include "base/os.h"
+#include "base/process.h"
 #include "transport/crypto_types.h"
+#include "stubs/stub_call.h"
+#include "wire/xdr_session.h"
 
 ZQ_EXTERN_C_BEGIN
 
@@ -98,18 +100,17 @@ typedef struct ZQSessionControlBlock {
     } zqDummy;
 
     /* per-procedure result slots */
-    void **rpcStructPtrs;
-    uint32_t rpcStructPtrCount;
+    ZqStubSlots slots;
 
     /* code sets and text buffers */
-    int clientCodeSet, serverCodeSet, lengthsCodeSet;
+    ZqWireSessionState wire; /* code sets and conversion counters */
+    int lengthsCodeSet;
     char buffer[1024];
     char messageBuf[256];
     char gmBuffer[256];
     char errorMessageAppendage[256];
     char versionKeyword[51];
     ZQBoolean supportsCompression;
-    ZQBoolean skipSvrClntBytesConversion, skipSvrClntCharStrConversion;
 
     /* recorder */
     ZQBoolean logFlag, logInitAndTerm;
@@ -191,17 +192,6 @@ int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const ch
 int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status);
 /* Releases the current user on every connection and frees the per-server records. */
 int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status);
-
-/* Process-wide first-time set-up (mutexes, thread key, NLSPATH, LANG, locale); runs once. */
-void UNIXInitialization(void);
-/* The process-wide mutexes created by the first-time set-up. */
-OSCriticalSection *ZQSessionCountMutex(void);
-OSCriticalSection *ZQDateTimeMutex(void);
-OSCriticalSection *ZQParseInfoMutex(void);
-OSCriticalSection *ZQXMLMutex(void);
-OSCriticalSection *ZQLoadEncryptLibMutex(void);
-OSCriticalSection *ZQGenGuidMutex(void);
-OSCriticalSection *ZQUniqueGuidSeedMutex(void);
 
 ZQ_EXTERN_C_END
 

@@ -90,16 +90,16 @@ int spoofServerCodeSet(int s) {
 int TranscodePassword(ZQSessionControlBlock *pSCB, const char *inPassword, char **outPassword) {
     if (outPassword == nullptr) return 0;
     *outPassword = nullptr;
-    if (pSCB->clientCodeSet == pSCB->serverCodeSet ||
-        (pSCB->clientCodeSet != ZQ_CODESET_UTF8 && pSCB->serverCodeSet != ZQ_CODESET_UTF8))
+    if (pSCB->wire.clientCodeSet == pSCB->wire.serverCodeSet ||
+        (pSCB->wire.clientCodeSet != ZQ_CODESET_UTF8 && pSCB->wire.serverCodeSet != ZQ_CODESET_UTF8))
         return 0;
     size_t size =
-        mbConvertedSizeBound(pSCB->clientCodeSet, pSCB->serverCodeSet, strlen(inPassword));
+        mbConvertedSizeBound(pSCB->wire.clientCodeSet, pSCB->wire.serverCodeSet, strlen(inPassword));
     auto *converted = static_cast<char *>(malloc(size));
     if (converted == nullptr) return ZQ_ERROR_NO_MEMORY;
     size_t len = 0;
-    int rc = convertStrExtSized(inPassword, pSCB->clientCodeSet, converted, size,
-                                pSCB->serverCodeSet, &len);
+    int rc = convertStrExtSized(inPassword, pSCB->wire.clientCodeSet, converted, size,
+                                pSCB->wire.serverCodeSet, &len);
     // A password the server could not read is refused here rather than sent empty or too long;
     // either way nothing of it is left behind.
     if (rc != ZQ_CONV_OK || len > kMaxServerPassword) {

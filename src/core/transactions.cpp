@@ -7,7 +7,7 @@
 #include <zq/messages.h>
 
 #include "core/request.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 
 extern "C" int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status);

@@ -13,7 +13,7 @@
 #include <zq/messages.h>
 #include <zq/types.h>
 
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 
 namespace zq::records {
 

@@ -2,7 +2,7 @@
 // and the other dynamic arrays of the library share. Their release is in list_release.cpp.
 #include "records/status_copy.h"
 
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 
 #include <stdlib.h>
 #include <string.h>

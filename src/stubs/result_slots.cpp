@@ -9,7 +9,7 @@
 extern "C" {
 
 void *AssignRPCBufferStruct(int rpcStructSize, int rpcStructIndex, int nbrOfStructs) {
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
+    ZqStubSlots *block = ZqStubThreadSlots();
     if (block == nullptr || rpcStructSize <= 0 || rpcStructIndex < 0) return nullptr;
     if (block->rpcStructPtrs == nullptr) {
         if (nbrOfStructs <= 0 || nbrOfStructs > INT_MAX - ZQ_RESULT_SLOT_SPARE) return nullptr;

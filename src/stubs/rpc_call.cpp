@@ -31,7 +31,7 @@ bool OverSizeLimit(const ZqClntCallHooks *hooks, ZQSessionControlBlock *block, x
     ZqGuardedRecord args = {xargs, argsp, FALSE};
     unsigned long size = xdr_sizeof(reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args);
     if (size <= limit) return false;
-    block->rpcClientXDRSizeLimitExceeded = TRUE;
+    ZqStubNoteSizeLimitExceeded(block);
     return true;
 }
 
@@ -96,7 +96,7 @@ const ZqClntCallHooks *ZqSetClntCallHooks(const ZqClntCallHooks *hooks) {
 
 int zq_clnt_call(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp, xdrproc_t xres,
                  caddr_t resp, struct timeval /*timeout: not used*/) {
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
+    ZQSessionControlBlock *block = ZqThreadSession();
     if (block == nullptr) return ZQ_CLNT_CALL_REFUSED;
     if (rh == nullptr) return ZQ_CLNT_CALL_REFUSED;
     const ZqClntCallHooks *hooks = gHooks.load();

@@ -1,6 +1,7 @@
 /* The seam between the client stubs and the RPC library: the template that every generated stub
  * runs, the session's result slots, and zq_clnt_call, the call every ordinary stub makes. Relies on
- * the session block (slot table, flags) and on the wire layer's guarded record routines. */
+ * the few things of the session that the session layer gives it below, and on the wire layer's
+ * guarded record routines. */
 #ifndef ZQ_STUBS_STUB_CALL_H
 #define ZQ_STUBS_STUB_CALL_H
 
@@ -8,7 +9,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "core/session.h"
+#include <zq/types.h>
+
+#include "base/process.h"
 
 ZQ_EXTERN_C_BEGIN
 
@@ -28,6 +31,16 @@ typedef void *(*ZqStubProc)(void *argp, CLIENT *clnt);
 #define ZQ_CLNT_CALL_FAILED 1   /* the RPC library failed; its status stays in the handle */
 #define ZQ_CLNT_CALL_REFUSED 2  /* refused before sending: no session, too large, no server key */
 #define ZQ_CLNT_CALL_CLEAR (-1) /* from the encryption hook: this call travels clear */
+
+/* The result slots of a session: one record pointer per stub, the table made on first use. */
+typedef struct ZqStubSlots {
+    void **rpcStructPtrs;
+    uint32_t rpcStructPtrCount;
+} ZqStubSlots;
+/* Provided by the session layer: the slots of the session bound to the calling thread (NULL
+ * when none), and the note that a request was refused for its size. */
+ZqStubSlots *ZqStubThreadSlots(void);
+void ZqStubNoteSizeLimitExceeded(ZQSessionControlBlock *block);
 
 /* The result record of slot rpcStructIndex of the thread's session, at least rpcStructSize bytes,
  * allocated on the slot's first use and reused after; NULL without a session, on exhausted memory

@@ -4,9 +4,9 @@
 // published with release order (as is loadedEncryptionLibrary).
 #include "transport/provider_switch.h"
 
-#include "core/os.h"
-#include "core/session.h"
-#include "core/status.h"
+#include "base/os.h"
+#include "base/process.h"
+#include "status/status.h"
 #include "transport/crypto_settings.h"
 #include "transport/provider_builtin.h"
 

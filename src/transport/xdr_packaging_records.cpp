@@ -3,7 +3,7 @@
 // so that no code-set conversion touches them.
 #include "transport/xdr_packaging.h"
 
-#include "core/session.h"
+#include "wire/xdr_session.h"
 #include "zq_schema.h"
 
 namespace {
@@ -15,7 +15,7 @@ const xdrproc_t kEntryBlocks = reinterpret_cast<xdrproc_t>(xdr_ZqEntryBlockList)
 // the converting routines then refuse to run anyway).
 class BinaryStretch {
 public:
-    BinaryStretch() : session_(GetSessionControlBlockPtr(nullptr, nullptr)) {
+    BinaryStretch() : session_(ZqWireThreadState()) {
         if (session_) {
             saved_ = session_->skipSvrClntBytesConversion;
             if (saved_ < 255) ++session_->skipSvrClntBytesConversion;
@@ -28,7 +28,7 @@ public:
     BinaryStretch &operator=(const BinaryStretch &) = delete;
 
 private:
-    ZQSessionControlBlock *session_;
+    ZqWireSessionState *session_;
     ZQBoolean saved_ = 0;
 };
 

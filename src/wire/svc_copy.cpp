@@ -15,7 +15,7 @@
 extern "C" {
 
 bool_t ZqWireCopyRecord(xdrproc_t proc, const void *source, void *target, u_int size) {
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(nullptr, nullptr);
+    ZqWireSessionState *s = ZqWireThreadState();
     if (s == nullptr || source == nullptr || target == nullptr) return FALSE;
     const ZqWireCounters saved = ZqWireSaveCounters(s);
     ZqWireRestoreCounters(s, ZqWireCounters{1, 1});  // copy, never convert

@@ -15,7 +15,7 @@ namespace zqwire {
 template <class Body>
 bool_t GuardedStretch(XDR *xdrs, Body body) {
     if (xdrs->x_op == XDR_FREE) return body();
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(nullptr, nullptr);
+    ZqWireSessionState *s = ZqWireThreadState();
     if (s == nullptr) return FALSE;
     const ZqWireCounters saved = ZqWireSaveCounters(s);
     if (!xdr_ZqsGuardOpaqueOn(xdrs, nullptr)) return FALSE;

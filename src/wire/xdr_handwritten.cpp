@@ -9,7 +9,7 @@
 
 namespace {
 
-ZQSessionControlBlock *Session() { return GetSessionControlBlockPtr(nullptr, nullptr); }
+ZqWireSessionState *Session() { return ZqWireThreadState(); }
 
 // Counters saturate: they never wrap past 255 or below 0.
 void Raise(ZQBoolean &counter) {
@@ -33,7 +33,7 @@ bool_t xdr_ZqRandomBytes(XDR *xdrs, char *objp) { return xdr_opaque(xdrs, objp, 
 bool_t xdr_ZqPreMasterKey(XDR *xdrs, char *objp) { return xdr_opaque(xdrs, objp, 40); }
 
 bool_t xdr_ZqsGuardOpaqueOn(XDR *xdrs, ZqsGuardOpaqueOn *objp) {
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr) return xdrs->x_op == XDR_FREE ? TRUE : FALSE;
     Raise(s->skipSvrClntCharStrConversion);
     Raise(s->skipSvrClntBytesConversion);
@@ -42,7 +42,7 @@ bool_t xdr_ZqsGuardOpaqueOn(XDR *xdrs, ZqsGuardOpaqueOn *objp) {
 }
 
 bool_t xdr_ZqsGuardOpaqueOff(XDR *xdrs, ZqsGuardOpaqueOff *objp) {
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr) return xdrs->x_op == XDR_FREE ? TRUE : FALSE;
     Lower(s->skipSvrClntCharStrConversion);
     Lower(s->skipSvrClntBytesConversion);
@@ -62,7 +62,7 @@ bool_t xdr_ZqAccessNameType15(XDR *xdrs, char *objp) {
 
 bool_t xdr_ZqPasswordTypePre12(XDR *xdrs, char *objp) {
     if (xdrs->x_op == XDR_FREE) return TRUE;
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr) return FALSE;
     ZQBoolean saved = s->skipSvrClntCharStrConversion;
     s->skipSvrClntCharStrConversion = 1;
@@ -77,7 +77,7 @@ bool_t xdr_ZqBufStruct8(XDR *xdrs, ZqBufStruct8 *objp) {
 }
 
 bool_t xdr_ZqFieldValueStruct(XDR *xdrs, ZqFieldValueStruct *objp) {
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr) {
         // Freeing converts nothing and needs no session.
         if (xdrs->x_op != XDR_FREE) return FALSE;

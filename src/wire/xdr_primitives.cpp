@@ -18,12 +18,10 @@ namespace {
 
 enum class Counter { CharStr, Bytes };
 
-ZQSessionControlBlock *Session() {
-    return GetSessionControlBlockPtr(nullptr, nullptr);
-}
+ZqWireSessionState *Session() { return ZqWireThreadState(); }
 
 // Conversion is in force when the member's counter is zero and the code sets differ.
-bool Converting(const ZQSessionControlBlock *s, Counter counter) {
+bool Converting(const ZqWireSessionState *s, Counter counter) {
     ZQBoolean suspended = counter == Counter::CharStr ? s->skipSvrClntCharStrConversion
                                                       : s->skipSvrClntBytesConversion;
     return suspended == 0 && s->clientCodeSet != s->serverCodeSet;
@@ -39,9 +37,7 @@ char *BoundedCopy(const char *text, size_t size) {
     return copy;
 }
 
-size_t WorkSize(size_t textLen) {
-    return 3 * textLen + 1;
-}
+size_t WorkSize(size_t textLen) { return 3 * textLen + 1; }
 
 // A string over its bound fails before anything of it is written.
 bool_t SendString(XDR *xdrs, char *text, u_int maxsize) {
@@ -51,7 +47,7 @@ bool_t SendString(XDR *xdrs, char *text, u_int maxsize) {
 
 // The wire text of a buffer converted for the server, in a zero-filled work buffer of at least
 // minSize bytes; NULL on failure.
-char *ToServer(const ZQSessionControlBlock *s, const char *text, size_t size, size_t minSize) {
+char *ToServer(const ZqWireSessionState *s, const char *text, size_t size, size_t minSize) {
     char *source = BoundedCopy(text, size);
     if (source == nullptr) return nullptr;
     size_t workSize = std::max(WorkSize(strlen(source)), minSize);
@@ -66,7 +62,7 @@ char *ToServer(const ZQSessionControlBlock *s, const char *text, size_t size, si
 }
 
 // The client text of a received buffer, in a zero-filled work buffer; NULL on failure.
-char *ToClient(const ZQSessionControlBlock *s, const char *text, size_t size) {
+char *ToClient(const ZqWireSessionState *s, const char *text, size_t size) {
     char *source = BoundedCopy(text, size);
     if (source == nullptr) return nullptr;
     char *work = static_cast<char *>(calloc(WorkSize(strlen(source)), 1));
@@ -116,15 +112,15 @@ bool_t Zq_xdr_clntsvr_convert(const char *sourceChars, char *targetChars, int cl
 bool_t Zq_xdr_svrclnt_convert(const char *sourceChars, char *targetChars, int serverCodeSet,
                               int clientCodeSet) {
     if (sourceChars == nullptr) return FALSE;
-    return ZqWireConvertText(sourceChars, serverCodeSet, targetChars, WorkSize(strlen(sourceChars)),
-                             clientCodeSet)
+    return ZqWireConvertText(sourceChars, serverCodeSet, targetChars,
+                             WorkSize(strlen(sourceChars)), clientCodeSet)
                ? TRUE
                : FALSE;
 }
 
 bool_t Zq_xdr_opaque(XDR *xdrs, char *cp, u_int cnt) {
     if (xdrs->x_op == XDR_FREE) return TRUE;  // the buffer is part of the record
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr) return FALSE;
     if (cnt == 0 || !Converting(s, Counter::CharStr)) return ZqWireOpaque(xdrs, cp, cnt);
     if (xdrs->x_op == XDR_ENCODE) {
@@ -151,7 +147,7 @@ bool_t Zq_xdr_string(XDR *xdrs, char **strp, u_int maxsize) {
         *strp = nullptr;
         return TRUE;
     }
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr) return FALSE;
     bool converting = Converting(s, Counter::CharStr);
     if (xdrs->x_op == XDR_ENCODE) {
@@ -177,7 +173,7 @@ bool_t Zq_xdr_string(XDR *xdrs, char **strp, u_int maxsize) {
 
 bool_t Zq_xdr_bytes(XDR *xdrs, char **arrp, u_int *sizep, u_int maxsize) {
     if (xdrs->x_op == XDR_FREE) return Zq_xdr_bytes_unconverted(xdrs, arrp, sizep, maxsize);
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr) return FALSE;
     if (!Converting(s, Counter::Bytes)) return Zq_xdr_bytes_unconverted(xdrs, arrp, sizep, maxsize);
     if (xdrs->x_op == XDR_ENCODE) {
@@ -201,7 +197,7 @@ bool_t Zq_xdr_bytes(XDR *xdrs, char **arrp, u_int *sizep, u_int maxsize) {
 
 bool_t xdr_charArray(XDR *xdrs, char *s, int asize) {
     if (xdrs->x_op == XDR_FREE) return TRUE;
-    ZQSessionControlBlock *block = Session();
+    ZqWireSessionState *block = Session();
     if (block == nullptr || asize < 0) return FALSE;
     u_int size = static_cast<u_int>(asize);
     if (size == 0 || !Converting(block, Counter::Bytes))
@@ -209,8 +205,8 @@ bool_t xdr_charArray(XDR *xdrs, char *s, int asize) {
     if (xdrs->x_op == XDR_ENCODE) {
         char *work = ToServer(block, s, size, size);
         if (work == nullptr) return FALSE;
-        bool_t ok = strlen(work) < size && xdr_vector(xdrs, work, size, sizeof(char),
-                                                      reinterpret_cast<xdrproc_t>(xdr_char));
+        bool_t ok = strlen(work) < size &&
+                    xdr_vector(xdrs, work, size, sizeof(char), reinterpret_cast<xdrproc_t>(xdr_char));
         free(work);
         return ok;
     }
@@ -230,7 +226,7 @@ bool_t xdr_charArray(XDR *xdrs, char *s, int asize) {
 
 bool_t xdr_charArrayAsString(XDR *xdrs, char *objp, int sz, char *b) {
     if (xdrs->x_op == XDR_FREE) return TRUE;  // the buffer is part of the record
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr || sz < 2) return FALSE;
     u_int size = static_cast<u_int>(sz);
     bool converting = Converting(s, Counter::CharStr);
@@ -238,7 +234,8 @@ bool_t xdr_charArrayAsString(XDR *xdrs, char *objp, int sz, char *b) {
         if (strnlen(objp, size) >= size) return FALSE;  // no zero byte within the buffer
         char *text = objp;
         if (converting) {
-            if (!Zq_xdr_clntsvr_convert(objp, b, s->clientCodeSet, s->serverCodeSet)) return FALSE;
+            if (!Zq_xdr_clntsvr_convert(objp, b, s->clientCodeSet, s->serverCodeSet))
+                return FALSE;
             text = b;
         }
         return SendString(xdrs, text, size - 1);
@@ -256,15 +253,12 @@ bool_t xdr_charArrayAsString(XDR *xdrs, char *objp, int sz, char *b) {
 }
 
 int Zq_xdr_server_protocol_vers(void) {
-    ZQSessionControlBlock *s = Session();
+    ZqWireSessionState *s = Session();
     if (s == nullptr) return 8;
-    unsigned int version = ZqWireServerProtocolVersion(s);
-    return version != 0 ? static_cast<int>(version)
-                        : 8;  // no current server record: as without a session
+    unsigned int version = ZqWireServerProtocolVersion();
+    return version != 0 ? static_cast<int>(version) : 8;  // no current server record: as without a session
 }
 
-int ipaddrmaxlen(void) {
-    return Zq_xdr_server_protocol_vers() >= 19 ? 47 : 16;
-}
+int ipaddrmaxlen(void) { return Zq_xdr_server_protocol_vers() >= 19 ? 47 : 16; }
 
 }  // extern "C"

@@ -1,29 +1,41 @@
-/* What the wire primitives need of the session block beyond its code sets and counters: the
- * protocol version of the current server, and saving and restoring the two counters. */
+/* What the wire layer keeps of a session: the two code sets between which texts are converted
+ * and the two counters that suspend conversion while raised. The session block holds this state;
+ * the session layer provides the functions below, so the wire layer never sees the block. */
 #ifndef ZQ_WIRE_XDR_SESSION_H
 #define ZQ_WIRE_XDR_SESSION_H
 
 #include <rpc/rpc.h>
 
-#include "core/session.h"
+#include <zq/types.h>
+
+#include "base/process.h"
 
 ZQ_EXTERN_C_BEGIN
 
-/* The protocol version of the session's current server record, 0 when it has none. */
-unsigned int ZqWireServerProtocolVersion(const ZQSessionControlBlock *block);
+typedef struct ZqWireSessionState {
+    int clientCodeSet, serverCodeSet;
+    ZQBoolean skipSvrClntBytesConversion, skipSvrClntCharStrConversion;
+} ZqWireSessionState;
+
+/* Provided by the session layer. The wire state of the session bound to the calling thread,
+ * NULL when no session is bound. */
+ZqWireSessionState *ZqWireThreadState(void);
+/* The protocol version of the current server record of the thread's session, 0 when it has
+ * none. */
+unsigned int ZqWireServerProtocolVersion(void);
 /* Test seam: sets the protocol version of the block's current server record (making a record
  * for the empty server name when it has none); 0 frees that record again, and the query above
  * gives 0. */
-void ZqWireSetServerProtocolVersion(const ZQSessionControlBlock *block, unsigned int version);
+void ZqWireSetServerProtocolVersion(ZQSessionControlBlock *block, unsigned int version);
 
-/* The two conversion counters of a session, saved before a guarded stretch and put back after
- * it, successful or not, so that a failed record leaves no suspended conversion behind. */
+/* The two conversion counters, saved before a guarded stretch and put back after it, successful
+ * or not, so that a failed record leaves no suspended conversion behind. */
 typedef struct ZqWireCounters {
     ZQBoolean charStr;
     ZQBoolean bytes;
 } ZqWireCounters;
-ZqWireCounters ZqWireSaveCounters(const ZQSessionControlBlock *block);
-void ZqWireRestoreCounters(ZQSessionControlBlock *block, ZqWireCounters saved);
+ZqWireCounters ZqWireSaveCounters(const ZqWireSessionState *state);
+void ZqWireRestoreCounters(ZqWireSessionState *state, ZqWireCounters saved);
 
 /* Runs a record routine with the counters of the thread's session saved before it and put back
  * after it, whatever it returns: a guarded stretch that fails midway (the routine returns before

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/os.h"
+#include "base/os.h"
 
 TEST(OS, FixTime32) {
     struct Case {

@@ -188,7 +188,7 @@ TEST_F(WrapperTest, KeyExchangeAgreesAndCallsTravelInTheEnvelope) {
     EXPECT_EQ(conn->clntKeyInfo.sessionId, 4242);
     ASSERT_EQ(peer.procs.size(), 1u);
     EXPECT_EQ(peer.procs[0], 1u | 0x8000u);
-    EXPECT_FALSE(block()->skipSvrClntBytesConversion);
+    EXPECT_FALSE(block()->wire.skipSvrClntBytesConversion);
 }
 
 TEST_F(WrapperTest, ReplyThatDoesNotDecryptIsAFailedCall) {

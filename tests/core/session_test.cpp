@@ -15,7 +15,7 @@
 #include <zq/zq.h>
 
 #include "core/session.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "session_fixture.h"
 
 namespace fs = std::filesystem;

@@ -95,8 +95,8 @@ struct Transcoded {
 
 Transcoded Transcode(int client, int server, const std::string &password) {
     ZQSessionControlBlock b{};
-    b.clientCodeSet = client;
-    b.serverCodeSet = server;
+    b.wire.clientCodeSet = client;
+    b.wire.serverCodeSet = server;
     char *out = reinterpret_cast<char *>(1);
     int rc = TranscodePassword(&b, password.c_str(), &out);
     Transcoded t{rc, out ? out : "", out != nullptr};

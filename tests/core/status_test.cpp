@@ -8,7 +8,8 @@
 
 #include <zq/zq.h>
 
-#include "core/status.h"
+#include "core/session_texts.h"
+#include "status/status.h"
 #include "records/status_copy.h"
 #include "session_fixture.h"
 #include "text/mbutil.h"

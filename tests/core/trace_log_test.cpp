@@ -8,7 +8,7 @@
 #include <zq/messages.h>
 
 #include "core/request.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "session_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "record_builders.h"
 #include "record_dump.h"
 #include "records/copy.h"
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 
 namespace {
 

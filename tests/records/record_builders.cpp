@@ -9,7 +9,7 @@
 
 #include <zq/messages.h>
 
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 
 namespace zqtest {
 

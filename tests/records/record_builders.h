@@ -4,7 +4,7 @@
 
 #include <zq/release.h>
 
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 
 namespace zqtest {
 

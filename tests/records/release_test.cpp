@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "record_builders.h"
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 #include "records/release_internal.h"
 
 namespace {

@@ -12,25 +12,25 @@ TEST_F(ResultSlots, TableIsMadeOnceAndASlotOutsideItIsRefused) {
     EXPECT_EQ(AssignRPCBufferStruct(16, -1, 2734), nullptr);
     EXPECT_EQ(AssignRPCBufferStruct(0, 5, 2734), nullptr);
     EXPECT_EQ(AssignRPCBufferStruct(-8, 5, 2734), nullptr);
-    EXPECT_EQ(block_->rpcStructPtrs, nullptr);  // nothing made for a refused request
+    EXPECT_EQ(block_->slots.rpcStructPtrs, nullptr);  // nothing made for a refused request
 
     void *first = AssignRPCBufferStruct(16, 0, 2734);
     ASSERT_NE(first, nullptr);
-    ASSERT_EQ(block_->rpcStructPtrCount, 3134u);
+    ASSERT_EQ(block_->slots.rpcStructPtrCount, 3134u);
     EXPECT_EQ(AssignRPCBufferStruct(16, 0, 2734), first);
     EXPECT_NE(AssignRPCBufferStruct(16, 3133, 2734), nullptr);  // a spare entry
     EXPECT_EQ(AssignRPCBufferStruct(16, 3134, 2734), nullptr);
     EXPECT_EQ(AssignRPCBufferStruct(16, 1 << 30, 2734), nullptr);
     // A later, larger count does not grow the table.
     EXPECT_EQ(AssignRPCBufferStruct(16, 5000, 9000), nullptr);
-    EXPECT_EQ(block_->rpcStructPtrCount, 3134u);
+    EXPECT_EQ(block_->slots.rpcStructPtrCount, 3134u);
 }
 
 TEST_F(ResultSlots, NoSessionOrAnAbsurdCountMakesNoTable) {
     EXPECT_EQ(AssignRPCBufferStruct(16, 0, 0), nullptr);
     EXPECT_EQ(AssignRPCBufferStruct(16, 0, -3), nullptr);
     EXPECT_EQ(AssignRPCBufferStruct(16, 0, INT32_MAX), nullptr);
-    EXPECT_EQ(block_->rpcStructPtrs, nullptr);
+    EXPECT_EQ(block_->slots.rpcStructPtrs, nullptr);
     Unbind();
     EXPECT_EQ(AssignRPCBufferStruct(16, 0, 2734), nullptr);
 }

@@ -70,11 +70,11 @@ class StubTest : public wiretest::WireTest {
   protected:
     void TearDown() override {
         ZqSetClntCallHooks(nullptr);
-        if (block_->rpcStructPtrs) {
-            for (uint32_t i = 0; i < block_->rpcStructPtrCount; ++i) free(block_->rpcStructPtrs[i]);
-            free(block_->rpcStructPtrs);
-            block_->rpcStructPtrs = nullptr;
-            block_->rpcStructPtrCount = 0;
+        if (block_->slots.rpcStructPtrs) {
+            for (uint32_t i = 0; i < block_->slots.rpcStructPtrCount; ++i) free(block_->slots.rpcStructPtrs[i]);
+            free(block_->slots.rpcStructPtrs);
+            block_->slots.rpcStructPtrs = nullptr;
+            block_->slots.rpcStructPtrCount = 0;
         }
         WireTest::TearDown();
     }

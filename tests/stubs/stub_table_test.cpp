@@ -177,9 +177,9 @@ TEST_F(EveryStub, SendsItsNumberAndRoutinesAndReusesItsSlot) {
         EXPECT_EQ(fake_.argRecord, argument_.data());
         EXPECT_EQ(fake_.timeout.tv_sec, 25);
         EXPECT_EQ(fake_.timeout.tv_usec, 0);
-        ASSERT_NE(block_->rpcStructPtrs, nullptr);
-        EXPECT_EQ(block_->rpcStructPtrCount, 3134u);
-        EXPECT_EQ(block_->rpcStructPtrs[d.slot], first);
+        ASSERT_NE(block_->slots.rpcStructPtrs, nullptr);
+        EXPECT_EQ(block_->slots.rpcStructPtrCount, 3134u);
+        EXPECT_EQ(block_->slots.rpcStructPtrs[d.slot], first);
         xdr_free(d.xres, static_cast<char *>(first));
 
         // The second call reuses the record and finds it zeroed before the reply goes in.
@@ -205,7 +205,7 @@ TEST_F(EveryStub, FailureGivesNullAndLeavesNothingOfTheReply) {
         fake_.resultSize = d.resultSize;
         fake_.Answer(FakeClient::Reply::Timeout);
         EXPECT_EQ(d.stub(argument_.data(), fake_.handle()), nullptr);
-        void *record = block_->rpcStructPtrs[d.slot];
+        void *record = block_->slots.rpcStructPtrs[d.slot];
         ASSERT_NE(record, nullptr);  // the record stays in its slot for the next call
         EXPECT_TRUE(AllZero(record, d.resultSize));
 
@@ -213,7 +213,7 @@ TEST_F(EveryStub, FailureGivesNullAndLeavesNothingOfTheReply) {
         // reports any leak) and the record cleared.
         fake_.Answer(FakeClient::Reply::Truncated, SampleBytes(SampleOf(d.resultRecord)));
         EXPECT_EQ(d.stub(argument_.data(), fake_.handle()), nullptr);
-        EXPECT_EQ(block_->rpcStructPtrs[d.slot], record);
+        EXPECT_EQ(block_->slots.rpcStructPtrs[d.slot], record);
         EXPECT_TRUE(AllZero(record, d.resultSize));
     }
 }
@@ -225,7 +225,7 @@ TEST_F(EveryStub, WithoutASessionNothingIsSent) {
         EXPECT_EQ(d.stub(argument_.data(), fake_.handle()), nullptr) << d.name;
     }
     EXPECT_EQ(fake_.calls, 0);
-    EXPECT_EQ(block_->rpcStructPtrs, nullptr);
+    EXPECT_EQ(block_->slots.rpcStructPtrs, nullptr);
 }
 
 // An encryption step that sends every call it is given under the number with bit 0x8000.

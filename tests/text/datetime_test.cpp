@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text/datetime.h"
+#include "locale/datetime.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <zq/release.h>
 
 #include "native_fixture.h"
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 #include "text/codeset.h"
-#include "text/localeutil.h"
+#include "locale/localeutil.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <zq/release.h>
 
-#include "core/status.h"
+#include "status/status.h"
 #include "transport/crypto_settings.h"
 #include "transport/provider_builtin.h"
 #include "transport/provider_switch.h"

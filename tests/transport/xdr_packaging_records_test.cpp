@@ -15,8 +15,8 @@ class PackagingRecords : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        block()->clientCodeSet = 0;   // windows-1252
-        block()->serverCodeSet = 65;  // UTF-8
+        block()->wire.clientCodeSet = 0;   // windows-1252
+        block()->wire.serverCodeSet = 65;  // UTF-8
     }
 };
 
@@ -31,10 +31,10 @@ TEST_F(PackagingRecords, EntryBlocksStayBinary) {
     unsigned char *packed = nullptr;
     unsigned int packedLen = 0;
     ASSERT_EQ(XdrAndCompressForCompressedBlock(&list, &packed, &packedLen), 0);
-    EXPECT_EQ(block()->skipSvrClntBytesConversion, 0);
+    EXPECT_EQ(block()->wire.skipSvrClntBytesConversion, 0);
     ZqEntryBlockList back{};
     ASSERT_EQ(UnxdrAndDecompressForCompressedBlock(packed, packedLen, &back), 0);
-    EXPECT_EQ(block()->skipSvrClntBytesConversion, 0);
+    EXPECT_EQ(block()->wire.skipSvrClntBytesConversion, 0);
     ASSERT_EQ(back.ZqEntryBlockList_len, 1u);
     EXPECT_EQ(std::string(back.ZqEntryBlockList_val[0].entryBlock.entryBlock_val,
                           back.ZqEntryBlockList_val[0].entryBlock.entryBlock_len),

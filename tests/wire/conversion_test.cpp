@@ -206,23 +206,23 @@ TEST_F(Conversion, GuardedBinaryGoesUnconvertedAndTheCountersComeBack) {
     ASSERT_TRUE(Zq_xdr_bytes(&xdrs, &arr, &len, ~0u));
     ASSERT_TRUE(xdr_ZqsGuardOpaqueOff(&xdrs, nullptr));
     EXPECT_EQ(ToHex(Bytes(buffer.begin(), buffer.begin() + xdr_getpos(&xdrs))), "00000002e9e90000");
-    EXPECT_EQ(block_->skipSvrClntBytesConversion, 0);
-    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 0);
+    EXPECT_EQ(block_->wire.skipSvrClntBytesConversion, 0);
+    EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, 0);
 
     // Never below zero, never wrapping past 255.
     ASSERT_TRUE(xdr_ZqsGuardOpaqueOff(&xdrs, nullptr));
-    EXPECT_EQ(block_->skipSvrClntBytesConversion, 0);
-    block_->skipSvrClntCharStrConversion = 255;
+    EXPECT_EQ(block_->wire.skipSvrClntBytesConversion, 0);
+    block_->wire.skipSvrClntCharStrConversion = 255;
     ZqsGuardOpaqueOn on{7};
     ASSERT_TRUE(xdr_ZqsGuardOpaqueOn(&xdrs, &on));
-    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 255);
+    EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, 255);
     EXPECT_EQ(on.junk, 0);
     xdr_destroy(&xdrs);
 
-    ZqWireCounters saved = ZqWireSaveCounters(block_);
-    block_->skipSvrClntCharStrConversion = 3;
-    ZqWireRestoreCounters(block_, saved);
-    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 255);
+    ZqWireCounters saved = ZqWireSaveCounters(&block_->wire);
+    block_->wire.skipSvrClntCharStrConversion = 3;
+    ZqWireRestoreCounters(&block_->wire, saved);
+    EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, 255);
 }
 
 // A record of the guarded shape whose binary member fails: the routine returns before Off.
@@ -239,17 +239,17 @@ bool_t xdr_Guarded(XDR *xdrs, Guarded *g) {
 
 TEST_F(Conversion, ARecordRunKeepsTheCountersWhenAGuardedStretchFails) {
     UseIconv();
-    block_->skipSvrClntBytesConversion = 2;
+    block_->wire.skipSvrClntBytesConversion = 2;
     Guarded g{};
     Bytes cut = Words({8, 1});  // eight bytes announced, four received
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(cut.data()), 8, XDR_DECODE);
     EXPECT_FALSE(ZqWireRunRecord(&xdrs, reinterpret_cast<xdrproc_t>(xdr_Guarded), &g));
     xdr_destroy(&xdrs);
-    EXPECT_EQ(block_->skipSvrClntBytesConversion, 2);
-    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 0);
+    EXPECT_EQ(block_->wire.skipSvrClntBytesConversion, 2);
+    EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, 0);
     Free(reinterpret_cast<xdrproc_t>(xdr_Guarded), &g);
-    EXPECT_EQ(block_->skipSvrClntBytesConversion, 2);  // On and Off balance when freeing
+    EXPECT_EQ(block_->wire.skipSvrClntBytesConversion, 2);  // On and Off balance when freeing
 }
 
 TEST_F(Conversion, Field102LeavesUnconvertedAndReturnsConverted) {
@@ -267,7 +267,7 @@ TEST_F(Conversion, Field102LeavesUnconvertedAndReturnsConverted) {
     ASSERT_TRUE(Encode(PROC(ZqFieldValueList), &list, &wire));
     EXPECT_EQ(ToHex(wire), ToHex(Cat({Words({2, 102, 4, 2}), Hex("70e90000"), Words({8, 4, 3}),
                                       Hex("70c3a900")})));
-    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 0);
+    EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, 0);
 
     ZqFieldValueList back{};
     ASSERT_TRUE(Decode(PROC(ZqFieldValueList),
@@ -285,7 +285,7 @@ TEST_F(Conversion, ThePasswordBeforeProtocol12GoesAsTheCallerHoldsIt) {
     ASSERT_TRUE(Encode(PROC(ZqControlStruct6), &control, &wire));
     EXPECT_EQ(ToHex(Bytes(wire.begin() + 8, wire.begin() + 11)), "c3a900");
     EXPECT_EQ(ToHex(Bytes(wire.begin() + 40, wire.begin() + 42)), "e900");
-    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 0);
+    EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, 0);
 }
 
 TEST_F(Conversion, APairThatCannotBeConvertedFailsTheMember) {

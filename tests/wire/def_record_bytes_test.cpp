@@ -575,7 +575,7 @@ TEST_F(DefRecordBytes, EntryBlocksPassUntouchedOnlyWithTheBytesCounterRaised) {
     ASSERT_TRUE(Encode(PROC(ZqEntryBlockList), &list, &transcoded));
     EXPECT_EQ(ToHex(transcoded), ToHex(Cat({Words({1, 4}), Hex("78c3a900")})));
 
-    block_->skipSvrClntBytesConversion = 1;
+    block_->wire.skipSvrClntBytesConversion = 1;
     Bytes raw;
     ASSERT_TRUE(Encode(PROC(ZqEntryBlockList), &list, &raw));
     EXPECT_EQ(ToHex(raw), ToHex(Cat({Words({1, 5}), Hex("78e9000102000000")})));
@@ -585,7 +585,7 @@ TEST_F(DefRecordBytes, EntryBlocksPassUntouchedOnlyWithTheBytesCounterRaised) {
     EXPECT_EQ(back.ZqEntryBlockList_val[0].entryBlock.entryBlock_len, 5u);
     EXPECT_EQ(memcmp(back.ZqEntryBlockList_val[0].entryBlock.entryBlock_val, compressed, 5), 0);
     Free(PROC(ZqEntryBlockList), &back);
-    block_->skipSvrClntBytesConversion = 0;
+    block_->wire.skipSvrClntBytesConversion = 0;
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ protected:
         void *p;
     };
     void ResetCounters() {
-        block_->skipSvrClntCharStrConversion = 0;
-        block_->skipSvrClntBytesConversion = 0;
+        block_->wire.skipSvrClntCharStrConversion = 0;
+        block_->wire.skipSvrClntBytesConversion = 0;
     }
 };
 

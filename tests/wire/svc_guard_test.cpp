@@ -38,8 +38,8 @@ protected:
         wire_ = wire;
     }
     void ExpectCountersAt(int charStr, int bytes) {
-        EXPECT_EQ(block_->skipSvrClntCharStrConversion, charStr);
-        EXPECT_EQ(block_->skipSvrClntBytesConversion, bytes);
+        EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, charStr);
+        EXPECT_EQ(block_->wire.skipSvrClntBytesConversion, bytes);
     }
     Bytes wire_;
 };
@@ -164,7 +164,7 @@ TEST_F(ServiceGuards, BothCountersComeBackAfterSuccessAndAfterFailure) {
         for (ZqWireCounters start : starts) {
             SCOPED_TRACE(testing::Message() << "counters " << int(start.charStr) << "/"
                                             << int(start.bytes));
-            ZqWireRestoreCounters(block_, start);
+            ZqWireRestoreCounters(&block_->wire, start);
             std::vector<char> record(s.size + 16);
             ASSERT_TRUE(Decode(s.routine, sample, record.data()));
             ExpectCountersAt(start.charStr, start.bytes);

@@ -49,8 +49,8 @@ TEST_F(ServiceHostileInput, MutatedRepliesFailOrDecodeCleanlyAndLeaveTheCounters
         SetServerVersion(rnd() % 2 ? 18 : 21);
         std::vector<char> record(s.size + 16);
         Decode(s.routine, input, record.data());
-        ASSERT_EQ(block_->skipSvrClntCharStrConversion, 0) << s.record << " " << i;
-        ASSERT_EQ(block_->skipSvrClntBytesConversion, 0) << s.record << " " << i;
+        ASSERT_EQ(block_->wire.skipSvrClntCharStrConversion, 0) << s.record << " " << i;
+        ASSERT_EQ(block_->wire.skipSvrClntBytesConversion, 0) << s.record << " " << i;
         Free(s.routine, record.data());
     }
 }

@@ -182,8 +182,8 @@ TEST_F(ServiceRecords, FinalArgumentOwnsItsCopyOfTheBeginResultsControlRecord) {
     Bytes copy;
     ASSERT_TRUE(Encode(PROC(ZqControlStruct12), &final.control, &copy));
     EXPECT_EQ(ToHex(copy), ToHex(expected));
-    EXPECT_EQ(block_->skipSvrClntCharStrConversion, 0);
-    EXPECT_EQ(block_->skipSvrClntBytesConversion, 0);
+    EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, 0);
+    EXPECT_EQ(block_->wire.skipSvrClntBytesConversion, 0);
     Free(PROC(ZqKeyExchangeFinal12In), &final);  // released once, after Final
 
     Unbind();

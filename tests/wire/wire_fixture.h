@@ -134,8 +134,8 @@ protected:
         unsetenv("ZQCHECKCONVERSION");
     }
     void SetCodeSets(int client, int server) {
-        block_->clientCodeSet = client;
-        block_->serverCodeSet = server;
+        block_->wire.clientCodeSet = client;
+        block_->wire.serverCodeSet = server;
     }
     void SetServerVersion(unsigned version) { ZqWireSetServerProtocolVersion(block_, version); }
     // windows-1252 client, UTF-8 server, converted by iconv.

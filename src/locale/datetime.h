@@ -1,8 +1,8 @@
 /* Dates and times: the process-wide cache of the locale's date names, the lenient parsing of
  * dates, times and durations, formatting, Julian day numbers and date arithmetic. Internal to the
  * library; the exported date calls and the value conversion build on it. */
-#ifndef ZQ_TEXT_DATETIME_H
-#define ZQ_TEXT_DATETIME_H
+#ifndef ZQ_LOCALE_DATETIME_H
+#define ZQ_LOCALE_DATETIME_H
 
 #include <langinfo.h>
 #include <stddef.h>

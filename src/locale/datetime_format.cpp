@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/os.h"
-#include "core/status.h"
-#include "text/datetime.h"
+#include "base/os.h"
+#include "status/status.h"
+#include "locale/datetime.h"
 #include "text/mbutil.h"
 
 namespace {

@@ -9,8 +9,7 @@
 
 #include <zq/messages.h>
 
-#include "core/session.h"
-#include "core/status.h"
+#include "status/status.h"
 #include "text/mbutil.h"
 
 namespace {
@@ -122,17 +121,15 @@ char *ZQGetMessageWithDefault(int messageSet, int messageNum, const char *defaul
     return messageText;
 }
 
-char *ZQGetMessage(int msgSet, int msgNum) {
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
-    if (block == nullptr) return nullptr;
+ZQBoolean ZqCatalogText(int msgSet, int msgNum, char *messageText) {
     char text[ZQ_MESSAGE_BUFFER] = "";
     bool opened = WithCatalog([&](nl_catd cat) {
         const char *t = catgets(cat, msgSet, msgNum, "");
         CopyText(text, t ? t : "");
     });
-    if (!opened || text[0] == '\0') return nullptr;
-    memcpy(block->gmBuffer, text, sizeof block->gmBuffer);
-    return block->gmBuffer;
+    if (!opened || text[0] == '\0') return FALSE;
+    memcpy(messageText, text, sizeof text);
+    return TRUE;
 }
 
 void ZQOpenSharedCatalog(void) {
@@ -145,11 +142,6 @@ void ZQCloseSharedCatalog(void) {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     if (IsOpen(gSharedCatalog)) catclose(gSharedCatalog);
     gSharedCatalog = reinterpret_cast<nl_catd>(-1);
-}
-
-const char *ZQEnvironmentName(int msgNum, const char *literal) {
-    const char *name = ZQGetMessage(ZQ_MSG_SET_ENV_NAMES, msgNum);
-    return name ? name : literal;
 }
 
 }  // extern "C"

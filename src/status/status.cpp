@@ -1,7 +1,7 @@
 // The rules of a status list: items stay in descending order of message type, the newest first
 // within a type; merging moves items (errors first, then warnings, then the rest), never copies,
 // after making each list one of ours (a server's list may hold any type, text or order).
-#include "core/status.h"
+#include "status/status.h"
 
 #include <errno.h>
 #include <stdarg.h>
@@ -14,7 +14,6 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
-#include "core/session.h"
 #include "records/status_copy.h"
 #include "text/mbutil.h"
 
@@ -251,46 +250,6 @@ char *ZQstrerror_r(int e, char *b, size_t n) {
     else
         mbCopyTerminated(b, msg, n);
     return b;
-}
-
-char *ZQGetFileSystemErrorMessage(const char *filename) {
-    int saved = errno;
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
-    if (block == nullptr) return const_cast<char *>(filename);
-    char err[128];
-    ZQstrerror_r(saved, err, sizeof err);
-    const char *name = filename ? filename : "";
-    snprintf(block->messageBuf, sizeof block->messageBuf - 1, "%s%s%s", err,
-             (*err && *name) ? " : " : "", name);
-    return block->messageBuf;
-}
-
-char *ZQExpandVersionToVersionKeyword(char *version) {
-    ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
-    if (block == nullptr || version == nullptr) return version;
-    // Reads up to three dot-separated numbers: a major of 1..99, then minors of 0..99.
-    int parts[3] = {0, 0, 0};
-    int count = 0;
-    const char *p = version;
-    while (count < 3) {
-        if (*p < '0' || *p > '9') break;
-        char *end = nullptr;
-        long v = strtol(p, &end, 10);
-        if (v > 99 || (count == 0 && v < 1)) return version;
-        parts[count++] = static_cast<int>(v);
-        p = end;
-        if (*p != '.') break;
-        ++p;
-    }
-    if (count < 2) return version;
-    while ((*p >= '0' && *p <= '9') || *p == '.') ++p;
-    if (count == 2)
-        snprintf(block->versionKeyword, sizeof block->versionKeyword, "%2d.%02d%s", parts[0],
-                 parts[1], p);
-    else
-        snprintf(block->versionKeyword, sizeof block->versionKeyword, "%2d.%02d.%02d%s", parts[0],
-                 parts[1], parts[2], p);
-    return block->versionKeyword;
 }
 
 ZQBoolean IsZQWarning(int errorCode) {

@@ -1,16 +1,16 @@
 /* The process-wide cache of date and time names: the locale's month and weekday names and
  * morning/afternoon texts, the names of the three date-format variables (catalogue set 255),
  * the day-or-month-first flag and the two-digit-year cut-off. Filled once under the date mutex of
- * core/session; readers find it through an acquire load, so no reader sees a half-filled cache. */
+ * the process layer; readers find it through an acquire load, so no reader sees a half-filled cache. */
 #include <stdlib.h>
 #include <string.h>
 
 #include <atomic>
 
-#include "core/os.h"
-#include "core/session.h"
-#include "core/status.h"
-#include "text/datetime.h"
+#include "base/os.h"
+#include "base/process.h"
+#include "status/status.h"
+#include "locale/datetime.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 /* Operating-system wrappers: mutexes, the thread-specific key that binds a session to a thread,
  * host lookups, time conversions that keep timestamps in 32 bits, and shared-library loading. */
-#ifndef ZQ_CORE_OS_H
-#define ZQ_CORE_OS_H
+#ifndef ZQ_BASE_OS_H
+#define ZQ_BASE_OS_H
 
 #include <netdb.h>
 #include <pthread.h>

@@ -1,8 +1,8 @@
 /* The heap calls behind every record block that the copy routines allocate and the release
  * routines free. They are plain malloc and free, counted, with a hook that lets a test make
  * the n-th allocation fail so that every failure path of a copy can be walked. */
-#ifndef ZQ_RECORDS_RECORD_ALLOC_H
-#define ZQ_RECORDS_RECORD_ALLOC_H
+#ifndef ZQ_BASE_RECORD_ALLOC_H
+#define ZQ_BASE_RECORD_ALLOC_H
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,6 +1,6 @@
 // Thin wrappers over POSIX threads, name resolution, time and dynamic loading. They report
 // nothing of their own: failures come back as null or -1, as the callers expect.
-#include "core/os.h"
+#include "base/os.h"
 
 #include <arpa/inet.h>
 #include <dlfcn.h>

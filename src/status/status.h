@@ -1,7 +1,7 @@
 /* Status lists and the message catalogue: how items enter, leave and merge in a list, and how
  * message texts are found by number. Used by every layer that reports to a caller. */
-#ifndef ZQ_CORE_STATUS_H
-#define ZQ_CORE_STATUS_H
+#ifndef ZQ_STATUS_STATUS_H
+#define ZQ_STATUS_STATUS_H
 
 #include <zq/types.h>
 
@@ -28,20 +28,17 @@ void ZQResetStatusList(ZQStatusList *status);
 
 int GetNewErrorMessageText(int messageNum, char *messageText);
 int ZQGetTextForMessage(int messageNum, char *messageText);
-char *ZQGetMessage(int msgSet, int msgNum);
+/* The catalogue text of msgNum in msgSet into messageText (ZQ_MESSAGE_BUFFER bytes); FALSE, and
+ * messageText untouched, when the catalogue is closed or has no such text. */
+ZQBoolean ZqCatalogText(int msgSet, int msgNum, char *messageText);
 char *ZQGetMessageInBuffer(int messageSet, int messageNum, char *messageText);
 char *ZQGetMessageWithDefault(int messageSet, int messageNum, const char *defaultText,
                               char *messageText);
 void ZQOpenSharedCatalog(void);
 void ZQCloseSharedCatalog(void);
 
-char *ZQGetFileSystemErrorMessage(const char *filename);
 char *ZQstrerror_r(int e, char *b, size_t n);
-char *ZQExpandVersionToVersionKeyword(char *version);
 ZQBoolean IsZQWarning(int errorCode);
-
-/* The environment-variable name kept under msgNum in catalogue set 255, else the literal name. */
-const char *ZQEnvironmentName(int msgNum, const char *literal);
 
 ZQ_EXTERN_C_END
 

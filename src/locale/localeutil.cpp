@@ -1,8 +1,8 @@
 /* Locale text and list menus. The menu trees are caller records (zq/records_definition.h): every
- * block is allocated with the record allocator of records/record_alloc, so the caller releases
+ * block is allocated with the record allocator of base/record_alloc, so the caller releases
  * the tree with the release routines. Labels and values are cut in whole characters (text/mbutil)
  * and the label separator is found with mbstrchr, never inside a multibyte character. */
-#include "text/localeutil.h"
+#include "locale/localeutil.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -14,8 +14,8 @@
 
 #include <zq/release.h>
 
-#include "records/record_alloc.h"
-#include "text/datetime.h"
+#include "base/record_alloc.h"
+#include "locale/datetime.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
 

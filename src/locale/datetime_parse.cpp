@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "core/os.h"
-#include "text/datetime.h"
+#include "base/os.h"
+#include "locale/datetime.h"
 #include "text/mbutil.h"
 
 namespace {

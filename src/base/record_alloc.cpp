@@ -1,6 +1,6 @@
 // The counted heap calls of the record copies and releases, and the test hook that fails the
 // n-th allocation. Process-wide state is atomics only, so any thread may copy and release.
-#include "records/record_alloc.h"
+#include "base/record_alloc.h"
 
 #include <stdlib.h>
 #include <string.h>

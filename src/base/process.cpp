@@ -1,0 +1,89 @@
+// The process-wide first-time set-up and the thread binding of sessions. Everything here is made
+// once through std::call_once, so sessions may be opened on several threads at the same time.
+#include "base/process.h"
+
+#include <locale.h>
+#include <rpc/rpc.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <mutex>
+
+namespace {
+
+OSCriticalSection gDateTimeCriticalSection, gParseInfoCriticalSection, gSessionCountCriticalSection,
+    gZQXMLCriticalSection, gLoadEncryptLibCriticalSection, gGenGuidOperation, gUniqueGuidSeed;
+OSTLSObject gSessTLSObject;
+std::once_flag gEnvironmentInitOnce;
+
+// NLSPATH keeps what the host set and gains the system catalogue directory; LANG defaults to C.
+void SetCatalogEnvironment() {
+    const char *old = getenv("NLSPATH");
+    if (old && *old) {
+        size_t size = strlen(old) + 50;
+        char *value = static_cast<char *>(malloc(size));
+        if (value == nullptr) return;
+        snprintf(value, size, "%s:/usr/lib/locale/%%L/LC_MESSAGES/%%N", old);
+        setenv("NLSPATH", value, 1);
+        free(value);
+    } else {
+        setenv("NLSPATH", "/usr/lib/locale/%L/LC_MESSAGES/%N", 1);
+    }
+    const char *lang = getenv("LANG");
+    if (lang == nullptr || *lang == '\0') setenv("LANG", "C", 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+void UNIXInitialization(void) {
+    std::call_once(gEnvironmentInitOnce, [] {
+        for (OSCriticalSection *m :
+             {&gDateTimeCriticalSection, &gParseInfoCriticalSection, &gSessionCountCriticalSection,
+              &gZQXMLCriticalSection, &gLoadEncryptLibCriticalSection, &gGenGuidOperation,
+              &gUniqueGuidSeed})
+            OSInitializeCriticalSection(m);
+        OSTLSAlloc(&gSessTLSObject);
+        SetCatalogEnvironment();
+        setlocale(LC_ALL, "");
+        // libtirpc makes its process-wide null authenticator on first use without a lock; made
+        // here once, sessions on several threads may create their clients at the same time.
+        authnone_create();
+    });
+}
+
+OSCriticalSection *ZQSessionCountMutex(void) {
+    return &gSessionCountCriticalSection;
+}
+OSCriticalSection *ZQDateTimeMutex(void) {
+    return &gDateTimeCriticalSection;
+}
+OSCriticalSection *ZQParseInfoMutex(void) {
+    return &gParseInfoCriticalSection;
+}
+OSCriticalSection *ZQXMLMutex(void) {
+    return &gZQXMLCriticalSection;
+}
+OSCriticalSection *ZQLoadEncryptLibMutex(void) {
+    return &gLoadEncryptLibCriticalSection;
+}
+OSCriticalSection *ZQGenGuidMutex(void) {
+    return &gGenGuidOperation;
+}
+OSCriticalSection *ZQUniqueGuidSeedMutex(void) {
+    return &gUniqueGuidSeed;
+}
+
+ZQSessionControlBlock *ZqThreadSession(void) {
+    UNIXInitialization();
+    return static_cast<ZQSessionControlBlock *>(OSTLSGetValue(gSessTLSObject));
+}
+
+void ZqBindThreadSession(ZQSessionControlBlock *block) {
+    UNIXInitialization();
+    OSTLSSetValue(gSessTLSObject, block);
+}
+
+}  // extern "C"

@@ -1,0 +1,33 @@
+/* Process-wide state of the library: the first-time set-up (mutexes, the thread key, the
+ * catalogue environment and the locale), the process mutexes, and which session is bound to the
+ * calling thread. The block itself is the session layer's; here it is only a name. */
+#ifndef ZQ_BASE_PROCESS_H
+#define ZQ_BASE_PROCESS_H
+
+#include <zq/types.h>
+
+#include "base/os.h"
+
+ZQ_EXTERN_C_BEGIN
+
+typedef struct ZQSessionControlBlock ZQSessionControlBlock;
+
+/* Process-wide first-time set-up (mutexes, thread key, NLSPATH, LANG, locale); runs once. */
+void UNIXInitialization(void);
+/* The process-wide mutexes created by the first-time set-up. */
+OSCriticalSection *ZQSessionCountMutex(void);
+OSCriticalSection *ZQDateTimeMutex(void);
+OSCriticalSection *ZQParseInfoMutex(void);
+OSCriticalSection *ZQXMLMutex(void);
+OSCriticalSection *ZQLoadEncryptLibMutex(void);
+OSCriticalSection *ZQGenGuidMutex(void);
+OSCriticalSection *ZQUniqueGuidSeedMutex(void);
+
+/* The session bound to the calling thread, NULL when none; binding NULL clears it. Lower layers
+ * reach the session of the call in progress only through this. */
+ZQSessionControlBlock *ZqThreadSession(void);
+void ZqBindThreadSession(ZQSessionControlBlock *block);
+
+ZQ_EXTERN_C_END
+
+#endif
