@@ -15,6 +15,7 @@
 
 #include "core/request.h"
 #include "status/status.h"
+#include "stubs/stub_call.h"
 #include "text/mbutil.h"
 #include "transport/provider_switch.h"
 
@@ -310,7 +311,7 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
             return FALSE;
         }
         struct rpc_err err = {};
-        clnt_geterr(client, &err);
+        ZqCallError(client, &err);  // the call operation may have overruled the handle
         bool authError = err.re_status == RPC_AUTHERROR;
         ZQConnectionStruct *conn = s->connectionPtr[serverCode];
         if (authError && apiType == 0) {

@@ -21,6 +21,15 @@ constexpr long kDeadlineGraceSeconds = 1;
 
 std::atomic<const ZqClntCallHooks *> gHooks{nullptr};
 
+// What the last guarded call of this thread decided where it overruled the RPC library, and the
+// last failure ZqCallError reported.
+struct Verdict {
+    CLIENT *rh = nullptr;
+    enum clnt_stat st = RPC_SUCCESS;
+};
+thread_local Verdict tOverruled;
+thread_local enum clnt_stat tLastFailure = RPC_SUCCESS;
+
 // Step 2: a request larger than the server accepts is refused before anything is sent. The
 // limit applies to the plain encoded record, before any encryption.
 bool OverSizeLimit(const ZqClntCallHooks *hooks, ZQSessionControlBlock *block, xdrproc_t xargs,
@@ -74,20 +83,43 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
     int fd = CallSocket(rh);
     struct timeval wait = CallTimeout(rh, timeout);
     wait.tv_sec += kDeadlineGraceSeconds;
-    enum clnt_stat st;
+    enum clnt_stat library, st;
     {
         ZqSigpipeHold hold;
         ZqCallDeadline deadline(fd, wait);
-        st = CLNT_CALL(rh, proc, reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args,
-                       reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &result, timeout);
-        if (deadline.Passed()) st = RPC_TIMEDOUT;
+        library = CLNT_CALL(rh, proc, reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args,
+                            reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &result, timeout);
+        // A failure once the deadline has passed is the deadline's (the socket was shut down);
+        // a reply that decoded in time stays a success.
+        st = library != RPC_SUCCESS && deadline.Passed() ? RPC_TIMEDOUT : library;
     }
     // The RPC library can answer success for a reply it never read (a stream of zero record
     // marks does it): only a result routine that ran to its end on this reply is a success.
     if (st == RPC_SUCCESS && !result.decoded) st = RPC_CANTDECODERES;
     // A stream whose next bytes are in doubt is closed, so that no later call reads them.
     if ((st == RPC_CANTDECODERES || st == RPC_TIMEDOUT) && fd >= 0) shutdown(fd, SHUT_RDWR);
+    tOverruled = st != library ? Verdict{rh, st} : Verdict{};
     return st;
+}
+
+void ZqCallError(CLIENT *rh, struct rpc_err *err) {
+    *err = {};
+    if (rh != nullptr && rh->cl_ops != nullptr && rh->cl_ops->cl_geterr != nullptr)
+        clnt_geterr(rh, err);
+    if (tOverruled.rh == rh && tOverruled.st != RPC_SUCCESS) {
+        *err = {};
+        err->re_status = tOverruled.st;
+    }
+    tOverruled = {};
+    tLastFailure = err->re_status;
+}
+
+enum clnt_stat ZqLastCallFailure(void) {
+    return tLastFailure;
+}
+
+void ZqForgetLastCallFailure(void) {
+    tLastFailure = RPC_SUCCESS;
 }
 
 const ZqClntCallHooks *ZqSetClntCallHooks(const ZqClntCallHooks *hooks) {

@@ -86,6 +86,14 @@ bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded);
 enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp,
                            xdrproc_t xres, caddr_t resp, struct timeval timeout);
 
+/* Why the last call on rh failed, for the caller that recovers from it: the handle's own error,
+ * or what ZqClearCall put in its place on this thread (RPC_CANTDECODERES for a reply that never
+ * decoded, RPC_TIMEDOUT for a call its deadline ended). Also kept as this thread's last failure,
+ * which ZqLastCallFailure gives until ZqForgetLastCallFailure clears it. */
+void ZqCallError(CLIENT *rh, struct rpc_err *err);
+enum clnt_stat ZqLastCallFailure(void);
+void ZqForgetLastCallFailure(void);
+
 /* The stub template: the slot's record, zeroed, filled by zq_clnt_call (ZqRunClearStub: by the
  * handle's call operation directly, never encrypted, no size limit); the record on success. On
  * failure what the decode allocated is freed, the record cleared, and NULL returned. */
