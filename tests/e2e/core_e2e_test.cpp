@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -567,14 +568,43 @@ TEST_F(CoreE2E, LyingCountCostsOnlyWhatArrives) {
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
 }
 
-// Replies in record fragments of odd length put the words of the next fragments at odd
-// addresses: decoded without misaligned loads (the sanitizer build checks every access).
-TEST_F(CoreE2E, OddFragmentsDecodeWithoutMisalignedLoads) {
-    OPEN({"--chunk", "101"});
+// A reply record of odd length leaves the words of the next reply on the connection at odd
+// addresses in the receive buffer: decoded without misaligned loads (the sanitizer build checks
+// every access).
+TEST_F(CoreE2E, RepliesAfterARecordOfOddLengthDecodeWithoutMisalignedLoads) {
+    OPEN({"--encrypt-policy", "2"});
+    ASSERT_EQ(Info(), 0);
+    server.Faults("pad,proc=36,num=1,count=1\n");
+    ASSERT_EQ(Info(), 0);
     unsigned int options[] = {4, 23, 41, 55, 139, 140, 246, 305, 333, 129, 132, 133, 168};
     ZQServerInfoRequestList request = {13, options};
     ZQServerInfoList info = {0, nullptr};
     ASSERT_EQ(ZQGetServerInfo(&control, &request, &info, &status), 0);
     EXPECT_EQ(info.numItems, 13u);
     FreeZQServerInfoList(&info, FALSE);
+}
+
+namespace {
+int ThreadsOfThisProcess() {
+    int n = 0;
+    if (DIR *d = opendir("/proc/self/task")) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.') ++n;
+        closedir(d);
+    }
+    return n;
+}
+}  // namespace
+
+// The calls' deadlines are kept by one watchdog thread of the library: started by the first
+// call, and gone when the last session ends.
+TEST_F(CoreE2E, TheWatchdogThreadEndsWithTheLastSession) {
+    int before = ThreadsOfThisProcess();
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    ASSERT_EQ(Info(), 0);
+    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+    ZQTermination(&control, &status);
+    control.sessionId = 0;
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
 }

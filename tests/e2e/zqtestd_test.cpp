@@ -341,6 +341,7 @@ TEST(ZqtestdFaults, ParsesKindsOptionsAndTextToTheEndOfTheLine) {
     } hostile[] = {
         {"zeros", zqtestd::FaultKind::Zeros},           {"close", zqtestd::FaultKind::Close},
         {"trickle,ms=5", zqtestd::FaultKind::Trickle},  {"cut,num=4", zqtestd::FaultKind::Cut},
+        {"pad,num=1", zqtestd::FaultKind::Pad},
         {"liecount", zqtestd::FaultKind::LieCount},     {"reorder", zqtestd::FaultKind::Reorder},
         {"textpolicy", zqtestd::FaultKind::TextPolicy}, {"proofpad", zqtestd::FaultKind::ProofPad},
     };

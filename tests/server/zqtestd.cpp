@@ -148,6 +148,7 @@ struct Call {
     bool closeAfter = false;
     int trickleMs = 0;
     int cutBytes = 0;
+    int padBytes = 0;
     bool lieCount = false;
     bool reorder = false;
     bool textPolicy = false;
@@ -804,6 +805,9 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                 case FaultKind::Cut:
                     call.cutBytes += f.num;
                     break;
+                case FaultKind::Pad:
+                    call.padBytes += f.num;
+                    break;
                 case FaultKind::LieCount:
                     call.lieCount = true;
                     break;
@@ -944,7 +948,7 @@ void LieAboutTheKey(std::vector<char> *body) {
 
 bool WireFaults(const Call &call) {
     return call.zeros || call.closeAfter || call.trickleMs > 0 || call.cutBytes > 0 ||
-           call.lieCount;
+           call.padBytes > 0 || call.lieCount;
 }
 
 // Every answer goes out here: as the RPC library writes it, or changed by the hostile faults.
@@ -957,6 +961,7 @@ void SendReply(SVCXPRT *xprt, xdrproc_t proc, void *record, const Call &call) {
     if (!CaptureReply(xprt, proc, record, &body)) return;
     if (call.lieCount) LieAboutTheKey(&body);
     body.resize(body.size() - std::min<size_t>(body.size(), call.cutBytes));
+    body.resize(body.size() + call.padBytes, 0);
     uint32_t mark = htonl(0x80000000u | static_cast<uint32_t>(body.size()));
     std::vector<char> wire(4 + body.size());
     memcpy(wire.data(), &mark, 4);

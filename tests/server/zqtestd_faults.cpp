@@ -30,6 +30,7 @@ constexpr KindName kKinds[] = {
     {"close", FaultKind::Close},
     {"trickle", FaultKind::Trickle},
     {"cut", FaultKind::Cut},
+    {"pad", FaultKind::Pad},
     {"liecount", FaultKind::LieCount},
     {"reorder", FaultKind::Reorder},
     {"textpolicy", FaultKind::TextPolicy},

@@ -30,6 +30,7 @@ enum class FaultKind {
     Close,        // "close": the connection is shut down right after the reply
     Trickle,      // "trickle": the reply goes out one byte every ms=N milliseconds
     Cut,          // "cut": the reply record loses its last num=N bytes
+    Pad,          // "pad": the reply record gains num=N zero bytes after the result
     LieCount,     // "liecount": the public key's byte count (option 129) claims 0x10000000
     Reorder,      // "reorder": server-information items answered in reverse order
     TextPolicy,   // "textpolicy": option 133 answered as the text "0"
