@@ -33,6 +33,7 @@ inline int FuzzConvert(const char *src, int from, char *dst, size_t dstSize, int
     dst[n] = '\0';
     return 1;
 }
+inline constexpr ZqWireConverter kFuzzConverter = {FuzzConvert};
 
 // The fuzzers' session, bound on every input: a test program may have bound another in between.
 inline ZQSessionControlBlock *FuzzSession() {
@@ -45,7 +46,7 @@ inline ZQSessionControlBlock *FuzzSession() {
     ZQControlStruct control{};
     control.sessionId = reinterpret_cast<uintptr_t>(block);
     GetSessionControlBlockPtr(&control, nullptr);
-    ZqWireSetConverterForTest(FuzzConvert);
+    ZqWireSetConverter(&kFuzzConverter);
     return block;
 }
 

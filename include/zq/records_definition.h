@@ -732,6 +732,17 @@ typedef struct ZQAssociationMappingInfoList {
     ZQAssociationMappingInfoStruct *associationMappingInfoList;
 } ZQAssociationMappingInfoList;
 
+/* The object an overlay is made of: by name, or for objects of a form (types 14 and 15) by the
+ * form's name. Holds no pointers. */
+typedef struct ZQOverlaidStruct {
+    ZQNameType name;
+    unsigned int objType;
+    ZQNameType schemaName;
+    ZQInternalId id;
+    unsigned int inheritMask;
+    unsigned int extendMask;
+} ZQOverlaidStruct;
+
 ZQ_EXTERN_C_END
 
 #endif

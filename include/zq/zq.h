@@ -14,5 +14,6 @@
 #include <zq/session.h>
 #include <zq/session_config.h>
 #include <zq/connection.h>
+#include <zq/text_codec.h>
 
 #endif

@@ -7,6 +7,7 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "check/validate.h"
 #include "core/request.h"
 #include "status/status.h"
 #include "stubs/stub_call.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr unsigned int kPolicy = 133, kPublicKey = 129, kDataAlg = 132, kPublicKeyAlg = 168;
 
 ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStruct12 *ctl,
-               void *arg, void **out, ZQStatusList *status, int apiType = 1) {
+               void *arg, void **out, ZQStatusList *status, int apiType = ZQ_API_CALL) {
     ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     ZQRPCProc proc = stub;
     if (proc == nullptr) {
@@ -39,15 +40,18 @@ ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStr
 // any other value a server sends is dropped (released, left as a null value), so that the
 // caller's release routine never reads a foreign layout.
 bool SharedLayout(u_int dataType) {
-    return dataType <= 8 || dataType == 10 || dataType == 13 || dataType == 14 || dataType == 40 ||
-           dataType == 42 || dataType == 43;
+    return dataType <= ZQ_DATA_TYPE_BITMASK || dataType == ZQ_DATA_TYPE_DECIMAL ||
+           dataType == ZQ_DATA_TYPE_DATE || dataType == ZQ_DATA_TYPE_TIME_OF_DAY ||
+           dataType == ZQ_DATA_TYPE_ULONG || dataType == ZQ_DATA_TYPE_VIEW ||
+           dataType == ZQ_DATA_TYPE_DISPLAY;
 }
 
 void ToCallerLayouts(ZqServerInfoList *list) {
     for (u_int i = 0; i < list->ZqServerInfoList_len; ++i) {
         ZqValueStruct &v = list->ZqServerInfoList_val[i].value;
         if (SharedLayout(v.dataType)) continue;
-        ZqByteList *wire = v.dataType == 9 ? v.ZqValueStruct_u.byteListVal : nullptr;
+        ZqByteList *wire =
+            v.dataType == ZQ_DATA_TYPE_BYTES ? v.ZqValueStruct_u.byteListVal : nullptr;
         auto *bytes = wire ? static_cast<ZQByteList *>(calloc(1, sizeof(ZQByteList))) : nullptr;
         if (bytes) {
             bytes->type = wire->type;
@@ -120,7 +124,8 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
 
     ZqGetServerInfo12In arg = {};
-    int rc = ZQLoadRPCControlStruct1(control, ZQ_QUEUE_FAST, 1, &arg.control, lockSession, status);
+    int rc = ZQLoadRPCControlStruct1(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, lockSession,
+                                     status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     arg.requestList.ZqServerInfoRequestList_len = requestList->numItems;
     arg.requestList.ZqServerInfoRequestList_val = requestList->requestList;
@@ -142,6 +147,15 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
 
 int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
                     ZQServerInfoList *serverInfo, ZQStatusList *status) {
+    if (serverInfo) serverInfo->numItems = 0;
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    // A caller's request is checked before anything is sent; the session's own first contact
+    // (ZQGetServerInfo1) asks only for options it knows.
+    if (ZQSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
+    int rc = ValidateZQControlStruct(control, status);
+    if (rc < ZQ_RETURN_ERROR) rc = ValidateZQServerInfoRequestList(requestList, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
     return ZQGetServerInfo1(control, requestList, serverInfo, TRUE, TRUE, status);
 }
 
@@ -165,14 +179,14 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     ZQBoolean savedSkip = s->wire.skipSvrClntBytesConversion;
     s->wire.skipSvrClntBytesConversion = TRUE;
     ZqForgetLastCallFailure();
-    // An internal call (API type 0): a refusal never starts a key exchange of its own.
+    // An internal call: a refusal never starts a key exchange of its own.
     ZQBoolean ok = Call(lockSession, nullControl, ZQGetCoreStubs()->getEncryptInfo, nullptr, &arg,
-                        &result, &local, 0);
+                        &result, &local, ZQ_API_INTERNAL);
     s->wire.skipSvrClntBytesConversion = savedSkip;
     if (!ok && LacksTheProcedure(ZqLastCallFailure())) {
         // A server from before encryption. Any other failure (no answer that decodes, a dropped
         // connection) fails the call that needed the answer: it never turns encryption off.
-        *encryptPolicy = 2;
+        *encryptPolicy = ZQ_POLICY_DISABLED;
         FreeZQStatusList(&local, FALSE);
         return 0;
     }

@@ -52,4 +52,26 @@ void *SharedLibraryGetFunction(void *handle, const char *functionName);
 
 ZQ_EXTERN_C_END
 
+#ifdef __cplusplus
+namespace zq {
+
+/* Holds a critical section from its construction to the end of the scope; NULL holds nothing. */
+class OSLock {
+  public:
+    explicit OSLock(OSCriticalSection *mutex) : mutex_(mutex) {
+        if (mutex_) OSEnterCriticalSection(mutex_);
+    }
+    ~OSLock() {
+        if (mutex_) OSLeaveCriticalSection(mutex_);
+    }
+    OSLock(const OSLock &) = delete;
+    OSLock &operator=(const OSLock &) = delete;
+
+  private:
+    OSCriticalSection *mutex_;
+};
+
+}  // namespace zq
+#endif
+
 #endif

@@ -8,6 +8,8 @@
 #include <rpc/rpc.h>
 #include <sys/socket.h>
 
+#include <zq/connection.h>
+
 #include "core/session.h"
 #include "transport/crypto_types.h"
 
@@ -16,6 +18,12 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_CURRENT_RPC_VERSION 21u
 #define ZQ_OLDEST_RPC_VERSION 7u
 #define ZQ_PROGRAM_CMDB 390696u
+
+/* What the apiType of a call says: which program, client and version it uses. */
+#define ZQ_API_INTERNAL 0 /* the core's own calls: an authentication refusal ends them */
+#define ZQ_API_CALL 1     /* an ordinary call of the main programs */
+#define ZQ_API_CMDB 2     /* a call of the second program, with its own client and version */
+
 #define ZQ_LIST_CACHE_IDS 36
 #define ZQ_TRANSACTION_HANDLE_SIZE 128
 
@@ -62,8 +70,8 @@ typedef struct ZQConnectionStruct {
     unsigned int port;
     int32_t cacheId;
     ZQBoolean encryptAPICalls;
-    /* the server's security policy learnt by the key exchange: 0 optional, 1 required, 2 none;
-     * -1 before any exchange */
+    /* the server's security policy learnt by the key exchange (ZQ_POLICY_...); -1 before any
+     * exchange */
     int securityPolicy;
     ZQClntKeyInfoStruct clntKeyInfo;
     struct ZQConnectionStruct *next;
@@ -93,9 +101,6 @@ void setport(struct sockaddr *sa, int fam, unsigned int tcpPort);
 void *dupmem(const void *src, size_t n);
 void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode);
 void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode);
-int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int rpcProgramNum,
-                    ZQStatusList *status);
-int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status);
 
 /* Destroys a client handle the calling thread owns. A handle that ZQCloseNetworkConnections has
  * shut down from another thread is destroyed here too, by its owner, never by that call. */
@@ -103,11 +108,16 @@ void ZQDestroyClient(CLIENT **handle);
 /* Forgets the socket kept for a handle that is about to be destroyed. */
 void ZQForgetClient(const CLIENT *client);
 
-/* Test seam: how the dispatcher creates a client (NULL restores libtirpc: the port mapper, or
- * ClientConnToPort with a fixed port). On NULL the creator leaves its error in rpc_createerr. */
+/* How the dispatcher creates a client: the library's factory uses libtirpc (the port mapper, or
+ * ClientConnToPort with a fixed port); a test installs its own (NULL puts the library's back).
+ * The Set call gives the factory installed before. On NULL the creator leaves its error in
+ * rpc_createerr. */
 typedef CLIENT *(*ZQClientCreator)(const char *server, unsigned int program, unsigned int version,
                                    unsigned int tcpPort, const char *netProtocol);
-void ZQSetClientCreatorForTest(ZQClientCreator creator);
+typedef struct ZqClientFactory {
+    ZQClientCreator create;
+} ZqClientFactory;
+const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory);
 CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol);
 
@@ -118,7 +128,7 @@ void ZQFreeConnectionStruct(ZQConnectionStruct *conn);
 void ZQUnlinkConnection(ZQSessionControlBlock *pSCB, unsigned int queue, ZQConnectionStruct *conn);
 void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys);
 
-/* Authentication sources and impersonation. */
+/* Authentication sources and impersonation (the exported setters are in <zq/connection.h>). */
 ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control,
                                                         unsigned int serverCode,
                                                         ZQStatusList *status);
@@ -128,15 +138,6 @@ ZQImpersonatedUserStruct *CreateImpersonatedUserForServer(ZQControlStruct *contr
                                                           ZQStatusList *status);
 void DeleteImpersonatedUserStruct(ZQControlStruct *control,
                                   ZQImpersonatedUserStruct *ptrImpUserStruct);
-int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,
-                        ZQStatusList *status);
-int ZQSetAuthStringSource(ZQControlStruct *control, ZQ_PLUGIN_GETAUTHSTRING_FUNCTION authSource,
-                          ZQStatusList *status);
-int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
-                                    ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION nativeAuthSource,
-                                    ZQStatusList *status);
-int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser,
-                          ZQStatusList *status);
 
 ZQ_EXTERN_C_END
 

@@ -18,6 +18,8 @@
 
 #include <zq/messages.h>
 
+#include "base/seam.h"
+#include "base/secret.h"
 #include "core/connection.h"
 #include "core/request.h"
 #include "status/status.h"
@@ -25,8 +27,6 @@
 #include "text/mbutil.h"
 
 namespace {
-
-std::atomic<ZQClientCreator> gCreator{nullptr};
 
 // The socket of every client handle, taken by its owner when the handle is made. Asking the
 // handle itself from another thread would wait for the call in progress to end.
@@ -41,6 +41,9 @@ CLIENT *DefaultCreator(const char *server, unsigned int program, unsigned int ve
     if (tcpPort != 0) return ClientConnToPort(server, program, version, tcpPort);
     return clnt_create(server, program, version, netProtocol);
 }
+
+const ZqClientFactory kRpcLibraryFactory = {DefaultCreator};
+zq::Seam<ZqClientFactory> gFactory{&kRpcLibraryFactory};
 
 bool AcceptedServerProgram(long n) {
     return n == 0 || n == ZQ_PROGRAM_ADMIN || (n >= 390619 && n <= 390669) ||
@@ -110,15 +113,13 @@ CLIENT *ClientConnToPort(const char *serverName, unsigned int rpcProgram, unsign
     return client;
 }
 
-void ZQSetClientCreatorForTest(ZQClientCreator creator) {
-    gCreator.store(creator);
+const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory) {
+    return gFactory.Set(factory);
 }
 
 CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
-    ZQClientCreator creator = gCreator.load();
-    CLIENT *client =
-        (creator ? creator : DefaultCreator)(server, program, version, tcpPort, netProtocol);
+    CLIENT *client = gFactory.Get()->create(server, program, version, tcpPort, netProtocol);
     // The time-out every call passes, set on the handle so that the call's deadline can read it.
     struct timeval wait = {ZQ_STUB_TIMEOUT_SECONDS, 0};
     if (client) clnt_control(client, CLSET_TIMEOUT, reinterpret_cast<char *>(&wait));
@@ -138,10 +139,12 @@ void ZQForgetClient(const CLIENT *client) {
 void ZQDestroyClient(CLIENT **handle) {
     ZQSessionControlBlock *pSCB = GetSessionControlBlockPtr(nullptr, nullptr);
     if (handle == nullptr || *handle == nullptr) return;
-    if (pSCB) OSEnterCriticalSection(&pSCB->clientMutex);
-    CLIENT *client = *handle;
-    *handle = nullptr;
-    if (pSCB) OSLeaveCriticalSection(&pSCB->clientMutex);
+    CLIENT *client;
+    {
+        zq::OSLock lock(pSCB ? &pSCB->clientMutex : nullptr);
+        client = *handle;
+        *handle = nullptr;
+    }
     if (client) {
         ZQForgetClient(client);
         clnt_destroy(client);
@@ -163,10 +166,11 @@ ZQServerSocket *GetServerSocketPtr(ZQSessionControlBlock *pSCB, const char *serv
     p->rpcVersion = ZQ_CURRENT_RPC_VERSION;
     p->rpcVersionCMDB = ZQCMDBCurrentRPCVersion();
     p->tcdRpcVersion = 2;
-    OSEnterCriticalSection(&pSCB->clientMutex);
-    p->next = pSCB->serverSocketList;
-    pSCB->serverSocketList = p;
-    OSLeaveCriticalSection(&pSCB->clientMutex);
+    {
+        zq::OSLock lock(&pSCB->clientMutex);
+        p->next = pSCB->serverSocketList;
+        pSCB->serverSocketList = p;
+    }
     pSCB->serverSocketPtr = p;
     pSCB->switchFastSocket = pSCB->switchListSocket = FALSE;
     return p;
@@ -199,15 +203,16 @@ unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType,
         for (unsigned q : {ZQ_QUEUE_FAST, ZQ_QUEUE_ADMIN})
             for (ZQConnectionStruct *c = pSCB->connectionList[q]; c && !found; c = c->next)
                 if (matches(c)) found = c;
-        if (found) return apiType == 2 ? found->protocolVersionCMDB : found->protocolVersion;
+        if (found)
+            return apiType == ZQ_API_CMDB ? found->protocolVersionCMDB : found->protocolVersion;
     }
     *connection = FALSE;
-    return apiType == 2 ? ZQCMDBCurrentRPCVersion() : ZQ_CURRENT_RPC_VERSION;
+    return apiType == ZQ_API_CMDB ? ZQCMDBCurrentRPCVersion() : ZQ_CURRENT_RPC_VERSION;
 }
 
 CLIENT **GetRPCClientConnectPtr(ZQServerSocket *serverSocketPtr, int apiType) {
     if (serverSocketPtr == nullptr) return nullptr;
-    return apiType == 2 ? &serverSocketPtr->clientCMDB : &serverSocketPtr->client;
+    return apiType == ZQ_API_CMDB ? &serverSocketPtr->clientCMDB : &serverSocketPtr->client;
 }
 
 void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode) {
@@ -269,19 +274,20 @@ int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status) {
     // The session is not bound to this thread: this thread may be running another one.
     auto *pSCB = reinterpret_cast<ZQSessionControlBlock *>(control->sessionId);
     bool found = false;
-    OSEnterCriticalSection(&pSCB->clientMutex);
-    for (ZQServerSocket *p = pSCB->serverSocketList; p; p = p->next) {
-        if (strcmp(p->server, control->server) != 0) continue;
-        found = true;
-        __atomic_store_n(&pSCB->networkConnClosed, TRUE, __ATOMIC_SEQ_CST);
-        __atomic_store_n(&pSCB->queryCancelled, TRUE, __ATOMIC_SEQ_CST);
-        std::lock_guard<std::mutex> lock(gFdMutex);
-        for (CLIENT *c : {p->client, p->clientCMDB}) {
-            auto it = c ? ClientFds().find(c) : ClientFds().end();
-            if (it != ClientFds().end()) shutdown(it->second, SHUT_RDWR);
+    {
+        zq::OSLock clients(&pSCB->clientMutex);
+        for (ZQServerSocket *p = pSCB->serverSocketList; p; p = p->next) {
+            if (strcmp(p->server, control->server) != 0) continue;
+            found = true;
+            __atomic_store_n(&pSCB->networkConnClosed, TRUE, __ATOMIC_SEQ_CST);
+            __atomic_store_n(&pSCB->queryCancelled, TRUE, __ATOMIC_SEQ_CST);
+            std::lock_guard<std::mutex> lock(gFdMutex);
+            for (CLIENT *c : {p->client, p->clientCMDB}) {
+                auto it = c ? ClientFds().find(c) : ClientFds().end();
+                if (it != ClientFds().end()) shutdown(it->second, SHUT_RDWR);
+            }
         }
     }
-    OSLeaveCriticalSection(&pSCB->clientMutex);
     if (!found) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
     return ZQ_RETURN_OK;
 }
@@ -299,7 +305,7 @@ ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsign
     c->protocolVersion = ZQ_CURRENT_RPC_VERSION;
     c->protocolVersionCMDB = ZQCMDBCurrentRPCVersion();
     c->encryptAPICalls = TRUE;
-    c->securityPolicy = -1;
+    c->securityPolicy = ZQ_POLICY_UNKNOWN;
     if (queue == ZQ_QUEUE_LIST)
         for (int k = 0; k < ZQ_LIST_CACHE_IDS; ++k) c->listCacheIds[k] = -1;
     return c;
@@ -307,11 +313,7 @@ ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsign
 
 void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys) {
     for (ZQDataKeyStruct *k : {&keys->svrDataKey, &keys->cntDataKey}) {
-        if (k->keys) {
-            OPENSSL_cleanse(k->keys,
-                            k->keyBufferLen > 0 ? static_cast<size_t>(k->keyBufferLen) : 0);
-            free(k->keys);
-        }
+        ZqFreeSecret(k->keys, k->keyBufferLen > 0 ? static_cast<size_t>(k->keyBufferLen) : 0);
         OPENSSL_cleanse(k, sizeof *k);
     }
 }

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr u_int kCharType = 4;
-constexpr u_int kIntType = 2;
-
 ZQSessionControlBlock *Session(ZQControlStruct *control) {
     return ZQSessionOfControl(control, nullptr);
 }
@@ -28,7 +25,7 @@ int AddText(ZqControlStruct12 *rpc, u_int prop, const char *text, ZQStatusList *
     ZqPropStruct &slot =
         rpc->reservedPropList.ZqPropList_val[rpc->reservedPropList.ZqPropList_len - 1];
     slot.prop = prop;
-    slot.value.dataType = kCharType;
+    slot.value.dataType = ZQ_DATA_TYPE_CHAR;
     slot.value.ZqValueStruct_u.charVal = strdup(text);
     if (slot.value.ZqValueStruct_u.charVal == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
@@ -65,14 +62,15 @@ int ZQLoadGuidIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlR
                            ZQStatusList *status) {
     ZQSessionControlBlock *s = Session(control);
     if (s == nullptr) return ZQ_RETURN_FATAL;
-    OSEnterCriticalSection(ZQGenGuidMutex());
-    if (s->machineSourceId[0] == '\0') SetApiSourceGuid(control);
-    if (s->machineSourceId[0] == '\0') {
-        SetIPaddress(s, control);
-        memcpy(s->machineSourceId, s->ipAddress, sizeof s->machineSourceId);
-        s->machineSourceId[sizeof s->machineSourceId - 1] = '\0';
+    {
+        zq::OSLock lock(ZQGenGuidMutex());
+        if (s->machineSourceId[0] == '\0') SetApiSourceGuid(control);
+        if (s->machineSourceId[0] == '\0') {
+            SetIPaddress(s, control);
+            memcpy(s->machineSourceId, s->ipAddress, sizeof s->machineSourceId);
+            s->machineSourceId[sizeof s->machineSourceId - 1] = '\0';
+        }
     }
-    OSLeaveCriticalSection(ZQGenGuidMutex());
     int rc = AddText(controlRPC, 2, s->machineSourceId, status);
     if (rc != 0 || s->guidFunc == nullptr) return rc;
     char *text = nullptr;
@@ -116,7 +114,7 @@ int LoadGranularOverlayModeIntoPropList(ZQControlStruct *control, ZqControlStruc
     ZqPropStruct &slot = controlRPC->reservedPropList
                              .ZqPropList_val[controlRPC->reservedPropList.ZqPropList_len - 1];
     slot.prop = 60068;
-    slot.value.dataType = kIntType;
+    slot.value.dataType = ZQ_DATA_TYPE_INTEGER;
     slot.value.ZqValueStruct_u.intVal = s->granularOverlayMode;
     return 0;
 }

@@ -5,11 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <openssl/crypto.h>
-
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/secret.h"
 #include "core/client_ids.h"
 #include "core/request.h"
 #include "core/settings.h"
@@ -98,19 +97,13 @@ int LoadPassword(ZQSessionControlBlock *s, ZQControlStruct *control, unsigned in
         ZQBufStruct key = {0, nullptr};
         rc = ZQGetPasswordKey(&key);
         if (rc == 0) rc = EncryptCharPasswordEx(password, &key, s->encryptedPassword);
-        if (key.buffer) {
-            OPENSSL_cleanse(key.buffer, key.bufSize);
-            free(key.buffer);
-        }
+        ZqFreeSecret(key.buffer, key.bufSize);
     } else {
         mbstrncpy(s->encryptedPassword, password, ZQ_MAX_PASSWORD_SIZE);
         s->encryptedPassword[ZQ_MAX_PASSWORD_SIZE] = '\0';
         EncryptPassword(static_cast<uint32_t>(controlOut->operationTime), s->encryptedPassword);
     }
-    if (converted) {
-        OPENSSL_cleanse(converted, strlen(converted));
-        free(converted);
-    }
+    ZqFreeSecretText(converted);
     if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, nullptr);
     controlOut->password = s->encryptedPassword;
     return 0;
@@ -130,7 +123,7 @@ unsigned int GetServerCode(ZQControlStruct *control, unsigned int rpcSocketNumbe
     if (serverCode == ZQ_QUEUE_FAST) return ZQ_QUEUE_FAST;
     ZQBoolean connection = FALSE;
     unsigned int version = GetServerProtocolVersion(control, apiType, &connection);
-    if (connection) return (apiType == 2 || version >= 7) ? ZQ_QUEUE_FAST : ZQ_QUEUE_LIST;
+    if (connection) return (apiType == ZQ_API_CMDB || version >= 7) ? ZQ_QUEUE_FAST : ZQ_QUEUE_LIST;
     if (firstListConn) *firstListConn = TRUE;
     return ZQ_QUEUE_LIST;
 }
@@ -187,7 +180,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
             } else if (queue == ZQ_QUEUE_LIST) {
                 ZQBoolean c = FALSE;
                 unsigned int v = GetServerProtocolVersion(control, apiType, &c);
-                (apiType == 2 ? conn->protocolVersionCMDB : conn->protocolVersion) = v;
+                (apiType == ZQ_API_CMDB ? conn->protocolVersionCMDB : conn->protocolVersion) = v;
             }
             conn->next = s->connectionList[queue];
             s->connectionList[queue] = conn;
@@ -256,7 +249,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
     controlOut->operationTime = control->operationTime;
     controlOut->logMask = s->zqLoggingInfo.logTypeMask;
     LoadClientIPIntoAuth(control, status);
-    controlOut->authString.type = 7;
+    controlOut->authString.type = ZQ_AUTH_STRING_TYPE;
     controlOut->authString.bytes.bytes_len = static_cast<u_int>(strlen(s->authString) + 1);
     controlOut->authString.bytes.bytes_val = reinterpret_cast<u_char *>(s->authString);
     controlOut->apiClientType = s->apiClientType;

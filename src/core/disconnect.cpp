@@ -23,8 +23,8 @@ void ReleaseUser(ZQControlStruct *control, ZqReleaseCurrentUser12In *arg, unsign
     void *out = nullptr;
     ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
     if (proc != nullptr &&
-        ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE, queue, 1,
-                        &arg->control, arg, &out, &local) &&
+        ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE, queue,
+                        ZQ_API_CALL, &arg->control, arg, &out, &local) &&
         out != nullptr)
         // The answer's status list is of no use at the end of a session, but it is released.
         xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqStatusOnly12Out), static_cast<char *>(out));
@@ -53,7 +53,7 @@ void ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsig
     ScratchFor(&scratch, control, conn);
     ZqReleaseCurrentUser12In arg = {};
     ZQStatusList local = {0, nullptr};
-    int rc = ZQLoadRPCControlStruct(&scratch, queue, 1, &arg.control, &local);
+    int rc = ZQLoadRPCControlStruct(&scratch, queue, ZQ_API_CALL, &arg.control, &local);
     FreeZQStatusList(&local, FALSE);
     SetName(arg.userName, scratch.user);
     arg.cacheId = scratch.cacheId;
@@ -97,7 +97,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
         if (control->cacheId != 0) {
             ZQControlStruct scratch = *control;
             ZqReleaseCurrentUser12In arg = {};
-            ZQLoadRPCControlStruct(&scratch, ZQ_QUEUE_FAST, 1, &arg.control, &local);
+            ZQLoadRPCControlStruct(&scratch, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, &local);
             FreeZQStatusList(&local, FALSE);
             arg.control.cacheId = control->cacheId;
             SetName(arg.userName, control->user);
@@ -123,10 +123,12 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
         }
     }
     ZQDestroyClient(reinterpret_cast<CLIENT **>(&s->clientTC));
-    OSEnterCriticalSection(&s->clientMutex);
-    ZQServerSocket *sockets = s->serverSocketList;
-    s->serverSocketList = s->serverSocketPtr = nullptr;
-    OSLeaveCriticalSection(&s->clientMutex);
+    ZQServerSocket *sockets;
+    {
+        zq::OSLock lock(&s->clientMutex);
+        sockets = s->serverSocketList;
+        s->serverSocketList = s->serverSocketPtr = nullptr;
+    }
     while (ZQServerSocket *p = sockets) {
         sockets = p->next;
         for (CLIENT *c : {p->client, p->clientCMDB}) {

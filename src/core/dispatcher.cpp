@@ -8,11 +8,14 @@
 #include <string.h>
 
 #include <atomic>
-
-#include <openssl/crypto.h>
+#include <forward_list>
+#include <mutex>
+#include <optional>
 
 #include <zq/messages.h>
 
+#include "base/seam.h"
+#include "base/secret.h"
 #include "core/request.h"
 #include "status/status.h"
 #include "stubs/stub_call.h"
@@ -21,19 +24,16 @@
 
 namespace {
 
-std::atomic<ZQCMDBMapHook> gCMDBMapArgument{nullptr}, gCMDBMapResponse{nullptr};
-std::atomic<unsigned int> gCMDBCurrentRPCVersion{5}, gCMDBMinRPCVersion{3};
+// The second program's extension as the library starts: no mapping, versions 5 down to 3.
+const ZqCMDBHooks kCMDBDefaults = {nullptr, nullptr, 5, 3};
+zq::Seam<ZqCMDBHooks> gCMDB{&kCMDBDefaults};
 
-constexpr int kMsgRpcFailed = 91;
 constexpr int kMsgVersionMismatchPooled = 8203;
-constexpr int kMsgNeedsEncryption = 9001;
-constexpr int kMsgNoEncryptionLibrary = 9010;
-constexpr int kMsgAuthRefusedTwice = 9002;
-constexpr int kMsgClearFallback = 9013;
 
 unsigned int ProgramFor(const ZQSessionControlBlock *s, const ZQServerSocket *sock,
                         unsigned int queue, int apiType) {
-    if (apiType == 2) return sock->privateSocketCMDB ? sock->privateSocketCMDB : ZQ_PROGRAM_CMDB;
+    if (apiType == ZQ_API_CMDB)
+        return sock->privateSocketCMDB ? sock->privateSocketCMDB : ZQ_PROGRAM_CMDB;
     if (queue == ZQ_QUEUE_ADMIN) return ZQ_PROGRAM_ADMIN;
     if (s->usingPrivateServer || s->rpcSocketNumber != 0) return s->rpcSocketNumber;
     if (sock->privateSocket) return sock->privateSocket;
@@ -42,45 +42,41 @@ unsigned int ProgramFor(const ZQSessionControlBlock *s, const ZQServerSocket *so
     return queue == ZQ_QUEUE_LIST ? ZQ_PROGRAM_LIST : ZQ_PROGRAM_FAST;
 }
 
-// "<server> (<program>) : <RPC library's reason>", cut on a character boundary.
+// The RPC library's texts begin with the prefix they were given and ": ".
+const char *WithoutPrefix(const char *text) {
+    return text ? text + strnlen(text, 2) : "";
+}
+
+// The text cut to one line of at most 255 bytes on a character boundary.
+void AddCutText(ZQStatusList *status, int messageNum, const char *text) {
+    char cut[256];
+    mbstrncpy(cut, text, 255);
+    cut[255] = '\0';
+    char *nl = strchr(cut, '\n');
+    if (nl) *nl = '\0';
+    ZQAddErrorMessage(status, ZQ_RETURN_ERROR, messageNum, cut);
+}
+
+// "<server> (<program>) : <RPC library's reason>".
 void AddConnectError(ZQStatusList *status, const char *server, unsigned int program) {
     char part[24] = "";
     if (program != ZQ_PROGRAM_ADMIN) snprintf(part, sizeof part, " (%u)", program);
-    const char *reason = clnt_spcreateerror("");
-    if (reason == nullptr) reason = "";
-    reason += strnlen(reason, 2);
     char text[1024];
-    snprintf(text, sizeof text, "%s%s : %s", server, part, reason);
-    char cut[256];
-    mbstrncpy(cut, text, 255);
-    cut[255] = '\0';
-    char *nl = strchr(cut, '\n');
-    if (nl) *nl = '\0';
-    ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, cut);
+    snprintf(text, sizeof text, "%s%s : %s", server, part, WithoutPrefix(clnt_spcreateerror("")));
+    AddCutText(status, ZQ_ERROR_CANNOT_CONNECT, text);
 }
 
 void AddRpcError(ZQStatusList *status, CLIENT *client) {
-    const char *text = client ? clnt_sperror(client, "") : "";
-    if (text == nullptr) text = "";
-    text += strnlen(text, 2);
-    char cut[256];
-    mbstrncpy(cut, text, 255);
-    cut[255] = '\0';
-    char *nl = strchr(cut, '\n');
-    if (nl) *nl = '\0';
-    ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgRpcFailed, cut);
+    AddCutText(status, ZQ_ERROR_RPC_FAILED, WithoutPrefix(client ? clnt_sperror(client, "") : ""));
 }
 
-void SetVersion(ZQSessionControlBlock *s, ZQServerSocket *sock, unsigned int queue, int apiType,
-                unsigned int version) {
-    ZQConnectionStruct *conn = s->connectionPtr[queue];
-    if (apiType == 2) {
-        sock->rpcVersionCMDB = version;
-        if (conn) conn->protocolVersionCMDB = version;
-    } else {
-        sock->rpcVersion = version;
-        if (conn) conn->protocolVersion = version;
-    }
+// The reason of an authentication refusal as the number the server sent: it selects a branch
+// only when it is one of the reasons named here, and is never held as the enumeration.
+int AuthReason(const struct rpc_err &err) {
+    static_assert(sizeof err.re_why == sizeof(int));
+    int why;
+    memcpy(&why, &err.re_why, sizeof why);
+    return why;
 }
 
 void SetControlTimeout(void *parmIn, unsigned int version, int timeout) {
@@ -92,6 +88,358 @@ void SetControlTimeout(void *parmIn, unsigned int version, int timeout) {
         static_cast<ZqControlStruct11 *>(parmIn)->timeout = t;
     else if (version >= 7)
         static_cast<ZqControlStruct6 *>(parmIn)->timeout = t;
+}
+
+ZqVersionMapper MapperOf(const ZqVersionMapper (&mappers)[ZQ_MAPPED_VERSION_COUNT],
+                         unsigned int version) {
+    if (version < ZQ_MAPPED_VERSION_OLDEST || version > ZQ_MAPPED_VERSION_NEWEST) return nullptr;
+    return mappers[version - ZQ_MAPPED_VERSION_OLDEST];
+}
+
+// What recovery from one attempt decides.
+enum class Next {
+    Done,               // a result, stepped up to the newest form
+    Failed,             // the reasons are in the status list
+    Again,              // once more on a new client, as the call was first handed in
+    LowerVersion,       // one protocol version lower, with the stub and argument as they stand
+    AfterKeyExchange,   // once more after a new key exchange, with the password kept aside
+    EncryptionChanged,  // once more with the connection's encryption switched
+};
+
+// One call through the dispatcher: what it was handed, how far its retries have gone, and what
+// the current attempt found.
+struct Attempt {
+    ZQControlStruct *control;
+    ZQSessionControlBlock *s;
+    ZQRPCProc *callerProc;
+    ZQBoolean retry, keyExchangeRetry, encToggleRetry;
+    int timeout, timeoutError, apiType;
+    unsigned int queue;
+    ZQStatusList *status;
+    // Read once, so one call sees one table however another thread installs.
+    const ZqMapperTable *mappers;
+    const ZqCMDBHooks *cmdb;
+    // Where every attempt starts from; a step-down after a refusal moves it to the mapped forms.
+    ZQRPCProc firstProc;
+    void *firstParm;
+    bool steppedDown = false;
+    // The control record whose password is replaced by a copy across a retry after a new key
+    // exchange, and the password it held.
+    ZqControlStruct12 *rekeyedHead = nullptr;
+    char *savedPassword = nullptr;
+
+    // This attempt.
+    ZQServerSocket *sock = nullptr;
+    unsigned int program = 0;
+    unsigned int version = 0;        // of the call's program
+    unsigned int recordVersion = 0;  // of the main programs: the control record's form
+    CLIENT **clientPtr = nullptr;
+    CLIENT *client = nullptr;
+    ZQRPCProc proc = nullptr;
+    void *parm = nullptr;
+    void *result = nullptr;
+
+    bool cmdbCall() const { return apiType == ZQ_API_CMDB; }
+    unsigned int topVersion() const {
+        return cmdbCall() ? cmdb->currentVersion : ZQ_CURRENT_RPC_VERSION;
+    }
+    unsigned int oldestVersion() const {
+        return cmdbCall() ? cmdb->minVersion : ZQ_OLDEST_RPC_VERSION;
+    }
+    // The version of the call's program, on the server record and the queue's connection record.
+    void setVersion(unsigned int v) const {
+        ZQConnectionStruct *conn = s->connectionPtr[queue];
+        if (cmdbCall()) {
+            sock->rpcVersionCMDB = v;
+            if (conn) conn->protocolVersionCMDB = v;
+        } else {
+            sock->rpcVersion = v;
+            if (conn) conn->protocolVersion = v;
+        }
+    }
+    void fail(int messageNum, const char *text) const {
+        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, messageNum, text);
+    }
+    // Ends the call's use of its client: the next attempt creates another.
+    Next dropClient(int messageNum) const {
+        ZQDestroyClient(clientPtr);
+        if (messageNum) fail(messageNum, nullptr);
+        return Next::Failed;
+    }
+};
+
+// The server record, the queue and the program; the version in use.
+bool Locate(Attempt &a) {
+    ZQSessionControlBlock *s = a.s;
+    a.result = nullptr;
+    s->rpcClientXDRSizeLimitExceeded = FALSE;
+    a.sock = GetServerSocketPtr(s, a.control->server);
+    if (a.sock == nullptr) {
+        a.fail(ZQ_ERROR_NO_MEMORY, "");
+        return false;
+    }
+    a.queue = GetServerCode(a.control, s->rpcSocketNumber, a.sock, a.queue, a.apiType, nullptr);
+    a.program = ProgramFor(s, a.sock, a.queue, a.apiType);
+    s->currentServerCode = a.queue;
+    a.clientPtr = GetRPCClientConnectPtr(a.sock, a.apiType);
+    a.recordVersion = a.sock->rpcVersion;
+    a.version = a.cmdbCall() ? a.sock->rpcVersionCMDB : a.sock->rpcVersion;
+    a.proc = a.firstProc;
+    a.parm = a.firstParm;
+    return true;
+}
+
+// One version lower after a refusal of the program or version, down to the oldest; past it the
+// call fails and the next starts from the top again.
+Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
+    const char *server = a.control->server;
+    if (a.version >= a.oldestVersion() + 1) {
+        a.setVersion(a.version - 1);
+        // The oldest servers lack the encryption information; asking it there is a plain failure.
+        if (!atCreation && !a.cmdbCall() && a.version - 1 == ZQ_OLDEST_RPC_VERSION &&
+            a.proc == ZQGetEncryptInfo8Stub()) {
+            a.fail(ZQ_ERROR_RPC_FAILED, "");
+            return Next::Failed;
+        }
+        return Next::LowerVersion;
+    }
+    int pooledMsg =
+        why == RPC_PROGVERSMISMATCH ? kMsgVersionMismatchPooled : ZQ_ERROR_CANNOT_CONNECT;
+    if (a.cmdbCall() || (atCreation && !a.s->pooledSession))
+        AddConnectError(a.status, server, a.program);
+    else
+        a.fail(a.s->pooledSession ? pooledMsg : ZQ_ERROR_CANNOT_CONNECT, server);
+    a.setVersion(a.topVersion());
+    return Next::Failed;
+}
+
+// The client, created on first use while the server record's version is in the protocol's
+// range; a second-program client is created with that program's version.
+std::optional<Next> EnsureClient(Attempt &a) {
+    ZQSessionControlBlock *s = a.s;
+    if (a.sock->rpcVersion >= ZQ_OLDEST_RPC_VERSION && *a.clientPtr == nullptr) {
+        s->curTimeoutSingleClient = 0;
+        unsigned int port = s->rpcTcpPort ? s->rpcTcpPort : a.sock->port;
+        CLIENT *created =
+            ZQCreateClient(a.control->server, a.program, a.version, port, s->rpcNetProtocol);
+        {
+            zq::OSLock lock(&s->clientMutex);
+            *a.clientPtr = created;
+        }
+        if (created == nullptr) {
+            enum clnt_stat why = rpc_createerr.cf_stat;
+            bool refused = why == RPC_PROGUNAVAIL || why == RPC_PROGVERSMISMATCH ||
+                           (why == RPC_PROGNOTREGISTERED && a.queue != ZQ_QUEUE_ADMIN);
+            if (refused) return StepDown(a, why, true);
+            AddConnectError(a.status, a.control->server,
+                            a.sock->socket ? a.sock->socket : a.program);
+            return Next::Failed;
+        }
+    }
+    a.client = *a.clientPtr;
+    if (a.client == nullptr) {
+        a.fail(ZQ_ERROR_CANNOT_CONNECT, a.control->server);
+        return Next::Failed;
+    }
+    return std::nullopt;
+}
+
+// The argument stepped down to the server's version; a mapper may refuse the call.
+bool StepArgumentDown(Attempt &a) {
+    ZQSessionControlBlock *s = a.s;
+    s->passwordUnencrypted = FALSE;
+    s->zqDummy.dummy = 0;
+    if (a.cmdbCall()) {
+        if (a.cmdb->mapArgument && a.version < a.cmdb->currentVersion)
+            a.parm = a.cmdb->mapArgument(&a.proc, a.parm, static_cast<int>(a.version));
+    } else {
+        for (unsigned int v = ZQ_CURRENT_RPC_VERSION - 1; v >= a.version && v >= 7; --v) {
+            ZqVersionMapper mapper = MapperOf(a.mappers->argumentToVersion, v);
+            if (mapper == nullptr) {
+                // No mapper for this version yet: the call cannot be put in the server's form.
+                ZQAddErrorMessageF(a.status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED,
+                                   "%s (%u)", a.control->server, a.version);
+                return false;
+            }
+            a.parm = mapper(&a.proc, a.parm);
+        }
+    }
+    if (a.proc != nullptr && a.proc == a.mappers->refusedStub && s->zqDummy.dummy != 0) {
+        a.fail(s->zqDummy.dummy, "");
+        return false;
+    }
+    if (a.proc == nullptr) {
+        a.fail(ZQ_ERROR_CANNOT_CONNECT, a.control->server);
+        return false;
+    }
+    return true;
+}
+
+// The call's time-out on the handle and in the control record, then the call.
+bool CallOnce(Attempt &a) {
+    ZQSessionControlBlock *s = a.s;
+    if (a.timeout != s->curTimeoutSingleClient) {
+        struct timeval tv = {a.timeout, 0};
+        clnt_control(a.client, CLSET_TIMEOUT, reinterpret_cast<char *>(&tv));
+        s->curTimeoutSingleClient = a.timeout;
+    }
+    if (!ZQStubHasNoControl(a.proc)) SetControlTimeout(a.parm, a.recordVersion, a.timeout);
+    a.result = a.proc(a.parm, a.client);
+    return a.result != nullptr;
+}
+
+// A new key exchange, once; the retry sends a copy of the password the call was handed,
+// since the exchange renews what the control record points at.
+Next RekeyAndRetry(Attempt &a, ZQConnectionStruct *conn) {
+    a.s->encRedoKeyExchange = FALSE;
+    if (a.keyExchangeRetry || conn == nullptr) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
+    auto *head =
+        ZQStubHasNoControl(a.firstProc) ? nullptr : static_cast<ZqControlStruct12 *>(a.firstParm);
+    char *password = head ? head->password : nullptr;
+    char *copy = password ? strdup(password) : nullptr;
+    int rc = ZQKeyExchange(a.control, conn, FALSE, a.status);
+    a.s->connectionPtr[a.queue] = conn;
+    if (rc > ZQ_RETURN_WARNING) {
+        ZqFreeSecretText(copy);
+        return Next::Failed;
+    }
+    if (head && copy) {
+        a.rekeyedHead = head;
+        a.savedPassword = password;
+        head->password = copy;
+    }
+    return Next::AfterKeyExchange;
+}
+
+// The server refused the call's encryption (bad credentials: it wants clear; rejected
+// verifier: it wants encryption); switched once.
+Next SwitchEncryption(Attempt &a, ZQConnectionStruct *conn, int why) {
+    if (a.encToggleRetry) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
+    if (why == AUTH_BADCRED) {
+        if (conn && conn->encryptAPICalls) {
+            // Clear only where the server's policy lets an encrypted connection fall back.
+            if (conn->securityPolicy != ZQ_POLICY_OPTIONAL)
+                return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
+            ZQAddErrorMessage(a.status, ZQ_RETURN_WARNING, ZQ_WARN_CLEAR_FALLBACK, nullptr);
+        }
+        if (conn) conn->encryptAPICalls = FALSE;
+    } else {
+        if (!loadedEncryptionLibrary.load(std::memory_order_acquire) && a.version < 10) {
+            a.fail(ZQ_ERROR_NEEDS_ENCRYPTION, nullptr);
+            a.fail(ZQ_ERROR_NO_ENCRYPTION_LIBRARY, nullptr);
+            return Next::Failed;
+        }
+        if (conn) conn->encryptAPICalls = TRUE;
+    }
+    return Next::EncryptionChanged;
+}
+
+// What a failed call leads to.
+Next Recover(Attempt &a) {
+    ZQSessionControlBlock *s = a.s;
+    if (s->rpcClientXDRSizeLimitExceeded) {
+        a.fail(ZQ_ERR_XDR_SIZE, "");
+        return Next::Failed;
+    }
+    if (__atomic_load_n(&s->networkConnClosed, __ATOMIC_SEQ_CST)) {
+        // Closed from another thread: this thread owns the handle and destroys it.
+        ZQDestroyClient(a.clientPtr);
+        if (a.status && a.status->numItems == 0) a.fail(ZQ_ERROR_TIMEOUT_READ, a.control->server);
+        return Next::Failed;
+    }
+    struct rpc_err err = {};
+    ZqCallError(a.client, &err);  // the call operation may have overruled the handle
+    const bool authError = err.re_status == RPC_AUTHERROR;
+    const int why = authError ? AuthReason(err) : 0;
+    ZQConnectionStruct *conn = s->connectionPtr[a.queue];
+    // The core's own calls (the key exchange among them) never start another exchange.
+    if (authError && a.apiType == ZQ_API_INTERNAL) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
+    if (s->encRedoKeyExchange || (authError && why == AUTH_REJECTEDCRED))
+        return RekeyAndRetry(a, conn);
+    if (authError && (why == AUTH_BADCRED || why == AUTH_REJECTEDVERF))
+        return SwitchEncryption(a, conn, why);
+    if (a.retry) {
+        AddRpcError(a.status, a.client);
+        return a.dropClient(0);
+    }
+    ZQDestroyClient(a.clientPtr);
+    if (err.re_status == RPC_TIMEDOUT) {
+        a.fail(a.timeoutError, a.control->server);
+        return Next::Failed;
+    }
+    bool refused = err.re_status == RPC_PROGUNAVAIL || err.re_status == RPC_PROGVERSMISMATCH;
+    if (a.cmdbCall() && (refused || err.re_status == RPC_PROCUNAVAIL))
+        return StepDown(a, err.re_status, false);
+    if (a.apiType == ZQ_API_CALL && refused) return StepDown(a, err.re_status, false);
+    if (err.re_status == RPC_CANTRECV && a.queue == ZQ_QUEUE_FAST) {
+        a.sock->fastSocket = 0;
+        s->socketNumber[ZQ_QUEUE_FAST] = 0;
+    }
+    return Next::Again;
+}
+
+// Clean the echoed control record, trace log, and step the result up.
+bool StepResultUp(Attempt &a) {
+    ZQSessionControlBlock *s = a.s;
+    if (a.recordVersion == 11)
+        CleanLocaleInfo11(a.proc, a.result);
+    else if (a.recordVersion >= 12)
+        CleanControlStruct12(a.proc, a.result);
+    if (a.mappers->cleanParmIn) a.mappers->cleanParmIn(a.proc, a.parm);
+    if (ZQStatusList *list = ZQCoreGetStatus(a.proc, a.result))
+        ProcessWorkflowTraceLog(a.control, list);
+    if (a.cmdbCall()) {
+        if (a.cmdb->mapResponse && a.version < a.cmdb->currentVersion && a.result)
+            a.result = a.cmdb->mapResponse(&a.proc, a.result, static_cast<int>(a.version));
+    } else {
+        for (unsigned int v = a.version; v < ZQ_CURRENT_RPC_VERSION && a.result; ++v) {
+            if (v == 10 && s->responseFromVersion9) continue;
+            if (ZqVersionMapper mapper = MapperOf(a.mappers->responseFromVersion, v))
+                a.result = mapper(&a.proc, a.result);
+        }
+    }
+    *a.callerProc = a.proc;
+    if (a.result == nullptr) {
+        a.fail(ZQ_ERROR_NO_MEMORY, "");
+        return false;
+    }
+    if (a.proc == a.mappers->refusedStub && s->zqDummy.dummy != 0) {
+        a.fail(s->zqDummy.dummy, "");
+        return false;
+    }
+    return true;
+}
+
+Next RunAttempt(Attempt &a) {
+    if (!Locate(a)) return Next::Failed;
+    if (std::optional<Next> ended = EnsureClient(a)) return *ended;
+    if (!StepArgumentDown(a)) return Next::Failed;
+    if (!CallOnce(a)) return Recover(a);
+    return StepResultUp(a) ? Next::Done : Next::Failed;
+}
+
+// Sets the attempt up for the retry recovery chose.
+void PrepareRetry(Attempt &a, Next next) {
+    switch (next) {
+        case Next::Again:
+            a.retry = TRUE;
+            break;
+        case Next::EncryptionChanged:
+            a.retry = TRUE;
+            a.encToggleRetry = TRUE;
+            break;
+        case Next::AfterKeyExchange:
+            a.keyExchangeRetry = TRUE;
+            break;
+        case Next::LowerVersion:
+            a.steppedDown = true;
+            a.firstProc = a.proc;
+            a.firstParm = a.parm;
+            break;
+        case Next::Done:
+        case Next::Failed:
+            break;
+    }
 }
 
 ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
@@ -109,56 +457,66 @@ ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZQRPCProc *rpcProc, ZQ
         return FALSE;
     }
     LogApiTime(control, "+API call", status);
-    if (lock) OSEnterCriticalSection(&s->sessionMutex);
-    __atomic_store_n(&s->networkConnClosed, FALSE, __ATOMIC_SEQ_CST);
-    ZQBoolean ok =
-        IssueRPCToZQServer(control, rpcProc, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag,
-                           timeout, timeoutError, serverCode, apiType, parmIn, parmOut, status);
-    if (lock) OSLeaveCriticalSection(&s->sessionMutex);
+    ZQBoolean ok;
+    {
+        zq::OSLock session(lock ? &s->sessionMutex : nullptr);
+        __atomic_store_n(&s->networkConnClosed, FALSE, __ATOMIC_SEQ_CST);
+        ok = IssueRPCToZQServer(control, rpcProc, retryFlag, keyExchangeRetryFlag,
+                                encToggleRetryFlag, timeout, timeoutError, serverCode, apiType,
+                                parmIn, parmOut, status);
+    }
     LogApiTime(control, "-API call", status);
     s->serviceMsg[0] = '\0';
     if (props) FreeCtrlStruct12Allocations(controlIn);
     return ok;
 }
 
-// Handles a refusal of the server's policy to let an encrypted connection fall back to clear.
-bool MayFallBackToClear(const ZQConnectionStruct *conn, ZQStatusList *status) {
-    if (conn == nullptr || !conn->encryptAPICalls) return true;
-    if (conn->securityPolicy != 0) {
-        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgAuthRefusedTwice, nullptr);
-        return false;
-    }
-    ZQAddErrorMessage(status, ZQ_RETURN_WARNING, kMsgClearFallback, nullptr);
-    return true;
+// The single setters replace one member: each installs a changed copy of the table in use.
+// The copies live as long as the process, since a call on another thread may still read one.
+template <class Edit>
+void EditCMDBHooks(Edit edit) {
+    static std::mutex editMutex;
+    static auto *copies = new std::forward_list<ZqCMDBHooks>();
+    std::lock_guard<std::mutex> lock(editMutex);
+    ZqCMDBHooks next = *gCMDB.Get();
+    edit(next);
+    copies->push_front(next);
+    gCMDB.Set(&copies->front());
 }
 
 }  // namespace
 
 extern "C" {
 
+const ZqCMDBHooks *ZqGetCMDBHooks(void) {
+    return gCMDB.Get();
+}
+const ZqCMDBHooks *ZqSetCMDBHooks(const ZqCMDBHooks *hooks) {
+    return gCMDB.Set(hooks);
+}
 ZQCMDBMapHook GetCMDBMapArgumentHook(void) {
-    return gCMDBMapArgument.load();
+    return gCMDB.Get()->mapArgument;
 }
 void SetCMDBMapArgumentHook(ZQCMDBMapHook hook) {
-    gCMDBMapArgument.store(hook);
+    EditCMDBHooks([hook](ZqCMDBHooks &h) { h.mapArgument = hook; });
 }
 ZQCMDBMapHook GetCMDBMapResponseHook(void) {
-    return gCMDBMapResponse.load();
+    return gCMDB.Get()->mapResponse;
 }
 void SetCMDBMapResponseHook(ZQCMDBMapHook hook) {
-    gCMDBMapResponse.store(hook);
+    EditCMDBHooks([hook](ZqCMDBHooks &h) { h.mapResponse = hook; });
 }
 void SetCMDBCurrentRPCVersion(unsigned int version) {
-    gCMDBCurrentRPCVersion.store(version);
+    EditCMDBHooks([version](ZqCMDBHooks &h) { h.currentVersion = version; });
 }
 void SetCMDBMinRPCVersion(unsigned int version) {
-    gCMDBMinRPCVersion.store(version);
+    EditCMDBHooks([version](ZqCMDBHooks &h) { h.minVersion = version; });
 }
 unsigned int ZQCMDBCurrentRPCVersion(void) {
-    return gCMDBCurrentRPCVersion.load();
+    return gCMDB.Get()->currentVersion;
 }
 unsigned int ZQCMDBMinRPCVersion(void) {
-    return gCMDBMinRPCVersion.load();
+    return gCMDB.Get()->minVersion;
 }
 
 ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
@@ -181,6 +539,8 @@ ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoole
                       status);
 }
 
+// The steps of one attempt, then what recovery decided, until the call is done or has failed. A
+// failure after a step-down puts the version back to the top, so the next call starts there.
 ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
                              ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
                              int timeout, int timeoutError, unsigned int serverCode, int apiType,
@@ -188,272 +548,36 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
     ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
     if (s == nullptr || rpcProc == nullptr || parmOut == nullptr) return FALSE;
     *parmOut = nullptr;
-    s->rpcClientXDRSizeLimitExceeded = FALSE;
-    ZQServerSocket *sock = GetServerSocketPtr(s, control->server);
-    if (sock == nullptr) {
-        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    Attempt a{.control = control,
+              .s = s,
+              .callerProc = rpcProc,
+              .retry = retryFlag,
+              .keyExchangeRetry = keyExchangeRetryFlag,
+              .encToggleRetry = encToggleRetryFlag,
+              .timeout = timeout,
+              .timeoutError = timeoutError,
+              .apiType = apiType,
+              .queue = serverCode,
+              .status = status,
+              .mappers = ZqGetMapperTable(),
+              .cmdb = ZqGetCMDBHooks(),
+              .firstProc = *rpcProc,
+              .firstParm = parmIn};
+    Next next;
+    for (;;) {
+        next = RunAttempt(a);
+        if (next == Next::Done || next == Next::Failed) break;
+        PrepareRetry(a, next);
+    }
+    if (a.rekeyedHead) {
+        ZqFreeSecretText(a.rekeyedHead->password);
+        a.rekeyedHead->password = a.savedPassword;
+    }
+    if (next == Next::Failed) {
+        if (a.steppedDown && a.sock) a.setVersion(a.topVersion());
         return FALSE;
     }
-    serverCode = GetServerCode(control, s->rpcSocketNumber, sock, serverCode, apiType, nullptr);
-    const unsigned int program = ProgramFor(s, sock, serverCode, apiType);
-    s->currentServerCode = serverCode;
-    CLIENT **clientPtr = GetRPCClientConnectPtr(sock, apiType);
-    const unsigned int version = apiType == 2 ? sock->rpcVersionCMDB : sock->rpcVersion;
-    auto again = [&](ZQRPCProc *proc, void *arg, ZQBoolean retry, ZQBoolean kx, ZQBoolean toggle) {
-        return IssueRPCToZQServer(control, proc, retry, kx, toggle, timeout, timeoutError,
-                                  serverCode, apiType, arg, parmOut, status);
-    };
-
-    // 5-6: the client, created on first use; a refused program or version steps down.
-    if (version >= ZQ_OLDEST_RPC_VERSION && *clientPtr == nullptr) {
-        s->curTimeoutSingleClient = 0;
-        unsigned int port = s->rpcTcpPort ? s->rpcTcpPort : sock->port;
-        CLIENT *created =
-            ZQCreateClient(control->server, program, version, port, s->rpcNetProtocol);
-        OSEnterCriticalSection(&s->clientMutex);
-        *clientPtr = created;
-        OSLeaveCriticalSection(&s->clientMutex);
-        if (created == nullptr) {
-            enum clnt_stat why = rpc_createerr.cf_stat;
-            bool stepDown = why == RPC_PROGUNAVAIL || why == RPC_PROGVERSMISMATCH ||
-                            (why == RPC_PROGNOTREGISTERED && serverCode != ZQ_QUEUE_ADMIN);
-            if (!stepDown) {
-                AddConnectError(status, control->server, sock->socket ? sock->socket : program);
-                return FALSE;
-            }
-            if (apiType == 2) {
-                if (version >= ZQCMDBMinRPCVersion() + 1) {
-                    SetVersion(s, sock, serverCode, 2, version - 1);
-                    ZQBoolean ok =
-                        again(rpcProc, parmIn, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag);
-                    if (!ok) SetVersion(s, sock, serverCode, 2, ZQCMDBCurrentRPCVersion());
-                    return ok;
-                }
-                AddConnectError(status, control->server, program);
-                SetVersion(s, sock, serverCode, 2, ZQCMDBCurrentRPCVersion());
-                return FALSE;
-            }
-            if (version >= ZQ_OLDEST_RPC_VERSION + 1) {
-                SetVersion(s, sock, serverCode, apiType, version - 1);
-                ZQBoolean ok =
-                    again(rpcProc, parmIn, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag);
-                if (!ok) SetVersion(s, sock, serverCode, apiType, ZQ_CURRENT_RPC_VERSION);
-                return ok;
-            }
-            if (s->pooledSession)
-                ZQAddErrorMessage(status, ZQ_RETURN_ERROR,
-                                  why == RPC_PROGVERSMISMATCH ? kMsgVersionMismatchPooled
-                                                              : ZQ_ERROR_CANNOT_CONNECT,
-                                  control->server);
-            else
-                AddConnectError(status, control->server, program);
-            SetVersion(s, sock, serverCode, apiType, ZQ_CURRENT_RPC_VERSION);
-            return FALSE;
-        }
-    }
-    CLIENT *client = *clientPtr;
-    if (client == nullptr) {
-        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
-        return FALSE;
-    }
-
-    // 7-9: step the argument down to the server's version.
-    ZQRPCProc const originalProc = *rpcProc;
-    void *const originalParm = parmIn;
-    ZQRPCProc proc = *rpcProc;
-    s->passwordUnencrypted = FALSE;
-    s->zqDummy.dummy = 0;
-    if (apiType == 2) {
-        ZQCMDBMapHook hook = gCMDBMapArgument.load();
-        if (hook && version < ZQCMDBCurrentRPCVersion())
-            parmIn = hook(&proc, parmIn, static_cast<int>(version));
-    } else {
-        for (unsigned int v = ZQ_CURRENT_RPC_VERSION - 1; v >= version && v >= 7; --v) {
-            ZQVersionMapper mapper = ZQArgumentMapper(v);
-            if (mapper == nullptr) {
-                // This client speaks no older protocol until its version mappers exist.
-                ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, "%s (%u)",
-                                   control->server, version);
-                return FALSE;
-            }
-            parmIn = mapper(&proc, parmIn);
-        }
-    }
-    if (proc != nullptr && proc == ZQDummyStatusOnlyStub() && s->zqDummy.dummy != 0) {
-        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, s->zqDummy.dummy, "");
-        return FALSE;
-    }
-    if (proc == nullptr) {
-        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
-        return FALSE;
-    }
-
-    // 10-12: the call's time-out on the handle and in the control record, then the call.
-    if (timeout != s->curTimeoutSingleClient) {
-        struct timeval tv = {timeout, 0};
-        clnt_control(client, CLSET_TIMEOUT, reinterpret_cast<char *>(&tv));
-        s->curTimeoutSingleClient = timeout;
-    }
-    if (!ZQStubHasNoControl(proc)) SetControlTimeout(parmIn, apiType == 2 ? 21 : version, timeout);
-    void *result = proc(parmIn, client);
-
-    // 13: a failed call.
-    if (result == nullptr) {
-        if (s->rpcClientXDRSizeLimitExceeded) {
-            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERR_XDR_SIZE, "");
-            return FALSE;
-        }
-        if (__atomic_load_n(&s->networkConnClosed, __ATOMIC_SEQ_CST)) {
-            // Closed from another thread: this thread owns the handle and destroys it.
-            ZQDestroyClient(clientPtr);
-            if (status && status->numItems == 0)
-                ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_TIMEOUT_READ, control->server);
-            return FALSE;
-        }
-        struct rpc_err err = {};
-        ZqCallError(client, &err);  // the call operation may have overruled the handle
-        bool authError = err.re_status == RPC_AUTHERROR;
-        ZQConnectionStruct *conn = s->connectionPtr[serverCode];
-        if (authError && apiType == 0) {
-            // The core's own calls (the key exchange among them) never start another exchange.
-            ZQDestroyClient(clientPtr);
-            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgAuthRefusedTwice, nullptr);
-            return FALSE;
-        }
-        if (s->encRedoKeyExchange || (authError && err.re_why == AUTH_REJECTEDCRED)) {
-            s->encRedoKeyExchange = FALSE;
-            if (keyExchangeRetryFlag || conn == nullptr) {
-                ZQDestroyClient(clientPtr);
-                ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgAuthRefusedTwice, nullptr);
-                return FALSE;
-            }
-            auto *head = ZQStubHasNoControl(originalProc)
-                             ? nullptr
-                             : static_cast<ZqControlStruct12 *>(originalParm);
-            char *savedPassword = head ? head->password : nullptr;
-            char *dup = savedPassword ? strdup(savedPassword) : nullptr;
-            int rc = ZQKeyExchange(control, conn, FALSE, status);
-            s->connectionPtr[serverCode] = conn;
-            ZQBoolean ok = FALSE;
-            if (rc <= ZQ_RETURN_WARNING) {
-                if (head && dup) head->password = dup;
-                ZQRPCProc p = originalProc;
-                ok = again(&p, originalParm, retryFlag, TRUE, encToggleRetryFlag);
-                if (ok) *rpcProc = p;
-                if (head) head->password = savedPassword;
-            }
-            if (dup) {
-                OPENSSL_cleanse(dup, strlen(dup));
-                free(dup);
-            }
-            return ok;
-        }
-        if (authError && (err.re_why == AUTH_BADCRED || err.re_why == AUTH_REJECTEDVERF)) {
-            if (encToggleRetryFlag) {
-                ZQDestroyClient(clientPtr);
-                ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgAuthRefusedTwice, nullptr);
-                return FALSE;
-            }
-            if (err.re_why == AUTH_BADCRED) {
-                if (!MayFallBackToClear(conn, status)) {
-                    ZQDestroyClient(clientPtr);
-                    return FALSE;
-                }
-                if (conn) conn->encryptAPICalls = FALSE;
-            } else {
-                if (!loadedEncryptionLibrary.load(std::memory_order_acquire) && version < 10) {
-                    ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgNeedsEncryption, nullptr);
-                    ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgNoEncryptionLibrary, nullptr);
-                    return FALSE;
-                }
-                if (conn) conn->encryptAPICalls = TRUE;
-            }
-            ZQRPCProc p = originalProc;
-            ZQBoolean ok = again(&p, originalParm, TRUE, keyExchangeRetryFlag, TRUE);
-            if (ok) *rpcProc = p;
-            return ok;
-        }
-        if (retryFlag) {
-            AddRpcError(status, client);
-            ZQDestroyClient(clientPtr);
-            return FALSE;
-        }
-        ZQDestroyClient(clientPtr);
-        if (err.re_status == RPC_TIMEDOUT) {
-            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, timeoutError, control->server);
-            return FALSE;
-        }
-        bool refused = err.re_status == RPC_PROGUNAVAIL || err.re_status == RPC_PROGVERSMISMATCH;
-        if (apiType == 2 && (refused || err.re_status == RPC_PROCUNAVAIL)) {
-            if (version >= ZQCMDBMinRPCVersion() + 1) {
-                SetVersion(s, sock, serverCode, 2, version - 1);
-                ZQBoolean ok =
-                    again(&proc, parmIn, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag);
-                if (!ok) SetVersion(s, sock, serverCode, 2, ZQCMDBCurrentRPCVersion());
-                return ok;
-            }
-            AddConnectError(status, control->server, program);
-            SetVersion(s, sock, serverCode, 2, ZQCMDBCurrentRPCVersion());
-            return FALSE;
-        }
-        if (apiType == 1 && refused) {
-            if (version >= ZQ_OLDEST_RPC_VERSION + 1) {
-                SetVersion(s, sock, serverCode, apiType, version - 1);
-                if (version - 1 == ZQ_OLDEST_RPC_VERSION && proc == ZQGetEncryptInfo8Stub()) {
-                    ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgRpcFailed, "");
-                    return FALSE;
-                }
-                ZQBoolean ok =
-                    again(&proc, parmIn, retryFlag, keyExchangeRetryFlag, encToggleRetryFlag);
-                if (!ok) SetVersion(s, sock, serverCode, apiType, ZQ_CURRENT_RPC_VERSION);
-                return ok;
-            }
-            ZQAddErrorMessage(status, ZQ_RETURN_ERROR,
-                              s->pooledSession && err.re_status == RPC_PROGVERSMISMATCH
-                                  ? kMsgVersionMismatchPooled
-                                  : ZQ_ERROR_CANNOT_CONNECT,
-                              control->server);
-            SetVersion(s, sock, serverCode, apiType, ZQ_CURRENT_RPC_VERSION);
-            return FALSE;
-        }
-        if (err.re_status == RPC_CANTRECV && serverCode == ZQ_QUEUE_FAST) {
-            sock->fastSocket = 0;
-            s->socketNumber[ZQ_QUEUE_FAST] = 0;
-        }
-        ZQRPCProc p = originalProc;
-        ZQBoolean ok = again(&p, originalParm, TRUE, keyExchangeRetryFlag, encToggleRetryFlag);
-        if (ok) *rpcProc = p;
-        return ok;
-    }
-
-    // 14-16: clean the echoed control record, trace log, and step the result up.
-    if (version == 11)
-        CleanLocaleInfo11(proc, result);
-    else if (version >= 12 || apiType == 2)
-        CleanControlStruct12(proc, result);
-    ZQCleanParmIn(proc, parmIn);
-    if (ZQStatusList *list = ZQCoreGetStatus(proc, result)) ProcessWorkflowTraceLog(control, list);
-    if (apiType == 2) {
-        ZQCMDBMapHook hook = gCMDBMapResponse.load();
-        if (hook && version < ZQCMDBCurrentRPCVersion() && result)
-            result = hook(&proc, result, static_cast<int>(version));
-    } else {
-        for (unsigned int v = version; v < ZQ_CURRENT_RPC_VERSION && result; ++v) {
-            if (v == 10 && s->responseFromVersion9) continue;
-            ZQVersionMapper mapper = ZQResponseMapper(v);
-            if (mapper) result = mapper(&proc, result);
-        }
-    }
-    *rpcProc = proc;
-    if (result == nullptr) {
-        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
-        return FALSE;
-    }
-    if (proc == ZQDummyStatusOnlyStub() && s->zqDummy.dummy != 0) {
-        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, s->zqDummy.dummy, "");
-        return FALSE;
-    }
-    *parmOut = result;
+    *parmOut = a.result;
     return TRUE;
 }
 

@@ -7,12 +7,10 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/seam.h"
 #include "core/request.h"
 #include "status/status.h"
 #include "text/mbutil.h"
-
-extern "C" int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status)
-    __attribute__((weak));
 
 namespace {
 
@@ -27,13 +25,8 @@ void CopyName(char *dst, const char *src) {
     dst[ZQ_MAX_ACCESS_NAME_SIZE] = '\0';
 }
 
-}  // namespace
-
-extern "C" {
-
-// The control-record check of the calls in this core, the validator's when it is linked in.
-int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
-    if (ValidateZQControlStruct != nullptr) return ValidateZQControlStruct(control, status);
+// The core's own check of a control record: a session, and a user name or a source of one.
+int CheckControl(ZQControlStruct *control, ZQStatusList *status) {
     ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (control->user[0] == '\0' && s->userFunc == nullptr)
@@ -41,6 +34,21 @@ int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
     if (memchr(control->user, '\0', sizeof control->user) == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 103, nullptr);
     return ZQ_RETURN_OK;
+}
+
+const ZqControlChecks kCoreChecks = {CheckControl};
+zq::Seam<ZqControlChecks> gControlChecks{&kCoreChecks};
+
+}  // namespace
+
+extern "C" {
+
+int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
+    return gControlChecks.Get()->validate(control, status);
+}
+
+const ZqControlChecks *ZqSetControlChecks(const ZqControlChecks *checks) {
+    return gControlChecks.Set(checks);
 }
 
 int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,
@@ -127,13 +135,13 @@ int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser
             ZqReleaseCurrentUser12In arg = {};
             CopyName(arg.userName, rec->impersonatedUser);
             arg.cacheId = rec->impersonatedCacheId;
-            ZQLoadRPCControlStruct(control, ZQ_QUEUE_ADMIN, 1, &arg.control, status);
+            ZQLoadRPCControlStruct(control, ZQ_QUEUE_ADMIN, ZQ_API_CALL, &arg.control, status);
             ZQStatusList local = {0, nullptr};
             void *out = nullptr;
             ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
             released =
                 ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE,
-                                ZQ_QUEUE_ADMIN, 1, &arg.control, &arg, &out, &local);
+                                ZQ_QUEUE_ADMIN, ZQ_API_CALL, &arg.control, &arg, &out, &local);
             FreeZQStatusList(&local, FALSE);
         }
         control->cacheId = rec->originalCacheId;
@@ -148,7 +156,7 @@ int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser
     if (impersonatedUser == nullptr || impersonatedUser[0] == '\0') return ZQ_RETURN_OK;
 
     ZQBoolean connection = FALSE;
-    if (GetServerProtocolVersion(control, 1, &connection) < 12)
+    if (GetServerProtocolVersion(control, ZQ_API_CALL, &connection) < 12)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, nullptr);
     if (rec == nullptr) rec = CreateImpersonatedUserForServer(control, status);
     if (rec == nullptr || s == nullptr)

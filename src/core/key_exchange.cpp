@@ -50,7 +50,7 @@ bool Call(ZQControlStruct *control, ZQRPCProc stub, unsigned int queue, ZQBoolea
     }
     auto call = lock ? ZQRPCCallServer : ZQRPCCallServer1;
     return call(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal, ZQ_ERROR_TIMEOUT_READ, queue,
-                0, ctl, arg, out, status);
+                ZQ_API_INTERNAL, ctl, arg, out, status);
 }
 
 // The reply's status list joins the caller's; its worst type decides whether to go on.
@@ -75,7 +75,7 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
     ZQConnectionStruct *saved = s->connectionPtr[queue];
     s->connectionPtr[queue] = connection;
 
-    int policy = 2, dataAlg = 0;
+    int policy = ZQ_POLICY_DISABLED, dataAlg = 0;
     ZQPublicKey pub = {0, nullptr, 0};
     int rc = ZQGetEncryptInfo(control, &policy, &pub, &dataAlg, lockSession, status);
     ZQBoolean encrypt = FALSE;

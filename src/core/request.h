@@ -7,19 +7,21 @@
 
 #include <rpc/rpc.h>
 
+#include <zq/connection.h>
 #include <zq/records_definition.h>
 
 #include "core/connection.h"
+#include "versions/mapper_table.h"
 #include "zq_schema.h"
 
 ZQ_EXTERN_C_BEGIN
 
 /* Every client stub has this shape: argument record and client handle in, result record (in a
  * session slot) or NULL out. Callers hand the dispatcher the address of the stub pointer. */
-typedef void *(*ZQRPCProc)(void *argp, CLIENT *clnt);
+typedef ZqStubProc ZQRPCProc;
 
-/* The stubs the core itself calls. Each defaults to the generated stub of protocol 21; a test
- * puts fakes in their place. An entry that is NULL makes the call fail with 90. */
+/* The stubs the core itself calls. The library's table holds the generated stubs of protocol 21;
+ * a test installs fakes in their place. An entry that is NULL makes the call fail with 90. */
 typedef struct ZQCoreStubs {
     ZQRPCProc getServerInfo;      /* zqgetserverinfo_21 */
     ZQRPCProc getEncryptInfo;     /* zqgetencryptinfo_21 (always clear) */
@@ -29,26 +31,35 @@ typedef struct ZQCoreStubs {
     ZQRPCProc beginTransaction;   /* zqbegintransaction_21 */
     ZQRPCProc endTransaction;     /* zqendtransaction_21 */
 } ZQCoreStubs;
-ZQCoreStubs *ZQGetCoreStubs(void);
-/* Puts every entry back to its generated stub. */
-void ZQResetCoreStubs(void);
+const ZQCoreStubs *ZQGetCoreStubs(void);
+/* Installs a stub table that outlives its installation (NULL: the generated stubs); gives the
+ * table installed before. */
+const ZQCoreStubs *ZQSetCoreStubs(const ZQCoreStubs *stubs);
 /* TRUE for the stubs whose records begin with no control record. */
 ZQBoolean ZQStubHasNoControl(ZQRPCProc proc);
 ZQBoolean ZQStubIsBulkEntry21(ZQRPCProc proc);
-ZQRPCProc ZQDummyStatusOnlyStub(void);
 ZQRPCProc ZQGetEncryptInfo8Stub(void);
 /* Where the status list lies in a stub's result record, or NULL. */
 ZQStatusList *ZQCoreGetStatus(ZQRPCProc rpcProc, void *result);
 /* Installs the size-limit and encryption steps into zq_clnt_call (once per process). */
 void ZQInstallCallHooks(void);
 
-/* Version mappers, when they are linked in; NULL for a version without one. */
-typedef void *(*ZQVersionMapper)(ZQRPCProc *rpcProc, void *record);
-ZQVersionMapper ZQArgumentMapper(unsigned int version);
-ZQVersionMapper ZQResponseMapper(unsigned int version);
-void ZQCleanParmIn(ZQRPCProc rpcProc, void *parmIn);
+/* The version mappers the dispatcher uses, the versions layer's table unless another is
+ * installed (NULL puts it back); the Set call gives the table installed before. */
+const ZqMapperTable *ZqGetMapperTable(void);
+const ZqMapperTable *ZqSetMapperTable(const ZqMapperTable *mappers);
 
-/* Wire control record helpers. */
+/* The check of a control record that the core's calls make before anything else: the core's own
+ * (a session, and a user name or a source of one) unless a validating layer installs a stricter
+ * one (NULL puts the core's back); the Set call gives the checks installed before. */
+typedef struct ZqControlChecks {
+    int (*validate)(ZQControlStruct *control, ZQStatusList *status);
+} ZqControlChecks;
+const ZqControlChecks *ZqSetControlChecks(const ZqControlChecks *checks);
+int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status);
+
+/* Wire control record helpers. The authentication string travels as a byte list of this type. */
+#define ZQ_AUTH_STRING_TYPE 7
 void CleanLocaleInfo11(ZQRPCProc rpcProc, void *parmOut);
 void CleanControlStruct12(ZQRPCProc rpcProc, void *parmOut);
 void FreeCtrlStruct12Allocations(ZqControlStruct12 *ctrl12);
@@ -71,7 +82,19 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
                              int timeout, int timeoutError, unsigned int serverCode, int apiType,
                              void *parmIn, void **parmOut, ZQStatusList *status);
 
+/* The second program's extension: the mapping hooks (NULL: calls go unmapped) and the range of
+ * its versions. A test or an extension installs a whole table with ZqSetCMDBHooks (NULL: the
+ * library's own, unmapped, 5 down to 3), which gives the table installed before; a table must
+ * outlive its installation. The single Get/Set calls below read and replace one member each. */
 typedef void *(*ZQCMDBMapHook)(ZQRPCProc *rpcProc, void *record, int version);
+typedef struct ZqCMDBHooks {
+    ZQCMDBMapHook mapArgument;
+    ZQCMDBMapHook mapResponse;
+    unsigned int currentVersion;
+    unsigned int minVersion;
+} ZqCMDBHooks;
+const ZqCMDBHooks *ZqGetCMDBHooks(void);
+const ZqCMDBHooks *ZqSetCMDBHooks(const ZqCMDBHooks *hooks);
 ZQCMDBMapHook GetCMDBMapArgumentHook(void);
 void SetCMDBMapArgumentHook(ZQCMDBMapHook hook);
 ZQCMDBMapHook GetCMDBMapResponseHook(void);
@@ -130,14 +153,7 @@ int LoadTenantIdIntoPropList(ZQControlStruct *control, ZqControlStruct12 *contro
 int ProcessWorkflowTraceLog(ZQControlStruct *control, ZQStatusList *status);
 int LogApiTime(ZQControlStruct *control, const char *messageText, ZQStatusList *status);
 
-/* Client-managed transactions. */
-int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transactionHandle,
-                                    ZQStatusList *status);
-int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptions,
-                                  ZQStatusList *status);
-int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transactionHandle,
-                                  ZQStatusList *status);
-int ZQRemoveClientManagedTransaction(ZQControlStruct *control, ZQStatusList *status);
+/* Client-managed transactions (the exported calls are in <zq/connection.h>). */
 int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *control,
                                    ZQStatusList *status);
 int RemoveTransactionHandleFromControl(ZQControlStruct *control, ZQStatusList *status);

@@ -20,21 +20,21 @@ constexpr int kMsgUnknownOption = 123;
 constexpr int kDebugTimeout = 86400;
 
 void CopyText(char *dst, size_t size, const ZQValueStruct &v) {
-    if (v.dataType != 4 || v.u.charVal == nullptr) return;
+    if (v.dataType != ZQ_DATA_TYPE_CHAR || v.u.charVal == nullptr) return;
     mbstrncpy(dst, v.u.charVal, size - 1);
     dst[size - 1] = '\0';
 }
 
 long Number(const ZQValueStruct &v) {
     switch (v.dataType) {
-        case 2:
+        case ZQ_DATA_TYPE_INTEGER:
             return v.u.intVal;
-        case 1:
-        case 6:
-        case 8:
-        case 40:
+        case ZQ_DATA_TYPE_KEYWORD:
+        case ZQ_DATA_TYPE_ENUM:
+        case ZQ_DATA_TYPE_BITMASK:
+        case ZQ_DATA_TYPE_ULONG:
             return static_cast<long>(v.u.ulongVal);
-        case 4:
+        case ZQ_DATA_TYPE_CHAR:
             return v.u.charVal ? strtol(v.u.charVal, nullptr, 10) : 0;
         default:
             return 0;
@@ -70,14 +70,15 @@ void Apply(ZQSessionControlBlock *s, ZQServerIdStruct *r, const ZQServerInfoStru
             CopyText(r->alertEventsForm, sizeof r->alertEventsForm, v);
             break;
         case 4:
-            if (v.dataType == 4 && v.u.charVal) RecordServerProductVersion(v.u.charVal, r);
+            if (v.dataType == ZQ_DATA_TYPE_CHAR && v.u.charVal)
+                RecordServerProductVersion(v.u.charVal, r);
             r->useControlStructPropList = r->serverMajorVersion > 6;
             break;
         case 246:
             r->rpcClientXDRSizeLimit = static_cast<uint32_t>(Number(v));
             break;
         case 305:
-            if (v.dataType == 4 && v.u.charVal && OnDebugQueues(s, v.u.charVal))
+            if (v.dataType == ZQ_DATA_TYPE_CHAR && v.u.charVal && OnDebugQueues(s, v.u.charVal))
                 s->timeoutNormal = s->timeoutLong = s->timeoutXLong = kDebugTimeout;
             break;
         case 333:

@@ -8,12 +8,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <atomic>
-
 #include <zq/messages.h>
 #include <zq/release.h>
 #include <zq/session.h>
 
+#include "base/seam.h"
 #include "core/session.h"
 #include "core/session_texts.h"
 #include "status/status.h"
@@ -24,8 +23,6 @@ namespace {
 constexpr size_t kFileLinePiece = 113;
 constexpr size_t kNISValueMax = 114;
 constexpr size_t kConfigDirMax = 250;
-
-std::atomic<ZQNISSource> gNISSource{nullptr};
 
 bool Contains(const ZQServerNameList *list, const char *name) {
     for (unsigned i = 0; i < list->numItems; ++i)
@@ -85,12 +82,15 @@ bool ReadLine(FILE *f, char *line, size_t size) {
     }
 }
 
+const ZqServerListSources kSystemSources = {ReadNISMap};
+zq::Seam<ZqServerListSources> gSources{&kSystemSources};
+
 }  // namespace
 
 extern "C" {
 
-void ZQSetNISSourceForTest(ZQNISSource source) {
-    gNISSource.store(source);
+const ZqServerListSources *ZqSetServerListSources(const ZqServerListSources *sources) {
+    return gSources.Set(sources);
 }
 
 int ZQAddServerLine(ZQServerNameList *serverList, const char *line) {
@@ -116,8 +116,7 @@ int ZQAddServerLine(ZQServerNameList *serverList, const char *line) {
 }
 
 ZQBoolean ZQGetNISList(ZQServerNameList *serverList) {
-    ZQNISSource source = gNISSource.load();
-    return source ? source(serverList) : ReadNISMap(serverList);
+    return gSources.Get()->nisList(serverList);
 }
 
 void ZQServerListPath(char *path, size_t size) {

@@ -16,9 +16,14 @@ int ZQAddServerLine(ZQServerNameList *serverList, const char *line);
 /* The path of the server list file (at most 255 bytes and terminator). */
 void ZQServerListPath(char *path, size_t size);
 
-/* Test seam: replaces the NIS enumeration (NULL restores it). */
+/* Where the server names come from besides the file: the system's NIS enumeration unless a test
+ * installs another (NULL puts the system's back); the Set call gives the sources installed
+ * before. */
 typedef ZQBoolean (*ZQNISSource)(ZQServerNameList *serverList);
-void ZQSetNISSourceForTest(ZQNISSource source);
+typedef struct ZqServerListSources {
+    ZQNISSource nisList;
+} ZqServerListSources;
+const ZqServerListSources *ZqSetServerListSources(const ZqServerListSources *sources);
 
 ZQ_EXTERN_C_END
 

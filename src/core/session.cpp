@@ -149,9 +149,11 @@ int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *api
     if (block->loggingTypeMask == 0) {
         block->logFlag = FALSE;
     } else {
-        OSEnterCriticalSection(ZQSessionCountMutex());
-        unsigned int n = gSessionCount++;
-        OSLeaveCriticalSection(ZQSessionCountMutex());
+        unsigned int n;
+        {
+            zq::OSLock lock(ZQSessionCountMutex());
+            n = gSessionCount++;
+        }
         if (apiCmdLog || apiResLog) {
             ZQStartRecording(control, apiCmdLog, apiResLog, status);
         } else if (n == 0) {

@@ -41,7 +41,6 @@ struct ZQServerSocket;
 struct ZQServerIdStruct;
 struct ZQImpersonatedUserStruct;
 
-
 /* The server-side logging request of a session (the workflow trace); the file is the caller's. */
 typedef struct ZQLoggingInfo {
     unsigned int logTypeMask;

@@ -5,10 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <openssl/crypto.h>
-
 #include <zq/messages.h>
 
+#include "base/secret.h"
 #include "text/codeset.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
@@ -103,8 +102,7 @@ int TranscodePassword(ZQSessionControlBlock *pSCB, const char *inPassword, char 
     // A password the server could not read is refused here rather than sent empty or too long;
     // either way nothing of it is left behind.
     if (rc != ZQ_CONV_OK || len > kMaxServerPassword) {
-        OPENSSL_cleanse(converted, size);
-        free(converted);
+        ZqFreeSecret(converted, size);
         return ZQ_ERROR_PASSWORD_TOO_LONG;
     }
     *outPassword = converted;

@@ -14,9 +14,10 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
-#include <mutex>
 #include <string>
 
+#include "base/seam.h"
+#include "base/secret.h"
 #include "transport/crypto_settings.h"
 #include "transport/password_crypt.h"
 
@@ -25,8 +26,8 @@ namespace {
 constexpr size_t kMaxFileBytes = 4096;
 constexpr size_t kMaxIdBytes = 128;
 
-std::mutex gFilesMutex;
-std::string gFirst = ZQ_SOURCE_ID_FILE, gSecond = ZQ_SOURCE_ID_FILE_ALT;
+const ZqSourceIdFiles kSystemFiles = {ZQ_SOURCE_ID_FILE, ZQ_SOURCE_ID_FILE_ALT};
+zq::Seam<ZqSourceIdFiles> gFiles{&kSystemFiles};
 
 struct PassPhrase {
     char text[ZQ_CHARDATA_PASSPHRASE_LEN + 1] = "";
@@ -52,10 +53,7 @@ bool ReadSourceId(const std::string &path, char *id, size_t idSize) {
     bool ok = phrase.ok && DecryptCharData(1, text, phrase.text, &plain) == 0 && plain &&
               *plain != '\0' && strlen(plain) <= kMaxIdBytes;
     if (ok) snprintf(id, idSize, "%s", plain);
-    if (plain) {
-        OPENSSL_cleanse(plain, strlen(plain));
-        free(plain);
-    }
+    ZqFreeSecretText(plain);
     return ok;
 }
 
@@ -95,21 +93,15 @@ bool GenerateId(char *id, size_t idSize) {
 
 extern "C" {
 
-void ZQSetSourceIdFilesForTest(const char *first, const char *second) {
-    std::lock_guard<std::mutex> lock(gFilesMutex);
-    gFirst = first ? first : ZQ_SOURCE_ID_FILE;
-    gSecond = second ? second : ZQ_SOURCE_ID_FILE_ALT;
+const ZqSourceIdFiles *ZqSetSourceIdFiles(const ZqSourceIdFiles *files) {
+    return gFiles.Set(files);
 }
 
 void SetApiSourceGuid(ZQControlStruct *) {
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
     if (block == nullptr) return;
-    std::string files[2];
-    {
-        std::lock_guard<std::mutex> lock(gFilesMutex);
-        files[0] = gFirst;
-        files[1] = gSecond;
-    }
+    const ZqSourceIdFiles *installed = gFiles.Get();
+    const std::string files[2] = {installed->first, installed->second};
     char *id = block->machineSourceId;
     const size_t size = sizeof block->machineSourceId;
     for (const std::string &f : files)

@@ -15,8 +15,14 @@ ZQ_EXTERN_C_BEGIN
  * write, and is created with mode 0600, never through a link. */
 void SetApiSourceGuid(ZQControlStruct *control);
 
-/* Test seam: replaces the two file names (NULL restores them). */
-void ZQSetSourceIdFilesForTest(const char *first, const char *second);
+/* The two files tried in turn: ZQ_SOURCE_ID_FILE and ZQ_SOURCE_ID_FILE_ALT unless a test installs
+ * others (NULL puts those back); the Set call gives the files installed before. The table and its
+ * names must outlive their installation. */
+typedef struct ZqSourceIdFiles {
+    const char *first;
+    const char *second;
+} ZqSourceIdFiles;
+const ZqSourceIdFiles *ZqSetSourceIdFiles(const ZqSourceIdFiles *files);
 
 ZQ_EXTERN_C_END
 

@@ -10,8 +10,6 @@
 #include "status/status.h"
 #include "text/mbutil.h"
 
-extern "C" int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status);
-
 namespace {
 
 constexpr int kMsgTransactionInForce = 899;
@@ -20,7 +18,8 @@ constexpr unsigned int kFirstTransactionVersion = 18;
 
 bool ServerTooOld(ZQControlStruct *control, ZQStatusList *status) {
     ZQBoolean connection = FALSE;
-    if (GetServerProtocolVersion(control, 1, &connection) >= kFirstTransactionVersion) return false;
+    if (GetServerProtocolVersion(control, ZQ_API_CALL, &connection) >= kFirstTransactionVersion)
+        return false;
     ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, "");
     return true;
 }
@@ -66,13 +65,13 @@ int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transaction
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgTransactionInForce, "");
 
     ZqControlOnly14In arg = {};
-    rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, 1, &arg.control, status);
+    rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, status);
     if (rc > ZQ_RETURN_WARNING) return rc;
     void *result = nullptr;
     ZQRPCProc proc = ZQGetCoreStubs()->beginTransaction;
     if (!ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal,
-                         ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST, 1, &arg.control, &arg, &result,
-                         status))
+                         ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, &arg,
+                         &result, status))
         return ZQ_RETURN_ERROR;
     auto *out = static_cast<ZqBeginTransaction18Out *>(result);
     control->cacheId = out->control.cacheId;
@@ -110,14 +109,14 @@ int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptio
     if (rc >= ZQ_RETURN_ERROR) return rc;
     if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
     ZqEndTransaction14In arg = {};
-    rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, 1, &arg.control, status);
+    rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     arg.transactionOperation = static_cast<u_int>(transactionOptions);
     void *result = nullptr;
     ZQRPCProc proc = ZQGetCoreStubs()->endTransaction;
     if (!ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal,
-                         ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST, 1, &arg.control, &arg, &result,
-                         status))
+                         ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, &arg,
+                         &result, status))
         return ZQ_RETURN_ERROR;
     auto *out = static_cast<ZqStatusOnly12Out *>(result);
     control->cacheId = out->control.cacheId;

@@ -60,8 +60,10 @@ const char *ZqLocaleText(nl_item item);
 /* The value of the environment variable whose name the cache holds, or NULL when unset/empty. */
 const char *ZqDateFormatFromEnvironment(const char *variableName);
 
-/* Test hook: date texts standing in for the locale's (only C locales exist on a build machine).
- * NULL returns to the locale. Empties the cache. Not for use while other threads format dates. */
+/* Date texts standing in for the locale's (a test's: only C locales exist on a build machine),
+ * installed by ZqSetDateTimeLocaleTexts, which gives the texts installed before (NULL: the
+ * locale's own, to which NULL returns). Empties the cache; the texts must outlive their
+ * installation. Not for use while other threads format dates. */
 typedef struct ZqDateTimeLocaleTexts {
     const char *months[12];
     const char *monthsAbrev[12];
@@ -73,7 +75,7 @@ typedef struct ZqDateTimeLocaleTexts {
     const char *dateFormat;     /* D_FMT */
     const char *timeFormat;     /* T_FMT */
 } ZqDateTimeLocaleTexts;
-void ZqSetDateTimeLocaleForTest(const ZqDateTimeLocaleTexts *texts);
+const ZqDateTimeLocaleTexts *ZqSetDateTimeLocaleTexts(const ZqDateTimeLocaleTexts *texts);
 
 /* ---- Parsing ---- */
 ZQBoolean ConvertTimeValue(const char *buffer, ZQBoolean absoluteTime, int *timeVal,

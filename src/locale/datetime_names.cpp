@@ -21,8 +21,8 @@ std::atomic<bool> gInitialized{false};
 char *gCombinedBuf = nullptr;
 ZqDateTimeInfo gInfo;
 
-bool gUseTestTexts = false;
-ZqDateTimeLocaleTexts gTestTexts;
+// The texts standing in for the locale's, or NULL for the locale's own.
+std::atomic<const ZqDateTimeLocaleTexts *> gStandIn{nullptr};
 
 // The 38 locale items in the order of the block: months, abbreviated months, weekdays (Sunday
 // first), abbreviated weekdays, then the morning and afternoon texts.
@@ -35,8 +35,7 @@ nl_item LocaleItem(int i) {
     return i < 38 ? kItems[i] : (i == 38 ? AM_STR : PM_STR);
 }
 
-const char *TestText(nl_item item) {
-    const ZqDateTimeLocaleTexts &t = gTestTexts;
+const char *StandInText(const ZqDateTimeLocaleTexts &t, nl_item item) {
     for (int i = 0; i < 12; ++i) {
         if (item == LocaleItem(i)) return t.months[i];
         if (item == LocaleItem(12 + i)) return t.monthsAbrev[i];
@@ -84,15 +83,17 @@ void ClearCache() {
     gInitialized.store(false, std::memory_order_release);
 }
 
+OSCriticalSection *DateMutex() {
+    UNIXInitialization();  // creates the date mutex exactly once
+    return ZQDateTimeMutex();
+}
+
 class DateLock {
   public:
-    DateLock() {
-        UNIXInitialization();  // creates the date mutex exactly once
-        OSEnterCriticalSection(ZQDateTimeMutex());
-    }
-    ~DateLock() { OSLeaveCriticalSection(ZQDateTimeMutex()); }
-    DateLock(const DateLock &) = delete;
-    DateLock &operator=(const DateLock &) = delete;
+    DateLock() : lock_(DateMutex()) {}
+
+  private:
+    zq::OSLock lock_;
 };
 
 // Fills the cache; the caller holds the date lock. 0 or 300.
@@ -143,8 +144,8 @@ int FillCache() {
 extern "C" {
 
 const char *ZqLocaleText(nl_item item) {
-    if (gUseTestTexts) {
-        const char *t = TestText(item);
+    if (const ZqDateTimeLocaleTexts *standIn = gStandIn.load(std::memory_order_acquire)) {
+        const char *t = StandInText(*standIn, item);
         return t ? t : "";
     }
     const char *t = nl_langinfo(item);
@@ -175,11 +176,11 @@ const ZqDateTimeInfo *ZqDateTimeNames(void) {
     return &gInfo;
 }
 
-void ZqSetDateTimeLocaleForTest(const ZqDateTimeLocaleTexts *texts) {
+const ZqDateTimeLocaleTexts *ZqSetDateTimeLocaleTexts(const ZqDateTimeLocaleTexts *texts) {
     DateLock lock;
-    gUseTestTexts = texts != nullptr;
-    if (texts) gTestTexts = *texts;
+    const ZqDateTimeLocaleTexts *previous = gStandIn.exchange(texts, std::memory_order_acq_rel);
     ClearCache();
+    return previous;
 }
 
 }  // extern "C"

@@ -34,6 +34,12 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_ERR_CONFIG_FROM_FIPS 9019 /* a FIPS configuration may not turn plain */
 #define ZQ_ERR_FIPS_POLICY 9020
 
+/* A server's security policy, as its encryption information gives it. */
+#define ZQ_POLICY_UNKNOWN (-1) /* not learnt yet */
+#define ZQ_POLICY_OPTIONAL 0   /* encrypts when both sides can, else the connection stays clear */
+#define ZQ_POLICY_REQUIRED 1   /* no connection without encryption */
+#define ZQ_POLICY_DISABLED 2   /* never encrypts (also a server from before encryption) */
+
 /* Data-encryption algorithm identifiers; the built-in provider serves DES only. */
 #define ZQ_DATA_ALG_DISABLED 0
 #define ZQ_DATA_ALG_DES 1
@@ -50,7 +56,6 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_RANDOM_BYTES_LEN 20
 #define ZQ_PRE_MASTER_KEY_LEN 40
 #define ZQ_DES_BLOCK 8
-
 
 typedef unsigned char ZQMacKey[ZQ_MAC_KEY_LEN];
 

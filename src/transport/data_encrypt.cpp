@@ -9,6 +9,7 @@
 
 #include <openssl/crypto.h>
 
+#include "base/secret.h"
 #include "transport/crypto_context.h"
 #include "transport/crypto_settings.h"
 #include "transport/crypto_trace.h"
@@ -37,12 +38,6 @@ int UnsupportedResult() {
 bool UsableKey(const ZQDataKeyStruct *key, unsigned need) {
     return key != nullptr && key->keys != nullptr && key->keyBufferLen >= 0 &&
            static_cast<unsigned>(key->keyBufferLen) >= need;
-}
-
-void FreeSecret(unsigned char *p, size_t len) {
-    if (p == nullptr) return;
-    OPENSSL_cleanse(p, len);
-    free(p);
 }
 
 int CipherRun(bool encrypt, const EVP_CIPHER *cipher, const ZQDataKeyStruct *dataKey,
@@ -117,7 +112,7 @@ int EvpDecrypt(const EVP_CIPHER *cipher, const ZQDataKeyStruct *dataKey,
         *outLen = produced < plainTextLen ? produced : plainTextLen;
         memcpy(outtxt, work, *outLen);
     }
-    FreeSecret(work, workSize);
+    ZqFreeSecret(work, workSize);
     return rc;
 }
 
@@ -259,7 +254,7 @@ int STAT_DecryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
             STAT_CryptoLog(mask, "Local: %d bytes\n", ZQ_MAC_LEN);
             STAT_CryptoLog(mask, "Remote: %u bytes\n", remoteLen);
         }
-        FreeSecret(plain, cipherTextLen);
+        ZqFreeSecret(plain, cipherTextLen);
         return rc;
     }
     *plainText = plain;
@@ -292,7 +287,7 @@ int SaltData(ZQEncryptStruct *encryptStruct, const unsigned char *plainText,
         *cipherText = out;
         *cipherTextLen = static_cast<unsigned>(size);
     } else {
-        FreeSecret(out, size);
+        ZqFreeSecret(out, size);
     }
     OPENSSL_cleanse(k, sizeof k);
     return rc;
@@ -318,7 +313,7 @@ int UnSaltData(ZQEncryptStruct *, const unsigned char *cipherText, unsigned int 
                                          cipherTextLen - kDesKeyLen, out, &len);
     OPENSSL_cleanse(k, sizeof k);
     if (rc != 0) {
-        FreeSecret(out, cipherTextLen);
+        ZqFreeSecret(out, cipherTextLen);
         return rc;
     }
     *plainText = out;

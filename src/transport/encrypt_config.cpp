@@ -17,7 +17,7 @@ struct ZQEncryptConfig {
     int DataKeyExpire = 0;
     int PublicKeyAlg = 0;
     int PublicKeyExpire = 0;
-    int SecurityPolicy = -1;
+    int SecurityPolicy = ZQ_POLICY_UNKNOWN;
     int configSet = 0;
 };
 
@@ -64,11 +64,11 @@ int STAT_InitializeSecurity(int, int DataEncryptAlg, int DataKeyExpire, int Publ
                             int PublicKeyExpire, int SecurityPolicy) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "InitializeSecurity(Policy:%d Enc:%d PK:%d)\n", SecurityPolicy,
                    DataEncryptAlg, PublicKeyAlg);
-    bool fips = SecurityPolicy != 2 && IsFipsAlg(DataEncryptAlg);
+    bool fips = SecurityPolicy != ZQ_POLICY_DISABLED && IsFipsAlg(DataEncryptAlg);
     std::lock_guard<std::mutex> lock(gConfigMutex);
     if (gActive.configSet) {
         int rc = 0;
-        if (gActive.FipsMode && !(fips && SecurityPolicy == 1))
+        if (gActive.FipsMode && !(fips && SecurityPolicy == ZQ_POLICY_REQUIRED))
             rc = ZQ_ERR_CONFIG_FROM_FIPS;
         else if (!gActive.FipsMode && fips)
             rc = ZQ_ERR_CONFIG_TO_FIPS;
@@ -94,8 +94,9 @@ int STAT_SecurityPolicyIsValid(int) {
 
 int STAT_CheckEncryptionPolicy(int securityPolicy, int dataEncryptAlg, int publicEncryptAlg) {
     if (!IsFipsAlg(dataEncryptAlg)) return 0;
-    if (securityPolicy == 0) return ZQ_ERR_FIPS_POLICY;
-    if (securityPolicy == 1 && publicEncryptAlg == ZQ_PK_ALG_RSA_512) return ZQ_ERR_PUBLIC_KEY_ALG;
+    if (securityPolicy == ZQ_POLICY_OPTIONAL) return ZQ_ERR_FIPS_POLICY;
+    if (securityPolicy == ZQ_POLICY_REQUIRED && publicEncryptAlg == ZQ_PK_ALG_RSA_512)
+        return ZQ_ERR_PUBLIC_KEY_ALG;
     return 0;
 }
 
@@ -133,16 +134,20 @@ const char *STAT_GetEncryptConfig(int item) {
             return "Disabled";
         case 4:
         case 5:
-            return a.SecurityPolicy == 2 ? "Disabled" : ZQDataAlgName(a.DataEncryptAlg);
+            return a.SecurityPolicy == ZQ_POLICY_DISABLED ? "Disabled"
+                                                          : ZQDataAlgName(a.DataEncryptAlg);
         case 7:
             return PolicyName(a.SecurityPolicy);
         case 9:
-            return a.SecurityPolicy == 2 ? "Disabled" : ZQPublicKeyAlgName(a.PublicKeyAlg);
+            return a.SecurityPolicy == ZQ_POLICY_DISABLED ? "Disabled"
+                                                          : ZQPublicKeyAlgName(a.PublicKeyAlg);
         case 12:
         case 13:
-            return p.SecurityPolicy == 2 ? "Disabled" : ZQDataAlgName(p.DataEncryptAlg);
+            return p.SecurityPolicy == ZQ_POLICY_DISABLED ? "Disabled"
+                                                          : ZQDataAlgName(p.DataEncryptAlg);
         case 16:
-            return p.SecurityPolicy == 2 ? "Disabled" : ZQPublicKeyAlgName(p.PublicKeyAlg);
+            return p.SecurityPolicy == ZQ_POLICY_DISABLED ? "Disabled"
+                                                          : ZQPublicKeyAlgName(p.PublicKeyAlg);
         case 18:
             return kLevelNames[LevelCode(a.DataEncryptAlg)];
         case 19:
@@ -159,9 +164,9 @@ int STAT_GetEncryptConfigInt(int item) {
     auto plainToFips = [](int alg) { return alg == 6 ? 8 : alg == 7 ? 9 : alg; };
     switch (item) {
         case 4:
-            return a.SecurityPolicy == 2 ? 0 : LevelCode(a.DataEncryptAlg);
+            return a.SecurityPolicy == ZQ_POLICY_DISABLED ? 0 : LevelCode(a.DataEncryptAlg);
         case 12:
-            return p.SecurityPolicy == 2 ? 0 : LevelCode(p.DataEncryptAlg);
+            return p.SecurityPolicy == ZQ_POLICY_DISABLED ? 0 : LevelCode(p.DataEncryptAlg);
         case 7:
             return a.SecurityPolicy;
         case 14:
@@ -177,11 +182,11 @@ int STAT_GetEncryptConfigInt(int item) {
         case 9:
             return a.PublicKeyAlg;
         case 16:
-            return p.SecurityPolicy == 2 ? 0 : p.PublicKeyAlg;
+            return p.SecurityPolicy == ZQ_POLICY_DISABLED ? 0 : p.PublicKeyAlg;
         case 13:
-            return p.SecurityPolicy == 2 ? 0 : fipsToPlain(p.DataEncryptAlg);
+            return p.SecurityPolicy == ZQ_POLICY_DISABLED ? 0 : fipsToPlain(p.DataEncryptAlg);
         case 20:
-            return p.SecurityPolicy == 2 ? 0 : plainToFips(p.DataEncryptAlg);
+            return p.SecurityPolicy == ZQ_POLICY_DISABLED ? 0 : plainToFips(p.DataEncryptAlg);
         case 19:
             return kLibraryLevel;
         default:
@@ -268,7 +273,9 @@ int STAT_SetDefaultSecurityPolicy(void) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "SetDefaultSecurityPolicy\n");
     std::lock_guard<std::mutex> lock(gConfigMutex);
     bool plain = gPending.FipsMode == 0 || gPending.FipsMode == -1;
-    gPending.SecurityPolicy = (plain && gPending.SecurityPolicy != -1) ? 2 : 1;
+    gPending.SecurityPolicy = (plain && gPending.SecurityPolicy != ZQ_POLICY_UNKNOWN)
+                                  ? ZQ_POLICY_DISABLED
+                                  : ZQ_POLICY_REQUIRED;
     return gPending.SecurityPolicy;
 }
 

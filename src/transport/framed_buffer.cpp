@@ -6,8 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <openssl/crypto.h>
-
+#include "base/secret.h"
 #include "transport/crypto_trace.h"
 #include "transport/provider_builtin.h"
 
@@ -15,12 +14,6 @@ namespace {
 
 constexpr unsigned kLengthField = 4;
 constexpr uint64_t kMaxFrame = 0x7FFFFF00u;
-
-void Wipe(unsigned char *p, size_t n) {
-    if (p == nullptr) return;
-    OPENSSL_cleanse(p, n);
-    free(p);
-}
 
 int UnsupportedResult() {
     int e = STAT_LastEncryptionError();
@@ -103,8 +96,8 @@ int CRYPTLIB_EncryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean salt
     }
     STAT_EndEncryption(&ctx);
     if (rc != 0) STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->CRYPTLIB_EncryptBuffer Failed:(%d)\n", rc);
-    Wipe(frame, frame ? frameLen : 0);
-    Wipe(salted.buffer, salted.bufSize);
+    ZqFreeSecret(frame, frame ? frameLen : 0);
+    ZqFreeSecret(salted.buffer, salted.bufSize);
     return rc;
 }
 
@@ -167,8 +160,8 @@ int CRYPTLIB_DecryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean buff
     if (rc != 0 && rc != ZQ_ERR_SIZE_RANGE)
         STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->CRYPTLIB_DecryptBuffer Failed:(%d)\n", rc);
     STAT_EndEncryption(&ctx);
-    Wipe(plain, plainLen);
-    Wipe(unsalted.buffer, unsalted.bufSize);
+    ZqFreeSecret(plain, plainLen);
+    ZqFreeSecret(unsalted.buffer, unsalted.bufSize);
     return rc;
 }
 

@@ -9,6 +9,7 @@
 
 #include <openssl/crypto.h>
 
+#include "base/secret.h"
 #include "transport/base64.h"
 #include "transport/crypto_settings.h"
 #include "transport/crypto_trace.h"
@@ -21,12 +22,6 @@ constexpr unsigned kPasswordFrame = 40;  // pad + password + 4-byte length
 constexpr unsigned kMaxPassword = 30;
 constexpr unsigned kKeyAndIv = 16;
 constexpr unsigned kDigest = 16;
-
-void Wipe(void *p, size_t n) {
-    if (p == nullptr) return;
-    OPENSSL_cleanse(p, n);
-    free(p);
-}
 
 // The data key over the caller's key bytes (not copied), with the password MAC key.
 ZQDataKeyStruct KeyRecord(const unsigned char *bytes, size_t len, int alg) {
@@ -80,7 +75,7 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
     }
     if (rc != 0) STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->EncryptPasswordEx Failed:(%d)\n", rc);
     free(encrypted.buffer);
-    Wipe(text, textSize);
+    ZqFreeSecret(text, textSize);
     return rc;
 }
 
@@ -142,12 +137,12 @@ int DecryptCharPasswordEx(const ZQBufStruct *encryptKeyData, char *pswdPassword)
     if (plain.bufSize > room) {
         STAT_CryptoLog(ZQ_TRACE_STEP, "DecryptPasswordEx() Bad size (%d > %d)\n",
                        static_cast<int>(plain.bufSize), static_cast<int>(room));
-        Wipe(plain.buffer, plain.bufSize);
+        ZqFreeSecret(plain.buffer, plain.bufSize);
         return ZQ_ERR_SIZE_RANGE;
     }
     if (plain.bufSize > 0) memcpy(pswdPassword, plain.buffer, plain.bufSize);
     pswdPassword[plain.bufSize] = '\0';
-    Wipe(plain.buffer, plain.bufSize);
+    ZqFreeSecret(plain.buffer, plain.bufSize);
     return rc;
 }
 
@@ -195,7 +190,7 @@ int EncryptCharData(int fCRCFlag, const char *charBufferToEncrypt, const char *p
         *encryptedCharBuf = nullptr;
         STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->EncryptCharData Failed:(%d)\n", rc);
     }
-    Wipe(copy, n);
+    ZqFreeSecret(copy, n);
     free(encrypted.buffer);
     return rc;
 }
@@ -243,7 +238,7 @@ int DecryptCharData(int fCRCFlag, const char *charBufferToDecrypt, const char *p
     }
     if (rc != 0) STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->DecryptCharData Failed:(%d)\n", rc);
     free(decoded);
-    Wipe(plain.buffer, plain.bufSize);
+    ZqFreeSecret(plain.buffer, plain.bufSize);
     return rc;
 }
 

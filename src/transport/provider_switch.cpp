@@ -146,8 +146,7 @@ extern "C" {
 
 int LoadEncryptionSharedLibrary(void) {
     if (loadedEncryptionLibrary.load(std::memory_order_acquire)) return 0;
-    OSCriticalSection *lock = LoaderLock();
-    OSEnterCriticalSection(lock);
+    zq::OSLock lock(LoaderLock());
     int rc = 0;
     if (!loadedEncryptionLibrary.load(std::memory_order_relaxed)) {
         char name[1024];
@@ -173,17 +172,14 @@ int LoadEncryptionSharedLibrary(void) {
             }
         }
     }
-    OSLeaveCriticalSection(lock);
     return rc;
 }
 
 void LoadEncryptionStaticFunctions(void) {
     if (loadedEncryptionLibrary.load(std::memory_order_acquire)) return;
-    OSCriticalSection *lock = LoaderLock();
-    OSEnterCriticalSection(lock);
+    zq::OSLock lock(LoaderLock());
     if (gTable.load(std::memory_order_relaxed) == nullptr)
         gTable.store(BuiltinTable(), std::memory_order_release);
-    OSLeaveCriticalSection(lock);
 }
 
 ZQBoolean ZQEncryptionLibraryLoaded(void) {
@@ -191,14 +187,12 @@ ZQBoolean ZQEncryptionLibraryLoaded(void) {
 }
 
 void ZQUnloadEncryptionLibraryForTest(void) {
-    OSCriticalSection *lock = LoaderLock();
-    OSEnterCriticalSection(lock);
+    zq::OSLock lock(LoaderLock());
     gTable.store(nullptr, std::memory_order_release);
     loadedEncryptionLibrary.store(FALSE, std::memory_order_release);
     if (gLibraryHandle) SharedLibraryClose(gLibraryHandle);
     gLibraryHandle = nullptr;
     for (auto &slot : gLibraryTable) slot = nullptr;
-    OSLeaveCriticalSection(lock);
 }
 
 int DYN_InitEncryption(ZQEncryptStruct *encryptStruct) {
@@ -337,7 +331,7 @@ int ZQDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataE
     if (encrypt) *encrypt = FALSE;
     int rc = DYN_SecurityPolicyIsValid(securityPolicy);
     if (rc != 0) return rc;
-    if (securityPolicy == 2) return 0;
+    if (securityPolicy == ZQ_POLICY_DISABLED) return 0;
     int warning = 0;
     if (!DYN_IsPublicKeyAlgSupported(publicKeyAlg)) {
         warning = ZQ_ERR_PUBLIC_KEY_ALG;
@@ -351,7 +345,7 @@ int ZQDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataE
     }
     // An optional policy lets the connection stay clear, and the caller learns why; a required
     // one cannot be met.
-    if (securityPolicy != 0) return warning;
+    if (securityPolicy != ZQ_POLICY_OPTIONAL) return warning;
     if (status) ZQAddErrorMessage(status, ZQ_RETURN_WARNING, warning, nullptr);
     return 0;
 }

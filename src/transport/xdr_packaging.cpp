@@ -6,18 +6,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <openssl/crypto.h>
-
+#include "base/secret.h"
 #include "transport/compress.h"
 #include "transport/provider_switch.h"
 
 namespace {
-
-void Wipe(unsigned char *p, size_t n) {
-    if (p == nullptr) return;
-    OPENSSL_cleanse(p, n);
-    free(p);
-}
 
 // The record's encoding in a buffer of exactly its size: 0, 9008, 300 or 9009.
 int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *size) {
@@ -33,7 +26,7 @@ int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *s
     bool_t ok = proc(&xdrs, record);
     xdr_destroy(&xdrs);
     if (!ok) {
-        Wipe(buf, measured);
+        ZqFreeSecret(buf, measured);
         return ZQ_ERR_XDR_ENCODE;
     }
     *buffer = buf;
@@ -67,7 +60,7 @@ int XdrAndEncrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey
     int rc = Encode(xres, ptrResult, &plain, &size);
     if (rc != 0) return rc;
     rc = DYN_EncryptData(encryptStruct, dataKey, plain, size, inval, inlen);
-    Wipe(plain, size);
+    ZqFreeSecret(plain, size);
     if (rc != 0) {
         free(*inval);
         *inval = nullptr;
@@ -85,7 +78,7 @@ int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataK
                              &plainLen);
     if (rc != 0) return rc;
     rc = Decode(xargs, plain, plainLen, ptrArgument);
-    Wipe(plain, plainLen);
+    ZqFreeSecret(plain, plainLen);
     return rc;
 }
 
@@ -100,7 +93,7 @@ int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBu
     int rc = Encode(xres, ptrResult, &plain, &size);
     if (rc != 0) return rc;
     rc = ZQCompressMemToMem(0, plain, size, compressedBuffer, compressedBufferLen);
-    Wipe(plain, size);
+    ZqFreeSecret(plain, size);
     return rc != 0 ? ZQ_ERR_COMPRESS_FAILED : 0;
 }
 
@@ -115,7 +108,7 @@ int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
         return ZQ_ERR_DECOMPRESS_FAILED;
     }
     rc = Decode(xargs, plain, plainLen, ptrArgument);
-    Wipe(plain, plainLen);
+    ZqFreeSecret(plain, plainLen);
     return rc;
 }
 

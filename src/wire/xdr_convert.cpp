@@ -5,15 +5,12 @@
 
 #include <string.h>
 
-#include <atomic>
-
+#include "base/seam.h"
 #include "text/codeset.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
 
 namespace {
-
-std::atomic<ZqWireConvertFn> gConverterForTest{nullptr};
 
 int CopyText(const char *src, char *dst, size_t dstSize) {
     size_t len = strlen(src);
@@ -25,16 +22,21 @@ int CopyText(const char *src, char *dst, size_t dstSize) {
     return 1;
 }
 
+int LibraryConvert(const char *src, int from, char *dst, size_t dstSize, int to) {
+    if (from == to || src[0] == '\0') return CopyText(src, dst, dstSize);
+    if (dstSize == 0) return 0;
+    return convertStrExtSized(src, from, dst, dstSize, to, nullptr) == ZQ_CONV_OK ? 1 : 0;
+}
+
+const ZqWireConverter kLibraryConverter = {LibraryConvert};
+zq::Seam<ZqWireConverter> gConverter{&kLibraryConverter};
+
 }  // namespace
 
 extern "C" {
 
 int ZqWireConvertText(const char *src, int from, char *dst, size_t dstSize, int to) {
-    if (ZqWireConvertFn fn = gConverterForTest.load(std::memory_order_acquire))
-        return fn(src, from, dst, dstSize, to);
-    if (from == to || src[0] == '\0') return CopyText(src, dst, dstSize);
-    if (dstSize == 0) return 0;
-    return convertStrExtSized(src, from, dst, dstSize, to, nullptr) == ZQ_CONV_OK ? 1 : 0;
+    return gConverter.Get()->convert(src, from, dst, dstSize, to);
 }
 
 int ZqWireValidText(const char *text, int codeSet) {
@@ -42,8 +44,8 @@ int ZqWireValidText(const char *text, int codeSet) {
     return mbvalidatestring(text, nullptr, codeSet) ? 1 : 0;
 }
 
-void ZqWireSetConverterForTest(ZqWireConvertFn fn) {
-    gConverterForTest.store(fn, std::memory_order_release);
+const ZqWireConverter *ZqWireSetConverter(const ZqWireConverter *converter) {
+    return gConverter.Set(converter);
 }
 
 }  // extern "C"

@@ -19,9 +19,14 @@ int ZqWireConvertText(const char *src, int from, char *dst, size_t dstSize, int 
 /* 1 when text is made of whole valid characters of codeSet up to its zero byte, else 0. */
 int ZqWireValidText(const char *text, int codeSet);
 
-/* Test seam: replaces the conversion step (NULL restores the built-in one). */
+/* The conversion step behind ZqWireConvertText: the library's own (the code-set conversion of
+ * src/text) unless a test installs another (NULL puts the library's back); the Set call gives the
+ * converter installed before. A table must outlive its installation. */
 typedef int (*ZqWireConvertFn)(const char *src, int from, char *dst, size_t dstSize, int to);
-void ZqWireSetConverterForTest(ZqWireConvertFn fn);
+typedef struct ZqWireConverter {
+    ZqWireConvertFn convert;
+} ZqWireConverter;
+const ZqWireConverter *ZqWireSetConverter(const ZqWireConverter *converter);
 
 ZQ_EXTERN_C_END
 

@@ -1,6 +1,10 @@
 // The dispatcher's paths through the fake-stub seam: first contact, reuse of the client, the
 // program per queue, version refusals and the step-down, time-outs, transport failures and the
 // one reconnection, authentication refusals with the key exchange and the encryption switch.
+#include <string.h>
+
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <zq/messages.h>
@@ -120,7 +124,7 @@ TEST_F(CoreTest, BadCredentialsFallBackToClearOnlyUnderAnOptionalPolicy) {
     struct Case {
         int policy;
         bool sentInClear;
-    } cases[] = {{1, false}, {0, true}};
+    } cases[] = {{ZQ_POLICY_REQUIRED, false}, {ZQ_POLICY_OPTIONAL, true}};
     for (const Case &c : cases) {
         FreeZQStatusList(&status, FALSE);
         conn->encryptAPICalls = TRUE;
@@ -171,4 +175,199 @@ TEST_F(CoreTest, UnknownSessionAndMissingStubFailCleanly) {
     ZqStatusOnly12Out arg = {};
     EXPECT_FALSE(ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, 5, 93, 1, 1, nullptr, &arg,
                                  &out, &status));
+}
+
+// The reason of an authentication refusal is a number from the wire. One the library does not
+// name selects neither the key exchange nor the encryption switch: the call is an ordinary failed
+// call, reconnected once, then reported with the RPC library's text. The sanitizer build checks
+// that the number is never held as the enumeration.
+TEST_F(CoreTest, AuthenticationRefusalWithAnUnknownReasonIsAPlainFailure) {
+    for (int why : {99, -1, 0x7FFFFFFF, 1000}) {
+        FreeZQStatusList(&status, FALSE);
+        ASSERT_TRUE(CallStub());
+        ZQConnectionStruct *conn = block()->connectionPtr[ZQ_QUEUE_FAST];
+        int exchanges = server.calls["encryptinfo"], creates = server.creates;
+        conn->encryptAPICalls = FALSE;
+        server.failures = {Failure{RPC_AUTHERROR, why}};
+        EXPECT_TRUE(CallStub()) << why;
+        EXPECT_EQ(server.creates, creates + 1) << "reconnected once";
+
+        server.failures = {Failure{RPC_AUTHERROR, why}, Failure{RPC_AUTHERROR, why}};
+        EXPECT_FALSE(CallStub()) << why;
+        EXPECT_TRUE(HasMessage(ZQ_ERROR_RPC_FAILED)) << why;
+        EXPECT_FALSE(HasMessage(ZQ_ERROR_AUTH_REFUSED)) << why;
+        EXPECT_EQ(server.calls["encryptinfo"], exchanges) << "no new key exchange";
+        EXPECT_EQ(conn->encryptAPICalls, FALSE) << "encryption left as it was";
+        EXPECT_TRUE(server.failures.empty());
+    }
+}
+
+// Calls of the second program have a client and a version of their own.
+class CMDBTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        gMapped.clear();
+        ZqSetCMDBHooks(&kHooks);
+    }
+    void TearDown() override {
+        ZqSetCMDBHooks(nullptr);
+        CoreTest::TearDown();
+    }
+    bool CallCMDB() { return CallStub(ZQ_QUEUE_FAST, 120, ZQ_API_CMDB); }
+    // The versions the argument hook was asked to map to.
+    static inline std::vector<int> gMapped;
+    static void *MapArgument(ZQRPCProc *, void *record, int version) {
+        gMapped.push_back(version);
+        return record;
+    }
+    static constexpr ZqCMDBHooks kHooks = {MapArgument, nullptr, 5, 3};
+};
+
+TEST_F(CMDBTest, FirstCallCreatesTheSecondProgramsClientWithItsVersion) {
+    ASSERT_TRUE(CallStub());  // the main program's client
+    CLIENT *mainClient = socket()->client;
+    ASSERT_TRUE(CallCMDB()) << status.numItems;
+    EXPECT_EQ(server.lastProgram, ZQ_PROGRAM_CMDB);
+    EXPECT_EQ(server.lastVersion, 5u);
+    EXPECT_NE(socket()->clientCMDB, nullptr);
+    EXPECT_EQ(socket()->client, mainClient) << "the main client is left alone";
+    EXPECT_TRUE(gMapped.empty()) << "the newest version is sent unmapped";
+    EXPECT_EQ(status.numItems, 0u);
+
+    int creates = server.creates;
+    ASSERT_TRUE(CallCMDB());
+    EXPECT_EQ(server.creates, creates) << "the client is reused";
+
+    socket()->privateSocketCMDB = 390700;
+    ZQDestroyClient(&socket()->clientCMDB);
+    ASSERT_TRUE(CallCMDB());
+    EXPECT_EQ(server.lastProgram, 390700u);
+}
+
+// The client is created only while the server record speaks a version of the protocol at all.
+TEST_F(CMDBTest, NoClientWhileTheServerRecordIsBelowTheOldestVersion) {
+    ASSERT_TRUE(CallStub());
+    socket()->rpcVersion = ZQ_OLDEST_RPC_VERSION - 1;
+    int creates = server.creates;
+    EXPECT_FALSE(CallCMDB());
+    EXPECT_EQ(server.creates, creates);
+    EXPECT_EQ(socket()->clientCMDB, nullptr);
+    EXPECT_TRUE(HasMessage(ZQ_ERROR_CANNOT_CONNECT));
+    socket()->rpcVersion = ZQ_CURRENT_RPC_VERSION;
+}
+
+// A refused program or version at creation steps the second program's version down to its
+// oldest; below it the call fails with the connect text and the next call starts at the top.
+TEST_F(CMDBTest, RefusedCreationStepsDownToTheOldestThenFails) {
+    ASSERT_TRUE(CallStub());
+    server.createFailures = {RPC_PROGVERSMISMATCH, RPC_PROGUNAVAIL};
+    ASSERT_TRUE(CallCMDB()) << status.numItems;
+    EXPECT_EQ(server.lastVersion, 3u);
+    EXPECT_EQ(socket()->rpcVersionCMDB, 3u);
+    EXPECT_EQ(socket()->rpcVersion, 21u) << "the main program's version is not touched";
+    EXPECT_EQ(gMapped, (std::vector<int>{3}));
+
+    ZQDestroyClient(&socket()->clientCMDB);
+    socket()->rpcVersionCMDB = 5;
+    FreeZQStatusList(&status, FALSE);
+    server.createFailures = {RPC_PROGUNAVAIL, RPC_PROGUNAVAIL, RPC_PROGUNAVAIL};
+    EXPECT_FALSE(CallCMDB());
+    ASSERT_TRUE(HasMessage(ZQ_ERROR_CANNOT_CONNECT));
+    EXPECT_NE(strstr(status.statusList[0].appendedText, "fakehost (390696) : "), nullptr)
+        << status.statusList[0].appendedText;
+    EXPECT_EQ(socket()->rpcVersionCMDB, 5u);
+    EXPECT_TRUE(server.createFailures.empty());
+}
+
+// A call the server refuses (program, version or procedure) is sent again one version lower,
+// as mapped; the version that works stays in force.
+TEST_F(CMDBTest, RefusedCallStepsDownOneVersionAndKeepsIt) {
+    ASSERT_TRUE(CallStub());
+    for (enum clnt_stat refusal : {RPC_PROCUNAVAIL, RPC_PROGVERSMISMATCH}) {
+        FreeZQStatusList(&status, FALSE);
+        unsigned int before = socket()->rpcVersionCMDB;
+        gMapped.clear();
+        server.failures = {Failure{refusal}};
+        ASSERT_TRUE(CallCMDB()) << refusal;
+        EXPECT_EQ(socket()->rpcVersionCMDB, before - 1);
+        EXPECT_EQ(block()->connectionPtr[ZQ_QUEUE_FAST]->protocolVersionCMDB, before - 1);
+        EXPECT_EQ(server.lastVersion, before - 1) << "a new client of the lower version";
+        ASSERT_FALSE(gMapped.empty());
+        EXPECT_EQ(gMapped.back(), static_cast<int>(before - 1));
+    }
+    EXPECT_EQ(socket()->rpcVersionCMDB, 3u);
+    ASSERT_TRUE(CallCMDB());
+    EXPECT_EQ(socket()->rpcVersionCMDB, 3u);
+
+    // At the oldest version a refusal ends the call and puts the version back to the top.
+    FreeZQStatusList(&status, FALSE);
+    server.failures = {Failure{RPC_PROCUNAVAIL}};
+    EXPECT_FALSE(CallCMDB());
+    EXPECT_TRUE(HasMessage(ZQ_ERROR_CANNOT_CONNECT));
+    EXPECT_EQ(socket()->rpcVersionCMDB, 5u);
+    EXPECT_EQ(socket()->rpcVersion, 21u);
+}
+
+// The dispatcher takes its mappers from the installed table: with mappers for version 20 a
+// refused call is sent again in that version's form and its result comes back up; a mapper that
+// puts the refused-call stub in place ends the call with its message before the network.
+class MapperTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        gDown = gUp = 0;
+        gRefuseWith = 0;
+        gBlock = block();
+        table = ZqVersionMappers;
+        table.argumentToVersion[20 - ZQ_MAPPED_VERSION_OLDEST] = Down;
+        table.responseFromVersion[20 - ZQ_MAPPED_VERSION_OLDEST] = Up;
+        table.refusedStub = Refused;
+        EXPECT_EQ(ZqSetMapperTable(&table), &ZqVersionMappers);
+    }
+    void TearDown() override {
+        EXPECT_EQ(ZqSetMapperTable(nullptr), &table);
+        EXPECT_EQ(ZqGetMapperTable(), &ZqVersionMappers);
+        CoreTest::TearDown();
+    }
+    static inline int gDown, gUp, gRefuseWith;
+    static inline ZQSessionControlBlock *gBlock;
+    static void *Refused(void *, CLIENT *) {
+        ADD_FAILURE() << "a refused call reached the stub";
+        return nullptr;
+    }
+    static void *Down(ZqStubProc *stub, void *record) {
+        ++gDown;
+        if (gRefuseWith) {
+            gBlock->zqDummy.dummy = gRefuseWith;
+            *stub = Refused;
+        }
+        return record;
+    }
+    static void *Up(ZqStubProc *, void *record) {
+        ++gUp;
+        return record;
+    }
+    ZqMapperTable table;
+};
+
+TEST_F(MapperTest, RefusedVersionStepsDownThroughTheInstalledMappers) {
+    ASSERT_TRUE(CallStub());
+    EXPECT_EQ(gDown + gUp, 0) << "version 21 goes unmapped";
+    server.failures = {Failure{RPC_PROGVERSMISMATCH}};
+    ASSERT_TRUE(CallStub()) << status.numItems;
+    EXPECT_EQ(socket()->rpcVersion, 20u);
+    EXPECT_EQ(server.lastVersion, 20u) << "a client of the lower version";
+    EXPECT_EQ(gUp, 1);
+    int down = gDown;
+    ASSERT_TRUE(CallStub());
+    EXPECT_EQ(gDown, down + 1) << "later calls start at the version that worked";
+    EXPECT_EQ(gUp, 2);
+
+    int calls = server.calls["stub"];
+    gRefuseWith = 9123;
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_FALSE(CallStub());
+    EXPECT_TRUE(HasMessage(9123));
+    EXPECT_EQ(server.calls["stub"], calls);
 }

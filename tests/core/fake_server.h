@@ -29,10 +29,11 @@ struct Client {
     std::function<enum clnt_stat(Client *, rpcproc_t, xdrproc_t, void *, xdrproc_t, void *)> call;
 };
 
-// One failure a scripted stub reports instead of answering.
+// One failure a scripted stub reports instead of answering. The reason of an authentication
+// refusal is the number on the wire, which need not be one the enumeration names.
 struct Failure {
     enum clnt_stat stat;
-    enum auth_stat why = AUTH_OK;
+    int why = AUTH_OK;
 };
 
 struct Server {
@@ -44,8 +45,8 @@ struct Server {
     std::map<std::string, int> calls;  // stub name -> calls
     void *lastArg = nullptr;
     struct timeval lastTimeout = {0, 0};
-    // The encryption information the server gives: policy 2 (no encryption) by default.
-    int policy = 2;
+    // The encryption information the server gives: no encryption by default.
+    int policy = ZQ_POLICY_DISABLED;
     std::string version = "9.1.0";
     uint32_t sizeLimit = 0;
     std::function<void *(void *)> onCall;  // the answer of the generic stub (else a status record)
@@ -128,7 +129,7 @@ inline bool Fails(CLIENT *clnt) {
     auto *f = reinterpret_cast<Client *>(clnt);
     f->err = {};
     f->err.re_status = s.failures.front().stat;
-    f->err.re_why = s.failures.front().why;
+    memcpy(&f->err.re_why, &s.failures.front().why, sizeof(int));
     s.failures.pop_front();
     return true;
 }
@@ -150,14 +151,14 @@ inline ZqGetServerInfo12Out gInfoOut;
 inline ZqServerInfoStruct IntItem(u_int op, int v) {
     ZqServerInfoStruct item = {};
     item.operation = op;
-    item.value.dataType = 2;
+    item.value.dataType = ZQ_DATA_TYPE_INTEGER;
     item.value.ZqValueStruct_u.intVal = v;
     return item;
 }
 inline ZqServerInfoStruct TextItem(u_int op, const char *v) {
     ZqServerInfoStruct item = {};
     item.operation = op;
-    item.value.dataType = 4;
+    item.value.dataType = ZQ_DATA_TYPE_CHAR;
     item.value.ZqValueStruct_u.charVal = strdup(v);
     return item;
 }
@@ -211,23 +212,27 @@ class CoreTest : public SessionTest {
         strcpy(control.password, "secret");
         gServer = &server;
         gReleases.clear();
-        ZQSetClientCreatorForTest(Create);
-        ZQResetCoreStubs();
-        ZQCoreStubs *stubs = ZQGetCoreStubs();
-        stubs->getEncryptInfo = EncryptInfo;
-        stubs->getServerInfo = ServerInfo;
-        stubs->releaseCurrentUser = Release;
+        ZqSetClientFactory(&kFactory);
+        ZQSetCoreStubs(nullptr);
+        stubs = *ZQGetCoreStubs();
+        stubs.getEncryptInfo = EncryptInfo;
+        stubs.getServerInfo = ServerInfo;
+        stubs.releaseCurrentUser = Release;
+        ZQSetCoreStubs(&stubs);
     }
     void TearDown() override {
         SessionTest::TearDown();
-        ZQSetClientCreatorForTest(nullptr);
-        ZQResetCoreStubs();
+        ZqSetClientFactory(nullptr);
+        ZQSetCoreStubs(nullptr);
         gServer = nullptr;
     }
+    static constexpr ZqClientFactory kFactory = {Create};
     // One call of the generic stub through the dispatcher, with a loaded control record.
-    bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120, int apiType = 1) {
+    bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120,
+                  int apiType = ZQ_API_CALL) {
         ZqStatusOnly12Out arg = {};
-        if (ZQLoadRPCControlStruct(&control, queue, 1, &arg.control, &status) >= ZQ_RETURN_ERROR)
+        if (ZQLoadRPCControlStruct(&control, queue, apiType, &arg.control, &status) >=
+            ZQ_RETURN_ERROR)
             return false;
         ZQRPCProc proc = Stub;
         void *out = nullptr;
@@ -244,6 +249,7 @@ class CoreTest : public SessionTest {
     }
     ZQServerSocket *socket() const { return block()->serverSocketList; }
     Server server;
+    ZQCoreStubs stubs;  // installed: a test puts its own fakes in
     u_int lastTimeoutInRecord = 0;
 };
 

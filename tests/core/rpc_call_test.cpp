@@ -146,10 +146,9 @@ class WrapperTest : public fake::CoreTest {
         ASSERT_EQ(DYN_InitEncryption(&peer.enc), 0);
         ASSERT_EQ(DYN_GenPPKeyPair(&peer.enc, 4, &peer.pub, &peer.priv), 0);
         gPeer = &peer;
-        ZQCoreStubs *stubs = ZQGetCoreStubs();
-        stubs->getEncryptInfo = PeerEncryptInfo;
-        stubs->keyExchangeBegin = PeerBegin;
-        stubs->keyExchangeFinal = PeerFinal;
+        stubs.getEncryptInfo = PeerEncryptInfo;
+        stubs.keyExchangeBegin = PeerBegin;
+        stubs.keyExchangeFinal = PeerFinal;
         server.clientCall = PeerCall;
     }
     void TearDown() override {

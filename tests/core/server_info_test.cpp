@@ -77,7 +77,7 @@ void *NoSuchProcedure(void *argp, CLIENT *clnt) {
 
 TEST_F(CoreTest, ServerThatDoesNotKnowAnOptionIsAskedWithShorterLists) {
     gAsked.clear();
-    ZQGetCoreStubs()->getServerInfo = ServerInfoThatKnowsFourOptions;
+    stubs.getServerInfo = ServerInfoThatKnowsFourOptions;
     ASSERT_TRUE(CallStub());
     EXPECT_EQ(gAsked, (std::vector<u_int>{9, 7, 4}));
     EXPECT_STREQ(GetServerIdStruct(block(), "fakehost")->language, "ja_JP.SJIS");
@@ -86,7 +86,7 @@ TEST_F(CoreTest, ServerThatDoesNotKnowAnOptionIsAskedWithShorterLists) {
 
 TEST_F(CoreTest, EncryptionInformationGivesPolicyAndKey) {
     ASSERT_TRUE(CallStub());
-    ZQGetCoreStubs()->getEncryptInfo = TwoItems;
+    stubs.getEncryptInfo = TwoItems;
     int policy = -1, dataAlg = 77;
     ZQPublicKey key = {5, nullptr, 0};
     ASSERT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
@@ -100,7 +100,7 @@ TEST_F(CoreTest, EncryptionInformationGivesPolicyAndKey) {
 
 TEST_F(CoreTest, ServerWithoutEncryptionProcedureMeansNoEncryption) {
     ASSERT_TRUE(CallStub());
-    ZQGetCoreStubs()->getEncryptInfo = NoSuchProcedure;
+    stubs.getEncryptInfo = NoSuchProcedure;
     int policy = -1, dataAlg = 0;
     ZQPublicKey key = {0, nullptr, 0};
     EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
@@ -110,7 +110,7 @@ TEST_F(CoreTest, ServerWithoutEncryptionProcedureMeansNoEncryption) {
 
 TEST_F(CoreTest, EncryptionInformationIsReadByOptionNumber) {
     ASSERT_TRUE(CallStub());
-    ZQGetCoreStubs()->getEncryptInfo = ReversedItems;
+    stubs.getEncryptInfo = ReversedItems;
     int policy = -1, dataAlg = 0;
     ZQPublicKey key = {0, nullptr, 0};
     ASSERT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
@@ -122,7 +122,7 @@ TEST_F(CoreTest, EncryptionInformationIsReadByOptionNumber) {
 
 TEST_F(CoreTest, EncryptionPolicyThatIsNoNumberFails) {
     ASSERT_TRUE(CallStub());
-    ZQGetCoreStubs()->getEncryptInfo = TextPolicy;
+    stubs.getEncryptInfo = TextPolicy;
     int policy = -1, dataAlg = 0;
     ZQPublicKey key = {0, nullptr, 0};
     EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 2);
@@ -136,7 +136,7 @@ TEST_F(CoreTest, OtherFailuresOfTheEncryptionInformationFail) {
     for (enum clnt_stat why : {RPC_PROGVERSMISMATCH, RPC_CANTRECV, RPC_CANTDECODERES, RPC_TIMEDOUT}) {
         SCOPED_TRACE(why);
         gFailure = why;
-        ZQGetCoreStubs()->getEncryptInfo = FailingCall;
+        stubs.getEncryptInfo = FailingCall;
         FreeZQStatusList(&status, FALSE);
         int policy = -1, dataAlg = 0;
         ZQPublicKey key = {0, nullptr, 0};

@@ -26,24 +26,28 @@ std::vector<std::string> Names(const ZQServerNameList &l) {
     return v;
 }
 
-ZQBoolean NoNIS(ZQServerNameList *) { return FALSE; }
+ZQBoolean NoNIS(ZQServerNameList *) {
+    return FALSE;
+}
 ZQBoolean TwoFromNIS(ZQServerNameList *l) {
     ZQAddServerLine(l, "nisone ZQ");
     ZQAddServerLine(l, "nistwo ZQ");
     return TRUE;
 }
 
+constexpr ZqServerListSources kNoNIS = {NoNIS}, kTwoFromNIS = {TwoFromNIS};
+
 class ServerListTest : public SessionTest {
-protected:
+  protected:
     void SetUp() override {
         SessionTest::SetUp();
         char tmpl[] = "/tmp/zqconfXXXXXX";
         dir = mkdtemp(tmpl);
         setenv("ZQCONFIGDIR", dir.c_str(), 1);
-        ZQSetNISSourceForTest(NoNIS);
+        ZqSetServerListSources(&kNoNIS);
     }
     void TearDown() override {
-        ZQSetNISSourceForTest(nullptr);
+        ZqSetServerListSources(nullptr);
         unsetenv("ZQCONFIGDIR");
         fs::remove_all(dir);
         SessionTest::TearDown();
@@ -66,16 +70,17 @@ protected:
 TEST_F(ServerListTest, LineFormat) {
     std::string name64(64, 'n'), name65(65, 'm');
     std::string longComment = "#" + std::string(200, 'c') + " tailserver ZQ";
-    WriteFile("# comment\n"
-              "\n"
-              "alpha ZQ\n"
-              "  \tbeta\tkind ZQserver\n"
-              "gamma\n"
-              "delta other\n" +
-              name64 + " ZQ\n" + name65 + " ZQ\n" + longComment +
-              "\n"
-              "alpha ZQ again\n"
-              "epsilon ZQ");  // the last line has no line end
+    WriteFile(
+        "# comment\n"
+        "\n"
+        "alpha ZQ\n"
+        "  \tbeta\tkind ZQserver\n"
+        "gamma\n"
+        "delta other\n" +
+        name64 + " ZQ\n" + name65 + " ZQ\n" + longComment +
+        "\n"
+        "alpha ZQ again\n"
+        "epsilon ZQ");  // the last line has no line end
     int rc = -1;
     EXPECT_EQ(List(&rc), (std::vector<std::string>{"alpha", "beta", name64, "epsilon"}));
     EXPECT_EQ(rc, 0);
@@ -101,9 +106,9 @@ TEST_F(ServerListTest, MissingFileIsReported) {
 
 TEST_F(ServerListTest, NISNamesKeepTheFileUnread) {
     WriteFile("fileserver ZQ\n");
-    ZQSetNISSourceForTest(TwoFromNIS);
+    ZqSetServerListSources(&kTwoFromNIS);
     EXPECT_EQ(List(), (std::vector<std::string>{"nisone", "nistwo"}));
-    ZQSetNISSourceForTest(NoNIS);
+    ZqSetServerListSources(&kNoNIS);
     EXPECT_EQ(List(), (std::vector<std::string>{"fileserver"}));
 }
 

@@ -40,8 +40,8 @@ class TransactionTest : public CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        ZQGetCoreStubs()->beginTransaction = Begin;
-        ZQGetCoreStubs()->endTransaction = EndWithError;
+        stubs.beginTransaction = Begin;
+        stubs.endTransaction = EndWithError;
         gHandle = "TXN-1";
     }
     const char *InForce() { return GetServerIdStruct(block(), "fakehost")->transactionHandle; }

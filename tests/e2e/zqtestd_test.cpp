@@ -4,6 +4,7 @@
 // and several clients at once. The key exchange here is the client side written out by hand
 // with the transport routines, so the server is checked against the protocol, not the core.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <rpc/rpc.h>
@@ -971,9 +972,41 @@ Client Connect6(unsigned port, unsigned prog, unsigned vers) {
     return Client(c);
 }
 
+// Whether the process has a listening socket in the given table (/proc/net/tcp or tcp6). A
+// connection attempt would not tell: another test's server may hold the same port number in the
+// other family.
+bool ListensIn(pid_t pid, const char *table) {
+    std::vector<std::string> inodes;
+    std::string fdDir = "/proc/" + std::to_string(pid) + "/fd";
+    if (DIR *d = opendir(fdDir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            char target[64] = {};
+            std::string link = fdDir + "/" + e->d_name;
+            if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+                strncmp(target, "socket:[", 8) == 0) {
+                inodes.emplace_back(target + 8, strlen(target) - 9);
+            }
+        }
+        closedir(d);
+    }
+    std::ifstream f(table);
+    std::string line;
+    std::getline(f, line);  // column titles
+    while (std::getline(f, line)) {
+        std::istringstream in(line);
+        std::string slot, local, remote, state, queues, timer, retr, uid, timeout, inode;
+        in >> slot >> local >> remote >> state >> queues >> timer >> retr >> uid >> timeout >> inode;
+        if (state != "0A") continue;  // LISTEN
+        for (const std::string &i : inodes)
+            if (i == inode) return true;
+    }
+    return false;
+}
+
 TEST_F(ZqtestdTest, ListensOnIpv6LoopbackWhenAsked) {
     Start({"--listen", "6"});
-    EXPECT_FALSE(Connect(server_.port(), kFast, 21)) << "no IPv4 listener expected";
+    EXPECT_FALSE(ListensIn(server_.pid(), "/proc/net/tcp")) << "no IPv4 listener expected";
+    EXPECT_TRUE(ListensIn(server_.pid(), "/proc/net/tcp6"));
     Client c6 = Connect6(server_.port(), kFast, 21);
     ASSERT_TRUE(c6);
     ServerInfoReply r;

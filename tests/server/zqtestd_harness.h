@@ -98,6 +98,7 @@ class TestServer {
     unsigned port() const { return port_; }
     std::string PortText() const { return std::to_string(port_); }
     const std::string &error() const { return error_; }
+    pid_t pid() const { return pid_; }
     std::string LogPath() const { return dir_ + "/calls.log"; }
     std::string ControlPath() const { return dir_ + "/control"; }
 

@@ -54,7 +54,7 @@ class DateTest : public ::testing::Test {
         hadTz_ = tz != nullptr;
         for (const char *v : {"ZQDATE", "ZQDATEONLY", "ZQTIMEONLY"}) unsetenv(v);
         UseZone("UTC");
-        ZqSetDateTimeLocaleForTest(nullptr);
+        ZqSetDateTimeLocaleTexts(nullptr);
     }
     void TearDown() override {
         for (const char *v : {"ZQDATE", "ZQDATEONLY", "ZQTIMEONLY"}) unsetenv(v);
@@ -63,7 +63,7 @@ class DateTest : public ::testing::Test {
         else
             unsetenv("TZ");
         tzset();
-        ZqSetDateTimeLocaleForTest(nullptr);
+        ZqSetDateTimeLocaleTexts(nullptr);
     }
     static void UseZone(const char *zone) {
         setenv("TZ", zone, 1);
@@ -667,7 +667,7 @@ TEST_F(DateTest, MatcherKeepsUnsetFieldsAndLeavesTheRecordOnFailure) {
 
 // Texts standing in for a German locale: names, day-first formats and the morning text.
 TEST_F(DateTest, LocaleNamesAndFormatsComeFromTheLocale) {
-    const ZqDateTimeLocaleTexts german = {
+    static const ZqDateTimeLocaleTexts german = {
         {"Januar", "Februar", "M\xC3\xA4rz", "April", "Mai", "Juni", "Juli", "August", "September",
          "Oktober", "November", "Dezember"},
         {"Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"},
@@ -678,7 +678,7 @@ TEST_F(DateTest, LocaleNamesAndFormatsComeFromTheLocale) {
         "%a %d %b %Y %T",
         "%d.%m.%Y",
         "%T"};
-    ZqSetDateTimeLocaleForTest(&german);
+    ZqSetDateTimeLocaleTexts(&german);
     ASSERT_EQ(InitDateTimeInfo(), 0);
     EXPECT_EQ(ZqDateTimeNames()->monthbday, 0);
     const int march = JD(2015, 3, 6);

@@ -25,10 +25,11 @@ protected:
         dir = mkdtemp(tmpl);
         first = dir / "first.txt";
         second = dir / "second.txt";
-        ZQSetSourceIdFilesForTest(first.c_str(), second.c_str());
+        files = {first.c_str(), second.c_str()};
+        ZqSetSourceIdFiles(&files);
     }
     void TearDown() override {
-        ZQSetSourceIdFilesForTest(nullptr, nullptr);
+        ZqSetSourceIdFiles(nullptr);
         fs::remove_all(dir);
         SessionTest::TearDown();
     }
@@ -44,6 +45,7 @@ protected:
         return s.str();
     }
     fs::path dir, first, second;
+    ZqSourceIdFiles files = {};  // installed: names of the two files above
 };
 
 }  // namespace
@@ -84,7 +86,8 @@ TEST_F(SourceIdTest, UntrustedFilesAreNeitherReadNorFollowed) {
 }
 
 TEST_F(SourceIdTest, NoWritablePlaceStillGivesAnIdentifier) {
-    ZQSetSourceIdFilesForTest("/nonexistent/a", "/nonexistent/b");
+    static const ZqSourceIdFiles kNowhere = {"/nonexistent/a", "/nonexistent/b"};
+    ZqSetSourceIdFiles(&kNowhere);
     std::string a = Take();
     EXPECT_EQ(a.size(), 36u);
 }

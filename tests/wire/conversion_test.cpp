@@ -34,7 +34,7 @@ TEST_F(Conversion, TheBuiltInStepAgreesWithIconv) {
     UseIconv();
     Bytes expected;
     ASSERT_TRUE(Encode(PROC(ZqStatusStruct6), &msg, &expected));
-    ZqWireSetConverterForTest(nullptr);
+    ZqWireSetConverter(nullptr);
     SetCodeSets(0, ZQ_CODESET_UTF8);
     Bytes wire;
     ASSERT_TRUE(Encode(PROC(ZqStatusStruct6), &msg, &wire));
@@ -48,10 +48,10 @@ TEST_F(Conversion, TheBuiltInStepAgreesWithIconv) {
 TEST_F(Conversion, TheCheckSwitchesOnTextForAUtf8Server) {
     // Stand-ins for a converter that leaves the text as long as before, and one whose result
     // is not UTF-8; both "succeed".
-    static auto sameLength = [](const char *src, int, char *dst, size_t, int) {
+    static const ZqWireConverter sameLength = {[](const char *src, int, char *dst, size_t, int) {
         strcpy(dst, src);
         return 1;
-    };
+    }};
     struct Case {
         const char *setting;  // nullptr: unset
         bool sameLengthPasses, invalidPasses;
@@ -67,17 +67,17 @@ TEST_F(Conversion, TheCheckSwitchesOnTextForAUtf8Server) {
         if (c.setting) setenv("ZQCHECKCONVERSION", c.setting, 1);
         else unsetenv("ZQCHECKCONVERSION");
         SetCodeSets(0, ZQ_CODESET_UTF8);
-        ZqWireSetConverterForTest(+sameLength);
+        ZqWireSetConverter(&sameLength);
         char *p = text;
         Bytes wire;
         EXPECT_EQ(static_cast<bool>(Encode(reinterpret_cast<xdrproc_t>(Zq_xdr_string), &p, &wire)),
                   c.sameLengthPasses && c.invalidPasses);
         // With iconv the text grows and is valid: it passes whatever the switches say.
-        ZqWireSetConverterForTest(IconvConvert);
+        ZqWireSetConverter(&kIconvConverter);
         EXPECT_TRUE(Encode(reinterpret_cast<xdrproc_t>(Zq_xdr_string), &p, &wire));
     }
     setenv("ZQCHECKCONVERSION", "1", 1);
-    ZqWireSetConverterForTest(+sameLength);
+    ZqWireSetConverter(&sameLength);
     char ascii[] = "plain";  // no byte with the top bit: switch 1 does not apply
     char *p = ascii;
     Bytes wire;

@@ -102,7 +102,7 @@ TEST_F(DefDepth, MenuTreesPastTheLimitFail) {
 TEST(DefFuzzReplay, ArbitraryRepliesDecodeAndFreeCleanly) {
     EXPECT_GT(deffuzz::Replay(20000), 20000u);
     // Leave no session or test converter behind for the tests that follow.
-    ZqWireSetConverterForTest(nullptr);
+    ZqWireSetConverter(nullptr);
     ZQUnbindSession(deffuzz::Block());
 }
 

@@ -110,6 +110,7 @@ inline int IconvConvert(const char *src, int from, char *dst, size_t dstSize, in
     *out = '\0';
     return 1;
 }
+inline constexpr ZqWireConverter kIconvConverter = {IconvConvert};
 
 // A session bound to the calling thread for the test's length.
 class WireTest : public ::testing::Test {
@@ -126,7 +127,7 @@ protected:
         zqplain_set_protocol_version(21);
     }
     void TearDown() override {
-        ZqWireSetConverterForTest(nullptr);
+        ZqWireSetConverter(nullptr);
         ZqWireSetServerProtocolVersion(block_, 0);
         ZQUnbindSession(block_);
         ZQUnregisterSession(block_);
@@ -140,7 +141,7 @@ protected:
     void SetServerVersion(unsigned version) { ZqWireSetServerProtocolVersion(block_, version); }
     // windows-1252 client, UTF-8 server, converted by iconv.
     void UseIconv(int client = 0, int server = ZQ_CODESET_UTF8) {
-        ZqWireSetConverterForTest(IconvConvert);
+        ZqWireSetConverter(&kIconvConverter);
         SetCodeSets(client, server);
     }
     void Unbind() { ZQUnbindSession(block_); }

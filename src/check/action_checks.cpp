@@ -1,0 +1,429 @@
+// Checks of the actions of filters, escalations and active links and of the records they carry
+// (SQL, go-to, service, guides, wait, open dialog, automation with its COM methods). The action
+// kinds of each family are one table that one routine walks. Relies on the assignment, value,
+// qualifier and sort checks; a few checks fill in missing texts of the caller's record.
+#include <stdlib.h>
+#include <string.h>
+
+#include "base/record_alloc.h"
+#include "check/check_steps.h"
+
+using namespace zqcheck;
+
+namespace {
+
+constexpr unsigned int kMaxActions = 25;
+constexpr size_t kServerWidth = 65, kNameWidth = 255, kTextWidth = 256;
+constexpr size_t kMaxProcess = 4096, kMaxUser = 255, kMaxNotifyHeader = 255;
+constexpr int kInEscalation = 46, kNoGuideInEscalation = 422;
+
+// Missing, empty or longer than max (measured in the server's code set).
+bool MissingOrOver(const char *s, size_t max) {
+    return EmptyOrFrom(s, max + 1);
+}
+// The same with the plain byte length.
+bool MissingOrOverBytes(const char *s, size_t max) {
+    return Empty(s) || strlen(s) > max;
+}
+
+// The target an action names: an empty name gives its own number, one that does not fit the
+// server's field 103.
+template <size_t N>
+int Named(const char (&name)[N], int emptyNumber, size_t width, ZQStatusList *status) {
+    if (name[0] == '\0') return Fail(status, emptyNumber);
+    return FieldLength(name) >= width ? Fail(status, 103) : 0;
+}
+
+// What the filter and the active-link forms of one message action differ in.
+struct MessageRule {
+    unsigned int typeMask;  // bit n: message type n allowed
+    size_t maxText;
+};
+constexpr MessageRule kFilterMessage = {0x7, 255};
+constexpr MessageRule kActiveLinkMessage = {0x1 | 0x2 | 0x4 | 0x20 | 0x40 | 0x80, 4095};
+
+int Message(unsigned int type, ZQLong32 number, const char *text, const MessageRule &rule,
+            ZQStatusList *status) {
+    if (type >= 32 || (rule.typeMask & (1u << type)) == 0) return Fail(status, 137);
+    if (number >= 0 && number <= 9999) return Fail(status, 138);
+    if (text == nullptr || zqstrlen(text) > rule.maxText) return Fail(status, 291);
+    return 0;
+}
+
+int Process(const char *process, ZQStatusList *status) {
+    return MissingOrOver(process, kMaxProcess) ? Fail(status, 117) : 0;
+}
+
+// A list of assignments that is present only when it has items.
+int PairsIfAny(ZQFieldAssignList &pairs, ZQStatusList *status) {
+    return pairs.numItems != 0 ? ValidateZQFieldAssignList(&pairs, status) : 0;
+}
+
+struct Flags {
+    bool escalation, elseList;
+};
+
+// One kind of action: its number, the number that refuses it in an escalation (0: allowed),
+// and its check.
+template <class Action>
+struct Kind {
+    unsigned int action;
+    int refusedInEscalation;
+    int (*check)(Action &, const Flags &, ZQStatusList *);
+};
+
+template <class Action, size_t N>
+int RunKind(const Kind<Action> (&kinds)[N], Action &value, const Flags &flags, int unknown,
+            ZQStatusList *status) {
+    for (const Kind<Action> &kind : kinds) {
+        if (kind.action != value.action) continue;
+        if (flags.escalation && kind.refusedInEscalation)
+            return Fail(status, kind.refusedInEscalation);
+        return kind.check ? kind.check(value, flags, status) : 0;
+    }
+    return Fail(status, unknown);
+}
+
+// The counts of an action list and its number for a missing or empty one.
+template <class Action, class F>
+int ActionList(Action *items, unsigned int count, int empty, ZQStatusList *status, F &&check) {
+    if (count == 0) return Fail(status, empty);
+    if (items == nullptr) return Fail(status, kMissingArray);
+    if (count > kMaxActions) return Fail(status, 182);
+    return EachItem(items, count, status, check);
+}
+
+// ---- filter actions ----
+
+using FilterKind = Kind<ZQFilterActionStruct>;
+
+// The header texts of an advanced notification and the number of each over 255 bytes.
+struct HeaderRow {
+    char *ZQFilterActionNotifyAdvanced::*text;
+    int number;
+};
+constexpr HeaderRow kNotifyHeaders[] = {
+    {&ZQFilterActionNotifyAdvanced::from, 8974},
+    {&ZQFilterActionNotifyAdvanced::replyTo, 8975},
+    {&ZQFilterActionNotifyAdvanced::cc, 8976},
+    {&ZQFilterActionNotifyAdvanced::bcc, 8977},
+    {&ZQFilterActionNotifyAdvanced::organization, 8978},
+    {&ZQFilterActionNotifyAdvanced::mailboxName, 8979},
+    {&ZQFilterActionNotifyAdvanced::headerTemplate, 8737},
+    {&ZQFilterActionNotifyAdvanced::footerTemplate, 8738},
+    {&ZQFilterActionNotifyAdvanced::contentTemplate, 8739},
+};
+
+int Notify(ZQFilterActionStruct &a, const Flags &, ZQStatusList *status) {
+    ZQFilterActionNotify &n = a.u.notify;
+    if (int rc = FillEmpty(&n.subjectText, status)) return rc;
+    if (n.notifyMechanism < 1 || n.notifyMechanism > 99) return Fail(status, 136);
+    if (n.notifyPriority > 10) return Fail(status, 204);
+    if (LongerThan(n.user, kMaxUser)) return Fail(status, 202);
+    if (n.notifyText == nullptr) return Fail(status, 162);
+    if (zqstrlen(n.subjectText) >= kTextWidth) return Fail(status, 254);
+    if (n.fieldIdListType > 3) return Fail(status, 163);
+    if (n.fieldIdListType == 0) {
+        // No field list goes with this type: what the caller left there is released.
+        ZQRecordFree(n.fieldIdList.internalIdList);
+        n.fieldIdList = {0, nullptr};
+        return 0;
+    }
+    if (n.notifyAdvanced == nullptr) return 0;
+    for (const HeaderRow &row : kNotifyHeaders) {
+        const char *text = n.notifyAdvanced->*row.text;
+        if (text != nullptr && strlen(text) > kMaxNotifyHeader) return Fail(status, row.number);
+    }
+    return 0;
+}
+
+int FilterMessage(ZQFilterActionStruct &a, const Flags &, ZQStatusList *status) {
+    const ZQFilterStatusStruct &m = a.u.message;
+    return Message(m.messageType, m.messageNum, m.messageText, kFilterMessage, status);
+}
+
+int Log(ZQFilterActionStruct &a, const Flags &flags, ZQStatusList *status) {
+    if (flags.escalation && flags.elseList) return Fail(status, kInEscalation);
+    return LongerThan(a.u.logFile, 255) ? Fail(status, 109) : 0;
+}
+
+constexpr FilterKind kFilterKinds[] = {
+    {ZQ_FILTER_ACTION_NOTIFY, 0, Notify},
+    {ZQ_FILTER_ACTION_MESSAGE, kInEscalation, FilterMessage},
+    {ZQ_FILTER_ACTION_LOG, 0, Log},
+    {ZQ_FILTER_ACTION_FIELDS, 0,
+     [](ZQFilterActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQSetFieldsAction(&a.u.setFields, s);
+     }},
+    {ZQ_FILTER_ACTION_PROCESS, 0,
+     [](ZQFilterActionStruct &a, const Flags &, ZQStatusList *s) { return Process(a.u.process, s); }},
+    {ZQ_FILTER_ACTION_FIELDP, 0,
+     [](ZQFilterActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQPushFieldsAction(&a.u.pushFields, s);
+     }},
+    {ZQ_FILTER_ACTION_SQL, 0,
+     [](ZQFilterActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQSQLStruct(&a.u.sqlCommand, s);
+     }},
+    {ZQ_FILTER_ACTION_GOTOACTION, 0,
+     [](ZQFilterActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQGotoActionStruct(&a.u.gotoAction, s);
+     }},
+    {ZQ_FILTER_ACTION_CALLGUIDE, kNoGuideInEscalation,
+     [](ZQFilterActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQCallGuide(&a.u.callGuide, 5, s);
+     }},
+    {ZQ_FILTER_ACTION_EXITGUIDE, kNoGuideInEscalation, nullptr},
+    {ZQ_FILTER_ACTION_GOTOGUIDELABEL, kNoGuideInEscalation,
+     [](ZQFilterActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQGotoGuideLabel(&a.u.gotoGuide, s);
+     }},
+    {ZQ_FILTER_ACTION_SERVICE, 0,
+     [](ZQFilterActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQSvcActionStruct(&a.u.serviceAction, s);
+     }},
+};
+
+// ---- active-link actions ----
+
+using LinkKind = Kind<ZQActiveLinkActionStruct>;
+
+int Macro(ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *status) {
+    ZQActiveLinkMacroStruct &m = a.u.macro;
+    // A bad parameter is reported in place of a missing name or text.
+    int own = Empty(m.macroName) || Empty(m.macroText) ? 196 : 0;
+    ZQMacroParmList &parms = m.macroParms;
+    if (parms.numItems > 0 && parms.parms == nullptr) return Fail(status, kMissingArray);
+    for (unsigned int i = 0; i < parms.numItems; ++i) {
+        ZQMacroParmStruct &p = parms.parms[i];
+        if (p.name[0] == '\0') return Fail(status, 199);
+        if (int rc = FillEmpty(&p.value, status)) return rc;
+        if (zqstrlen(p.value) > 255) return Fail(status, 200);
+    }
+    return own ? Fail(status, own) : 0;
+}
+
+int LinkMessage(ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *status) {
+    const ZQMessageStruct &m = a.u.message;
+    return Message(m.messageType, m.messageNum, m.messageText, kActiveLinkMessage, status);
+}
+
+int Characteristics(ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *status) {
+    ZQFieldCharacteristics &c = a.u.characteristics;
+    if (c.fieldId == 0) return Fail(status, 314);
+    if (LongerThan(c.charMenu, 254)) return Fail(status, 103);
+    int rc = ValidateZQPropList(&c.props, TRUE, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (c.focus > 1) return Fail(status, 227);
+    if (c.accessOption > 3) return Fail(status, 228);
+    return FillEmpty(&c.charMenu, status);
+}
+
+constexpr LinkKind kLinkKinds[] = {
+    {ZQ_ACTIVE_LINK_ACTION_MACRO, 0, Macro},
+    {ZQ_ACTIVE_LINK_ACTION_FIELDS, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQSetFieldsAction(&a.u.setFields, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_PROCESS, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return Process(a.u.process, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_MESSAGE, 0, LinkMessage},
+    {ZQ_ACTIVE_LINK_ACTION_SET_CHAR, 0, Characteristics},
+    {ZQ_ACTIVE_LINK_ACTION_DDE, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQDDEStruct(&a.u.dde, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_FIELDP, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQPushFieldsAction(&a.u.pushFields, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_SQL, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQSQLStruct(&a.u.sqlCommand, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_AUTO, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQAutomationStruct(&a.u.automation, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_OPENDLG, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQOpenDlgStruct(&a.u.openDlg, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_COMMITCHANGES, 0, nullptr},
+    {ZQ_ACTIVE_LINK_ACTION_CLOSEWND, 0, nullptr},
+    {ZQ_ACTIVE_LINK_ACTION_CALLGUIDE, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQCallGuide(&a.u.callGuide, 6, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_EXITGUIDE, 0, nullptr},
+    {ZQ_ACTIVE_LINK_ACTION_GOTOGUIDELABEL, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQGotoGuideLabel(&a.u.gotoGuide, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_WAIT, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQWait(&a.u.waitAction, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_GOTOACTION, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQGotoActionStruct(&a.u.gotoAction, s);
+     }},
+    {ZQ_ACTIVE_LINK_ACTION_SERVICE, 0,
+     [](ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *s) {
+         return ValidateZQSvcActionStruct(&a.u.service, s);
+     }},
+};
+
+// ---- COM methods ----
+
+// A list of COM methods or parameters: its own number when empty, and after a bad item.
+template <class T, class F>
+int ComList(T *items, unsigned int count, ZQBoolean nullOK, int empty, int itemNumber,
+            ZQStatusList *status, F &&check) {
+    if (count == 0) return nullOK ? 0 : Fail(status, empty);
+    return EachItem(items, count, status,
+                    [&](T &item) { return Then(check(item), status, itemNumber); });
+}
+
+int ComValue(ZQCOMValueStruct &value, ZQStatusList *status) {
+    return ValidateZQCOMValueStruct(&value, TRUE, status) != 0 ? Fail(status, 8706) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ValidateZQFilterActionList(ZQFilterActionList *value, ZQBoolean esclFlag, ZQBoolean elseFlag,
+                               ZQStatusList *status) {
+    return ActionList(value ? value->actionList : nullptr, value ? value->numItems : 0,
+                      esclFlag ? 284 : 116, status, [&](ZQFilterActionStruct &a) {
+                          return ValidateZQFilterActionStruct(&a, esclFlag, elseFlag, status);
+                      });
+}
+
+int ValidateZQFilterActionStruct(ZQFilterActionStruct *value, ZQBoolean esclFlag,
+                                 ZQBoolean elseFlag, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, esclFlag ? 284 : 116);
+    Flags flags = {esclFlag != FALSE, elseFlag != FALSE};
+    return RunKind(kFilterKinds, *value, flags, esclFlag ? kNoGuideInEscalation : 135, status);
+}
+
+int ValidateZQActiveLinkActionList(ZQActiveLinkActionList *value, ZQStatusList *status) {
+    return ActionList(value ? value->actionList : nullptr, value ? value->numItems : 0, 189,
+                      status, [&](ZQActiveLinkActionStruct &a) {
+                          return ValidateZQActiveLinkActionStruct(&a, status);
+                      });
+}
+
+int ValidateZQActiveLinkActionStruct(ZQActiveLinkActionStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 189);
+    return RunKind(kLinkKinds, *value, Flags{false, false}, 190, status);
+}
+
+int ValidateZQSQLStruct(ZQSQLStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 195);
+    return Empty(value->command) ? Fail(status, 261) : 0;
+}
+
+int ValidateZQGotoActionStruct(ZQGotoActionStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 195);
+    if (value->tag < 1 || value->tag > 4) return Fail(status, 8724);
+    return value->tag == 1 && value->fieldIdOrValue == 0 ? Fail(status, 195) : 0;
+}
+
+int ValidateZQSvcActionStruct(ZQSvcActionStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 399);
+    if (int rc = Named(value->serverName, 159, kServerWidth, status)) return rc;
+    if (int rc = Named(value->serviceSchema, 151, kNameWidth, status)) return rc;
+    if (int rc = PairsIfAny(value->inputFieldMapping, status)) return rc;
+    return PairsIfAny(value->outputFieldMapping, status);
+}
+
+int ValidateZQCallGuide(ZQCallGuideStruct *value, int type, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 8721);
+    // A filter's guide without a server runs on the filter's own server.
+    if (type == 5 && value->serverName[0] == '\0') strcpy(value->serverName, "@");
+    if (int rc = Named(value->serverName, 159, kServerWidth, status)) return rc;
+    if (int rc = Named(value->guideName, 8722, kNameWidth, status)) return rc;
+    if (int rc = PairsIfAny(value->inputValueFieldPairs, status)) return rc;
+    if (int rc = PairsIfAny(value->outputValueFieldPairs, status)) return rc;
+    if (FieldLength(value->sampleServer) >= kServerWidth) return Fail(status, 103);
+    return FieldLength(value->sampleGuide) >= kNameWidth ? Fail(status, 103) : 0;
+}
+
+int ValidateZQGotoGuideLabel(ZQGotoGuideLabelStruct *value, ZQStatusList *status) {
+    return MissingOrOverBytes(value->label, 128) ? Fail(status, 8723) : 0;
+}
+
+int ValidateZQWait(ZQWaitStruct *value, ZQStatusList *status) {
+    return MissingOrOverBytes(value->continueButtonTitle, 64) ? Fail(status, 8725) : 0;
+}
+
+int ValidateZQOpenDlgStruct(ZQOpenDlgStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 8720);
+    if (int rc = Named(value->serverName, 159, kServerWidth, status)) return rc;
+    if (int rc = Named(value->schemaName, 151, kNameWidth, status)) return rc;
+    if (int rc = PairsIfAny(value->inputValueFieldPairs, status)) return rc;
+    if (int rc = PairsIfAny(value->outputValueFieldPairs, status)) return rc;
+    if (value->query.operation != 0)
+        if (int rc = ValidateZQQualifierStruct(&value->query, TRUE, status)) return rc;
+    if (value->sortOrderList.numItems != 0)
+        if (int rc = ValidateZQSortList(&value->sortOrderList, status)) return rc;
+    if (value->msg.messageType > 5) return Fail(status, 137);
+    if (value->msg.messageText && zqstrlen(value->msg.messageText) >= kTextWidth)
+        return Fail(status, 291);
+    if (value->windowMode < 0 || value->windowMode > 20) return Fail(status, 118);
+    if (value->targetLocation && strlen(value->targetLocation) >= kTextWidth)
+        return Fail(status, 559);
+    return 0;
+}
+
+int ValidateZQAutomationStruct(ZQAutomationStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 8704);
+    if (MissingOrOver(value->autoServerName, 1024)) return Fail(status, 8707);
+    if (MissingOrOver(value->action, 2000)) return Fail(status, 8715);
+    if (MissingOrOver(value->clsId, 128)) return Fail(status, 8708);
+    return ValidateZQCOMMethodList(&value->methodList, FALSE, status);
+}
+
+int ValidateZQCOMMethodList(ZQCOMMethodList *value, ZQBoolean nullOK, ZQStatusList *status) {
+    return ComList(value ? value->methodList : nullptr, value ? value->numItems : 0, nullOK, 8705,
+                   8709, status, [&](ZQCOMMethodStruct &m) {
+                       return ValidateZQCOMMethodStruct(&m, FALSE, status);
+                   });
+}
+
+int ValidateZQCOMMethodStruct(ZQCOMMethodStruct *value, ZQBoolean, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 8711);
+    if (MissingOrOver(value->methodName, 128)) return Fail(status, 8710);
+    if (MissingOrOver(value->methodIId, 128)) return Fail(status, 8708);
+    if (int rc = ComValue(value->methodValue, status)) return rc;
+    return ValidateZQCOMMethodParmList(&value->parameterList, TRUE, status);
+}
+
+int ValidateZQCOMMethodParmList(ZQCOMMethodParmList *value, ZQBoolean nullOK,
+                                ZQStatusList *status) {
+    return ComList(value ? value->parameterList : nullptr, value ? value->numItems : 0, nullOK,
+                   8712, 8714, status, [&](ZQCOMMethodParmStruct &p) {
+                       return ValidateZQCOMMethodParmStruct(&p, FALSE, status);
+                   });
+}
+
+int ValidateZQCOMMethodParmStruct(ZQCOMMethodParmStruct *value, ZQBoolean, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 8713);
+    if (MissingOrOver(value->parmName, 1024)) return Fail(status, 8707);
+    return ComValue(value->parmValue, status);
+}
+
+int ValidateZQCOMValueStruct(ZQCOMValueStruct *value, ZQBoolean, ZQStatusList *status) {
+    if (LongerThan(value->valueIId, 128)) return Fail(status, 8708);
+    if (value->valueType > ZQ_COM_VALUE_TYPE_VALUE) return 8706;
+    // A bad value is reported by the caller as 8706: checked without a status list.
+    if (value->valueType == ZQ_COM_VALUE_TYPE_VALUE)
+        return ValidateZQValueStruct(&value->u.value, nullptr);
+    return 0;
+}
+
+}  // extern "C"

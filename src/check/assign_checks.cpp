@@ -1,0 +1,156 @@
+// Checks of assignments of every kind (values, fields of other forms, processes, arithmetic,
+// functions, DDE, SQL, filter API) and of the set-fields and push-fields actions built on them.
+// Relies on the value and qualifier checks; the DDE check fills in missing texts.
+#include "check/check_steps.h"
+
+using namespace zqcheck;
+
+namespace {
+
+constexpr size_t kMaxProcess = 255, kDdeNameWidth = 65, kMaxDdeItem = 32767,
+                 kPathWidth = 256, kMaxCommand = 255;
+constexpr unsigned int kLastFunction = 67;
+
+bool InRange(unsigned int v, unsigned int low, unsigned int high) { return v >= low && v <= high; }
+
+// A list of assignments reports its own 193 after the first failing item.
+template <class T, class F>
+int AssignList(T *items, unsigned int count, ZQStatusList *status, F &&check) {
+    if (count == 0) return Fail(status, 192);
+    if (items == nullptr) return Fail(status, kMissingArray);
+    return EachItem(items, count, status,
+                    [&](T &item) { return Then(check(item), status, 193); });
+}
+
+// The sample form and server every field-setting action carries.
+int Samples(const ZQNameType &schema, const ZQServerNameType &server, ZQStatusList *status) {
+    int rc = NameField(schema, TRUE, status);
+    return rc != 0 ? rc : ServerNameField(server, TRUE, status);
+}
+
+}  // namespace
+
+extern "C" {
+
+int ValidateZQAssignStruct(ZQAssignStruct *value, ZQStatusList *status) {
+    switch (value->assignType) {
+        case ZQ_ASSIGN_TYPE_VALUE:
+            return ValidateZQValueStruct(&value->u.value, status);
+        case ZQ_ASSIGN_TYPE_FIELD:
+            return ValidateZQAssignFieldStruct(value->u.field, status);
+        case ZQ_ASSIGN_TYPE_PROCESS:
+            return Empty(value->u.process) || LongerThan(value->u.process, kMaxProcess)
+                       ? Fail(status, 117)
+                       : 0;
+        case ZQ_ASSIGN_TYPE_ARITH:
+            return ValidateZQArithOpAssignStruct(value->u.arithOp, status);
+        case ZQ_ASSIGN_TYPE_FUNCTION:
+            return ValidateZQFunctionAssignStruct(value->u.function, status);
+        case ZQ_ASSIGN_TYPE_DDE:
+            return ValidateZQDDEStruct(value->u.dde, status);
+        case ZQ_ASSIGN_TYPE_SQL:
+            return ValidateZQAssignSQLStruct(value->u.sql, status);
+        case ZQ_ASSIGN_TYPE_FILTER_API:
+            return ValidateZQAssignFilterApiStruct(value->u.filterApi, status);
+        default:
+            return Fail(status, 191);
+    }
+}
+
+int ValidateZQAssignFieldStruct(ZQAssignFieldStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 195);
+    if (int rc = ValidateZQQualifierStruct(&value->qualifier, TRUE, status)) return rc;
+    switch (value->tag) {
+        case ZQ_FIELD:
+            break;
+        case ZQ_STAT_HISTORY:
+            if (!InRange(value->u.statHistory.userOrTime, 1, 2)) return Fail(status, 170);
+            break;
+        case ZQ_CURRENCY_FLD:
+            if (value->u.currencyField == nullptr || value->u.currencyField->partTag > 4)
+                return Fail(status, 8733);
+            break;
+        default:
+            return Fail(status, 194);
+    }
+    if (!InRange(value->noMatchOption, 1, 4)) return Fail(status, 259);
+    return InRange(value->multiMatchOption, 1, 7) ? 0 : Fail(status, 260);
+}
+
+int ValidateZQArithOpAssignStruct(ZQArithOpAssignStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 145);
+    if (!InRange(value->operation, 1, ZQ_ARITH_OP_NEGATE)) return Fail(status, 146);
+    // A unary minus has no left operand: marked as none, which the release routine skips too.
+    if (value->operation == ZQ_ARITH_OP_NEGATE) {
+        value->operandLeft.assignType = ZQ_ASSIGN_TYPE_NONE;
+        return ValidateZQAssignStruct(&value->operandRight, status);
+    }
+    int rc = ValidateZQAssignStruct(&value->operandLeft, status);
+    return rc != 0 ? rc : ValidateZQAssignStruct(&value->operandRight, status);
+}
+
+int ValidateZQFunctionAssignStruct(ZQFunctionAssignStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 229);
+    if (!InRange(value->functionCode, 1, kLastFunction)) return Fail(status, 230);
+    if (value->numItems > 0 && value->parameterList == nullptr) return Fail(status, 231);
+    return EachItem(value->parameterList, value->numItems, status,
+                    [&](ZQAssignStruct &p) { return ValidateZQAssignStruct(&p, status); });
+}
+
+int ValidateZQDDEStruct(ZQDDEStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 243);
+    if (EmptyOrFrom(value->serviceName, kDdeNameWidth) || EmptyOrFrom(value->topic, kDdeNameWidth))
+        return Fail(status, 237);
+    if (LongerThan(value->item, kMaxDdeItem)) return Fail(status, 238);
+    if (!InRange(value->action, 1, 3)) return Fail(status, 239);
+    if (value->pathToProgram && zqstrlen(value->pathToProgram) >= kPathWidth)
+        return Fail(status, 109);
+    if ((value->command == nullptr && value->action != 3) || LongerThan(value->command, kMaxCommand))
+        return Fail(status, 117);
+    int rc = FillEmpty(&value->item, status);
+    return rc != 0 ? rc : FillEmpty(&value->command, status);
+}
+
+int ValidateZQAssignSQLStruct(ZQAssignSQLStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 195);
+    if (Empty(value->sqlCommand)) return Fail(status, 261);
+    if (!InRange(value->noMatchOption, 1, 2)) return Fail(status, 259);
+    return InRange(value->multiMatchOption, 1, 4) ? 0 : Fail(status, 260);
+}
+
+int ValidateZQAssignFilterApiStruct(ZQAssignFilterApiStruct *value, ZQStatusList *status) {
+    if (value == nullptr) return ValidateZQNameType(nullptr, FALSE, status);
+    if (int rc = NameField(value->serviceName, FALSE, status)) return rc;
+    return EachItem(value->inputValues, value->numItems, status, [&](ZQAssignStruct &input) {
+        return Then(ValidateZQAssignStruct(&input, status), status, 8757);
+    });
+}
+
+int ValidateZQFieldAssignList(ZQFieldAssignList *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 192);
+    return AssignList(value->fieldAssignList, value->numItems, status,
+                      [&](ZQFieldAssignStruct &a) {
+                          return ValidateZQAssignStruct(&a.assignment, status);
+                      });
+}
+
+int ValidateZQPushFieldsList(ZQPushFieldsList *value, ZQStatusList *status) {
+    if (value == nullptr) return Fail(status, 192);
+    return AssignList(value->pushFieldsList, value->numItems, status, [&](ZQPushFieldsStruct &p) {
+        int rc = ValidateZQAssignFieldStruct(&p.field, status);
+        return rc != 0 ? rc : ValidateZQAssignStruct(&p.assign, status);
+    });
+}
+
+int ValidateZQSetFieldsAction(ZQSetFieldsActionStruct *value, ZQStatusList *status) {
+    if (int rc = ValidateZQFieldAssignList(value ? &value->fieldList : nullptr, status)) return rc;
+    return Samples(value->sampleSchema, value->sampleServer, status);
+}
+
+int ValidateZQPushFieldsAction(ZQPushFieldsActionStruct *value, ZQStatusList *status) {
+    if (int rc = ValidateZQPushFieldsList(value ? &value->pushFieldsList : nullptr, status))
+        return rc;
+    return Samples(value->sampleSchema, value->sampleServer, status);
+}
+
+}  // extern "C"

@@ -1,0 +1,182 @@
+// The steps the checks share: adding one error, an outer number after an inner failure, the
+// count-and-array rule of every list, and the walk over a list's items. Relies on the status
+// list routines only.
+#ifndef ZQ_CHECK_CHECK_STEPS_H
+#define ZQ_CHECK_CHECK_STEPS_H
+
+#include <stddef.h>
+#include <string.h>
+
+#include "check/validate.h"
+#include "status/status.h"
+
+namespace zqcheck {
+
+constexpr int kMissingArray = 165;
+constexpr int kNoMemory = 154;
+
+inline int Fail(ZQStatusList *status, int number, const char *text = "") {
+    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, text);
+}
+inline int FailId(ZQStatusList *status, int number, ZQInternalId id) {
+    return ZQAddErrorMessageId(status, ZQ_RETURN_ERROR, number, id);
+}
+// An inner check's failure followed by the outer check's own number.
+inline int Then(int rc, ZQStatusList *status, int number) {
+    return rc != 0 ? Fail(status, number) : 0;
+}
+inline int ThenId(int rc, ZQStatusList *status, int number, ZQInternalId id) {
+    return rc != 0 ? FailId(status, number, id) : 0;
+}
+
+inline bool Empty(const char *s) {
+    return s == nullptr || *s == '\0';
+}
+// Missing, empty or, measured in the server's code set, at least limit bytes long.
+inline bool EmptyOrFrom(const char *s, size_t limit) {
+    return Empty(s) || zqstrlen(s) >= limit;
+}
+inline bool LongerThan(const char *s, size_t limit) {
+    return s != nullptr && zqstrlen(s) > limit;
+}
+
+// Runs each item through check in order and returns the first result of at least stopAt; a
+// count above 0 without an array is 165.
+template <class T, class F>
+int EachItem(T *items, unsigned int count, ZQStatusList *status, F &&check, int stopAt = 1) {
+    if (count > 0 && items == nullptr) return Fail(status, kMissingArray);
+    for (unsigned int i = 0; i < count; ++i) {
+        int rc = check(items[i]);
+        if (rc >= stopAt) return rc;
+    }
+    return 0;
+}
+
+// The length in the server's code set of a text held in a fixed field; a field filled to the end
+// without a terminator counts as its whole width, so it fails any limit it must be below.
+template <size_t N>
+size_t FieldLength(const char (&field)[N]) {
+    return memchr(field, '\0', N) == nullptr ? N : zqstrlen(field);
+}
+
+// The name checks for a name held in a fixed field of a record: a field the caller filled to
+// the end without a terminator is too long (103) and is not read past.
+template <size_t N>
+int NameField(const char (&field)[N], ZQBoolean nullOK, ZQStatusList *status) {
+    if (memchr(field, '\0', N) == nullptr) return Fail(status, 103);
+    return ValidateZQNameType(field, nullOK, status);
+}
+template <size_t N>
+int ServerNameField(const char (&field)[N], ZQBoolean nullOK, ZQStatusList *status) {
+    if (memchr(field, '\0', N) == nullptr) return Fail(status, 103);
+    return ValidateZQServerNameType(field, nullOK, status);
+}
+
+// ---- what plain and multi-form qualifiers share ----
+
+// Operand tags that carry nothing a check looks at: field references and the keyword-like kinds.
+inline bool InertOperandTag(unsigned int tag) {
+    return tag == 1 || tag == 50 || tag == 51 || tag == 99 || (tag >= 13 && tag <= 26);
+}
+
+// The left operand (unless NULL), then the right one.
+template <class Operand>
+int BothOperands(Operand *left, Operand *right, ZQStatusList *status,
+                 int (*check)(Operand *, ZQStatusList *)) {
+    if (left != nullptr)
+        if (int rc = check(left, status)) return rc;
+    return check(right, status);
+}
+
+// A currency part: 0 to 4, a missing record counting as a bad part; part 4 names a 3-byte code.
+template <class Part>
+int CurrencyPartCheck(const Part *part, ZQStatusList *status) {
+    if (part == nullptr || part->partTag > 4) return Fail(status, 8733);
+    if (part->partTag == 4 && strnlen(part->currencyCode, sizeof part->currencyCode) != 3)
+        return Fail(status, 8734);
+    return 0;
+}
+
+// An operand of a qualifier: the kinds plain and multi-form operands share, then `own(value)`
+// for the tags of its family, which returns -1 for a tag it does not know (148).
+template <class Operand, class Arith, class Own>
+int OperandCheck(Operand *value, ZQStatusList *status, int (*arith)(Arith *, ZQStatusList *),
+                 Own &&own) {
+    if (value == nullptr) return Fail(status, 147);
+    if (InertOperandTag(value->tag)) return 0;
+    switch (value->tag) {
+        case 2:
+            return ValidateZQValueStruct(&value->u.value, status);
+        case 3:
+            return arith(value->u.arithOp, status);
+        case 4: {
+            unsigned int which = value->u.statHistory.userOrTime;
+            return which == 1 || which == 2 ? 0 : Fail(status, 170);
+        }
+        case 5:
+            return ValidateZQValueList(&value->u.valueSet, status);
+        case 6:
+        case 54:
+        case 55:
+        case 56:
+            return CurrencyPartCheck(value->u.currencyField, status);
+        default: {
+            int rc = own(*value);
+            return rc >= 0 ? rc : Fail(status, 148);
+        }
+    }
+}
+
+// An arithmetic operation; a unary minus (6) has no left operand, which is marked as a field
+// reference in the caller's record and not looked at.
+template <class Op, class Operand>
+int ArithOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStatusList *)) {
+    if (value == nullptr) return Fail(status, 145);
+    if (value->operation < 1 || value->operation > 6) return Fail(status, 146);
+    bool negate = value->operation == 6;
+    if (negate) value->operandLeft.tag = 1;
+    return BothOperands<Operand>(negate ? nullptr : &value->operandLeft, &value->operandRight,
+                                 status, operand);
+}
+
+template <class Op, class Operand>
+int RelOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStatusList *)) {
+    if (value == nullptr) return Fail(status, 143);
+    if (value->operation < 1 || value->operation > 9) return Fail(status, 144);
+    return BothOperands<Operand>(&value->operandLeft, &value->operandRight, status, operand);
+}
+
+// The walk of a qualifier tree: an empty node only at the top, connectives with both operands,
+// a negation with its operand, relational operations by `rel`, field nodes as they are.
+template <class Q, class Rel>
+int QualifierCheck(Q *value, ZQBoolean topLevel, ZQStatusList *status,
+                   int (*self)(Q *, ZQBoolean, ZQStatusList *), int (*rel)(Rel *, ZQStatusList *)) {
+    if (value == nullptr) return 0;
+    switch (value->operation) {
+        case 0:
+            return topLevel ? 0 : Fail(status, 141);
+        case 1:
+        case 2: {
+            Q *left = value->u.andor.operandLeft, *right = value->u.andor.operandRight;
+            if (left == nullptr || right == nullptr) return Fail(status, 141);
+            int rc = self(left, FALSE, status);
+            return rc != 0 ? rc : self(right, FALSE, status);
+        }
+        case 3:
+            if (value->u.notQual == nullptr) return Fail(status, 141);
+            return self(value->u.notQual, FALSE, status);
+        case 4:
+            return rel(value->u.relOp, status);
+        case 5:
+            return 0;
+        default:
+            return Fail(status, 142);
+    }
+}
+
+// Replaces a missing text by an allocated empty one; 154 when that fails.
+int FillEmpty(char **text, ZQStatusList *status);
+
+}  // namespace zqcheck
+
+#endif

@@ -1,0 +1,144 @@
+// Checks of the control record, object and access names, entry ids and the combined checks of a
+// call's leading arguments, with zqstrlen, the length in the server's code set that every limit
+// is measured in. Relies on the session bound to the thread and on text/codeset conversion.
+#include <stdlib.h>
+#include <string.h>
+
+#include "base/record_alloc.h"
+#include "check/check_steps.h"
+#include "core/session.h"
+#include "text/codeset.h"
+
+using namespace zqcheck;
+
+namespace {
+
+constexpr size_t kNameWidth = 255, kServerWidth = 65, kPasswordWidth = 31, kAuthWidth = 2048, kEntryIdWidth = 16;
+constexpr int kNoUser = 149, kNoServer = 150, kBadCharSet = 8853, kMissing = 102, kTooLong = 103,
+              kNoList = 105, kNoEntryId = 100, kEntryIdTooLong = 101;
+
+// Every name check: missing or empty is 102 unless nullOK, then the field's width less its
+// terminator is the longest text the server takes.
+int NameCheck(const char *value, ZQBoolean nullOK, size_t width, ZQStatusList *status) {
+    if (Empty(value)) return nullOK ? 0 : Fail(status, kMissing);
+    return zqstrlen(value) >= width ? Fail(status, kTooLong) : 0;
+}
+
+using NameFn = int (*)(const char *, ZQBoolean, ZQStatusList *);
+
+// The combined checks: the control record, then the name, then the list place; the first result
+// of 2 or more ends them.
+int ControlThenName(ZQControlStruct *value, NameFn name, const char *nameValue, ZQBoolean nullOK,
+                    ZQStatusList *status) {
+    int rc = ValidateZQControlStruct(value, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    return name(nameValue, nullOK, status);
+}
+
+int GetList(ZQControlStruct *value, NameFn name, const char *nameValue, ZQBoolean listIsNull,
+            ZQStatusList *status) {
+    int rc = ControlThenName(value, name, nameValue, TRUE, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    return listIsNull ? Fail(status, kNoList) : rc;
+}
+
+}  // namespace
+
+namespace zqcheck {
+
+int FillEmpty(char **text, ZQStatusList *status) {
+    if (*text != nullptr) return 0;
+    *text = static_cast<char *>(ZQRecordCalloc(1, 1));
+    return *text ? 0 : Fail(status, kNoMemory);
+}
+
+}  // namespace zqcheck
+
+extern "C" {
+
+size_t zqstrlen(const char *str) {
+    if (str == nullptr) return 0;
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
+    if (block == nullptr) return 0;
+    size_t len = strlen(str);
+    if (block->wire.clientCodeSet == block->wire.serverCodeSet) return len;
+    // Sized for the real worst case of the pair; a buffer we cannot get counts as that size, so
+    // every limit fails safe.
+    size_t size = mbConvertedSizeBound(block->wire.clientCodeSet, block->wire.serverCodeSet, len);
+    auto *buffer = static_cast<char *>(malloc(size));
+    if (buffer == nullptr) return size;
+    size_t converted = 0;
+    if (convertStrExtSized(str, block->wire.clientCodeSet, buffer, size, block->wire.serverCodeSet,
+                           &converted) != ZQ_CONV_OK)
+        converted = 0;
+    free(buffer);
+    return converted > len ? converted : len;
+}
+
+int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status) {
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(value, status);
+    if (block == nullptr) return ZQ_RETURN_FATAL;
+    if (value == nullptr || (value->user[0] == '\0' && block->userFunc == nullptr))
+        return Fail(status, kNoUser);
+    if (FieldLength(value->user) >= kNameWidth) return Fail(status, kTooLong, "User");
+    if (FieldLength(value->password) >= kPasswordWidth) return Fail(status, kTooLong, "Password");
+    if (FieldLength(value->authString) >= kAuthWidth)
+        return Fail(status, kTooLong, "Authentication String");
+    if (value->server[0] == '\0') return Fail(status, kNoServer);
+    const char *charSet = value->localeInfo.charSet;
+    if (charSet[0] != '\0' &&
+        (memchr(charSet, '\0', sizeof value->localeInfo.charSet) == nullptr ||
+         mbCheckCodeSet(charSet) < 0))
+        return Fail(status, kBadCharSet);
+    return 0;
+}
+
+int ValidateZQNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
+    return NameCheck(value, nullOK, kNameWidth, status);
+}
+
+int ValidateZQAccessNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
+    return NameCheck(value, nullOK, kNameWidth, status);
+}
+
+int ValidateZQServerNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
+    return NameCheck(value, nullOK, kServerWidth, status);
+}
+
+int ValidateZQLocaleType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
+    return NameCheck(value, nullOK, kServerWidth, status);
+}
+
+int ValidateZQEntryIdType(const char *value, ZQBoolean createFlag) {
+    if (value == nullptr || (*value == '\0' && !createFlag)) return kNoEntryId;
+    return zqstrlen(value) >= kEntryIdWidth ? kEntryIdTooLong : 0;
+}
+
+int ValidateZQControlAndName(ZQControlStruct *value, const char *nameValue, ZQBoolean nullOK,
+                             ZQStatusList *status) {
+    return ControlThenName(value, ValidateZQNameType, nameValue, nullOK, status);
+}
+
+int ValidateZQControlAndAccessName(ZQControlStruct *value, const char *nameValue, ZQBoolean nullOK,
+                                   ZQStatusList *status) {
+    return ControlThenName(value, ValidateZQAccessNameType, nameValue, nullOK, status);
+}
+
+int ValidateZQControlSetNames(ZQControlStruct *value, const char *nameValue,
+                              const char *newNameValue, ZQStatusList *status) {
+    int rc = ControlThenName(value, ValidateZQNameType, nameValue, FALSE, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    return ValidateZQNameType(newNameValue, TRUE, status);
+}
+
+int ValidateZQControlNameGetList(ZQControlStruct *value, const char *nameValue,
+                                 ZQBoolean listIsNull, ZQStatusList *status) {
+    return GetList(value, ValidateZQNameType, nameValue, listIsNull, status);
+}
+
+int ValidateZQControlAccessNameGetList(ZQControlStruct *value, const char *nameValue,
+                                       ZQBoolean listIsNull, ZQStatusList *status) {
+    return GetList(value, ValidateZQAccessNameType, nameValue, listIsNull, status);
+}
+
+}  // extern "C"
