@@ -96,9 +96,8 @@ bool TakeKey(const ZqValueStruct &value, ZQPublicKey *key) {
     key->key = nullptr;
     key->keyBufferLen = 0;
     key->encAlgorithm = 0;
-    const ZqByteList *bytes = value.dataType == ZQ_DATA_TYPE_BYTES
-                                  ? value.ZqValueStruct_u.byteListVal
-                                  : nullptr;
+    const ZqByteList *bytes =
+        value.dataType == ZQ_DATA_TYPE_BYTES ? value.ZqValueStruct_u.byteListVal : nullptr;
     if (bytes == nullptr || bytes->bytes.bytes_len == 0) return true;
     key->key = static_cast<unsigned char *>(malloc(bytes->bytes.bytes_len));
     if (key->key == nullptr) return false;
@@ -215,8 +214,7 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
             continue;
         if (!NumberOf(item.value, &number)) {
             rc = ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_RPC_FAILED,
-                                    "option %u: data type %u", item.operation,
-                                    item.value.dataType);
+                                    "option %u: data type %u", item.operation, item.value.dataType);
             continue;
         }
         if (item.operation == kPolicy)

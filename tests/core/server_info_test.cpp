@@ -133,7 +133,8 @@ TEST_F(CoreTest, EncryptionPolicyThatIsNoNumberFails) {
 // Only a server without the procedure means no encryption; other failures fail the call.
 TEST_F(CoreTest, OtherFailuresOfTheEncryptionInformationFail) {
     ASSERT_TRUE(CallStub());
-    for (enum clnt_stat why : {RPC_PROGVERSMISMATCH, RPC_CANTRECV, RPC_CANTDECODERES, RPC_TIMEDOUT}) {
+    for (enum clnt_stat why :
+         {RPC_PROGVERSMISMATCH, RPC_CANTRECV, RPC_CANTDECODERES, RPC_TIMEDOUT}) {
         SCOPED_TRACE(why);
         gFailure = why;
         stubs.getEncryptInfo = FailingCall;

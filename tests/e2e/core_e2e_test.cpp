@@ -416,9 +416,8 @@ TEST_F(CoreE2E, EncryptionInformationThatFailsNeverTurnsEncryptionOff) {
         const char *fault;
         bool clear;  // the session goes on in clear
     } cases[] = {
-        {"drop,proc=97", false},      {"cut,proc=97,num=8", false},
-        {"shortreply,proc=97", false}, {"textpolicy,proc=97", false},
-        {"progvers,proc=97", true},
+        {"drop,proc=97", false},       {"cut,proc=97,num=8", false}, {"shortreply,proc=97", false},
+        {"textpolicy,proc=97", false}, {"progvers,proc=97", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);

@@ -340,11 +340,15 @@ TEST(ZqtestdFaults, ParsesKindsOptionsAndTextToTheEndOfTheLine) {
         const char *line;
         zqtestd::FaultKind kind;
     } hostile[] = {
-        {"zeros", zqtestd::FaultKind::Zeros},           {"close", zqtestd::FaultKind::Close},
-        {"trickle,ms=5", zqtestd::FaultKind::Trickle},  {"cut,num=4", zqtestd::FaultKind::Cut},
+        {"zeros", zqtestd::FaultKind::Zeros},
+        {"close", zqtestd::FaultKind::Close},
+        {"trickle,ms=5", zqtestd::FaultKind::Trickle},
+        {"cut,num=4", zqtestd::FaultKind::Cut},
         {"pad,num=1", zqtestd::FaultKind::Pad},
-        {"liecount", zqtestd::FaultKind::LieCount},     {"reorder", zqtestd::FaultKind::Reorder},
-        {"textpolicy", zqtestd::FaultKind::TextPolicy}, {"proofpad", zqtestd::FaultKind::ProofPad},
+        {"liecount", zqtestd::FaultKind::LieCount},
+        {"reorder", zqtestd::FaultKind::Reorder},
+        {"textpolicy", zqtestd::FaultKind::TextPolicy},
+        {"proofpad", zqtestd::FaultKind::ProofPad},
     };
     for (const Hostile &h : hostile) {
         auto p = zqtestd::ParseFault(h.line, &error);

@@ -506,8 +506,8 @@ bool FinishKeys(int sessionId, const ZqGuardedBytes &encPmk, ZqGuardedBytes *enc
         PaddedId id = {sessionId, 0};
         unsigned char *buf = nullptr;
         unsigned int len = 0;
-        xdrproc_t proof = pad ? reinterpret_cast<xdrproc_t>(XdrPaddedId)
-                              : reinterpret_cast<xdrproc_t>(xdr_int);
+        xdrproc_t proof =
+            pad ? reinterpret_cast<xdrproc_t>(XdrPaddedId) : reinterpret_cast<xdrproc_t>(xdr_int);
         ok = XdrAndEncrypt(nullptr, &s.svr, proof, &id, &buf, &len) == 0;
         encId->ZqGuardedBytes_val = reinterpret_cast<char *>(buf);
         encId->ZqGuardedBytes_len = ok ? len : 0;

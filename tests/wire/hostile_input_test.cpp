@@ -82,7 +82,8 @@ TEST_F(HostileInput, OnRecordStreamsStorageFollowsTheBytesThatArrive) {
     for (uint32_t i = 0; i < 5000; ++i) ids = Cat({ids, Words({i * 7})});
     RecordStream idStream(ids);
     ZqInternalIdList list{};
-    ASSERT_TRUE(PROC(ZqInternalIdList)(&idStream.xdrs, &list)) << idStream.at << " " << list.ZqInternalIdList_len;
+    ASSERT_TRUE(PROC(ZqInternalIdList)(&idStream.xdrs, &list))
+        << idStream.at << " " << list.ZqInternalIdList_len;
     ASSERT_EQ(list.ZqInternalIdList_len, 5000u);
     for (uint32_t i = 0; i < 5000; ++i) ASSERT_EQ(list.ZqInternalIdList_val[i], i * 7) << i;
     Free(PROC(ZqInternalIdList), &list);
