@@ -18,6 +18,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// A time-out past a year bounds nothing worth a watch (and its deadline could overflow the clock).
+constexpr long kLongestWatchSeconds = 366L * 86400L;
 
 struct Watch {
     int fd;
@@ -91,6 +93,7 @@ ZqSigpipeHold::~ZqSigpipeHold() {
 
 ZqCallDeadline::ZqCallDeadline(int fd, struct timeval timeout) {
     if (fd < 0 || timeout.tv_sec < 0 || (timeout.tv_sec == 0 && timeout.tv_usec <= 0)) return;
+    if (timeout.tv_sec > kLongestWatchSeconds) return;  // nothing to bound
     Watchdog &dog = Dog();
     std::lock_guard<std::mutex> lock(dog.mutex);
     pid_t self = getpid();

@@ -27,8 +27,8 @@ class ZqSigpipeHold {
 
 /* One deadline over one call on socket fd: when it passes before the call ends, the watchdog
  * shuts the socket down, which ends every wait of the RPC library on it, however the server
- * trickles its bytes. The socket is never touched after the guard's end. A negative fd or a
- * non-positive time-out watches nothing.
+ * trickles its bytes. The socket is never touched after the guard's end. A negative fd, a
+ * non-positive time-out or one past a year watches nothing.
  *
  * The watchdog is one thread of the library, started by the first guarded call and stopped by
  * ZqStopCallWatch once no guard is left (the core calls it when its last session ends); a

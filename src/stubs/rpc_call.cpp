@@ -13,8 +13,6 @@ namespace {
 
 // The wrapper's own time-out; the one set on the handle takes its place.
 constexpr struct timeval kWrapperTimeout = {ZQ_STUB_TIMEOUT_SECONDS, 0};
-// A handle time-out beyond a day is taken for one never set.
-constexpr long kLongestTimeoutSeconds = 86400;
 // The whole call's deadline lies this far past the time-out, so that a server that says nothing
 // at all still meets the RPC library's own time-out (and its message) first.
 constexpr long kDeadlineGraceSeconds = 1;
@@ -44,12 +42,13 @@ bool OverSizeLimit(const ZqClntCallHooks *hooks, ZQSessionControlBlock *block, x
     return true;
 }
 
-// The handle's own time-out when it has one that makes sense, else the one the caller passes.
+// The handle's own time-out, which the RPC library uses in place of the one passed, when one was
+// set on it; else the one the caller passes.
 struct timeval CallTimeout(CLIENT *rh, struct timeval passed) {
     struct timeval own = {};
     if (rh->cl_ops->cl_control == nullptr ||
         !clnt_control(rh, CLGET_TIMEOUT, reinterpret_cast<char *>(&own)) || own.tv_sec < 0 ||
-        own.tv_sec > kLongestTimeoutSeconds || (own.tv_sec == 0 && own.tv_usec <= 0))
+        (own.tv_sec == 0 && own.tv_usec <= 0))
         return passed;
     return own;
 }
