@@ -9,6 +9,7 @@
 
 #include "check/validate.h"
 #include "core/request.h"
+#include "recorder/recorded_call.h"
 #include "status/status.h"
 #include "stubs/stub_call.h"
 #include "transport/provider_switch.h"
@@ -122,16 +123,18 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
         (requestList->numItems > 0 && requestList->requestList == nullptr))
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
 
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] { LogGetServerInfo(requestList); });
     ZqGetServerInfo12In arg = {};
     int rc = ZQLoadRPCControlStruct1(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, lockSession,
                                      status);
-    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (rc >= ZQ_RETURN_ERROR) return recorded.End(rc, status);
     arg.requestList.ZqServerInfoRequestList_len = requestList->numItems;
     arg.requestList.ZqServerInfoRequestList_val = requestList->requestList;
     void *result = nullptr;
     if (!Call(lockSession, control, ZQGetCoreStubs()->getServerInfo,
               passCtrlPropList ? &arg.control : nullptr, &arg, &result, status))
-        return ZQ_RETURN_ERROR;
+        return recorded.End(ZQ_RETURN_ERROR, status);
     auto *out = static_cast<ZqGetServerInfo12Out *>(result);
     control->cacheId = out->control.cacheId;
     control->operationTime = out->control.operationTime;
@@ -141,7 +144,8 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
     out->serverInfoList.ZqServerInfoList_val = nullptr;
     MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), status, status);
     ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
-    return ZQStatusListType(status);
+    return recorded.End(ZQStatusListType(status), status,
+                        [&] { ZQAPIPrintResZQServerInfoList(serverInfo); });
 }
 
 int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestList,

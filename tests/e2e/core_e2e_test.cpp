@@ -22,7 +22,6 @@
 #include <zq/zq.h>
 
 #include "core/request.h"
-#include "transport/crypto_types.h"
 
 extern char **environ;
 
@@ -448,7 +447,7 @@ TEST_F(CoreE2E, EncryptionInformationThatFailsNeverTurnsEncryptionOff) {
 TEST_F(CoreE2E, SessionIdProofWithTrailingBytesIsRefused) {
     OPEN({"--fault", "proofpad,proc=96"});
     EXPECT_EQ(Info(), 2);
-    EXPECT_TRUE(Has(ZQ_ERR_DATA_NOT_VERIFIED));
+    EXPECT_TRUE(Has(ZQ_ERROR_DATA_NOT_VERIFIED));
     EXPECT_EQ(server.Count("proc=36"), 0) << server.Log();
 }
 
