@@ -70,7 +70,7 @@ target_link_libraries(zqwire_plain PUBLIC zqcore)
 # Once the test and benchmark folders have made their targets: the wire programs link the
 # plain reference, and zqgen's own tests join the suite.
 function(zq_schema_attach)
-  foreach(target zq_wire_tests wire_bench call_bench)
+  foreach(target zq_wire_tests zq_versions_tests wire_bench call_bench convert_hop_bench)
     if(TARGET ${target})
       target_link_libraries(${target} PRIVATE zqwire_plain)
     endif()

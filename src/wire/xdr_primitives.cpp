@@ -18,7 +18,7 @@ namespace {
 
 enum class Counter { CharStr, Bytes };
 
-ZqWireSessionState *Session() { return ZqWireThreadState(); }
+ZqWireSessionState *Session() { return zqwire::CurrentState(); }
 
 // Conversion is in force when the member's counter is zero and the code sets differ.
 bool Converting(const ZqWireSessionState *s, Counter counter) {
@@ -39,10 +39,13 @@ char *BoundedCopy(const char *text, size_t size) {
 
 size_t WorkSize(size_t textLen) { return 3 * textLen + 1; }
 
-// A string over its bound fails before anything of it is written.
+// A string over its bound fails before anything of it is written; the encoding is xdr_string's
+// (length, then the bytes padded), with the text measured once.
 bool_t SendString(XDR *xdrs, char *text, u_int maxsize) {
-    if (strlen(text) > maxsize) return FALSE;
-    return xdr_string(xdrs, &text, maxsize);
+    size_t len = strlen(text);
+    if (len > maxsize) return FALSE;
+    u_int size = static_cast<u_int>(len);
+    return xdr_u_int(xdrs, &size) && xdr_opaque(xdrs, text, size);
 }
 
 // The wire text of a buffer converted for the server, in a zero-filled work buffer of at least
