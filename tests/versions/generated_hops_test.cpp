@@ -1,12 +1,14 @@
 // The generated converters of the hops from protocol 12 to 15 where they do more than share:
 // assigned-group lists that are copies of their own, group lists rebuilt for the element form of
 // version 15 (and never lost when memory runs out), names cut to whole characters, the result of
-// two action-list conversions, and run-process commands cut for the version-13 action form.
+// two action-list conversions, and run-process commands cut for the version-13 action form (or,
+// going down as arguments, refused by its encoding).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "base/record_alloc.h"
 #include "versions/converters.h"
@@ -358,6 +360,35 @@ TEST(GeneratedHop11, CreateUserNamesInTurn) {
     EXPECT_EQ(up.password, nullptr);
     EXPECT_EQ(up.authAliasName, nullptr);
     for (char *name : {dst.user, dst.password, dst.authAliasName}) ZQRecordFree(name);
+}
+
+}  // namespace
+
+namespace {
+
+// Going down to version 13 an active link's action lists are shared as they stand: a run-process
+// command of more than 256 bytes passes the converter unchanged, and the version-13 encoding
+// then refuses the record, so the call fails before anything is sent.
+TEST(GeneratedHop12, LongCommandsPassTheArgumentConverterAndFailTheOlderEncoding) {
+    std::string command(300, 'c');
+    ZqActiveLinkActionStruct14 action;
+    Zero(action);
+    action.action = 3;
+    action.ZqActiveLinkActionStruct14_u.process = command.data();
+    ZqCreateActiveLink14In src;
+    Zero(src);
+    src.actionList.ZqActiveLinkActionList14_len = 1;
+    src.actionList.ZqActiveLinkActionList14_val = &action;
+    ZqCreateActiveLink13In dst;
+    Zero(dst);
+    ASSERT_EQ(V14ToV13ZqCreateActiveLinkIn(&src, &dst), 0);
+    ASSERT_EQ(dst.actionList.ZqActiveLinkActionList13_val[0].ZqActiveLinkActionStruct13_u.process,
+              command.data());
+    std::vector<char> buffer(1 << 16);
+    XDR xdrs;
+    xdrmem_create(&xdrs, buffer.data(), static_cast<u_int>(buffer.size()), XDR_ENCODE);
+    EXPECT_FALSE(zqplain_xdr_ZqActiveLinkActionList13(&xdrs, &dst.actionList));
+    xdr_destroy(&xdrs);
 }
 
 }  // namespace
