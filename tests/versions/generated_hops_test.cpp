@@ -1,4 +1,4 @@
-// The generated converters of the hops from protocol 12 to 15 where they do more than share:
+// The generated converters of the hops from protocol 10 to 15 where they do more than share:
 // assigned-group lists that are copies of their own, group lists rebuilt for the element form of
 // version 15 (and never lost when memory runs out), names cut to whole characters, the result of
 // two action-list conversions, and run-process commands cut for the version-13 action form (or,
