@@ -14,6 +14,8 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/record_alloc.h"
+#include "base/secret.h"
 #include "core/connection.h"
 #include "core/session.h"
 #include "core/session_texts.h"
@@ -27,6 +29,13 @@ namespace {
 
 constexpr char kLocalServer[] = "@";
 constexpr int kMenuLineChars = 528;
+// SQL menu commands carry the password prefix the server reads: none is added from version 8 on,
+// and it is 120 characters of cipher text from version 12 on, 30 of the legacy form below.
+constexpr unsigned kPrefixVersion = 8;
+constexpr unsigned kCipherVersion = 12;
+constexpr unsigned kInfoSettleVersion = 4;  // any option: asking settles the server's version
+
+void Wipe(void *p, size_t size) { explicit_bzero(p, size); }
 
 int Error(ZQStatusList *status, int number, const char *text = "") {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, text);
@@ -157,17 +166,99 @@ int ExpandFile(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQStatusList *s
     return 0;
 }
 
+// The protocol version of the session's current connection, 0 while none is known.
+unsigned ProtocolVersion(ZQControlStruct *control) {
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, nullptr);
+    if (block == nullptr || block->currentServerCode >= ZQ_QUEUE_COUNT) return 0;
+    const ZQConnectionStruct *connection = block->connectionPtr[block->currentServerCode];
+    return connection ? connection->protocolVersion : 0;
+}
+
+// A new command for a server below version 8: '+', the control record's password in its legacy
+// form, then the command. Returns 0 or the error added.
+int WithLegacyPassword(ZQControlStruct *control, const char *command, std::string *out,
+                       ZQStatusList *status) {
+    char form[ZQ_SQL_MENU_LEGACY_FORM_LEN + 1];
+    int rc = ZqSqlMenuPasswords()->legacyForCommand(control->password, command, form);
+    if (rc != 0) return Error(status, rc);
+    out->reserve(strlen(command) + ZQ_SQL_MENU_LEGACY_FORM_LEN + 2);
+    out->assign("+").append(form, ZQ_SQL_MENU_LEGACY_FORM_LEN).append(command);
+    Wipe(form, sizeof form);
+    return 0;
+}
+
+// The password prefix of the menu's own command put into the form of the version the server
+// settles on after being asked (30 characters below 12, 120 from 12 on). A command too short for
+// the form it claims is used unchanged.
+int SettlePasswordForm(ZQControlStruct *control, ZQCharMenuSQLStruct *sql, ZQStatusList *status) {
+    const unsigned known = ProtocolVersion(control);
+    unsigned option = kInfoSettleVersion;
+    ZQServerInfoRequestList request = {1, &option};
+    ZQServerInfoList info = {0, nullptr};
+    int rc = ZqQueryServer()->serverInfo(control, &request, &info, status);
+    const bool answered = info.numItems > 0;
+    FreeZQServerInfoList(&info, FALSE);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (!answered) return Error(status, ZQ_ERROR_INVALID_DATA, "server information");
+    const unsigned now = ProtocolVersion(control);
+    char *command = sql->sqlCommand;
+    const size_t length = strlen(command);
+    constexpr size_t kLegacy = ZQ_SQL_MENU_LEGACY_FORM_LEN;
+    constexpr size_t kCipher = ZQ_SQL_MENU_CIPHER_FORM_LEN;
+    if (known < kCipherVersion && now >= kCipherVersion && length >= 1 + kLegacy) {
+        char cipher[kCipher + 1];
+        rc = ZqSqlMenuPasswords()->cipherFromLegacy(command + 1, cipher);
+        if (rc != 0) return Error(status, rc);
+        char *grown = static_cast<char *>(ZQRecordMalloc(length + kCipher - kLegacy + 1));
+        if (grown == nullptr) {
+            Wipe(cipher, sizeof cipher);
+            return Error(status, ZQ_ERROR_NO_MEMORY);
+        }
+        grown[0] = '+';
+        memcpy(grown + 1, cipher, kCipher);
+        memcpy(grown + 1 + kCipher, command + 1 + kLegacy, length - kLegacy);  // with the NUL
+        Wipe(cipher, sizeof cipher);
+        ZqFreeSecretText(command);
+        sql->sqlCommand = grown;
+    } else if (known >= kCipherVersion && now < kCipherVersion && length >= 1 + kCipher) {
+        char legacy[kLegacy + 1];
+        rc = ZqSqlMenuPasswords()->legacyFromCipher(command + 1, legacy);
+        if (rc != 0) return Error(status, rc);
+        memcpy(command + 1, legacy, kLegacy);
+        memmove(command + 1 + kLegacy, command + 1 + kCipher, length - kCipher);  // with the NUL
+        Wipe(legacy, sizeof legacy);
+    }
+    return 0;
+}
+
 int ExpandSQL(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQStatusList *status) {
+    ZQCharMenuSQLStruct &sql = menu->u.menuSQL;
+    if (sql.sqlCommand == nullptr) sql.sqlCommand = ZQRecordStrdup("");
+    if (sql.sqlCommand == nullptr) return Error(status, ZQ_ERROR_NO_MEMORY);
+    std::string built;  // a command of our own, wiped afterwards: it holds the password
+    const char *command = sql.sqlCommand;
+    int rc = 0;
+    if (command[0] == '+') {
+        rc = SettlePasswordForm(control, &sql, status);
+        command = sql.sqlCommand;
+    } else {
+        unsigned version = ProtocolVersion(control);
+        if (version != 0 && version < kPrefixVersion) {
+            rc = WithLegacyPassword(control, command, &built, status);
+            command = built.c_str();
+        }
+    }
+    if (rc >= ZQ_RETURN_ERROR) return rc;
     ZQValueListList rows = {0, nullptr};
-    const char *command = menu->u.menuSQL.sqlCommand ? menu->u.menuSQL.sqlCommand : "";
-    int rc = ZqQueryServer()->listSQL(control, command, &rows, status);
+    rc = ZqQueryServer()->listSQL(control, command, &rows, status);
+    if (!built.empty()) Wipe(&built[0], built.size());
     if (rc >= ZQ_RETURN_ERROR) {
         FreeZQValueListList(&rows, FALSE);
         return rc;
     }
     int labels[ZQ_MENU_LABEL_COLUMNS];
-    for (int i = 0; i < ZQ_MENU_LABEL_COLUMNS; ++i) labels[i] = menu->u.menuSQL.labelIndex[i];
-    int value = menu->u.menuSQL.valueIndex;
+    for (int i = 0; i < ZQ_MENU_LABEL_COLUMNS; ++i) labels[i] = sql.labelIndex[i];
+    int value = sql.valueIndex;
     FreeZQCharMenuStruct(menu, FALSE);
     memset(menu, 0, sizeof *menu);
     rc = ConvertValueListListToMenu(&rows, labels, value, 0, menu, nullptr);
