@@ -24,6 +24,7 @@
 #include "query/server_ops.h"
 #include "records/copy.h"
 #include "status/status.h"
+#include "text/mbutil.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr char kLocalServer[] = "@";
 constexpr int kMenuLineChars = 528;
 // SQL menu commands carry the password prefix the server reads: none is added from version 8 on,
 // and it is 120 characters of cipher text from version 12 on, 30 of the legacy form below.
+constexpr unsigned kSortAscending = 1;
+constexpr size_t kMaxMenuValue = 255;
 constexpr unsigned kPrefixVersion = 8;
 constexpr unsigned kCipherVersion = 12;
 constexpr unsigned kInfoSettleVersion = 4;  // any option: asking settles the server's version
@@ -266,6 +269,85 @@ int ExpandSQL(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQStatusList *st
     return rc ? Error(status, rc) : 0;
 }
 
+// The text of a query menu's label or value: numbers by their data type, texts cut to max bytes
+// in whole characters; any other type gives the empty text.
+std::string ValueText(const ZQValueStruct *v, size_t max) {
+    char number[32] = "";
+    if (v == nullptr) return "";
+    switch (v->dataType) {
+        case ZQ_DATA_TYPE_INTEGER:
+            snprintf(number, sizeof number, "%d", static_cast<int>(v->u.intVal));
+            return number;
+        case ZQ_DATA_TYPE_DATE:
+            snprintf(number, sizeof number, "%d", static_cast<int>(v->u.dateVal));
+            return number;
+        case ZQ_DATA_TYPE_REAL:
+            snprintf(number, sizeof number, "%g", v->u.realVal);
+            return number;
+        case ZQ_DATA_TYPE_ENUM:
+        case ZQ_DATA_TYPE_BITMASK:
+            snprintf(number, sizeof number, "%u", static_cast<unsigned>(v->u.enumVal));
+            return number;
+        case ZQ_DATA_TYPE_TIME:
+            snprintf(number, sizeof number, "%u", static_cast<unsigned>(v->u.timeVal));
+            return number;
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            snprintf(number, sizeof number, "%u", static_cast<unsigned>(v->u.timeOfDayVal));
+            return number;
+        case ZQ_DATA_TYPE_CHAR:
+        case ZQ_DATA_TYPE_DIARY:
+        case ZQ_DATA_TYPE_VIEW:
+        case ZQ_DATA_TYPE_DISPLAY: {
+            if (v->u.charVal == nullptr) return "";
+            std::string cut(max + 1, '\0');
+            mbCopyTerminated(&cut[0], v->u.charVal, max + 1);
+            cut.resize(strlen(cut.c_str()));
+            return cut;
+        }
+        default:
+            return "";
+    }
+}
+
+const ZQValueStruct *FieldValue(const ZQFieldValueList &values, ZQInternalId id) {
+    for (unsigned i = 0; i < values.numItems; ++i)
+        if (values.fieldValueList[i].fieldId == id) return &values.fieldValueList[i].value;
+    return nullptr;
+}
+
+// Reads the label and value of each entry into items; an item equal in label and value to an
+// earlier one is dropped. Returns 0, the failing read's result, or the error added.
+int QueryMenuItems(ZQControlStruct *control, const ZQCharMenuQueryStruct &query,
+                   const ZQEntryListList &entries, ZQCharMenuList *items, ZQStatusList *status) {
+    ZQInternalId wanted[2] = {query.labelField[0], query.valueField};
+    ZQInternalIdList fields = {2, wanted};
+    for (unsigned i = 0; i < entries.numItems; ++i) {
+        ZQFieldValueList values = {0, nullptr};
+        ZQEntryIdList id = entries.entryList[i].entryId;
+        int rc = ZqQueryServer()->entry(control, query.schema, &id, &fields, &values, status);
+        if (rc >= ZQ_RETURN_ERROR) {
+            FreeZQFieldValueList(&values, FALSE);
+            return rc;
+        }
+        std::string label = ValueText(FieldValue(values, query.labelField[0]), ZQ_MAX_NAME_SIZE);
+        std::string value = ValueText(FieldValue(values, query.valueField), kMaxMenuValue);
+        FreeZQFieldValueList(&values, FALSE);
+        bool seen = false;
+        for (unsigned j = 0; j < items->numItems && !seen; ++j)
+            seen = label == items->charMenuList[j].menuLabel &&
+                   value == items->charMenuList[j].u.menuValue;
+        if (seen) continue;
+        ZQCharMenuItemStruct &item = items->charMenuList[items->numItems];
+        memset(&item, 0, sizeof item);
+        item.menuType = ZQ_MENU_TYPE_VALUE;
+        memcpy(item.menuLabel, label.c_str(), label.size() + 1);
+        item.u.menuValue = ZQRecordStrdup(value.c_str());
+        if (item.u.menuValue == nullptr) return Error(status, ZQ_ERROR_NO_MEMORY);
+        ++items->numItems;
+    }
+    return 0;
+}
+
 // A search-style or data-dictionary menu: the server answers the definition that replaces it.
 template <class Ask>
 int FromServer(ZQCharMenuStruct *menu, ZQStatusList *status, Ask ask) {
@@ -279,6 +361,49 @@ int FromServer(ZQCharMenuStruct *menu, ZQStatusList *status, Ask ask) {
 }
 
 }  // namespace
+
+extern "C" int ExpandZQCharMenuQueryStruct(ZQControlStruct *control, ZQCharMenuStruct *menuDefn,
+                                           ZQStatusList *status) {
+    const ZQCharMenuQueryStruct &query = menuDefn->u.menuQuery;
+    ZQControlStruct copy = *control;
+    copy.cacheId = 0;
+    if (query.server[0] && strcmp(query.server, kLocalServer) != 0)
+        snprintf(copy.server, sizeof copy.server, "%s", query.server);
+    ZQSortStruct byLabel = {query.labelField[0], kSortAscending};
+    ZQSortList sort = {query.sortOnLabel ? 1u : 0u, query.sortOnLabel ? &byLabel : nullptr};
+    ZQEntryListList entries = {0, nullptr};
+    ZQQualifierStruct qualifier = query.qualifier;
+    int rc = ZqQueryServer()->listEntries(&copy, query.schema, &qualifier, &sort, &entries,
+                                          status);
+    if (rc >= ZQ_RETURN_ERROR) {
+        FreeZQEntryListList(&entries, FALSE);
+        return rc;
+    }
+    if (entries.numItems == 0) {
+        FreeZQEntryListList(&entries, FALSE);
+        MakeNone(menuDefn);
+        return 0;
+    }
+    ZQCharMenuList items = {0, static_cast<ZQCharMenuItemStruct *>(
+                                   ZQRecordCalloc(entries.numItems, sizeof(ZQCharMenuItemStruct)))};
+    if (items.charMenuList == nullptr) {
+        FreeZQEntryListList(&entries, FALSE);
+        MakeNone(menuDefn);
+        return Error(status, ZQ_ERROR_NO_MEMORY);
+    }
+    rc = QueryMenuItems(&copy, query, entries, &items, status);
+    FreeZQEntryListList(&entries, FALSE);
+    if (rc >= ZQ_RETURN_ERROR) {  // a read that failed leaves no partial menu behind
+        FreeZQCharMenuList(&items, FALSE);
+        MakeNone(menuDefn);
+        return rc;
+    }
+    FreeZQCharMenuStruct(menuDefn, FALSE);
+    memset(menuDefn, 0, sizeof *menuDefn);
+    menuDefn->menuType = ZQ_CHAR_MENU_LIST;
+    menuDefn->u.menuList = items;
+    return 0;
+}
 
 extern "C" int ExpandZQCharMenuStruct(ZQControlStruct *control, unsigned int maxRetrieve,
                                       ZQCharMenuStruct *menuDefn, unsigned int *numMatches,

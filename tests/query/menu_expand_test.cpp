@@ -19,6 +19,7 @@
 #include "core/session_fixture.h"
 #include "query/menu_expand.h"
 #include "query/server_ops.h"
+#include "records/copy.h"
 #include "status/status.h"
 #include "text/codeset.h"
 #include "text/mbutil.h"
@@ -440,4 +441,196 @@ TEST_F(SqlMenu, FailuresLeaveTheMenuAsItWas) {
     EXPECT_EQ(Run("SELECT 1", 7, ZQ_RETURN_ERROR), "SELECT 1");
     EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_CALL_NOT_SUPPORTED);
     EXPECT_TRUE(gSeen.command.empty());
+}
+
+// The client-side query menu: entries and their values from a fake server, keyed by entry id.
+struct Row {
+    ZQValueStruct label, value;
+};
+
+struct QueryServer {
+    std::vector<Row> rows;
+    int failAt = -1;      // the entry whose read fails
+    int listResult = 0;
+    ZQControlStruct seen{};
+    ZQSortList sort{};
+    ZQSortStruct sortItem{};
+    std::vector<std::string> schemas;
+} gQuery;
+
+ZQValueStruct Num(unsigned type, double v) {
+    ZQValueStruct out{};
+    out.dataType = type;
+    if (type == ZQ_DATA_TYPE_REAL)
+        out.u.realVal = v;
+    else if (type == ZQ_DATA_TYPE_INTEGER)
+        out.u.intVal = static_cast<ZQLong32>(v);
+    else if (type == ZQ_DATA_TYPE_DATE)
+        out.u.dateVal = static_cast<int32_t>(v);
+    else if (type == ZQ_DATA_TYPE_TIME)
+        out.u.timeVal = static_cast<ZQTimestamp>(v);
+    else if (type == ZQ_DATA_TYPE_TIME_OF_DAY)
+        out.u.timeOfDayVal = static_cast<ZQTime>(v);
+    else
+        out.u.enumVal = static_cast<ZQULong32>(v);
+    return out;
+}
+
+ZQValueStruct Text(unsigned type, const std::string &text) {
+    ZQValueStruct out{};
+    out.dataType = type;
+    out.u.charVal = ZQRecordStrdup(text.c_str());
+    return out;
+}
+
+int NoMemory(ZQStatusList *status) {
+    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+}
+
+class QueryMenu : public MenuExpand {
+  protected:
+    void SetUp() override {
+        MenuExpand::SetUp();
+        for (Row &r : gQuery.rows) {
+            FreeZQValueStruct(&r.label, FALSE);
+            FreeZQValueStruct(&r.value, FALSE);
+        }
+        gQuery = QueryServer{};
+        ops_.listEntries = [](ZQControlStruct *control, const char *schema, ZQQualifierStruct *,
+                              ZQSortList *sort, ZQEntryListList *entries, ZQStatusList *status) {
+            gQuery.seen = *control;
+            gQuery.sort = *sort;
+            if (sort->numItems) gQuery.sortItem = sort->sortList[0];
+            gQuery.schemas.push_back(schema);
+            if (gQuery.listResult) return ZQAddErrorMessage(status, gQuery.listResult, 9997, "");
+            entries->numItems = static_cast<unsigned>(gQuery.rows.size());
+            entries->entryList = static_cast<ZQEntryListStruct *>(
+                ZQRecordCalloc(gQuery.rows.size() + 1, sizeof(ZQEntryListStruct)));
+            // The fake's own allocations fail as a real call's would: reported.
+            if (entries->entryList == nullptr) return NoMemory(status);
+            for (size_t i = 0; i < gQuery.rows.size(); ++i) {
+                ZQEntryIdList &id = entries->entryList[i].entryId;
+                id.entryIdList = static_cast<ZQEntryIdType *>(ZQRecordCalloc(1, sizeof(ZQEntryIdType)));
+                if (id.entryIdList == nullptr) return NoMemory(status);
+                id.numItems = 1;
+                snprintf(id.entryIdList[0], sizeof id.entryIdList[0], "%u", static_cast<unsigned>(i % 1000));
+            }
+            return 0;
+        };
+        ops_.entry = [](ZQControlStruct *, const char *, ZQEntryIdList *id,
+                        ZQInternalIdList *fields, ZQFieldValueList *values, ZQStatusList *status) {
+            size_t i = strtoul(id->entryIdList[0], nullptr, 10);
+            if (static_cast<int>(i) == gQuery.failAt)
+                return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 9996, "");
+            EXPECT_EQ(fields->numItems, 2u);
+            values->fieldValueList = static_cast<ZQFieldValueStruct *>(
+                ZQRecordCalloc(2, sizeof(ZQFieldValueStruct)));
+            if (values->fieldValueList == nullptr) return NoMemory(status);
+            values->numItems = 2;
+            // Answered value field first: the values are found by id, not by position.
+            values->fieldValueList[0].fieldId = fields->internalIdList[1];
+            values->fieldValueList[1].fieldId = fields->internalIdList[0];
+            if (CopyZQValueStruct(&values->fieldValueList[0].value, &gQuery.rows[i].value) ||
+                CopyZQValueStruct(&values->fieldValueList[1].value, &gQuery.rows[i].label))
+                return NoMemory(status);
+            return 0;
+        };
+        ZqSetQueryServerOps(&ops_);
+    }
+    void TearDown() override {
+        for (Row &r : gQuery.rows) {
+            FreeZQValueStruct(&r.label, FALSE);
+            FreeZQValueStruct(&r.value, FALSE);
+        }
+        gQuery.rows.clear();
+        MenuExpand::TearDown();
+    }
+    ZQCharMenuStruct Menu(const char *server, bool sort) {
+        ZQCharMenuStruct m{};
+        m.menuType = ZQ_CHAR_MENU_QUERY;
+        strcpy(m.u.menuQuery.schema, "Bugs");
+        strcpy(m.u.menuQuery.server, server);
+        m.u.menuQuery.labelField[0] = 8;
+        m.u.menuQuery.valueField = 1;
+        m.u.menuQuery.sortOnLabel = sort;
+        return m;
+    }
+    std::string Expand(ZQCharMenuStruct *m) {
+        FreeZQStatusList(&status, FALSE);
+        int rc = ExpandZQCharMenuQueryStruct(&control, m, &status);
+        std::string out = std::to_string(rc) + " " + Show(m);
+        for (unsigned i = 0; i < status.numItems; ++i)
+            out += " #" + std::to_string(status.statusList[i].messageNum);
+        FreeZQCharMenuStruct(m, FALSE);
+        return out;
+    }
+};
+
+TEST_F(QueryMenu, EntriesBecomeValueItemsByDataType) {
+    const std::string longText(300, 'x');
+    gQuery.rows = {
+        {Num(ZQ_DATA_TYPE_INTEGER, -3), Num(ZQ_DATA_TYPE_REAL, 2.5)},
+        {Num(ZQ_DATA_TYPE_DATE, 7), Num(ZQ_DATA_TYPE_ENUM, 4)},
+        {Num(ZQ_DATA_TYPE_TIME, 1700000000), Num(ZQ_DATA_TYPE_BITMASK, 6)},
+        {Num(ZQ_DATA_TYPE_TIME_OF_DAY, 3600), Text(ZQ_DATA_TYPE_DIARY, "d")},
+        {Text(ZQ_DATA_TYPE_CHAR, "New"), Text(ZQ_DATA_TYPE_VIEW, "v")},
+        {Text(ZQ_DATA_TYPE_CHAR, "New"), Text(ZQ_DATA_TYPE_VIEW, "v")},  // dropped: same pair
+        {Text(ZQ_DATA_TYPE_CHAR, "New"), Text(ZQ_DATA_TYPE_DISPLAY, "w")},  // kept: other value
+        {Num(ZQ_DATA_TYPE_NULL, 0), Num(ZQ_DATA_TYPE_DECIMAL, 0)},          // both empty
+    };
+    ZQCharMenuStruct m = Menu("@", false);
+    EXPECT_EQ(Expand(&m),
+              "0 -3=2.5,7=4,1700000000=6,3600=d,New=v,New=w,=");
+    EXPECT_EQ(gQuery.sort.numItems, 0u);
+    EXPECT_EQ(gQuery.seen.cacheId, 0u);
+    EXPECT_STREQ(gQuery.seen.server, control.server);  // "@": the caller's server
+    EXPECT_EQ(gQuery.schemas, std::vector<std::string>{"Bugs"});
+    // Texts are cut: labels to 254 bytes, values to 255.
+    for (Row &r : gQuery.rows) {
+        FreeZQValueStruct(&r.label, FALSE);
+        FreeZQValueStruct(&r.value, FALSE);
+    }
+    gQuery.rows = {{Text(ZQ_DATA_TYPE_CHAR, longText), Text(ZQ_DATA_TYPE_CHAR, longText)}};
+    m = Menu("other", true);
+    FreeZQStatusList(&status, FALSE);
+    ASSERT_EQ(ExpandZQCharMenuQueryStruct(&control, &m, &status), 0);
+    ASSERT_EQ(m.u.menuList.numItems, 1u);
+    EXPECT_EQ(strlen(m.u.menuList.charMenuList[0].menuLabel), 254u);
+    EXPECT_EQ(strlen(m.u.menuList.charMenuList[0].u.menuValue), 255u);
+    FreeZQCharMenuStruct(&m, FALSE);
+    EXPECT_STREQ(gQuery.seen.server, "other");
+    ASSERT_EQ(gQuery.sort.numItems, 1u);
+    EXPECT_EQ(gQuery.sortItem.fieldId, 8u);
+    EXPECT_EQ(gQuery.sortItem.sortOrder, 1u);
+}
+
+TEST_F(QueryMenu, FailuresAndEmptyResultsLeaveNoMenu) {
+    ZQCharMenuStruct m = Menu("@", false);
+    EXPECT_EQ(Expand(&m), "0 type 0");  // no entries
+    gQuery.rows = {{Text(ZQ_DATA_TYPE_CHAR, "a"), Text(ZQ_DATA_TYPE_CHAR, "1")},
+                   {Text(ZQ_DATA_TYPE_CHAR, "b"), Text(ZQ_DATA_TYPE_CHAR, "2")}};
+    gQuery.listResult = ZQ_RETURN_ERROR;
+    m = Menu("@", false);
+    EXPECT_EQ(Expand(&m), "2 type 2 #9997");  // the list failed: the definition stays
+    gQuery.listResult = 0;
+    gQuery.failAt = 1;
+    m = Menu("@", false);
+    EXPECT_EQ(Expand(&m), "2 type 0 #9996");  // no half-read menu
+    gQuery.failAt = -1;
+    for (int64_t n = 1;; ++n) {  // every allocation that fails is reported, nothing leaks
+        FreeZQStatusList(&status, FALSE);
+        m = Menu("@", false);
+        int64_t before = ZQRecordLiveBlocks();
+        ZQRecordFailAllocation(n);
+        int rc = ExpandZQCharMenuQueryStruct(&control, &m, &status);
+        bool fired = ZQRecordFailureFired();
+        ZQRecordFailAllocation(0);
+        FreeZQCharMenuStruct(&m, FALSE);
+        EXPECT_EQ(ZQRecordLiveBlocks(), before) << n;  // (status items are not record blocks)
+        if (!fired) {
+            EXPECT_EQ(rc, 0);
+            break;
+        }
+        EXPECT_EQ(rc, ZQ_RETURN_ERROR) << n;
+    }
 }
