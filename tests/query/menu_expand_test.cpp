@@ -391,6 +391,14 @@ TEST_F(SqlMenu, PrefixesFollowTheVersionTheServerSettlesOn) {
     gVersions.settleTo = 11;
     sent = Run(cipher, 21);
     EXPECT_EQ(sent, legacy);
+    // No password (30 blanks) goes over as the cipher text of none, and comes back as blanks.
+    const std::string blanks = "+" + std::string(ZQ_SQL_MENU_LEGACY_FORM_LEN, ' ') + tail;
+    gVersions.settleTo = 21;
+    sent = Run(blanks, 11);
+    ASSERT_EQ(sent.size(), cipher.size());
+    EXPECT_EQ(Deciphered(sent.substr(1)), "");
+    gVersions.settleTo = 11;
+    EXPECT_EQ(Run("+" + Cipher("") + tail, 21), blanks);
     // Same side of 12 before and after: unchanged.
     struct Same {
         unsigned known, settled;
