@@ -272,28 +272,24 @@ int ExpandSQL(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQStatusList *st
 // The text of a query menu's label or value: numbers by their data type, texts cut to max bytes
 // in whole characters; any other type gives the empty text.
 std::string ValueText(const ZQValueStruct *v, size_t max) {
-    char number[32] = "";
     if (v == nullptr) return "";
     switch (v->dataType) {
         case ZQ_DATA_TYPE_INTEGER:
-            snprintf(number, sizeof number, "%d", static_cast<int>(v->u.intVal));
-            return number;
+            return std::to_string(static_cast<int>(v->u.intVal));
         case ZQ_DATA_TYPE_DATE:
-            snprintf(number, sizeof number, "%d", static_cast<int>(v->u.dateVal));
-            return number;
-        case ZQ_DATA_TYPE_REAL:
+            return std::to_string(static_cast<int>(v->u.dateVal));
+        case ZQ_DATA_TYPE_REAL: {
+            char number[32];
             snprintf(number, sizeof number, "%g", v->u.realVal);
             return number;
+        }
         case ZQ_DATA_TYPE_ENUM:
         case ZQ_DATA_TYPE_BITMASK:
-            snprintf(number, sizeof number, "%u", static_cast<unsigned>(v->u.enumVal));
-            return number;
+            return std::to_string(static_cast<unsigned>(v->u.enumVal));
         case ZQ_DATA_TYPE_TIME:
-            snprintf(number, sizeof number, "%u", static_cast<unsigned>(v->u.timeVal));
-            return number;
+            return std::to_string(static_cast<unsigned>(v->u.timeVal));
         case ZQ_DATA_TYPE_TIME_OF_DAY:
-            snprintf(number, sizeof number, "%u", static_cast<unsigned>(v->u.timeOfDayVal));
-            return number;
+            return std::to_string(static_cast<unsigned>(v->u.timeOfDayVal));
         case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
         case ZQ_DATA_TYPE_VIEW:
