@@ -85,7 +85,7 @@ int ChooseView(ZQControlStruct *control, const char *schema, const char *display
     ZQInternalIdList views = {0, nullptr};
     int rc = server->listViewIds(control, schema, &views, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    ZQResetStatusList(status);
+    FreeZQStatusList(status, FALSE);
     vuiName[0] = '\0';
     *chosen = views.numItems ? views.internalIdList[0] : 0;
     bool haveDefault = false;
@@ -135,7 +135,8 @@ struct MultipleFields {
                    ZQStatusList *status) {
         int rc = ZqQueryServer()->multipleFields(control, schema, &ids, &exists, &names,
                                                  &dataTypes, &limits, &dInstances, status);
-        ZQResetStatusList(status);  // whatever its outcome: the fields are read again by themselves
+        // Emptied whatever the outcome: a field read by itself reports on its own.
+        FreeZQStatusList(status, FALSE);
         const unsigned n = ids.numItems;
         usable = rc < ZQ_RETURN_ERROR && exists.numItems == n && names.numItems == n &&
                  dataTypes.numItems == n && limits.numItems == n && dInstances.numItems == n;
@@ -183,7 +184,7 @@ int ZQLoadFieldListForParse(ZQControlStruct *control, const char *schema, const 
     ZQInternalIdList ids = {0, nullptr};
     int rc = server->listFieldIds(control, schema, &ids, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    ZQResetStatusList(status);
+    FreeZQStatusList(status, FALSE);
     ZQInternalId vui = 0;
     rc = ChooseView(control, schema, displayTag, vuiName, &vui, status);
     if (rc >= ZQ_RETURN_ERROR || ids.numItems == 0) {
