@@ -7,6 +7,7 @@
 #include "base/seam.h"
 #include "query/server_ops.h"
 #include "status/status.h"
+#include "versions/password_forms.h"
 
 namespace {
 
@@ -59,10 +60,11 @@ const ZqQueryServerOps kOwn = {
 
 zq::Seam<ZqQueryServerOps> gOps(&kOwn);
 
+// The password forms of SQL menu commands are the version converters' own.
 const ZqSqlMenuPasswordOps kOwnPasswords = {
-    [](const char *, const char *, char *) { return ZQ_ERROR_CALL_NOT_SUPPORTED; },
-    [](const char *, char *) { return ZQ_ERROR_CALL_NOT_SUPPORTED; },
-    [](const char *, char *) { return ZQ_ERROR_CALL_NOT_SUPPORTED; },
+    ZqSqlMenuLegacyForCommand,
+    ZqSqlMenuCipherFromLegacy,
+    ZqSqlMenuLegacyFromCipher,
 };
 
 zq::Seam<ZqSqlMenuPasswordOps> gPasswords(&kOwnPasswords);

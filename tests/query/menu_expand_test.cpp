@@ -443,12 +443,20 @@ TEST_F(SqlMenu, FailuresLeaveTheMenuAsItWas) {
     gVersions.settleTo = 11;
     const std::string garbage = "+" + std::string(ZQ_SQL_MENU_CIPHER_FORM_LEN, 'x') + "SELECT 1";
     EXPECT_EQ(Run(garbage, 21, ZQ_RETURN_ERROR), garbage);
-    // Without the converters installed the prefix cannot be made: reported, nothing sent.
-    ZqSetSqlMenuPasswordOps(nullptr);
+    // A converter that fails: reported, nothing sent.
+    static const ZqSqlMenuPasswordOps kFailing = {
+        [](const char *, const char *, char *) { return int(ZQ_ERROR_CALL_NOT_SUPPORTED); },
+        [](const char *, char *) { return int(ZQ_ERROR_CALL_NOT_SUPPORTED); },
+        [](const char *, char *) { return int(ZQ_ERROR_CALL_NOT_SUPPORTED); },
+    };
+    ZqSetSqlMenuPasswordOps(&kFailing);
     gSeen.command.clear();
     EXPECT_EQ(Run("SELECT 1", 7, ZQ_RETURN_ERROR), "SELECT 1");
     EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_CALL_NOT_SUPPORTED);
     EXPECT_TRUE(gSeen.command.empty());
+    // The library's own table is the converters themselves.
+    ZqSetSqlMenuPasswordOps(nullptr);
+    EXPECT_EQ(ZqSqlMenuPasswords()->legacyForCommand, kPasswordForms.legacyForCommand);
 }
 
 // The client-side query menu: entries and their values from a fake server, keyed by entry id.
