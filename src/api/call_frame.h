@@ -1,0 +1,156 @@
+// The frame every exported call that talks to a server runs through, written once: status reset,
+// session lookup, checks, the recorder's command entry, the control-record load, the argument
+// record, the request core, the move of the answer, the merge of the server's messages, the cache
+// id, the result block and the return code; and the chunk loop of the chunked calls. A call is a
+// CallRow (stub, queue, time-out, time-out message) and a steps struct that replaces only the
+// steps in which it differs. Relies on the request core and on the generated layout pairs.
+#ifndef ZQ_API_CALL_FRAME_H
+#define ZQ_API_CALL_FRAME_H
+
+#include <zq/messages.h>
+#include <zq/zq.h>
+
+#include "core/request.h"
+#include "core/session.h"
+#include "status/status.h"
+#include "zq_layout_pairs.h"
+#include "zq_stubs.h"
+
+#if __has_include("recorder/recorded_call.h")
+#include "recorder/recorded_call.h"
+#define ZQ_FRAME_RECORDS 1
+#endif
+
+namespace zqapi {
+
+// Which of the session's time-outs a call waits for (read when the call is made).
+enum class Wait { Normal, Long, XLong };
+
+struct CallRow {
+    const char *name;  // the call's name, as the recorder writes it
+    ZQRPCProc stub;    // the stub of the call's procedure (protocol 21 unless said otherwise)
+    unsigned int queue;
+    Wait wait;
+    int timeoutMessage;
+    // Where the stub is looked up when the call is made instead (a table a test may replace).
+    ZQRPCProc (*lookup)() = nullptr;
+};
+
+template <typename Stub>
+constexpr ZQRPCProc StubOf(Stub stub) {
+    return reinterpret_cast<ZQRPCProc>(stub);
+}
+
+// The result of the checks of a call that has nothing to do: it returns 0 with no message.
+constexpr int kNothingToDo = -1;
+
+#ifdef ZQ_FRAME_RECORDS
+using Recording = ZQRecordedCall;
+#else
+// Until the recorder is part of the library the frame's two recording points write nothing.
+class Recording {
+  public:
+    explicit Recording(ZQControlStruct *) {}
+    template <typename Writer>
+    void Command(Writer) {}
+    template <typename Details>
+    int End(int returnCode, ZQStatusList *, Details) {
+        return returnCode;
+    }
+    int End(int returnCode, ZQStatusList *) { return returnCode; }
+};
+#endif
+
+// The steps of a call with their common form; a call derives from this and hides the steps in
+// which it differs. In is the stub's argument record, Out its result record.
+template <typename In, typename Out>
+struct CallSteps {
+    using InRecord = In;
+    using OutRecord = Out;
+    static constexpr bool kChunked = false;
+    ZQSessionControlBlock *session = nullptr;
+
+    void ClearOutputs() {}
+    // The validators in the call's order: the first result of 2 or more, kNothingToDo, or 0.
+    int Check(ZQControlStruct *, ZQStatusList *) { return 0; }
+    // The call's command writer.
+    void Record() {}
+    // After the control record is loaded: working copies of the caller's values (2 or more
+    // ends the call through the result block).
+    int Prepare(ZQControlStruct *, ZQStatusList *) { return 0; }
+    // The argument record beyond its control record.
+    void Fill(In *) {}
+    // TRUE when the call was queued instead of sent (the bulk-entry calls); *rc its result.
+    bool Queue(In *, ZQStatusList *, int *) { return false; }
+    // The answer into the caller's records; 2 or more ends the call before the merge.
+    int Move(Out *, ZQControlStruct *, ZQStatusList *) { return 0; }
+    // The server's messages into the caller's list.
+    void Merge(Out *out, ZQStatusList *status) {
+        MergeZQStatusLists(zqpairs::View(&out->status), status, status);
+    }
+    // The result printers (called only when the code is below 2 and details are wanted).
+    void Print() {}
+};
+
+inline int TimeoutOf(const ZQSessionControlBlock *s, Wait wait) {
+    switch (wait) {
+        case Wait::Long: return s->timeoutLong;
+        case Wait::XLong: return s->timeoutXLong;
+        default: return s->timeoutNormal;
+    }
+}
+
+// One request of the call: the request core with the call's fixed parameters.
+template <typename In>
+bool Send(const CallRow &row, ZQSessionControlBlock *s, ZQControlStruct *control, In *arg,
+          void **result, ZQStatusList *status) {
+    ZQRPCProc proc = row.lookup ? row.lookup() : row.stub;
+    if (proc == nullptr) {
+        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
+        return false;
+    }
+    *result = nullptr;
+    return ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, TimeoutOf(s, row.wait),
+                           row.timeoutMessage, row.queue, ZQ_API_CALL, &arg->control, arg, result,
+                           status) != FALSE;
+}
+
+// The frame of a call with one request.
+template <typename Call>
+int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
+    call.ClearOutputs();
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    call.session = ZQSessionOfControl(control, status);
+    if (call.session == nullptr) return ZQ_RETURN_FATAL;
+    int checked = call.Check(control, status);
+    if (checked == kNothingToDo) return 0;
+    if (checked >= ZQ_RETURN_ERROR) return checked;
+
+    Recording recording(control);
+    recording.Command([&] { call.Record(); });
+    typename Call::InRecord arg = {};
+    int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    rc = call.Prepare(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    call.Fill(&arg);
+    if (call.Queue(&arg, status, &rc)) return recording.End(rc, status);
+
+    void *result = nullptr;
+    if (!Send(row, call.session, control, &arg, &result, status))
+        return recording.End(ZQ_RETURN_ERROR, status);
+    auto *out = static_cast<typename Call::OutRecord *>(result);
+    control->cacheId = out->control.cacheId;
+    control->operationTime = out->control.operationTime;
+    rc = call.Move(out, control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    call.Merge(out, status);
+    ZQRPCSaveControlStruct(control, row.queue);
+    rc = ZQStatusListType(status);
+    return recording.End(rc, status, [&] { call.Print(); });
+}
+
+}  // namespace zqapi
+
+#endif
