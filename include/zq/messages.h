@@ -15,9 +15,14 @@
 #define ZQ_ERROR_TIMEOUT_LIST 94
 #define ZQ_ERROR_RPC_FAILED 91
 #define ZQ_ERROR_NO_USER 149
+#define ZQ_ERROR_NULL_OUTPUT 105 /* an output argument the call needs is NULL */
+#define ZQ_ERROR_BAD_STATISTIC 126
 #define ZQ_ERROR_NO_MEMORY 154
 #define ZQ_ERROR_NULL_ARGUMENT 155
+#define ZQ_ERROR_BAD_COMPRESSED 160 /* a compressed value does not inflate */
 #define ZQ_ERROR_NO_SESSION 161
+#define ZQ_ERROR_BAD_MULTIMATCH 233
+#define ZQ_ERROR_ATTACH_EMPTY 295 /* nothing could be read from an attachment file */
 #define ZQ_ERROR_CALL_NOT_SUPPORTED 288
 #define ZQ_ERROR_COPY_NO_MEMORY 300
 #define ZQ_ERROR_BAD_DIARY_STRING 339
@@ -28,6 +33,8 @@
 #define ZQ_WARN_TEXT_LEFT_OVER 8036 /* text follows a decoded qualifier; appended: its offset */
 #define ZQ_ERROR_BAD_RPC_PROGRAM 8201
 #define ZQ_ERROR_BAD_TCP_PORT 8202
+#define ZQ_ERROR_ATTACH_LOCATOR 8700 /* an attachment locator of an unknown type */
+#define ZQ_ERROR_ATTACH_SIZE 8703    /* negative size, or above the server's maximum */
 #define ZQ_ERROR_NO_AUTH_INFO 8762
 #define ZQ_NOTE_WORKFLOW_TRACE 8914
 #define ZQ_WARN_TRACE_WRITE 8915
@@ -36,6 +43,9 @@
 #define ZQ_ERROR_REQUEST_TOO_LARGE 9008
 #define ZQ_ERROR_NO_ENCRYPTION_LIBRARY 9010
 #define ZQ_WARN_CLEAR_FALLBACK 9013 /* the connection went on without encryption */
+#define ZQ_ERROR_BULK_OPEN 9710       /* a bulk-entry transaction is open already */
+#define ZQ_ERROR_BULK_NOT_OPEN 9711   /* no bulk-entry transaction is open */
+#define ZQ_ERROR_BULK_ACTION 9712     /* an end action other than send or cancel */
 #define ZQ_ERROR_NO_TRANSACTION_HANDLE 9905
 #define ZQ_ERROR_BAD_SESSION_VARIABLE 8948
 

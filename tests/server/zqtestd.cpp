@@ -78,6 +78,7 @@ struct Options {
     std::string serverId = "ZQTESTD-SERVER-ID";
     std::string debugQueues;
     int xdrSizeLimit = 0;
+    int maxAttachSize = 0;  // option 333
     int cacheId = 1;
     std::set<unsigned> unknownOptions;
     std::vector<Fault> faults;  // from the command line, for the whole run
@@ -114,7 +115,8 @@ struct Server {
     int nextSessionId = 1000;
     std::set<std::string> transactions;
     int nextTransaction = 1;
-    std::map<std::string, std::map<std::string, std::vector<char>>> entries;  // schema -> id
+    // form -> entry id -> field id -> the value encoded by the plain routine
+    std::map<std::string, std::map<std::string, std::map<ZqInternalId, std::vector<char>>>> entries;
     int nextEntry = 1;
     FILE *log = nullptr;
     std::string controlContent;
@@ -397,7 +399,7 @@ bool OptionValue(unsigned option, ZqValueStruct *v) {
         case 305:  // DEBUG QUEUES
             return Put(v, CharValue(o.debugQueues));
         case 333:  // ZQ MAXIMUM ATTACHMENT SIZE
-            return Put(v, IntValue(0));
+            return Put(v, IntValue(o.maxAttachSize));
         case 129:  // PUBLIC KEY ENCRYPTION KEY
             return Put(v, PublicKeyValue());
         case 132:  // PUBLIC KEY ENCRYPTION DATA ALGORITHM
@@ -549,15 +551,81 @@ bool ServeEndTransaction(void *a, void *r, Call &call) {
     return true;
 }
 
+// The entry store: per form, per entry id, the stored field values (encoded with the plain
+// routine, so that what is handed out is always a fresh copy).
+using FieldMap = std::map<ZqInternalId, std::vector<char>>;  // field id -> encoded value
+
+constexpr int kMsgDuplicateEntry = 382;  // merge of an entry id that exists, without overwrite
+constexpr ZqInternalId kEntryIdField = 1;
+
+std::string EntryIdOf(const ZqEntryIdList &ids) {
+    std::string id;
+    for (u_int i = 0; i < ids.ZqEntryIdList_len; ++i) {
+        if (i) id += '|';
+        id.append(ids.ZqEntryIdList_val[i], strnlen(ids.ZqEntryIdList_val[i], sizeof(ZqEntryIdType)));
+    }
+    return id;
+}
+
+FieldMap *FindEntry(const char *schema, const std::string &id) {
+    auto form = gServer.entries.find(schema ? schema : "");
+    if (form == gServer.entries.end()) return nullptr;
+    auto e = form->second.find(id);
+    return e == form->second.end() ? nullptr : &e->second;
+}
+
+std::vector<char> EncodeValue(ZqValueStruct *v) {
+    return Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), v);
+}
+
+void StoreFields(FieldMap *entry, const ZqFieldValueList &list) {
+    for (u_int i = 0; i < list.ZqFieldValueList_len; ++i) {
+        ZqFieldValueStruct &f = list.ZqFieldValueList_val[i];
+        (*entry)[f.fieldId] = EncodeValue(&f.value);
+    }
+}
+
+std::string NewEntry(const char *schema, const ZqFieldValueList &list) {
+    char id[16];
+    snprintf(id, sizeof id, "%015d", gServer.nextEntry++);
+    FieldMap &entry = gServer.entries[schema ? schema : ""][id];
+    StoreFields(&entry, list);
+    ZqValueStruct v = CharValue(id);
+    entry[kEntryIdField] = EncodeValue(&v);
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), reinterpret_cast<char *>(&v));
+    return id;
+}
+
+// The stored fields named by ids (all of them for an empty list), in field-id order.
+void FieldsOut(FieldMap &entry, const ZqInternalIdList &ids, ZqFieldValueList *out) {
+    std::vector<ZqInternalId> wanted;
+    if (ids.ZqInternalIdList_len == 0) {
+        for (auto &[id, bytes] : entry) wanted.push_back(id);
+    } else {
+        for (u_int i = 0; i < ids.ZqInternalIdList_len; ++i)
+            if (entry.count(ids.ZqInternalIdList_val[i])) wanted.push_back(ids.ZqInternalIdList_val[i]);
+    }
+    out->ZqFieldValueList_len = 0;
+    out->ZqFieldValueList_val = wanted.empty() ? nullptr
+        : static_cast<ZqFieldValueStruct *>(calloc(wanted.size(), sizeof(ZqFieldValueStruct)));
+    for (ZqInternalId id : wanted) {
+        ZqFieldValueStruct &f = out->ZqFieldValueList_val[out->ZqFieldValueList_len];
+        f.fieldId = id;
+        if (Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), entry[id], &f.value))
+            ++out->ZqFieldValueList_len;
+    }
+}
+
+Message NoEntry(const std::string &id) {
+    return {2, kMsgNoSuchEntry, "", id};
+}
+
 bool ServeCreateEntry(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqCreateEntry12In *>(a);
     auto *out = static_cast<ZqCreateEntry12Out *>(r);
     EchoControl(&in->control, &out->control);
-    char id[16];
-    snprintf(id, sizeof id, "%015d", gServer.nextEntry++);
-    gServer.entries[in->schema][id] =
-        Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueList), &in->fieldList);
-    memcpy(out->entryId, id, sizeof id);
+    std::string id = NewEntry(in->schema, in->fieldList);
+    memcpy(out->entryId, id.c_str(), id.size() + 1);
     SetStatus(&out->status, {}, call);
     return true;
 }
@@ -567,22 +635,97 @@ bool ServeGetEntry(void *a, void *r, Call &call) {
     auto *out = static_cast<ZqGetEntry12Out *>(r);
     EchoControl(&in->control, &out->control);
     std::vector<Message> own;
-    std::string id;
-    if (in->entryId.ZqEntryIdList_len > 0) {
-        id.assign(in->entryId.ZqEntryIdList_val[0],
-                  strnlen(in->entryId.ZqEntryIdList_val[0], sizeof(ZqEntryIdType)));
+    std::string id = EntryIdOf(in->entryId);
+    if (FieldMap *entry = FindEntry(in->schema, id)) {
+        if (in->mask) FieldsOut(*entry, in->idList, &out->fieldList);
+    } else {
+        own.push_back(NoEntry(id));
     }
-    auto schema = gServer.entries.find(in->schema);
-    bool found = false;
-    if (schema != gServer.entries.end()) {
-        auto e = schema->second.find(id);
-        if (e != schema->second.end()) {
-            found = Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueList), e->second,
-                           &out->fieldList);
-        }
-    }
-    if (!found) own.push_back({2, kMsgNoSuchEntry, "", id});
     SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeSetEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqSetEntry12In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id = EntryIdOf(in->entryId);
+    if (FieldMap *entry = FindEntry(in->schema, id)) {
+        StoreFields(entry, in->fieldList);
+    } else {
+        own.push_back(NoEntry(id));
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeDeleteEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqDeleteEntry12In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id = EntryIdOf(in->entryId);
+    auto form = gServer.entries.find(in->schema ? in->schema : "");
+    if (form == gServer.entries.end() || form->second.erase(id) == 0) own.push_back(NoEntry(id));
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+// Merge: an entry id in field 1 that is stored is overwritten for merge type 2 or more, refused
+// for type 1; any other entry is created.
+bool ServeMergeEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqMergeEntry18In *>(a);
+    auto *out = static_cast<ZqCreateEntry12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id;
+    for (u_int i = 0; i < in->fieldList.ZqFieldValueList_len; ++i) {
+        ZqFieldValueStruct &f = in->fieldList.ZqFieldValueList_val[i];
+        if (f.fieldId == kEntryIdField && f.value.dataType == 4 && f.value.ZqValueStruct_u.charVal)
+            id = f.value.ZqValueStruct_u.charVal;
+    }
+    FieldMap *entry = id.empty() ? nullptr : FindEntry(in->schema, id);
+    if (entry && in->mergeType == 1) {
+        own.push_back({2, kMsgDuplicateEntry, "", id});
+    } else if (entry) {
+        StoreFields(entry, in->fieldList);
+    } else {
+        id = NewEntry(in->schema, in->fieldList);
+    }
+    if (own.empty()) memcpy(out->entryId, id.c_str(), std::min(id.size() + 1, sizeof out->entryId));
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+// Service: the stored entry's fields with the input values laid over them, not stored.
+bool ServeServiceEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqServiceEntry12In *>(a);
+    auto *out = static_cast<ZqServiceEntry12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id = EntryIdOf(in->entryId);
+    FieldMap view;
+    if (FieldMap *entry = FindEntry(in->schema, id)) view = *entry;
+    else if (!id.empty()) own.push_back(NoEntry(id));
+    StoreFields(&view, in->inputFieldList);
+    if (own.empty()) FieldsOut(view, in->idList, &out->outputFieldList);
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeSetGetEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqSetGetEntry15In *>(a);
+    auto *out = static_cast<ZqSetGetEntry15Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id = EntryIdOf(in->entryId);
+    FieldMap *entry = FindEntry(in->schema, id);
+    if (entry) StoreFields(entry, in->fieldList);
+    else own.push_back(NoEntry(id));
+    SetStatus(&out->seStatus, own, call);
+    if (entry && in->mask) FieldsOut(*entry, in->idList, &out->fieldList);
+    SetStatus(&out->geStatus, own, Call{});
     return true;
 }
 
@@ -619,7 +762,11 @@ void Refuse(void *a, void *r, Call &call, const Message &m) {
     auto *in = static_cast<In *>(a);
     auto *out = static_cast<Out *>(r);
     EchoControl(&in->control, &out->control);
-    SetStatus(&out->status, {m}, call);
+    if constexpr (requires { out->seStatus; }) {
+        SetStatus(&out->seStatus, {m}, call);
+    } else {
+        SetStatus(&out->status, {m}, call);
+    }
 }
 
 // The control record's password against the one the server was given, in constant time.
@@ -654,7 +801,13 @@ constexpr auto kC12 = ReadControl<ZqControlStruct12>;
 // By procedure and protocol version: the records of that version's form.
 const Procedure kProcedures[] = {
     {ZQ_PROC(1, 12, 21, false, ZqGetEntry12In, ZqGetEntry12Out), ServeGetEntry, kC12},
+    {ZQ_PROC(2, 12, 21, false, ZqSetEntry12In, ZqStatusOnly12Out), ServeSetEntry, kC12},
     {ZQ_PROC(3, 12, 21, false, ZqCreateEntry12In, ZqCreateEntry12Out), ServeCreateEntry, kC12},
+    {ZQ_PROC(4, 12, 21, false, ZqDeleteEntry12In, ZqStatusOnly12Out), ServeDeleteEntry, kC12},
+    {ZQ_PROC(37, 18, 21, false, ZqMergeEntry18In, ZqCreateEntry12Out), ServeMergeEntry, kC12},
+    {ZQ_PROC(136, 12, 21, false, ZqServiceEntry12In, ZqServiceEntry12Out), ServeServiceEntry,
+     kC12},
+    {ZQ_PROC(183, 15, 21, false, ZqSetGetEntry15In, ZqSetGetEntry15Out), ServeSetGetEntry, kC12},
     {ZQ_PROC(36, 7, 10, false, ZqGetServerInfo6In, ZqGetServerInfo6Out),
      ServeServerInfo<ZqGetServerInfo6In, ZqGetServerInfo6Out>, kC6},
     {ZQ_PROC(36, 11, 11, false, ZqGetServerInfo11In, ZqGetServerInfo11Out),
@@ -945,7 +1098,8 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
             "usage: zqtestd [--port N] [--port-file PATH] [--version V] [--private-program P]\n"
             "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
             "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
-            "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--cache-id N]\n"
+            "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
+            "  [--cache-id N]\n"
             "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
             "  [--password-key HEX --password TEXT]\n"
             "       zqtestd --list-procedures\n",
@@ -1009,6 +1163,7 @@ const OptionSpec kOptions[] = {
     {"--server-id", [](Options &o, const char *v) { o.serverId = v; }},
     {"--debug-queues", [](Options &o, const char *v) { o.debugQueues = v; }},
     {"--xdr-size-limit", [](Options &o, const char *v) { o.xdrSizeLimit = Int(v, "limit"); }},
+    {"--max-attach-size", [](Options &o, const char *v) { o.maxAttachSize = Int(v, "size"); }},
     {"--cache-id", [](Options &o, const char *v) { o.cacheId = Int(v, "--cache-id"); }},
     {"--unknown-option",
      [](Options &o, const char *v) { o.unknownOptions.insert(Number(v, "N")); }},

@@ -1,0 +1,44 @@
+/* zqapi public calls: reading, creating, changing and deleting one entry of a form. Field values
+ * given with an attachment are sent with the attachment's contents (a file is read, compressed);
+ * attachments in answers arrive inflated. */
+#ifndef ZQ_ENTRY_H
+#define ZQ_ENTRY_H
+
+#include <zq/control.h>
+#include <zq/records_base.h>
+#include <zq/records_query.h>
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+/* The fields idList names (NULL or empty: all) of the entry; fieldList may be NULL. */
+ZQ_EXPORT int ZQGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
+                         ZQInternalIdList *idList, ZQFieldValueList *fieldList,
+                         ZQStatusList *status);
+/* Nothing to set (NULL or empty fieldList) returns 0 at once. */
+ZQ_EXPORT int ZQSetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
+                         ZQFieldValueList *fieldList, ZQTimestamp getTime, unsigned int option,
+                         ZQStatusList *status);
+/* The new entry's id into entryId (may be NULL) and the session's last id. */
+ZQ_EXPORT int ZQCreateEntry(ZQControlStruct *control, char *schema, ZQFieldValueList *fieldList,
+                            ZQEntryIdType entryId, ZQStatusList *status);
+ZQ_EXPORT int ZQDeleteEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
+                            unsigned int option, ZQStatusList *status);
+/* multimatchOption 0 or 1; a query (servers of protocol 18 on) picks the entry to merge into. */
+ZQ_EXPORT int ZQMergeEntry(ZQControlStruct *control, char *schema, ZQFieldValueList *fieldList,
+                           unsigned int mergeType, ZQQualifierStruct *query,
+                           unsigned int multimatchOption, ZQEntryIdType entryId,
+                           ZQStatusList *status);
+ZQ_EXPORT int ZQServiceEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
+                             ZQFieldValueList *inputFieldList, ZQInternalIdList *idList,
+                             ZQFieldValueList *outputFieldList, ZQStatusList *status);
+/* The set part's messages into seStatus, the get part's into geStatus. */
+ZQ_EXPORT int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
+                            ZQFieldValueList *setFieldList, ZQTimestamp getTime,
+                            unsigned int option, ZQInternalIdList *idList,
+                            ZQFieldValueList *getFieldList, ZQStatusList *seStatus,
+                            ZQStatusList *geStatus);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,366 @@
+// End-to-end tests of the entry calls against zqtestd, clear and encrypted: the round trip of
+// create, get, set, service, set-get, merge and delete with values of every layout the frame
+// converts (byte lists, attachments from buffers and files), password values, the error table
+// of the attachments and the early returns that send nothing.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <zq/zq.h>
+
+#include "core/session.h"
+#include "zqtestd_harness.h"
+
+namespace {
+
+constexpr const char *kForm = "HelpDesk";
+
+struct Mode {
+    const char *name;
+    std::vector<std::string> options;
+    bool encrypted;
+};
+
+class EntryE2E : public ::testing::TestWithParam<Mode> {
+  protected:
+    void Open(std::vector<std::string> extra = {}) {
+        std::vector<std::string> options = GetParam().options;
+        options.insert(options.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(server.Start(options)) << server.error();
+        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+        memset(&control, 0, sizeof control);
+        strcpy(control.user, "Demo");
+        strcpy(control.server, "127.0.0.1");
+        ASSERT_LT(ZQInitialization(&control, &status), 2);
+        unsetenv("ZQTCPPORT");
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        if (control.sessionId) ZQTermination(&control, &status);
+        Reset();
+    }
+    void Reset() { FreeZQStatusList(&status, FALSE); }
+    bool Has(int number) const {
+        for (unsigned i = 0; i < status.numItems; ++i)
+            if (status.statusList[i].messageNum == number) return true;
+        return false;
+    }
+    std::string Create(std::vector<ZQFieldValueStruct> values) {
+        ZQFieldValueList list = {static_cast<unsigned>(values.size()), values.data()};
+        ZQEntryIdType id = {};
+        Reset();
+        EXPECT_EQ(ZQCreateEntry(&control, const_cast<char *>(kForm), &list, id, &status), 0);
+        return id;
+    }
+    int Get(const std::string &id, ZQFieldValueList *out, std::vector<ZQInternalId> ids = {}) {
+        ZQEntryIdType entry = {};
+        strncpy(entry, id.c_str(), ZQ_MAX_ENTRYID_SIZE);
+        ZQEntryIdList entryId = {1, &entry};
+        ZQInternalIdList idList = {static_cast<unsigned>(ids.size()), ids.data()};
+        Reset();
+        return ZQGetEntry(&control, const_cast<char *>(kForm), &entryId, &idList, out, &status);
+    }
+    static const ZQValueStruct *Find(const ZQFieldValueList &list, ZQInternalId id) {
+        for (unsigned i = 0; i < list.numItems; ++i)
+            if (list.fieldValueList[i].fieldId == id) return &list.fieldValueList[i].value;
+        return nullptr;
+    }
+    int Calls(const std::string &proc) const { return server.CountCalls({"proc=" + proc + " "}); }
+
+    zqtest::TestServer server;
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+};
+
+ZQFieldValueStruct Char(ZQInternalId id, const char *text) {
+    ZQFieldValueStruct f = {};
+    f.fieldId = id;
+    f.value.dataType = ZQ_DATA_TYPE_CHAR;
+    f.value.u.charVal = const_cast<char *>(text);
+    return f;
+}
+
+ZQFieldValueStruct Int(ZQInternalId id, int value) {
+    ZQFieldValueStruct f = {};
+    f.fieldId = id;
+    f.value.dataType = ZQ_DATA_TYPE_INTEGER;
+    f.value.u.intVal = value;
+    return f;
+}
+
+ZQFieldValueStruct Attach(ZQInternalId id, ZQAttachStruct *a) {
+    ZQFieldValueStruct f = {};
+    f.fieldId = id;
+    f.value.dataType = ZQ_DATA_TYPE_ATTACH;
+    f.value.u.attachVal = a;
+    return f;
+}
+
+std::string Repeated(size_t size) {
+    std::string text;
+    while (text.size() < size) text += "attachment line " + std::to_string(text.size()) + "\n";
+    text.resize(size);
+    return text;
+}
+
+std::string AttachBytes(const ZQValueStruct *v) {
+    if (v == nullptr || v->dataType != ZQ_DATA_TYPE_ATTACH || v->u.attachVal == nullptr) return "?";
+    const ZQAttachStruct *a = v->u.attachVal;
+    if (a->loc.locType != ZQ_LOC_BUFFER) return "?";
+    return std::string(reinterpret_cast<const char *>(a->loc.u.buf.buffer), a->loc.u.buf.bufSize);
+}
+
+TEST_P(EntryE2E, CreateGetSetServiceDeleteRoundTrip) {
+    Open();
+    std::string contents = Repeated(50000);
+    ZQAttachStruct attach = {};
+    attach.name = const_cast<char *>("notes.txt");
+    attach.loc.locType = ZQ_LOC_BUFFER;
+    attach.loc.u.buf.bufSize = static_cast<ZQULong32>(contents.size());
+    attach.loc.u.buf.buffer = reinterpret_cast<unsigned char *>(contents.data());
+    unsigned char raw[] = {0, 1, 2, 0xff, 0x80};
+    ZQByteList bytes = {7, 0, sizeof raw, raw};
+    ZQFieldValueStruct byteField = {};
+    byteField.fieldId = 540;
+    byteField.value.dataType = ZQ_DATA_TYPE_BYTES;
+    byteField.value.u.byteListVal = &bytes;
+    std::string id = Create({Char(8, "Printer on fire"), Int(7, 2), byteField,
+                             Attach(536870920, &attach)});
+    ASSERT_EQ(id.size(), 15u);
+    // The caller's records are untouched by the working copy.
+    EXPECT_EQ(attach.loc.locType, ZQ_LOC_BUFFER);
+    EXPECT_EQ(attach.loc.u.buf.buffer, reinterpret_cast<unsigned char *>(contents.data()));
+
+    ZQFieldValueList got = {0, nullptr};
+    ASSERT_EQ(Get(id, &got), 0);
+    ASSERT_NE(Find(got, 8), nullptr);
+    EXPECT_STREQ(Find(got, 8)->u.charVal, "Printer on fire");
+    EXPECT_EQ(Find(got, 7)->u.intVal, 2);
+    EXPECT_STREQ(Find(got, 1)->u.charVal, id.c_str());
+    const ZQValueStruct *b = Find(got, 540);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->u.byteListVal, nullptr);
+    EXPECT_EQ(b->u.byteListVal->type, 7u);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(b->u.byteListVal->bytes), b->u.byteListVal->numItems),
+              std::string(reinterpret_cast<char *>(raw), sizeof raw));
+    const ZQValueStruct *a = Find(got, 536870920);
+    EXPECT_EQ(AttachBytes(a), contents);
+    EXPECT_EQ(a->u.attachVal->origSize, static_cast<ZQLong32>(contents.size()));
+    EXPECT_LT(a->u.attachVal->compSize, a->u.attachVal->origSize);  // it travelled compressed
+    EXPECT_STREQ(a->u.attachVal->name, "notes.txt");
+    FreeZQFieldValueList(&got, FALSE);
+
+    // Only the fields asked for.
+    ASSERT_EQ(Get(id, &got, {7}), 0);
+    ASSERT_EQ(got.numItems, 1u);
+    FreeZQFieldValueList(&got, FALSE);
+
+    ZQEntryIdType entry = {};
+    strcpy(entry, id.c_str());
+    ZQEntryIdList entryId = {1, &entry};
+    ZQFieldValueStruct change = Char(8, "Printer cooled down");
+    ZQFieldValueList changes = {1, &change};
+    Reset();
+    ASSERT_EQ(ZQSetEntry(&control, const_cast<char *>(kForm), &entryId, &changes, 0, 0, &status), 0);
+    ASSERT_EQ(Get(id, &got, {8}), 0);
+    EXPECT_STREQ(Find(got, 8)->u.charVal, "Printer cooled down");
+    FreeZQFieldValueList(&got, FALSE);
+
+    // Service: the stored entry with the input laid over it, nothing stored.
+    ZQFieldValueStruct input = Int(7, 9);
+    ZQFieldValueList inputs = {1, &input};
+    ZQInternalId wanted[] = {7, 8};
+    ZQInternalIdList idList = {2, wanted};
+    ZQFieldValueList serviced = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQServiceEntry(&control, const_cast<char *>(kForm), &entryId, &inputs, &idList,
+                             &serviced, &status), 0);
+    EXPECT_EQ(Find(serviced, 7)->u.intVal, 9);
+    EXPECT_STREQ(Find(serviced, 8)->u.charVal, "Printer cooled down");
+    FreeZQFieldValueList(&serviced, FALSE);
+    ASSERT_EQ(Get(id, &got, {7}), 0);
+    EXPECT_EQ(Find(got, 7)->u.intVal, 2);
+    FreeZQFieldValueList(&got, FALSE);
+
+    // Set-get in one request, each part's messages in its own list.
+    ZQFieldValueStruct change2 = Int(7, 3);
+    ZQFieldValueList changes2 = {1, &change2};
+    ZQStatusList geStatus = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQSetGetEntry(&control, const_cast<char *>(kForm), &entryId, &changes2, 0, 0,
+                            &idList, &got, &status, &geStatus), 0);
+    EXPECT_EQ(Find(got, 7)->u.intVal, 3);
+    FreeZQFieldValueList(&got, FALSE);
+    EXPECT_EQ(Calls("183"), 1);
+    FreeZQStatusList(&geStatus, FALSE);
+
+    Reset();
+    ASSERT_EQ(ZQDeleteEntry(&control, const_cast<char *>(kForm), &entryId, 0, &status), 0);
+    EXPECT_EQ(Get(id, &got), 2);
+    EXPECT_TRUE(Has(302));
+    EXPECT_EQ(got.numItems, 0u);
+    EXPECT_EQ(server.CountCalls({"proc=3 ", GetParam().encrypted ? "enc=1" : "enc=0"}), 1);
+}
+
+TEST_P(EntryE2E, AttachmentFromFileAndItsFaults) {
+    Open({"--max-attach-size", "20000"});
+    char dir[] = "/tmp/zqattachXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string small = std::string(dir) + "/small.txt", empty = std::string(dir) + "/empty.txt",
+                big = std::string(dir) + "/big.bin";
+    std::string contents = Repeated(30000);  // compresses below the server's maximum
+    std::ofstream(small) << contents;
+    std::ofstream(empty).close();
+    {
+        std::ofstream out(big, std::ios::binary);
+        unsigned x = 12345;
+        for (int i = 0; i < 60000; ++i) out.put(static_cast<char>((x = x * 1103515245 + 12345) >> 16));
+    }
+    ZQAttachStruct attach = {};
+    attach.name = const_cast<char *>("small.txt");
+    attach.loc.locType = ZQ_LOC_FILENAME;
+    attach.loc.u.filename = small.data();
+    std::string id = Create({Attach(536870920, &attach)});
+    ZQFieldValueList got = {0, nullptr};
+    ASSERT_EQ(Get(id, &got), 0);
+    EXPECT_EQ(AttachBytes(Find(got, 536870920)), contents);
+    FreeZQFieldValueList(&got, FALSE);
+    // A positive size reads no more than it.
+    attach.origSize = 100;
+    id = Create({Attach(536870920, &attach)});
+    ASSERT_EQ(Get(id, &got), 0);
+    EXPECT_EQ(AttachBytes(Find(got, 536870920)), contents.substr(0, 100));
+    FreeZQFieldValueList(&got, FALSE);
+
+    struct Case {
+        const char *name;
+        unsigned locType;
+        std::string file;
+        ZQLong32 origSize;
+        int message;
+    } cases[] = {
+        {"empty file", ZQ_LOC_FILENAME, empty, 0, 295},
+        {"missing file", ZQ_LOC_FILENAME, std::string(dir) + "/none", 0, 342},
+        {"negative size", ZQ_LOC_FILENAME, small, -1, 8703},
+        {"over the server's maximum", ZQ_LOC_FILENAME, big, 0, 8703},
+        {"unknown locator", 7, small, 0, 8700},
+    };
+    int creates = Calls("3");
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZQAttachStruct bad = {};
+        bad.name = const_cast<char *>("x");
+        bad.origSize = c.origSize;
+        bad.loc.locType = c.locType;
+        bad.loc.u.filename = c.file.data();
+        ZQFieldValueStruct f = Attach(536870920, &bad);
+        ZQFieldValueList list = {1, &f};
+        ZQEntryIdType newId = {};
+        Reset();
+        EXPECT_EQ(ZQCreateEntry(&control, const_cast<char *>(kForm), &list, newId, &status), 2);
+        EXPECT_TRUE(Has(c.message));
+        if (c.message == 342) {
+            ASSERT_GT(status.numItems, 0u);
+            EXPECT_STREQ(status.statusList[0].appendedText, c.file.c_str());
+        }
+    }
+    EXPECT_EQ(Calls("3"), creates);  // none of them was sent
+    for (const std::string &f : {small, empty, big}) unlink(f.c_str());
+    rmdir(dir);
+}
+
+TEST_P(EntryE2E, PasswordFieldTravelsHashed) {
+    Open();
+    const char *stored = "0123456789012345678901234567";  // a hash already: 28 characters
+    std::string plainId = Create({Char(102, "secret")});
+    std::string hashedId = Create({Char(102, stored)});
+    ZQFieldValueList got = {0, nullptr};
+    ASSERT_EQ(Get(plainId, &got, {102}), 0);
+    ASSERT_NE(Find(got, 102), nullptr);
+    EXPECT_EQ(strlen(Find(got, 102)->u.charVal), 28u);
+    EXPECT_STRNE(Find(got, 102)->u.charVal, "secret");
+    FreeZQFieldValueList(&got, FALSE);
+    ASSERT_EQ(Get(hashedId, &got, {102}), 0);
+    EXPECT_STREQ(Find(got, 102)->u.charVal, stored);
+    FreeZQFieldValueList(&got, FALSE);
+}
+
+TEST_P(EntryE2E, MergeCreatesOverwritesOrRefusesAndKeepsTheLastId) {
+    Open();
+    ZQFieldValueStruct f = Char(8, "first");
+    ZQFieldValueList list = {1, &f};
+    ZQEntryIdType id = {};
+    Reset();
+    ASSERT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 1, nullptr, 0, id, &status), 0);
+    ASSERT_EQ(strlen(id), 15u);
+    ZQSessionControlBlock *s = GetSessionControlBlockPtr(&control, nullptr);
+    EXPECT_STREQ(s->lastId, id);
+
+    ZQFieldValueStruct again[] = {Char(1, id), Char(8, "second")};
+    ZQFieldValueList againList = {2, again};
+    Reset();
+    EXPECT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &againList, 1, nullptr, 0, nullptr,
+                           &status), 2);
+    EXPECT_TRUE(Has(382));
+    Reset();
+    EXPECT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &againList, 2, nullptr, 0, nullptr,
+                           &status), 0);
+    ZQFieldValueList got = {0, nullptr};
+    ASSERT_EQ(Get(id, &got, {8}), 0);
+    EXPECT_STREQ(Find(got, 8)->u.charVal, "second");
+    FreeZQFieldValueList(&got, FALSE);
+
+    // Create with no place for the id still keeps it in the session.
+    Reset();
+    ASSERT_EQ(ZQCreateEntry(&control, const_cast<char *>(kForm), &list, nullptr, &status), 0);
+    EXPECT_EQ(strlen(s->lastId), 15u);
+    EXPECT_STRNE(s->lastId, id);
+}
+
+TEST_P(EntryE2E, EarlyReturnsSendNothing) {
+    Open();
+    int before = server.CountCalls({"proc="});
+    ZQEntryIdList none = {0, nullptr};
+    ZQFieldValueList out = {5, nullptr};
+    ZQFieldValueStruct f = Char(8, "x");
+    ZQFieldValueList list = {1, &f};
+    ZQEntryIdType entry = "000000000000001";
+    ZQEntryIdList one = {1, &entry};
+
+    // Status list missing: 4, and the output count is still cleared.
+    EXPECT_EQ(ZQGetEntry(&control, const_cast<char *>(kForm), &one, nullptr, &out, nullptr), 4);
+    EXPECT_EQ(out.numItems, 0u);
+    // Nothing to get or set.
+    Reset();
+    EXPECT_EQ(ZQGetEntry(&control, const_cast<char *>(kForm), &none, nullptr, &out, &status), 0);
+    EXPECT_EQ(ZQSetEntry(&control, const_cast<char *>(kForm), &one, nullptr, 0, 0, &status), 0);
+    EXPECT_EQ(ZQSetEntry(&control, const_cast<char *>(kForm), &none, &list, 0, 0, &status), 0);
+    // An empty set is a no-op even without a session.
+    ZQControlStruct stranger = control;
+    stranger.sessionId = 0x5a5a;
+    ZQFieldValueList empty = {0, nullptr};
+    EXPECT_EQ(ZQSetEntry(&stranger, const_cast<char *>(kForm), &one, &empty, 0, 0, &status), 0);
+    EXPECT_EQ(status.numItems, 0u);
+    // No session: 3 with 161; a status list holding items is emptied first.
+    EXPECT_EQ(ZQDeleteEntry(&stranger, const_cast<char *>(kForm), &one, 0, &status), 3);
+    EXPECT_TRUE(Has(161));
+    EXPECT_EQ(ZQGetEntry(&control, nullptr, &one, nullptr, &out, &status), 2);
+    EXPECT_FALSE(Has(161));
+    Reset();
+    EXPECT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 1, nullptr, 2, nullptr,
+                           &status), 2);
+    EXPECT_TRUE(Has(233));
+    EXPECT_EQ(server.CountCalls({"proc="}), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EntryE2E,
+                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}, false},
+                                           Mode{"Encrypted", {}, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
