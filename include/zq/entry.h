@@ -6,6 +6,7 @@
 
 #include <zq/control.h>
 #include <zq/records_base.h>
+#include <zq/records_entry.h>
 #include <zq/records_query.h>
 #include <zq/types.h>
 
@@ -38,6 +39,14 @@ ZQ_EXPORT int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdLis
                             unsigned int option, ZQInternalIdList *idList,
                             ZQFieldValueList *getFieldList, ZQStatusList *seStatus,
                             ZQStatusList *geStatus);
+
+/* Bulk-entry transactions: while one is open, create, set, delete and merge queue themselves;
+ * ending it with action 1 sends the queue in one request (one result per queued call into
+ * bulkEntryReturnList, which may be NULL), with action 2 throws it away. */
+ZQ_EXPORT int ZQBeginBulkEntryTransaction(ZQControlStruct *control, ZQStatusList *status);
+ZQ_EXPORT int ZQEndBulkEntryTransaction(ZQControlStruct *control, unsigned int actionType,
+                                        ZQBulkEntryReturnList *bulkEntryReturnList,
+                                        ZQStatusList *status);
 
 ZQ_EXTERN_C_END
 

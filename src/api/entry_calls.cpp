@@ -5,6 +5,7 @@
 
 #include <zq/entry.h>
 
+#include "api/bulk_entry.h"
 #include "api/call_frame.h"
 #include "api/field_values.h"
 #include "check/validate.h"
@@ -67,7 +68,7 @@ int MoveFieldValues(ZQFieldValueList *to, ZqFieldValueList *from, ZQStatusList *
 // The id a create or merge returned, into the caller's and the session's.
 void KeepNewId(ZQSessionControlBlock *s, char *entryId, const char *returned) {
     ZQEntryIdType id = {};
-    strncpy(id, returned, ZQ_MAX_ENTRYID_SIZE);
+    memcpy(id, returned, strnlen(returned, ZQ_MAX_ENTRYID_SIZE));
     memcpy(s->lastId, id, sizeof id);
     if (entryId) memcpy(entryId, id, sizeof id);
 }
@@ -97,7 +98,17 @@ struct GetEntrySteps : CallSteps<ZqGetEntry12In, ZqGetEntry12Out> {
     }
 };
 
+// Queued instead of sent while the session has a bulk-entry transaction open.
+template <typename In>
+bool QueueIn(ZQSessionControlBlock *s, unsigned int type, bool_t (*proc)(XDR *, In *), In *arg,
+             ZQStatusList *status, int *rc) {
+    return zqapi::QueueBulkCall(s, type, reinterpret_cast<xdrproc_t>(proc), arg, status, rc);
+}
+
 struct SetEntrySteps : ChangingSteps<ZqSetEntry12In, ZqStatusOnly12Out> {
+    bool Queue(ZqSetEntry12In *arg, ZQStatusList *status, int *rc) {
+        return QueueIn(session, ZQ_BULK_ENTRY_SET, xdr_ZqSetEntry12In, arg, status, rc);
+    }
     char *schema;
     ZQEntryIdList *entryId;
     ZQTimestamp getTime;
@@ -120,6 +131,9 @@ struct SetEntrySteps : ChangingSteps<ZqSetEntry12In, ZqStatusOnly12Out> {
 };
 
 struct CreateEntrySteps : ChangingSteps<ZqCreateEntry12In, ZqCreateEntry12Out> {
+    bool Queue(ZqCreateEntry12In *arg, ZQStatusList *status, int *rc) {
+        return QueueIn(session, ZQ_BULK_ENTRY_CREATE, xdr_ZqCreateEntry12In, arg, status, rc);
+    }
     char *schema;
     char *entryId;
     int Check(ZQControlStruct *control, ZQStatusList *status) {
@@ -138,6 +152,9 @@ struct CreateEntrySteps : ChangingSteps<ZqCreateEntry12In, ZqCreateEntry12Out> {
 };
 
 struct DeleteEntrySteps : CallSteps<ZqDeleteEntry12In, ZqStatusOnly12Out> {
+    bool Queue(ZqDeleteEntry12In *arg, ZQStatusList *status, int *rc) {
+        return QueueIn(session, ZQ_BULK_ENTRY_DELETE, xdr_ZqDeleteEntry12In, arg, status, rc);
+    }
     char *schema;
     ZQEntryIdList *entryId;
     unsigned int option;
@@ -154,6 +171,9 @@ struct DeleteEntrySteps : CallSteps<ZqDeleteEntry12In, ZqStatusOnly12Out> {
 };
 
 struct MergeEntrySteps : ChangingSteps<ZqMergeEntry18In, ZqCreateEntry12Out> {
+    bool Queue(ZqMergeEntry18In *arg, ZQStatusList *status, int *rc) {
+        return QueueIn(session, ZQ_BULK_ENTRY_MERGE, xdr_ZqMergeEntry18In, arg, status, rc);
+    }
     char *schema;
     unsigned int mergeType;
     ZQQualifierStruct *query;

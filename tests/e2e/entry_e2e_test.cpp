@@ -364,3 +364,62 @@ INSTANTIATE_TEST_SUITE_P(Modes, EntryE2E,
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_P(EntryE2E, BulkTransactionQueuesThenSendsInOneRequest) {
+    Open();
+    std::string kept = Create({Char(8, "kept")});
+    Reset();
+    ASSERT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 0);
+    EXPECT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 2);
+    EXPECT_TRUE(Has(9710));
+    int sent = server.CountCalls({"proc="});
+    ZQFieldValueStruct f = Char(8, "queued");
+    ZQFieldValueList list = {1, &f};
+    ZQEntryIdType newId = {};
+    Reset();
+    EXPECT_EQ(ZQCreateEntry(&control, const_cast<char *>(kForm), &list, newId, &status), 0);
+    EXPECT_EQ(newId[0], '\0');  // known only when the queue is sent
+    ZQEntryIdType keptId = {};
+    strcpy(keptId, kept.c_str());
+    ZQEntryIdList keptList = {1, &keptId};
+    EXPECT_EQ(ZQSetEntry(&control, const_cast<char *>(kForm), &keptList, &list, 0, 0, &status), 0);
+    ZQEntryIdType missing = "000000000009999";
+    ZQEntryIdList missingList = {1, &missing};
+    EXPECT_EQ(ZQDeleteEntry(&control, const_cast<char *>(kForm), &missingList, 0, &status), 0);
+    EXPECT_EQ(server.CountCalls({"proc="}), sent);  // nothing left the client yet
+    EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->numBulkEntryCalls, 3u);
+
+    ZQBulkEntryReturnList results = {0, nullptr};
+    Reset();
+    EXPECT_EQ(ZQEndBulkEntryTransaction(&control, 3, &results, &status), 2);
+    EXPECT_TRUE(Has(9712));
+    Reset();
+    ASSERT_EQ(ZQEndBulkEntryTransaction(&control, 1, &results, &status), 0);
+    EXPECT_EQ(Calls("134"), 1);
+    ASSERT_EQ(results.numItems, 3u);
+    EXPECT_EQ(results.entryReturnList[0].entryCallType, 1u);
+    EXPECT_EQ(strlen(results.entryReturnList[0].u.createEntryReturn.entryId), 15u);
+    EXPECT_EQ(results.entryReturnList[1].u.setEntryReturn.numItems, 0u);
+    ASSERT_EQ(results.entryReturnList[2].u.deleteEntryReturn.numItems, 1u);
+    EXPECT_EQ(results.entryReturnList[2].u.deleteEntryReturn.statusList[0].messageNum, 302);
+    FreeZQBulkEntryReturnList(&results, FALSE);
+    ZQFieldValueList got = {0, nullptr};
+    ASSERT_EQ(Get(kept, &got, {8}), 0);
+    EXPECT_STREQ(Find(got, 8)->u.charVal, "queued");
+    FreeZQFieldValueList(&got, FALSE);
+
+    // The transaction is closed; cancelling throws a queue away unsent.
+    Reset();
+    EXPECT_EQ(ZQEndBulkEntryTransaction(&control, 1, nullptr, &status), 2);
+    EXPECT_TRUE(Has(9711));
+    Reset();
+    ASSERT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 0);
+    EXPECT_EQ(ZQCreateEntry(&control, const_cast<char *>(kForm), &list, nullptr, &status), 0);
+    EXPECT_EQ(ZQEndBulkEntryTransaction(&control, 2, nullptr, &status), 0);
+    EXPECT_EQ(Calls("134"), 1);
+    EXPECT_EQ(Calls("3"), 1);
+}
+
+}  // namespace

@@ -729,6 +729,34 @@ bool ServeSetGetEntry(void *a, void *r, Call &call) {
     return true;
 }
 
+// Bulk entry: every queued call served in order as if it had come alone, one result each.
+bool ServeBulkEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqBulkEntry18In *>(a);
+    auto *out = static_cast<ZqBulkEntry12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    u_int n = in->args.ZqBulkEntryArgList18_len;
+    out->results.ZqBulkEntryReturnList12_val =
+        n ? static_cast<ZqBulkEntryReturn12 *>(calloc(n, sizeof(ZqBulkEntryReturn12))) : nullptr;
+    out->results.ZqBulkEntryReturnList12_len = n;
+    Call inner;
+    for (u_int i = 0; i < n; ++i) {
+        ZqBulkEntryArgStruct18 &item = in->args.ZqBulkEntryArgList18_val[i];
+        ZqBulkEntryReturn12 &ret = out->results.ZqBulkEntryReturnList12_val[i];
+        auto &arg = item.ZqBulkEntryArgStruct18_u;
+        auto &res = ret.ZqBulkEntryReturn12_u;
+        ret.entryCallType = item.entryCallType;
+        switch (item.entryCallType) {
+            case 1: ServeCreateEntry(&arg.createEntry, &res.createEntryRet, inner); break;
+            case 2: ServeSetEntry(&arg.setEntry, &res.setEntryRet, inner); break;
+            case 3: ServeDeleteEntry(&arg.deleteEntry, &res.deleteEntryRet, inner); break;
+            case 4: ServeMergeEntry(&arg.mergeEntry, &res.mergeEntryRet, inner); break;
+            default: ret.entryCallType = 0; break;
+        }
+    }
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
 // ---- the procedure table and the dispatcher ------------------------------------------------
 
 struct Procedure {
@@ -805,6 +833,7 @@ const Procedure kProcedures[] = {
     {ZQ_PROC(3, 12, 21, false, ZqCreateEntry12In, ZqCreateEntry12Out), ServeCreateEntry, kC12},
     {ZQ_PROC(4, 12, 21, false, ZqDeleteEntry12In, ZqStatusOnly12Out), ServeDeleteEntry, kC12},
     {ZQ_PROC(37, 18, 21, false, ZqMergeEntry18In, ZqCreateEntry12Out), ServeMergeEntry, kC12},
+    {ZQ_PROC(134, 18, 21, false, ZqBulkEntry18In, ZqBulkEntry12Out), ServeBulkEntry, kC12},
     {ZQ_PROC(136, 12, 21, false, ZqServiceEntry12In, ZqServiceEntry12Out), ServeServiceEntry,
      kC12},
     {ZQ_PROC(183, 15, 21, false, ZqSetGetEntry15In, ZqSetGetEntry15Out), ServeSetGetEntry, kC12},
