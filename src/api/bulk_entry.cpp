@@ -141,6 +141,10 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
         for (u_int i = 0; i < n; ++i) MoveResult(&items[i], &out->results.ZqBulkEntryReturnList12_val[i]);
         list->numItems = n;
         list->entryReturnList = items;
+        // What stays behind in the result slot (the XML results) is released here.
+        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqBulkEntryReturnList12),
+                 reinterpret_cast<char *>(&out->results));
+        memset(&out->results, 0, sizeof out->results);
         return 0;
     }
 };

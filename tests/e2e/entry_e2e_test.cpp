@@ -349,8 +349,10 @@ TEST_P(EntryE2E, EarlyReturnsSendNothing) {
     // No session: 3 with 161; a status list holding items is emptied first.
     EXPECT_EQ(ZQDeleteEntry(&stranger, const_cast<char *>(kForm), &one, 0, &status), 3);
     EXPECT_TRUE(Has(161));
+    ZQStatusList held = status;  // emptied by the next call, never released by it
     EXPECT_EQ(ZQGetEntry(&control, nullptr, &one, nullptr, &out, &status), 2);
     EXPECT_FALSE(Has(161));
+    FreeZQStatusList(&held, FALSE);
     Reset();
     EXPECT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 1, nullptr, 2, nullptr,
                            &status), 2);
