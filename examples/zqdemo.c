@@ -3,16 +3,22 @@
  * command line (reached through ZQTCPPORT or the port mapper), creates an entry there, reads it
  * back, changes it, reads it again and deletes it, and closes the session. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <zq/zq.h>
 
+/* A server's message may come without text: the catalogue's text of its number stands in. */
 static void print_status(const char *what, const ZQStatusList *status) {
     for (unsigned i = 0; i < status->numItems; ++i) {
         const ZQStatusStruct *s = &status->statusList[i];
+        char *own = NULL;
+        const char *text = s->messageText;
+        if (text == NULL || *text == '\0') text = own = ZQGetTextForErrorMessage((int)s->messageNum);
+        int appended = s->appendedText && *s->appendedText;
         printf("%s: type %u, message %d: %s%s%s\n", what, s->messageType, (int)s->messageNum,
-               s->messageText ? s->messageText : "", s->appendedText ? " : " : "",
-               s->appendedText ? s->appendedText : "");
+               text ? text : "", appended ? " : " : "", appended ? s->appendedText : "");
+        free(own);
     }
 }
 

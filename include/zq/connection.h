@@ -12,18 +12,22 @@ ZQ_EXTERN_C_BEGIN
 
 /* Callbacks asked when a call's control record lacks the user or the authentication string
  * (each fills the buffer it is given), and for a native authentication text (what = 1; sets
- * *text, returns 0 on success). They run without any library lock held. */
+ * *text, returns 0 on success; the library copies the text and never frees it). They run on the
+ * thread of the call, without any library lock held. */
 typedef int (*ZQ_PLUGIN_GETUSER_FUNCTION)(char *user);
 typedef int (*ZQ_PLUGIN_GETAUTHSTRING_FUNCTION)(char *authString);
 typedef int (*ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION)(int what, char **text);
 
-/* Asks the server for the listed options; serverInfo receives the reply's list. */
+/* Asks the server for the listed options.
+ * serverInfo (out): the reply's list, overwritten unreleased; FreeZQServerInfoList(.., FALSE).
+ * status (out): FreeZQStatusList(status, FALSE) after the call; so for every call below. */
 ZQ_EXPORT int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
                               ZQServerInfoList *serverInfo, ZQStatusList *status);
 /* Chooses the RPC program and fixed TCP port for a server (0 and 0: the port mapper's). */
 ZQ_EXPORT int ZQSetServerPort(ZQControlStruct *control, const char *server, int port,
                               int rpcProgramNum, ZQStatusList *status);
-/* May run on another thread: ends a call of the session that waits on the server. */
+/* May run on another thread than the session's: closes the session's connections, which ends
+ * a call of the session that waits on the server. */
 ZQ_EXPORT int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status);
 
 ZQ_EXPORT int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,
@@ -38,7 +42,8 @@ ZQ_EXPORT int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
 ZQ_EXPORT int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser,
                                     ZQStatusList *status);
 
-/* Client-managed transactions; *transactionHandle receives a new text the caller frees. */
+/* Client-managed transactions.
+ * transactionHandle (out): *transactionHandle receives a new text; the caller free()s it. */
 ZQ_EXPORT int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transactionHandle,
                                               ZQStatusList *status);
 ZQ_EXPORT int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptions,

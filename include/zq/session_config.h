@@ -35,10 +35,12 @@ ZQ_EXTERN_C_BEGIN
 
 ZQ_EXPORT int ZQSetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                                         ZQValueStruct *variableValue, ZQStatusList *status);
-/* A character value is a new string that the caller frees. */
+/* variableValue (out): overwritten unreleased; FreeZQValueStruct(variableValue, FALSE)
+ * releases a character value (a new string). */
 ZQ_EXPORT int ZQGetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                                         ZQValueStruct *variableValue, ZQStatusList *status);
-/* A new 256-byte buffer with the text of message msgId, or NULL; the caller frees it. */
+/* Returns (out) a new 256-byte buffer with the catalogue text of message msgId, or NULL when
+ * memory runs out; the caller free()s it. Needs no session and no status list. */
 ZQ_EXPORT char *ZQGetTextForErrorMessage(int msgId);
 /* Asks the server for its workflow trace in every later call; the file stays the caller's. */
 ZQ_EXPORT int ZQSetLogging(ZQControlStruct *control, unsigned int logTypeMask,

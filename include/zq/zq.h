@@ -1,4 +1,26 @@
-/* zqapi: the client library of the request-tracking and workflow server. Include this header. */
+/* zqapi: the client library of the request-tracking and workflow server. Include this header.
+ *
+ * Rules for every caller (docs/using.md gives them in full):
+ * - Status lists. The calls that take a ZQStatusList take it as their last argument. Start
+ *   it zeroed ({0, NULL}); a call empties it on entry WITHOUT freeing what it
+ *   held, so release it with FreeZQStatusList(&status, FALSE) after every call, before the list
+ *   is passed again. A call returns the worst message type of the list (0 ok, 1 warning,
+ *   2 error, 3 fatal; 4 when the list pointer is NULL). A server's message may have an empty
+ *   messageText: ZQGetTextForErrorMessage gives the catalogue text of its number.
+ * - Outputs. What a call hands back is the caller's: records are released with the Free routine
+ *   of their type (FreeZQServerInfoList, FreeZQValueStruct, ... with FALSE for a record on the
+ *   stack), plain texts and buffers with free(). Each output parameter below says which. Input
+ *   records stay the caller's and are not changed.
+ * - Threads. A session (one ZQControlStruct from ZQInitialization to ZQTermination) is used by
+ *   one thread at a time; different sessions may run on different threads at once. Only
+ *   ZQCloseNetworkConnections may be called on a session from another thread while it waits.
+ * - The first ZQInitialization of the process changes process-wide state: it extends NLSPATH by
+ *   "/usr/lib/locale/%L/LC_MESSAGES/%N", sets LANG to "C" when it is unset or empty, and calls
+ *   setlocale(LC_ALL, ""), so printf and strtod follow the environment's locale afterwards.
+ * - Deployment: ZQTCPPORT (the server's TCP port, else the port mapper on the server's host),
+ *   ZQCONFIGDIR (the folder of the server list file "zq"), NLSPATH (where the catalogue
+ *   "zqsystem.cat" is; for an installation outside /usr name "<catalogdir>/%N", catalogdir from
+ *   zqapi.pc or zqapi_CATALOG_DIR from the CMake package). */
 #ifndef ZQ_ZQ_H
 #define ZQ_ZQ_H
 

@@ -11,6 +11,7 @@
 
 #include "api/call_frame.h"
 #include "check/validate.h"
+#include "recorder/recorder.h"
 
 namespace zqapi {
 namespace {
@@ -106,6 +107,10 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
     unsigned int actionType;
     ZQBulkEntryReturnList *list;
     bool sending = false;
+    void Record() { LogEndBulkEntryTransaction(actionType); }
+    void Print() {
+        if (list) ZQAPIPrintZQBulkEntryReturnList(list);
+    }
     ~EndBulkSteps() {
         // Whatever the outcome of the request, the transaction ends with it.
         if (sending) zqapi::CloseBulkTransaction(session);
@@ -159,6 +164,7 @@ int ZQBeginBulkEntryTransaction(ZQControlStruct *control, ZQStatusList *status) 
     ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     zqapi::Recording recording(control);
+    recording.Command([] { LogBeginBulkEntryTransaction(); });
     if (s->isBulkEntryTxnActive)
         return recording.End(ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BULK_OPEN, ""),
                              status);

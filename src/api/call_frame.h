@@ -16,10 +16,7 @@
 #include "zq_layout_pairs.h"
 #include "zq_stubs.h"
 
-#if __has_include("recorder/recorded_call.h")
 #include "recorder/recorded_call.h"
-#define ZQ_FRAME_RECORDS 1
-#endif
 
 namespace zqapi {
 
@@ -44,22 +41,8 @@ constexpr ZQRPCProc StubOf(Stub stub) {
 // The result of the checks of a call that has nothing to do: it returns 0 with no message.
 constexpr int kNothingToDo = -1;
 
-#ifdef ZQ_FRAME_RECORDS
+// The recorder's two points of a call: the command entry and the result block.
 using Recording = ZQRecordedCall;
-#else
-// Until the recorder is part of the library the frame's two recording points write nothing.
-class Recording {
-  public:
-    explicit Recording(ZQControlStruct *) {}
-    template <typename Writer>
-    void Command(Writer) {}
-    template <typename Details>
-    int End(int returnCode, ZQStatusList *, Details) {
-        return returnCode;
-    }
-    int End(int returnCode, ZQStatusList *) { return returnCode; }
-};
-#endif
 
 // The steps of a call with their common form; a call derives from this and hides the steps in
 // which it differs. In is the stub's argument record, Out its result record.

@@ -10,6 +10,7 @@
 #include "api/field_values.h"
 #include "check/validate.h"
 #include "core/connection.h"
+#include "recorder/recorder.h"
 
 namespace {
 
@@ -74,6 +75,10 @@ void KeepNewId(ZQSessionControlBlock *s, char *entryId, const char *returned) {
 }
 
 struct GetEntrySteps : CallSteps<ZqGetEntry12In, ZqGetEntry12Out> {
+    void Record() { LogGetEntry(schema, entryId, idList); }
+    void Print() {
+        if (fieldList) ZQAPIPrintResZQFieldValueList("", fieldList);
+    }
     char *schema;
     ZQEntryIdList *entryId;
     ZQInternalIdList *idList;
@@ -106,6 +111,7 @@ bool QueueIn(ZQSessionControlBlock *s, unsigned int type, bool_t (*proc)(XDR *, 
 }
 
 struct SetEntrySteps : ChangingSteps<ZqSetEntry12In, ZqStatusOnly12Out> {
+    void Record() { LogSetEntry(schema, entryId, fieldList, getTime, option); }
     bool Queue(ZqSetEntry12In *arg, ZQStatusList *status, int *rc) {
         return QueueIn(session, ZQ_BULK_ENTRY_SET, xdr_ZqSetEntry12In, arg, status, rc);
     }
@@ -131,6 +137,8 @@ struct SetEntrySteps : ChangingSteps<ZqSetEntry12In, ZqStatusOnly12Out> {
 };
 
 struct CreateEntrySteps : ChangingSteps<ZqCreateEntry12In, ZqCreateEntry12Out> {
+    void Record() { LogCreateEntry(schema, fieldList); }
+    void Print() { ZQAPIPrintResChar("", session->lastId); }
     bool Queue(ZqCreateEntry12In *arg, ZQStatusList *status, int *rc) {
         return QueueIn(session, ZQ_BULK_ENTRY_CREATE, xdr_ZqCreateEntry12In, arg, status, rc);
     }
@@ -152,6 +160,7 @@ struct CreateEntrySteps : ChangingSteps<ZqCreateEntry12In, ZqCreateEntry12Out> {
 };
 
 struct DeleteEntrySteps : CallSteps<ZqDeleteEntry12In, ZqStatusOnly12Out> {
+    void Record() { LogDeleteEntry(schema, entryId, option); }
     bool Queue(ZqDeleteEntry12In *arg, ZQStatusList *status, int *rc) {
         return QueueIn(session, ZQ_BULK_ENTRY_DELETE, xdr_ZqDeleteEntry12In, arg, status, rc);
     }
@@ -171,6 +180,8 @@ struct DeleteEntrySteps : CallSteps<ZqDeleteEntry12In, ZqStatusOnly12Out> {
 };
 
 struct MergeEntrySteps : ChangingSteps<ZqMergeEntry18In, ZqCreateEntry12Out> {
+    void Record() { LogMergeEntry(schema, fieldList, mergeType, query, multimatchOption); }
+    void Print() { ZQAPIPrintResChar("Entry id:", session->lastId); }
     bool Queue(ZqMergeEntry18In *arg, ZQStatusList *status, int *rc) {
         return QueueIn(session, ZQ_BULK_ENTRY_MERGE, xdr_ZqMergeEntry18In, arg, status, rc);
     }
@@ -185,7 +196,7 @@ struct MergeEntrySteps : ChangingSteps<ZqMergeEntry18In, ZqCreateEntry12Out> {
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED,
                                      "Qualification in ZQMergeEntry");
         if (multimatchOption > 1)
-            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_MULTIMATCH, "");
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA, "");
         int rc = ValidateZQControlAndName(control, schema, FALSE, status);
         if (rc < ZQ_RETURN_ERROR)
             rc = ValidateZQFieldValueList(const_cast<ZQFieldValueList *>(fieldList), FALSE, status);
@@ -206,6 +217,10 @@ struct MergeEntrySteps : ChangingSteps<ZqMergeEntry18In, ZqCreateEntry12Out> {
 };
 
 struct ServiceEntrySteps : ChangingSteps<ZqServiceEntry12In, ZqServiceEntry12Out> {
+    void Record() { LogServiceEntry(schema, entryId, fieldList, idList); }
+    void Print() {
+        if (outputFieldList) ZQAPIPrintResZQFieldValueList("", outputFieldList);
+    }
     char *schema;
     ZQEntryIdList *entryId;
     ZQInternalIdList *idList;
@@ -236,6 +251,12 @@ struct ServiceEntrySteps : ChangingSteps<ZqServiceEntry12In, ZqServiceEntry12Out
 // Set-get in one request: the set part's messages go to the frame's list (seStatus), the get
 // part's to geStatus.
 struct SetGetEntrySteps : ChangingSteps<ZqSetGetEntry15In, ZqSetGetEntry15Out> {
+    void Record() { LogSetGetEntry(schema, entryId, fieldList, getTime, option, idList); }
+    // The get part's results and messages; the frame closes with the set part's list.
+    void Print() {
+        if (getFieldList) ZQAPIPrintResZQFieldValueList("", getFieldList);
+        if (geStatus) ZQAPIPrintResZQStatusList(geStatus);
+    }
     char *schema;
     ZQEntryIdList *entryId;
     ZQTimestamp getTime;

@@ -214,7 +214,7 @@ int InflateAttachments(ZQFieldValueList *list, ZQStatusList *status) {
         if (ZQDecompressMemToMem(a->loc.u.buf.buffer, a->loc.u.buf.bufSize, &plain, &plainLen) !=
             0) {
             free(plain);
-            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_COMPRESSED, "");
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
         }
         // A buffer that is not a compressed block was stored plain (compression had failed).
         if (plain == nullptr) continue;

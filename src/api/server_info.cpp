@@ -10,6 +10,7 @@
 #include "api/call_frame.h"
 #include "check/validate.h"
 #include "core/request.h"
+#include "recorder/recorded_call.h"
 #include "status/status.h"
 #include "transport/provider_switch.h"
 
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr unsigned int kPolicy = 133, kPublicKey = 129, kDataAlg = 132, kPublicKeyAlg = 168;
-constexpr int kMsgRpcFailed = 91;
 
 ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStruct12 *ctl,
                void *arg, void **out, ZQStatusList *status, int apiType = ZQ_API_CALL) {
@@ -85,16 +85,18 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
         (requestList->numItems > 0 && requestList->requestList == nullptr))
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
 
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] { LogGetServerInfo(requestList); });
     ZqGetServerInfo12In arg = {};
     int rc = ZQLoadRPCControlStruct1(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, lockSession,
                                      status);
-    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (rc >= ZQ_RETURN_ERROR) return recorded.End(rc, status);
     arg.requestList.ZqServerInfoRequestList_len = requestList->numItems;
     arg.requestList.ZqServerInfoRequestList_val = requestList->requestList;
     void *result = nullptr;
     if (!Call(lockSession, control, ZQGetCoreStubs()->getServerInfo,
               passCtrlPropList ? &arg.control : nullptr, &arg, &result, status))
-        return ZQ_RETURN_ERROR;
+        return recorded.End(ZQ_RETURN_ERROR, status);
     auto *out = static_cast<ZqGetServerInfo12Out *>(result);
     control->cacheId = out->control.cacheId;
     control->operationTime = out->control.operationTime;
@@ -104,7 +106,8 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
     out->serverInfoList.ZqServerInfoList_val = nullptr;
     MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), status, status);
     ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
-    return ZQStatusListType(status);
+    return recorded.End(ZQStatusListType(status), status,
+                        [&] { ZQAPIPrintResZQServerInfoList(serverInfo); });
 }
 
 int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
@@ -127,7 +130,9 @@ int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestLi
                 rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
             return rc;
         }
+        void Record() { LogGetServerInfo(requestList); }
         void Fill(ZqGetServerInfo12In *arg) { arg->requestList = zqpairs::Lend(requestList); }
+        void Print() { ZQAPIPrintResZQServerInfoList(serverInfo); }
         int Move(ZqGetServerInfo12Out *out, ZQControlStruct *, ZQStatusList *) {
             ToCallerLayouts(&out->serverInfoList);
             zqpairs::Move(serverInfo, &out->serverInfoList);
@@ -162,7 +167,7 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     ZQBoolean ok = Call(lockSession, nullControl, ZQGetCoreStubs()->getEncryptInfo, nullptr, &arg,
                         &result, &local, ZQ_API_INTERNAL);
     s->wire.skipSvrClntBytesConversion = savedSkip;
-    if (!ok && local.numItems > 0 && local.statusList[0].messageNum == kMsgRpcFailed) {
+    if (!ok && local.numItems > 0 && local.statusList[0].messageNum == ZQ_ERROR_RPC_FAILED) {
         // A server from before encryption does not know the procedure.
         *encryptPolicy = ZQ_POLICY_DISABLED;
         FreeZQStatusList(&local, FALSE);

@@ -8,6 +8,7 @@
 #include <zq/session_config.h>
 
 #include "core/session.h"
+#include "recorder/recorded_call.h"
 #include "status/status.h"
 #include "text/mbutil.h"
 
@@ -149,17 +150,22 @@ extern "C" {
 int ZQSetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                               ZQValueStruct *variableValue, ZQStatusList *status) {
     if (GetSessionControlBlockPtr(control, status) == nullptr) return ZQ_RETURN_FATAL;
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] { LogSetSessionConfiguration(variableId, variableValue); });
     const Variable *v = Find(variableId);
-    if (v == nullptr || !v->settable) return RefuseVariable(variableId, status);
-    return ZQSetSessionVariable(control, *v, variableValue, status);
+    if (v == nullptr || !v->settable) return recorded.End(RefuseVariable(variableId, status), status);
+    return recorded.End(ZQSetSessionVariable(control, *v, variableValue, status), status);
 }
 
 int ZQGetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                               ZQValueStruct *variableValue, ZQStatusList *status) {
     if (GetSessionControlBlockPtr(control, status) == nullptr) return ZQ_RETURN_FATAL;
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] { LogGetSessionConfiguration(variableId); });
     const Variable *v = Find(variableId);
-    if (v == nullptr || !v->gettable) return RefuseVariable(variableId, status);
-    return ZQGetSessionVariable(control, *v, variableValue, status);
+    if (v == nullptr || !v->gettable) return recorded.End(RefuseVariable(variableId, status), status);
+    return recorded.End(ZQGetSessionVariable(control, *v, variableValue, status), status,
+                        [&] { ZQAPIPrintResZQValueStruct("", variableValue); });
 }
 
 char *ZQGetTextForErrorMessage(int msgId) {

@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <zq/messages.h>
+
 #include "check/validate.h"
 #include "status/status.h"
 

@@ -211,7 +211,9 @@ extern "C" {
 
 int ValidateZQPermissionList(ZQPermissionList *value, ZQBoolean nullOK, ZQStatusList *status) {
     if (value == nullptr || value->numItems == 0)
-        return nullOK ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_WARNING, 50, "");
+        return nullOK ? 0
+                      : ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_EMPTY_PERMISSION_LIST,
+                                          "");
     return EachItem(value->permissionList, value->numItems, status, [&](ZQPermissionStruct &p) {
         if (p.permissions <= 2) return 0;
         Fail(status, 128);
@@ -312,7 +314,8 @@ int ValidateZQStructItemList(ZQStructItemList *value, ZQBoolean importFlag, ZQSt
         // The bit that asks for the definition without its overlays does not change the type.
         unsigned int type = item.type & ~0x20000000u;
         if (!AcceptedItemType(type) || (importFlag && ExportOnly(type))) {
-            ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 133, "%u", item.type);
+            ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_STRUCT_ITEM_TYPE, "%u",
+                               item.type);
             return Fail(status, 134);
         }
         return Then(NameField(item.name, FALSE, status), status, 134);

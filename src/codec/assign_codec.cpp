@@ -106,7 +106,7 @@ int WriteFilterApi(Sink &s, const ZQAssignFilterApiStruct *f) {
 
 template <class T, class W>
 int WritePart(Sink &s, const T *part, W writer) {
-    return part ? writer(s, part) : ZQ_ERROR_NO_TEXT;
+    return part ? writer(s, part) : ZQ_ERROR_INVALID_DATA;
 }
 
 int WriteAssign(Sink &s, const ZQAssignStruct *a) {
@@ -472,7 +472,7 @@ int ReadPart(ZQAssignStruct *a, unsigned type, T **slot, Fn reader) {
 
 int ReadAssignNode(Cursor &c, ZQAssignStruct *a, unsigned version) {
     c.SkipBlanks();
-    if (!c.DigitNext()) return c.Fail(ZQ_ERROR_NO_TEXT, "(missing assign info)");
+    if (!c.DigitNext()) return c.Fail(ZQ_ERROR_INVALID_DATA, "(missing assign info)");
     const char *end = c.TokenEnd();
     if (end == nullptr) return c.Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(missing assign info)");
     uint32_t number = 0;
@@ -524,7 +524,7 @@ using namespace zqcodec;
 extern "C" {
 
 int BuildZQAssignStructText(ZQAssignStruct *assignStruct, char **assignText) {
-    if (assignText == nullptr) return ZQ_ERROR_NO_TEXT;
+    if (assignText == nullptr) return ZQ_ERROR_INVALID_DATA;
     *assignText = nullptr;
     if (assignStruct == nullptr || assignStruct->assignType == ZQ_ASSIGN_TYPE_NONE) return 0;
     return BuildText(assignText, [assignStruct](Sink &s) { return WriteAssign(s, assignStruct); });
@@ -551,12 +551,12 @@ int ZQFunctionAssignStructToText(ZQFunctionAssignStruct *function, unsigned *cur
 }
 
 int LoadZQAssignStruct(char **buffer, ZQAssignStruct *assignStruct, unsigned exportVersion) {
-    if (assignStruct == nullptr) return ZQ_ERROR_NO_TEXT;
+    if (assignStruct == nullptr) return ZQ_ERROR_INVALID_DATA;
     memset(assignStruct, 0, sizeof *assignStruct);
     // No text and the empty text both stand for no assignment.
     if (buffer == nullptr || *buffer == nullptr || **buffer == '\0') return 0;
     return ReadRecord(
-        buffer, assignStruct, ZQ_ERROR_NO_TEXT, nullptr,
+        buffer, assignStruct, ZQ_ERROR_INVALID_DATA, nullptr,
         [exportVersion](Cursor &c, ZQAssignStruct *a) { return ReadAssign(c, a, exportVersion); });
 }
 

@@ -7,6 +7,7 @@
 #ifndef ZQ_CODEC_CODEC_H
 #define ZQ_CODEC_CODEC_H
 
+#include <zq/messages.h>
 #include <zq/records_definition.h>
 #include <zq/records_workflow.h>
 
@@ -18,22 +19,6 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_CODEC_MAX_DEPTH 512
 /* The export version the assignment decode call reads with. */
 #define ZQ_ASSIGN_EXPORT_VERSION 12
-
-/* Message numbers of the writers and readers. */
-#define ZQ_ERROR_BAD_DATA_TYPE 110
-#define ZQ_ERROR_BAD_PROCESS 117
-#define ZQ_ERROR_BAD_COND_OP 142
-#define ZQ_ERROR_BAD_REL_OP 144
-#define ZQ_ERROR_BAD_ARITH_OP 146
-#define ZQ_ERROR_BAD_OPERAND_TAG 148
-#define ZQ_ERROR_BAD_STAT_HISTORY 170
-#define ZQ_ERROR_BAD_FIELD_TAG 194
-#define ZQ_ERROR_BAD_FUNCTION 230
-#define ZQ_ERROR_NO_TEXT 233
-#define ZQ_ERROR_BAD_DDE_ACTION 239
-#define ZQ_ERROR_BAD_NO_MATCH 259
-#define ZQ_ERROR_BAD_MULTI_MATCH 260
-#define ZQ_ERROR_BAD_TEXT_FORMAT 402
 
 /* ---- Lengths of counted text ---- */
 /* The length a counted text carries: its bytes in the session's lengths code set when that is

@@ -303,7 +303,7 @@ using namespace zqcodec;
 extern "C" {
 
 int BuildQualifierStructText(ZQQualifierStruct *query, char **queryText) {
-    if (queryText == nullptr) return ZQ_ERROR_NO_TEXT;
+    if (queryText == nullptr) return ZQ_ERROR_INVALID_DATA;
     *queryText = nullptr;
     if (query == nullptr || query->operation == ZQ_COND_OP_NONE) return 0;
     return BuildText(queryText, [query](Sink &s) { return WriteQualifier(s, query); });
@@ -330,19 +330,20 @@ int ZQFieldValueOrArithStructToText(ZQFieldValueOrArithStruct *fva, int *current
 
 int LoadQualifierStruct(char **buffer, ZQQualifierStruct *query) {
     if (query) memset(query, 0, sizeof *query);
-    return ReadRecord(buffer, query, ZQ_ERROR_NO_TEXT, "(missing cond op)", ReadQualifier);
+    return ReadRecord(buffer, query, ZQ_ERROR_INVALID_DATA, "(missing cond op)", ReadQualifier);
 }
 
 int LoadRelOpStruct(char **buffer, ZQRelOpStruct *relOp) {
-    return ReadRecord(buffer, relOp, ZQ_ERROR_NO_TEXT, "(missing rel op)", ReadRelOp);
+    return ReadRecord(buffer, relOp, ZQ_ERROR_INVALID_DATA, "(missing rel op)", ReadRelOp);
 }
 
 int LoadArithOpStruct(char **buffer, ZQArithOpStruct *arithOp) {
-    return ReadRecord(buffer, arithOp, ZQ_ERROR_NO_TEXT, "(missing arith op)", ReadArith);
+    return ReadRecord(buffer, arithOp, ZQ_ERROR_INVALID_DATA, "(missing arith op)", ReadArith);
 }
 
 int LoadFieldValueOrArithStruct(char **buffer, ZQFieldValueOrArithStruct *fva) {
-    return ReadRecord(buffer, fva, ZQ_ERROR_NO_TEXT, "(field/value/arith format)", ReadOperand);
+    return ReadRecord(buffer, fva, ZQ_ERROR_INVALID_DATA, "(field/value/arith format)",
+                      ReadOperand);
 }
 
 }  // extern "C"

@@ -59,7 +59,8 @@ class Sink {
 // Runs a writer on a caller's record and buffer through a fixed sink and moves the position on.
 template <class Pos, class R, class W>
 int WriteRecord(R *record, Pos *currentPos, Pos maxLength, char *queryText, W writer) {
-    if (record == nullptr || currentPos == nullptr || queryText == nullptr) return ZQ_ERROR_NO_TEXT;
+    if (record == nullptr || currentPos == nullptr || queryText == nullptr)
+        return ZQ_ERROR_INVALID_DATA;
     if (static_cast<size_t>(*currentPos) > static_cast<size_t>(maxLength)) return ZQ_TEXT_NO_ROOM;
     Sink sink(queryText, static_cast<size_t>(*currentPos), static_cast<size_t>(maxLength));
     int rc = writer(sink, record);

@@ -337,25 +337,25 @@ int ZQValueStructToText2(ZQValueStruct *value, int *currentPos, int maxLength, c
 }
 
 int LoadValueStruct(char **buffer, ZQValueStruct *value) {
-    return ReadRecord(buffer, value, ZQ_ERROR_NO_TEXT, nullptr,
+    return ReadRecord(buffer, value, ZQ_ERROR_INVALID_DATA, nullptr,
                       [](Cursor &c, ZQValueStruct *v) { return ReadValue(c, v, true); });
 }
 
 int LoadValueStruct2(char **buffer, ZQValueStruct *value) {
-    return ReadRecord(buffer, value, ZQ_ERROR_NO_TEXT, nullptr,
+    return ReadRecord(buffer, value, ZQ_ERROR_INVALID_DATA, nullptr,
                       [](Cursor &c, ZQValueStruct *v) { return ReadValue(c, v, false); });
 }
 
 int ConvertZQCurrencyStructToString(ZQCurrencyStruct *currencyStruct, char **string) {
-    if (string == nullptr) return ZQ_ERROR_NO_TEXT;
+    if (string == nullptr) return ZQ_ERROR_INVALID_DATA;
     *string = nullptr;
-    if (currencyStruct == nullptr || currencyStruct->value == nullptr) return ZQ_ERROR_NO_TEXT;
+    if (currencyStruct == nullptr || currencyStruct->value == nullptr) return ZQ_ERROR_INVALID_DATA;
     return BuildText(string,
                      [currencyStruct](Sink &s) { return WriteCurrency(s, currencyStruct); });
 }
 
 int LoadZQCurrencyStruct(char *buffer, ZQCurrencyStruct *value) {
-    if (buffer == nullptr || value == nullptr) return ZQ_ERROR_NO_TEXT;
+    if (buffer == nullptr || value == nullptr) return ZQ_ERROR_INVALID_DATA;
     // The currency text may run into the enclosing text: the bound takes in the terminator.
     return ReadCurrencyText(buffer, strlen(buffer) + 1, value);
 }

@@ -233,9 +233,10 @@ int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int 
     ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, status);
     if (pSCB == nullptr) return ZQ_RETURN_FATAL;
     if (!AcceptedServerProgram(rpcProgramNum))
-        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 8201, "%d", rpcProgramNum);
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_RPC_PROGRAM, "%d",
+                                  rpcProgramNum);
     if (port < 0 || port > 65535)
-        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, 8202, "%d", port);
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_TCP_PORT, "%d", port);
     if (server == nullptr) server = control->server;
     ZQServerSocket *p = GetServerSocketPtr(pSCB, server);
     if (p == nullptr)

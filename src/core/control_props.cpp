@@ -75,7 +75,7 @@ int ZQLoadGuidIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlR
     if (rc != 0 || s->guidFunc == nullptr) return rc;
     char *text = nullptr;
     if (s->guidFunc(1, &text) != 0 || text == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 8762, "");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_AUTH_INFO, "");
     return AddText(controlRPC, 0, text, status);
 }
 

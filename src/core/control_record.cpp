@@ -151,7 +151,8 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
             control->authString[sizeof control->authString - 1] = '\0';
         }
     }
-    if (control->user[0] == '\0') return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 149, nullptr);
+    if (control->user[0] == '\0')
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_USER, nullptr);
 
     SessionLock lock(s, lockSession);
     s->currentControl = control;

@@ -27,8 +27,6 @@ namespace {
 const ZqCMDBHooks kCMDBDefaults = {nullptr, nullptr, 5, 3};
 zq::Seam<ZqCMDBHooks> gCMDB{&kCMDBDefaults};
 
-constexpr int kMsgVersionMismatchPooled = 8203;
-
 unsigned int ProgramFor(const ZQSessionControlBlock *s, const ZQServerSocket *sock,
                         unsigned int queue, int apiType) {
     if (apiType == ZQ_API_CMDB)
@@ -203,7 +201,7 @@ Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
         return Next::LowerVersion;
     }
     int pooledMsg =
-        why == RPC_PROGVERSMISMATCH ? kMsgVersionMismatchPooled : ZQ_ERROR_CANNOT_CONNECT;
+        why == RPC_PROGVERSMISMATCH ? ZQ_ERROR_VERSION_MISMATCH : ZQ_ERROR_CANNOT_CONNECT;
     if (a.cmdbCall() || (atCreation && !a.s->pooledSession))
         AddConnectError(a.status, server, a.program);
     else
@@ -337,7 +335,7 @@ Next SwitchEncryption(Attempt &a, ZQConnectionStruct *conn, int why) {
 Next Recover(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     if (s->rpcClientXDRSizeLimitExceeded) {
-        a.fail(ZQ_ERR_XDR_SIZE, "");
+        a.fail(ZQ_ERROR_REQUEST_TOO_LARGE, "");
         return Next::Failed;
     }
     if (__atomic_load_n(&s->networkConnClosed, __ATOMIC_SEQ_CST)) {

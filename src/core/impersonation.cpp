@@ -30,9 +30,9 @@ int CheckControl(ZQControlStruct *control, ZQStatusList *status) {
     ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (control->user[0] == '\0' && s->userFunc == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 149, nullptr);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_USER, nullptr);
     if (memchr(control->user, '\0', sizeof control->user) == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 103, nullptr);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NAME_TOO_LONG, nullptr);
     return ZQ_RETURN_OK;
 }
 

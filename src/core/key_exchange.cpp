@@ -139,7 +139,7 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
                     reinterpret_cast<unsigned char *>(fOut->encSessionId.ZqGuardedBytes_val),
                     fOut->encSessionId.ZqGuardedBytes_len, &decoded) == 0 &&
                 decoded == keys.sessionId;
-            if (!proved) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERR_DATA_NOT_VERIFIED, "");
+            if (!proved) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DATA_NOT_VERIFIED, "");
         }
         xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqKeyExchangeFinal12Out),
                  static_cast<char *>(out));
@@ -153,7 +153,7 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
     if (!ok) {
         ZQFreeDataKeys(&keys);
         if (ZQStatusListType(status) < ZQ_RETURN_ERROR)
-            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERR_CRYPTO_LIBRARY, "");
+            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CRYPTO_LIBRARY, "");
         return ZQStatusListType(status);
     }
     connection->clntKeyInfo = keys;

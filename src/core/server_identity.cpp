@@ -16,7 +16,6 @@ namespace {
 
 constexpr unsigned int kOptions[] = {23, 41, 55, 140, 139, 4, 246, 305, 333};
 constexpr unsigned int kShorterLists[] = {9, 7, 4, 3};
-constexpr int kMsgUnknownOption = 123;
 constexpr int kDebugTimeout = 86400;
 
 void CopyText(char *dst, size_t size, const ZQValueStruct &v) {
@@ -91,7 +90,7 @@ void Apply(ZQSessionControlBlock *s, ZQServerIdStruct *r, const ZQServerInfoStru
 
 bool UnknownOption(const ZQStatusList &list) {
     for (unsigned int i = 0; i < list.numItems; ++i)
-        if (list.statusList[i].messageNum == kMsgUnknownOption) return true;
+        if (list.statusList[i].messageNum == ZQ_ERROR_UNKNOWN_SERVER_OPTION) return true;
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <zq/session.h>
 
 #include "base/seam.h"
+#include "core/recorder_hooks.h"
 #include "core/session.h"
 #include "core/session_texts.h"
 #include "status/status.h"
@@ -125,15 +126,8 @@ void ZQServerListPath(char *path, size_t size) {
     snprintf(path, size, "%s/%s", dir, ZQ_SERVER_FILE);
 }
 
-int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQStatusList *status) {
-    if (serverList) serverList->numItems = 0;
-    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    if (ZQSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
-    if (serverList == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
-    serverList->nameList = nullptr;
-
+// The names of the NIS map, else of the server list file.
+static int ReadServerList(ZQServerNameList *serverList, ZQStatusList *status) {
     if (ZQGetNISList(serverList) && serverList->numItems > 0) return ZQStatusListType(status);
     FreeZQServerNameList(serverList, FALSE);
 
@@ -154,6 +148,20 @@ int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQSt
     }
     fclose(f);
     return ZQStatusListType(status);
+}
+
+int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQStatusList *status) {
+    if (serverList) serverList->numItems = 0;
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    if (block == nullptr) return ZQ_RETURN_FATAL;
+    if (serverList == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
+    serverList->nameList = nullptr;
+    ZQBoolean recorded = ZQRecordCoreCallStart(block, control, "ZQGetListServer", "svr");
+    int rc = ReadServerList(serverList, status);
+    return ZQRecordServerListEnd(block, recorded, rc, status, serverList);
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 #include <zq/release.h>
 #include <zq/session.h>
 
+#include "core/recorder_hooks.h"
 #include "core/request.h"
 #include "core/settings.h"
 #include "core/session_texts.h"
@@ -242,6 +243,10 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     if (result < ZQ_RETURN_ERROR && block->logFlag) {
         block->currentControl = control;
         OSGetStatsTime(&block->prevCallEndTime);
+        if (block->logInitAndTerm)
+            ZQRecordCoreCallEnd(
+                block, ZQRecordCoreCallStart(block, control, "ZQInitialization", "init"), result,
+                status);
     }
     if (result >= ZQ_RETURN_ERROR) {
         DYN_EndEncryption(&block->encryptStruct);
@@ -282,7 +287,10 @@ int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;
     }
+    ZQBoolean recorded = block->logInitAndTerm &&
+                         ZQRecordCoreCallStart(block, control, "ZQTermination", "term");
     int result = ZQDisconnect(control, status);
+    ZQRecordCoreCallEnd(block, recorded, result, status);
     if (block->pooledSession) return ZQ_RETURN_OK;
     block->userFunc = nullptr;
     block->authFunc = nullptr;

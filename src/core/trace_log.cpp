@@ -16,7 +16,6 @@ namespace {
 constexpr unsigned int kTraceTypes = 0x10 | 0x01 | 0x02;
 constexpr unsigned int kWriteToFile = 0x01;
 constexpr unsigned int kKeepInList = 0x02;
-constexpr int kWarnTraceWrite = 8915;
 
 }  // namespace
 
@@ -40,7 +39,7 @@ int ProcessWorkflowTraceLog(ZQControlStruct *control, ZQStatusList *status) {
     const char *text = status->statusList[index].messageText;
     if ((info.whereToWriteMask & kWriteToFile) && info.filePtr && text && *text) {
         if (fputs(text, info.filePtr) < 0 || fflush(info.filePtr) != 0) {
-            result = ZQAddErrorMessage(status, ZQ_RETURN_WARNING, kWarnTraceWrite, "");
+            result = ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_TRACE_WRITE, "");
             index = find();
         }
     }
@@ -74,7 +73,7 @@ int LogApiTime(ZQControlStruct *control, const char *messageText, ZQStatusList *
     snprintf(line, sizeof line, "<CLAT> /* %s.%04d */%s", stamp, now.microseconds / 100,
              messageText);
     if (fprintf(info.filePtr, "%.254s\n", line) < 0 || fflush(info.filePtr) != 0) {
-        ZQAddErrorMessage(status, ZQ_RETURN_WARNING, kWarnTraceWrite, "");
+        ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_TRACE_WRITE, "");
         return 1;
     }
     return 0;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kMsgTransactionInForce = 899;
-constexpr int kMsgNoTransactionHandle = 9905;
 constexpr unsigned int kFirstTransactionVersion = 18;
 
 bool ServerTooOld(ZQControlStruct *control, ZQStatusList *status) {
@@ -62,7 +60,7 @@ int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transaction
     if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
     ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
     if (id && id->transactionHandle[0] != '\0')
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgTransactionInForce, "");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_TRANSACTION_IN_FORCE, "");
 
     ZqControlOnly14In arg = {};
     rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, status);
@@ -82,10 +80,10 @@ int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transaction
     // A reply without a handle leaves no transaction in force: that is an error, not success.
     u_int len = out->dbTransactionHandle.dbTransactionHandle_len;
     if (len == 0 || out->dbTransactionHandle.dbTransactionHandle_val == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgNoTransactionHandle, "");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_TRANSACTION_HANDLE, "");
     char *handle = static_cast<char *>(malloc(static_cast<size_t>(len) + 1));
     if (handle == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgNoTransactionHandle, "");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_TRANSACTION_HANDLE, "");
     memcpy(handle, out->dbTransactionHandle.dbTransactionHandle_val, len);
     handle[len] = '\0';
     free(out->dbTransactionHandle.dbTransactionHandle_val);
@@ -93,7 +91,7 @@ int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transaction
     out->dbTransactionHandle.dbTransactionHandle_len = 0;
     if (SaveTransactionHandleInControl(&handle, control, status) != 0) {
         free(handle);
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, kMsgNoTransactionHandle, "");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_TRANSACTION_HANDLE, "");
     }
     *transactionHandle = handle;
     return ZQStatusListType(status);

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <time.h>
 
+#include <zq/messages.h>
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
@@ -18,12 +19,6 @@ typedef struct ZQDateStruct {
     int month;
     int day;
 } ZQDateStruct;
-
-/* Error numbers of the date routines. */
-#define ZQ_ERROR_DATE_PART 8956
-#define ZQ_ERROR_ISO_DATE_FORM 8957
-#define ZQ_ERROR_INVALID_DATE 8958
-#define ZQ_ERROR_DATE_NO_MEMORY 300
 
 /* Julian day numbers the library accepts: -4712-01-01 to 9999-01-01. */
 #define ZQ_JD_MIN 0

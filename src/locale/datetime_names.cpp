@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kLocaleTextCount = 40;  // 38 names, the morning and afternoon texts
-constexpr int kEnvNameSet = 255;
 
 std::atomic<bool> gInitialized{false};
 char *gCombinedBuf = nullptr;
@@ -62,7 +61,7 @@ const char *StandInText(const ZqDateTimeLocaleTexts &t, nl_item item) {
 
 // The variable name kept in the catalogue, else the literal; an empty text keeps the literal.
 void EnvironmentName(int msgNum, const char *literal, char *out) {
-    ZQGetMessageWithDefault(kEnvNameSet, msgNum, literal, out);
+    ZQGetMessageWithDefault(ZQ_MSG_SET_ENV_NAMES, msgNum, literal, out);
     if (out[0] == '\0') strcpy(out, literal);
 }
 
@@ -105,13 +104,13 @@ int FillCache() {
         size += strlen(texts[i]) + 1;
     }
     char names[3][ZQ_MESSAGE_BUFFER];
-    EnvironmentName(102, "ZQDATEONLY", names[0]);
-    EnvironmentName(103, "ZQTIMEONLY", names[1]);
-    EnvironmentName(101, "ZQDATE", names[2]);
+    EnvironmentName(ZQ_ENVNAME_DATE_ONLY, "ZQDATEONLY", names[0]);
+    EnvironmentName(ZQ_ENVNAME_TIME_ONLY, "ZQTIMEONLY", names[1]);
+    EnvironmentName(ZQ_ENVNAME_DATE, "ZQDATE", names[2]);
     for (const char *n : names) size += strlen(n) + 1;
 
     char *block = static_cast<char *>(malloc(size));
-    if (block == nullptr) return ZQ_ERROR_DATE_NO_MEMORY;
+    if (block == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     char *p = block;
     auto place = [&p](const char *text) {
         const char *start = p;

@@ -84,7 +84,7 @@ bool AppendValue(ZQCharMenuList *list, const std::string &label, const std::stri
 int OutOfMemory(ZQCharMenuStruct *root) {
     FreeListZQCharMenuStruct(root, FALSE);
     root->menuType = ZQ_CHAR_MENU_NONE;
-    return ZQ_ERROR_MENU_NO_MEMORY;
+    return ZQ_ERROR_NO_MEMORY;
 }
 
 void StripLineEnd(char *buffer) {
@@ -298,7 +298,7 @@ int StringToListMenuEntry(char *buffer, int *menuLevel, ZQCharMenuStruct **menuL
 }
 
 int ConvertFileToListMenu(const char *filename, ZQCharMenuStruct *menuOut) {
-    if (menuOut == nullptr) return ZQ_ERROR_MENU_MISSING;
+    if (menuOut == nullptr) return ZQ_ERROR_INVALID_DATA;
     FILE *f = filename ? fopen(filename, "r") : nullptr;
     if (f == nullptr) {
         memset(menuOut, 0, sizeof *menuOut);
@@ -323,7 +323,7 @@ int ConvertFileToListMenu(const char *filename, ZQCharMenuStruct *menuOut) {
 }
 
 int ConvertBufferToListMenu(char *buffer, ZQCharMenuStruct *menuOut) {
-    if (menuOut == nullptr) return ZQ_ERROR_MENU_MISSING;
+    if (menuOut == nullptr) return ZQ_ERROR_INVALID_DATA;
     memset(menuOut, 0, sizeof *menuOut);
     if (buffer == nullptr) return 0;
     MakeEmptyList(menuOut);
@@ -361,7 +361,7 @@ int RemoveDeadMenuLevels(ZQCharMenuStruct *menu) {
 int ConvertValueListListToMenu(const ZQValueListList *valueListList, const int *labelIndex,
                                int valueIndex, unsigned int maxRetrive, ZQCharMenuStruct *menuOut,
                                unsigned int *nMatchesOut) {
-    if (menuOut == nullptr) return ZQ_ERROR_MENU_MISSING;
+    if (menuOut == nullptr) return ZQ_ERROR_INVALID_DATA;
     MakeEmptyList(menuOut);
     if (nMatchesOut) *nMatchesOut = 0;
     if (valueListList == nullptr || valueListList->numItems == 0 ||
@@ -387,13 +387,13 @@ int ConvertValueListListToMenu(const ZQValueListList *valueListList, const int *
                 ok = ColumnText(row, columns[c], true, &labels[c]);
             ok = ok && ColumnText(row, valueIndex, false, &value);
             if (!ok || !PlaceRow(menuOut, labels, labelCount, value, &matches)) {
-                result = ZQ_ERROR_MENU_NO_MEMORY;
+                result = ZQ_ERROR_NO_MEMORY;
                 break;
             }
             if (maxRetrive != 0 && matches >= maxRetrive) break;
         }
     } catch (...) {
-        result = ZQ_ERROR_MENU_NO_MEMORY;
+        result = ZQ_ERROR_NO_MEMORY;
     }
     if (result == 0)
         result = RemoveDeadMenuLevels(menuOut);

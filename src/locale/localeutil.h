@@ -4,6 +4,7 @@
 #ifndef ZQ_TEXT_LOCALEUTIL_H
 #define ZQ_TEXT_LOCALEUTIL_H
 
+#include <zq/messages.h>
 #include <zq/records_base.h>
 #include <zq/records_definition.h>
 #include <zq/records_entry.h>
@@ -24,16 +25,6 @@ typedef struct ZQParsedLocale {
 #define ZQ_LIST_MENU_LEVELS 15
 /* Columns of a query result that make up a menu label. */
 #define ZQ_MENU_LABEL_COLUMNS 5
-
-/* Error numbers of the menu builders. */
-#define ZQ_ERROR_MENU_FILE_OPEN 67
-#define ZQ_ERROR_LIST_REQUIRED 122
-#define ZQ_ERROR_MENU_NO_PARENT 130
-#define ZQ_ERROR_MENU_NO_MEMORY 154
-#define ZQ_ERROR_LOCALIZED_NAME 165
-#define ZQ_ERROR_MENU_MISSING 233
-#define ZQ_ERROR_MENU_TOO_DEEP 321
-#define ZQ_ERROR_MENU_NULL_ARGUMENT 326
 
 /* 0, or -1 for a NULL record or a locale text longer than originalLanguage holds. */
 int ParseLocale(const char *locale, ZQParsedLocale *localeInfo);

@@ -5,15 +5,12 @@
 #ifndef ZQ_RECORDS_COPY_H
 #define ZQ_RECORDS_COPY_H
 
+#include <zq/messages.h>
 #include <zq/release.h>
 
 #include "records/status_copy.h"
 
 ZQ_EXTERN_C_BEGIN
-
-/* Results of the character-menu copies besides 0 and 300. */
-#define ZQ_ERROR_BAD_MENU_ITEM_TYPE 131 /* a menu item of a type other than 0, 1 and 2 */
-#define ZQ_ERROR_BAD_CHAR_MENU_TYPE 206 /* a character menu of a type above 6 */
 
 /* Base values and lists. */
 int CopyZQNameList(ZQNameList *des, const ZQNameList *src);

@@ -62,14 +62,14 @@ int EncodeBase64Line(const unsigned char *buffer, unsigned int lineLen, const ch
 
 int EncodeBase64(const unsigned char *dataBuffer, unsigned int dataBufferLen,
                  char **encodedString) {
-    if (encodedString == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (encodedString == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     size_t len = dataBuffer ? dataBufferLen : 0;
     size_t lines = (len + ZQ_BASE64_LINE_BYTES - 1) / ZQ_BASE64_LINE_BYTES;
     size_t need = (len + 2) / 3 * 4 + lines + 1;
     size_t generous = len + len / 2 + 4;
     auto *text = static_cast<char *>(calloc(need > generous ? need : generous, 1));
     *encodedString = text;
-    if (text == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (text == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     char *out = text;
     for (size_t at = 0; at < len; at += ZQ_BASE64_LINE_BYTES) {
         size_t n = len - at < ZQ_BASE64_LINE_BYTES ? len - at : ZQ_BASE64_LINE_BYTES;
@@ -81,13 +81,13 @@ int EncodeBase64(const unsigned char *dataBuffer, unsigned int dataBufferLen,
 
 int DecodeBase64(const char *encodedString, unsigned char **dataBuffer,
                  unsigned int *dataBufferLen) {
-    if (dataBuffer == nullptr || dataBufferLen == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (dataBuffer == nullptr || dataBufferLen == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     *dataBufferLen = 0;
     size_t textLen = encodedString ? strlen(encodedString) : 0;
     auto *out =
         static_cast<unsigned char *>(calloc(textLen / 4 * 3 + (textLen % 4) * 3 / 4 + 1, 1));
     *dataBuffer = out;
-    if (out == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (out == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     size_t count = 0;
     unsigned group = 0, have = 0;
     for (size_t i = 0; i < textLen; ++i) {

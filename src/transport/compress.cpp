@@ -259,15 +259,15 @@ void ZQZip(ZipControlBlock *pZCB, unsigned long uncompressedLen) {
     const unsigned char *source = pZCB->ifd ? nullptr : pZCB->inputMemBuf;
     if (pZCB->ofd != 0) {
         if (!FullWrite(pZCB->ofd, header, sizeof header)) {
-            pZCB->exit_code = ZQ_ERR_ZIP_FILE;
+            pZCB->exit_code = ZQ_ERROR_ZIP_FILE;
             return;
         }
         unsigned long written = 0;
         int ret = zq_compress2(pZCB, nullptr, &written, source, uncompressedLen, pZCB->level);
         if (ret != Z_OK) {
-            pZCB->exit_code = ret == Z_MEM_ERROR ? ZQ_ERR_ZIP_NO_MEMORY
-                              : ret == Z_ERRNO   ? ZQ_ERR_ZIP_FILE
-                                                 : ZQ_ERR_ZIP_STREAM;
+            pZCB->exit_code = ret == Z_MEM_ERROR ? ZQ_ERROR_ZIP_NO_MEMORY
+                              : ret == Z_ERRNO   ? ZQ_ERROR_ZIP_FILE
+                                                 : ZQ_ERROR_ZIP_STREAM;
             return;
         }
         pZCB->bytes_out = static_cast<long>(written + ZQ_ZIP_HEADER_LEN);
@@ -277,7 +277,7 @@ void ZQZip(ZipControlBlock *pZCB, unsigned long uncompressedLen) {
     size_t size = ZQ_ZIP_HEADER_LEN + static_cast<size_t>(compressBound(uncompressedLen));
     auto *buf = static_cast<unsigned char *>(malloc(size));
     if (buf == nullptr) {
-        pZCB->exit_code = ZQ_ERR_ZIP_NO_MEMORY;
+        pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
         return;
     }
     memcpy(buf, header, sizeof header);
@@ -286,15 +286,15 @@ void ZQZip(ZipControlBlock *pZCB, unsigned long uncompressedLen) {
                            pZCB->level);
     if (ret != Z_OK) {
         free(buf);
-        pZCB->exit_code = ret == Z_MEM_ERROR ? ZQ_ERR_ZIP_NO_MEMORY
-                          : ret == Z_ERRNO   ? ZQ_ERR_ZIP_FILE
-                                             : ZQ_ERR_ZIP_STREAM;
+        pZCB->exit_code = ret == Z_MEM_ERROR ? ZQ_ERROR_ZIP_NO_MEMORY
+                          : ret == Z_ERRNO   ? ZQ_ERROR_ZIP_FILE
+                                             : ZQ_ERROR_ZIP_STREAM;
         return;
     }
     size_t total = streamLen + ZQ_ZIP_HEADER_LEN;
     if (total > UINT_MAX) {
         free(buf);
-        pZCB->exit_code = ZQ_ERR_ZIP_NO_MEMORY;  // a block's length must fit its 32-bit count
+        pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;  // a block's length must fit its 32-bit count
         return;
     }
     auto *shrunk = static_cast<unsigned char *>(realloc(buf, total));
@@ -307,7 +307,7 @@ void ZQUnzip(ZipControlBlock *pZCB) {
     unsigned long expected = pZCB->uncompressedLen;
     // The header is the peer's word: bounded before anything is allocated for it.
     if (expected > ZQGetMaxUncompressedLength()) {
-        pZCB->exit_code = ZQ_ERR_ZIP_NO_MEMORY;
+        pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
         return;
     }
     const unsigned char *source = nullptr;
@@ -317,12 +317,12 @@ void ZQUnzip(ZipControlBlock *pZCB) {
         sourceLen = pZCB->inputMemBufLen;
         temp = static_cast<unsigned char *>(malloc(sourceLen ? sourceLen : 1));
         if (temp == nullptr) {
-            pZCB->exit_code = ZQ_ERR_ZIP_NO_MEMORY;
+            pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
             return;
         }
         if (FullRead(pZCB->ifd, temp, sourceLen) != static_cast<ssize_t>(sourceLen)) {
             free(temp);
-            pZCB->exit_code = ZQ_ERR_ZIP_FILE;
+            pZCB->exit_code = ZQ_ERROR_ZIP_FILE;
             return;
         }
         source = temp;
@@ -342,7 +342,7 @@ void ZQUnzip(ZipControlBlock *pZCB) {
         out.buf = static_cast<unsigned char *>(malloc(out.cap));
         if (out.buf == nullptr) {
             free(temp);
-            pZCB->exit_code = ZQ_ERR_ZIP_NO_MEMORY;
+            pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
             return;
         }
     } else {
@@ -364,20 +364,20 @@ void ZQUnzip(ZipControlBlock *pZCB) {
         return;
     }
     free(out.buf);
-    pZCB->exit_code = ret == Z_MEM_ERROR   ? ZQ_ERR_ZIP_NO_MEMORY
-                      : ret == Z_BUF_ERROR ? ZQ_ERR_ZIP_LENGTH
-                      : ret == Z_ERRNO     ? ZQ_ERR_ZIP_FILE
-                                           : ZQ_ERR_ZIP_STREAM;
+    pZCB->exit_code = ret == Z_MEM_ERROR   ? ZQ_ERROR_ZIP_NO_MEMORY
+                      : ret == Z_BUF_ERROR ? ZQ_ERROR_ZIP_LENGTH
+                      : ret == Z_ERRNO     ? ZQ_ERROR_ZIP_FILE
+                                           : ZQ_ERROR_ZIP_STREAM;
 }
 
 int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int outFile,
                    const unsigned char *inMem, unsigned int inMemLen, unsigned char **outMem,
                    unsigned int *outMemLen) {
-    if (outFile == 0 && (outMem == nullptr || outMemLen == nullptr)) return ZQ_ERR_ZIP_ARGUMENT;
+    if (outFile == 0 && (outMem == nullptr || outMemLen == nullptr)) return ZQ_ERROR_ZIP_ARGUMENT;
     if (outMem) *outMem = nullptr;
     if (outMemLen) *outMemLen = 0;
     if (inFile == 0 && inMem == nullptr && !(action == ZQ_ZIP_ACTION_COMPRESS && inMemLen == 0))
-        return ZQ_ERR_ZIP_ARGUMENT;
+        return ZQ_ERROR_ZIP_ARGUMENT;
     static const unsigned char kNothing = 0;
     ZipControlBlock z;
     InitZipControlBlock(&z);
@@ -390,7 +390,7 @@ int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int ou
     if (action == ZQ_ZIP_ACTION_DECOMPRESS) {
         unsigned long length = inMemLen;
         if (inFile != 0 && (lseek(inFile, 0, SEEK_SET) != 0 || !FileSize(inFile, &length)))
-            return ZQ_ERR_ZIP_FILE;
+            return ZQ_ERROR_ZIP_FILE;
         VerifyCompressedDataHeader(&z, length);
         if (z.action == ZQ_ZIP_ACTION_DECOMPRESS) {
             if (inFile != 0) z.inputMemBufLen = length - ZQ_ZIP_HEADER_LEN;
@@ -399,15 +399,15 @@ int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int ou
     } else if (action == ZQ_ZIP_ACTION_COMPRESS) {
         if (compressionLevel >= 1 && compressionLevel <= 9)
             z.level = static_cast<int>(compressionLevel);
-        if (outFile != 0 && lseek(outFile, 0, SEEK_SET) != 0) return ZQ_ERR_ZIP_FILE;
+        if (outFile != 0 && lseek(outFile, 0, SEEK_SET) != 0) return ZQ_ERROR_ZIP_FILE;
         unsigned long amount = inMemLen;
         if (inFile != 0) {
             unsigned long size = 0;
             off_t at = lseek(inFile, 0, SEEK_CUR);
             if (at < 0 || !FileSize(inFile, &size) || static_cast<unsigned long>(at) > size)
-                return ZQ_ERR_ZIP_FILE;
+                return ZQ_ERROR_ZIP_FILE;
             amount = size - static_cast<unsigned long>(at);
-            if (amount > UINT_MAX) return ZQ_ERR_ZIP_NO_MEMORY;
+            if (amount > UINT_MAX) return ZQ_ERROR_ZIP_NO_MEMORY;
         }
         ZQZip(&z, amount);
     } else {

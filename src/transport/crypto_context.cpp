@@ -68,22 +68,22 @@ const EVP_CIPHER *ZQDesCbcCipher(void) {
 int ZQCryptoRandom(unsigned char *out, size_t len) {
     if (len == 0) return 0;
     OSSL_LIB_CTX *ctx = Context();
-    if (ctx == nullptr || out == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (ctx == nullptr || out == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     std::call_once(gSeedOnce, AddSeed);
-    return RAND_bytes_ex(ctx, out, len, 0) == 1 ? 0 : ZQ_ERR_CRYPTO_LIBRARY;
+    return RAND_bytes_ex(ctx, out, len, 0) == 1 ? 0 : ZQ_ERROR_CRYPTO_LIBRARY;
 }
 
 int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
                    size_t mdSize) {
     OSSL_LIB_CTX *ctx = Context();
     if (ctx == nullptr || name == nullptr || md == nullptr || (data == nullptr && len > 0))
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
     bool cached = strcmp(name, "MD5") == 0 || strcmp(name, "SHA1") == 0;
     EVP_MD *type = strcmp(name, "MD5") == 0    ? gMd5
                    : strcmp(name, "SHA1") == 0 ? gSha1
                                                : EVP_MD_fetch(ctx, name, nullptr);
-    if (type == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
-    int rc = ZQ_ERR_CRYPTO_LIBRARY;
+    if (type == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
+    int rc = ZQ_ERROR_CRYPTO_LIBRARY;
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int outLen = 0;
     int size = EVP_MD_get_size(type);
@@ -103,11 +103,11 @@ int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char
 int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac) {
     OSSL_LIB_CTX *ctx = Context();
     if (ctx == nullptr || key == nullptr || mac == nullptr || (data == nullptr && len > 0))
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
     static const unsigned char kEmpty = 0;
     unsigned char out[EVP_MAX_MD_SIZE];
     size_t outLen = 0;
-    int rc = ZQ_ERR_CRYPTO_LIBRARY;
+    int rc = ZQ_ERROR_CRYPTO_LIBRARY;
     if (EVP_Q_mac(ctx, "HMAC", nullptr, "MD5", nullptr, key, ZQ_MAC_KEY_LEN,
                   data ? static_cast<const unsigned char *>(data) : &kEmpty, len, out, sizeof out,
                   &outLen) != nullptr &&

@@ -73,8 +73,8 @@ size_t ZQCryptoSettingSize(ZQCryptoSettingId id) {
 }
 
 int ZQGetCryptoSetting(ZQCryptoSettingId id, unsigned char *out, size_t outSize) {
-    if (!Known(id) || out == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
-    if (outSize < kSizes[id]) return ZQ_ERR_SIZE_RANGE;
+    if (!Known(id) || out == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
+    if (outSize < kSizes[id]) return ZQ_ERROR_SIZE_RANGE;
     std::lock_guard<std::mutex> lock(gSettingsMutex);
     if (gValues[id].overridden)
         memcpy(out, gValues[id].bytes, kSizes[id]);
@@ -84,8 +84,8 @@ int ZQGetCryptoSetting(ZQCryptoSettingId id, unsigned char *out, size_t outSize)
 }
 
 int ZQSetCryptoSetting(ZQCryptoSettingId id, const unsigned char *value, size_t len) {
-    if (!Known(id)) return ZQ_ERR_MISSING_ARGUMENT;
-    if (value != nullptr && len != kSizes[id]) return ZQ_ERR_SIZE_RANGE;
+    if (!Known(id)) return ZQ_ERROR_MISSING_ARGUMENT;
+    if (value != nullptr && len != kSizes[id]) return ZQ_ERROR_SIZE_RANGE;
     std::lock_guard<std::mutex> lock(gSettingsMutex);
     OPENSSL_cleanse(gValues[id].bytes, sizeof gValues[id].bytes);
     gValues[id].overridden = value != nullptr;
@@ -94,18 +94,18 @@ int ZQSetCryptoSetting(ZQCryptoSettingId id, const unsigned char *value, size_t 
 }
 
 int ZQGetPasswordKey(ZQBufStruct *key) {
-    if (key == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (key == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     key->bufSize = 0;
     key->buffer = static_cast<unsigned char *>(malloc(ZQ_PASSWORD_KEY_LEN));
-    if (key->buffer == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (key->buffer == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     ZQGetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, key->buffer, ZQ_PASSWORD_KEY_LEN);
     key->bufSize = ZQ_PASSWORD_KEY_LEN;
     return 0;
 }
 
 int ZQGetCharDataPassPhrase(char *out, size_t outSize) {
-    if (out == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
-    if (outSize < ZQ_CHARDATA_PASSPHRASE_LEN + 1) return ZQ_ERR_SIZE_RANGE;
+    if (out == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
+    if (outSize < ZQ_CHARDATA_PASSPHRASE_LEN + 1) return ZQ_ERROR_SIZE_RANGE;
     int rc = ZQGetCryptoSetting(ZQ_SETTING_CHARDATA_PASSPHRASE,
                                 reinterpret_cast<unsigned char *>(out), outSize);
     out[ZQ_CHARDATA_PASSPHRASE_LEN] = '\0';

@@ -1,38 +1,15 @@
 /* The records of the encryption provider interface: data keys, key pairs, the session's provider
- * context and the byte-buffer record, with the algorithm identifiers and the error numbers that
- * the transport routines return. Plain C, so that companion libraries can include it too. */
+ * context and the byte-buffer record, with the algorithm identifiers. The error numbers that
+ * the transport routines return are in <zq/messages.h>. Plain C, so that companion libraries
+ * can include it too. */
 #ifndef ZQ_TRANSPORT_CRYPTO_TYPES_H
 #define ZQ_TRANSPORT_CRYPTO_TYPES_H
 
+#include <zq/messages.h>
 #include <zq/records_base.h>
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
-
-/* Error numbers returned by the transport routines (their callers turn them into messages). */
-#define ZQ_ERR_DECOMPRESS_FAILED 160
-#define ZQ_ERR_VERIFY_BAD_HASH 233
-#define ZQ_ERR_NO_MEMORY 300
-#define ZQ_ERR_PASSWORD_MISMATCH 329
-#define ZQ_ERR_ZIP_LENGTH 3005
-#define ZQ_ERR_ZIP_STREAM 3006
-#define ZQ_ERR_ZIP_NO_MEMORY 3007
-#define ZQ_ERR_ZIP_ARGUMENT 3008
-#define ZQ_ERR_ZIP_FILE 3009
-#define ZQ_ERR_COMPRESS_FAILED 8936
-#define ZQ_ERR_DATA_NOT_VERIFIED 9004
-#define ZQ_ERR_CRYPTO_LIBRARY 9005
-#define ZQ_ERR_PUBLIC_KEY_ALG 9006
-#define ZQ_ERR_DATA_ALG 9007
-#define ZQ_ERR_XDR_SIZE 9008
-#define ZQ_ERR_XDR_ENCODE 9009
-#define ZQ_ERR_ENCRYPT_LIBRARY 9011
-#define ZQ_ERR_SIZE_RANGE 9014
-#define ZQ_ERR_MISSING_ARGUMENT 9015
-#define ZQ_ERR_DIGEST_MISMATCH 9016
-#define ZQ_ERR_CONFIG_TO_FIPS 9018   /* a plain configuration may not turn FIPS */
-#define ZQ_ERR_CONFIG_FROM_FIPS 9019 /* a FIPS configuration may not turn plain */
-#define ZQ_ERR_FIPS_POLICY 9020
 
 /* A server's security policy, as its encryption information gives it. */
 #define ZQ_POLICY_UNKNOWN (-1) /* not learnt yet */

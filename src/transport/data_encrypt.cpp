@@ -32,7 +32,7 @@ unsigned PaddedLen(unsigned len) {
 
 int UnsupportedResult() {
     int e = STAT_LastEncryptionError();
-    return (e == -1 || e == 0) ? ZQ_ERR_DATA_ALG : e;
+    return (e == -1 || e == 0) ? ZQ_ERROR_DATA_ALG : e;
 }
 
 bool UsableKey(const ZQDataKeyStruct *key, unsigned need) {
@@ -45,14 +45,14 @@ int CipherRun(bool encrypt, const EVP_CIPHER *cipher, const ZQDataKeyStruct *dat
               unsigned char *out, unsigned *outLen) {
     *outLen = 0;
     if (cipher == nullptr || iv == nullptr || out == nullptr || (in == nullptr && inLen > 0))
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
     int keyLen = setKeyLen > 0 ? setKeyLen : EVP_CIPHER_get_key_length(cipher);
     if (keyLen <= 0 || !UsableKey(dataKey, static_cast<unsigned>(keyLen)))
-        return ZQ_ERR_CRYPTO_LIBRARY;
-    if (inLen > kMaxPlain) return ZQ_ERR_NO_MEMORY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
+    if (inLen > kMaxPlain) return ZQ_ERROR_COPY_NO_MEMORY;
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    if (ctx == nullptr) return ZQ_ERR_NO_MEMORY;
-    int rc = ZQ_ERR_CRYPTO_LIBRARY;
+    if (ctx == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+    int rc = ZQ_ERROR_CRYPTO_LIBRARY;
     int enc = encrypt ? 1 : 0, n1 = 0, n2 = 0;
     static const unsigned char kNothing = 0;
     bool ready = EVP_CipherInit_ex2(ctx, cipher, dataKey->keys, iv, enc, nullptr) == 1;
@@ -66,10 +66,10 @@ int CipherRun(bool encrypt, const EVP_CIPHER *cipher, const ZQDataKeyStruct *dat
         } else if (!encrypt) {
             // A padding that does not check means a wrong key or damaged data; the caller still
             // runs its MAC check over what decrypted, so the answer costs the same either way.
-            rc = ZQ_ERR_DATA_NOT_VERIFIED;
+            rc = ZQ_ERROR_DATA_NOT_VERIFIED;
             n2 = 0;
         }
-        if (rc != ZQ_ERR_CRYPTO_LIBRARY) *outLen = static_cast<unsigned>(n1 + n2);
+        if (rc != ZQ_ERROR_CRYPTO_LIBRARY) *outLen = static_cast<unsigned>(n1 + n2);
     }
     EVP_CIPHER_CTX_free(ctx);
     return rc;
@@ -88,7 +88,7 @@ int EvpEncrypt(const EVP_CIPHER *cipher, const ZQDataKeyStruct *dataKey,
                const unsigned char *iVectorKey, int setKeyLen, const unsigned char *plainText,
                unsigned int plainTextLen, unsigned char *outtxt, unsigned int *outLen) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "EvpEncrypt\n");
-    if (outLen == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (outLen == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     return CipherRun(true, cipher, dataKey, iVectorKey, setKeyLen, plainText, plainTextLen, outtxt,
                      outLen);
 }
@@ -97,18 +97,18 @@ int EvpDecrypt(const EVP_CIPHER *cipher, const ZQDataKeyStruct *dataKey,
                const unsigned char *iVectorKey, int setKeyLen, const unsigned char *plainText,
                unsigned int plainTextLen, unsigned char *outtxt, unsigned int *outLen) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "EvpDecrypt\n");
-    if (outLen == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (outLen == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     *outLen = 0;
-    if (outtxt == nullptr || plainTextLen > kMaxPlain) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (outtxt == nullptr || plainTextLen > kMaxPlain) return ZQ_ERROR_CRYPTO_LIBRARY;
     // EVP may write up to one block beyond the input while decrypting; the caller's buffer holds
     // the input length, so the work happens in a buffer of its own.
     size_t workSize = static_cast<size_t>(plainTextLen) + ZQ_DES_BLOCK * 2;
     auto *work = static_cast<unsigned char *>(malloc(workSize));
-    if (work == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (work == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     unsigned produced = 0;
     int rc = CipherRun(false, cipher, dataKey, iVectorKey, setKeyLen, plainText, plainTextLen, work,
                        &produced);
-    if (rc != ZQ_ERR_CRYPTO_LIBRARY && rc != ZQ_ERR_NO_MEMORY) {
+    if (rc != ZQ_ERROR_CRYPTO_LIBRARY && rc != ZQ_ERROR_COPY_NO_MEMORY) {
         *outLen = produced < plainTextLen ? produced : plainTextLen;
         memcpy(outtxt, work, *outLen);
     }
@@ -120,7 +120,7 @@ int DynEvpEncrypt(const ZQCipher *cipher, const ZQDataKeyStruct *dataKey,
                   const unsigned char *iVectorKey, int setKeyLen, const unsigned char *plainText,
                   unsigned int plainTextLen, unsigned char *outtxt, unsigned int *outLen) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "DynEvpEncrypt\n");
-    if (cipher == nullptr || outLen == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (cipher == nullptr || outLen == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     int rc = CipherRun(true, cipher->cipher, dataKey, iVectorKey, setKeyLen, plainText,
                        plainTextLen, outtxt, outLen);
     // Sizes only: the output may be the cipher text of a password.
@@ -133,10 +133,10 @@ int DynEvpDecrypt(const ZQCipher *cipher, const ZQDataKeyStruct *dataKey,
                   const unsigned char *iVectorKey, int setKeyLen, const unsigned char *plainText,
                   unsigned int plainTextLen, unsigned char *outtxt, unsigned int *outLen) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "DynEvpDecrypt\n");
-    if (cipher == nullptr || outLen == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (cipher == nullptr || outLen == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     if (plainTextLen == 0) {
         *outLen = 0;
-        return ZQ_ERR_NO_MEMORY;  // nothing to work on: the work buffer would be empty
+        return ZQ_ERROR_COPY_NO_MEMORY;  // nothing to work on: the work buffer would be empty
     }
     int rc = EvpDecrypt(cipher->cipher, dataKey, iVectorKey, setKeyLen, plainText, plainTextLen,
                         outtxt, outLen);
@@ -146,7 +146,7 @@ int DynEvpDecrypt(const ZQCipher *cipher, const ZQDataKeyStruct *dataKey,
 
 ZQBoolean STAT_IsDataEncryptAlgSupported(int encAlgorithm) {
     bool yes = encAlgorithm == ZQ_DATA_ALG_DES;
-    ZQSetLastEncryptionError(yes ? 0 : ZQ_ERR_DATA_ALG);
+    ZQSetLastEncryptionError(yes ? 0 : ZQ_ERROR_DATA_ALG);
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "IsDataEncryptAlgSupported (%d) Return:%s\n", encAlgorithm,
                    yes ? "True" : "False");
     return yes ? TRUE : FALSE;
@@ -154,7 +154,7 @@ ZQBoolean STAT_IsDataEncryptAlgSupported(int encAlgorithm) {
 
 ZQBoolean STAT_IsNewDataEncryptAlgSupported(int encAlgorithm) {
     bool yes = encAlgorithm == ZQ_DATA_ALG_DES;
-    ZQSetLastEncryptionError(yes ? 0 : ZQ_ERR_DATA_ALG);
+    ZQSetLastEncryptionError(yes ? 0 : ZQ_ERROR_DATA_ALG);
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "IsNewDataEncryptAlgSupported (%d) Return:%s\n", encAlgorithm,
                    yes ? "True" : "False");
     return yes ? TRUE : FALSE;
@@ -172,25 +172,25 @@ int STAT_EncryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
                      const unsigned char *plainText, unsigned int plainTextLen,
                      unsigned char **cipherText, unsigned int *cipherTextLen) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "EncryptData\n");
-    if (cipherText == nullptr || cipherTextLen == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (cipherText == nullptr || cipherTextLen == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     *cipherText = nullptr;
     *cipherTextLen = 0;
-    if (dataKey == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (dataKey == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     if (!STAT_IsDataEncryptAlgSupported(dataKey->encAlgorithm)) return UnsupportedResult();
     ZQCipher cipher = {"DES", ZQDesCbcCipher()};
     if (cipher.cipher == nullptr || !UsableKey(dataKey, 2 * kDesKeyLen) ||
         (plainText == nullptr && plainTextLen > 0))
-        return ZQ_ERR_CRYPTO_LIBRARY;
-    if (plainTextLen > kMaxPlain) return ZQ_ERR_NO_MEMORY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
+    if (plainTextLen > kMaxPlain) return ZQ_ERROR_COPY_NO_MEMORY;
 
     unsigned char mac[ZQ_MAC_LEN];
     if (GenMessageMAC(dataKey->macKey, plainText, plainTextLen, mac) != 0)
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
     size_t size = static_cast<size_t>(PaddedLen(plainTextLen)) + kMacPartLen;
     auto *out = static_cast<unsigned char *>(malloc(size));
     if (out == nullptr) {
         OPENSSL_cleanse(mac, sizeof mac);
-        return ZQ_ERR_NO_MEMORY;
+        return ZQ_ERROR_COPY_NO_MEMORY;
     }
     const unsigned char *iv = dataKey->keys + kDesKeyLen;
     unsigned len1 = 0, len2 = 0;
@@ -199,7 +199,7 @@ int STAT_EncryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
     OPENSSL_cleanse(mac, sizeof mac);
     if (rc != 0 || len1 + len2 != size) {
         free(out);
-        return rc != 0 ? rc : ZQ_ERR_CRYPTO_LIBRARY;
+        return rc != 0 ? rc : ZQ_ERROR_CRYPTO_LIBRARY;
     }
     *cipherText = out;
     *cipherTextLen = len1 + len2;
@@ -210,21 +210,21 @@ int STAT_DecryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
                      const unsigned char *cipherText, unsigned int cipherTextLen,
                      unsigned char **plainText, unsigned int *plainTextLen) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "DecryptData\n");
-    if (plainText == nullptr || plainTextLen == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (plainText == nullptr || plainTextLen == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     *plainText = nullptr;
     *plainTextLen = 0;
-    if (dataKey == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (dataKey == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     if (!STAT_IsDataEncryptAlgSupported(dataKey->encAlgorithm)) return UnsupportedResult();
     // At least one block of text and the MAC part, in whole blocks; nothing else is ours.
     if (cipherText == nullptr || cipherTextLen < ZQ_DES_BLOCK + kMacPartLen ||
         cipherTextLen % ZQ_DES_BLOCK != 0 || cipherTextLen > kMaxPlain)
-        return ZQ_ERR_DATA_NOT_VERIFIED;
+        return ZQ_ERROR_DATA_NOT_VERIFIED;
     ZQCipher cipher = {"DES", ZQDesCbcCipher()};
     if (cipher.cipher == nullptr || !UsableKey(dataKey, 2 * kDesKeyLen))
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
 
     auto *plain = static_cast<unsigned char *>(malloc(cipherTextLen));
-    if (plain == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (plain == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     unsigned textLen = cipherTextLen - kMacPartLen;
     STAT_CryptoLog(ZQ_TRACE_ENCRYPT | ZQ_TRACE_DECRYPT,
                    "DecryptsData vlen:%d,ctlen:%d,d-ctlen:%d\n", static_cast<int>(kMacPartLen),
@@ -237,17 +237,17 @@ int STAT_DecryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
                             &remoteLen);
     int rcMac = GenMessageMAC(dataKey->macKey, plain, plainLen, local);
     int rc = 0;
-    if (rc1 == ZQ_ERR_NO_MEMORY || rc2 == ZQ_ERR_NO_MEMORY)
-        rc = ZQ_ERR_NO_MEMORY;
-    else if (rc1 == ZQ_ERR_CRYPTO_LIBRARY || rc2 == ZQ_ERR_CRYPTO_LIBRARY || rcMac != 0)
-        rc = ZQ_ERR_CRYPTO_LIBRARY;
+    if (rc1 == ZQ_ERROR_COPY_NO_MEMORY || rc2 == ZQ_ERROR_COPY_NO_MEMORY)
+        rc = ZQ_ERROR_COPY_NO_MEMORY;
+    else if (rc1 == ZQ_ERROR_CRYPTO_LIBRARY || rc2 == ZQ_ERROR_CRYPTO_LIBRARY || rcMac != 0)
+        rc = ZQ_ERROR_CRYPTO_LIBRARY;
     else if (CRYPTO_memcmp(local, remote, ZQ_MAC_LEN) != 0 || rc1 != 0 || rc2 != 0 ||
              remoteLen != ZQ_MAC_LEN)
-        rc = ZQ_ERR_DATA_NOT_VERIFIED;
+        rc = ZQ_ERROR_DATA_NOT_VERIFIED;
     OPENSSL_cleanse(remote, sizeof remote);
     OPENSSL_cleanse(local, sizeof local);
     if (rc != 0) {
-        if (rc == ZQ_ERR_DATA_NOT_VERIFIED) {
+        if (rc == ZQ_ERROR_DATA_NOT_VERIFIED) {
             // Titles and sizes only: the MACs are of a text that may hold a password.
             const int mask = ZQ_TRACE_FAILURE | ZQ_TRACE_CIPHER | ZQ_TRACE_DECRYPT;
             STAT_CryptoLog(mask, "DecryptData: macVerifierLocal <> macVerifierRemote\n");
@@ -264,11 +264,11 @@ int STAT_DecryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
 
 int SaltData(ZQEncryptStruct *encryptStruct, const unsigned char *plainText,
              unsigned int plainTextLen, unsigned char **cipherText, unsigned int *cipherTextLen) {
-    if (cipherText == nullptr || cipherTextLen == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (cipherText == nullptr || cipherTextLen == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     *cipherText = nullptr;
     *cipherTextLen = 0;
-    if ((plainText == nullptr && plainTextLen > 0)) return ZQ_ERR_CRYPTO_LIBRARY;
-    if (plainTextLen > kMaxPlain) return ZQ_ERR_NO_MEMORY;
+    if ((plainText == nullptr && plainTextLen > 0)) return ZQ_ERROR_CRYPTO_LIBRARY;
+    if (plainTextLen > kMaxPlain) return ZQ_ERROR_COPY_NO_MEMORY;
     unsigned char k[kDesKeyLen], iv[ZQ_SALT_IV_LEN];
     int rc = STAT_GenRandomBytes(encryptStruct, kDesKeyLen, k);
     if (rc != 0) return rc;
@@ -278,10 +278,10 @@ int SaltData(ZQEncryptStruct *encryptStruct, const unsigned char *plainText,
     auto *out = static_cast<unsigned char *>(malloc(size));
     unsigned len = 0;
     if (out == nullptr)
-        rc = ZQ_ERR_NO_MEMORY;
+        rc = ZQ_ERROR_COPY_NO_MEMORY;
     else
         rc = EvpEncrypt(ZQDesCbcCipher(), &key, iv, kDesKeyLen, plainText, plainTextLen, out, &len);
-    if (rc == 0 && len + kDesKeyLen != size) rc = ZQ_ERR_CRYPTO_LIBRARY;
+    if (rc == 0 && len + kDesKeyLen != size) rc = ZQ_ERROR_CRYPTO_LIBRARY;
     if (rc == 0) {
         memcpy(out + len, k, kDesKeyLen);
         *cipherText = out;
@@ -295,20 +295,20 @@ int SaltData(ZQEncryptStruct *encryptStruct, const unsigned char *plainText,
 
 int UnSaltData(ZQEncryptStruct *, const unsigned char *cipherText, unsigned int cipherTextLen,
                unsigned char **plainText, unsigned int *plainTextLen) {
-    if (plainText == nullptr || plainTextLen == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (plainText == nullptr || plainTextLen == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     *plainText = nullptr;
     *plainTextLen = 0;
     // One block of salted text at least, then K.
     if (cipherText == nullptr || cipherTextLen < ZQ_DES_BLOCK + kDesKeyLen ||
         cipherTextLen % ZQ_DES_BLOCK != 0 || cipherTextLen > kMaxPlain)
-        return ZQ_ERR_DATA_NOT_VERIFIED;
+        return ZQ_ERROR_DATA_NOT_VERIFIED;
     unsigned char k[kDesKeyLen], iv[ZQ_SALT_IV_LEN];
     memcpy(k, cipherText + cipherTextLen - kDesKeyLen, kDesKeyLen);
     ZQGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, sizeof iv);
     ZQDataKeyStruct key = {k, static_cast<int32_t>(kDesKeyLen), {}, ZQ_DATA_ALG_DES};
     auto *out = static_cast<unsigned char *>(malloc(cipherTextLen));
     unsigned len = 0;
-    int rc = out == nullptr ? ZQ_ERR_NO_MEMORY
+    int rc = out == nullptr ? ZQ_ERROR_COPY_NO_MEMORY
                             : EvpDecrypt(ZQDesCbcCipher(), &key, iv, kDesKeyLen, cipherText,
                                          cipherTextLen - kDesKeyLen, out, &len);
     OPENSSL_cleanse(k, sizeof k);

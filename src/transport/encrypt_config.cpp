@@ -69,9 +69,9 @@ int STAT_InitializeSecurity(int, int DataEncryptAlg, int DataKeyExpire, int Publ
     if (gActive.configSet) {
         int rc = 0;
         if (gActive.FipsMode && !(fips && SecurityPolicy == ZQ_POLICY_REQUIRED))
-            rc = ZQ_ERR_CONFIG_FROM_FIPS;
+            rc = ZQ_ERROR_CONFIG_FROM_FIPS;
         else if (!gActive.FipsMode && fips)
-            rc = ZQ_ERR_CONFIG_TO_FIPS;
+            rc = ZQ_ERROR_CONFIG_TO_FIPS;
         if (rc != 0) {
             gLastError.store(rc);
             return rc;
@@ -94,9 +94,9 @@ int STAT_SecurityPolicyIsValid(int) {
 
 int STAT_CheckEncryptionPolicy(int securityPolicy, int dataEncryptAlg, int publicEncryptAlg) {
     if (!IsFipsAlg(dataEncryptAlg)) return 0;
-    if (securityPolicy == ZQ_POLICY_OPTIONAL) return ZQ_ERR_FIPS_POLICY;
+    if (securityPolicy == ZQ_POLICY_OPTIONAL) return ZQ_ERROR_FIPS_POLICY;
     if (securityPolicy == ZQ_POLICY_REQUIRED && publicEncryptAlg == ZQ_PK_ALG_RSA_512)
-        return ZQ_ERR_PUBLIC_KEY_ALG;
+        return ZQ_ERROR_PUBLIC_KEY_ALG;
     return 0;
 }
 

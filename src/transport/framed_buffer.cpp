@@ -17,7 +17,7 @@ constexpr uint64_t kMaxFrame = 0x7FFFFF00u;
 
 int UnsupportedResult() {
     int e = STAT_LastEncryptionError();
-    return (e == -1 || e == 0) ? ZQ_ERR_DATA_ALG : e;
+    return (e == -1 || e == 0) ? ZQ_ERROR_DATA_ALG : e;
 }
 
 }  // namespace
@@ -29,8 +29,8 @@ int CRYPTLIB_SaltBuffer(const ZQBufStruct *bufferToSaltUnsalt, ZQBufStruct *encr
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "CRYPTLIB_SaltBuffer\n");
     if (bufferToSaltUnsalt == nullptr || encryptedSaltedUnSalted == nullptr) {
         STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->CRYPTLIB_SaltBuffer Failed:(%d)\n",
-                       ZQ_ERR_MISSING_ARGUMENT);
-        return ZQ_ERR_MISSING_ARGUMENT;
+                       ZQ_ERROR_MISSING_ARGUMENT);
+        return ZQ_ERROR_MISSING_ARGUMENT;
     }
     ZQEncryptStruct ctx;
     STAT_InitEncryption(&ctx);
@@ -55,7 +55,7 @@ int CRYPTLIB_EncryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean salt
                            ZQBufStruct *encryptedBuffer) {
     if (encryptKeyData == nullptr || bufferToEncrypt == nullptr || encryptedBuffer == nullptr ||
         (bufferToEncrypt->buffer == nullptr && bufferToEncrypt->bufSize > 0))
-        return ZQ_ERR_MISSING_ARGUMENT;
+        return ZQ_ERROR_MISSING_ARGUMENT;
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "CRYPTLIB_EncryptBuffer\n");
     ZQEncryptStruct ctx;
     STAT_InitEncryption(&ctx);
@@ -67,9 +67,9 @@ int CRYPTLIB_EncryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean salt
     if (!STAT_IsDataEncryptAlgSupported(encryptKeyData->encAlgorithm))
         rc = UnsupportedResult();
     else if (frameLen > kMaxFrame)
-        rc = ZQ_ERR_SIZE_RANGE;
+        rc = ZQ_ERROR_SIZE_RANGE;
     else if ((frame = static_cast<unsigned char *>(malloc(frameLen))) == nullptr)
-        rc = ZQ_ERR_NO_MEMORY;
+        rc = ZQ_ERROR_COPY_NO_MEMORY;
     if (rc == 0) {
         for (unsigned i = 0; i < kLengthField; ++i)
             frame[frameLen - kLengthField + i] = static_cast<unsigned char>((n >> (8 * i)) & 0xFF);
@@ -110,8 +110,8 @@ int CRYPTLIB_DecryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean buff
                                                     : nullptr;
     if (item != nullptr) {
         STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->CRYPTLIB_DecryptBuffer Failed:(%d) item:[%s]\n",
-                       ZQ_ERR_MISSING_ARGUMENT, item);
-        return ZQ_ERR_MISSING_ARGUMENT;
+                       ZQ_ERROR_MISSING_ARGUMENT, item);
+        return ZQ_ERROR_MISSING_ARGUMENT;
     }
     decryptedBuffer->bufSize = 0;
     decryptedBuffer->buffer = nullptr;
@@ -140,7 +140,7 @@ int CRYPTLIB_DecryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean buff
             for (unsigned i = 0; i < kLengthField; ++i)
                 len |= static_cast<uint64_t>(frame[size - kLengthField + i]) << (8 * i);
         if (size < kLengthField || size < len + kLengthField) {
-            rc = ZQ_ERR_SIZE_RANGE;
+            rc = ZQ_ERROR_SIZE_RANGE;
             STAT_CryptoLog(
                 ZQ_TRACE_FAILURE,
                 "-->CRYPTLIB_DecryptBuffer Failed:(%d) bufSize (%d) > unsaltedBufitem (%d)\n", rc,
@@ -148,7 +148,7 @@ int CRYPTLIB_DecryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean buff
         } else if (len > 0) {
             auto *out = static_cast<unsigned char *>(malloc(len));
             if (out == nullptr) {
-                rc = ZQ_ERR_NO_MEMORY;
+                rc = ZQ_ERROR_COPY_NO_MEMORY;
             } else {
                 // The data end just before the length field; a pad of any size stays behind.
                 memcpy(out, frame + size - kLengthField - len, len);
@@ -157,7 +157,7 @@ int CRYPTLIB_DecryptBuffer(const ZQDataKeyStruct *encryptKeyData, ZQBoolean buff
             }
         }
     }
-    if (rc != 0 && rc != ZQ_ERR_SIZE_RANGE)
+    if (rc != 0 && rc != ZQ_ERROR_SIZE_RANGE)
         STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->CRYPTLIB_DecryptBuffer Failed:(%d)\n", rc);
     STAT_EndEncryption(&ctx);
     ZqFreeSecret(plain, plainLen);

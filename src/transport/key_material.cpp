@@ -71,8 +71,8 @@ EVP_PKEY *KeyFromParts(const BIGNUM *n, const BIGNUM *d) {
 int OaepRun(bool encrypt, EVP_PKEY *pkey, const unsigned char *in, unsigned inLen,
             unsigned char **out, unsigned *outLen) {
     EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_from_pkey(ZQCryptoContext(), pkey, nullptr);
-    if (ctx == nullptr) return ZQ_ERR_CRYPTO_LIBRARY;
-    int rc = ZQ_ERR_CRYPTO_LIBRARY;
+    if (ctx == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
+    int rc = ZQ_ERROR_CRYPTO_LIBRARY;
     size_t size = 0;
     unsigned char *buf = nullptr;
     static const unsigned char kNothing = 0;
@@ -85,7 +85,7 @@ int OaepRun(bool encrypt, EVP_PKEY *pkey, const unsigned char *in, unsigned inLe
     if (ready) {
         size = static_cast<size_t>(EVP_PKEY_get_size(pkey));
         buf = static_cast<unsigned char *>(malloc(size));
-        if (buf == nullptr) rc = ZQ_ERR_NO_MEMORY;
+        if (buf == nullptr) rc = ZQ_ERROR_COPY_NO_MEMORY;
     }
     if (buf) {
         size_t len = size;
@@ -114,7 +114,7 @@ const char *ZQPublicKeyAlgName(int encAlgorithm) {
 
 int STAT_GenRandomBytes(ZQEncryptStruct *, int randOutputLen, unsigned char *randOutput) {
     int rc = (randOutputLen < 0 || (randOutput == nullptr && randOutputLen > 0))
-                 ? ZQ_ERR_CRYPTO_LIBRARY
+                 ? ZQ_ERROR_CRYPTO_LIBRARY
                  : ZQCryptoRandom(randOutput, static_cast<size_t>(randOutputLen));
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "GenRandomBytes Return:%d\n", rc);
     return rc;
@@ -123,7 +123,7 @@ int STAT_GenRandomBytes(ZQEncryptStruct *, int randOutputLen, unsigned char *ran
 // Extra seed for the generator: process and time details mixed through SHA-1. It adds to the
 // generator's own entropy, never replaces it.
 int GenSeedValue(ZQEncryptStruct *, unsigned char *seedBuffer, int bufferSize) {
-    if (seedBuffer == nullptr || bufferSize < 0) return ZQ_ERR_CRYPTO_LIBRARY;
+    if (seedBuffer == nullptr || bufferSize < 0) return ZQ_ERROR_CRYPTO_LIBRARY;
     struct timeval tv;
     gettimeofday(&tv, nullptr);
     unsigned long seconds = static_cast<unsigned long>(time(nullptr));
@@ -167,7 +167,7 @@ int GenSeedValue(ZQEncryptStruct *, unsigned char *seedBuffer, int bufferSize) {
             }
         }
         if (ZQCryptoDigest("SHA1", work, sizeof work, md, sizeof md) != 0)
-            return ZQ_ERR_CRYPTO_LIBRARY;
+            return ZQ_ERROR_CRYPTO_LIBRARY;
         int take = bufferSize - produced < 20 ? bufferSize - produced : 20;
         memcpy(seedBuffer + produced, md, static_cast<size_t>(take));
         produced += take;
@@ -284,21 +284,21 @@ int STAT_GenPPKeyPair(ZQEncryptStruct *, int encAlgorithm, ZQPublicKey *publicKe
     char *text = nullptr;
     size_t nLen = 0;
     if (publicKey == nullptr || privateKey == nullptr) {
-        rc = ZQ_ERR_CRYPTO_LIBRARY;
+        rc = ZQ_ERROR_CRYPTO_LIBRARY;
     } else if (!STAT_IsPublicKeyAlgSupported(encAlgorithm) || bits == 0) {
-        rc = ZQ_ERR_PUBLIC_KEY_ALG;
+        rc = ZQ_ERROR_PUBLIC_KEY_ALG;
     } else if ((pkey = GenerateRSA(bits)) == nullptr ||
                EVP_PKEY_get_bn_param(pkey, OSSL_PKEY_PARAM_RSA_N, &n) != 1) {
-        rc = ZQ_ERR_CRYPTO_LIBRARY;
+        rc = ZQ_ERROR_CRYPTO_LIBRARY;
     } else {
         nLen = static_cast<size_t>(BN_num_bits(n) + 7) / 8;
         bytes = static_cast<unsigned char *>(malloc(nLen));
         if (bytes == nullptr)
-            rc = ZQ_ERR_NO_MEMORY;
+            rc = ZQ_ERROR_COPY_NO_MEMORY;
         else if (BN_bn2binpad(n, bytes, static_cast<int>(nLen)) != static_cast<int>(nLen))
-            rc = ZQ_ERR_CRYPTO_LIBRARY;
+            rc = ZQ_ERROR_CRYPTO_LIBRARY;
         else if ((text = RSAtoPrivateKey(pkey)) == nullptr)
-            rc = ZQ_ERR_NO_MEMORY;
+            rc = ZQ_ERROR_COPY_NO_MEMORY;
     }
     if (rc == 0) {
         if (publicKey->key) {
@@ -329,21 +329,21 @@ int STAT_PublicKeyEncrypt(ZQEncryptStruct *, const ZQPublicKey *publicKey,
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "PublicKeyEncrypt\n");
     int rc = 0;
     if (cipherText == nullptr || cipherTextLen == nullptr || publicKey == nullptr) {
-        rc = ZQ_ERR_CRYPTO_LIBRARY;
+        rc = ZQ_ERROR_CRYPTO_LIBRARY;
     } else {
         *cipherText = nullptr;
         *cipherTextLen = 0;
         if (!STAT_IsPublicKeyAlgSupported(publicKey->encAlgorithm)) {
-            rc = ZQ_ERR_PUBLIC_KEY_ALG;
+            rc = ZQ_ERROR_PUBLIC_KEY_ALG;
         } else if (publicKey->key == nullptr || publicKey->keyBufferLen == 0 ||
                    publicKey->keyBufferLen > 8192 || (plainText == nullptr && plainTextLen > 0)) {
-            rc = ZQ_ERR_CRYPTO_LIBRARY;
+            rc = ZQ_ERROR_CRYPTO_LIBRARY;
         } else {
             BIGNUM *n =
                 BN_bin2bn(publicKey->key, static_cast<int>(publicKey->keyBufferLen), nullptr);
             EVP_PKEY *pkey = n ? KeyFromParts(n, nullptr) : nullptr;
             rc = pkey ? OaepRun(true, pkey, plainText, plainTextLen, cipherText, cipherTextLen)
-                      : ZQ_ERR_CRYPTO_LIBRARY;
+                      : ZQ_ERROR_CRYPTO_LIBRARY;
             EVP_PKEY_free(pkey);
             BN_free(n);
         }
@@ -361,18 +361,18 @@ int STAT_PublicKeyDecrypt(ZQEncryptStruct *, const ZQPrivateKey *privateKey,
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "PublicKeyDecrypt\n");
     int rc = 0;
     if (plainText == nullptr || plainTextLen == nullptr || privateKey == nullptr) {
-        rc = ZQ_ERR_CRYPTO_LIBRARY;
+        rc = ZQ_ERROR_CRYPTO_LIBRARY;
     } else {
         *plainText = nullptr;
         *plainTextLen = 0;
         if (!STAT_IsPublicKeyAlgSupported(privateKey->encAlgorithm)) {
-            rc = ZQ_ERR_PUBLIC_KEY_ALG;
+            rc = ZQ_ERROR_PUBLIC_KEY_ALG;
         } else if (cipherText == nullptr || cipherTextLen == 0) {
-            rc = ZQ_ERR_CRYPTO_LIBRARY;
+            rc = ZQ_ERROR_CRYPTO_LIBRARY;
         } else {
             EVP_PKEY *pkey = RSAfromPrivateKey(privateKey->key);
             rc = pkey ? OaepRun(false, pkey, cipherText, cipherTextLen, plainText, plainTextLen)
-                      : ZQ_ERR_CRYPTO_LIBRARY;
+                      : ZQ_ERROR_CRYPTO_LIBRARY;
             EVP_PKEY_free(pkey);
         }
     }
@@ -400,10 +400,10 @@ int STAT_GenDataEncryptKeys(ZQEncryptStruct *, int encAlgorithm, const unsigned 
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "GenDataEncryptKeys\n");
     if (!STAT_IsDataEncryptAlgSupported(encAlgorithm)) {
         int e = STAT_LastEncryptionError();
-        return (e == -1 || e == 0) ? ZQ_ERR_DATA_ALG : e;
+        return (e == -1 || e == 0) ? ZQ_ERROR_DATA_ALG : e;
     }
     if (!preMasterKey || !serverRandBytes || !clientRandBytes || !svrDataKey || !cntDataKey)
-        return ZQ_ERR_CRYPTO_LIBRARY;
+        return ZQ_ERROR_CRYPTO_LIBRARY;
     constexpr int R = 2, L = 16;  // DES: two 8-byte pieces per direction, MD5 blocks
     unsigned char work[L + 80] = {};
     unsigned char second[60];
@@ -422,7 +422,7 @@ int STAT_GenDataEncryptKeys(ZQEncryptStruct *, int encAlgorithm, const unsigned 
     if (rc == 0) {
         sk = static_cast<unsigned char *>(malloc(R * 8));
         ck = static_cast<unsigned char *>(malloc(R * 8));
-        if (sk == nullptr || ck == nullptr) rc = ZQ_ERR_NO_MEMORY;
+        if (sk == nullptr || ck == nullptr) rc = ZQ_ERROR_COPY_NO_MEMORY;
     }
     if (rc == 0) {
         for (int j = 0; j < R; ++j) {

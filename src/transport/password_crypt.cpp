@@ -47,9 +47,9 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
     size_t textSize = 0;
     if (encryptKeyData == nullptr || password == nullptr || pswdEncrypt == nullptr ||
         (password->buffer == nullptr && password->bufSize > 0) || encryptKeyData->buffer == nullptr)
-        rc = ZQ_ERR_MISSING_ARGUMENT;
+        rc = ZQ_ERROR_MISSING_ARGUMENT;
     else if (password->bufSize > kMaxPassword || encryptKeyData->bufSize < kKeyAndIv)
-        rc = ZQ_ERR_SIZE_RANGE;
+        rc = ZQ_ERROR_SIZE_RANGE;
     if (rc == 0) {
         ZQDataKeyStruct key = KeyRecord(encryptKeyData->buffer, encryptKeyData->bufSize, cryptoAlg);
         STAT_CryptoLog(ZQ_TRACE_ENTRY, "EncryptPasswordEx\n");
@@ -60,14 +60,14 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
     if (rc == 0) {
         textSize = ZQBase64LineSize(encrypted.bufSize, 0);
         text = static_cast<char *>(calloc(textSize, 1));
-        if (text == nullptr) rc = ZQ_ERR_NO_MEMORY;
+        if (text == nullptr) rc = ZQ_ERROR_COPY_NO_MEMORY;
     }
     if (rc == 0) {
         EncodeBase64Line(encrypted.buffer, encrypted.bufSize, nullptr, text);
         StripFinalLineFeed(text);
         size_t n = strlen(text);
         if (n > ZQ_ENCRYPTED_PASSWORD_LEN) {
-            rc = ZQ_ERR_SIZE_RANGE;
+            rc = ZQ_ERROR_SIZE_RANGE;
         } else {
             memcpy(pswdEncrypt, text, n);
             pswdEncrypt[n] = '\0';
@@ -81,9 +81,9 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
 
 int EncryptCharPasswordEx(const char *pswdToEncrypt, const ZQBufStruct *key, char *pswdEncrypt) {
     if (pswdToEncrypt == nullptr || key == nullptr || pswdEncrypt == nullptr)
-        return ZQ_ERR_MISSING_ARGUMENT;
+        return ZQ_ERROR_MISSING_ARGUMENT;
     size_t n = strlen(pswdToEncrypt);
-    if (n > kMaxPassword) return ZQ_ERR_SIZE_RANGE;
+    if (n > kMaxPassword) return ZQ_ERROR_SIZE_RANGE;
     // A copy first: the output may be the very buffer that holds the password.
     unsigned char copy[kMaxPassword];
     memcpy(copy, pswdToEncrypt, n);
@@ -101,15 +101,15 @@ int DecryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ch
                                                  : nullptr;
     if (item != nullptr) {
         STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->DecryptPasswordEx Failed:(%d) item:[%s]\n",
-                       ZQ_ERR_MISSING_ARGUMENT, item);
-        return ZQ_ERR_MISSING_ARGUMENT;
+                       ZQ_ERROR_MISSING_ARGUMENT, item);
+        return ZQ_ERROR_MISSING_ARGUMENT;
     }
     pswdDecrypt->bufSize = 0;
     pswdDecrypt->buffer = nullptr;
     if (*pswdEncrypt == '\0') return 0;
     if (encryptKeyData->buffer == nullptr || encryptKeyData->bufSize < kKeyAndIv) {
-        STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->DecryptPasswordEx Failed:(%d)\n", ZQ_ERR_SIZE_RANGE);
-        return ZQ_ERR_SIZE_RANGE;
+        STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->DecryptPasswordEx Failed:(%d)\n", ZQ_ERROR_SIZE_RANGE);
+        return ZQ_ERROR_SIZE_RANGE;
     }
     unsigned char *decoded = nullptr;
     unsigned int decodedLen = 0;
@@ -128,7 +128,7 @@ int DecryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ch
 int DecryptCharPasswordEx(const ZQBufStruct *encryptKeyData, char *pswdPassword) {
     if (encryptKeyData == nullptr || pswdPassword == nullptr) {
         STAT_CryptoLog(ZQ_TRACE_STEP, "DecryptPasswordEx() NULL input\n");
-        return ZQ_ERR_MISSING_ARGUMENT;
+        return ZQ_ERROR_MISSING_ARGUMENT;
     }
     ZQBufStruct plain = {0, nullptr};
     int rc = DecryptPasswordEx(encryptKeyData, ZQ_DATA_ALG_DES, pswdPassword, &plain);
@@ -138,7 +138,7 @@ int DecryptCharPasswordEx(const ZQBufStruct *encryptKeyData, char *pswdPassword)
         STAT_CryptoLog(ZQ_TRACE_STEP, "DecryptPasswordEx() Bad size (%d > %d)\n",
                        static_cast<int>(plain.bufSize), static_cast<int>(room));
         ZqFreeSecret(plain.buffer, plain.bufSize);
-        return ZQ_ERR_SIZE_RANGE;
+        return ZQ_ERROR_SIZE_RANGE;
     }
     if (plain.bufSize > 0) memcpy(pswdPassword, plain.buffer, plain.bufSize);
     pswdPassword[plain.bufSize] = '\0';
@@ -149,7 +149,7 @@ int DecryptCharPasswordEx(const ZQBufStruct *encryptKeyData, char *pswdPassword)
 int EncryptCharData(int fCRCFlag, const char *charBufferToEncrypt, const char *password,
                     char **encryptedCharBuf) {
     if (charBufferToEncrypt == nullptr || password == nullptr || encryptedCharBuf == nullptr)
-        return ZQ_ERR_MISSING_ARGUMENT;
+        return ZQ_ERROR_MISSING_ARGUMENT;
     *encryptedCharBuf = nullptr;
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "EncryptCharData\n");
     size_t phraseLen = strlen(password);
@@ -158,11 +158,11 @@ int EncryptCharData(int fCRCFlag, const char *charBufferToEncrypt, const char *p
     unsigned char *copy = nullptr;
     ZQBufStruct encrypted = {0, nullptr};
     if (phraseLen < kKeyAndIv)
-        rc = ZQ_ERR_SIZE_RANGE;
+        rc = ZQ_ERROR_SIZE_RANGE;
     else if (n > 0x7FFFFF00u)
-        rc = ZQ_ERR_SIZE_RANGE;
+        rc = ZQ_ERROR_SIZE_RANGE;
     else if (n > 0 && (copy = static_cast<unsigned char *>(malloc(n))) == nullptr)
-        rc = ZQ_ERR_NO_MEMORY;
+        rc = ZQ_ERROR_COPY_NO_MEMORY;
     if (rc == 0) {
         if (n > 0) memcpy(copy, charBufferToEncrypt, n);
         ZQDataKeyStruct key = KeyRecord(reinterpret_cast<const unsigned char *>(password),
@@ -174,7 +174,7 @@ int EncryptCharData(int fCRCFlag, const char *charBufferToEncrypt, const char *p
     if (rc == 0 && fCRCFlag > 0) {
         auto *prefixed = static_cast<unsigned char *>(malloc(encrypted.bufSize + kDigest));
         if (prefixed == nullptr) {
-            rc = ZQ_ERR_NO_MEMORY;
+            rc = ZQ_ERROR_COPY_NO_MEMORY;
         } else {
             rc = ZQGetDataDigest(encrypted.buffer, encrypted.bufSize, prefixed);
             memcpy(prefixed + kDigest, encrypted.buffer, encrypted.bufSize);
@@ -198,13 +198,13 @@ int EncryptCharData(int fCRCFlag, const char *charBufferToEncrypt, const char *p
 int DecryptCharData(int fCRCFlag, const char *charBufferToDecrypt, const char *password,
                     char **decryptedCharBuf) {
     if (charBufferToDecrypt == nullptr || password == nullptr || decryptedCharBuf == nullptr)
-        return ZQ_ERR_MISSING_ARGUMENT;
+        return ZQ_ERROR_MISSING_ARGUMENT;
     *decryptedCharBuf = nullptr;
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "DecryptCharData\n");
     size_t phraseLen = strlen(password);
     if (phraseLen < kKeyAndIv) {
-        STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->DecryptCharData Failed:(%d)\n", ZQ_ERR_SIZE_RANGE);
-        return ZQ_ERR_SIZE_RANGE;
+        STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->DecryptCharData Failed:(%d)\n", ZQ_ERROR_SIZE_RANGE);
+        return ZQ_ERROR_SIZE_RANGE;
     }
     unsigned char *decoded = nullptr;
     unsigned int decodedLen = 0;
@@ -214,10 +214,10 @@ int DecryptCharData(int fCRCFlag, const char *charBufferToDecrypt, const char *p
     if (fCRCFlag > 0) {
         unsigned char digest[kDigest];
         if (decodedLen <= kDigest)
-            rc = ZQ_ERR_DIGEST_MISMATCH;
+            rc = ZQ_ERROR_DIGEST_MISMATCH;
         else if ((rc = ZQGetDataDigest(decoded + kDigest, decodedLen - kDigest, digest)) == 0 &&
                  CRYPTO_memcmp(digest, decoded, kDigest) != 0)
-            rc = ZQ_ERR_DIGEST_MISMATCH;
+            rc = ZQ_ERROR_DIGEST_MISMATCH;
         in = {decodedLen - kDigest, decoded + kDigest};
     }
     if (rc == 0) {
@@ -229,7 +229,7 @@ int DecryptCharData(int fCRCFlag, const char *charBufferToDecrypt, const char *p
     if (rc == 0) {
         auto *text = static_cast<char *>(malloc(plain.bufSize + 1));
         if (text == nullptr) {
-            rc = ZQ_ERR_NO_MEMORY;
+            rc = ZQ_ERROR_COPY_NO_MEMORY;
         } else {
             if (plain.bufSize > 0) memcpy(text, plain.buffer, plain.bufSize);
             text[plain.bufSize] = '\0';
@@ -252,7 +252,7 @@ static int KeyText(const char *password, char *keyText) {
 
 int EncryptFunction(const char *charBufferToEncrypt, const char *password,
                     char **encryptedCharBuf) {
-    if (encryptedCharBuf == nullptr || password == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (encryptedCharBuf == nullptr || password == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     if (charBufferToEncrypt == nullptr) {
         *encryptedCharBuf = nullptr;
         return 0;
@@ -266,7 +266,7 @@ int EncryptFunction(const char *charBufferToEncrypt, const char *password,
 
 int DecryptFunction(const char *charBufferToDecrypt, const char *password,
                     char **decryptedCharBuf) {
-    if (decryptedCharBuf == nullptr || password == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (decryptedCharBuf == nullptr || password == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     if (charBufferToDecrypt == nullptr) {
         *decryptedCharBuf = nullptr;
         return 0;

@@ -35,13 +35,13 @@ int ZQGetDataDigest(const void *pvData, unsigned int uiDataLength, unsigned char
 }
 
 int ZQGetPasswordDigest(const char *pswdBuf, unsigned char *bufMD5Digest) {
-    if (pswdBuf == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (pswdBuf == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     return ZQGetDataDigest(pswdBuf, static_cast<unsigned>(strnlen(pswdBuf, kMaxPassword)),
                            bufMD5Digest);
 }
 
 int ZQHashPassword(const char *pswdBuf, unsigned char *saltedHashBuf) {
-    if (pswdBuf == nullptr || saltedHashBuf == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (pswdBuf == nullptr || saltedHashBuf == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     unsigned char salt[ZQ_SALT_LEN], buf[ZQ_SALTED_PASSWORD_LEN], digest[16];
     int rc = ZQCryptoRandom(salt, sizeof salt);
     if (rc == 0) {
@@ -57,19 +57,19 @@ int ZQHashPassword(const char *pswdBuf, unsigned char *saltedHashBuf) {
 }
 
 int ZQVerifyPassword(const char *pswdBuf, const unsigned char *saltedHashBuf) {
-    if (pswdBuf == nullptr || saltedHashBuf == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (pswdBuf == nullptr || saltedHashBuf == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     unsigned char buf[ZQ_SALTED_PASSWORD_LEN], digest[16];
     SaltedBuffer(saltedHashBuf, pswdBuf, buf);
     int rc = ZQGetDataDigest(buf, sizeof buf, digest);
     OPENSSL_cleanse(buf, sizeof buf);
     if (rc != 0) return rc;
     return CRYPTO_memcmp(digest, saltedHashBuf + ZQ_SALT_LEN, 16) == 0 ? 0
-                                                                       : ZQ_ERR_PASSWORD_MISMATCH;
+                                                                       : ZQ_ERROR_PASSWORD_MISMATCH;
 }
 
 int HashPassword(char *passwordHash) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "HashPassword\n");
-    if (passwordHash == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (passwordHash == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     unsigned char hash[ZQ_SALTED_HASH_LEN];
     int rc = ZQHashPassword(passwordHash, hash);
     if (rc != 0) return rc;
@@ -80,16 +80,16 @@ int HashPassword(char *passwordHash) {
 }
 
 int VerifyPassword(const char *password, const char *hash, ZQBoolean isSybase) {
-    if (password == nullptr || hash == nullptr) return ZQ_ERR_VERIFY_BAD_HASH;
+    if (password == nullptr || hash == nullptr) return ZQ_ERROR_INVALID_DATA;
     if (password[0] == '\0' && strcmp(hash, " ") == 0) return 0;
-    if (strlen(hash) < ZQ_STORED_HASH_TEXT_LEN) return ZQ_ERR_VERIFY_BAD_HASH;
+    if (strlen(hash) < ZQ_STORED_HASH_TEXT_LEN) return ZQ_ERROR_INVALID_DATA;
     unsigned char *decoded = nullptr;
     unsigned int decodedLen = 0;
     int rc = DecodeBase64(hash, &decoded, &decodedLen);
     if (rc != 0) return rc;
     if (strlen(password) > kMaxPassword || decodedLen < ZQ_SALTED_HASH_LEN) {
         free(decoded);
-        return ZQ_ERR_VERIFY_BAD_HASH;
+        return ZQ_ERROR_INVALID_DATA;
     }
     rc = ZQVerifyPassword(password, decoded);
     if (rc != 0 && isSybase && password[0] == '\0') rc = ZQVerifyPassword(" ", decoded);
@@ -99,7 +99,7 @@ int VerifyPassword(const char *password, const char *hash, ZQBoolean isSybase) {
 
 int ObfuscatePassword(char *password) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "ObfuscatePassword\n");
-    if (password == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (password == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     char filled[ZQ_MAX_PASSWORD_SIZE + 1] = {};
     unsigned char pad[ZQ_KEYTEXT_PAD_LEN];
     size_t n = strnlen(password, kMaxPassword);

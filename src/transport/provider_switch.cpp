@@ -168,7 +168,7 @@ int LoadEncryptionSharedLibrary(void) {
                 loadedEncryptionLibrary.store(TRUE, std::memory_order_release);
             } else {
                 SharedLibraryClose(handle);
-                rc = ZQ_ERR_ENCRYPT_LIBRARY;
+                rc = ZQ_ERROR_ENCRYPT_LIBRARY;
             }
         }
     }
@@ -334,10 +334,10 @@ int ZQDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataE
     if (securityPolicy == ZQ_POLICY_DISABLED) return 0;
     int warning = 0;
     if (!DYN_IsPublicKeyAlgSupported(publicKeyAlg)) {
-        warning = ZQ_ERR_PUBLIC_KEY_ALG;
+        warning = ZQ_ERROR_PUBLIC_KEY_ALG;
     } else if (!DYN_IsDataEncryptAlgSupported(dataEncryptAlg)) {
         int e = DYN_LastEncryptionError();
-        warning = (e == -1 || e == 0) ? ZQ_ERR_DATA_ALG : e;
+        warning = (e == -1 || e == 0) ? ZQ_ERROR_DATA_ALG : e;
     }
     if (warning == 0) {
         if (encrypt) *encrypt = TRUE;

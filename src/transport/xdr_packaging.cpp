@@ -16,18 +16,18 @@ namespace {
 int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *size) {
     *buffer = nullptr;
     *size = 0;
-    if (proc == nullptr) return ZQ_ERR_XDR_SIZE;
+    if (proc == nullptr) return ZQ_ERROR_REQUEST_TOO_LARGE;
     unsigned long measured = xdr_sizeof(proc, record);
-    if (measured == 0 || measured > 0x7FFFFFF0ul) return ZQ_ERR_XDR_SIZE;
+    if (measured == 0 || measured > 0x7FFFFFF0ul) return ZQ_ERROR_REQUEST_TOO_LARGE;
     auto *buf = static_cast<unsigned char *>(calloc(measured, 1));
-    if (buf == nullptr) return ZQ_ERR_NO_MEMORY;
+    if (buf == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(buf), static_cast<u_int>(measured), XDR_ENCODE);
     bool_t ok = proc(&xdrs, record);
     xdr_destroy(&xdrs);
     if (!ok) {
         ZqFreeSecret(buf, measured);
-        return ZQ_ERR_XDR_ENCODE;
+        return ZQ_ERROR_XDR_ENCODE;
     }
     *buffer = buf;
     *size = static_cast<unsigned int>(measured);
@@ -35,7 +35,7 @@ int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *s
 }
 
 int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *record) {
-    if (proc == nullptr) return ZQ_ERR_XDR_ENCODE;
+    if (proc == nullptr) return ZQ_ERROR_XDR_ENCODE;
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(bytes)), len,
                   XDR_DECODE);
@@ -43,7 +43,7 @@ int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *r
     xdr_destroy(&xdrs);
     if (ok) return 0;
     xdr_free(proc, static_cast<char *>(record));
-    return ZQ_ERR_XDR_ENCODE;
+    return ZQ_ERROR_XDR_ENCODE;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ extern "C" {
 
 int XdrAndEncrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey, xdrproc_t xres,
                   void *ptrResult, unsigned char **inval, unsigned int *inlen) {
-    if (inval == nullptr || inlen == nullptr) return ZQ_ERR_MISSING_ARGUMENT;
+    if (inval == nullptr || inlen == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     *inval = nullptr;
     *inlen = 0;
     unsigned char *plain = nullptr;
@@ -85,7 +85,7 @@ int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataK
 int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBuffer,
                    unsigned int *compressedBufferLen) {
     if (compressedBuffer == nullptr || compressedBufferLen == nullptr)
-        return ZQ_ERR_MISSING_ARGUMENT;
+        return ZQ_ERROR_MISSING_ARGUMENT;
     *compressedBuffer = nullptr;
     *compressedBufferLen = 0;
     unsigned char *plain = nullptr;
@@ -94,7 +94,7 @@ int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBu
     if (rc != 0) return rc;
     rc = ZQCompressMemToMem(0, plain, size, compressedBuffer, compressedBufferLen);
     ZqFreeSecret(plain, size);
-    return rc != 0 ? ZQ_ERR_COMPRESS_FAILED : 0;
+    return rc != 0 ? ZQ_ERROR_COMPRESS_FAILED : 0;
 }
 
 int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
@@ -105,7 +105,7 @@ int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
     // Input that is not a compressed block "decompresses" to nothing: that is no record either.
     if (rc != 0 || plain == nullptr) {
         free(plain);
-        return ZQ_ERR_DECOMPRESS_FAILED;
+        return ZQ_ERROR_DECOMPRESS_FAILED;
     }
     rc = Decode(xargs, plain, plainLen, ptrArgument);
     ZqFreeSecret(plain, plainLen);

@@ -670,8 +670,8 @@ TEST_F(ZqtestdTest, DamagedAnswersFailToUnpackOnTheClient) {
         clnt_stat expected;
         int unpackRc;
     } cases[] = {
-        {"badmac", true, RPC_CANTDECODERES, ZQ_ERR_DATA_NOT_VERIFIED},
-        {"shortreply", true, RPC_CANTDECODERES, ZQ_ERR_XDR_ENCODE},
+        {"badmac", true, RPC_CANTDECODERES, ZQ_ERROR_DATA_NOT_VERIFIED},
+        {"shortreply", true, RPC_CANTDECODERES, ZQ_ERROR_XDR_ENCODE},
         {"shortreply", false, RPC_CANTDECODERES, 0},
     };
     for (const Case &k : cases) {

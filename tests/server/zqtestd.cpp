@@ -989,7 +989,7 @@ bool ReadEncrypted(SVCXPRT *xprt, const Procedure &p, void *arg, KeySession **ke
     }
     svc_freeargs(xprt, envProc, reinterpret_cast<char *>(&env));
     if (rc == 0) return true;
-    if (rc == ZQ_ERR_XDR_ENCODE) {
+    if (rc == ZQ_ERROR_XDR_ENCODE) {
         svcerr_decode(xprt);
     } else {
         svcerr_auth(xprt, AUTH_REJECTEDCRED);

@@ -104,7 +104,7 @@ TEST(ListMenu, BuffersBecomeMenuTrees) {
     ZQCharMenuStruct menu;
     EXPECT_EQ(ConvertBufferToListMenu(nullptr, &menu), 0);
     EXPECT_EQ(menu.menuType, static_cast<unsigned>(ZQ_CHAR_MENU_NONE));
-    EXPECT_EQ(ConvertBufferToListMenu(nullptr, nullptr), ZQ_ERROR_MENU_MISSING);
+    EXPECT_EQ(ConvertBufferToListMenu(nullptr, nullptr), ZQ_ERROR_INVALID_DATA);
     int level = 0;
     EXPECT_EQ(StringToListMenuEntry(nullptr, &level, nullptr, &menu), ZQ_ERROR_MENU_NULL_ARGUMENT);
 }
@@ -166,7 +166,7 @@ TEST(ListMenu, LackOfMemoryReleasesTheWholeMenu) {
             FreeZQCharMenuStruct(&menu, FALSE);
             break;
         }
-        EXPECT_EQ(result, ZQ_ERROR_MENU_NO_MEMORY) << n;
+        EXPECT_EQ(result, ZQ_ERROR_NO_MEMORY) << n;
         EXPECT_EQ(menu.menuType, static_cast<unsigned>(ZQ_CHAR_MENU_NONE));
         EXPECT_EQ(ZQRecordLiveBlocks(), live) << n;
     }
@@ -230,7 +230,7 @@ TEST(QueryMenu, RowsBecomeATreeWithDeadLevelsCollapsed) {
             FreeZQCharMenuStruct(&menu, FALSE);
             break;
         }
-        EXPECT_EQ(result, ZQ_ERROR_MENU_NO_MEMORY);
+        EXPECT_EQ(result, ZQ_ERROR_NO_MEMORY);
         EXPECT_EQ(ZQRecordLiveBlocks(), live) << n;
     }
 }

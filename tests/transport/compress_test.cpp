@@ -136,12 +136,12 @@ TEST(CompressedBlock, HostileOrDamagedBlocksAreRefusedWithoutOutput) {
         Bytes block;
         int expected;
     } cases[] = {
-        {"header claims more", withLength(5001), ZQ_ERR_ZIP_LENGTH},
-        {"header claims less", withLength(4999), ZQ_ERR_ZIP_LENGTH},
-        {"header claims 4 GiB", withLength(0xFFFFFFFFu), ZQ_ERR_ZIP_NO_MEMORY},
-        {"damaged stream", damaged, ZQ_ERR_ZIP_STREAM},
-        {"truncated stream", truncated, ZQ_ERR_ZIP_STREAM},
-        {"header only", Bytes(g.begin(), g.begin() + 8), ZQ_ERR_ZIP_STREAM},
+        {"header claims more", withLength(5001), ZQ_ERROR_ZIP_LENGTH},
+        {"header claims less", withLength(4999), ZQ_ERROR_ZIP_LENGTH},
+        {"header claims 4 GiB", withLength(0xFFFFFFFFu), ZQ_ERROR_ZIP_NO_MEMORY},
+        {"damaged stream", damaged, ZQ_ERROR_ZIP_STREAM},
+        {"truncated stream", truncated, ZQ_ERROR_ZIP_STREAM},
+        {"header only", Bytes(g.begin(), g.begin() + 8), ZQ_ERROR_ZIP_STREAM},
     };
     for (auto &c : cases) {
         Block out;
@@ -160,7 +160,8 @@ TEST(CompressedBlock, LimitSettingBoundsTheHeader) {
     ASSERT_EQ(ZQCompressMemToMem(0, plain.data(), 5000, &block.p, &block.n), 0);
     ZQSetMaxUncompressedLength(4999);
     Block refused;
-    EXPECT_EQ(ZQDecompressMemToMem(block.p, block.n, &refused.p, &refused.n), ZQ_ERR_ZIP_NO_MEMORY);
+    EXPECT_EQ(ZQDecompressMemToMem(block.p, block.n, &refused.p, &refused.n),
+              ZQ_ERROR_ZIP_NO_MEMORY);
     ZQSetMaxUncompressedLength(5000);
     Block accepted;
     EXPECT_EQ(ZQDecompressMemToMem(block.p, block.n, &accepted.p, &accepted.n), 0);
@@ -170,10 +171,10 @@ TEST(CompressedBlock, LimitSettingBoundsTheHeader) {
 TEST(CompressedBlock, MissingArgumentsGive3008) {
     unsigned char *p = nullptr;
     unsigned int n = 0;
-    EXPECT_EQ(ZQDecompressMemToMem(nullptr, 10, &p, &n), ZQ_ERR_ZIP_ARGUMENT);
-    EXPECT_EQ(ZQCompressMemToMem(0, nullptr, 10, &p, &n), ZQ_ERR_ZIP_ARGUMENT);
+    EXPECT_EQ(ZQDecompressMemToMem(nullptr, 10, &p, &n), ZQ_ERROR_ZIP_ARGUMENT);
+    EXPECT_EQ(ZQCompressMemToMem(0, nullptr, 10, &p, &n), ZQ_ERROR_ZIP_ARGUMENT);
     EXPECT_EQ(ZQCompressMemToMem(0, reinterpret_cast<const unsigned char *>("x"), 1, nullptr, &n),
-              ZQ_ERR_ZIP_ARGUMENT);
+              ZQ_ERROR_ZIP_ARGUMENT);
 }
 
 TEST(CompressedBlock, FilesRoundTripThroughEveryEntryPoint) {
@@ -225,6 +226,6 @@ TEST(CompressedBlock, DecompressingToFileStopsAtTheHeaderLength) {
     block.p[4] = 0x10;  // the header now says 100000 - 0x90 + 0x10 bytes: fewer than inflate
     std::string path = ScratchPath("short.bin");
     int w = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    EXPECT_EQ(ZQDecompressMemToFile(block.p, block.n, w), ZQ_ERR_ZIP_LENGTH);
+    EXPECT_EQ(ZQDecompressMemToFile(block.p, block.n, w), ZQ_ERROR_ZIP_LENGTH);
     close(w);
 }

@@ -104,26 +104,26 @@ TEST(DataEncryption, AnyChangeOrTheWrongKeyGives9004) {
     for (size_t bit = 0; bit < cipher.size() * 8; bit += 13) {
         Bytes damaged = cipher;
         damaged[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
-        EXPECT_EQ(Decrypt(key, damaged), ZQ_ERR_DATA_NOT_VERIFIED) << bit;
+        EXPECT_EQ(Decrypt(key, damaged), ZQ_ERROR_DATA_NOT_VERIFIED) << bit;
     }
-    EXPECT_EQ(Decrypt(Key(kOtherKeyIv), cipher), ZQ_ERR_DATA_NOT_VERIFIED);
-    EXPECT_EQ(Decrypt(Key(kKeyIv, 0x11), cipher), ZQ_ERR_DATA_NOT_VERIFIED) << "other MAC key";
+    EXPECT_EQ(Decrypt(Key(kOtherKeyIv), cipher), ZQ_ERROR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(Decrypt(Key(kKeyIv, 0x11), cipher), ZQ_ERROR_DATA_NOT_VERIFIED) << "other MAC key";
 }
 
 TEST(DataEncryption, InputThatIsNotCipherTextIsRefused) {
     ZQDataKeyStruct key = Key(kKeyIv);
     Bytes cipher = Encrypt(key, Plain(16));
-    EXPECT_EQ(Decrypt(key, Bytes()), ZQ_ERR_DATA_NOT_VERIFIED);
-    EXPECT_EQ(Decrypt(key, Bytes(cipher.begin(), cipher.begin() + 24)), ZQ_ERR_DATA_NOT_VERIFIED);
-    EXPECT_EQ(Decrypt(key, Bytes(cipher.begin(), cipher.end() - 3)), ZQ_ERR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(Decrypt(key, Bytes()), ZQ_ERROR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(Decrypt(key, Bytes(cipher.begin(), cipher.begin() + 24)), ZQ_ERROR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(Decrypt(key, Bytes(cipher.begin(), cipher.end() - 3)), ZQ_ERROR_DATA_NOT_VERIFIED);
     unsigned char *out = nullptr;
     unsigned int n = 0;
-    EXPECT_EQ(STAT_DecryptData(nullptr, &key, nullptr, 40, &out, &n), ZQ_ERR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(STAT_DecryptData(nullptr, &key, nullptr, 40, &out, &n), ZQ_ERROR_DATA_NOT_VERIFIED);
     ZQDataKeyStruct shortKey = {const_cast<unsigned char *>(kKeyIv), 8, {}, ZQ_DATA_ALG_DES};
-    EXPECT_EQ(Decrypt(shortKey, cipher), ZQ_ERR_CRYPTO_LIBRARY);
+    EXPECT_EQ(Decrypt(shortKey, cipher), ZQ_ERROR_CRYPTO_LIBRARY);
     int rc = 0;
     Encrypt(shortKey, Plain(3), &rc);
-    EXPECT_EQ(rc, ZQ_ERR_CRYPTO_LIBRARY);
+    EXPECT_EQ(rc, ZQ_ERROR_CRYPTO_LIBRARY);
 }
 
 TEST(DataEncryption, OnlyDesIsSupported) {
@@ -132,10 +132,10 @@ TEST(DataEncryption, OnlyDesIsSupported) {
         key.encAlgorithm = alg;
         int rc = 0;
         EXPECT_TRUE(Encrypt(key, Plain(5), &rc).empty());
-        EXPECT_EQ(rc, ZQ_ERR_DATA_ALG) << alg;
-        EXPECT_EQ(Decrypt(key, Bytes(32, 0)), ZQ_ERR_DATA_ALG) << alg;
+        EXPECT_EQ(rc, ZQ_ERROR_DATA_ALG) << alg;
+        EXPECT_EQ(Decrypt(key, Bytes(32, 0)), ZQ_ERROR_DATA_ALG) << alg;
         EXPECT_FALSE(STAT_IsNewDataEncryptAlgSupported(alg));
-        EXPECT_EQ(STAT_LastEncryptionError(), ZQ_ERR_DATA_ALG);
+        EXPECT_EQ(STAT_LastEncryptionError(), ZQ_ERROR_DATA_ALG);
     }
     EXPECT_TRUE(STAT_IsDataEncryptAlgSupported(1));
     EXPECT_EQ(STAT_LastEncryptionError(), 0);
@@ -169,8 +169,8 @@ TEST(SaltedText, FreshKeyBehindTextAndOpensslDecrypts) {
     }
     unsigned char *out = nullptr;
     unsigned int n = 0;
-    EXPECT_EQ(UnSaltData(nullptr, previous.data(), 8, &out, &n), ZQ_ERR_DATA_NOT_VERIFIED);
-    EXPECT_EQ(UnSaltData(nullptr, previous.data(), 23, &out, &n), ZQ_ERR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(UnSaltData(nullptr, previous.data(), 8, &out, &n), ZQ_ERROR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(UnSaltData(nullptr, previous.data(), 23, &out, &n), ZQ_ERROR_DATA_NOT_VERIFIED);
     EXPECT_EQ(out, nullptr);
 }
 
@@ -202,18 +202,18 @@ TEST(FramedBuffer, LengthFieldClaimingTooMuchGives9014) {
     Bytes frame = {'a', 'b', 'c', 4, 0, 0, 0};  // claims 4 bytes, 3 precede the field
     Bytes cipher = Encrypt(key, frame);
     ZQBufStruct in = {static_cast<ZQULong32>(cipher.size()), cipher.data()}, out = {0, nullptr};
-    EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, FALSE, &in, &out), ZQ_ERR_SIZE_RANGE);
+    EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, FALSE, &in, &out), ZQ_ERROR_SIZE_RANGE);
     EXPECT_EQ(out.buffer, nullptr);
     Bytes tiny = Encrypt(key, Bytes{1, 2});
     in = {static_cast<ZQULong32>(tiny.size()), tiny.data()};
-    EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, FALSE, &in, &out), ZQ_ERR_SIZE_RANGE);
-    EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, TRUE, &in, &out), ZQ_ERR_DATA_NOT_VERIFIED)
+    EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, FALSE, &in, &out), ZQ_ERROR_SIZE_RANGE);
+    EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, TRUE, &in, &out), ZQ_ERROR_DATA_NOT_VERIFIED)
         << "too short to unsalt";
 
     ZQBufStruct empty = {0, nullptr};
     EXPECT_EQ(CRYPTLIB_DecryptBuffer(&key, TRUE, &empty, &out), 0);
-    EXPECT_EQ(CRYPTLIB_DecryptBuffer(nullptr, TRUE, &empty, &out), ZQ_ERR_MISSING_ARGUMENT);
-    EXPECT_EQ(CRYPTLIB_EncryptBuffer(&key, TRUE, nullptr, 0, &out), ZQ_ERR_MISSING_ARGUMENT);
+    EXPECT_EQ(CRYPTLIB_DecryptBuffer(nullptr, TRUE, &empty, &out), ZQ_ERROR_MISSING_ARGUMENT);
+    EXPECT_EQ(CRYPTLIB_EncryptBuffer(&key, TRUE, nullptr, 0, &out), ZQ_ERROR_MISSING_ARGUMENT);
 }
 
 TEST(FramedBuffer, PadOrSaltMakeEachEncryptionDifferent) {

@@ -33,14 +33,14 @@ TEST_F(EncryptConfig, FirstConfigurationIsRecordedAndCopiedToPending) {
 
 TEST_F(EncryptConfig, FipsKindCannotChangeOnceSet) {
     ASSERT_EQ(STAT_InitializeSecurity(0, 8, -1, 4, -1, 1), 0);
-    EXPECT_EQ(STAT_InitializeSecurity(0, 1, -1, 4, -1, 1), ZQ_ERR_CONFIG_FROM_FIPS);
-    EXPECT_EQ(STAT_LastEncryptionError(), ZQ_ERR_CONFIG_FROM_FIPS);
+    EXPECT_EQ(STAT_InitializeSecurity(0, 1, -1, 4, -1, 1), ZQ_ERROR_CONFIG_FROM_FIPS);
+    EXPECT_EQ(STAT_LastEncryptionError(), ZQ_ERROR_CONFIG_FROM_FIPS);
     EXPECT_STREQ(STAT_GetEncryptConfig(4), "FIPS AES (128)") << "nothing changed";
     EXPECT_EQ(STAT_InitializeSecurity(0, 9, -1, 4, -1, 1), 0);
 
     ZQResetEncryptConfigForTest();
     ASSERT_EQ(STAT_InitializeSecurity(0, 1, -1, 4, -1, 0), 0);
-    EXPECT_EQ(STAT_InitializeSecurity(0, 9, -1, 4, -1, 0), ZQ_ERR_CONFIG_TO_FIPS);
+    EXPECT_EQ(STAT_InitializeSecurity(0, 9, -1, 4, -1, 0), ZQ_ERROR_CONFIG_TO_FIPS);
     // Algorithm 8 under policy 2 is not FIPS: accepted after a plain configuration.
     EXPECT_EQ(STAT_InitializeSecurity(0, 8, -1, 4, -1, 2), 0);
     EXPECT_STREQ(STAT_GetEncryptConfig(4), "Disabled");
@@ -48,8 +48,8 @@ TEST_F(EncryptConfig, FipsKindCannotChangeOnceSet) {
 
 TEST_F(EncryptConfig, PolicyCheckAndPendingSetters) {
     EXPECT_EQ(STAT_CheckEncryptionPolicy(0, 1, 4), 0);
-    EXPECT_EQ(STAT_CheckEncryptionPolicy(0, 8, 4), ZQ_ERR_FIPS_POLICY);
-    EXPECT_EQ(STAT_CheckEncryptionPolicy(1, 9, 4), ZQ_ERR_PUBLIC_KEY_ALG);
+    EXPECT_EQ(STAT_CheckEncryptionPolicy(0, 8, 4), ZQ_ERROR_FIPS_POLICY);
+    EXPECT_EQ(STAT_CheckEncryptionPolicy(1, 9, 4), ZQ_ERROR_PUBLIC_KEY_ALG);
     EXPECT_EQ(STAT_CheckEncryptionPolicy(1, 9, 6), 0);
     EXPECT_EQ(STAT_SecurityPolicyIsValid(12345), 0);
 

@@ -65,7 +65,7 @@ TEST(KeyExchange, BothEndsAgreeAndTheProofAndCallsDecrypt) {
     ASSERT_EQ(UnxdrAndDecrypt(&client, &c.svr, proc, proof, proofLen, &decoded), 0);
     EXPECT_EQ(decoded, sessionId);
     EXPECT_EQ(UnxdrAndDecrypt(&client, &c.cnt, proc, proof, proofLen, &decoded),
-              ZQ_ERR_DATA_NOT_VERIFIED);
+              ZQ_ERROR_DATA_NOT_VERIFIED);
 
     // A request under the client key reads on the server side, not under the server key.
     int request = 7, received = 0;
@@ -75,7 +75,7 @@ TEST(KeyExchange, BothEndsAgreeAndTheProofAndCallsDecrypt) {
     ASSERT_EQ(UnxdrAndDecrypt(&server, &s.cnt, proc, wire, wireLen, &received), 0);
     EXPECT_EQ(received, 7);
     EXPECT_EQ(UnxdrAndDecrypt(&server, &s.svr, proc, wire, wireLen, &received),
-              ZQ_ERR_DATA_NOT_VERIFIED);
+              ZQ_ERROR_DATA_NOT_VERIFIED);
 
     free(wire);
     free(proof);

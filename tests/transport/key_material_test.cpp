@@ -133,7 +133,7 @@ TEST(KeyDerivation, KeyBlockMatchesPythonAndSplitsByDirection) {
     Pair refused;
     EXPECT_EQ(STAT_GenDataEncryptKeys(nullptr, 6, pmk.data(), srv.data(), cli.data(), &refused.svr,
                                       &refused.cnt),
-              ZQ_ERR_DATA_ALG);
+              ZQ_ERROR_DATA_ALG);
     EXPECT_EQ(refused.svr.keys, nullptr);
 }
 
@@ -176,7 +176,7 @@ TEST(RsaOaep, RoundTripsWithOpensslAtEveryModulusSize) {
         theirs[5] ^= 1;
         EXPECT_EQ(STAT_PublicKeyDecrypt(nullptr, &k.priv, theirs.data(),
                                         static_cast<unsigned>(theirs.size()), &pt, &ptLen),
-                  ZQ_ERR_CRYPTO_LIBRARY);
+                  ZQ_ERROR_CRYPTO_LIBRARY);
         EXPECT_EQ(pt, nullptr);
     }
 }
@@ -222,20 +222,20 @@ TEST(RsaKeyPair, GeneratedPairHas672BitModulusAndOpensslEncryptsToIt) {
 TEST(RsaKeyPair, UnsupportedAlgorithmsAndBadTextsAreRefused) {
     ZQPublicKey pub = {};
     ZQPrivateKey priv = {};
-    EXPECT_EQ(STAT_GenPPKeyPair(nullptr, 5, &pub, &priv), ZQ_ERR_PUBLIC_KEY_ALG);
-    EXPECT_EQ(STAT_GenPPKeyPair(nullptr, 1, &pub, &priv), ZQ_ERR_PUBLIC_KEY_ALG);
+    EXPECT_EQ(STAT_GenPPKeyPair(nullptr, 5, &pub, &priv), ZQ_ERROR_PUBLIC_KEY_ALG);
+    EXPECT_EQ(STAT_GenPPKeyPair(nullptr, 1, &pub, &priv), ZQ_ERROR_PUBLIC_KEY_ALG);
     unsigned char modulus[84] = {0xC1};
     ZQPublicKey other = {5, modulus, sizeof modulus};
     unsigned char *ct = nullptr;
     unsigned int ctLen = 0;
     EXPECT_EQ(STAT_PublicKeyEncrypt(nullptr, &other, modulus, 40, &ct, &ctLen),
-              ZQ_ERR_PUBLIC_KEY_ALG);
+              ZQ_ERROR_PUBLIC_KEY_ALG);
     EXPECT_EQ(RSAfromPrivateKey("ABCDEF"), nullptr);
     EXPECT_EQ(RSAfromPrivateKey("ABXY\nC1"), nullptr);
     EXPECT_EQ(RSAfromPrivateKey(nullptr), nullptr);
     ZQPrivateKey bad = {4, const_cast<char *>("no line feed"), 13};
     EXPECT_EQ(STAT_PublicKeyDecrypt(nullptr, &bad, modulus, 84, &ct, &ctLen),
-              ZQ_ERR_CRYPTO_LIBRARY);
+              ZQ_ERROR_CRYPTO_LIBRARY);
 }
 
 TEST(RandomBytes, FillsAndRefusesNonsense) {
@@ -243,7 +243,7 @@ TEST(RandomBytes, FillsAndRefusesNonsense) {
     ASSERT_EQ(STAT_GenRandomBytes(nullptr, 40, a), 0);
     ASSERT_EQ(STAT_GenRandomBytes(nullptr, 40, b), 0);
     EXPECT_NE(Hex(a, 40), Hex(b, 40));
-    EXPECT_EQ(STAT_GenRandomBytes(nullptr, -1, a), ZQ_ERR_CRYPTO_LIBRARY);
+    EXPECT_EQ(STAT_GenRandomBytes(nullptr, -1, a), ZQ_ERROR_CRYPTO_LIBRARY);
     unsigned char seed[45];
     EXPECT_EQ(GenSeedValue(nullptr, seed, 45), 0);
 }

@@ -65,22 +65,23 @@ TEST(PasswordCipherText, SameBufferInAndOutAndFreshTextEachTime) {
 TEST(PasswordCipherText, RefusalsAndEmptyCipherText) {
     PasswordKey k;
     ZQEncryptedPasswordType text;
-    EXPECT_EQ(EncryptCharPasswordEx(std::string(31, 'x').c_str(), &k.key, text), ZQ_ERR_SIZE_RANGE);
-    EXPECT_EQ(EncryptCharPasswordEx("x", nullptr, text), ZQ_ERR_MISSING_ARGUMENT);
+    EXPECT_EQ(EncryptCharPasswordEx(std::string(31, 'x').c_str(), &k.key, text),
+              ZQ_ERROR_SIZE_RANGE);
+    EXPECT_EQ(EncryptCharPasswordEx("x", nullptr, text), ZQ_ERROR_MISSING_ARGUMENT);
     ZQBufStruct shortKey = {15, k.key.buffer};
-    EXPECT_EQ(EncryptCharPasswordEx("x", &shortKey, text), ZQ_ERR_SIZE_RANGE);
+    EXPECT_EQ(EncryptCharPasswordEx("x", &shortKey, text), ZQ_ERROR_SIZE_RANGE);
 
     ZQBufStruct plain = {5, reinterpret_cast<unsigned char *>(1)};
     EXPECT_EQ(DecryptPasswordEx(&k.key, 1, "", &plain), 0);
     EXPECT_EQ(plain.bufSize, 0u);
     EXPECT_EQ(plain.buffer, nullptr);
-    EXPECT_EQ(DecryptPasswordEx(nullptr, 1, "abc", &plain), ZQ_ERR_MISSING_ARGUMENT);
+    EXPECT_EQ(DecryptPasswordEx(nullptr, 1, "abc", &plain), ZQ_ERROR_MISSING_ARGUMENT);
 
     // Under another key the MAC does not verify and the buffer is emptied.
     ASSERT_EQ(EncryptCharPasswordEx("secret", &k.key, text), 0);
     unsigned char otherBytes[24] = {1};
     ZQBufStruct other = {24, otherBytes};
-    EXPECT_EQ(DecryptCharPasswordEx(&other, text), ZQ_ERR_DATA_NOT_VERIFIED);
+    EXPECT_EQ(DecryptCharPasswordEx(&other, text), ZQ_ERROR_DATA_NOT_VERIFIED);
     EXPECT_STREQ(text, "");
 }
 
@@ -109,14 +110,14 @@ TEST(CharData, DigestCatchesChangesAndShortPhrasesAreRefused) {
     char *enc = nullptr, *dec = nullptr;
     ASSERT_EQ(EncryptCharData(1, "payload", phrase.c_str(), &enc), 0);
     enc[0] = enc[0] == 'A' ? 'B' : 'A';
-    EXPECT_EQ(DecryptCharData(1, enc, phrase.c_str(), &dec), ZQ_ERR_DIGEST_MISMATCH);
+    EXPECT_EQ(DecryptCharData(1, enc, phrase.c_str(), &dec), ZQ_ERROR_DIGEST_MISMATCH);
     EXPECT_EQ(dec, nullptr);
-    EXPECT_EQ(DecryptCharData(1, "QUJD", phrase.c_str(), &dec), ZQ_ERR_DIGEST_MISMATCH);
+    EXPECT_EQ(DecryptCharData(1, "QUJD", phrase.c_str(), &dec), ZQ_ERROR_DIGEST_MISMATCH);
     free(enc);
-    EXPECT_EQ(EncryptCharData(1, "x", "fifteen-chars!!", &enc), ZQ_ERR_SIZE_RANGE);
+    EXPECT_EQ(EncryptCharData(1, "x", "fifteen-chars!!", &enc), ZQ_ERROR_SIZE_RANGE);
     EXPECT_EQ(enc, nullptr);
-    EXPECT_EQ(DecryptCharData(1, "QUJD", "short", &dec), ZQ_ERR_SIZE_RANGE);
-    EXPECT_EQ(EncryptCharData(1, nullptr, phrase.c_str(), &enc), ZQ_ERR_MISSING_ARGUMENT);
+    EXPECT_EQ(DecryptCharData(1, "QUJD", "short", &dec), ZQ_ERROR_SIZE_RANGE);
+    EXPECT_EQ(EncryptCharData(1, nullptr, phrase.c_str(), &enc), ZQ_ERROR_MISSING_ARGUMENT);
 
     ASSERT_EQ(EncryptFunction("hello", "pw", &enc), 0);
     ASSERT_EQ(DecryptFunction(enc, "pw", &dec), 0);
@@ -154,7 +155,7 @@ open(sys.argv[2], 'wb').write(b' '.join(out))
             VerifyPassword(pw.size() > 30 ? pw.substr(0, 30).c_str() : pw.c_str(), buf, FALSE), 0)
             << pw;
         if (pw.size() > 30) {
-            EXPECT_EQ(VerifyPassword(pw.c_str(), buf, FALSE), ZQ_ERR_VERIFY_BAD_HASH);
+            EXPECT_EQ(VerifyPassword(pw.c_str(), buf, FALSE), ZQ_ERROR_INVALID_DATA);
         }
         if (pw == "a") first = buf;
     }
@@ -164,16 +165,16 @@ open(sys.argv[2], 'wb').write(b' '.join(out))
     char again[64] = "a";
     ASSERT_EQ(HashPassword(again), 0);
     EXPECT_NE(first, std::string(again)) << "random salt";
-    EXPECT_EQ(VerifyPassword("b", again, FALSE), ZQ_ERR_PASSWORD_MISMATCH);
+    EXPECT_EQ(VerifyPassword("b", again, FALSE), ZQ_ERROR_PASSWORD_MISMATCH);
 }
 
 TEST(PasswordHash, EmptyPasswordAndBlankHashAndShortHash) {
     EXPECT_EQ(VerifyPassword("", " ", FALSE), 0);
-    EXPECT_EQ(VerifyPassword("x", " ", FALSE), ZQ_ERR_VERIFY_BAD_HASH);
-    EXPECT_EQ(VerifyPassword("", std::string(27, 'A').c_str(), FALSE), ZQ_ERR_VERIFY_BAD_HASH);
+    EXPECT_EQ(VerifyPassword("x", " ", FALSE), ZQ_ERROR_INVALID_DATA);
+    EXPECT_EQ(VerifyPassword("", std::string(27, 'A').c_str(), FALSE), ZQ_ERROR_INVALID_DATA);
     char blank[64] = " ";
     ASSERT_EQ(HashPassword(blank), 0);
-    EXPECT_EQ(VerifyPassword("", blank, FALSE), ZQ_ERR_PASSWORD_MISMATCH);
+    EXPECT_EQ(VerifyPassword("", blank, FALSE), ZQ_ERROR_PASSWORD_MISMATCH);
     EXPECT_EQ(VerifyPassword("", blank, TRUE), 0);
     // The caller's text is read, never cut in place.
     char longPassword[41];

@@ -50,7 +50,7 @@ TEST_F(ProviderSwitch, WithoutCompanionEveryOperationIsBuiltIn) {
     EXPECT_TRUE(DYN_ValidMode(3));
     EXPECT_TRUE(DYN_IsDataEncryptAlgSupported(1));
     EXPECT_FALSE(DYN_IsDataEncryptAlgSupported(7));
-    EXPECT_EQ(DYN_LastEncryptionError(), ZQ_ERR_DATA_ALG);
+    EXPECT_EQ(DYN_LastEncryptionError(), ZQ_ERROR_DATA_ALG);
     EXPECT_TRUE(DYN_IsPublicKeyAlgSupported(4));
     EXPECT_FALSE(DYN_IsNewDataEncryptAlgSupported(2));
     int pk = 0, data = 0;
@@ -107,14 +107,14 @@ TEST_F(ProviderSwitch, CompleteCompanionServesEveryOperation) {
 TEST_F(ProviderSwitch, CompanionWithoutARequiredEntryIsRefused) {
     Use("norequired");
     ZQEncryptStruct e = {};
-    EXPECT_EQ(InitSession(&e), ZQ_ERR_ENCRYPT_LIBRARY);
+    EXPECT_EQ(InitSession(&e), ZQ_ERROR_ENCRYPT_LIBRARY);
     EXPECT_FALSE(ZQEncryptionLibraryLoaded());
     // Nothing of the refused library stays in the table.
     LoadEncryptionStaticFunctions();
     unsigned char r[4] = {};
     EXPECT_EQ(DYN_GenRandomBytes(&e, 4, r), 0);
     EXPECT_FALSE(DYN_IsDataEncryptAlgSupported(7));
-    EXPECT_EQ(DYN_LastEncryptionError(), ZQ_ERR_DATA_ALG);
+    EXPECT_EQ(DYN_LastEncryptionError(), ZQ_ERROR_DATA_ALG);
 }
 
 TEST_F(ProviderSwitch, CompanionWithoutOptionalEntriesLoadsWithDefaults) {
@@ -141,9 +141,9 @@ TEST_F(ProviderSwitch, KeyExchangeDecisionWarnsOnlyUnderOptionalPolicy) {
         {0, 4, 1, true, 0, 0},
         {1, 4, 1, true, 0, 0},
         {2, 4, 1, false, 0, 0},
-        {0, 5, 1, false, 0, ZQ_ERR_PUBLIC_KEY_ALG},
-        {0, 4, 6, false, 0, ZQ_ERR_DATA_ALG},
-        {1, 4, 6, false, ZQ_ERR_DATA_ALG, 0},
+        {0, 5, 1, false, 0, ZQ_ERROR_PUBLIC_KEY_ALG},
+        {0, 4, 6, false, 0, ZQ_ERROR_DATA_ALG},
+        {1, 4, 6, false, ZQ_ERROR_DATA_ALG, 0},
     };
     for (auto &c : cases) {
         ZQStatusList status = {0, nullptr};

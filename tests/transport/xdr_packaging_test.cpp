@@ -75,7 +75,8 @@ TEST(XdrPackaging, FailuresLeaveNoOutputAndNoRecord) {
     unsigned char *wire = reinterpret_cast<unsigned char *>(1);
     unsigned int wireLen = 5;
     // libtirpc's size computation runs the routine too, so a routine that fails fails there.
-    EXPECT_EQ(XdrAndEncrypt(nullptr, &key, kRecord, &tooLong, &wire, &wireLen), ZQ_ERR_XDR_SIZE);
+    EXPECT_EQ(XdrAndEncrypt(nullptr, &key, kRecord, &tooLong, &wire, &wireLen),
+              ZQ_ERROR_REQUEST_TOO_LARGE);
     EXPECT_EQ(wire, nullptr);
     EXPECT_EQ(wireLen, 0u);
 
@@ -83,7 +84,7 @@ TEST(XdrPackaging, FailuresLeaveNoOutputAndNoRecord) {
     ASSERT_EQ(XdrAndEncrypt(nullptr, &key, kRecord, &in, &wire, &wireLen), 0);
     TestRecord out = {7, nullptr, 0, nullptr};
     EXPECT_EQ(UnxdrAndDecrypt(nullptr, &other, kRecord, wire, wireLen, &out),
-              ZQ_ERR_DATA_NOT_VERIFIED);
+              ZQ_ERROR_DATA_NOT_VERIFIED);
     EXPECT_EQ(out.id, 7) << "the record is not touched";
     free(wire);
 
@@ -92,13 +93,14 @@ TEST(XdrPackaging, FailuresLeaveNoOutputAndNoRecord) {
     ASSERT_EQ(XdrAndEncrypt(nullptr, &key, reinterpret_cast<xdrproc_t>(xdr_OnlyInt), &lone, &wire,
                             &wireLen),
               0);
-    EXPECT_EQ(UnxdrAndDecrypt(nullptr, &key, kRecord, wire, wireLen, &out), ZQ_ERR_XDR_ENCODE);
+    EXPECT_EQ(UnxdrAndDecrypt(nullptr, &key, kRecord, wire, wireLen, &out), ZQ_ERROR_XDR_ENCODE);
     EXPECT_EQ(out.name, nullptr);
     EXPECT_EQ(out.data_val, nullptr);
     free(wire);
 
     ZQDataKeyStruct unsupported = {kKeyIv, 16, {}, 6};
-    EXPECT_EQ(XdrAndEncrypt(nullptr, &unsupported, kRecord, &in, &wire, &wireLen), ZQ_ERR_DATA_ALG);
+    EXPECT_EQ(XdrAndEncrypt(nullptr, &unsupported, kRecord, &in, &wire, &wireLen),
+              ZQ_ERROR_DATA_ALG);
     EXPECT_EQ(wire, nullptr);
 }
 
@@ -123,16 +125,16 @@ TEST(XdrPackaging, CompressedRecordRoundTripsAndInflatesToTheEncoding) {
     damaged[blockLen / 2] ^= 0xFF;
     TestRecord none = {};
     EXPECT_EQ(UnxdrAndDecompress(kRecord, damaged.data(), blockLen, &none),
-              ZQ_ERR_DECOMPRESS_FAILED);
+              ZQ_ERROR_DECOMPRESS_FAILED);
     const unsigned char notABlock[12] = {'p', 'l', 'a', 'i', 'n'};
     EXPECT_EQ(UnxdrAndDecompress(kRecord, notABlock, sizeof notABlock, &none),
-              ZQ_ERR_DECOMPRESS_FAILED);
+              ZQ_ERROR_DECOMPRESS_FAILED);
     free(block);
 
     int lone = 9;
     ASSERT_EQ(XdrAndCompress(reinterpret_cast<xdrproc_t>(xdr_OnlyInt), &lone, &block, &blockLen),
               0);
-    EXPECT_EQ(UnxdrAndDecompress(kRecord, block, blockLen, &none), ZQ_ERR_XDR_ENCODE);
+    EXPECT_EQ(UnxdrAndDecompress(kRecord, block, blockLen, &none), ZQ_ERROR_XDR_ENCODE);
     EXPECT_EQ(none.name, nullptr);
     free(block);
 }

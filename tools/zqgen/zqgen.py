@@ -148,8 +148,11 @@ def cmd_stubs(args, schema) -> int:
         return 1
     for name, render in STUB_OUTPUTS.items():
         write_if_changed(str(Path(args.out_dir) / name), render(table))
-    for name, record in table.skipped:
-        print(f"zqgen: no stub {name}: the schema has no record {record}", file=sys.stderr)
+    # One line for the lot: these procedures wait for records the schema does not have yet,
+    # which is expected while it grows; their names are in kZqStubsSkipped of zq_stub_table.c.
+    if table.skipped:
+        print(f"zqgen: {len(table.skipped)} procedures without stubs until the schema has their "
+              "records (kZqStubsSkipped in zq_stub_table.c)", file=sys.stderr)
     return 0
 
 

@@ -10,7 +10,7 @@
 
 static int Xor(const unsigned char *in, unsigned int n, unsigned char **out, unsigned int *outLen) {
     unsigned char *p = malloc(n ? n : 1);
-    if (p == NULL) return ZQ_ERR_NO_MEMORY;
+    if (p == NULL) return ZQ_ERROR_COPY_NO_MEMORY;
     for (unsigned int i = 0; i < n; ++i) p[i] = in[i] ^ 0x5A;
     *out = p;
     *outLen = n;
@@ -30,7 +30,7 @@ STANDIN_EXPORT int GenPPKeyPair(ZQEncryptStruct *e, int alg, ZQPublicKey *pub, Z
     (void)alg;
     (void)pub;
     (void)priv;
-    return ZQ_ERR_PUBLIC_KEY_ALG;
+    return ZQ_ERROR_PUBLIC_KEY_ALG;
 }
 STANDIN_EXPORT int GenRandomBytes(ZQEncryptStruct *e, int n, unsigned char *out) {
     (void)e;

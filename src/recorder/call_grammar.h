@@ -1,0 +1,113 @@
+/* The grammar of the command file: one row per recorded call, naming the header the call writes
+ * (printed name, mnemonic, header form) and its argument items in order. The call writers and
+ * the replay reader both walk this table; a new call is a new row. */
+#ifndef ZQ_RECORDER_CALL_GRAMMAR_H
+#define ZQ_RECORDER_CALL_GRAMMAR_H
+
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+/* How the header ends: nothing, a name line, a number line, or a command text as the name line
+ * (the password a "+" command carries is written as the password placeholder). */
+typedef enum ZQLogHeader {
+    ZQ_LOG_HEADER_NONE,
+    ZQ_LOG_HEADER_NAME,
+    ZQ_LOG_HEADER_NUMBER,
+    ZQ_LOG_HEADER_COMMAND
+} ZQLogHeader;
+
+/* One argument item of a call; the comment gives the argument's type (NULL: absent). */
+typedef enum ZQLogItem {
+    ZQ_LOG_ITEM_NUMBER,               /* const unsigned int *: "%u" */
+    ZQ_LOG_ITEM_SIGNED,               /* const int *: "%d" */
+    ZQ_LOG_ITEM_CHAR,                 /* const char *: the text, whole (absent: empty line) */
+    ZQ_LOG_ITEM_LONG_TEXT,            /* const char *: cut at 1023 bytes, breaks made blanks */
+    ZQ_LOG_ITEM_BOOLEAN,              /* const ZQBoolean *: "T" or "F" */
+    ZQ_LOG_ITEM_PRESENCE,             /* any pointer: "T" when given, "F" when not */
+    ZQ_LOG_ITEM_OPT_CHAR,             /* const char *: "F", or "T" and the text */
+    ZQ_LOG_ITEM_OPT_NUMBER,           /* const unsigned int *: "F", or "T" and the number */
+    ZQ_LOG_ITEM_OPT_LONG_TEXT,        /* const char *: "F", or "T" and the long text */
+    ZQ_LOG_ITEM_USER_AND_PASSWORD,    /* const char *: as OPT_CHAR, then the password placeholder */
+    ZQ_LOG_ITEM_EMPTY_LINE,           /* no argument: an empty line */
+    ZQ_LOG_ITEM_FILE,                 /* no argument: the file placeholder line */
+    ZQ_LOG_ITEM_QUALIFIER,            /* const ZQQualifierStruct * */
+    ZQ_LOG_ITEM_OPT_QUALIFIER,        /* const ZQQualifierStruct *: "F", or "T" and the qualifier */
+    ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH, /* const ZQFieldValueOrArithStruct * */
+    ZQ_LOG_ITEM_VALUE_STRUCT,         /* const ZQValueStruct * */
+    ZQ_LOG_ITEM_INTERNAL_ID_LIST,     /* const ZQInternalIdList * */
+    ZQ_LOG_ITEM_OPT_INTERNAL_ID_LIST, /* const ZQInternalIdList *: "F", or "T" and the list */
+    ZQ_LOG_ITEM_ENTRY_ID_LIST,        /* const ZQEntryIdList * */
+    ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST,   /* const ZQEntryIdListList * */
+    ZQ_LOG_ITEM_NAME_LIST,            /* const ZQNameList * (absent: "0") */
+    ZQ_LOG_ITEM_OPT_NAME_LIST,        /* const ZQNameList *: "F", or "T" and the list */
+    ZQ_LOG_ITEM_TIMESTAMP_LIST,       /* const ZQTimestampList * */
+    ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST,    /* const ZQServerInfoRequestList * */
+    ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST, /* const ZQFullTextInfoRequestList * */
+    ZQ_LOG_ITEM_SERVER_INFO_LIST,            /* const ZQServerInfoList * */
+    ZQ_LOG_ITEM_FIELD_VALUE_LIST,            /* const ZQFieldValueList * */
+    ZQ_LOG_ITEM_PROP_LIST,                   /* const ZQPropList * */
+    ZQ_LOG_ITEM_SORT_LIST,                   /* const ZQSortList * */
+    ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST,       /* const ZQEntryListFieldList * */
+    ZQ_LOG_ITEM_OPT_PROP_LIST,               /* const ZQPropList *: "F", or "T" and the list */
+    ZQ_LOG_ITEM_CONTAINER_TYPE_LIST,         /* const ZQContainerTypeList * */
+    ZQ_LOG_ITEM_REFERENCE_TYPE_LIST,         /* const ZQReferenceTypeList * */
+    ZQ_LOG_ITEM_CONTAINER_OWNER_LIST,        /* const ZQContainerOwnerObjList * */
+    ZQ_LOG_ITEM_DIARY_LIST,                  /* const ZQDiaryList * */
+    ZQ_LOG_ITEM_STATUS_HISTORY_LIST,         /* const ZQStatusHistoryList * */
+    ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST,         /* const ZQFullTextInfoList * */
+    ZQ_LOG_ITEM_LOCALIZED_REQUEST,           /* const ZQLocalizedRequestStruct * */
+    ZQ_LOG_ITEM_SCHEMA_TYPE, /* const ZQLogSchemaType *: the form list's type and name */
+    ZQ_LOG_ITEM_SIGNAL_LIST, /* const ZQSignalList * */
+    ZQ_LOG_ITEM_ASSIGNMENT,  /* const ZQAssignStruct * */
+    ZQ_LOG_ITEM_COUNT
+} ZQLogItem;
+
+#define ZQ_LOG_MAX_ITEMS 10
+
+/* The form-list type of the form list calls, with the name that types 4 and 5 take. A type of
+ * 1024 or more is written as the type less 1024 and "T", a lower one as the type and "F". */
+typedef struct ZQLogSchemaType {
+    unsigned int schemaType;
+    const char *name;
+} ZQLogSchemaType;
+
+/* Bits of ZQLogCallRow.unreplayed: the header's name or number line, and item i. */
+#define ZQ_LOG_UNREPLAYED_HEADER 0x1u
+#define ZQ_LOG_UNREPLAYED_ITEM(i) (0x2u << (i))
+
+typedef struct ZQLogCallRow {
+    const char *call;     /* the API call's own name */
+    const char *printed;  /* the name the header prints */
+    const char *mnemonic; /* the command the driver reads */
+    ZQLogHeader header;
+    unsigned int numItems;
+    ZQLogItem items[ZQ_LOG_MAX_ITEMS];
+    /* The lines a replay cannot turn back into the caller's argument (a masked password, a
+     * placeholder); see docs/recorder.md. */
+    unsigned int unreplayed;
+} ZQLogCallRow;
+
+/* The rows, in no particular order, and their count. */
+const ZQLogCallRow *ZQLogCallRows(unsigned int *count);
+/* The row of a call by its API name, or NULL. */
+const ZQLogCallRow *ZQLogFindCall(const char *call);
+/* The row of a mnemonic, or NULL. */
+const ZQLogCallRow *ZQLogFindMnemonic(const char *mnemonic);
+/* The item a flagged item carries after its "T" line ("F" alone when absent), or
+ * ZQ_LOG_ITEM_COUNT for an item that is not flagged. */
+ZQLogItem ZQLogFlaggedItem(ZQLogItem item);
+/* FALSE for items that take no argument. */
+ZQBoolean ZQLogItemTakesArgument(ZQLogItem item);
+
+/* FALSE for a call of ZQExecuteProcessForActiveLink on one of the names the server reserves for
+ * itself (action 9999): such a call is not recorded at all, neither command nor result. */
+ZQBoolean ZQLogRecordsProcessForActiveLink(const char *actlinkName, unsigned int actionIndex);
+
+/* Writes the command entry of a call: args[0] is the header's name (const char *) or number
+ * (const unsigned int *) or unused, args[1..] the items in the row's order. */
+void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,136 @@
+// Command-file writers of multi-form queries: qualifiers and their operands over fields named by
+// the alias of their form in the query, the forms of the query (plain, nested, recursive), field
+// function lists and sort lists. The query's own form list is not part of the call's command
+// entry; only nested and value-set queries write theirs.
+#include "recorder/recorder.h"
+#include "recorder/writer_lists.h"
+
+namespace {
+
+void FieldId(const ZQMultiSchemaFieldIdStruct &f) {
+    LogPrintCharLine(f.queryFromAlias);
+    LogPrintNumberLine(f.fieldId);
+}
+
+void FieldFunc(const ZQMultiSchemaFieldFuncStruct &f) {
+    LogPrintCharLine(f.queryFromAlias);
+    LogPrintNumberLine(f.fieldId);
+    LogPrintNumberLine(static_cast<unsigned>(f.funcId));
+}
+
+void QueryFromList(const ZQMultiSchemaFuncQueryFromList &list) {
+    unsigned n = list.listPtr ? list.numItems : 0;
+    LogPrintNumberLine(n);
+    for (unsigned i = 0; i < n; ++i) LogMultiSchemaQueryFromStruct(&list.listPtr[i]);
+}
+
+}  // namespace
+
+extern "C" {
+
+void LogMultiSchemaFieldFuncList(const ZQMultiSchemaFieldFuncList *value) {
+    if (value == nullptr) return;
+    unsigned n = value->listPtr ? value->numItems : 0;
+    LogPrintNumberLine(n);
+    for (unsigned i = 0; i < n; ++i) FieldFunc(value->listPtr[i]);
+}
+
+void LogMultiSchemaSortList(const ZQMultiSchemaSortList *value) {
+    if (value == nullptr) return;
+    unsigned n = value->listPtr && value->numItems > 0 ? static_cast<unsigned>(value->numItems) : 0;
+    LogPrintNumberLine(n);
+    for (unsigned i = 0; i < n; ++i) {
+        FieldId(value->listPtr[i].fieldId);
+        LogPrintNumberLine(value->listPtr[i].sortOrder);
+    }
+}
+
+void LogMultiSchemaArithOpStruct(const ZQMultiSchemaArithOpStruct *value) {
+    zqlog::OperationLines(value, LogMultiSchemaFieldValueOrArithStruct, true);
+}
+
+void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithStruct *value) {
+    if (value == nullptr) return;
+    LogPrintNumberLine(value->tag);
+    const auto &u = value->u;
+    switch (value->tag) {
+        case ZQ_FIELD:
+        case ZQ_FIELD_TRAN:
+        case ZQ_FIELD_DB:
+        case 99:
+            FieldId(u.fieldId);
+            break;
+        case ZQ_VALUE:
+            LogValueStruct(&u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            LogMultiSchemaArithOpStruct(u.arithOp);
+            break;
+        case ZQ_STAT_HISTORY:
+            LogPrintNumberLine(static_cast<unsigned>(u.statHistory.enumVal));
+            LogPrintNumberLine(u.statHistory.userOrTime);
+            break;
+        case ZQ_VALUE_SET:
+            LogValueList(&u.valueSet);
+            break;
+        case ZQ_CURRENCY_FLD:
+        case ZQ_CURRENCY_FLD_TRAN:
+        case ZQ_CURRENCY_FLD_DB:
+        case ZQ_CURRENCY_FLD_CURRENT:
+            if (u.currencyField == nullptr) break;
+            FieldFunc(u.currencyField->fieldFunc);
+            LogPrintNumberLine(u.currencyField->partTag);
+            if (u.currencyField->partTag == 4) LogPrintCharLine(u.currencyField->currencyCode);
+            break;
+        case ZQ_QUERY:
+            if (u.valueSetQuery == nullptr) break;
+            QueryFromList(u.valueSetQuery->queryFromList);
+            FieldId(u.valueSetQuery->fieldId);
+            LogMultiSchemaQualifierStruct(u.valueSetQuery->qualifier);
+            break;
+        default:
+            break;
+    }
+}
+
+void LogMultiSchemaRelopStruct(const ZQMultiSchemaRelOpStruct *value) {
+    zqlog::OperationLines(value, LogMultiSchemaFieldValueOrArithStruct, false);
+}
+
+void LogMultiSchemaQualifierStruct(const ZQMultiSchemaQualifierStruct *value) {
+    zqlog::QualifierTree(value, LogMultiSchemaQualifierStruct, LogMultiSchemaRelopStruct);
+}
+
+void LogMultiSchemaQueryFromStruct(const ZQMultiSchemaFuncQueryFromStruct *value) {
+    if (value == nullptr) return;
+    LogPrintNumberLine(value->type);
+    switch (value->type) {
+        case 0:
+            LogPrintCharLine(value->u.schemaName);
+            break;
+        case 1:
+            if (value->u.nestedQuery == nullptr) break;
+            QueryFromList(value->u.nestedQuery->queryFromList);
+            LogMultiSchemaFieldFuncList(&value->u.nestedQuery->getListFuncs);
+            LogMultiSchemaQualifierStruct(value->u.nestedQuery->qualifier);
+            break;
+        case 2: {
+            const ZQMultiSchemaRecursiveFuncQueryStruct *r = value->u.recursiveQuery;
+            if (r == nullptr) break;
+            LogPrintCharLine(r->recursiveSchemaAlias);
+            QueryFromList(r->queryFromList);
+            LogMultiSchemaFieldFuncList(&r->getListFuncs);
+            LogMultiSchemaQualifierStruct(r->startQual);
+            LogMultiSchemaQualifierStruct(r->recursionQual);
+            LogPrintNumberLine(static_cast<unsigned>(r->levelsToRetrieve));
+            break;
+        }
+        default:
+            break;
+    }
+    LogPrintCharLine(value->queryFromAlias);
+    LogPrintNumberLine(value->joinType);
+    LogMultiSchemaQualifierStruct(value->joinQual);
+}
+
+}  // extern "C"

@@ -1,0 +1,38 @@
+// The recorder's frame of an API call: which calls are nested, and the end of the timing of a
+// call that returns without its result block.
+#include "recorder/recorded_call.h"
+
+#include <string.h>
+
+namespace {
+// Recorded calls in progress on this thread; one session is used by one thread at a time.
+thread_local int gDepth = 0;
+}  // namespace
+
+ZQRecordedCall::ZQRecordedCall(ZQControlStruct *control)
+    : block_(control ? ZQSessionOfControl(control, nullptr) : nullptr), control_(control) {}
+
+ZQRecordedCall::~ZQRecordedCall() {
+    if (started_ && !ended_) Finish();
+}
+
+void ZQRecordedCall::Start() {
+    nested_ = gDepth > 0;
+    if (nested_) {
+        memcpy(outerName_, block_->currentAPIFuncName, sizeof outerName_);
+        outerControl_ = block_->currentControl;
+    }
+    ++gDepth;
+    block_->currentControl = control_;
+    started_ = true;
+}
+
+void ZQRecordedCall::Finish(bool timing) {
+    ended_ = true;
+    --gDepth;
+    if (timing && block_->logFlag) LogCallEndTime();
+    if (nested_) {
+        memcpy(block_->currentAPIFuncName, outerName_, sizeof outerName_);
+        block_->currentControl = outerControl_;
+    }
+}

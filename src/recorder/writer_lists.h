@@ -1,0 +1,94 @@
+// The list shapes of the command file, shared by the record writers: a counted list (the count
+// line, then each item), a pointer list (the count line, then "F" for an absent item or "T" and
+// the item) and bytes in hexadecimal.
+#ifndef ZQ_RECORDER_WRITER_LISTS_H
+#define ZQ_RECORDER_WRITER_LISTS_H
+
+#include "recorder/recorder.h"
+
+namespace zqlog {
+
+// An absent list is the line "0"; a list without an array counts as empty.
+template <typename List, typename Item, typename Write>
+void CountedList(const List *list, Item *List::*items, Write write) {
+    if (list == nullptr) {
+        LogPrint("0\n");
+        return;
+    }
+    unsigned n = (list->*items) ? list->numItems : 0;
+    LogPrintNumberLine(n);
+    for (unsigned i = 0; i < n; ++i) write((list->*items)[i]);
+}
+
+template <typename List, typename Item, typename Write>
+void PointerList(const List *list, Item **List::*items, Write write) {
+    CountedList(list, items, [&](const Item *item) {
+        LogPrintBooleanLine(item != nullptr);
+        if (item) write(*item);
+    });
+}
+
+// Bytes as "%x" each on a line of its own and an empty line after the last; nothing for none.
+inline void HexLines(const unsigned char *bytes, unsigned n) {
+    if (n == 0) return;
+    for (unsigned i = 0; i < n; ++i) LogPrint("%x\n", bytes[i]);
+    LogPrintEmptyLine();
+}
+
+// A bit mask as the count of its set bits among the lowest `bits`, then each set bit's number.
+inline void SetBits(uint32_t mask, unsigned bits) {
+    unsigned n = 0;
+    for (unsigned b = 0; b < bits; ++b) n += (mask >> b) & 1u;
+    LogPrintNumberLine(n);
+    for (unsigned b = 0; b < bits; ++b)
+        if ((mask >> b) & 1u) LogPrintNumberLine(b);
+}
+
+// A time of the month, week and day: the day-of-month, weekday and hour masks, then the minute.
+inline void DayMasks(const ZQDayStruct &day) {
+    SetBits(static_cast<uint32_t>(day.monthday), 31);
+    SetBits(static_cast<uint32_t>(day.weekday), 7);
+    SetBits(static_cast<uint32_t>(day.hourmask), 24);
+    LogPrintNumberLine(day.minute);
+}
+
+// A qualifier tree, plain or multi-form: absent "0", else the operation, then both operands of
+// AND and OR, the operand of NOT, or the relational operation.
+template <typename Qualifier, typename Relation>
+void QualifierTree(const Qualifier *q, void (*self)(const Qualifier *),
+                   void (*relation)(const Relation *)) {
+    if (q == nullptr) {
+        LogPrint("0\n");
+        return;
+    }
+    LogPrintNumberLine(q->operation);
+    switch (q->operation) {
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR:
+            self(q->u.andor.operandLeft);
+            self(q->u.andor.operandRight);
+            break;
+        case ZQ_COND_OP_NOT:
+            self(q->u.notQual);
+            break;
+        case ZQ_COND_OP_REL_OP:
+            relation(q->u.relOp);
+            break;
+        default:
+            break;
+    }
+}
+
+// A relational or arithmetic operation: the operation, the left operand (none for NEGATE of an
+// arithmetic one) and the right.
+template <typename Operation, typename Operand>
+void OperationLines(const Operation *op, void (*operand)(const Operand *), bool arithmetic) {
+    if (op == nullptr) return;
+    LogPrintNumberLine(op->operation);
+    if (!arithmetic || op->operation != ZQ_ARITH_OP_NEGATE) operand(&op->operandLeft);
+    operand(&op->operandRight);
+}
+
+}  // namespace zqlog
+
+#endif

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs the built library into a scratch prefix, moves the prefix (the files must not remember
+# where they were installed), builds tests/install/consumer once with pkg-config and once with
+# find_package(zqapi), and runs both against zqtestd with NLSPATH naming only the installed
+# catalogue. The refused password's message text must come from that catalogue.
+# Usage: install_and_use.sh BUILD_DIR ZQTESTD C_COMPILER [CONSUMER_CFLAGS]
+set -euo pipefail
+build=$1 zqtestd=$2 cc=$3 cflags=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+server=
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "install_and_use: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$work/staged" >/dev/null
+mv "$work/staged" "$work/prefix"
+prefix=$work/prefix
+unset NLSPATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH
+export LANG=C
+unset LC_ALL
+
+# pkg-config: the prefix follows the file; no flags of the library's own dependencies.
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+cflags_pc=$(pkg-config --cflags zqapi)
+libs_pc=$(pkg-config --libs zqapi)
+case "$cflags_pc $libs_pc" in *tirpc*|*icu*|*staged*) fail "consumer flags: $cflags_pc $libs_pc";; esac
+catalogdir=$(pkg-config --variable=catalogdir zqapi)
+[ -f "$catalogdir/zqsystem.cat" ] || fail "no catalogue in catalogdir $catalogdir"
+libdir=$(pkg-config --variable=libdir zqapi)
+# shellcheck disable=SC2086
+"$cc" -std=c99 -pedantic -Wall -Wextra -Werror $cflags "$here/consumer/zqconsumer.c" $cflags_pc \
+  $libs_pc -Wl,-rpath,"$libdir" -o "$work/use_pkgconfig"
+unset PKG_CONFIG_PATH
+
+# find_package: a project that finds nothing else.
+cmake -S "$here/consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" \
+  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_BUILD_TYPE=Debug >"$work/cmake.log" 2>&1 \
+  || { cat "$work/cmake.log"; fail "find_package(zqapi) failed"; }
+cmake --build "$work/cmake" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "build failed"; }
+[ "$(cat "$work/cmake/catalogdir.txt")" -ef "$catalogdir" ] || fail "zqapi_CATALOG_DIR differs"
+
+# The server, with the client's default password key (see tests/server/README.md).
+"$zqtestd" --port-file "$work/port" --password-key 5a5117c38e429d06b32f74e10c68d59a21f74b863ea05ce9 \
+  --password right-password >/dev/null &
+server=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+[ -s "$work/port" ] || fail "zqtestd gave no port"
+export ZQTCPPORT=$(cat "$work/port")
+
+refused="message 623 type 2: The server did not accept the user name and password"
+expect() {  # expect PROGRAM PASSWORD EXIT TEXT [ENV...]: the program's output holds TEXT
+  local program=$1 password=$2 want=$3 text=$4 out rc=0
+  shift 4
+  out=$(env "$@" "$work/$program" 127.0.0.1 "$password" 2>&1) || rc=$?
+  [ "$rc" -eq "$want" ] || fail "$program ($*): exit $rc, not $want: $out"
+  grep -qF "$text" <<<"$out" || fail "$program ($*): no \"$text\" in: $out"
+}
+for program in use_pkgconfig cmake/zqconsumer; do
+  expect "$program" right-password 0 "version " NLSPATH="$catalogdir/%N"
+  expect "$program" wrong-password 1 "$refused" NLSPATH="$catalogdir/%N"
+  # The host's rule with %L finds the copies installed for the usual LANG values.
+  for lang in C C.UTF-8 C.utf8 POSIX en_US.UTF-8; do
+    expect "$program" wrong-password 1 "$refused" NLSPATH="$prefix/lib/locale/%L/LC_MESSAGES/%N" \
+      LANG="$lang"
+  done
+done
+# Without NLSPATH the library looks only under /usr: nothing of the scratch prefix is found.
+if [ ! -e /usr/lib/locale/C/LC_MESSAGES/zqsystem.cat ]; then
+  expect use_pkgconfig wrong-password 1 "Cannot open catalog; Message number = 623"
+fi
+echo "install_and_use: both consumers built and ran against the installed library"
