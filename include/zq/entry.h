@@ -40,6 +40,25 @@ ZQ_EXPORT int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdLis
                             ZQFieldValueList *getFieldList, ZQStatusList *seStatus,
                             ZQStatusList *geStatus);
 
+/* List queries on the list queue, repeated in chunks of the session's chunk size until the
+ * answer is complete. numMatches (may be NULL) receives the number of matching entries. */
+ZQ_EXPORT int ZQGetListEntry(ZQControlStruct *control, char *schema, ZQQualifierStruct *qualifier,
+                             ZQEntryListFieldList *getListFields, ZQSortList *sortList,
+                             unsigned int firstRetrieve, unsigned int maxRetrieve,
+                             ZQBoolean useLocale, ZQEntryListList *entryList,
+                             unsigned int *numMatches, ZQStatusList *status);
+ZQ_EXPORT int ZQGetListEntryWithFields(ZQControlStruct *control, char *schema,
+                                       ZQQualifierStruct *qualifier,
+                                       ZQEntryListFieldList *getListFields, ZQSortList *sortList,
+                                       unsigned int firstRetrieve, unsigned int maxRetrieve,
+                                       ZQBoolean useLocale, ZQEntryListFieldValueList *entryList,
+                                       unsigned int *numMatches, ZQStatusList *status);
+ZQ_EXPORT int ZQGetOneEntryWithFields(ZQControlStruct *control, char *schema,
+                                      ZQQualifierStruct *qualifier,
+                                      ZQEntryListFieldList *getListFields, ZQSortList *sortList,
+                                      ZQBoolean useLocale, ZQEntryListFieldValueList *entryList,
+                                      unsigned int *numMatches, ZQStatusList *status);
+
 /* Bulk-entry transactions: while one is open, create, set, delete and merge queue themselves;
  * ending it with action 1 sends the queue in one request (one result per queued call into
  * bulkEntryReturnList, which may be NULL), with action 2 throws it away. */

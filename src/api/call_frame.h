@@ -73,6 +73,17 @@ struct CallSteps {
     }
     // The result printers (called only when the code is below 2 and details are wanted).
     void Print() {}
+
+    // The chunked calls (kChunked): whether a reply's request id goes back with the next request;
+    // the steps around each request; one reply's items appended (2 or more: out of memory); the
+    // gathered answer handed to the caller; what is gathered thrown away; the session's count.
+    static constexpr bool kContinues = true;
+    void BeforeRequest() {}
+    void AfterRequest() {}
+    int Gather(Out *, bool, ZQStatusList *) { return 0; }
+    int Finish(ZQStatusList *) { return 0; }
+    void Discard() {}
+    int32_t Count() const { return 0; }
 };
 
 inline int TimeoutOf(const ZQSessionControlBlock *s, Wait wait) {
@@ -131,6 +142,80 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
     call.Merge(out, status);
     ZQRPCSaveControlStruct(control, row.queue);
     rc = ZQStatusListType(status);
+    return recording.End(rc, status, [&] { call.Print(); });
+}
+
+// The frame of a chunked call: the request is repeated with the session's chunk size until a
+// reply says done, each reply's items gathered and its messages merged; the list queue's client
+// is destroyed at the end of the query, whatever its outcome.
+template <typename Call>
+int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status,
+                   Call &call) {
+    call.ClearOutputs();
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *s = call.session = ZQSessionOfControl(control, status);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    int checked = call.Check(control, status);
+    if (checked == kNothingToDo) return 0;
+    if (checked >= ZQ_RETURN_ERROR) return checked;
+
+    Recording recording(control);
+    recording.Command([&] { call.Record(); });
+    typename Call::InRecord arg = {};
+    int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    call.Fill(&arg);
+    arg.control.maxResponse = static_cast<u_int>(s->chunkResponseSize);
+    s->queryCancelled = FALSE;
+
+    bool first = true, stopped = false;
+    int cacheId = control->cacheId;
+    ZQTimestamp operationTime = control->operationTime;
+    for (;;) {
+        void *result = nullptr;
+        bool sent = !s->queryCancelled;
+        if (sent) {
+            call.BeforeRequest();
+            sent = Send(row, s, control, &arg, &result, status);
+            call.AfterRequest();
+        }
+        if (!sent) {
+            call.Discard();
+            ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+            return recording.End(ZQ_RETURN_ERROR, status);
+        }
+        auto *out = static_cast<typename Call::OutRecord *>(result);
+        bool done = out->control.done != FALSE;
+        cacheId = out->control.cacheId;
+        operationTime = out->control.operationTime;
+        if constexpr (Call::kContinues) arg.control.requestId = out->control.requestId;
+        arg.control.cacheId = out->control.cacheId;
+        bool failed = ZQStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR;
+        int gathered = failed ? 0 : call.Gather(out, first, status);
+        call.Merge(out, status);
+        first = false;
+        if (gathered >= ZQ_RETURN_ERROR) {
+            call.Discard();
+            ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+            return recording.End(gathered, status);
+        }
+        if (failed) {
+            // The server refused a chunk: the query ends with what it said, and nothing of it.
+            call.Discard();
+            stopped = true;
+            break;
+        }
+        if (done) break;
+    }
+    control->cacheId = cacheId;
+    control->operationTime = operationTime;
+    rc = stopped ? 0 : call.Finish(status);
+    ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+    ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    rc = ZQStatusListType(status);
+    if (!stopped && rc < ZQ_RETURN_ERROR) s->lastCount = call.Count();
     return recording.End(rc, status, [&] { call.Print(); });
 }
 

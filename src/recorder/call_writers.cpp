@@ -78,6 +78,42 @@ void LogSetGetEntry(const char *schema, const ZQEntryIdList *entryId,
     Write("ZQSetGetEntry", {schema, entryId, setFieldList, &getTime, &option, idList});
 }
 
+namespace {
+const ZQQualifierStruct kNoQualifier = {};
+const ZQEntryListFieldList kNoFields = {0, nullptr};
+const ZQSortList kNoSort = {0, nullptr};
+}  // namespace
+
+void LogGetListEntry(const char *schema, const ZQQualifierStruct *qualifier,
+                     const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                     unsigned int firstRetrieve, unsigned int maxRetrieve,
+                     const unsigned int *numMatches, ZQBoolean useLocale) {
+    Write("ZQGetListEntry", {schema, qualifier ? qualifier : &kNoQualifier,
+                             getListFields ? getListFields : &kNoFields,
+                             sortList ? sortList : &kNoSort, &firstRetrieve, &maxRetrieve,
+                             numMatches, &useLocale});
+}
+
+void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
+                               const ZQEntryListFieldList *getListFields,
+                               const ZQSortList *sortList, unsigned int firstRetrieve,
+                               unsigned int maxRetrieve, const unsigned int *numMatches,
+                               ZQBoolean useLocale) {
+    Write("ZQGetListEntryWithFields", {schema, qualifier ? qualifier : &kNoQualifier,
+                                       getListFields ? getListFields : &kNoFields,
+                                       sortList ? sortList : &kNoSort, &firstRetrieve,
+                                       &maxRetrieve, numMatches, &useLocale});
+}
+
+void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
+                              const ZQEntryListFieldList *getListFields,
+                              const ZQSortList *sortList, const unsigned int *numMatches,
+                              ZQBoolean useLocale) {
+    Write("ZQGetOneEntryWithFields", {schema, qualifier ? qualifier : &kNoQualifier,
+                                      getListFields ? getListFields : &kNoFields,
+                                      sortList ? sortList : &kNoSort, numMatches, &useLocale});
+}
+
 void LogBeginBulkEntryTransaction(void) {
     Write("ZQBeginBulkEntryTransaction", {nullptr});
 }

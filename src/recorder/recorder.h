@@ -183,6 +183,19 @@ void LogServiceEntry(const char *schema, const ZQEntryIdList *entryId,
 void LogSetGetEntry(const char *schema, const ZQEntryIdList *entryId,
                     const ZQFieldValueList *setFieldList, ZQTimestamp getTime,
                     unsigned int option, const ZQInternalIdList *idList);
+void LogGetListEntry(const char *schema, const ZQQualifierStruct *qualifier,
+                     const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                     unsigned int firstRetrieve, unsigned int maxRetrieve,
+                     const unsigned int *numMatches, ZQBoolean useLocale);
+void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
+                               const ZQEntryListFieldList *getListFields,
+                               const ZQSortList *sortList, unsigned int firstRetrieve,
+                               unsigned int maxRetrieve, const unsigned int *numMatches,
+                               ZQBoolean useLocale);
+void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
+                              const ZQEntryListFieldList *getListFields,
+                              const ZQSortList *sortList, const unsigned int *numMatches,
+                              ZQBoolean useLocale);
 void LogBeginBulkEntryTransaction(void);
 void LogEndBulkEntryTransaction(unsigned int actionType);
 void LogGetListGroup(const char *userName);

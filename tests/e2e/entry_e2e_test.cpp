@@ -25,6 +25,16 @@ struct Mode {
     bool encrypted;
 };
 
+void PrintTo(const Mode &mode, std::ostream *os) { *os << mode.name; }
+
+std::string Messages(const ZQStatusList &status) {
+    std::string all;
+    for (unsigned i = 0; i < status.numItems; ++i)
+        all += std::to_string(status.statusList[i].messageNum) + " " +
+               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
+    return all;
+}
+
 class EntryE2E : public ::testing::TestWithParam<Mode> {
   protected:
     void Open(std::vector<std::string> extra = {}) {
@@ -422,6 +432,110 @@ TEST_P(EntryE2E, BulkTransactionQueuesThenSendsInOneRequest) {
     EXPECT_EQ(ZQEndBulkEntryTransaction(&control, 2, nullptr, &status), 0);
     EXPECT_EQ(Calls("134"), 1);
     EXPECT_EQ(Calls("3"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+ZQFieldValueStruct Real(ZQInternalId id, double value) {
+    ZQFieldValueStruct f = {};
+    f.fieldId = id;
+    f.value.dataType = ZQ_DATA_TYPE_REAL;
+    f.value.u.realVal = value;
+    return f;
+}
+
+// operand tag 1 (field) against tag 2 (integer value).
+struct RelOp {
+    ZQRelOpStruct op = {};
+    ZQQualifierStruct q = {};
+    RelOp(unsigned operation, ZQInternalId field, int value) {
+        op.operation = operation;
+        op.operandLeft.tag = ZQ_FIELD;
+        op.operandLeft.u.fieldId = field;
+        op.operandRight.tag = ZQ_VALUE;
+        op.operandRight.u.value.dataType = ZQ_DATA_TYPE_INTEGER;
+        op.operandRight.u.value.u.intVal = value;
+        q.operation = ZQ_COND_OP_REL_OP;
+        q.u.relOp = &op;
+    }
+};
+
+
+TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
+    Open();
+    for (int i = 0; i < 30; ++i) {
+        std::string text = "item " + std::to_string(i);
+        Create({Int(7, i), Char(8, text.c_str()), Real(9, i + 0.25)});
+    }
+    // 10 <= field 7 < 20, descending by field 7.
+    RelOp low(3, 7, 10), high(4, 7, 20);
+    ZQQualifierStruct both = {};
+    both.operation = ZQ_COND_OP_AND;
+    both.u.andor.operandLeft = &low.q;
+    both.u.andor.operandRight = &high.q;
+    ZQSortStruct order = {7, 2};
+    ZQSortList sort = {1, &order};
+    ZQEntryListFieldStruct shown = {8, 10, " "};
+    ZQEntryListFieldList fields = {1, &shown};
+    GetSessionControlBlockPtr(&control, nullptr)->chunkResponseSize = 60;
+
+    ZQEntryListList list = {0, nullptr};
+    unsigned int matches = 0;
+    Reset();
+    ASSERT_EQ(ZQGetListEntry(&control, const_cast<char *>(kForm), &both, &fields, &sort, 0, 0,
+                             FALSE, &list, &matches, &status), 0);
+    ASSERT_EQ(list.numItems, 10u);
+    EXPECT_EQ(matches, 10u);  // from the first chunk; the later ones carry 0
+    EXPECT_STREQ(list.entryList[0].shortDesc, "item 19");
+    EXPECT_STREQ(list.entryList[9].shortDesc, "item 10");
+    EXPECT_EQ(list.entryList[0].entryId.numItems, 1u);
+    EXPECT_GT(Calls("5"), 2);  // several chunks
+    FreeZQEntryListList(&list, FALSE);
+
+    // With fields: the serialized list in pieces, joined and decoded; no count asked.
+    ZQEntryListFieldStruct columns[] = {{1, 15, " "}, {7, 5, " "}, {8, 10, " "}, {9, 8, " "}};
+    ZQEntryListFieldList withFields = {4, columns};
+    ZQEntryListFieldValueList values = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), &both, &withFields,
+                                       &sort, 2, 5, FALSE, &values, nullptr, &status), 0)
+        << Messages(status);
+    ASSERT_EQ(values.numItems, 5u);
+    const ZQFieldValueList *first = values.entryList[0].entryValues;
+    ASSERT_EQ(first->numItems, 4u);
+    EXPECT_STREQ(first->fieldValueList[0].value.u.charVal, values.entryList[0].entryId.entryIdList[0]);
+    EXPECT_EQ(first->fieldValueList[1].value.u.intVal, 17);
+    EXPECT_STREQ(first->fieldValueList[2].value.u.charVal, "item 17");
+    EXPECT_DOUBLE_EQ(first->fieldValueList[3].value.u.realVal, 17.25);
+    EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->lastCount, 5);
+    EXPECT_GT(Calls("73"), 1);
+    FreeZQEntryListFieldValueList(&values, FALSE);
+
+    // The first match alone.
+    Reset();
+    ASSERT_EQ(ZQGetOneEntryWithFields(&control, const_cast<char *>(kForm), &both, &withFields,
+                                      &sort, FALSE, &values, &matches, &status), 0);
+    ASSERT_EQ(values.numItems, 1u);
+    EXPECT_EQ(matches, 10u);
+    FreeZQEntryListFieldValueList(&values, FALSE);
+
+    // Nothing matches: an empty list, and the query still completes.
+    RelOp none(1, 7, 1000);
+    Reset();
+    ASSERT_EQ(ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), &none.q, &withFields,
+                                       nullptr, 0, 0, FALSE, &values, &matches, &status), 0);
+    EXPECT_EQ(values.numItems, 0u);
+    EXPECT_EQ(matches, 0u);
+
+    // No place for the answer: 105 before anything is sent.
+    int before = server.CountCalls({"proc="});
+    Reset();
+    EXPECT_EQ(ZQGetListEntry(&control, const_cast<char *>(kForm), nullptr, nullptr, nullptr, 0, 0,
+                             FALSE, nullptr, nullptr, &status), 2);
+    EXPECT_TRUE(Has(105));
+    EXPECT_EQ(server.CountCalls({"proc="}), before);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "transport/base64.h"
+#include "transport/compress.h"
 #include "transport/password_crypt.h"
 #include "transport/provider_builtin.h"
 #include "transport/provider_switch.h"
@@ -729,6 +731,374 @@ bool ServeSetGetEntry(void *a, void *r, Call &call) {
     return true;
 }
 
+// ---- list queries ----------------------------------------------------------------------------
+// The queries evaluate their qualifier on the stored values (AND, OR, NOT and the relational
+// operations between fields and values; anything else matches nothing), sort, cut the range
+// asked for and answer in chunks of at most maxResponse bytes (at least one entry a chunk for the
+// entry list); later chunks are served from the query's request id.
+
+struct StoredValue {
+    ZqValueStruct v = {};
+    bool ok = false;
+    StoredValue() = default;
+    StoredValue(const StoredValue &) = delete;
+    ~StoredValue() {
+        if (ok) xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), reinterpret_cast<char *>(&v));
+    }
+};
+
+void Load(FieldMap &entry, ZqInternalId id, StoredValue *out) {
+    auto it = entry.find(id);
+    if (it != entry.end())
+        out->ok = Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), it->second, &out->v);
+}
+
+bool IsText(unsigned t) { return t == 4 || t == 5 || t == 10 || t == 42 || t == 43; }
+
+double NumberOf(const ZqValueStruct &v) {
+    const auto &u = v.ZqValueStruct_u;
+    switch (v.dataType) {
+        case 1: return u.keyNum;
+        case 2: return u.intVal;
+        case 3: return u.realVal;
+        case 6: return u.enumVal;
+        case 7: return u.timeVal;
+        case 8: return u.maskVal;
+        case 13: return u.dateVal;
+        case 14: return u.timeOfDayVal;
+        case 40: return u.ulongVal;
+        default: return 0;
+    }
+}
+
+bool Like(const char *text, const char *pattern) {
+    if (*pattern == '\0') return *text == '\0';
+    if (*pattern == '%') return Like(text, pattern + 1) || (*text && Like(text + 1, pattern));
+    if (*text && (*pattern == '_' || *pattern == *text)) return Like(text + 1, pattern + 1);
+    return false;
+}
+
+// -2 when the two cannot be compared, else -1, 0 or 1.
+int Compare(const ZqValueStruct &a, const ZqValueStruct &b) {
+    if (IsText(a.dataType) && IsText(b.dataType)) {
+        const char *x = a.ZqValueStruct_u.charVal ? a.ZqValueStruct_u.charVal : "";
+        const char *y = b.ZqValueStruct_u.charVal ? b.ZqValueStruct_u.charVal : "";
+        int c = strcmp(x, y);
+        return (c > 0) - (c < 0);
+    }
+    if (IsText(a.dataType) || IsText(b.dataType) || a.dataType == 0 || b.dataType == 0) return -2;
+    double x = NumberOf(a), y = NumberOf(b);
+    return (x > y) - (x < y);
+}
+
+bool Operand(FieldMap &entry, const ZqFieldValueOrArithStruct8 &o, StoredValue *held,
+             const ZqValueStruct **v) {
+    if (o.tag == 1) {
+        Load(entry, o.ZqFieldValueOrArithStruct8_u.fieldId, held);
+        *v = held->ok ? &held->v : nullptr;
+        return held->ok;
+    }
+    if (o.tag == 2) {
+        *v = &o.ZqFieldValueOrArithStruct8_u.value;
+        return true;
+    }
+    return false;
+}
+
+bool Matches(FieldMap &entry, const ZqQualifierStruct8 *q, int depth = 0) {
+    if (q == nullptr || q->operation == 0) return true;
+    if (depth > 64) return false;
+    const auto &u = q->ZqQualifierStruct8_u;
+    switch (q->operation) {
+        case 1: return Matches(entry, u.andQual.operandLeft, depth + 1) &&
+                       Matches(entry, u.andQual.operandRight, depth + 1);
+        case 2: return Matches(entry, u.orQual.operandLeft, depth + 1) ||
+                       Matches(entry, u.orQual.operandRight, depth + 1);
+        case 3: return !Matches(entry, u.notQual, depth + 1);
+        case 4: {
+            if (u.relOp == nullptr) return false;
+            StoredValue l, r;
+            const ZqValueStruct *a = nullptr, *b = nullptr;
+            if (!Operand(entry, u.relOp->operandLeft, &l, &a) ||
+                !Operand(entry, u.relOp->operandRight, &r, &b))
+                return false;
+            if (u.relOp->operation == 7)
+                return IsText(a->dataType) && IsText(b->dataType) &&
+                       Like(a->ZqValueStruct_u.charVal ? a->ZqValueStruct_u.charVal : "",
+                            b->ZqValueStruct_u.charVal ? b->ZqValueStruct_u.charVal : "");
+            int c = Compare(*a, *b);
+            if (c == -2) return false;
+            switch (u.relOp->operation) {
+                case 1: return c == 0;
+                case 2: return c > 0;
+                case 3: return c >= 0;
+                case 4: return c < 0;
+                case 5: return c <= 0;
+                case 6: return c != 0;
+                default: return false;
+            }
+        }
+        default: return false;
+    }
+}
+
+// The ids of the matching entries of a form, sorted, and the number of matches before the range
+// was cut.
+std::vector<std::string> Query(const char *schema, const ZqQualifierStruct8 &qualifier,
+                               const ZqSortList &sort, u_int first, u_int max, u_int *matches) {
+    std::vector<std::string> ids;
+    auto form = gServer.entries.find(schema ? schema : "");
+    if (form != gServer.entries.end())
+        for (auto &[id, entry] : form->second)
+            if (Matches(entry, &qualifier)) ids.push_back(id);
+    for (u_int k = sort.ZqSortList_len; k-- > 0;) {
+        const ZqSortStruct &key = sort.ZqSortList_val[k];
+        std::stable_sort(ids.begin(), ids.end(), [&](const std::string &x, const std::string &y) {
+            StoredValue a, b;
+            Load(form->second[x], key.fieldId, &a);
+            Load(form->second[y], key.fieldId, &b);
+            if (!a.ok || !b.ok) return a.ok < b.ok;
+            int c = Compare(a.v, b.v);
+            return key.sortOrder == 2 ? c > 0 : c < 0 && c != -2;
+        });
+    }
+    *matches = static_cast<u_int>(ids.size());
+    if (first >= ids.size()) return {};
+    ids.erase(ids.begin(), ids.begin() + first);
+    if (max > 0 && ids.size() > max) ids.resize(max);
+    return ids;
+}
+
+std::string TextOf(const ZqValueStruct &v) {
+    if (IsText(v.dataType)) return v.ZqValueStruct_u.charVal ? v.ZqValueStruct_u.charVal : "";
+    if (v.dataType == 3) {
+        char b[64];
+        snprintf(b, sizeof b, "%.17g", v.ZqValueStruct_u.realVal);
+        return b;
+    }
+    if (v.dataType == 0 || v.dataType == 9 || v.dataType == 11 || v.dataType == 12) return "";
+    char b[32];
+    snprintf(b, sizeof b, "%.0f", NumberOf(v));
+    return b;
+}
+
+// The short description: the listed fields' texts, each cut to its column width, joined by its
+// separator (field 8 alone when no field is listed).
+std::string ShortDesc(FieldMap &entry, const ZqEntryListFieldList &fields) {
+    std::string desc;
+    if (fields.ZqEntryListFieldList_len == 0) {
+        StoredValue v;
+        Load(entry, 8, &v);
+        return v.ok ? TextOf(v.v) : "";
+    }
+    for (u_int i = 0; i < fields.ZqEntryListFieldList_len; ++i) {
+        const ZqEntryListFieldStruct &f = fields.ZqEntryListFieldList_val[i];
+        StoredValue v;
+        Load(entry, f.fieldId, &v);
+        std::string text = v.ok ? TextOf(v.v) : "";
+        if (f.columnWidth > 0 && text.size() > f.columnWidth) text.resize(f.columnWidth);
+        if (i > 0) desc.append(f.separator, strnlen(f.separator, sizeof f.separator));
+        desc += text;
+    }
+    return desc.substr(0, 254);
+}
+
+// A value in the serialized list's text form.
+std::string SerializedValue(const ZqValueStruct &v) {
+    const auto &u = v.ZqValueStruct_u;
+    switch (v.dataType) {
+        case 3: {
+            unsigned char bytes[8];
+            uint64_t bits;
+            memcpy(&bits, &u.realVal, 8);
+            for (int i = 7; i >= 0; --i, bits >>= 8) bytes[i] = static_cast<unsigned char>(bits);
+            char *text = nullptr;
+            std::string out;
+            if (EncodeBase64(bytes, 8, &text) == 0 && text) out = text;
+            free(text);
+            return out;
+        }
+        case 9: {
+            const ZqByteList *b = u.byteListVal;
+            if (!b) return "0\\0\\";
+            return std::to_string(b->type) + "\\" + std::to_string(b->bytes.bytes_len) + "\\" +
+                   std::string(reinterpret_cast<char *>(b->bytes.bytes_val), b->bytes.bytes_len);
+        }
+        case 11: {
+            const ZqAttachStruct6 *a = u.attachVal;
+            if (!a) return "0;0;";
+            return std::to_string(a->origSize) + ";" + std::to_string(a->compSize) + ";" +
+                   (a->name ? a->name : "");
+        }
+        default: return TextOf(v);
+    }
+}
+
+std::string Serialized(const char *schema, const std::vector<std::string> &ids, u_int matches,
+                       const ZqEntryListFieldList &fields) {
+    std::string text = std::to_string(ids.size()) + "\n" + std::to_string(matches) + "\n" +
+                       std::to_string(fields.ZqEntryListFieldList_len) + "\n";
+    for (u_int i = 0; i < fields.ZqEntryListFieldList_len; ++i)
+        text += std::to_string(fields.ZqEntryListFieldList_val[i].fieldId) + "\n";
+    for (const std::string &id : ids) {
+        FieldMap &entry = gServer.entries[schema][id];
+        text += id + "\n";
+        for (u_int i = 0; i < fields.ZqEntryListFieldList_len; ++i) {
+            ZqInternalId f = fields.ZqEntryListFieldList_val[i].fieldId;
+            if (f == kEntryIdField) continue;
+            StoredValue v;
+            Load(entry, f, &v);
+            std::string value = v.ok ? SerializedValue(v.v) : "";
+            text += std::to_string(v.ok ? v.v.dataType : 0) + "\\" + std::to_string(value.size()) +
+                    "\\" + value + "\n";
+        }
+    }
+    return text;
+}
+
+// Queries whose answer is still being sent, by request id: the pieces not yet sent.
+std::map<int, std::vector<std::vector<char>>> gPending;
+int gNextRequest = 1;
+
+// The next piece of a running query, or the first of a new one; *done after the last.
+template <typename Make>
+std::vector<char> NextPiece(int requestId, int *newId, bool *done, Make make) {
+    auto it = gPending.find(requestId);
+    std::vector<std::vector<char>> pieces;
+    if (requestId != 0 && it != gPending.end()) {
+        pieces = std::move(it->second);
+        gPending.erase(it);
+    } else {
+        pieces = make();
+    }
+    std::vector<char> piece = pieces.empty() ? std::vector<char>{} : std::move(pieces.front());
+    if (!pieces.empty()) pieces.erase(pieces.begin());
+    *done = pieces.empty();
+    *newId = 0;
+    if (!*done) {
+        *newId = gNextRequest++;
+        gPending[*newId] = std::move(pieces);
+    }
+    return piece;
+}
+
+bool ServeGetListEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListEntry12In *>(a);
+    auto *out = static_cast<ZqGetListEntry12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    u_int matches = 0;
+    bool continuing = in->control.requestId != 0 && gPending.count(in->control.requestId);
+    int newId = 0;
+    bool done = true;
+    // A piece is a list of encoded entry-list items.
+    std::vector<char> piece = NextPiece(in->control.requestId, &newId, &done, [&] {
+        std::vector<std::vector<char>> pieces;
+        std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
+                                             in->firstRetrieve, in->maxRetrieve, &matches);
+        std::vector<char> current;
+        size_t used = 0;
+        for (const std::string &id : ids) {
+            std::string desc = ShortDesc(gServer.entries[in->schema][id], in->getListFields);
+            std::string record = id + '\0' + desc + '\0';
+            if (!current.empty() && in->control.maxResponse > 0 &&
+                used + record.size() > in->control.maxResponse) {
+                pieces.push_back(std::move(current));
+                current.clear();
+                used = 0;
+            }
+            current.insert(current.end(), record.begin(), record.end());
+            used += record.size();
+        }
+        pieces.push_back(std::move(current));
+        return pieces;
+    });
+    std::vector<std::pair<std::string, std::string>> items;
+    for (size_t at = 0; at < piece.size();) {
+        std::string id(&piece[at]);
+        at += id.size() + 1;
+        std::string desc(&piece[at]);
+        at += desc.size() + 1;
+        items.emplace_back(id, desc);
+    }
+    out->entryList.ZqEntryListList8_len = static_cast<u_int>(items.size());
+    out->entryList.ZqEntryListList8_val = items.empty() ? nullptr
+        : static_cast<ZqEntryListStruct8 *>(calloc(items.size(), sizeof(ZqEntryListStruct8)));
+    for (size_t i = 0; i < items.size(); ++i) {
+        ZqEntryListStruct8 &e = out->entryList.ZqEntryListList8_val[i];
+        e.entryId.ZqEntryIdList_len = 1;
+        e.entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+        memcpy(e.entryId.ZqEntryIdList_val[0], items[i].first.c_str(),
+               std::min(items[i].first.size(), sizeof(ZqEntryIdType) - 1));
+        e.shortDesc = Dup(items[i].second);
+    }
+    out->numMatches = continuing ? 0 : matches;  // the count comes with the first chunk only
+    out->control.requestId = newId;
+    out->control.done = done;
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+bool ServeGetListEntryWithFields(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListEntry12In *>(a);
+    auto *out = static_cast<ZqStatusBuffer12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    int newId = 0;
+    bool done = true;
+    std::vector<char> piece = NextPiece(in->control.requestId, &newId, &done, [&] {
+        u_int matches = 0;
+        std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
+                                             in->firstRetrieve, in->maxRetrieve, &matches);
+        std::string text = Serialized(in->schema, ids, matches, in->getListFields);
+        unsigned char *packed = nullptr;
+        unsigned int packedLen = 0;
+        ZQCompressMemToMem(6, reinterpret_cast<const unsigned char *>(text.data()),
+                           static_cast<unsigned int>(text.size()), &packed, &packedLen);
+        std::vector<std::vector<char>> pieces;
+        size_t step = in->control.maxResponse > 0 ? in->control.maxResponse : packedLen;
+        for (size_t at = 0; at < packedLen; at += step)
+            pieces.emplace_back(packed + at, packed + std::min<size_t>(packedLen, at + step));
+        if (pieces.empty()) pieces.emplace_back();
+        free(packed);
+        return pieces;
+    });
+    out->outputBuf.ZqGuardedBytes_len = static_cast<u_int>(piece.size());
+    out->outputBuf.ZqGuardedBytes_val = piece.empty() ? nullptr : static_cast<char *>(malloc(piece.size()));
+    if (!piece.empty()) memcpy(out->outputBuf.ZqGuardedBytes_val, piece.data(), piece.size());
+    out->control.requestId = newId;
+    out->control.done = done;
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+// The first match with the listed fields, in one reply.
+bool ServeGetOneEntryWithFields(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetOneEntryWithFields14In *>(a);
+    auto *out = static_cast<ZqGetOneEntryWithFields14Out *>(r);
+    EchoControl(&in->control, &out->control);
+    u_int matches = 0;
+    std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList, 0, 1, &matches);
+    out->numMatches = matches;
+    if (!ids.empty()) {
+        out->entryList.ZqEntryListFieldValueList6_len = 1;
+        auto *e = static_cast<ZqEntryListFieldValueStruct6 *>(calloc(1, sizeof(ZqEntryListFieldValueStruct6)));
+        out->entryList.ZqEntryListFieldValueList6_val = e;
+        e->entryId.ZqEntryIdList_len = 1;
+        e->entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+        memcpy(e->entryId.ZqEntryIdList_val[0], ids[0].c_str(), std::min<size_t>(ids[0].size(), 15));
+        e->entryValues = static_cast<ZqFieldValueList *>(calloc(1, sizeof(ZqFieldValueList)));
+        ZqInternalIdList wanted = {0, nullptr};
+        std::vector<ZqInternalId> fieldIds;
+        for (u_int i = 0; i < in->getListFields.ZqEntryListFieldList_len; ++i)
+            fieldIds.push_back(in->getListFields.ZqEntryListFieldList_val[i].fieldId);
+        wanted.ZqInternalIdList_len = static_cast<u_int>(fieldIds.size());
+        wanted.ZqInternalIdList_val = fieldIds.data();
+        FieldsOut(gServer.entries[in->schema][ids[0]], wanted, e->entryValues);
+    }
+    out->control.done = TRUE;
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
 // Bulk entry: every queued call served in order as if it had come alone, one result each.
 bool ServeBulkEntry(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqBulkEntry18In *>(a);
@@ -833,10 +1203,12 @@ const Procedure kProcedures[] = {
     {ZQ_PROC(3, 12, 21, false, ZqCreateEntry12In, ZqCreateEntry12Out), ServeCreateEntry, kC12},
     {ZQ_PROC(4, 12, 21, false, ZqDeleteEntry12In, ZqStatusOnly12Out), ServeDeleteEntry, kC12},
     {ZQ_PROC(37, 18, 21, false, ZqMergeEntry18In, ZqCreateEntry12Out), ServeMergeEntry, kC12},
+    {ZQ_PROC(73, 12, 21, false, ZqGetListEntry12In, ZqStatusBuffer12Out),
+     ServeGetListEntryWithFields, kC12},
     {ZQ_PROC(134, 18, 21, false, ZqBulkEntry18In, ZqBulkEntry12Out), ServeBulkEntry, kC12},
     {ZQ_PROC(136, 12, 21, false, ZqServiceEntry12In, ZqServiceEntry12Out), ServeServiceEntry,
      kC12},
-    {ZQ_PROC(183, 15, 21, false, ZqSetGetEntry15In, ZqSetGetEntry15Out), ServeSetGetEntry, kC12},
+    {ZQ_PROC(5, 12, 21, false, ZqGetListEntry12In, ZqGetListEntry12Out), ServeGetListEntry, kC12},
     {ZQ_PROC(36, 7, 10, false, ZqGetServerInfo6In, ZqGetServerInfo6Out),
      ServeServerInfo<ZqGetServerInfo6In, ZqGetServerInfo6Out>, kC6},
     {ZQ_PROC(36, 11, 11, false, ZqGetServerInfo11In, ZqGetServerInfo11Out),
@@ -867,6 +1239,9 @@ const Procedure kProcedures[] = {
      ServeServerInfo<ZqGetServerInfo11In, ZqGetServerInfo11Out>, kC11},
     {ZQ_PROC(97, 12, 21, true, ZqGetServerInfo12In, ZqGetServerInfo12Out),
      ServeServerInfo<ZqGetServerInfo12In, ZqGetServerInfo12Out>, kC12},
+    {ZQ_PROC(181, 14, 21, false, ZqGetOneEntryWithFields14In, ZqGetOneEntryWithFields14Out),
+     ServeGetOneEntryWithFields, kC12},
+    {ZQ_PROC(183, 15, 21, false, ZqSetGetEntry15In, ZqSetGetEntry15Out), ServeSetGetEntry, kC12},
     {ZQ_PROC(172, 18, 21, false, ZqControlOnly14In, ZqBeginTransaction18Out), ServeBeginTransaction,
      kC12},
     {ZQ_PROC(173, 18, 21, false, ZqEndTransaction14In, ZqStatusOnly12Out), ServeEndTransaction,
