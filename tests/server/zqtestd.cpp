@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/codec.h"
 #include "transport/base64.h"
 #include "transport/compress.h"
 #include "transport/password_crypt.h"
@@ -929,6 +930,17 @@ std::string SerializedValue(const ZqValueStruct &v) {
             if (!a) return "0;0;";
             return std::to_string(a->origSize) + ";" + std::to_string(a->compSize) + ";" +
                    (a->name ? a->name : "");
+        }
+        case 12: {
+            // The caller's currency record shares the wire's layout.
+            char *text = nullptr;
+            std::string out;
+            if (u.currencyVal &&
+                ConvertZQCurrencyStructToString(reinterpret_cast<ZQCurrencyStruct *>(u.currencyVal),
+                                                &text) == 0 && text)
+                out = std::string(text) + "\\";
+            free(text);
+            return out;
         }
         default: return TextOf(v);
     }
