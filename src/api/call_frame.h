@@ -31,7 +31,13 @@ struct CallRow {
     int timeoutMessage;
     // Where the stub is looked up when the call is made instead (a table a test may replace).
     ZQRPCProc (*lookup)() = nullptr;
+    // The queue whose connection keeps the reply's cache id (-1: the call's own).
+    int saveQueue = -1;
 };
+
+inline unsigned int SaveQueueOf(const CallRow &row) {
+    return row.saveQueue < 0 ? row.queue : static_cast<unsigned int>(row.saveQueue);
+}
 
 template <typename Stub>
 constexpr ZQRPCProc StubOf(Stub stub) {
@@ -132,15 +138,17 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
     if (call.Queue(&arg, status, &rc)) return recording.End(rc, status);
 
     void *result = nullptr;
-    if (!Send(row, call.session, control, &arg, &result, status))
-        return recording.End(ZQ_RETURN_ERROR, status);
+    call.BeforeRequest();
+    bool sent = Send(row, call.session, control, &arg, &result, status);
+    call.AfterRequest();
+    if (!sent) return recording.End(ZQ_RETURN_ERROR, status);
     auto *out = static_cast<typename Call::OutRecord *>(result);
     control->cacheId = out->control.cacheId;
     control->operationTime = out->control.operationTime;
     rc = call.Move(out, control, status);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     call.Merge(out, status);
-    ZQRPCSaveControlStruct(control, row.queue);
+    ZQRPCSaveControlStruct(control, SaveQueueOf(row));
     rc = ZQStatusListType(status);
     return recording.End(rc, status, [&] { call.Print(); });
 }

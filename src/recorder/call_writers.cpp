@@ -114,6 +114,23 @@ void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *quali
                                       sortList ? sortList : &kNoSort, numMatches, &useLocale});
 }
 
+void LogGetListEntryBlocks(const char *schema, const ZQQualifierStruct *qualifier,
+                           const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                           unsigned int rowsPerBlock, unsigned int firstRetrieve,
+                           unsigned int maxRetrieve, const unsigned int *numReturnedRows,
+                           const unsigned int *numMatches, ZQBoolean useLocale) {
+    Write("ZQGetListEntryBlocks", {schema, qualifier ? qualifier : &kNoQualifier,
+                                   getListFields ? getListFields : &kNoFields,
+                                   sortList ? sortList : &kNoSort, &rowsPerBlock, &firstRetrieve,
+                                   &maxRetrieve, numReturnedRows, numMatches, &useLocale});
+}
+
+void LogGetEntryStatistics(const char *schema, const ZQQualifierStruct *qualifier,
+                           const ZQFieldValueOrArithStruct *target, unsigned int statistic,
+                           const ZQInternalIdList *groupByList) {
+    Write("ZQGetEntryStatistics", {schema, qualifier, target, nullptr, &statistic, groupByList});
+}
+
 void LogBeginBulkEntryTransaction(void) {
     Write("ZQBeginBulkEntryTransaction", {nullptr});
 }

@@ -196,6 +196,14 @@ void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *quali
                               const ZQEntryListFieldList *getListFields,
                               const ZQSortList *sortList, const unsigned int *numMatches,
                               ZQBoolean useLocale);
+void LogGetListEntryBlocks(const char *schema, const ZQQualifierStruct *qualifier,
+                           const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                           unsigned int rowsPerBlock, unsigned int firstRetrieve,
+                           unsigned int maxRetrieve, const unsigned int *numReturnedRows,
+                           const unsigned int *numMatches, ZQBoolean useLocale);
+void LogGetEntryStatistics(const char *schema, const ZQQualifierStruct *qualifier,
+                           const ZQFieldValueOrArithStruct *target, unsigned int statistic,
+                           const ZQInternalIdList *groupByList);
 void LogBeginBulkEntryTransaction(void);
 void LogEndBulkEntryTransaction(unsigned int actionType);
 void LogGetListGroup(const char *userName);

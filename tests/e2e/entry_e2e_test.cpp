@@ -539,3 +539,88 @@ TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(EntryE2E, EntryBlocksAndStatistics) {
+    Open();
+    for (int i = 0; i < 7; ++i) {
+        std::string text = i % 2 ? "odd" : "even";
+        Create({Int(7, i), Char(8, text.c_str())});
+    }
+    ZQEntryListFieldStruct columns[] = {{7, 5, " "}, {8, 10, " "}};
+    ZQEntryListFieldList fields = {2, columns};
+    ZQSortStruct order = {7, 1};
+    ZQSortList sort = {1, &order};
+    ZQEntryBlockList blocks = {0, nullptr};
+    unsigned int rows = 0, matches = 0;
+    Reset();
+    ASSERT_EQ(ZQGetListEntryBlocks(&control, const_cast<char *>(kForm), nullptr, &fields, &sort, 3,
+                                   0, 0, FALSE, &blocks, &rows, &matches, &status), 0)
+        << Messages(status);
+    EXPECT_EQ(rows, 7u);
+    EXPECT_EQ(matches, 7u);
+    ASSERT_EQ(blocks.numItems, 3u);
+    ZQEntryListFieldValueList list = {0, nullptr};
+    for (int round = 0; round < 2; ++round) {  // a block decodes any number of times
+        ASSERT_EQ(ZQGetEntryBlock(&blocks, 2, &list, &status), 0) << Messages(status);
+        ASSERT_EQ(list.numItems, 1u);
+        EXPECT_EQ(list.entryList[0].entryValues->fieldValueList[0].value.u.intVal, 6);
+        FreeZQEntryListFieldValueList(&list, FALSE);
+    }
+    ASSERT_EQ(ZQGetEntryBlock(&blocks, 0, &list, &status), 0);
+    EXPECT_EQ(list.numItems, 3u);
+    EXPECT_STREQ(list.entryList[1].entryValues->fieldValueList[1].value.u.charVal, "odd");
+    FreeZQEntryListFieldValueList(&list, FALSE);
+    EXPECT_EQ(ZQGetEntryBlock(&blocks, 3, &list, &status), 2);
+    EXPECT_TRUE(Has(441));
+    ZQEntryBlockList empty = {0, nullptr};
+    EXPECT_EQ(ZQGetEntryBlock(&empty, 0, &list, &status), 2);
+    EXPECT_TRUE(Has(441));
+    EXPECT_EQ(ZQGetEntryBlock(nullptr, 0, &list, &status), 2);
+    EXPECT_TRUE(Has(442));
+    FreeZQEntryBlockList(&blocks, FALSE);
+    Reset();
+    // Without a count asked for, the session keeps the rows returned.
+    ASSERT_EQ(ZQGetListEntryBlocks(&control, const_cast<char *>(kForm), nullptr, &fields, &sort, 3,
+                                   0, 4, FALSE, &blocks, nullptr, nullptr, &status), 0);
+    EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->lastCount, 4);
+    FreeZQEntryBlockList(&blocks, FALSE);
+    EXPECT_EQ(ZQGetListEntryBlocks(&control, const_cast<char *>(kForm), nullptr, &fields, &sort, 3,
+                                   0, 4, FALSE, nullptr, nullptr, nullptr, &status), 2);
+    EXPECT_TRUE(Has(105));
+
+    // Sum of field 7 grouped by field 8: even 0+2+4+6, odd 1+3+5.
+    ZQFieldValueOrArithStruct target = {};
+    target.tag = ZQ_FIELD;
+    target.u.fieldId = 7;
+    ZQInternalId by = 8;
+    ZQInternalIdList groupBy = {1, &by};
+    ZQStatisticsResultList results = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetEntryStatistics(&control, const_cast<char *>(kForm), nullptr, &target, 2,
+                                   &groupBy, &results, &status), 0) << Messages(status);
+    ASSERT_EQ(results.numItems, 2u);
+    EXPECT_STREQ(results.resultList[0].groupByValues.valueList[0].u.charVal, "even");
+    EXPECT_DOUBLE_EQ(results.resultList[0].result.u.realVal, 12.0);
+    EXPECT_DOUBLE_EQ(results.resultList[1].result.u.realVal, 9.0);
+    FreeZQStatisticsResultList(&results, FALSE);
+    // A count with no target (tag 0 travels as none) and no grouping.
+    ZQFieldValueOrArithStruct none = {};
+    Reset();
+    ASSERT_EQ(ZQGetEntryStatistics(&control, const_cast<char *>(kForm), nullptr, &none, 1, nullptr,
+                                   &results, &status), 0);
+    ASSERT_EQ(results.numItems, 1u);
+    EXPECT_EQ(results.resultList[0].result.u.intVal, 7);
+    FreeZQStatisticsResultList(&results, FALSE);
+    int sent = Calls("6");
+    for (unsigned statistic : {0u, 6u}) {
+        Reset();
+        EXPECT_EQ(ZQGetEntryStatistics(&control, const_cast<char *>(kForm), nullptr, &target,
+                                       statistic, nullptr, &results, &status), 2);
+        EXPECT_TRUE(Has(126));
+    }
+    EXPECT_EQ(Calls("6"), sent);
+}
+
+}  // namespace

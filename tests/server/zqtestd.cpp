@@ -1111,6 +1111,121 @@ bool ServeGetOneEntryWithFields(void *a, void *r, Call &call) {
     return true;
 }
 
+// Entry blocks: the matches in blocks of rowsPerBlock entries, each the plain encoding of an
+// entry list with the listed fields, compressed.
+bool ServeGetListEntryBlocks(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListEntryBlocks12In *>(a);
+    auto *out = static_cast<ZqGetListEntryBlocks12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    u_int matches = 0;
+    std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
+                                         in->firstRetrieve, in->maxRetrieve, &matches);
+    size_t per = in->rowsPerBlock ? in->rowsPerBlock : ids.size() ? ids.size() : 1;
+    size_t blocks = (ids.size() + per - 1) / per;
+    std::vector<ZqInternalId> fieldIds;
+    for (u_int i = 0; i < in->getListFields.ZqEntryListFieldList_len; ++i)
+        fieldIds.push_back(in->getListFields.ZqEntryListFieldList_val[i].fieldId);
+    ZqInternalIdList wanted = {static_cast<u_int>(fieldIds.size()), fieldIds.data()};
+    out->entryBlockList.ZqEntryBlockList_len = static_cast<u_int>(blocks);
+    out->entryBlockList.ZqEntryBlockList_val =
+        blocks ? static_cast<ZqEntryBlockStruct *>(calloc(blocks, sizeof(ZqEntryBlockStruct))) : nullptr;
+    for (size_t b = 0; b < blocks; ++b) {
+        size_t from = b * per, to = std::min(ids.size(), from + per);
+        ZqEntryListFieldValueList6 list = {static_cast<u_int>(to - from), nullptr};
+        list.ZqEntryListFieldValueList6_val = static_cast<ZqEntryListFieldValueStruct6 *>(
+            calloc(to - from, sizeof(ZqEntryListFieldValueStruct6)));
+        for (size_t i = from; i < to; ++i) {
+            ZqEntryListFieldValueStruct6 &e = list.ZqEntryListFieldValueList6_val[i - from];
+            e.entryId.ZqEntryIdList_len = 1;
+            e.entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+            memcpy(e.entryId.ZqEntryIdList_val[0], ids[i].c_str(), std::min<size_t>(ids[i].size(), 15));
+            e.entryValues = static_cast<ZqFieldValueList *>(calloc(1, sizeof(ZqFieldValueList)));
+            FieldsOut(gServer.entries[in->schema][ids[i]], wanted, e.entryValues);
+        }
+        std::vector<char> plain =
+            Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqEntryListFieldValueList6), &list);
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqEntryListFieldValueList6),
+                 reinterpret_cast<char *>(&list));
+        unsigned char *packed = nullptr;
+        unsigned int packedLen = 0;
+        ZQCompressMemToMem(6, reinterpret_cast<unsigned char *>(plain.data()),
+                           static_cast<unsigned int>(plain.size()), &packed, &packedLen);
+        ZqEntryBlockStruct &block = out->entryBlockList.ZqEntryBlockList_val[b];
+        block.entryBlock.entryBlock_len = packedLen;
+        block.entryBlock.entryBlock_val = reinterpret_cast<char *>(packed);
+    }
+    out->numReturnedRows = static_cast<u_int>(ids.size());
+    out->totalNumMatches = in->mask ? matches : 0;
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+// Statistics 1 count, 2 sum, 3 average, 4 minimum, 5 maximum of the target field, per group of
+// equal group-by values (in their text form).
+bool ServeGetEntryStatistics(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetEntryStatistics12In *>(a);
+    auto *out = static_cast<ZqGetEntryStatistics12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    ZqSortList noSort = {0, nullptr};
+    u_int matches = 0;
+    std::vector<std::string> ids = Query(in->schema, in->qualifier, noSort, 0, 0, &matches);
+    struct Group {
+        std::vector<std::string> keys;
+        double sum = 0, min = 0, max = 0;
+        int count = 0, valued = 0;
+    };
+    std::map<std::string, Group> groups;
+    for (const std::string &id : ids) {
+        FieldMap &entry = gServer.entries[in->schema][id];
+        std::vector<std::string> keys;
+        std::string key;
+        for (u_int g = 0; g < in->groupByList.ZqInternalIdList_len; ++g) {
+            StoredValue v;
+            Load(entry, in->groupByList.ZqInternalIdList_val[g], &v);
+            keys.push_back(v.ok ? TextOf(v.v) : "");
+            key += keys.back() + '\x01';
+        }
+        Group &group = groups[key];
+        group.keys = keys;
+        ++group.count;
+        if (in->target.tag == 1) {
+            StoredValue v;
+            Load(entry, in->target.ZqFieldValueOrArithStruct8_u.fieldId, &v);
+            if (v.ok && !IsText(v.v.dataType) && v.v.dataType != 0) {
+                double x = NumberOf(v.v);
+                group.min = group.valued ? std::min(group.min, x) : x;
+                group.max = group.valued ? std::max(group.max, x) : x;
+                group.sum += x;
+                ++group.valued;
+            }
+        }
+    }
+    ZqStatisticsResultList &results = out->results;
+    results.ZqStatisticsResultList_len = static_cast<u_int>(groups.size());
+    results.ZqStatisticsResultList_val = groups.empty() ? nullptr
+        : static_cast<ZqStatisticsResultStruct *>(calloc(groups.size(), sizeof(ZqStatisticsResultStruct)));
+    size_t k = 0;
+    for (auto &[key, group] : groups) {
+        ZqStatisticsResultStruct &res = results.ZqStatisticsResultList_val[k++];
+        res.groupByValues.ZqValueList_len = static_cast<u_int>(group.keys.size());
+        res.groupByValues.ZqValueList_val = group.keys.empty() ? nullptr
+            : static_cast<ZqValueStruct *>(calloc(group.keys.size(), sizeof(ZqValueStruct)));
+        for (size_t g = 0; g < group.keys.size(); ++g)
+            res.groupByValues.ZqValueList_val[g] = CharValue(group.keys[g]);
+        if (in->statistic == 1) {
+            res.result = IntValue(group.count);
+        } else {
+            double x = in->statistic == 2 ? group.sum
+                     : in->statistic == 3 ? (group.valued ? group.sum / group.valued : 0)
+                     : in->statistic == 4 ? group.min : group.max;
+            res.result.dataType = 3;
+            res.result.ZqValueStruct_u.realVal = x;
+        }
+    }
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
 // Bulk entry: every queued call served in order as if it had come alone, one result each.
 bool ServeBulkEntry(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqBulkEntry18In *>(a);
@@ -1218,9 +1333,13 @@ const Procedure kProcedures[] = {
     {ZQ_PROC(73, 12, 21, false, ZqGetListEntry12In, ZqStatusBuffer12Out),
      ServeGetListEntryWithFields, kC12},
     {ZQ_PROC(134, 18, 21, false, ZqBulkEntry18In, ZqBulkEntry12Out), ServeBulkEntry, kC12},
+    {ZQ_PROC(135, 12, 21, false, ZqGetListEntryBlocks12In, ZqGetListEntryBlocks12Out),
+     ServeGetListEntryBlocks, kC12},
     {ZQ_PROC(136, 12, 21, false, ZqServiceEntry12In, ZqServiceEntry12Out), ServeServiceEntry,
      kC12},
     {ZQ_PROC(5, 12, 21, false, ZqGetListEntry12In, ZqGetListEntry12Out), ServeGetListEntry, kC12},
+    {ZQ_PROC(6, 12, 21, false, ZqGetEntryStatistics12In, ZqGetEntryStatistics12Out),
+     ServeGetEntryStatistics, kC12},
     {ZQ_PROC(36, 7, 10, false, ZqGetServerInfo6In, ZqGetServerInfo6Out),
      ServeServerInfo<ZqGetServerInfo6In, ZqGetServerInfo6Out>, kC6},
     {ZQ_PROC(36, 11, 11, false, ZqGetServerInfo11In, ZqGetServerInfo11Out),
