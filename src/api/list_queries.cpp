@@ -156,12 +156,16 @@ struct GetListEntryWithFieldsSteps : QuerySteps<ZqGetListEntry12In, ZqStatusBuff
         session->responseFromVersion9 = FALSE;
     }
     int Gather(ZqStatusBuffer12Out *out, bool, ZQStatusList *status) {
+        bool ok = true;
         try {
             buffer.append(out->outputBuf.ZqGuardedBytes_val, out->outputBuf.ZqGuardedBytes_len);
         } catch (...) {
-            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+            ok = false;
         }
-        return 0;
+        // The piece is copied: the result slot keeps nothing.
+        free(out->outputBuf.ZqGuardedBytes_val);
+        out->outputBuf = {0, nullptr};
+        return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     }
     void Discard() { std::string().swap(buffer); }
     int Finish(ZQStatusList *status) {

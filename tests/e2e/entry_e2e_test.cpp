@@ -575,8 +575,10 @@ TEST_P(EntryE2E, EntryBlocksAndStatistics) {
     EXPECT_EQ(ZQGetEntryBlock(&blocks, 3, &list, &status), 2);
     EXPECT_TRUE(Has(441));
     ZQEntryBlockList empty = {0, nullptr};
+    Reset();
     EXPECT_EQ(ZQGetEntryBlock(&empty, 0, &list, &status), 2);
     EXPECT_TRUE(Has(441));
+    Reset();
     EXPECT_EQ(ZQGetEntryBlock(nullptr, 0, &list, &status), 2);
     EXPECT_TRUE(Has(442));
     FreeZQEntryBlockList(&blocks, FALSE);
@@ -586,6 +588,7 @@ TEST_P(EntryE2E, EntryBlocksAndStatistics) {
                                    0, 4, FALSE, &blocks, nullptr, nullptr, &status), 0);
     EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->lastCount, 4);
     FreeZQEntryBlockList(&blocks, FALSE);
+    Reset();
     EXPECT_EQ(ZQGetListEntryBlocks(&control, const_cast<char *>(kForm), nullptr, &fields, &sort, 3,
                                    0, 4, FALSE, nullptr, nullptr, nullptr, &status), 2);
     EXPECT_TRUE(Has(105));

@@ -82,6 +82,8 @@ struct Options {
     std::string debugQueues;
     int xdrSizeLimit = 0;
     int maxAttachSize = 0;  // option 333
+    std::string fillForm;   // --fill FORM,ENTRIES,FIELDS: entries stored before serving
+    int fillEntries = 0, fillFields = 0;
     int cacheId = 1;
     std::set<unsigned> unknownOptions;
     std::vector<Fault> faults;  // from the command line, for the whole run
@@ -1226,6 +1228,25 @@ bool ServeGetEntryStatistics(void *a, void *r, Call &call) {
     return true;
 }
 
+// Entries stored before serving (for the benchmarks): fields 536870913 on, integers and texts
+// by turns.
+void Fill(const std::string &form, int entries, int fields) {
+    if (form.empty() || entries <= 0) return;
+    std::vector<ZqFieldValueStruct> values(static_cast<size_t>(std::max(fields, 0)));
+    for (int e = 0; e < entries; ++e) {
+        for (int f = 0; f < fields; ++f) {
+            values[f].fieldId = 536870913u + static_cast<u_int>(f);
+            values[f].value = f % 2 ? CharValue("value " + std::to_string(e) + "." + std::to_string(f))
+                                    : IntValue(e * 100 + f);
+        }
+        ZqFieldValueList list = {static_cast<u_int>(values.size()), values.data()};
+        NewEntry(form.c_str(), list);
+        for (ZqFieldValueStruct &v : values)
+            xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct),
+                     reinterpret_cast<char *>(&v.value));
+    }
+}
+
 // Bulk entry: every queued call served in order as if it had come alone, one result each.
 bool ServeBulkEntry(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqBulkEntry18In *>(a);
@@ -1634,7 +1655,7 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
             "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
             "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
             "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
-            "  [--cache-id N]\n"
+            "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS]\n"
             "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
             "  [--password-key HEX --password TEXT]\n"
             "       zqtestd --list-procedures\n",
@@ -1699,6 +1720,14 @@ const OptionSpec kOptions[] = {
     {"--debug-queues", [](Options &o, const char *v) { o.debugQueues = v; }},
     {"--xdr-size-limit", [](Options &o, const char *v) { o.xdrSizeLimit = Int(v, "limit"); }},
     {"--max-attach-size", [](Options &o, const char *v) { o.maxAttachSize = Int(v, "size"); }},
+    {"--fill", [](Options &o, const char *v) {
+         std::string spec = v;
+         size_t a = spec.find(','), b = spec.find(',', a == std::string::npos ? a : a + 1);
+         if (a == std::string::npos || b == std::string::npos) Usage("--fill FORM,ENTRIES,FIELDS");
+         o.fillForm = spec.substr(0, a);
+         o.fillEntries = Int(spec.substr(a + 1, b - a - 1).c_str(), "entries");
+         o.fillFields = Int(spec.substr(b + 1).c_str(), "fields");
+     }},
     {"--cache-id", [](Options &o, const char *v) { o.cacheId = Int(v, "--cache-id"); }},
     {"--unknown-option",
      [](Options &o, const char *v) { o.unknownOptions.insert(Number(v, "N")); }},
@@ -1842,6 +1871,7 @@ int main(int argc, char **argv) {
     signal(SIGTERM, OnStop);
     signal(SIGINT, OnStop);
     gServer.opt = ParseOptions(argc, argv);
+    Fill(gServer.opt.fillForm, gServer.opt.fillEntries, gServer.opt.fillFields);
     LoadEncryptionStaticFunctions();
     if (STAT_GenPPKeyPair(nullptr, ZQ_PK_ALG_RSA_512, &gServer.publicKey, &gServer.privateKey) !=
         0) {
