@@ -1,7 +1,8 @@
 /* zqdemo: a small client of the library. It opens a session, lists the servers it may connect
  * to, shows the session's settings, reads the server information of the server named on the
  * command line (reached through ZQTCPPORT or the port mapper), creates an entry there, reads it
- * back, changes it, reads it again and deletes it, and closes the session. */
+ * back, changes it, lists the form's entries with a list query, deletes it, and closes the
+ * session. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -48,7 +49,38 @@ static int show_server_info(ZQControlStruct *control, const char *server) {
     return rc;
 }
 
-/* The entry round trip on the form "Demo Form": create, get, set, get, delete. */
+/* The form's entries whose field 7 is at least 1, with their short descriptions. */
+static int list_entries(ZQControlStruct *control, char *form) {
+    ZQStatusList status = {0, NULL};
+    ZQRelOpStruct relOp;
+    memset(&relOp, 0, sizeof relOp);
+    relOp.operation = 3; /* greater or equal */
+    relOp.operandLeft.tag = ZQ_FIELD;
+    relOp.operandLeft.u.fieldId = 7;
+    relOp.operandRight.tag = ZQ_VALUE;
+    relOp.operandRight.u.value.dataType = ZQ_DATA_TYPE_INTEGER;
+    relOp.operandRight.u.value.u.intVal = 1;
+    ZQQualifierStruct qualifier;
+    memset(&qualifier, 0, sizeof qualifier);
+    qualifier.operation = ZQ_COND_OP_REL_OP;
+    qualifier.u.relOp = &relOp;
+    ZQEntryListFieldStruct shown = {8, 30, " "};
+    ZQEntryListFieldList fields = {1, &shown};
+    ZQEntryListList list = {0, NULL};
+    unsigned int matches = 0;
+    int rc = ZQGetListEntry(control, form, &qualifier, &fields, NULL, 0, 0, FALSE, &list,
+                            &matches, &status);
+    print_status("list entries", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("list query: %u of %u match(es) (%d)\n", list.numItems, matches, rc);
+    for (unsigned i = 0; i < list.numItems; ++i)
+        printf("  %s  %s\n", list.entryList[i].entryId.numItems ? list.entryList[i].entryId.entryIdList[0] : "",
+               list.entryList[i].shortDesc ? list.entryList[i].shortDesc : "");
+    FreeZQEntryListList(&list, FALSE);
+    return rc;
+}
+
+/* The entry round trip on the form "Demo Form": create, get, set, get, list, delete. */
 static int entry_round_trip(ZQControlStruct *control) {
     static char form[] = "Demo Form";
     ZQStatusList status = {0, NULL};
@@ -90,6 +122,8 @@ static int entry_round_trip(ZQControlStruct *control) {
         FreeZQStatusList(&status, FALSE);
         printf("changed entry %s (%d)\n", id, rc);
     }
+    rc = list_entries(control, form);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
     rc = ZQDeleteEntry(control, form, &entry, 0, &status);
     print_status("delete entry", &status);
     FreeZQStatusList(&status, FALSE);
