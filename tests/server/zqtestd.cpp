@@ -37,7 +37,10 @@
 #include "transport/provider_builtin.h"
 #include "transport/provider_switch.h"
 #include "transport/xdr_packaging.h"
+#include "core/request.h"
+#include "stubs/stub_call.h"
 #include "zq_plain.h"
+#include "zq_schema_samples.inc"
 #include "zqtestd_faults.h"
 
 namespace {
@@ -1409,11 +1412,93 @@ void ListProcedures() {
     }
 }
 
+// ---- canned answers ------------------------------------------------------------------------
+// Every other procedure of the served version is answered with the schema's sample of its
+// result record (its control record the caller's own, as for every reply); the decoded argument
+// is logged as the hexadecimal text of its plain encoding, on a line "argument of procedure <p>:
+// <hex>", so that a test can compare what arrived with the record it expects.
+
+struct Canned {
+    const ZqSchemaSample *argument;
+    const ZqSchemaSample *result;
+    bool control;  // both records begin with the control record of the served version
+};
+std::map<int, Canned> gCanned;
+
+const ZqSchemaSample *SampleOf(const char *record) {
+    for (const ZqSchemaSample &s : kSchemaSamples)
+        if (strcmp(s.record, record) == 0) return &s;
+    return nullptr;
+}
+
+void LogArgument(const Call &call, xdrproc_t proc, void *arg) {
+    if (!gServer.log) return;
+    std::vector<char> bytes = Encode(proc, arg);
+    std::string hex;
+    static const char kDigits[] = "0123456789abcdef";
+    for (char b : bytes) {
+        hex += kDigits[(static_cast<unsigned char>(b) >> 4) & 15];
+        hex += kDigits[static_cast<unsigned char>(b) & 15];
+    }
+    fprintf(gServer.log, "argument of procedure %d: %s\n", call.proc, hex.c_str());
+    fflush(gServer.log);
+}
+
+void AnswerCanned(void *a, void *r, Call &call) {
+    const Canned &c = gCanned.at(call.proc);
+    std::vector<char> bytes(c.result->bytes, c.result->bytes + c.result->length);
+    Decode(c.result->plain, bytes, r);
+    if (c.control && gServer.opt.version >= 12) {
+        auto *out = static_cast<ZqControlStruct12 *>(r);
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12), reinterpret_cast<char *>(out));
+        memset(out, 0, sizeof *out);
+        EchoControl(static_cast<ZqControlStruct12 *>(a), out);
+    }
+}
+
+bool ServeCanned(void *a, void *r, Call &call) {
+    LogArgument(call, gCanned.at(call.proc).argument->plain, a);
+    AnswerCanned(a, r, call);
+    return true;
+}
+
+void RefuseCanned(void *a, void *r, Call &call, const Message &) {
+    AnswerCanned(a, r, call);
+}
+
+void NoControl(void *, Call &, std::string *) {}
+
+std::vector<Procedure> &CannedProcedures() {
+    static std::vector<Procedure> *table = [] {
+        auto *t = new std::vector<Procedure>;
+        unsigned v = gServer.opt.version;
+        for (unsigned i = 0; i < kZqStubDescriptorCount; ++i) {
+            const ZqStubDescriptor &d = kZqStubDescriptors[i];
+            if (d.version != v || d.clear || gCanned.count(static_cast<int>(d.proc))) continue;
+            bool served = false;
+            for (const Procedure &p : kProcedures)
+                served = served || (p.number == static_cast<int>(d.proc) && v >= p.minVersion &&
+                                    v <= p.maxVersion);
+            const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
+            if (served || arg == nullptr || res == nullptr) continue;
+            bool control = v >= 12 && !ZQStubHasNoControl(d.stub);
+            gCanned[static_cast<int>(d.proc)] = {arg, res, control};
+            t->push_back({d.argRecord, static_cast<int>(d.proc), v, v, false, arg->plain,
+                          arg->size, res->plain, res->size, RefuseCanned, ServeCanned,
+                          control ? kC12 : NoControl});
+        }
+        return t;
+    }();
+    return *table;
+}
+
 const Procedure *FindProcedure(int number) {
     unsigned v = gServer.opt.version;
     for (const Procedure &p : kProcedures) {
         if (p.number == number && v >= p.minVersion && v <= p.maxVersion) return &p;
     }
+    for (const Procedure &p : CannedProcedures())
+        if (p.number == number) return &p;
     return nullptr;
 }
 
