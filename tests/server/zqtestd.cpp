@@ -1475,10 +1475,9 @@ std::vector<Procedure> &CannedProcedures() {
         for (unsigned i = 0; i < kZqStubDescriptorCount; ++i) {
             const ZqStubDescriptor &d = kZqStubDescriptors[i];
             if (d.version != v || d.clear || gCanned.count(static_cast<int>(d.proc))) continue;
+            // A procedure the server serves itself keeps its own versions.
             bool served = false;
-            for (const Procedure &p : kProcedures)
-                served = served || (p.number == static_cast<int>(d.proc) && v >= p.minVersion &&
-                                    v <= p.maxVersion);
+            for (const Procedure &p : kProcedures) served = served || p.number == static_cast<int>(d.proc);
             const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
             if (served || arg == nullptr || res == nullptr) continue;
             bool control = v >= 12 && !ZQStubHasNoControl(d.stub);
