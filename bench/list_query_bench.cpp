@@ -60,7 +60,11 @@ void BM_GetListEntryWithFields(benchmark::State &state) {
     ZQTermination(&control, &status);
     FreeZQStatusList(&status, FALSE);
 }
-BENCHMARK(BM_GetListEntryWithFields)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetListEntryWithFields)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // A serialized list as the server writes it: integers and texts by turns.
 std::string SerializedList(int entries) {
@@ -91,9 +95,8 @@ void BM_DecodeSerializedList(benchmark::State &state) {
         state.ResumeTiming();
         ZQEntryListFieldValueList list = {0, nullptr};
         unsigned int matches = 0;
-        if (BuildEntryListFromSerializedData(nullptr, work.data(),
-                                             static_cast<unsigned>(work.size()), &list,
-                                             &matches) != 0)
+        if (BuildEntryListFromSerializedData(
+                nullptr, work.data(), static_cast<unsigned>(work.size()), &list, &matches) != 0)
             state.SkipWithError("decode failed");
         state.PauseTiming();
         FreeZQEntryListFieldValueList(&list, FALSE);
@@ -102,7 +105,11 @@ void BM_DecodeSerializedList(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_DecodeSerializedList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSerializedList)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
  * to, shows the session's settings, reads the server information of the server named on the
  * command line (reached through ZQTCPPORT or the port mapper), creates an entry there, reads it
  * back, changes it, lists the form's entries with a list query, deletes it, and closes the
- * session. */
+ * session. With -q TEXT FORM [SERVER] it parses the qualification TEXT against the fields of
+ * FORM and prints the tree instead of the server information and the entry round trip. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -131,6 +132,88 @@ static int entry_round_trip(ZQControlStruct *control) {
     return rc;
 }
 
+static void print_operand(const ZQFieldValueOrArithStruct *o) {
+    static const char *const arith[] = {"?", "+", "-", "*", "/", "%", "-"};
+    switch (o->tag) {
+        case ZQ_FIELD:
+            printf("field %u", (unsigned)o->u.fieldId);
+            break;
+        case ZQ_VALUE:
+            if (o->u.value.dataType == ZQ_DATA_TYPE_CHAR)
+                printf("\"%s\"", o->u.value.u.charVal ? o->u.value.u.charVal : "");
+            else if (o->u.value.dataType == ZQ_DATA_TYPE_REAL)
+                printf("%g", o->u.value.u.realVal);
+            else if (o->u.value.dataType == ZQ_DATA_TYPE_NULL)
+                printf("NULL");
+            else
+                printf("%d (type %u)", (int)o->u.value.u.intVal, o->u.value.dataType);
+            break;
+        case ZQ_ARITHMETIC: {
+            const ZQArithOpStruct *a = o->u.arithOp;
+            unsigned op = a->operation <= 6 ? a->operation : 0;
+            printf("(");
+            if (op != ZQ_ARITH_OP_NEGATE) {
+                print_operand(&a->operandLeft);
+                printf(" ");
+            }
+            printf("%s ", arith[op]);
+            print_operand(&a->operandRight);
+            printf(")");
+            break;
+        }
+        case ZQ_STAT_HISTORY:
+            printf("status history %u.%u", (unsigned)o->u.statHistory.enumVal,
+                   o->u.statHistory.userOrTime);
+            break;
+        case ZQ_CURRENCY_FLD:
+            printf("currency field %u part %u%s", (unsigned)o->u.currencyField->fieldId,
+                   o->u.currencyField->partTag, o->u.currencyField->currencyCode);
+            break;
+        default:
+            printf("(none)");
+            break;
+    }
+}
+
+static void print_qualifier(const ZQQualifierStruct *q, int depth) {
+    static const char *const rel[] = {"?", "=", ">", ">=", "<", "<=", "!=", "LIKE"};
+    printf("%*s", depth * 2, "");
+    switch (q ? q->operation : 0) {
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR:
+            printf("%s\n", q->operation == ZQ_COND_OP_AND ? "AND" : "OR");
+            print_qualifier(q->u.andor.operandLeft, depth + 1);
+            print_qualifier(q->u.andor.operandRight, depth + 1);
+            break;
+        case ZQ_COND_OP_NOT:
+            printf("NOT\n");
+            print_qualifier(q->u.notQual, depth + 1);
+            break;
+        case ZQ_COND_OP_REL_OP:
+            print_operand(&q->u.relOp->operandLeft);
+            printf(" %s ", rel[q->u.relOp->operation <= 7 ? q->u.relOp->operation : 0]);
+            print_operand(&q->u.relOp->operandRight);
+            printf("\n");
+            break;
+        default:
+            printf("(empty)\n");
+            break;
+    }
+}
+
+/* Parses text against the fields of form (read from the server of the control record). */
+static int show_qualifier(ZQControlStruct *control, const char *text, const char *form) {
+    ZQQualifierStruct q;
+    ZQStatusList status = {0, NULL};
+    int rc = ZQLoadZQQualifierStruct(control, form, NULL, text, &q, &status);
+    print_status("qualification", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("qualification (%d):\n", rc);
+    if (rc < ZQ_RETURN_ERROR) print_qualifier(&q, 1);
+    FreeZQQualifierStruct(&q, FALSE);
+    return rc;
+}
+
 int main(int argc, char **argv) {
     ZQControlStruct control;
     ZQStatusList status = {0, NULL};
@@ -179,7 +262,10 @@ int main(int argc, char **argv) {
     FreeZQServerNameList(&servers, FALSE);
 
     int infoRc = 0;
-    if (argc > 1) {
+    if (argc > 3 && strcmp(argv[1], "-q") == 0) {
+        snprintf(control.server, sizeof control.server, "%s", argc > 4 ? argv[4] : "");
+        infoRc = show_qualifier(&control, argv[2], argv[3]);
+    } else if (argc > 1) {
         snprintf(control.password, sizeof control.password, "%s", argc > 2 ? argv[2] : "");
         infoRc = show_server_info(&control, argv[1]);
         if (infoRc < ZQ_RETURN_ERROR) infoRc = entry_round_trip(&control);

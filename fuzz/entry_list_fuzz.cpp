@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The same text through the compressed block, as it arrives from the server.
     unsigned char *packed = nullptr, *plain = nullptr;
     unsigned int packedLen = 0, plainLen = 0;
-    if (size > 0 && ZQCompressMemToMem(1, data, static_cast<unsigned int>(size), &packed,
-                                       &packedLen) == 0 &&
+    if (size > 0 &&
+        ZQCompressMemToMem(1, data, static_cast<unsigned int>(size), &packed, &packedLen) == 0 &&
         ZQDecompressMemToMem(packed, packedLen, &plain, &plainLen) == 0 && plain) {
         if (plainLen != size || memcmp(plain, data, size) != 0) abort();
         entrylistfuzz::DecodeExactly(plain, plainLen);
@@ -80,16 +80,22 @@ unsigned long Replay(unsigned long iterations) {
         for (size_t n = 0; n <= seed.size(); ++n, ++runs)
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(seed.data()), n);
     }
-    static const char *const pieces[] = {"\\", "\n", "|", ";", "0", "9", "4294967295",
-                                         "4294967296", "-1", "99999999999"};
+    static const char *const pieces[] = {"\\", "\n",         "|",          ";",  "0",
+                                         "9",  "4294967295", "4294967296", "-1", "99999999999"};
     for (unsigned long i = 0; i < iterations; ++i, ++runs) {
         std::string input = seeds[rnd() % seeds.size()];
         for (unsigned k = rnd() % 4 + 1; k > 0 && !input.empty(); --k) {
             size_t at = rnd() % input.size();
             switch (rnd() % 3) {
-                case 0: input[at] = static_cast<char>(input[at] ^ (1u << (rnd() % 8))); break;
-                case 1: input.insert(at, pieces[rnd() % (sizeof pieces / sizeof *pieces)]); break;
-                default: input.erase(at, rnd() % 4 + 1); break;
+                case 0:
+                    input[at] = static_cast<char>(input[at] ^ (1u << (rnd() % 8)));
+                    break;
+                case 1:
+                    input.insert(at, pieces[rnd() % (sizeof pieces / sizeof *pieces)]);
+                    break;
+                default:
+                    input.erase(at, rnd() % 4 + 1);
+                    break;
             }
         }
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.data()), input.size());

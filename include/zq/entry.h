@@ -67,17 +67,15 @@ ZQ_EXPORT int ZQGetListEntryBlocks(ZQControlStruct *control, char *schema,
                                    ZQEntryListFieldList *getListFields, ZQSortList *sortList,
                                    unsigned int numRowsPerBlock, unsigned int firstRetrieve,
                                    unsigned int maxRetrieve, ZQBoolean useLocale,
-                                   ZQEntryBlockList *entryBlockList,
-                                   unsigned int *numReturnedRows, unsigned int *numMatches,
-                                   ZQStatusList *status);
+                                   ZQEntryBlockList *entryBlockList, unsigned int *numReturnedRows,
+                                   unsigned int *numMatches, ZQStatusList *status);
 ZQ_EXPORT int ZQGetEntryBlock(ZQEntryBlockList *entryBlockList, unsigned int blockNumber,
                               ZQEntryListFieldValueList *entryList, ZQStatusList *status);
 /* Statistic 1 to 5 over the matching entries' target, grouped by groupByList (may be NULL). */
 ZQ_EXPORT int ZQGetEntryStatistics(ZQControlStruct *control, char *schema,
-                                   ZQQualifierStruct *qualifier,
-                                   ZQFieldValueOrArithStruct *target, unsigned int statistic,
-                                   ZQInternalIdList *groupByList, ZQStatisticsResultList *results,
-                                   ZQStatusList *status);
+                                   ZQQualifierStruct *qualifier, ZQFieldValueOrArithStruct *target,
+                                   unsigned int statistic, ZQInternalIdList *groupByList,
+                                   ZQStatisticsResultList *results, ZQStatusList *status);
 
 /* Bulk-entry transactions: while one is open, create, set, delete and merge queue themselves;
  * ending it with action 1 sends the queue in one request (one result per queued call into

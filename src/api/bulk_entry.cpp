@@ -44,8 +44,8 @@ bool CopyRecord(xdrproc_t proc, void *source, void *target) {
 
 }  // namespace
 
-bool QueueBulkCall(ZQSessionControlBlock *s, unsigned int entryCallType, xdrproc_t proc,
-                   void *arg, ZQStatusList *status, int *rc) {
+bool QueueBulkCall(ZQSessionControlBlock *s, unsigned int entryCallType, xdrproc_t proc, void *arg,
+                   ZQStatusList *status, int *rc) {
     if (!s->isBulkEntryTxnActive) return false;
     Queue *queue = QueueOf(s);
     ZqBulkEntryArgStruct18 item = {};
@@ -87,19 +87,21 @@ void MoveResult(ZQBulkEntryReturn *to, ZqBulkEntryReturn12 *from) {
     switch (from->entryCallType) {
         case ZQ_BULK_ENTRY_CREATE:
         case ZQ_BULK_ENTRY_MERGE: {
-            ZQEntryReturn &r = from->entryCallType == ZQ_BULK_ENTRY_CREATE
-                                   ? to->u.createEntryReturn
-                                   : to->u.mergeEntryReturn;
+            ZQEntryReturn &r = from->entryCallType == ZQ_BULK_ENTRY_CREATE ? to->u.createEntryReturn
+                                                                           : to->u.mergeEntryReturn;
             memcpy(r.entryId, u.createEntryRet.entryId,
                    strnlen(u.createEntryRet.entryId, ZQ_MAX_ENTRYID_SIZE));
             zqpairs::Move(&r.status, &u.createEntryRet.status);
             break;
         }
-        case ZQ_BULK_ENTRY_SET: zqpairs::Move(&to->u.setEntryReturn, &u.setEntryRet.status); break;
+        case ZQ_BULK_ENTRY_SET:
+            zqpairs::Move(&to->u.setEntryReturn, &u.setEntryRet.status);
+            break;
         case ZQ_BULK_ENTRY_DELETE:
             zqpairs::Move(&to->u.deleteEntryReturn, &u.deleteEntryRet.status);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -133,7 +135,8 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
         return 0;
     }
     void Fill(ZqBulkEntry18In *arg) {
-        auto *queue = static_cast<std::vector<ZqBulkEntryArgStruct18> *>(session->bulkEntryCallArgs);
+        auto *queue =
+            static_cast<std::vector<ZqBulkEntryArgStruct18> *>(session->bulkEntryCallArgs);
         arg->args.ZqBulkEntryArgList18_len = static_cast<u_int>(queue->size());
         arg->args.ZqBulkEntryArgList18_val = queue->data();
     }
@@ -143,7 +146,8 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
         auto *items = static_cast<ZQBulkEntryReturn *>(calloc(n, sizeof(ZQBulkEntryReturn)));
         if (items == nullptr)
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
-        for (u_int i = 0; i < n; ++i) MoveResult(&items[i], &out->results.ZqBulkEntryReturnList12_val[i]);
+        for (u_int i = 0; i < n; ++i)
+            MoveResult(&items[i], &out->results.ZqBulkEntryReturnList12_val[i]);
         list->numItems = n;
         list->entryReturnList = items;
         // What stays behind in the result slot (the XML results) is released here.

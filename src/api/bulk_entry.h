@@ -15,8 +15,8 @@ namespace zqapi {
 // TRUE when the session has a transaction open: then a deep copy of the argument record (of
 // the arm entryCallType of the bulk record, encoded by proc) is queued and *rc is the call's
 // result (error 154 when the copy fails).
-bool QueueBulkCall(ZQSessionControlBlock *s, unsigned int entryCallType, xdrproc_t proc,
-                   void *arg, ZQStatusList *status, int *rc);
+bool QueueBulkCall(ZQSessionControlBlock *s, unsigned int entryCallType, xdrproc_t proc, void *arg,
+                   ZQStatusList *status, int *rc);
 // Closes the session's transaction and releases its queue.
 void CloseBulkTransaction(ZQSessionControlBlock *s);
 

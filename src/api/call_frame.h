@@ -94,9 +94,12 @@ struct CallSteps {
 
 inline int TimeoutOf(const ZQSessionControlBlock *s, Wait wait) {
     switch (wait) {
-        case Wait::Long: return s->timeoutLong;
-        case Wait::XLong: return s->timeoutXLong;
-        default: return s->timeoutNormal;
+        case Wait::Long:
+            return s->timeoutLong;
+        case Wait::XLong:
+            return s->timeoutXLong;
+        default:
+            return s->timeoutNormal;
     }
 }
 
@@ -157,8 +160,7 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
 // reply says done, each reply's items gathered and its messages merged; the list queue's client
 // is destroyed at the end of the query, whatever its outcome.
 template <typename Call>
-int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status,
-                   Call &call) {
+int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
     call.ClearOutputs();
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZQResetStatusList(status);

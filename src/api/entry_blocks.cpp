@@ -24,8 +24,9 @@ const CallRow kGetListEntryBlocks = {"ZQGetListEntryBlocks", StubOf(zqgetlistent
                                      ZQ_QUEUE_LIST, Wait::Long, ZQ_ERROR_TIMEOUT_LIST};
 // The reply's cache id is kept for the fast queue (servers of protocol 7 on).
 const CallRow kGetEntryStatistics = {"ZQGetEntryStatistics", StubOf(zqgetentrystatistics_21),
-                                     ZQ_QUEUE_LIST,  Wait::Long, ZQ_ERROR_TIMEOUT_LIST,
-                                     nullptr,        ZQ_QUEUE_FAST};
+                                     ZQ_QUEUE_LIST,          Wait::Long,
+                                     ZQ_ERROR_TIMEOUT_LIST,  nullptr,
+                                     ZQ_QUEUE_FAST};
 
 struct GetListEntryBlocksSteps
     : zqapi::CallSteps<ZqGetListEntryBlocks12In, ZqGetListEntryBlocks12Out> {
@@ -40,8 +41,10 @@ struct GetListEntryBlocksSteps
     void ClearOutputs() { blocks->numItems = 0; }
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlAndName(control, schema, FALSE, status);
-        if (rc < ZQ_RETURN_ERROR && qualifier) rc = ValidateZQQualifierStruct(qualifier, TRUE, status);
-        if (rc < ZQ_RETURN_ERROR && getListFields) rc = ValidateZQEntryListFieldList(getListFields, status);
+        if (rc < ZQ_RETURN_ERROR && qualifier)
+            rc = ValidateZQQualifierStruct(qualifier, TRUE, status);
+        if (rc < ZQ_RETURN_ERROR && getListFields)
+            rc = ValidateZQEntryListFieldList(getListFields, status);
         if (rc < ZQ_RETURN_ERROR && sortList) rc = ValidateZQSortList(sortList, status);
         return rc;
     }
@@ -91,12 +94,14 @@ struct GetEntryStatisticsSteps
     bool HasTarget() const { return target && target->tag != 0; }
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlAndName(control, schema, FALSE, status);
-        if (rc < ZQ_RETURN_ERROR && qualifier) rc = ValidateZQQualifierStruct(qualifier, TRUE, status);
-        if (rc < ZQ_RETURN_ERROR && HasTarget()) rc = ValidateZQFieldValueOrArithStruct(target, status);
+        if (rc < ZQ_RETURN_ERROR && qualifier)
+            rc = ValidateZQQualifierStruct(qualifier, TRUE, status);
+        if (rc < ZQ_RETURN_ERROR && HasTarget())
+            rc = ValidateZQFieldValueOrArithStruct(target, status);
         if (rc < ZQ_RETURN_ERROR && (statistic < kFirstStatistic || statistic > kLastStatistic))
-            rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_STATISTIC, "");
+            rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_STATISTIC_OPERATION, "");
         if (rc < ZQ_RETURN_ERROR && results == nullptr)
-            rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_OUTPUT, "");
+            rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_RESULT_LIST, "");
         return rc;
     }
     void Record() {
@@ -120,8 +125,9 @@ struct GetEntryStatisticsSteps
         for (u_int i = 0; i < list.ZqStatisticsResultList_len; ++i) {
             ZqStatisticsResultStruct &r = list.ZqStatisticsResultList_val[i];
             ok = zqapi::ValuesToCaller(&r.result, 1, sizeof r.result) && ok;
-            ok = zqapi::ValuesToCaller(r.groupByValues.ZqValueList_val, r.groupByValues.ZqValueList_len,
-                                       sizeof(ZqValueStruct)) && ok;
+            ok = zqapi::ValuesToCaller(r.groupByValues.ZqValueList_val,
+                                       r.groupByValues.ZqValueList_len, sizeof(ZqValueStruct)) &&
+                 ok;
         }
         zqpairs::Move(results, &list);
         return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
@@ -143,7 +149,7 @@ int ZQGetListEntryBlocks(ZQControlStruct *control, char *schema, ZQQualifierStru
     // No place for the blocks is reported before the session is even looked up.
     if (entryBlockList == nullptr) {
         ZQResetStatusList(status);
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_OUTPUT, "");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_RESULT_LIST, "");
     }
     GetListEntryBlocksSteps steps;
     steps.schema = schema;
@@ -166,11 +172,12 @@ int ZQGetEntryBlock(ZQEntryBlockList *entryBlockList, unsigned int blockNumber,
     ZQResetStatusList(status);
     if (entryList) *entryList = {0, nullptr};
     if (entryBlockList == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_POINTER, "entryBlockList");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_MISSING_LIST, "entryBlockList");
     if (entryList == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_OUTPUT, "");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_RESULT_LIST, "");
     if (blockNumber >= entryBlockList->numItems)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_INDEX, "entryBlockList");
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_INDEX_OUT_OF_RANGE,
+                                 "entryBlockList");
     const ZQEntryBlockStruct &block = entryBlockList->entryBlockList[blockNumber];
     ZqEntryListFieldValueList6 decoded = {0, nullptr};
     int rc = UnxdrAndDecompressForGLEWF(block.entryBlock, block.blockSize, &decoded);

@@ -30,8 +30,8 @@ const CallRow kCreateEntry = {"ZQCreateEntry", StubOf(zqcreateentry_21), ZQ_QUEU
                               Wait::Normal, ZQ_ERROR_TIMEOUT_CHANGE};
 const CallRow kDeleteEntry = {"ZQDeleteEntry", StubOf(zqdeleteentry_21), ZQ_QUEUE_FAST,
                               Wait::Normal, ZQ_ERROR_TIMEOUT_CHANGE};
-const CallRow kMergeEntry = {"ZQMergeEntry", StubOf(zqmergeentry_21), ZQ_QUEUE_FAST,
-                             Wait::Normal, ZQ_ERROR_TIMEOUT_CHANGE};
+const CallRow kMergeEntry = {"ZQMergeEntry", StubOf(zqmergeentry_21), ZQ_QUEUE_FAST, Wait::Normal,
+                             ZQ_ERROR_TIMEOUT_CHANGE};
 const CallRow kServiceEntry = {"ZQServiceEntry", StubOf(zqserviceentry_21), ZQ_QUEUE_FAST,
                                Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 const CallRow kSetGetEntry = {"ZQSetGetEntry", StubOf(zqsetgetentry_21), ZQ_QUEUE_FAST,
@@ -191,8 +191,7 @@ struct MergeEntrySteps : ChangingSteps<ZqMergeEntry18In, ZqCreateEntry12Out> {
     unsigned int multimatchOption;
     char *entryId;
     int Check(ZQControlStruct *control, ZQStatusList *status) {
-        if (query && query->operation != 0 &&
-            FastProtocolVersion(control) < kMergeQueryFromVersion)
+        if (query && query->operation != 0 && FastProtocolVersion(control) < kMergeQueryFromVersion)
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED,
                                      "Qualification in ZQMergeEntry");
         if (multimatchOption > 1)
@@ -368,8 +367,8 @@ int ZQServiceEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryI
 
 int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
                   ZQFieldValueList *setFieldList, ZQTimestamp getTime, unsigned int option,
-                  ZQInternalIdList *idList, ZQFieldValueList *getFieldList,
-                  ZQStatusList *seStatus, ZQStatusList *geStatus) {
+                  ZQInternalIdList *idList, ZQFieldValueList *getFieldList, ZQStatusList *seStatus,
+                  ZQStatusList *geStatus) {
     if (geStatus) ZQResetStatusList(geStatus);
     if (seStatus != nullptr && control != nullptr && ZQSessionOfControl(control, nullptr) &&
         FastProtocolVersion(control) < kSetGetFromVersion) {

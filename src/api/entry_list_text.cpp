@@ -95,13 +95,26 @@ int DecodeValue(ZQSessionControlBlock *s, unsigned int type, std::string_view te
                 ZQValueStruct *v) {
     v->dataType = type;
     switch (type) {
-        case ZQ_DATA_TYPE_NULL: return 0;
-        case ZQ_DATA_TYPE_KEYWORD: v->u.keyNum = static_cast<unsigned>(Signed(text)); return 0;
-        case ZQ_DATA_TYPE_INTEGER: v->u.intVal = static_cast<ZQLong32>(Signed(text)); return 0;
-        case ZQ_DATA_TYPE_ENUM: v->u.enumVal = static_cast<ZQULong32>(Signed(text)); return 0;
-        case ZQ_DATA_TYPE_TIME: v->u.timeVal = static_cast<ZQTimestamp>(Signed(text)); return 0;
-        case ZQ_DATA_TYPE_BITMASK: v->u.maskVal = static_cast<ZQULong32>(Signed(text)); return 0;
-        case ZQ_DATA_TYPE_DATE: v->u.dateVal = static_cast<int32_t>(Signed(text)); return 0;
+        case ZQ_DATA_TYPE_NULL:
+            return 0;
+        case ZQ_DATA_TYPE_KEYWORD:
+            v->u.keyNum = static_cast<unsigned>(Signed(text));
+            return 0;
+        case ZQ_DATA_TYPE_INTEGER:
+            v->u.intVal = static_cast<ZQLong32>(Signed(text));
+            return 0;
+        case ZQ_DATA_TYPE_ENUM:
+            v->u.enumVal = static_cast<ZQULong32>(Signed(text));
+            return 0;
+        case ZQ_DATA_TYPE_TIME:
+            v->u.timeVal = static_cast<ZQTimestamp>(Signed(text));
+            return 0;
+        case ZQ_DATA_TYPE_BITMASK:
+            v->u.maskVal = static_cast<ZQULong32>(Signed(text));
+            return 0;
+        case ZQ_DATA_TYPE_DATE:
+            v->u.dateVal = static_cast<int32_t>(Signed(text));
+            return 0;
         case ZQ_DATA_TYPE_TIME_OF_DAY:
             v->u.timeOfDayVal = static_cast<ZQTime>(Signed(text));
             return 0;
@@ -127,7 +140,8 @@ int DecodeValue(ZQSessionControlBlock *s, unsigned int type, std::string_view te
             auto *b = static_cast<ZQByteList *>(calloc(1, sizeof(ZQByteList)));
             if (b == nullptr) return ZQ_ERROR_NO_MEMORY;
             v->u.byteListVal = b;
-            Cursor c = {const_cast<char *>(text.data()), const_cast<char *>(text.data()) + text.size()};
+            Cursor c = {const_cast<char *>(text.data()),
+                        const_cast<char *>(text.data()) + text.size()};
             size_t kind = 0, count = 0;
             // A missing backslash ends the value early.
             if (!c.Count('\\', UINT_MAX, &kind)) return 0;
@@ -145,7 +159,8 @@ int DecodeValue(ZQSessionControlBlock *s, unsigned int type, std::string_view te
             auto *a = static_cast<ZQAttachStruct *>(calloc(1, sizeof(ZQAttachStruct)));
             if (a == nullptr) return ZQ_ERROR_NO_MEMORY;
             v->u.attachVal = a;
-            Cursor c = {const_cast<char *>(text.data()), const_cast<char *>(text.data()) + text.size()};
+            Cursor c = {const_cast<char *>(text.data()),
+                        const_cast<char *>(text.data()) + text.size()};
             unsigned long long orig = 0, comp = 0;
             if (!c.Number(';', &orig)) return 0;
             a->origSize = static_cast<ZQLong32>(orig);

@@ -41,7 +41,8 @@ int ReadAttachFile(const char *name, ZQLong32 limit, std::string *bytes, ZQStatu
         bytes->append(chunk, static_cast<size_t>(n));
     }
     close(fd);
-    if (bytes->empty()) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_ATTACH_EMPTY, "");
+    if (bytes->empty())
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_ATTACH_EMPTY, "");
     return 0;
 }
 
@@ -74,12 +75,15 @@ int LoadAttachment(ZQAttachStruct *a, unsigned int maxSize, ZQStatusList *status
     }
     if (packed == nullptr && plainLen > 0) {
         packed = static_cast<unsigned char *>(malloc(plainLen));
-        if (packed == nullptr) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+        if (packed == nullptr)
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         memcpy(packed, plain, plainLen);
         packedLen = static_cast<unsigned int>(plainLen);
     }
-    if (a->loc.locType == ZQ_LOC_FILENAME) free(a->loc.u.filename);
-    else free(a->loc.u.buf.buffer);
+    if (a->loc.locType == ZQ_LOC_FILENAME)
+        free(a->loc.u.filename);
+    else
+        free(a->loc.u.buf.buffer);
     a->loc.locType = ZQ_LOC_BUFFER;
     a->loc.u.buf.bufSize = packedLen;
     a->loc.u.buf.buffer = packed;
@@ -97,7 +101,8 @@ int PreparePassword(ZQValueStruct *v, unsigned int protocolVersion, ZQStatusList
     if (protocolVersion < kHashFromVersion || len == ZQ_STORED_HASH_TEXT_LEN) return 0;
     size_t size = std::max<size_t>(len + 1, ZQ_MAX_PASSWORD_SIZE + 1);
     char *hashed = static_cast<char *>(calloc(1, size));
-    if (hashed == nullptr) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    if (hashed == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     memcpy(hashed, v->u.charVal, len);
     int rc = HashPassword(hashed);
     OPENSSL_cleanse(v->u.charVal, len);
@@ -112,7 +117,8 @@ FieldValueCopy::~FieldValueCopy() {
     GiveBackBytes();
     for (unsigned int i = 0; i < copy_.numItems; ++i) {
         ZQFieldValueStruct &f = copy_.fieldValueList[i];
-        if (f.fieldId == kPasswordField && f.value.dataType == ZQ_DATA_TYPE_CHAR && f.value.u.charVal)
+        if (f.fieldId == kPasswordField && f.value.dataType == ZQ_DATA_TYPE_CHAR &&
+            f.value.u.charVal)
             OPENSSL_cleanse(f.value.u.charVal, strlen(f.value.u.charVal));
     }
     FreeZQFieldValueList(&copy_, FALSE);

@@ -24,8 +24,8 @@ class FieldValueCopy {
     ~FieldValueCopy();
     // The copy of list (NULL: none) with attachments loaded against the server's maximum size
     // (0: none) and passwords in the form of protocolVersion; the worst message type added.
-    int Load(const ZQFieldValueList *list, unsigned int maxAttachSize,
-             unsigned int protocolVersion, ZQStatusList *status);
+    int Load(const ZQFieldValueList *list, unsigned int maxAttachSize, unsigned int protocolVersion,
+             ZQStatusList *status);
     ZqFieldValueList Wire() { return zqpairs::Lend(&copy_); }
     // Gives the caller-layout copy away (the bulk queue keeps it); the copy is left empty.
     ZQFieldValueList Take();

@@ -1,7 +1,7 @@
-// The entry-list queries: ZQGetListEntry (entry ids and short descriptions), ZQGetListEntryWithFields
-// (field values, answered as one compressed serialized list in pieces) and ZQGetOneEntryWithFields
-// (the first match). All three run the chunked frame on the list queue; each is its row and the
-// steps in which it differs.
+// The entry-list queries: ZQGetListEntry (entry ids and short descriptions),
+// ZQGetListEntryWithFields (field values, answered as one compressed serialized list in pieces) and
+// ZQGetOneEntryWithFields (the first match). All three run the chunked frame on the list queue;
+// each is its row and the steps in which it differs.
 #include <stdlib.h>
 #include <string.h>
 
@@ -67,11 +67,13 @@ struct QuerySteps : zqapi::CallSteps<In, Out> {
     unsigned int matches = 0;
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlAndName(control, schema, FALSE, status);
-        if (rc < ZQ_RETURN_ERROR && qualifier) rc = ValidateZQQualifierStruct(qualifier, TRUE, status);
-        if (rc < ZQ_RETURN_ERROR && getListFields) rc = ValidateZQEntryListFieldList(getListFields, status);
+        if (rc < ZQ_RETURN_ERROR && qualifier)
+            rc = ValidateZQQualifierStruct(qualifier, TRUE, status);
+        if (rc < ZQ_RETURN_ERROR && getListFields)
+            rc = ValidateZQEntryListFieldList(getListFields, status);
         if (rc < ZQ_RETURN_ERROR && sortList) rc = ValidateZQSortList(sortList, status);
         if (rc < ZQ_RETURN_ERROR && !hasOutput)
-            rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_OUTPUT, "");
+            rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_RESULT_LIST, "");
         return rc;
     }
     void FillQuery(In *arg) {
@@ -207,8 +209,7 @@ struct GetOneEntryWithFieldsSteps
         if (entryList) entryList->numItems = 0;
     }
     void Record() {
-        LogGetOneEntryWithFields(schema, qualifier, getListFields, sortList, numMatches,
-                                 useLocale);
+        LogGetOneEntryWithFields(schema, qualifier, getListFields, sortList, numMatches, useLocale);
     }
     void Fill(ZqGetOneEntryWithFields14In *arg) { FillQuery(arg); }
     int Gather(ZqGetOneEntryWithFields14Out *out, bool, ZQStatusList *status) {

@@ -15,6 +15,7 @@
 #include "api/text_codec.h"
 #include "check/validate.h"
 #include "codec/codec.h"
+#include "recorder/recorded_call.h"
 #include "core/session.h"
 #include "status/status.h"
 #include "text/mbutil.h"
@@ -96,10 +97,10 @@ int TextFailure(ZQSessionControlBlock *block, ZQStatusList *status, int rc) {
 // The frame of the qualifier and assignment encoders: output cleared, session found, the
 // appendage emptied, the record checked as a call would check it before sending, the lengths
 // code set of the call in force while the text is built.
-template <class R>
+template <class R, class Log>
 int EncodeText(ZQControlStruct *control, int lengthsCodeSet, R *record, bool empty,
                int (*validate)(R *, ZQStatusList *), int (*build)(R *, char **), char **out,
-               ZQStatusList *status) {
+               ZQStatusList *status, Log log, const char *heading) {
     if (out) *out = nullptr;
     int rc = 0;
     ZQSessionControlBlock *block = Open(control, status, &rc);
@@ -109,17 +110,20 @@ int EncodeText(ZQControlStruct *control, int lengthsCodeSet, R *record, bool emp
     if (empty) return ZQ_RETURN_OK;
     rc = validate(record, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] { log(record); });
     LengthsScope lengths(block, lengthsCodeSet);
     rc = build(record, out);
-    return rc ? TextFailure(block, status, rc) : ZQ_RETURN_OK;
+    if (rc) return recorded.End(TextFailure(block, status, rc), status);
+    return recorded.End(ZQ_RETURN_OK, status, [&] { ZQAPIPrintResChar(heading, *out); });
 }
 
 // The frame of the decoders: the record emptied, no text or the empty text decode to nothing;
 // a reader's failure becomes one error with its context text; after a success the call's own
 // check of where the reader stopped.
-template <class R, class Load, class After>
+template <class R, class Load, class After, class Log, class Print>
 int DecodeText(ZQControlStruct *control, int lengthsCodeSet, const char *text, R *record,
-               ZQStatusList *status, Load load, After after) {
+               ZQStatusList *status, Load load, After after, Log log, Print print) {
     if (record) memset(record, 0, sizeof *record);
     int rc = 0;
     ZQSessionControlBlock *block = Open(control, status, &rc);
@@ -127,11 +131,13 @@ int DecodeText(ZQControlStruct *control, int lengthsCodeSet, const char *text, R
     block->errorMessageAppendage[0] = '\0';
     if (record == nullptr) return MissingOutput(status);
     if (text == nullptr || text[0] == '\0') return ZQ_RETURN_OK;
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] { log(text); });
     LengthsScope lengths(block, lengthsCodeSet);
     char *pos = const_cast<char *>(text);
     rc = load(&pos, record);
-    if (rc != 0) return TextFailure(block, status, rc);
-    return after(pos, record);
+    if (rc != 0) return recorded.End(TextFailure(block, status, rc), status);
+    return recorded.End(after(pos, record), status, [&] { print(record); });
 }
 
 int EncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistList,
@@ -143,6 +149,8 @@ int EncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistL
     if (statHistList == nullptr || statHistList->numItems == 0 ||
         statHistList->statHistList == nullptr)
         return ZQ_RETURN_OK;
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] { LogEncodeStatusHistory(statHistList); });
     std::string out;
     for (unsigned i = 0; i < statHistList->numItems; ++i) {
         const ZQStatusHistoryStruct &e = statHistList->statHistList[i];
@@ -153,8 +161,10 @@ int EncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistL
         }
         out += kEntryEnd;
     }
-    if ((*statHistString = NewString(out)) == nullptr) return NoMemory(status);
-    return ZQStatusListType(status);
+    if ((*statHistString = NewString(out)) == nullptr)
+        return recorded.End(NoMemory(status), status);
+    return recorded.End(ZQStatusListType(status), status,
+                        [&] { ZQAPIPrintResChar("Status History String:", *statHistString); });
 }
 
 int DecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
@@ -165,6 +175,8 @@ int DecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
     if (statHistList == nullptr) return MissingOutput(status);
     statHistList->statHistList = nullptr;
     if (statHistString == nullptr || statHistString[0] == '\0') return ZQ_RETURN_OK;
+    ZQRecordedCall recorded(control);
+    recorded.NameOnly("ZQDecodeStatusHistory");
     // Checked whole before anything is allocated.
     unsigned count = 0;
     for (const char *p = statHistString; *p;) {
@@ -172,13 +184,13 @@ int DecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
         const char *sep = static_cast<const char *>(memchr(p, kPartSeparator, end ? end - p : 0));
         if (end == nullptr || (end != p && sep == nullptr)) {
             ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_STATUS_HISTORY_STRING, nullptr);
-            return ZQ_RETURN_ERROR;
+            return recorded.End(ZQ_RETURN_ERROR, status);
         }
         ++count;
         p = end + 1;
     }
     auto *list = static_cast<ZQStatusHistoryStruct *>(calloc(count, sizeof(ZQStatusHistoryStruct)));
-    if (list == nullptr) return NoMemory(status);
+    if (list == nullptr) return recorded.End(NoMemory(status), status);
     const char *p = statHistString;
     for (unsigned i = 0; i < count; ++i) {
         const char *end = strchr(p, kEntryEnd);
@@ -192,7 +204,9 @@ int DecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
     }
     statHistList->statHistList = list;
     statHistList->numItems = count;
-    return ZQStatusListType(status);
+    return recorded.End(ZQStatusListType(status), status, [&] {
+        ZQAPIPrintResZQStatusHistoryList("Status History List:", statHistList);
+    });
 }
 
 int EncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diaryString,
@@ -203,6 +217,8 @@ int EncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diarySt
     if (diaryString == nullptr) return MissingOutput(status);
     if (diaryList == nullptr || diaryList->numItems == 0 || diaryList->diaryList == nullptr)
         return ZQ_RETURN_OK;
+    ZQRecordedCall recorded(control);
+    recorded.Command([&] { LogEncodeDiary(diaryList); });
     std::string out;
     for (unsigned i = 0; i < diaryList->numItems; ++i) {
         const ZQDiaryStruct &e = diaryList->diaryList[i];
@@ -213,8 +229,9 @@ int EncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diarySt
         if (e.value) out += e.value;
         out += kEntryEnd;
     }
-    if ((*diaryString = NewString(out)) == nullptr) return NoMemory(status);
-    return ZQStatusListType(status);
+    if ((*diaryString = NewString(out)) == nullptr) return recorded.End(NoMemory(status), status);
+    return recorded.End(ZQStatusListType(status), status,
+                        [&] { ZQAPIPrintResChar("Diary String:", *diaryString); });
 }
 
 int DecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *diaryList,
@@ -225,6 +242,10 @@ int DecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *
     if (diaryList == nullptr) return MissingOutput(status);
     diaryList->diaryList = nullptr;
     if (diaryString == nullptr || diaryString[0] == '\0') return ZQ_RETURN_OK;
+    // A bad string and a failed first allocation end without a result block, as they always
+    // have; the recording's timing still ends.
+    ZQRecordedCall recorded(control);
+    recorded.NameOnly("ZQDecodeDiary");
     struct Entry {
         const char *start, *user, *text, *end;
     };
@@ -252,11 +273,12 @@ int DecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *
         list[i].value = NewString(std::string(e.text + 1, e.end));
         if (list[i].value == nullptr) {
             FreeZQDiaryList(&decoded, FALSE);
-            return NoMemory(status);
+            return recorded.End(NoMemory(status), status);
         }
     }
     *diaryList = decoded;
-    return ZQStatusListType(status);
+    return recorded.End(ZQStatusListType(status), status,
+                        [&] { ZQAPIPrintResZQDiaryList("Diary List:", diaryList); });
 }
 
 }  // namespace
@@ -306,7 +328,7 @@ int ZQEncodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
     return EncodeText(
         control, lengthsCodeSet, qualStruct, empty,
         +[](ZQQualifierStruct *q, ZQStatusList *s) { return ValidateZQQualifierStruct(q, TRUE, s); },
-        BuildQualifierStructText, qualText, status);
+        BuildQualifierStructText, qualText, status, LogEncodeZQQualifierStruct, "Qualifier Text:");
 }
 
 int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet, const char *qualText,
@@ -323,14 +345,17 @@ int ZQDecodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet, con
             snprintf(offset, sizeof offset, "%d", static_cast<int>(last - qualText));
             ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_TEXT_LEFT_OVER, offset);
             return ZQ_RETURN_WARNING;
-        });
+        },
+        LogDecodeZQQualifierStruct,
+        [](const ZQQualifierStruct *q) { ZQAPIPrintResZQQualifierStruct("", q); });
 }
 
 int ZQEncodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet,
                             ZQAssignStruct *assignStruct, char **assignText, ZQStatusList *status) {
     bool empty = assignStruct == nullptr || assignStruct->assignType == ZQ_ASSIGN_TYPE_NONE;
     return EncodeText(control, lengthsCodeSet, assignStruct, empty, ValidateZQAssignStruct,
-                      BuildZQAssignStructText, assignText, status);
+                      BuildZQAssignStructText, assignText, status, LogEncodeZQAssignStruct,
+                      "Assign Text:");
 }
 
 int ZQDecodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet, const char *assignText,
@@ -345,7 +370,8 @@ int ZQDecodeZQAssignStructC(ZQControlStruct *control, int lengthsCodeSet, const 
             }
             return rc;
         },
-        [](const char *, ZQAssignStruct *) { return ZQ_RETURN_OK; });
+        [](const char *, ZQAssignStruct *) { return ZQ_RETURN_OK; }, LogDecodeZQAssignStruct,
+        [](const ZQAssignStruct *a) { ZQAPIPrintResZQAssignStruct("", a); });
 }
 
 int ZQEncodeZQQualifierStruct(ZQControlStruct *control, ZQQualifierStruct *qualStruct,

@@ -16,6 +16,9 @@ OSCriticalSection gDateTimeCriticalSection, gParseInfoCriticalSection, gSessionC
     gZQXMLCriticalSection, gLoadEncryptLibCriticalSection, gGenGuidOperation, gUniqueGuidSeed;
 OSTLSObject gSessTLSObject;
 std::once_flag gEnvironmentInitOnce;
+// A copy of this thread's binding, read without the first-time check and the TLS call: the wire
+// primitives ask for the session once per value. Set only together with the TLS value.
+thread_local ZQSessionControlBlock *tBound = nullptr;
 
 // NLSPATH keeps what the host set and gains the system catalogue directory; LANG defaults to C.
 void SetCatalogEnvironment() {
@@ -77,6 +80,7 @@ OSCriticalSection *ZQUniqueGuidSeedMutex(void) {
 }
 
 ZQSessionControlBlock *ZqThreadSession(void) {
+    if (tBound != nullptr) return tBound;
     UNIXInitialization();
     return static_cast<ZQSessionControlBlock *>(OSTLSGetValue(gSessTLSObject));
 }
@@ -84,6 +88,7 @@ ZQSessionControlBlock *ZqThreadSession(void) {
 void ZqBindThreadSession(ZQSessionControlBlock *block) {
     UNIXInitialization();
     OSTLSSetValue(gSessTLSObject, block);
+    tBound = block;
 }
 
 }  // extern "C"

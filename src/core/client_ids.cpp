@@ -6,6 +6,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <charconv>
+
 #include "base/os.h"
 
 namespace {
@@ -32,9 +34,21 @@ void LoadClientIPIntoAuth(ZQControlStruct *control, ZQStatusList *) {
     if (block == nullptr || control == nullptr) return;
     SetIPaddress(block, control);
     size_t len = strnlen(control->authString, sizeof control->authString - 1);
-    // The caller's string is at most 2047 bytes and the address 128: the member holds both.
-    snprintf(block->authString, sizeof block->authString, "%zu:%.*s:%s", len, static_cast<int>(len),
-             control->authString, block->ipAddress);
+    // "<length>:<text>:<address>". The caller's string is at most 2047 bytes and the address 128:
+    // the member holds both, so it is put together directly rather than through a format.
+    constexpr size_t kLengthDigits = 4;  // of at most 2047
+    static_assert(sizeof control->authString - 1 < 10000, "the length has four digits at most");
+    static_assert(sizeof block->authString >=
+                      kLengthDigits + 1 + sizeof control->authString + sizeof block->ipAddress,
+                  "the authentication string holds its parts");
+    char *end = std::to_chars(block->authString, block->authString + kLengthDigits, len).ptr;
+    *end++ = ':';
+    memcpy(end, control->authString, len);
+    end += len;
+    *end++ = ':';
+    size_t ipLen = strnlen(block->ipAddress, sizeof block->ipAddress - 1);
+    memcpy(end, block->ipAddress, ipLen);
+    end[ipLen] = '\0';
 }
 
 }  // extern "C"

@@ -15,7 +15,6 @@
 #include "status/status.h"
 #include "text/codeset.h"
 #include "text/mbutil.h"
-#include "transport/crypto_settings.h"
 #include "transport/password_crypt.h"
 #include "transport/scrambler.h"
 
@@ -93,11 +92,9 @@ int LoadPassword(ZQSessionControlBlock *s, ZQControlStruct *control, unsigned in
     const char *password = converted ? converted : control->password;
     ZQConnectionStruct *conn = s->connectionPtr[queue];
     if (conn && conn->protocolVersion > 11) {
-        // The key is shared with every server: obfuscation of the password, not secrecy.
-        ZQBufStruct key = {0, nullptr};
-        rc = ZQGetPasswordKey(&key);
-        if (rc == 0) rc = EncryptCharPasswordEx(password, &key, s->encryptedPassword);
-        ZqFreeSecret(key.buffer, key.bufSize);
+        // The key is shared with every server: obfuscation of the password, not secrecy. The
+        // form is made once and kept while the password and the crypto settings stay the same.
+        rc = ZQPasswordTransportForm(&s->passwordForm, password, s->encryptedPassword);
     } else {
         mbstrncpy(s->encryptedPassword, password, ZQ_MAX_PASSWORD_SIZE);
         s->encryptedPassword[ZQ_MAX_PASSWORD_SIZE] = '\0';

@@ -18,6 +18,7 @@
 #include "base/secret.h"
 #include "core/request.h"
 #include "status/status.h"
+#include "stubs/stub_call.h"
 #include "text/mbutil.h"
 #include "transport/provider_switch.h"
 
@@ -345,7 +346,7 @@ Next Recover(Attempt &a) {
         return Next::Failed;
     }
     struct rpc_err err = {};
-    clnt_geterr(a.client, &err);
+    ZqCallError(a.client, &err);  // the call operation may have overruled the handle
     const bool authError = err.re_status == RPC_AUTHERROR;
     const int why = authError ? AuthReason(err) : 0;
     ZQConnectionStruct *conn = s->connectionPtr[a.queue];

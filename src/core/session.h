@@ -12,6 +12,7 @@
 #include "base/os.h"
 #include "base/process.h"
 #include "transport/crypto_types.h"
+#include "transport/password_crypt.h"
 #include "stubs/stub_call.h"
 #include "wire/xdr_session.h"
 
@@ -85,6 +86,7 @@ typedef struct ZQSessionControlBlock {
     ZQEntryIdType lastId;
     int32_t lastCount;
     char encryptedPassword[121];
+    ZQPasswordForm passwordForm; /* the transport form kept between calls */
     unsigned int currentServerCode;
     struct ZQServerIdStruct *currServerIdStruct;
     /* the latest list-queue call: its program and where its cache ids are kept */

@@ -43,6 +43,30 @@ void LogSetSessionConfiguration(unsigned int variableId, const ZQValueStruct *va
     Write("ZQSetSessionConfiguration", {nullptr, &variableId, variableValue});
 }
 
+void LogEncodeZQQualifierStruct(const ZQQualifierStruct *qualStruct) {
+    Write("ZQEncodeZQQualifierStruct", {nullptr, qualStruct});
+}
+
+void LogDecodeZQQualifierStruct(const char *qualText) {
+    Write("ZQDecodeZQQualifierStruct", {qualText});
+}
+
+void LogEncodeZQAssignStruct(const ZQAssignStruct *assignStruct) {
+    Write("ZQEncodeZQAssignStruct", {nullptr, assignStruct});
+}
+
+void LogDecodeZQAssignStruct(const char *assignText) {
+    Write("ZQDecodeZQAssignStruct", {assignText});
+}
+
+void LogEncodeDiary(const ZQDiaryList *diaryList) {
+    Write("ZQEncodeDiary", {nullptr, diaryList});
+}
+
+void LogEncodeStatusHistory(const ZQStatusHistoryList *statHistList) {
+    Write("ZQEncodeStatusHistory", {nullptr, statHistList});
+}
+
 void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInternalIdList *idList) {
     Write("ZQGetEntry", {schema, entryId, idList});
 }

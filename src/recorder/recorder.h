@@ -171,6 +171,12 @@ void LogSetServerInfo(const ZQServerInfoList *serverInfoList);
 void LogGetServerStatistics(const ZQServerInfoRequestList *requestList);
 void LogGetSessionConfiguration(unsigned int variableId);
 void LogSetSessionConfiguration(unsigned int variableId, const ZQValueStruct *variableValue);
+void LogEncodeZQQualifierStruct(const ZQQualifierStruct *qualStruct);
+void LogDecodeZQQualifierStruct(const char *qualText);
+void LogEncodeZQAssignStruct(const ZQAssignStruct *assignStruct);
+void LogDecodeZQAssignStruct(const char *assignText);
+void LogEncodeDiary(const ZQDiaryList *diaryList);
+void LogEncodeStatusHistory(const ZQStatusHistoryList *statHistList);
 void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInternalIdList *idList);
 void LogSetEntry(const char *schema, const ZQEntryIdList *entryId,
                  const ZQFieldValueList *fieldList, ZQTimestamp getTime, unsigned int option);

@@ -1,7 +1,11 @@
-// Compressed blocks over zlib. Every block is inflated in a stream whose output grows only as
-// far as the header's length (itself bounded by a setting) and must end exactly there, so a
-// hostile header can neither make us allocate what the data do not hold nor pass off a short or
-// long stream. On any failure no output buffer is handed out.
+// Compressed blocks. A whole block in memory (attachments, entry lists, entry blocks) is
+// compressed and inflated in one step by libdeflate, which writes and reads the same zlib
+// format; zlib streams whatever comes from or goes to a file, in pieces. A block's output is
+// bounded by the header's length (itself bounded by a setting) and must end exactly there, and
+// it is allocated in full only when the stream could hold that much; otherwise the stream's
+// output grows only as far as the data go, so a hostile header can neither make us allocate what
+// the data do not hold nor pass off a short or long stream. On any failure no output buffer is
+// handed out.
 #include "transport/compress.h"
 
 #include <errno.h>
@@ -11,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "transport/crypto_settings.h"
@@ -19,6 +24,34 @@ namespace {
 
 constexpr unsigned char kMagic0 = 0x1F, kMagic1 = 0x8C, kMethod = 0x02, kFlags = 0x00;
 constexpr size_t kChunk = 64 * 1024;
+// Deflate cannot expand more than about 1032 to 1; a header claiming more than that of its
+// stream is not believed far enough to allocate for.
+constexpr unsigned long kMaxInflateRatio = 1032;
+
+// libdeflate's compressors (one per level) and decompressor, made on first use in each thread
+// and kept until it ends: making a compressor costs more than compressing a small block.
+struct Deflaters {
+    libdeflate_compressor *compressor[13] = {};
+    libdeflate_decompressor *decompressor = nullptr;
+    ~Deflaters() {
+        for (libdeflate_compressor *c : compressor) libdeflate_free_compressor(c);
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+thread_local Deflaters tDeflaters;
+
+libdeflate_compressor *Compressor(int level) {
+    if (level < 1 || level > 9) level = ZQ_ZIP_DEFAULT_LEVEL;
+    libdeflate_compressor *&c = tDeflaters.compressor[level];
+    if (c == nullptr) c = libdeflate_alloc_compressor(level);
+    return c;
+}
+
+libdeflate_decompressor *Decompressor() {
+    if (tDeflaters.decompressor == nullptr)
+        tDeflaters.decompressor = libdeflate_alloc_decompressor();
+    return tDeflaters.decompressor;
+}
 
 // Where a stream's output goes: a fixed buffer, a buffer that grows up to a limit, or a file.
 struct Output {
@@ -199,6 +232,79 @@ bool FileSize(int fd, unsigned long *size) {
     return true;
 }
 
+// Why a block did not inflate to its header's length. A stream that cannot end within that
+// length (the room ran out: zlib's buffer error, or more came out than the header allows) is a
+// failure of the stream, 3006; a stream that ends short of it is a length fault, 3005.
+int UnzipFailure(int ret, unsigned long produced, unsigned long expected) {
+    if (ret == Z_OK) return produced < expected ? ZQ_ERROR_ZIP_LENGTH : ZQ_ERROR_ZIP_STREAM;
+    return ret == Z_MEM_ERROR ? ZQ_ERROR_ZIP_NO_MEMORY
+           : ret == Z_ERRNO   ? ZQ_ERROR_ZIP_FILE
+                              : ZQ_ERROR_ZIP_STREAM;
+}
+
+// The finished block in memory, shrunk to its size; a block's length must fit its 32-bit count.
+void HandOut(ZipControlBlock *pZCB, unsigned char *buf, size_t total) {
+    if (total > UINT_MAX) {
+        free(buf);
+        pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
+        return;
+    }
+    auto *shrunk = static_cast<unsigned char *>(realloc(buf, total));
+    pZCB->outputMemBuf = shrunk ? shrunk : buf;
+    pZCB->outputMemBufLen = total;
+    pZCB->bytes_out = static_cast<long>(total);
+}
+
+// A whole buffer in memory to a block in memory, in one step.
+void ZipWholeBuffer(ZipControlBlock *pZCB, const unsigned char *header, unsigned long len) {
+    libdeflate_compressor *c = Compressor(pZCB->level);
+    size_t bound = c ? libdeflate_zlib_compress_bound(c, len) : 0;
+    auto *buf = c ? static_cast<unsigned char *>(malloc(ZQ_ZIP_HEADER_LEN + bound)) : nullptr;
+    if (buf == nullptr) {
+        pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
+        return;
+    }
+    memcpy(buf, header, ZQ_ZIP_HEADER_LEN);
+    size_t streamLen =
+        libdeflate_zlib_compress(c, pZCB->inputMemBuf, len, buf + ZQ_ZIP_HEADER_LEN, bound);
+    if (streamLen == 0) {  // cannot happen within the bound
+        free(buf);
+        pZCB->exit_code = ZQ_ERROR_ZIP_STREAM;
+        return;
+    }
+    HandOut(pZCB, buf, streamLen + ZQ_ZIP_HEADER_LEN);
+}
+
+// A whole block in memory to memory, in one step, into a buffer of the header's length and a
+// NUL; false (nothing done) when the stream could not hold that length, which the streamed path
+// then finds out without allocating for it.
+bool UnzipWholeBuffer(ZipControlBlock *pZCB, const unsigned char *source, unsigned long sourceLen,
+                      unsigned long expected) {
+    if (expected / kMaxInflateRatio > sourceLen) return false;
+    libdeflate_decompressor *d = Decompressor();
+    auto *buf = d ? static_cast<unsigned char *>(malloc(expected + 1)) : nullptr;
+    if (buf == nullptr) {
+        pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
+        return true;
+    }
+    size_t produced = 0;
+    libdeflate_result r =
+        libdeflate_zlib_decompress(d, source, sourceLen, buf, expected, &produced);
+    if (r == LIBDEFLATE_SUCCESS && produced == expected) {
+        buf[expected] = '\0';
+        pZCB->outputMemBuf = buf;
+        pZCB->outputMemBufLen = expected + 1;
+        pZCB->bytes_out = static_cast<long>(expected);
+        return true;
+    }
+    free(buf);
+    // Success short of the length ends short of it (3005); no room left, or a damaged or cut
+    // stream, is a failure of the stream (3006).
+    pZCB->exit_code =
+        r == LIBDEFLATE_SUCCESS ? UnzipFailure(Z_OK, produced, expected) : ZQ_ERROR_ZIP_STREAM;
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -273,6 +379,10 @@ void ZQZip(ZipControlBlock *pZCB, unsigned long uncompressedLen) {
         pZCB->bytes_out = static_cast<long>(written + ZQ_ZIP_HEADER_LEN);
         return;
     }
+    if (pZCB->ifd == 0) {
+        ZipWholeBuffer(pZCB, header, uncompressedLen);
+        return;
+    }
     // compressBound covers the worst case of every level.
     size_t size = ZQ_ZIP_HEADER_LEN + static_cast<size_t>(compressBound(uncompressedLen));
     auto *buf = static_cast<unsigned char *>(malloc(size));
@@ -291,16 +401,7 @@ void ZQZip(ZipControlBlock *pZCB, unsigned long uncompressedLen) {
                                              : ZQ_ERROR_ZIP_STREAM;
         return;
     }
-    size_t total = streamLen + ZQ_ZIP_HEADER_LEN;
-    if (total > UINT_MAX) {
-        free(buf);
-        pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;  // a block's length must fit its 32-bit count
-        return;
-    }
-    auto *shrunk = static_cast<unsigned char *>(realloc(buf, total));
-    pZCB->outputMemBuf = shrunk ? shrunk : buf;
-    pZCB->outputMemBufLen = total;
-    pZCB->bytes_out = static_cast<long>(total);
+    HandOut(pZCB, buf, streamLen + ZQ_ZIP_HEADER_LEN);
 }
 
 void ZQUnzip(ZipControlBlock *pZCB) {
@@ -330,6 +431,8 @@ void ZQUnzip(ZipControlBlock *pZCB) {
         source = pZCB->inputMemBuf + ZQ_ZIP_HEADER_LEN;
         sourceLen = pZCB->inputMemBufLen - ZQ_ZIP_HEADER_LEN;
     }
+    if (pZCB->ifd == 0 && pZCB->ofd == 0 && UnzipWholeBuffer(pZCB, source, sourceLen, expected))
+        return;
     Output out;
     out.fd = pZCB->ofd;
     if (out.fd == 0) {
@@ -351,23 +454,19 @@ void ZQUnzip(ZipControlBlock *pZCB) {
     }
     int ret = Inflate(source, sourceLen, out);
     free(temp);
-    if (ret == Z_OK && out.produced != expected) ret = Z_BUF_ERROR;
-    if (ret == Z_OK && out.fd == 0) {
+    if (ret == Z_OK && out.produced == expected && out.fd == 0) {
         out.buf[out.produced] = '\0';
         pZCB->outputMemBuf = out.buf;
         pZCB->outputMemBufLen = out.cap;
         pZCB->bytes_out = static_cast<long>(out.produced);
         return;
     }
-    if (ret == Z_OK) {
+    if (ret == Z_OK && out.produced == expected) {
         pZCB->bytes_out = static_cast<long>(out.produced);
         return;
     }
     free(out.buf);
-    pZCB->exit_code = ret == Z_MEM_ERROR   ? ZQ_ERROR_ZIP_NO_MEMORY
-                      : ret == Z_BUF_ERROR ? ZQ_ERROR_ZIP_LENGTH
-                      : ret == Z_ERRNO     ? ZQ_ERROR_ZIP_FILE
-                                           : ZQ_ERROR_ZIP_STREAM;
+    pZCB->exit_code = UnzipFailure(ret, out.produced, expected);
 }
 
 int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int outFile,

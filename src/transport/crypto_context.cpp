@@ -3,6 +3,7 @@
 // output is used unless the call that made it succeeded.
 #include "transport/crypto_context.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
@@ -17,6 +18,7 @@ namespace {
 OSSL_LIB_CTX *gContext = nullptr;
 const EVP_CIPHER *gDesCbc = nullptr;
 EVP_MD *gMd5 = nullptr, *gSha1 = nullptr;  // fetched once: every call and password digests
+EVP_MAC *gHmac = nullptr;                  // fetched once: every MAC of every call
 std::once_flag gContextOnce, gSeedOnce;
 
 void CreateContext() {
@@ -31,6 +33,7 @@ void CreateContext() {
     gDesCbc = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
     gMd5 = EVP_MD_fetch(ctx, "MD5", nullptr);
     gSha1 = EVP_MD_fetch(ctx, "SHA1", nullptr);
+    gHmac = EVP_MAC_fetch(ctx, "HMAC", nullptr);
     gContext = ctx;
 }
 
@@ -100,22 +103,42 @@ int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char
     return rc;
 }
 
-int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac) {
-    OSSL_LIB_CTX *ctx = Context();
-    if (ctx == nullptr || key == nullptr || mac == nullptr || (data == nullptr && len > 0))
+EVP_MAC_CTX *ZQCryptoHmacMd5New(const unsigned char *key) {
+    if (Context() == nullptr || gHmac == nullptr || key == nullptr) return nullptr;
+    EVP_MAC_CTX *mac = EVP_MAC_CTX_new(gHmac);
+    char md5[] = "MD5";
+    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, md5, 0),
+                           OSSL_PARAM_construct_end()};
+    if (mac != nullptr && EVP_MAC_init(mac, key, ZQ_MAC_KEY_LEN, params) == 1) return mac;
+    EVP_MAC_CTX_free(mac);
+    return nullptr;
+}
+
+int ZQCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigned char *mac) {
+    if (keyed == nullptr || mac == nullptr || (data == nullptr && len > 0))
         return ZQ_ERROR_CRYPTO_LIBRARY;
     static const unsigned char kEmpty = 0;
     unsigned char out[EVP_MAX_MD_SIZE];
     size_t outLen = 0;
     int rc = ZQ_ERROR_CRYPTO_LIBRARY;
-    if (EVP_Q_mac(ctx, "HMAC", nullptr, "MD5", nullptr, key, ZQ_MAC_KEY_LEN,
-                  data ? static_cast<const unsigned char *>(data) : &kEmpty, len, out, sizeof out,
-                  &outLen) != nullptr &&
-        outLen == ZQ_MAC_LEN) {
+    // A NULL key starts a new MAC under the key the context already holds.
+    if (EVP_MAC_init(keyed, nullptr, 0, nullptr) == 1 &&
+        EVP_MAC_update(keyed, data ? static_cast<const unsigned char *>(data) : &kEmpty, len) ==
+            1 &&
+        EVP_MAC_final(keyed, out, &outLen, sizeof out) == 1 && outLen == ZQ_MAC_LEN) {
         memcpy(mac, out, ZQ_MAC_LEN);
         rc = 0;
     }
     OPENSSL_cleanse(out, sizeof out);
+    return rc;
+}
+
+int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac) {
+    if (key == nullptr || mac == nullptr || (data == nullptr && len > 0))
+        return ZQ_ERROR_CRYPTO_LIBRARY;
+    EVP_MAC_CTX *keyed = ZQCryptoHmacMd5New(key);
+    int rc = keyed ? ZQCryptoHmacMd5Run(keyed, data, len, mac) : ZQ_ERROR_CRYPTO_LIBRARY;
+    EVP_MAC_CTX_free(keyed);
     return rc;
 }
 

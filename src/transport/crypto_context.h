@@ -23,6 +23,10 @@ int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char
                    size_t mdSize);
 /* HMAC-MD5 under an 8-byte key into 16 bytes: 0 or 9005. */
 int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac);
+/* The same in two steps, for a key that serves many MACs: a context keyed once (NULL when none
+ * can be made; EVP_MAC_CTX_free releases it), then one MAC of data per run: 0 or 9005. */
+EVP_MAC_CTX *ZQCryptoHmacMd5New(const unsigned char *key);
+int ZQCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigned char *mac);
 
 ZQ_EXTERN_C_END
 

@@ -60,6 +60,9 @@ void CopyDefault(ZQCryptoSettingId id, unsigned char *out) {
     }
 }
 
+// Counts the changes of any setting, so that what was made from them can tell it is stale.
+std::atomic<uint32_t> gGeneration{1};
+
 bool Known(ZQCryptoSettingId id) {
     return id >= 0 && id < ZQ_SETTING_COUNT;
 }
@@ -90,7 +93,12 @@ int ZQSetCryptoSetting(ZQCryptoSettingId id, const unsigned char *value, size_t 
     OPENSSL_cleanse(gValues[id].bytes, sizeof gValues[id].bytes);
     gValues[id].overridden = value != nullptr;
     if (value) memcpy(gValues[id].bytes, value, len);
+    gGeneration.fetch_add(1, std::memory_order_release);
     return 0;
+}
+
+uint32_t ZQCryptoSettingsGeneration(void) {
+    return gGeneration.load(std::memory_order_acquire);
 }
 
 int ZQGetPasswordKey(ZQBufStruct *key) {

@@ -30,6 +30,8 @@ size_t ZQCryptoSettingSize(ZQCryptoSettingId id);
 int ZQGetCryptoSetting(ZQCryptoSettingId id, unsigned char *out, size_t outSize);
 /* Replaces the value (len must be the setting's size); NULL restores the built-in default. */
 int ZQSetCryptoSetting(ZQCryptoSettingId id, const unsigned char *value, size_t len);
+/* A number that changes with every ZQSetCryptoSetting (never 0). */
+uint32_t ZQCryptoSettingsGeneration(void);
 
 /* The password key as the session code passes it to EncryptCharPasswordEx: a new 24-byte buffer,
  * joined from its three pieces; the caller wipes and frees it. 0, 9015 or 300. */

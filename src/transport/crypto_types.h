@@ -65,7 +65,8 @@ typedef struct ZQPrivateKey {
     uint32_t keyBufferLen;
 } ZQPrivateKey;
 
-/* The provider context of a session; the built-in provider keeps nothing in it. */
+/* The provider context of a session; the built-in provider keeps the cipher and MAC contexts of
+ * the session's data keys in symmeticKeyCtx[0] (released by its EndEncryption). */
 typedef struct ZQEncryptStruct {
     void *rngCtx;
     void *symmeticKeyCtx[3];

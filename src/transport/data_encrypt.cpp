@@ -9,6 +9,8 @@
 
 #include <openssl/crypto.h>
 
+#include <new>
+
 #include "base/secret.h"
 #include "transport/crypto_context.h"
 #include "transport/crypto_settings.h"
@@ -72,6 +74,92 @@ int CipherRun(bool encrypt, const EVP_CIPHER *cipher, const ZQDataKeyStruct *dat
         if (rc != ZQ_ERROR_CRYPTO_LIBRARY) *outLen = static_cast<unsigned>(n1 + n2);
     }
     EVP_CIPHER_CTX_free(ctx);
+    return rc;
+}
+
+// What a session sets up once per data key, kept in its provider context (symmeticKeyCtx[0])
+// until the key changes or the session ends: for each direction a DES-CBC context holding the
+// key schedule, and an HMAC-MD5 context keyed with the direction's MAC key. What stays per call,
+// because the format asks for it: each cipher run starts again from the key's IV (no CBC state
+// carries from one run to the next), and each MAC is computed afresh over its own text. Salting
+// (SaltData) draws a fresh key for every buffer, so it has nothing to keep. A session's calls run
+// one at a time (under its mutex), so its schedules need no lock of their own.
+struct KeySchedule {
+    unsigned char keyAndIv[2 * kDesKeyLen] = {};
+    ZQMacKey macKey = {};
+    bool ready = false;
+    EVP_CIPHER_CTX *cipher = nullptr;
+    EVP_MAC_CTX *mac = nullptr;
+};
+
+struct SessionSchedules {
+    KeySchedule direction[2];  // [0] decrypts what the server sent, [1] encrypts what we send
+};
+
+void Drop(KeySchedule *k) {
+    EVP_CIPHER_CTX_free(k->cipher);
+    EVP_MAC_CTX_free(k->mac);
+    k->cipher = nullptr;
+    k->mac = nullptr;
+    k->ready = false;
+    OPENSSL_cleanse(k->keyAndIv, sizeof k->keyAndIv);
+    OPENSSL_cleanse(k->macKey, sizeof k->macKey);
+}
+
+void DropAll(SessionSchedules *ss) {
+    for (KeySchedule &k : ss->direction) Drop(&k);
+}
+
+// The session's schedules, made on first use; NULL without a provider context (or memory), and
+// the caller then works with schedules of its own for the one call.
+SessionSchedules *SchedulesOf(ZQEncryptStruct *encryptStruct) {
+    if (encryptStruct == nullptr) return nullptr;
+    void *&slot = encryptStruct->symmeticKeyCtx[0];
+    if (slot == nullptr) slot = new (std::nothrow) SessionSchedules;
+    return static_cast<SessionSchedules *>(slot);
+}
+
+// The schedule of this key for one direction, made again only when the key bytes changed (a new
+// key exchange): 0, 300 or 9005.
+int Prepare(KeySchedule *k, const ZQDataKeyStruct *key, bool encrypt) {
+    if (k->ready && CRYPTO_memcmp(k->keyAndIv, key->keys, sizeof k->keyAndIv) == 0 &&
+        CRYPTO_memcmp(k->macKey, key->macKey, sizeof k->macKey) == 0)
+        return 0;
+    Drop(k);
+    const EVP_CIPHER *des = ZQDesCbcCipher();
+    if (des == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
+    k->cipher = EVP_CIPHER_CTX_new();
+    if (k->cipher == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+    k->mac = ZQCryptoHmacMd5New(key->macKey);
+    if (k->mac == nullptr || EVP_CipherInit_ex2(k->cipher, des, key->keys, key->keys + kDesKeyLen,
+                                                encrypt ? 1 : 0, nullptr) != 1) {
+        Drop(k);
+        return ZQ_ERROR_CRYPTO_LIBRARY;
+    }
+    memcpy(k->keyAndIv, key->keys, sizeof k->keyAndIv);
+    memcpy(k->macKey, key->macKey, sizeof k->macKey);
+    k->ready = true;
+    return 0;
+}
+
+// One cipher run under a prepared schedule, from the key's IV; out holds inLen + one block.
+// 0, 9005, or (decryption) 9004 when the padding did not check, outLen then counting what
+// decrypted, as CipherRun does.
+int Run(KeySchedule *k, bool encrypt, const unsigned char *in, unsigned inLen, unsigned char *out,
+        unsigned *outLen) {
+    *outLen = 0;
+    int n1 = 0, n2 = 0;
+    if (EVP_CipherInit_ex2(k->cipher, nullptr, nullptr, k->keyAndIv + kDesKeyLen, -1, nullptr) !=
+            1 ||
+        EVP_CipherUpdate(k->cipher, out, &n1, in, static_cast<int>(inLen)) != 1)
+        return ZQ_ERROR_CRYPTO_LIBRARY;
+    int rc = 0;
+    if (EVP_CipherFinal_ex(k->cipher, out + n1, &n2) != 1) {
+        if (encrypt) return ZQ_ERROR_CRYPTO_LIBRARY;
+        rc = ZQ_ERROR_DATA_NOT_VERIFIED;
+        n2 = 0;
+    }
+    *outLen = static_cast<unsigned>(n1 + n2);
     return rc;
 }
 
@@ -168,7 +256,7 @@ int STAT_GetEncryptAlgDefaults(int *encPublicKeyAlg, int *encDataKeyAlg) {
     return 0;
 }
 
-int STAT_EncryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
+int STAT_EncryptData(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey,
                      const unsigned char *plainText, unsigned int plainTextLen,
                      unsigned char **cipherText, unsigned int *cipherTextLen) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "EncryptData\n");
@@ -177,36 +265,37 @@ int STAT_EncryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
     *cipherTextLen = 0;
     if (dataKey == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     if (!STAT_IsDataEncryptAlgSupported(dataKey->encAlgorithm)) return UnsupportedResult();
-    ZQCipher cipher = {"DES", ZQDesCbcCipher()};
-    if (cipher.cipher == nullptr || !UsableKey(dataKey, 2 * kDesKeyLen) ||
-        (plainText == nullptr && plainTextLen > 0))
+    if (!UsableKey(dataKey, 2 * kDesKeyLen) || (plainText == nullptr && plainTextLen > 0))
         return ZQ_ERROR_CRYPTO_LIBRARY;
     if (plainTextLen > kMaxPlain) return ZQ_ERROR_COPY_NO_MEMORY;
 
+    SessionSchedules own, *ss = SchedulesOf(encryptStruct);
+    KeySchedule *k = &(ss ? ss : &own)->direction[1];
+    int rc = Prepare(k, dataKey, true);
     unsigned char mac[ZQ_MAC_LEN];
-    if (GenMessageMAC(dataKey->macKey, plainText, plainTextLen, mac) != 0)
-        return ZQ_ERROR_CRYPTO_LIBRARY;
+    if (rc == 0) rc = ZQCryptoHmacMd5Run(k->mac, plainText, plainTextLen, mac);
     size_t size = static_cast<size_t>(PaddedLen(plainTextLen)) + kMacPartLen;
-    auto *out = static_cast<unsigned char *>(malloc(size));
-    if (out == nullptr) {
-        OPENSSL_cleanse(mac, sizeof mac);
-        return ZQ_ERROR_COPY_NO_MEMORY;
-    }
-    const unsigned char *iv = dataKey->keys + kDesKeyLen;
+    auto *out = rc == 0 ? static_cast<unsigned char *>(malloc(size)) : nullptr;
+    if (rc == 0 && out == nullptr) rc = ZQ_ERROR_COPY_NO_MEMORY;
+    static const unsigned char kNothing = 0;
     unsigned len1 = 0, len2 = 0;
-    int rc = DynEvpEncrypt(&cipher, dataKey, iv, 0, plainText, plainTextLen, out, &len1);
-    if (rc == 0) rc = DynEvpEncrypt(&cipher, dataKey, iv, 0, mac, ZQ_MAC_LEN, out + len1, &len2);
+    if (rc == 0) rc = Run(k, true, plainText ? plainText : &kNothing, plainTextLen, out, &len1);
+    if (rc == 0) rc = Run(k, true, mac, ZQ_MAC_LEN, out + len1, &len2);
     OPENSSL_cleanse(mac, sizeof mac);
-    if (rc != 0 || len1 + len2 != size) {
+    DropAll(&own);
+    if (rc == 0 && len1 + len2 != size) rc = ZQ_ERROR_CRYPTO_LIBRARY;
+    if (rc != 0) {
         free(out);
-        return rc != 0 ? rc : ZQ_ERROR_CRYPTO_LIBRARY;
+        return rc;
     }
+    // Sizes only: the output may be the cipher text of a password.
+    STAT_CryptoLog(ZQ_TRACE_ENCRYPT, "DES Encrypted: %u bytes\n", len1 + len2);
     *cipherText = out;
     *cipherTextLen = len1 + len2;
     return 0;
 }
 
-int STAT_DecryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
+int STAT_DecryptData(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey,
                      const unsigned char *cipherText, unsigned int cipherTextLen,
                      unsigned char **plainText, unsigned int *plainTextLen) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "DecryptData\n");
@@ -219,23 +308,30 @@ int STAT_DecryptData(ZQEncryptStruct *, const ZQDataKeyStruct *dataKey,
     if (cipherText == nullptr || cipherTextLen < ZQ_DES_BLOCK + kMacPartLen ||
         cipherTextLen % ZQ_DES_BLOCK != 0 || cipherTextLen > kMaxPlain)
         return ZQ_ERROR_DATA_NOT_VERIFIED;
-    ZQCipher cipher = {"DES", ZQDesCbcCipher()};
-    if (cipher.cipher == nullptr || !UsableKey(dataKey, 2 * kDesKeyLen))
-        return ZQ_ERROR_CRYPTO_LIBRARY;
+    if (!UsableKey(dataKey, 2 * kDesKeyLen)) return ZQ_ERROR_CRYPTO_LIBRARY;
+    SessionSchedules own, *ss = SchedulesOf(encryptStruct);
+    KeySchedule *k = &(ss ? ss : &own)->direction[0];
+    int prepared = Prepare(k, dataKey, false);
+    if (prepared != 0) return prepared;
 
+    // The plain text decrypts straight into the buffer handed out: it holds the text and the
+    // MAC part, so a block more than the text.
     auto *plain = static_cast<unsigned char *>(malloc(cipherTextLen));
-    if (plain == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+    if (plain == nullptr) {
+        DropAll(&own);
+        return ZQ_ERROR_COPY_NO_MEMORY;
+    }
     unsigned textLen = cipherTextLen - kMacPartLen;
     STAT_CryptoLog(ZQ_TRACE_ENCRYPT | ZQ_TRACE_DECRYPT,
                    "DecryptsData vlen:%d,ctlen:%d,d-ctlen:%d\n", static_cast<int>(kMacPartLen),
                    static_cast<int>(cipherTextLen), static_cast<int>(textLen));
-    const unsigned char *iv = dataKey->keys + kDesKeyLen;
     unsigned plainLen = 0, remoteLen = 0;
-    unsigned char remote[kMacPartLen] = {}, local[ZQ_MAC_LEN] = {};
-    int rc1 = DynEvpDecrypt(&cipher, dataKey, iv, 0, cipherText, textLen, plain, &plainLen);
-    int rc2 = DynEvpDecrypt(&cipher, dataKey, iv, 0, cipherText + textLen, kMacPartLen, remote,
-                            &remoteLen);
-    int rcMac = GenMessageMAC(dataKey->macKey, plain, plainLen, local);
+    unsigned char remote[kMacPartLen + ZQ_DES_BLOCK] = {}, local[ZQ_MAC_LEN] = {};
+    int rc1 = Run(k, false, cipherText, textLen, plain, &plainLen);
+    int rc2 = Run(k, false, cipherText + textLen, kMacPartLen, remote, &remoteLen);
+    int rcMac = ZQCryptoHmacMd5Run(k->mac, plain, plainLen, local);
+    DropAll(&own);
+    STAT_CryptoLog(ZQ_TRACE_DECRYPT, "DES CipherText: %u bytes\n", cipherTextLen);
     int rc = 0;
     if (rc1 == ZQ_ERROR_COPY_NO_MEMORY || rc2 == ZQ_ERROR_COPY_NO_MEMORY)
         rc = ZQ_ERROR_COPY_NO_MEMORY;
@@ -319,6 +415,14 @@ int UnSaltData(ZQEncryptStruct *, const unsigned char *cipherText, unsigned int 
     *plainText = out;
     *plainTextLen = len;
     return 0;
+}
+
+void ZQFreeKeySchedules(ZQEncryptStruct *encryptStruct) {
+    if (encryptStruct == nullptr || encryptStruct->symmeticKeyCtx[0] == nullptr) return;
+    auto *ss = static_cast<SessionSchedules *>(encryptStruct->symmeticKeyCtx[0]);
+    DropAll(ss);
+    delete ss;
+    encryptStruct->symmeticKeyCtx[0] = nullptr;
 }
 
 }  // extern "C"

@@ -112,7 +112,8 @@ int STAT_InitEncryption(ZQEncryptStruct *encryptStruct) {
     return 0;
 }
 
-int STAT_EndEncryption(ZQEncryptStruct *) {
+int STAT_EndEncryption(ZQEncryptStruct *encryptStruct) {
+    ZQFreeKeySchedules(encryptStruct);
     return 0;
 }
 

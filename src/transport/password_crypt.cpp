@@ -93,6 +93,34 @@ int EncryptCharPasswordEx(const char *pswdToEncrypt, const ZQBufStruct *key, cha
     return rc;
 }
 
+int ZQPasswordTransportForm(ZQPasswordForm *kept, const char *password, char *pswdEncrypt) {
+    if (password == nullptr || pswdEncrypt == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
+    size_t n = strlen(password);
+    if (n > kMaxPassword) return ZQ_ERROR_SIZE_RANGE;
+    uint32_t settings = ZQCryptoSettingsGeneration();
+    if (kept != nullptr && kept->settings == settings && strcmp(kept->password, password) == 0) {
+        memcpy(pswdEncrypt, kept->form, sizeof kept->form);
+        return 0;
+    }
+    unsigned char keyBytes[ZQ_PASSWORD_KEY_LEN];
+    ZQGetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, keyBytes, sizeof keyBytes);
+    ZQBufStruct key = {sizeof keyBytes, keyBytes};
+    ZQEncryptedPasswordType form;
+    int rc = EncryptCharPasswordEx(password, &key, form);
+    OPENSSL_cleanse(keyBytes, sizeof keyBytes);
+    if (kept != nullptr) {
+        OPENSSL_cleanse(kept, sizeof *kept);
+        if (rc == 0) {
+            memcpy(kept->password, password, n + 1);
+            memcpy(kept->form, form, sizeof form);
+            kept->settings = settings;
+        }
+    }
+    if (rc == 0) memcpy(pswdEncrypt, form, sizeof form);
+    OPENSSL_cleanse(form, sizeof form);
+    return rc;
+}
+
 int DecryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const char *pswdEncrypt,
                       ZQBufStruct *pswdDecrypt) {
     const char *item = encryptKeyData == nullptr ? "encryptKeyData"

@@ -4,6 +4,10 @@
 #ifndef ZQ_TRANSPORT_PASSWORD_CRYPT_H
 #define ZQ_TRANSPORT_PASSWORD_CRYPT_H
 
+#include <stdint.h>
+
+#include <zq/types.h>
+
 #include "transport/crypto_types.h"
 
 ZQ_EXTERN_C_BEGIN
@@ -11,11 +15,24 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_ENCRYPTED_PASSWORD_LEN 120
 typedef char ZQEncryptedPasswordType[ZQ_ENCRYPTED_PASSWORD_LEN + 1];
 
+/* A session's password in its transport form (the cipher text of protocol 12 and later), kept
+ * while the password and the settings it was made with (password key, MAC key, salt IV) stay the
+ * same. The server reads any cipher text of the password, so the random pad and salt key drawn
+ * when it was made need not be drawn again for each call. Wiped with the session. */
+typedef struct ZQPasswordForm {
+    char password[ZQ_MAX_PASSWORD_SIZE + 1];
+    ZQEncryptedPasswordType form;
+    uint32_t settings; /* ZQCryptoSettingsGeneration() when made; 0: nothing kept */
+} ZQPasswordForm;
+
 /* The key bytes must hold the cipher key and IV (16 bytes for DES); shorter keys give 9014. */
 int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQBufStruct *password,
                       char *pswdEncrypt);
 /* pswdEncrypt may be the buffer that holds pswdToEncrypt. */
 int EncryptCharPasswordEx(const char *pswdToEncrypt, const ZQBufStruct *key, char *pswdEncrypt);
+/* The transport form of password into pswdEncrypt, from kept (made again when the password or
+ * the settings changed; kept may be NULL): 0, or the error of EncryptCharPasswordEx. */
+int ZQPasswordTransportForm(ZQPasswordForm *kept, const char *password, char *pswdEncrypt);
 /* pswdDecrypt receives a new buffer (none for an empty password) that the caller wipes and frees.
  */
 int DecryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const char *pswdEncrypt,

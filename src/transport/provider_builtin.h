@@ -84,6 +84,8 @@ int STAT_LastEncryptionError(void);
 void ZQSetLastEncryptionError(int error);
 int STAT_InitEncryption(ZQEncryptStruct *encryptStruct);
 int STAT_EndEncryption(ZQEncryptStruct *encryptStruct);
+/* Releases (wiped) the key schedules data encryption kept in the provider context. */
+void ZQFreeKeySchedules(ZQEncryptStruct *encryptStruct);
 ZQBoolean STAT_IsPublicKeyAlgSupported(int encAlgorithm);
 const char *STAT_GetEncryptConfig(int item);
 int STAT_GetEncryptConfigInt(int item);

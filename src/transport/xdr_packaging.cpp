@@ -6,9 +6,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <openssl/crypto.h>
+
 #include "base/secret.h"
 #include "transport/compress.h"
 #include "transport/provider_switch.h"
+#include "wire/xdr_session.h"
 
 namespace {
 
@@ -34,12 +37,76 @@ int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *s
     return 0;
 }
 
+// A request is sealed as soon as it is encoded, so one buffer per thread serves every call: no
+// measuring pass and no allocation for a record that fits. It grows to the largest record seen
+// (up to kKeptEncodeMax; larger ones get a buffer of their own) and is wiped after each use,
+// since it holds the plain request.
+constexpr size_t kFirstEncodeSize = 4096;
+constexpr size_t kKeptEncodeMax = 256 * 1024;
+
+struct EncodeBuffer {
+    unsigned char *bytes = nullptr;
+    size_t size = 0;
+    ~EncodeBuffer() { ZqFreeSecret(bytes, size); }
+};
+thread_local EncodeBuffer tEncode;
+
+bool EncodeInto(xdrproc_t proc, void *record, unsigned char *buf, size_t size, u_int *len) {
+    XDR xdrs;
+    xdrmem_create(&xdrs, reinterpret_cast<char *>(buf), static_cast<u_int>(size), XDR_ENCODE);
+    bool_t ok = ZqWireRunRecord(&xdrs, proc, record);
+    *len = xdr_getpos(&xdrs);
+    xdr_destroy(&xdrs);
+    return ok;
+}
+
+// The record's encoding in the thread's buffer (*own NULL) or, when larger than that may grow,
+// in one of its own (*own, the caller wipes and frees it): 0, 9008, 300 or 9009.
+int EncodeReused(xdrproc_t proc, void *record, unsigned char **bytes, unsigned int *len,
+                 unsigned char **own) {
+    *bytes = *own = nullptr;
+    *len = 0;
+    if (proc == nullptr) return ZQ_ERROR_REQUEST_TOO_LARGE;
+    if (tEncode.bytes == nullptr) {
+        tEncode.bytes = static_cast<unsigned char *>(malloc(kFirstEncodeSize));
+        if (tEncode.bytes == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+        tEncode.size = kFirstEncodeSize;
+    }
+    u_int n = 0;
+    if (EncodeInto(proc, record, tEncode.bytes, tEncode.size, &n)) {
+        *bytes = tEncode.bytes;
+        *len = n;
+        return 0;
+    }
+    OPENSSL_cleanse(tEncode.bytes, n);
+    // Too large for the buffer, or not encodable at all: the measure tells which.
+    unsigned long measured = xdr_sizeof(proc, record);
+    if (measured == 0 || measured > 0x7FFFFFF0ul) return ZQ_ERROR_REQUEST_TOO_LARGE;
+    if (measured <= tEncode.size) return ZQ_ERROR_XDR_ENCODE;
+    auto *buf = static_cast<unsigned char *>(malloc(measured));
+    if (buf == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+    if (!EncodeInto(proc, record, buf, measured, &n)) {
+        ZqFreeSecret(buf, measured);
+        return ZQ_ERROR_XDR_ENCODE;
+    }
+    if (measured <= kKeptEncodeMax) {
+        ZqFreeSecret(tEncode.bytes, tEncode.size);
+        tEncode.bytes = buf;
+        tEncode.size = measured;
+    } else {
+        *own = buf;
+    }
+    *bytes = buf;
+    *len = n;
+    return 0;
+}
+
 int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *record) {
     if (proc == nullptr) return ZQ_ERROR_XDR_ENCODE;
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(bytes)), len,
                   XDR_DECODE);
-    bool_t ok = proc(&xdrs, record);
+    bool_t ok = ZqWireRunRecord(&xdrs, proc, record);
     xdr_destroy(&xdrs);
     if (ok) return 0;
     xdr_free(proc, static_cast<char *>(record));
@@ -55,12 +122,13 @@ int XdrAndEncrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey
     if (inval == nullptr || inlen == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     *inval = nullptr;
     *inlen = 0;
-    unsigned char *plain = nullptr;
+    unsigned char *plain = nullptr, *own = nullptr;
     unsigned int size = 0;
-    int rc = Encode(xres, ptrResult, &plain, &size);
+    int rc = EncodeReused(xres, ptrResult, &plain, &size, &own);
     if (rc != 0) return rc;
     rc = DYN_EncryptData(encryptStruct, dataKey, plain, size, inval, inlen);
-    ZqFreeSecret(plain, size);
+    OPENSSL_cleanse(plain, size);
+    free(own);
     if (rc != 0) {
         free(*inval);
         *inval = nullptr;

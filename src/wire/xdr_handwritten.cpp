@@ -9,7 +9,7 @@
 
 namespace {
 
-ZqWireSessionState *Session() { return ZqWireThreadState(); }
+ZqWireSessionState *Session() { return zqwire::CurrentState(); }
 
 // Counters saturate: they never wrap past 255 or below 0.
 void Raise(ZQBoolean &counter) {
@@ -77,16 +77,15 @@ bool_t xdr_ZqBufStruct8(XDR *xdrs, ZqBufStruct8 *objp) {
 }
 
 bool_t xdr_ZqFieldValueStruct(XDR *xdrs, ZqFieldValueStruct *objp) {
+    // Freeing converts nothing and needs no session (the field id holds no storage).
+    if (xdrs->x_op == XDR_FREE) return xdr_ZqValueStruct(xdrs, &objp->value);
     ZqWireSessionState *s = Session();
-    if (s == nullptr) {
-        // Freeing converts nothing and needs no session.
-        if (xdrs->x_op != XDR_FREE) return FALSE;
+    if (s == nullptr || !xdr_ZqInternalId(xdrs, &objp->fieldId)) return FALSE;
+    if (xdrs->x_op != XDR_ENCODE || objp->fieldId != 102)
         return xdr_ZqValueStruct(xdrs, &objp->value);
-    }
-    ZQBoolean saved = s->skipSvrClntCharStrConversion;
-    if (!xdr_ZqInternalId(xdrs, &objp->fieldId)) return FALSE;
     // The password field's value leaves as the client holds it; received, it is converted.
-    if (xdrs->x_op == XDR_ENCODE && objp->fieldId == 102) s->skipSvrClntCharStrConversion = 1;
+    ZQBoolean saved = s->skipSvrClntCharStrConversion;
+    s->skipSvrClntCharStrConversion = 1;
     bool_t ok = xdr_ZqValueStruct(xdrs, &objp->value);
     s->skipSvrClntCharStrConversion = saved;
     return ok;

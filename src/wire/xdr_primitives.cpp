@@ -18,7 +18,7 @@ namespace {
 
 enum class Counter { CharStr, Bytes };
 
-ZqWireSessionState *Session() { return ZqWireThreadState(); }
+ZqWireSessionState *Session() { return zqwire::CurrentState(); }
 
 // Conversion is in force when the member's counter is zero and the code sets differ.
 bool Converting(const ZqWireSessionState *s, Counter counter) {
@@ -39,10 +39,13 @@ char *BoundedCopy(const char *text, size_t size) {
 
 size_t WorkSize(size_t textLen) { return 3 * textLen + 1; }
 
-// A string over its bound fails before anything of it is written.
+// A string over its bound fails before anything of it is written; the encoding is xdr_string's
+// (length, then the bytes padded), with the text measured once.
 bool_t SendString(XDR *xdrs, char *text, u_int maxsize) {
-    if (strlen(text) > maxsize) return FALSE;
-    return xdr_string(xdrs, &text, maxsize);
+    size_t len = strlen(text);
+    if (len > maxsize) return FALSE;
+    u_int size = static_cast<u_int>(len);
+    return xdr_u_int(xdrs, &size) && xdr_opaque(xdrs, text, size);
 }
 
 // The wire text of a buffer converted for the server, in a zero-filled work buffer of at least
@@ -122,7 +125,7 @@ bool_t Zq_xdr_opaque(XDR *xdrs, char *cp, u_int cnt) {
     if (xdrs->x_op == XDR_FREE) return TRUE;  // the buffer is part of the record
     ZqWireSessionState *s = Session();
     if (s == nullptr) return FALSE;
-    if (cnt == 0 || !Converting(s, Counter::CharStr)) return xdr_opaque(xdrs, cp, cnt);
+    if (cnt == 0 || !Converting(s, Counter::CharStr)) return ZqWireOpaque(xdrs, cp, cnt);
     if (xdrs->x_op == XDR_ENCODE) {
         if (cp[0] == '\0') return xdr_opaque(xdrs, cp, cnt);
         // A converted text of cnt bytes or more goes out cut to its first cnt bytes.
@@ -132,7 +135,7 @@ bool_t Zq_xdr_opaque(XDR *xdrs, char *cp, u_int cnt) {
         free(work);
         return ok;
     }
-    if (!xdr_opaque(xdrs, cp, cnt)) return FALSE;
+    if (!ZqWireOpaque(xdrs, cp, cnt)) return FALSE;
     char *work = ToClient(s, cp, cnt);
     if (work == nullptr) return FALSE;
     mbstrncpy(cp, work, cnt);
@@ -242,7 +245,7 @@ bool_t xdr_charArrayAsString(XDR *xdrs, char *objp, int sz, char *b) {
     }
     u_int len = 0;
     if (!ZqWireDecodeLength(xdrs, &len, size - 1)) return FALSE;
-    if (len > 0 && !xdr_opaque(xdrs, objp, len)) return FALSE;
+    if (len > 0 && !ZqWireOpaque(xdrs, objp, len)) return FALSE;
     memset(objp + len, 0, size - len);
     if (!converting) return TRUE;
     if (!Zq_xdr_svrclnt_convert(objp, b, s->serverCodeSet, s->clientCodeSet)) return FALSE;

@@ -2,6 +2,10 @@
 // stretches. The state itself lives in the session block and is found through the session layer.
 #include "wire/xdr_session.h"
 
+namespace zqwire {
+__thread ZqWireSessionState *tRunState = nullptr;
+}
+
 extern "C" {
 
 ZqWireCounters ZqWireSaveCounters(const ZqWireSessionState *state) {
@@ -17,7 +21,10 @@ bool_t ZqWireRunRecord(XDR *xdrs, xdrproc_t proc, void *record) {
     ZqWireSessionState *state = ZqWireThreadState();
     if (state == nullptr) return proc(xdrs, record, ~0u);
     ZqWireCounters saved = ZqWireSaveCounters(state);
+    ZqWireSessionState *outer = zqwire::tRunState;
+    zqwire::tRunState = state;
     bool_t ok = proc(xdrs, record, ~0u);
+    zqwire::tRunState = outer;
     ZqWireRestoreCounters(state, saved);
     return ok;
 }

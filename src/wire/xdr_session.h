@@ -45,4 +45,17 @@ bool_t ZqWireRunRecord(XDR *xdrs, xdrproc_t proc, void *record);
 
 ZQ_EXTERN_C_END
 
+#ifdef __cplusplus
+namespace zqwire {
+// The state of the record run in progress on this thread (ZqWireRunRecord sets it for the run,
+// nested runs put the outer one back): a run never changes the thread's session, so the
+// primitives take it from here instead of asking the session layer once per value.
+extern __thread ZqWireSessionState *tRunState;  // __thread: no initialisation wrapper
+inline ZqWireSessionState *CurrentState() {
+    ZqWireSessionState *s = tRunState;
+    return s != nullptr ? s : ZqWireThreadState();
+}
+}  // namespace zqwire
+#endif
+
 #endif

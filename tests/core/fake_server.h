@@ -16,6 +16,7 @@
 
 #include "core/request.h"
 #include "session_fixture.h"
+#include "stubs/stub_call.h"
 
 namespace fake {
 
@@ -58,9 +59,23 @@ inline Server *gServer = nullptr;
 inline enum clnt_stat ClientCall(CLIENT *c, rpcproc_t p, xdrproc_t xa, void *a, xdrproc_t xr,
                                  void *r, struct timeval) {
     auto *f = reinterpret_cast<Client *>(c);
-    if (gServer && gServer->clientCall)
-        return f->err.re_status = gServer->clientCall(f, p, xa, a, xr, r);
-    return f->err.re_status = RPC_SUCCESS;
+    // The wrapper hands over guarded routines; the scripted peer sees the records themselves,
+    // and a success counts as the whole result decoded.
+    const auto guard = reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord);
+    if (xa == guard) {
+        auto *g = static_cast<ZqGuardedRecord *>(a);
+        xa = g->proc;
+        a = g->record;
+    }
+    ZqGuardedRecord *result = xr == guard ? static_cast<ZqGuardedRecord *>(r) : nullptr;
+    if (result) {
+        xr = result->proc;
+        r = result->record;
+    }
+    f->err.re_status =
+        gServer && gServer->clientCall ? gServer->clientCall(f, p, xa, a, xr, r) : RPC_SUCCESS;
+    if (result && f->err.re_status == RPC_SUCCESS) result->decoded = TRUE;
+    return f->err.re_status;
 }
 inline void ClientAbort(CLIENT *) {}
 inline void ClientGetErr(CLIENT *c, struct rpc_err *e) {

@@ -46,6 +46,11 @@ struct Opened {
     ZQStatusList status{0, nullptr};
     int rc = 0;
     Opened() { rc = ZQInitialization(&control, &status); }
+    // With named recorder files (the default names depend on how many sessions this process
+    // opened before).
+    Opened(const char *cmd, const char *res) {
+        rc = ZQInitializationWithLogs(&control, cmd, res, TRUE, &status);
+    }
     ~Opened() {
         FreeZQStatusList(&status, FALSE);
         ZQTermination(&control, &status);
@@ -186,9 +191,9 @@ TEST(Session, RecorderFileNames) {
 
 TEST(Session, RecorderRefusesSymbolicLinksAndStops) {
     TempDir dir;
-    ASSERT_EQ(symlink("/tmp/zq-not-here", "zqapicmd.log"), 0);
+    ASSERT_EQ(symlink("/tmp/zq-not-here", "link.cmd"), 0);
     EnvGuard logging("ZQAPILOGGING", "1");
-    Opened s;
+    Opened s("link.cmd", "link.res");
     ASSERT_EQ(s.rc, 0);
     EXPECT_FALSE(s.block()->logFlag);  // the session runs without a recorder
     EXPECT_FALSE(fs::exists("/tmp/zq-not-here"));

@@ -25,7 +25,9 @@ struct Mode {
     bool encrypted;
 };
 
-void PrintTo(const Mode &mode, std::ostream *os) { *os << mode.name; }
+void PrintTo(const Mode &mode, std::ostream *os) {
+    *os << mode.name;
+}
 
 std::string Messages(const ZQStatusList &status) {
     std::string all;
@@ -139,8 +141,8 @@ TEST_P(EntryE2E, CreateGetSetServiceDeleteRoundTrip) {
     byteField.fieldId = 540;
     byteField.value.dataType = ZQ_DATA_TYPE_BYTES;
     byteField.value.u.byteListVal = &bytes;
-    std::string id = Create({Char(8, "Printer on fire"), Int(7, 2), byteField,
-                             Attach(536870920, &attach)});
+    std::string id =
+        Create({Char(8, "Printer on fire"), Int(7, 2), byteField, Attach(536870920, &attach)});
     ASSERT_EQ(id.size(), 15u);
     // The caller's records are untouched by the working copy.
     EXPECT_EQ(attach.loc.locType, ZQ_LOC_BUFFER);
@@ -156,8 +158,9 @@ TEST_P(EntryE2E, CreateGetSetServiceDeleteRoundTrip) {
     ASSERT_NE(b, nullptr);
     ASSERT_NE(b->u.byteListVal, nullptr);
     EXPECT_EQ(b->u.byteListVal->type, 7u);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(b->u.byteListVal->bytes), b->u.byteListVal->numItems),
-              std::string(reinterpret_cast<char *>(raw), sizeof raw));
+    EXPECT_EQ(
+        std::string(reinterpret_cast<char *>(b->u.byteListVal->bytes), b->u.byteListVal->numItems),
+        std::string(reinterpret_cast<char *>(raw), sizeof raw));
     const ZQValueStruct *a = Find(got, 536870920);
     EXPECT_EQ(AttachBytes(a), contents);
     EXPECT_EQ(a->u.attachVal->origSize, static_cast<ZQLong32>(contents.size()));
@@ -176,7 +179,8 @@ TEST_P(EntryE2E, CreateGetSetServiceDeleteRoundTrip) {
     ZQFieldValueStruct change = Char(8, "Printer cooled down");
     ZQFieldValueList changes = {1, &change};
     Reset();
-    ASSERT_EQ(ZQSetEntry(&control, const_cast<char *>(kForm), &entryId, &changes, 0, 0, &status), 0);
+    ASSERT_EQ(ZQSetEntry(&control, const_cast<char *>(kForm), &entryId, &changes, 0, 0, &status),
+              0);
     ASSERT_EQ(Get(id, &got, {8}), 0);
     EXPECT_STREQ(Find(got, 8)->u.charVal, "Printer cooled down");
     FreeZQFieldValueList(&got, FALSE);
@@ -189,7 +193,8 @@ TEST_P(EntryE2E, CreateGetSetServiceDeleteRoundTrip) {
     ZQFieldValueList serviced = {0, nullptr};
     Reset();
     ASSERT_EQ(ZQServiceEntry(&control, const_cast<char *>(kForm), &entryId, &inputs, &idList,
-                             &serviced, &status), 0);
+                             &serviced, &status),
+              0);
     EXPECT_EQ(Find(serviced, 7)->u.intVal, 9);
     EXPECT_STREQ(Find(serviced, 8)->u.charVal, "Printer cooled down");
     FreeZQFieldValueList(&serviced, FALSE);
@@ -202,8 +207,9 @@ TEST_P(EntryE2E, CreateGetSetServiceDeleteRoundTrip) {
     ZQFieldValueList changes2 = {1, &change2};
     ZQStatusList geStatus = {0, nullptr};
     Reset();
-    ASSERT_EQ(ZQSetGetEntry(&control, const_cast<char *>(kForm), &entryId, &changes2, 0, 0,
-                            &idList, &got, &status, &geStatus), 0);
+    ASSERT_EQ(ZQSetGetEntry(&control, const_cast<char *>(kForm), &entryId, &changes2, 0, 0, &idList,
+                            &got, &status, &geStatus),
+              0);
     EXPECT_EQ(Find(got, 7)->u.intVal, 3);
     FreeZQFieldValueList(&got, FALSE);
     EXPECT_EQ(Calls("183"), 1);
@@ -229,7 +235,8 @@ TEST_P(EntryE2E, AttachmentFromFileAndItsFaults) {
     {
         std::ofstream out(big, std::ios::binary);
         unsigned x = 12345;
-        for (int i = 0; i < 60000; ++i) out.put(static_cast<char>((x = x * 1103515245 + 12345) >> 16));
+        for (int i = 0; i < 60000; ++i)
+            out.put(static_cast<char>((x = x * 1103515245 + 12345) >> 16));
     }
     ZQAttachStruct attach = {};
     attach.name = const_cast<char *>("small.txt");
@@ -306,7 +313,8 @@ TEST_P(EntryE2E, MergeCreatesOverwritesOrRefusesAndKeepsTheLastId) {
     ZQFieldValueList list = {1, &f};
     ZQEntryIdType id = {};
     Reset();
-    ASSERT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 1, nullptr, 0, id, &status), 0);
+    ASSERT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 1, nullptr, 0, id, &status),
+              0);
     ASSERT_EQ(strlen(id), 15u);
     ZQSessionControlBlock *s = GetSessionControlBlockPtr(&control, nullptr);
     EXPECT_STREQ(s->lastId, id);
@@ -315,11 +323,13 @@ TEST_P(EntryE2E, MergeCreatesOverwritesOrRefusesAndKeepsTheLastId) {
     ZQFieldValueList againList = {2, again};
     Reset();
     EXPECT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &againList, 1, nullptr, 0, nullptr,
-                           &status), 2);
+                           &status),
+              2);
     EXPECT_TRUE(Has(382));
     Reset();
     EXPECT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &againList, 2, nullptr, 0, nullptr,
-                           &status), 0);
+                           &status),
+              0);
     ZQFieldValueList got = {0, nullptr};
     ASSERT_EQ(Get(id, &got, {8}), 0);
     EXPECT_STREQ(Find(got, 8)->u.charVal, "second");
@@ -364,8 +374,9 @@ TEST_P(EntryE2E, EarlyReturnsSendNothing) {
     EXPECT_FALSE(Has(161));
     FreeZQStatusList(&held, FALSE);
     Reset();
-    EXPECT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 1, nullptr, 2, nullptr,
-                           &status), 2);
+    EXPECT_EQ(
+        ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 1, nullptr, 2, nullptr, &status),
+        2);
     EXPECT_TRUE(Has(233));
     EXPECT_EQ(server.CountCalls({"proc="}), before);
 }
@@ -462,7 +473,6 @@ struct RelOp {
     }
 };
 
-
 TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
     Open();
     for (int i = 0; i < 30; ++i) {
@@ -485,7 +495,8 @@ TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
     unsigned int matches = 0;
     Reset();
     ASSERT_EQ(ZQGetListEntry(&control, const_cast<char *>(kForm), &both, &fields, &sort, 0, 0,
-                             FALSE, &list, &matches, &status), 0);
+                             FALSE, &list, &matches, &status),
+              0);
     ASSERT_EQ(list.numItems, 10u);
     EXPECT_EQ(matches, 10u);  // from the first chunk; the later ones carry 0
     EXPECT_STREQ(list.entryList[0].shortDesc, "item 19");
@@ -500,12 +511,14 @@ TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
     ZQEntryListFieldValueList values = {0, nullptr};
     Reset();
     ASSERT_EQ(ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), &both, &withFields,
-                                       &sort, 2, 5, FALSE, &values, nullptr, &status), 0)
+                                       &sort, 2, 5, FALSE, &values, nullptr, &status),
+              0)
         << Messages(status);
     ASSERT_EQ(values.numItems, 5u);
     const ZQFieldValueList *first = values.entryList[0].entryValues;
     ASSERT_EQ(first->numItems, 4u);
-    EXPECT_STREQ(first->fieldValueList[0].value.u.charVal, values.entryList[0].entryId.entryIdList[0]);
+    EXPECT_STREQ(first->fieldValueList[0].value.u.charVal,
+                 values.entryList[0].entryId.entryIdList[0]);
     EXPECT_EQ(first->fieldValueList[1].value.u.intVal, 17);
     EXPECT_STREQ(first->fieldValueList[2].value.u.charVal, "item 17");
     EXPECT_DOUBLE_EQ(first->fieldValueList[3].value.u.realVal, 17.25);
@@ -516,7 +529,8 @@ TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
     // The first match alone.
     Reset();
     ASSERT_EQ(ZQGetOneEntryWithFields(&control, const_cast<char *>(kForm), &both, &withFields,
-                                      &sort, FALSE, &values, &matches, &status), 0);
+                                      &sort, FALSE, &values, &matches, &status),
+              0);
     ASSERT_EQ(values.numItems, 1u);
     EXPECT_EQ(matches, 10u);
     FreeZQEntryListFieldValueList(&values, FALSE);
@@ -525,7 +539,8 @@ TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
     RelOp none(1, 7, 1000);
     Reset();
     ASSERT_EQ(ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), &none.q, &withFields,
-                                       nullptr, 0, 0, FALSE, &values, &matches, &status), 0);
+                                       nullptr, 0, 0, FALSE, &values, &matches, &status),
+              0);
     EXPECT_EQ(values.numItems, 0u);
     EXPECT_EQ(matches, 0u);
 
@@ -533,7 +548,8 @@ TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
     int before = server.CountCalls({"proc="});
     Reset();
     EXPECT_EQ(ZQGetListEntry(&control, const_cast<char *>(kForm), nullptr, nullptr, nullptr, 0, 0,
-                             FALSE, nullptr, nullptr, &status), 2);
+                             FALSE, nullptr, nullptr, &status),
+              2);
     EXPECT_TRUE(Has(105));
     EXPECT_EQ(server.CountCalls({"proc="}), before);
 }
@@ -556,7 +572,8 @@ TEST_P(EntryE2E, EntryBlocksAndStatistics) {
     unsigned int rows = 0, matches = 0;
     Reset();
     ASSERT_EQ(ZQGetListEntryBlocks(&control, const_cast<char *>(kForm), nullptr, &fields, &sort, 3,
-                                   0, 0, FALSE, &blocks, &rows, &matches, &status), 0)
+                                   0, 0, FALSE, &blocks, &rows, &matches, &status),
+              0)
         << Messages(status);
     EXPECT_EQ(rows, 7u);
     EXPECT_EQ(matches, 7u);
@@ -585,12 +602,14 @@ TEST_P(EntryE2E, EntryBlocksAndStatistics) {
     Reset();
     // Without a count asked for, the session keeps the rows returned.
     ASSERT_EQ(ZQGetListEntryBlocks(&control, const_cast<char *>(kForm), nullptr, &fields, &sort, 3,
-                                   0, 4, FALSE, &blocks, nullptr, nullptr, &status), 0);
+                                   0, 4, FALSE, &blocks, nullptr, nullptr, &status),
+              0);
     EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->lastCount, 4);
     FreeZQEntryBlockList(&blocks, FALSE);
     Reset();
     EXPECT_EQ(ZQGetListEntryBlocks(&control, const_cast<char *>(kForm), nullptr, &fields, &sort, 3,
-                                   0, 4, FALSE, nullptr, nullptr, nullptr, &status), 2);
+                                   0, 4, FALSE, nullptr, nullptr, nullptr, &status),
+              2);
     EXPECT_TRUE(Has(105));
 
     // Sum of field 7 grouped by field 8: even 0+2+4+6, odd 1+3+5.
@@ -602,7 +621,9 @@ TEST_P(EntryE2E, EntryBlocksAndStatistics) {
     ZQStatisticsResultList results = {0, nullptr};
     Reset();
     ASSERT_EQ(ZQGetEntryStatistics(&control, const_cast<char *>(kForm), nullptr, &target, 2,
-                                   &groupBy, &results, &status), 0) << Messages(status);
+                                   &groupBy, &results, &status),
+              0)
+        << Messages(status);
     ASSERT_EQ(results.numItems, 2u);
     EXPECT_STREQ(results.resultList[0].groupByValues.valueList[0].u.charVal, "even");
     EXPECT_DOUBLE_EQ(results.resultList[0].result.u.realVal, 12.0);
@@ -612,7 +633,8 @@ TEST_P(EntryE2E, EntryBlocksAndStatistics) {
     ZQFieldValueOrArithStruct none = {};
     Reset();
     ASSERT_EQ(ZQGetEntryStatistics(&control, const_cast<char *>(kForm), nullptr, &none, 1, nullptr,
-                                   &results, &status), 0);
+                                   &results, &status),
+              0);
     ASSERT_EQ(results.numItems, 1u);
     EXPECT_EQ(results.resultList[0].result.u.intVal, 7);
     FreeZQStatisticsResultList(&results, FALSE);
@@ -620,7 +642,8 @@ TEST_P(EntryE2E, EntryBlocksAndStatistics) {
     for (unsigned statistic : {0u, 6u}) {
         Reset();
         EXPECT_EQ(ZQGetEntryStatistics(&control, const_cast<char *>(kForm), nullptr, &target,
-                                       statistic, nullptr, &results, &status), 2);
+                                       statistic, nullptr, &results, &status),
+                  2);
         EXPECT_TRUE(Has(126));
     }
     EXPECT_EQ(Calls("6"), sent);

@@ -66,8 +66,9 @@ TEST(ZqtestdCanned, UnservedProcedureGetsItsSampleAndItsArgumentIsLogged) {
         CLIENT *client = ClientConnToPort("127.0.0.1", 390620, 21, server.port());
         ASSERT_NE(client, nullptr);
         struct timeval timeout = {10, 0};
-        ASSERT_EQ(clnt_call(client, d->proc, arg->plain, in.data(), res->plain, out.data(), timeout),
-                  RPC_SUCCESS);
+        ASSERT_EQ(
+            clnt_call(client, d->proc, arg->plain, in.data(), res->plain, out.data(), timeout),
+            RPC_SUCCESS);
         // Past its control record the answer is the result sample.
         std::vector<char> expected(res->bytes, res->bytes + res->length);
         std::vector<char> got = Encoded(res->plain, out.data());
@@ -80,7 +81,8 @@ TEST(ZqtestdCanned, UnservedProcedureGetsItsSampleAndItsArgumentIsLogged) {
                  reinterpret_cast<char *>(&sampleControl));
         ZqControlStruct12 *echoed = reinterpret_cast<ZqControlStruct12 *>(out.data());
         EXPECT_STREQ(echoed->user, reinterpret_cast<ZqControlStruct12 *>(in.data())->user);
-        size_t gotHead = xdr_sizeof(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12), echoed);
+        size_t gotHead =
+            xdr_sizeof(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12), echoed);
         ASSERT_GE(got.size(), gotHead);
         EXPECT_EQ(std::vector<char>(got.begin() + gotHead, got.end()),
                   std::vector<char>(expected.begin() + sampleHead, expected.end()));

@@ -124,7 +124,51 @@ class RecordedSession : public ::testing::Test {
         FreeZQServerNameList(&servers, FALSE);
         FreeZQStatusList(&status, FALSE);
 
+        RunTextCalls();
         EXPECT_EQ(ZQTermination(&control, &status), 0);
+        FreeZQStatusList(&status, FALSE);
+    }
+
+    // The text encoders and decoders: each writes its command (the two history decoders only
+    // their name) and its result block.
+    void RunTextCalls() {
+        ZQQualifierStruct q = {};
+        q.operation = ZQ_COND_OP_FROM_FIELD;
+        q.u.fieldId = 536870913;
+        char *text = nullptr;
+        EXPECT_EQ(ZQEncodeZQQualifierStruct(&control, &q, &text, &status), 0);
+        ZQQualifierStruct back = {};
+        EXPECT_EQ(ZQDecodeZQQualifierStruct(&control, text, &back, &status), 0);
+        FreeZQQualifierStruct(&back, FALSE);
+        free(text);
+        ZQAssignStruct a = {};
+        a.assignType = ZQ_ASSIGN_TYPE_VALUE;
+        a.u.value.dataType = ZQ_DATA_TYPE_INTEGER;
+        a.u.value.u.intVal = 7;
+        EXPECT_EQ(ZQEncodeZQAssignStruct(&control, &a, &text, &status), 0);
+        ZQAssignStruct aback = {};
+        EXPECT_EQ(ZQDecodeZQAssignStruct(&control, text, &aback, &status), 0);
+        FreeZQAssignStruct(&aback, FALSE);
+        free(text);
+        ZQDiaryStruct entry = {};
+        entry.timeVal = 1000;
+        strcpy(entry.user, "Demo");
+        entry.value = const_cast<char *>("first note");
+        ZQDiaryList diary = {1, &entry};
+        EXPECT_EQ(ZQEncodeDiary(&control, &diary, &text, &status), 0);
+        ZQDiaryList dback = {};
+        EXPECT_EQ(ZQDecodeDiary(&control, text, &dback, &status), 0);
+        FreeZQDiaryList(&dback, FALSE);
+        free(text);
+        ZQStatusHistoryStruct step = {};
+        step.timeVal = 2000;
+        strcpy(step.user, "Demo");
+        ZQStatusHistoryList history = {1, &step};
+        EXPECT_EQ(ZQEncodeStatusHistory(&control, &history, &text, &status), 0);
+        ZQStatusHistoryList hback = {};
+        EXPECT_EQ(ZQDecodeStatusHistory(&control, text, &hback, &status), 0);
+        FreeZQStatusHistoryList(&hback, FALSE);
+        free(text);
         FreeZQStatusList(&status, FALSE);
     }
 
@@ -156,9 +200,11 @@ TEST_F(RecordedSession, CommandFileReplaysToTheCallersArguments) {
     for (const auto &c : calls) mnemonics.push_back(c.row ? c.row->mnemonic : c.pause);
     // The session's own server-information request is recorded as a call nested in the first
     // call that reaches the server.
+    // The two history decoders write no command lines.
     EXPECT_EQ(mnemonics, (std::vector<std::string>{"init", "ssc", "ssc", "gsc", "gsc", "gsi", "gsi",
-                                                   "svr", "term"}));
-    ASSERT_EQ(mnemonics.size(), 9u);
+                                                   "svr", "ecqal", "dcqal", "ecasn", "dcasn",
+                                                   "ecdia", "echst", "term"}));
+    ASSERT_EQ(mnemonics.size(), 15u);
 
     const replay::Call &setInt = calls[1];
     ASSERT_EQ(setInt.items.size(), 2u);
@@ -177,7 +223,8 @@ TEST_F(RecordedSession, CommandFileReplaysToTheCallersArguments) {
     const replay::Call &outer = calls[5];
     EXPECT_EQ(outer.items[0].numbers, (std::vector<unsigned>{4, 151, 152}));
     EXPECT_EQ(ZQLogFindMnemonic("gsi")->header, ZQ_LOG_HEADER_NONE);
-    EXPECT_TRUE(calls[8].items.empty());
+    EXPECT_EQ(calls[9].name, "5\\536870913\\");
+    EXPECT_TRUE(calls[14].items.empty());
 }
 
 TEST_F(RecordedSession, ResultFileMatchesTheGoldenFile) {

@@ -39,6 +39,19 @@ Bytes Text(size_t n) {
     return b;
 }
 
+// "hello" deflated by Python's zlib behind a header that claims the given length.
+Bytes HelloBlock(uint32_t claimed) {
+    Bytes in(4);
+    for (int i = 0; i < 4; ++i) in[i] = static_cast<unsigned char>(claimed >> (8 * i));
+    return Python(R"(
+import sys, zlib
+n = int.from_bytes(open(sys.argv[1], 'rb').read(), 'little')
+s = zlib.compress(b'hello')
+open(sys.argv[2], 'wb').write(bytes([0x1f, 0x8c, 2, 0]) + n.to_bytes(4, 'little') + s)
+)",
+                  in);
+}
+
 struct Block {
     unsigned char *p = nullptr;
     unsigned int n = 0;
@@ -136,8 +149,15 @@ TEST(CompressedBlock, HostileOrDamagedBlocksAreRefusedWithoutOutput) {
         Bytes block;
         int expected;
     } cases[] = {
-        {"header claims more", withLength(5001), ZQ_ERROR_ZIP_LENGTH},
-        {"header claims less", withLength(4999), ZQ_ERROR_ZIP_LENGTH},
+        {"header claims more: the stream ends short of it", withLength(5001), ZQ_ERROR_ZIP_LENGTH},
+        {"header claims less: the stream cannot end within it", withLength(4999),
+         ZQ_ERROR_ZIP_STREAM},
+        {"header claims far less", withLength(1), ZQ_ERROR_ZIP_STREAM},
+        {"header claims nothing", withLength(0), ZQ_ERROR_ZIP_STREAM},
+        {"zlib's own hello, header 4", HelloBlock(4), ZQ_ERROR_ZIP_STREAM},
+        {"zlib's own hello, header 6", HelloBlock(6), ZQ_ERROR_ZIP_LENGTH},
+        // More than any stream of that size could hold: found short without allocating for it.
+        {"zlib's own hello, header 2000000", HelloBlock(2000000), ZQ_ERROR_ZIP_LENGTH},
         {"header claims 4 GiB", withLength(0xFFFFFFFFu), ZQ_ERROR_ZIP_NO_MEMORY},
         {"damaged stream", damaged, ZQ_ERROR_ZIP_STREAM},
         {"truncated stream", truncated, ZQ_ERROR_ZIP_STREAM},
@@ -223,9 +243,13 @@ TEST(CompressedBlock, DecompressingToFileStopsAtTheHeaderLength) {
     Bytes plain = Text(100000);
     Block block;
     ASSERT_EQ(ZQCompressMemToMem(0, plain.data(), 100000, &block.p, &block.n), 0);
-    block.p[4] = 0x10;  // the header now says 100000 - 0x90 + 0x10 bytes: fewer than inflate
+    block.p[4] = 0x10;  // the header now says 100000 - 0xA0 + 0x10 bytes: fewer than inflate
     std::string path = ScratchPath("short.bin");
     int w = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    EXPECT_EQ(ZQDecompressMemToFile(block.p, block.n, w), ZQ_ERROR_ZIP_STREAM);
+    close(w);
+    block.p[4] = 0xA1;  // and now 100000 - 0xA0 + 0xA1: one more than the stream holds
+    w = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     EXPECT_EQ(ZQDecompressMemToFile(block.p, block.n, w), ZQ_ERROR_ZIP_LENGTH);
     close(w);
 }

@@ -49,10 +49,11 @@ open(sys.argv[2], 'wb').write(hmac.new(b[:8], b[8:], hashlib.md5).digest())
                   in);
 }
 
-Bytes Encrypt(const ZQDataKeyStruct &key, const Bytes &plain, int *rc = nullptr) {
+Bytes Encrypt(const ZQDataKeyStruct &key, const Bytes &plain, int *rc = nullptr,
+              ZQEncryptStruct *session = nullptr) {
     unsigned char *out = nullptr;
     unsigned int n = 0;
-    int r = STAT_EncryptData(nullptr, &key, plain.data(), static_cast<unsigned>(plain.size()), &out,
+    int r = STAT_EncryptData(session, &key, plain.data(), static_cast<unsigned>(plain.size()), &out,
                              &n);
     if (rc) *rc = r;
     Bytes b(out, out + n);
@@ -60,10 +61,11 @@ Bytes Encrypt(const ZQDataKeyStruct &key, const Bytes &plain, int *rc = nullptr)
     return b;
 }
 
-int Decrypt(const ZQDataKeyStruct &key, const Bytes &cipher, Bytes *plain = nullptr) {
+int Decrypt(const ZQDataKeyStruct &key, const Bytes &cipher, Bytes *plain = nullptr,
+            ZQEncryptStruct *session = nullptr) {
     unsigned char *out = reinterpret_cast<unsigned char *>(1);
     unsigned int n = 7;
-    int rc = STAT_DecryptData(nullptr, &key, cipher.data(), static_cast<unsigned>(cipher.size()),
+    int rc = STAT_DecryptData(session, &key, cipher.data(), static_cast<unsigned>(cipher.size()),
                               &out, &n);
     if (rc != 0) {
         EXPECT_EQ(out, nullptr);
@@ -96,6 +98,34 @@ TEST(DataEncryption, LayoutMatchesOpensslAndPythonHmac) {
         EXPECT_EQ(Decrypt(key, ours, &back), 0);
         EXPECT_EQ(back, plain);
     }
+}
+
+// A session keeps its key schedules from call to call: every call under it gives the bytes of a
+// call without it, through key changes (new exchanges, another MAC key) and refused input.
+TEST(DataEncryption, SessionSchedulesFollowEveryKeyChange) {
+    ZQEncryptStruct session;
+    ASSERT_EQ(STAT_InitEncryption(&session), 0);
+    const ZQDataKeyStruct keys[] = {Key(kKeyIv), Key(kOtherKeyIv), Key(kOtherKeyIv, 0x11),
+                                    Key(kKeyIv), Key(kKeyIv)};
+    for (size_t i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
+        Bytes plain = Plain(9 + 16 * i);
+        int rc = -1;
+        Bytes ours = Encrypt(keys[i], plain, &rc, &session);
+        ASSERT_EQ(rc, 0) << i;
+        EXPECT_EQ(Hex(ours), Hex(Encrypt(keys[i], plain))) << i;
+        Bytes back;
+        EXPECT_EQ(Decrypt(keys[i], ours, &back, &session), 0) << i;
+        EXPECT_EQ(back, plain) << i;
+        Bytes damaged = ours;
+        damaged[3] ^= 0x40;
+        EXPECT_EQ(Decrypt(keys[i], damaged, nullptr, &session), ZQ_ERROR_DATA_NOT_VERIFIED) << i;
+        if (i > 0 && keys[i - 1].keys != keys[i].keys) {
+            EXPECT_EQ(Decrypt(keys[i - 1], ours, nullptr, &session), ZQ_ERROR_DATA_NOT_VERIFIED) << i;
+        }
+    }
+    EXPECT_NE(session.symmeticKeyCtx[0], nullptr);
+    EXPECT_EQ(STAT_EndEncryption(&session), 0);
+    EXPECT_EQ(session.symmeticKeyCtx[0], nullptr);
 }
 
 TEST(DataEncryption, AnyChangeOrTheWrongKeyGives9004) {

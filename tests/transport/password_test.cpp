@@ -62,6 +62,46 @@ TEST(PasswordCipherText, SameBufferInAndOutAndFreshTextEachTime) {
     free(plain.buffer);
 }
 
+std::string Decrypted(const ZQBufStruct &key, const char *text) {
+    ZQBufStruct plain = {0, nullptr};
+    if (DecryptPasswordEx(&key, 1, text, &plain) != 0) return "<not verified>";
+    std::string s(reinterpret_cast<char *>(plain.buffer), plain.bufSize);
+    free(plain.buffer);
+    return s;
+}
+
+// The kept transport form serves while password and settings stay; a new password or a changed
+// setting (here the password key) makes a new form that the server can read under what it has.
+TEST(PasswordCipherText, KeptFormServesUntilPasswordOrSettingsChange) {
+    ZQPasswordForm kept = {};
+    ZQEncryptedPasswordType first, again, other, rekeyed;
+    ASSERT_EQ(ZQPasswordTransportForm(&kept, "secret", first), 0);
+    ASSERT_EQ(ZQPasswordTransportForm(&kept, "secret", again), 0);
+    EXPECT_STREQ(first, again);
+    ASSERT_EQ(ZQPasswordTransportForm(&kept, "secreT", other), 0);
+    EXPECT_STRNE(first, other);
+    {
+        PasswordKey k;
+        EXPECT_EQ(Decrypted(k.key, first), "secret");
+        EXPECT_EQ(Decrypted(k.key, other), "secreT");
+    }
+    unsigned char newKey[ZQ_PASSWORD_KEY_LEN];
+    for (unsigned i = 0; i < sizeof newKey; ++i) newKey[i] = static_cast<unsigned char>(i * 11);
+    ASSERT_EQ(ZQSetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, newKey, sizeof newKey), 0);
+    ASSERT_EQ(ZQPasswordTransportForm(&kept, "secreT", rekeyed), 0);
+    {
+        PasswordKey k;
+        EXPECT_EQ(Decrypted(k.key, rekeyed), "secreT");
+        EXPECT_EQ(Decrypted(k.key, other), "<not verified>");
+    }
+    ASSERT_EQ(ZQSetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, nullptr, 0), 0);
+    EXPECT_EQ(ZQPasswordTransportForm(&kept, std::string(31, 'x').c_str(), other),
+              ZQ_ERROR_SIZE_RANGE);
+    // Without a place to keep it, every form is fresh.
+    ASSERT_EQ(ZQPasswordTransportForm(nullptr, "secret", again), 0);
+    EXPECT_STRNE(first, again);
+}
+
 TEST(PasswordCipherText, RefusalsAndEmptyCipherText) {
     PasswordKey k;
     ZQEncryptedPasswordType text;

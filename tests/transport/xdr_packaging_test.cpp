@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include "tool_runner.h"
 #include "transport/compress.h"
 #include "transport/xdr_packaging.h"
@@ -23,6 +25,12 @@ struct TestRecord {
 bool_t xdr_TestRecord(XDR *xdrs, TestRecord *r) {
     return xdr_int(xdrs, &r->id) && xdr_string(xdrs, &r->name, 16) &&
            xdr_bytes(xdrs, &r->data_val, &r->data_len, 4096);
+}
+
+// The same record with room for large data, to take the encoding past every buffer size.
+bool_t xdr_BigRecord(XDR *xdrs, TestRecord *r) {
+    return xdr_int(xdrs, &r->id) && xdr_string(xdrs, &r->name, 16) &&
+           xdr_bytes(xdrs, &r->data_val, &r->data_len, 1u << 20);
 }
 
 bool_t xdr_OnlyInt(XDR *xdrs, int *v) {
@@ -64,6 +72,31 @@ TEST(XdrPackaging, EncryptedRecordRoundTripsAndHasTheDesSize) {
             EXPECT_EQ(memcmp(out.data_val, in.data_val, dataLen), 0);
         }
         Release(&out);
+        free(wire);
+    }
+}
+
+// Records of every size, growing and shrinking, round trip through the one encoding buffer a
+// thread keeps (and past what it keeps); the cipher text is that of the record alone.
+TEST(XdrPackaging, EncryptedRecordsOfEverySizeShareNothing) {
+    ZQDataKeyStruct key = {kKeyIv, 16, {1, 2, 3, 4, 5, 6, 7, 8}, 1};
+    const xdrproc_t big = reinterpret_cast<xdrproc_t>(xdr_BigRecord);
+    std::string data(600000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 13 + i / 7);
+    for (u_int dataLen : {4000u, 5000u, 100u, 300000u, 600000u, 7u, 4100u}) {
+        TestRecord in = {7, const_cast<char *>("sized"), dataLen, data.data()};
+        unsigned long encoded = xdr_sizeof(big, &in);
+        unsigned char *wire = nullptr;
+        unsigned int wireLen = 0;
+        ASSERT_EQ(XdrAndEncrypt(nullptr, &key, big, &in, &wire, &wireLen), 0) << dataLen;
+        EXPECT_EQ(wireLen, 8 * (encoded / 8 + 1) + 24) << dataLen;
+        TestRecord out = {};
+        ASSERT_EQ(UnxdrAndDecrypt(nullptr, &key, big, wire, wireLen, &out), 0) << dataLen;
+        EXPECT_EQ(out.id, 7);
+        EXPECT_STREQ(out.name, "sized");
+        ASSERT_EQ(out.data_len, dataLen);
+        EXPECT_EQ(memcmp(out.data_val, data.data(), dataLen), 0) << dataLen;
+        xdr_free(big, reinterpret_cast<char *>(&out));
         free(wire);
     }
 }

@@ -22,9 +22,10 @@ LAYERS = {
              "versions"],
     "check": ["base", "records", "text", "status", "locale", "wire", "transport", "core"],
     "recorder": ["base", "records", "text", "status", "locale", "core"],
+    "query": ["base", "records", "text", "status", "locale", "core"],
     "codec": ["base", "records", "text", "status", "locale", "core"],
     "api": ["base", "records", "text", "status", "locale", "wire", "transport", "stubs",
-            "versions", "core", "check", "recorder", "codec"],
+            "versions", "core", "check", "recorder", "query", "codec"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -1,0 +1,66 @@
+// The library's own server operations of the query layer, until the request frame installs its
+// table: server information through ZQGetServerInfo, every other read fails with "not supported"
+// naming the operation.
+#include <zq/connection.h>
+#include <zq/messages.h>
+
+#include "base/seam.h"
+#include "query/server_ops.h"
+#include "status/status.h"
+
+namespace {
+
+int NotSupported(ZQStatusList *status, const char *what) {
+    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, what);
+}
+
+const ZqQueryServerOps kOwn = {
+    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
+        return NotSupported(status, "list of fields");
+    },
+    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
+        return NotSupported(status, "list of views");
+    },
+    [](ZQControlStruct *, const char *, ZQInternalId, ZQPropList *, ZQStatusList *status) {
+        return NotSupported(status, "view");
+    },
+    [](ZQControlStruct *, const char *, ZQInternalId, char *, unsigned int *, ZQFieldLimitStruct *,
+       ZQDisplayInstanceList *, ZQStatusList *status) { return NotSupported(status, "field"); },
+    [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *status) {
+        return NotSupported(status, "list of groups");
+    },
+    ZQGetServerInfo,
+    [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId,
+       ZQStatusList *status) { return NotSupported(status, "delete support file"); },
+    [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId, FILE *,
+       ZQStatusList *status) { return NotSupported(status, "set support file"); },
+    [](ZQControlStruct *, const char *, char **, ZQStatusList *status) {
+        return NotSupported(status, "export file");
+    },
+    [](ZQControlStruct *, ZQCharMenuQueryStruct *, unsigned int, ZQCharMenuList *, unsigned int *,
+       ZQStatusList *status) { return NotSupported(status, "query menu"); },
+    [](ZQControlStruct *, const char *, ZQValueListList *, ZQStatusList *status) {
+        return NotSupported(status, "SQL menu");
+    },
+    [](ZQControlStruct *, ZQCharMenuSSStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
+        return NotSupported(status, "search-style menu");
+    },
+    [](ZQControlStruct *, ZQCharMenuStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
+        return NotSupported(status, "data-dictionary menu");
+    },
+};
+
+zq::Seam<ZqQueryServerOps> gOps(&kOwn);
+
+}  // namespace
+
+extern "C" {
+
+const ZqQueryServerOps *ZqQueryServer(void) {
+    return gOps.Get();
+}
+const ZqQueryServerOps *ZqSetQueryServerOps(const ZqQueryServerOps *ops) {
+    return gOps.Set(ops);
+}
+
+}  // extern "C"
