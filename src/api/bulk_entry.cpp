@@ -141,6 +141,15 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
         arg->args.ZqBulkEntryArgList18_val = queue->data();
     }
     int Move(ZqBulkEntry12Out *out, ZQControlStruct *, ZQStatusList *status) {
+        int rc = MoveResults(out, status);
+        // What stays behind in the result slot (all of it without a result list, the XML results
+        // with one) is released here.
+        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqBulkEntryReturnList12),
+                 reinterpret_cast<char *>(&out->results));
+        memset(&out->results, 0, sizeof out->results);
+        return rc;
+    }
+    int MoveResults(ZqBulkEntry12Out *out, ZQStatusList *status) {
         u_int n = out->results.ZqBulkEntryReturnList12_len;
         if (list == nullptr || n == 0) return 0;
         auto *items = static_cast<ZQBulkEntryReturn *>(calloc(n, sizeof(ZQBulkEntryReturn)));
@@ -150,10 +159,6 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
             MoveResult(&items[i], &out->results.ZqBulkEntryReturnList12_val[i]);
         list->numItems = n;
         list->entryReturnList = items;
-        // What stays behind in the result slot (the XML results) is released here.
-        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqBulkEntryReturnList12),
-                 reinterpret_cast<char *>(&out->results));
-        memset(&out->results, 0, sizeof out->results);
         return 0;
     }
 };

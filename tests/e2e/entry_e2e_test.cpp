@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -647,6 +648,78 @@ TEST_P(EntryE2E, EntryBlocksAndStatistics) {
         EXPECT_TRUE(Has(126));
     }
     EXPECT_EQ(Calls("6"), sent);
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileText(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int Occurrences(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// With the recorder on: a call that fails its checks writes nothing, a call writes one command
+// entry and one result block, and a queued call and the end of its transaction are recorded.
+TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
+    ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
+    char dir[] = "/tmp/zqrecXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+    setenv("ZQAPILOGGING", "1", 1);
+    memset(&control, 0, sizeof control);
+    strcpy(control.user, "Demo");
+    strcpy(control.server, "127.0.0.1");
+    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
+    unsetenv("ZQTCPPORT");
+    unsetenv("ZQAPILOGGING");
+    Reset();
+
+    ZQFieldValueStruct f = Char(8, "recorded");
+    ZQFieldValueList list = {1, &f};
+    ZQEntryIdType id = {};
+    EXPECT_EQ(ZQCreateEntry(&control, nullptr, &list, id, &status), 2);  // no form name
+    Reset();
+    EXPECT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 1, nullptr, 5, id, &status),
+              2);
+    Reset();
+    EXPECT_EQ(Occurrences(FileText(cmd), "ZQCreateEntry"), 0);
+    EXPECT_EQ(Occurrences(FileText(cmd), "ZQMergeEntry"), 0);
+    ASSERT_EQ(ZQCreateEntry(&control, const_cast<char *>(kForm), &list, id, &status), 0);
+    Reset();
+    ZQEntryIdList entry = {1, &id};
+    ZQFieldValueList got = {0, nullptr};
+    ASSERT_EQ(ZQGetEntry(&control, const_cast<char *>(kForm), &entry, nullptr, &got, &status), 0);
+    FreeZQFieldValueList(&got, FALSE);
+    Reset();
+    ASSERT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 0);
+    ASSERT_EQ(ZQDeleteEntry(&control, const_cast<char *>(kForm), &entry, 0, &status), 0);
+    ASSERT_EQ(ZQEndBulkEntryTransaction(&control, 1, nullptr, &status), 0);
+    Reset();
+    std::string commands = FileText(cmd), results = FileText(res);
+    EXPECT_EQ(Occurrences(commands, "ZQCreateEntry"), 1);
+    EXPECT_EQ(Occurrences(commands, "ZQGetEntry"), 1);
+    EXPECT_EQ(Occurrences(commands, "ZQDeleteEntry"), 1);
+    EXPECT_EQ(Occurrences(commands, "ZQEndBulkEntryTransaction"), 1);
+    EXPECT_EQ(Occurrences(results, "ZQCreateEntry results"), 1);
+    EXPECT_EQ(Occurrences(results, "ZQGetEntry results"), 1);
+    EXPECT_NE(results.find(id), std::string::npos);          // the new id printed
+    EXPECT_NE(results.find("recorded"), std::string::npos);  // the field values got back
+    ZQTermination(&control, &status);
+    memset(&control, 0, sizeof control);
+    Reset();
+    unlink(cmd.c_str());
+    unlink(res.c_str());
+    rmdir(dir);
 }
 
 }  // namespace
