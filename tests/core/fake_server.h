@@ -39,6 +39,7 @@ struct Failure {
 struct Server {
     std::deque<enum clnt_stat> createFailures;  // next client creations that fail
     std::deque<Failure> failures;               // next stub calls that fail
+    int undecodedReplies = 0;  // next successful calls whose result the RPC library never read
     int creates = 0, destroys = 0;
     int nextFd = -1;  // the socket the next client reports
     unsigned int lastProgram = 0, lastVersion = 0, lastPort = 0;
@@ -74,7 +75,12 @@ inline enum clnt_stat ClientCall(CLIENT *c, rpcproc_t p, xdrproc_t xa, void *a, 
     }
     f->err.re_status =
         gServer && gServer->clientCall ? gServer->clientCall(f, p, xa, a, xr, r) : RPC_SUCCESS;
-    if (result && f->err.re_status == RPC_SUCCESS) result->decoded = TRUE;
+    if (result && f->err.re_status == RPC_SUCCESS) {
+        if (gServer && gServer->undecodedReplies > 0)
+            --gServer->undecodedReplies;  // a success whose result routine never ran
+        else
+            result->decoded = TRUE;
+    }
     return f->err.re_status;
 }
 inline void ClientAbort(CLIENT *) {}
@@ -229,12 +235,12 @@ class CoreTest : public SessionTest {
     static constexpr ZqClientFactory kFactory = {Create};
     // One call of the generic stub through the dispatcher, with a loaded control record.
     bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120,
-                  int apiType = ZQ_API_CALL) {
+                  int apiType = ZQ_API_CALL, ZQRPCProc stub = Stub) {
         ZqStatusOnly12Out arg = {};
         if (ZQLoadRPCControlStruct(&control, queue, apiType, &arg.control, &status) >=
             ZQ_RETURN_ERROR)
             return false;
-        ZQRPCProc proc = Stub;
+        ZQRPCProc proc = stub;
         void *out = nullptr;
         bool ok =
             ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, timeout, ZQ_ERROR_TIMEOUT_READ,
