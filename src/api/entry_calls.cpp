@@ -370,11 +370,26 @@ int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId
                   ZQInternalIdList *idList, ZQFieldValueList *getFieldList, ZQStatusList *seStatus,
                   ZQStatusList *geStatus) {
     if (geStatus) ZQResetStatusList(geStatus);
-    if (seStatus != nullptr && control != nullptr && ZQSessionOfControl(control, nullptr) &&
-        FastProtocolVersion(control) < kSetGetFromVersion) {
+    SetGetEntrySteps steps;
+    steps.schema = schema;
+    steps.entryId = entryId;
+    steps.fieldList = setFieldList;
+    steps.getTime = getTime;
+    steps.option = option;
+    steps.idList = idList;
+    steps.getFieldList = getFieldList;
+    steps.geStatus = geStatus;
+    ZQSessionControlBlock *s = seStatus ? ZQSessionOfControl(control, nullptr) : nullptr;
+    if (s != nullptr && FastProtocolVersion(control) < kSetGetFromVersion) {
         // An older server: a set, then a get, recorded as this one call (the recorder is off
         // around both inner calls).
-        ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+        steps.ClearOutputs();
+        ZQResetStatusList(seStatus);
+        steps.session = s;
+        int checked = steps.Check(control, seStatus);
+        if (checked >= ZQ_RETURN_ERROR) return checked;
+        zqapi::Recording recording(control);
+        recording.Command([&] { steps.Record(); });
         ZQBoolean logFlag = s->logFlag;
         s->logFlag = FALSE;
         int rc = ZQSetEntry(control, schema, entryId, setFieldList, getTime, option, seStatus);
@@ -386,17 +401,8 @@ int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId
             FreeZQStatusList(&local, FALSE);
         }
         s->logFlag = logFlag;
-        return std::max(rc, rc2);
+        return recording.End(std::max(rc, rc2), seStatus, [&] { steps.Print(); });
     }
-    SetGetEntrySteps steps;
-    steps.schema = schema;
-    steps.entryId = entryId;
-    steps.fieldList = setFieldList;
-    steps.getTime = getTime;
-    steps.option = option;
-    steps.idList = idList;
-    steps.getFieldList = getFieldList;
-    steps.geStatus = geStatus;
     return zqapi::RunCall(kSetGetEntry, control, seStatus, steps);
 }
 

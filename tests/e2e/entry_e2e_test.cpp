@@ -13,6 +13,7 @@
 
 #include <zq/zq.h>
 
+#include "core/connection.h"
 #include "core/session.h"
 #include "zqtestd_harness.h"
 
@@ -714,6 +715,64 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     EXPECT_EQ(Occurrences(results, "ZQGetEntry results"), 1);
     EXPECT_NE(results.find(id), std::string::npos);          // the new id printed
     EXPECT_NE(results.find("recorded"), std::string::npos);  // the field values got back
+    ZQTermination(&control, &status);
+    memset(&control, 0, sizeof control);
+    Reset();
+    unlink(cmd.c_str());
+    unlink(res.c_str());
+    rmdir(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A server of protocol 14 or less has no set-get procedure: a set, then a get, recorded as the
+// one call (the recorder is off around both inner calls).
+TEST_P(EntryE2E, SetGetOnAnOlderServerIsASetThenAGetRecordedOnce) {
+    ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
+    char dir[] = "/tmp/zqrecXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+    setenv("ZQAPILOGGING", "1", 1);
+    memset(&control, 0, sizeof control);
+    strcpy(control.user, "Demo");
+    strcpy(control.server, "127.0.0.1");
+    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
+    unsetenv("ZQTCPPORT");
+    unsetenv("ZQAPILOGGING");
+    Reset();
+    std::string id = Create({Int(7, 1)});
+    ZQSessionControlBlock *s = GetSessionControlBlockPtr(&control, nullptr);
+    ASSERT_NE(s->connectionPtr[ZQ_QUEUE_FAST], nullptr);
+    s->connectionPtr[ZQ_QUEUE_FAST]->protocolVersion = 14;
+
+    ZQEntryIdType entry = {};
+    strcpy(entry, id.c_str());
+    ZQEntryIdList entryId = {1, &entry};
+    ZQFieldValueStruct change = Int(7, 2);
+    ZQFieldValueList changes = {1, &change};
+    ZQInternalId wanted = 7;
+    ZQInternalIdList idList = {1, &wanted};
+    ZQFieldValueList got = {0, nullptr};
+    ZQStatusList geStatus = {0, nullptr};
+    int rc = ZQSetGetEntry(&control, const_cast<char *>(kForm), &entryId, &changes, 0, 0, &idList,
+                           &got, &status, &geStatus);
+    EXPECT_EQ(Calls("183"), 0);
+    ASSERT_EQ(rc, 0) << Messages(status);
+    EXPECT_EQ(Calls("2"), 1);
+    EXPECT_EQ(Calls("1"), 1);
+    ASSERT_EQ(got.numItems, 1u);
+    EXPECT_EQ(got.fieldValueList[0].value.u.intVal, 2);
+    EXPECT_TRUE(s->logFlag);  // back on after the inner calls
+    FreeZQFieldValueList(&got, FALSE);
+    FreeZQStatusList(&geStatus, FALSE);
+    std::string commands = FileText(cmd);
+    EXPECT_EQ(Occurrences(commands, "ZQSetGetEntry"), 1);
+    EXPECT_EQ(Occurrences(commands, "ZQSetEntry"), 0);
+    EXPECT_EQ(Occurrences(commands, "ZQGetEntry"), 0);
+    EXPECT_EQ(Occurrences(FileText(res), "ZQSetGetEntry results"), 1);
     ZQTermination(&control, &status);
     memset(&control, 0, sizeof control);
     Reset();
