@@ -202,7 +202,9 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         if constexpr (Call::kContinues) arg.control.requestId = out->control.requestId;
         arg.control.cacheId = out->control.cacheId;
         bool failed = ZQStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR;
-        int gathered = failed ? 0 : call.Gather(out, first, status);
+        // A refused chunk is gathered too, so that the result slot keeps nothing of it; it is
+        // thrown away below.
+        int gathered = call.Gather(out, first, status);
         call.Merge(out, status);
         first = false;
         if (gathered >= ZQ_RETURN_ERROR) {

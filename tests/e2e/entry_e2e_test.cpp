@@ -546,6 +546,18 @@ TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
     EXPECT_EQ(values.numItems, 0u);
     EXPECT_EQ(matches, 0u);
 
+    // A chunk the server refuses ends the query with its messages and hands out nothing.
+    server.SetControl("status,proc=73,num=8950,type=2,count=1\n");
+    int32_t lastCount = GetSessionControlBlockPtr(&control, nullptr)->lastCount;
+    Reset();
+    EXPECT_EQ(ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), &both, &withFields,
+                                       &sort, 0, 0, FALSE, &values, &matches, &status),
+              2);
+    EXPECT_TRUE(Has(8950));
+    EXPECT_EQ(values.numItems, 0u);
+    EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->lastCount, lastCount);
+    server.SetControl("");
+
     // No place for the answer: 105 before anything is sent.
     int before = server.CountCalls({"proc="});
     Reset();
