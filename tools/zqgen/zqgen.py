@@ -16,6 +16,8 @@ Commands:
                                       the per-call converters of the hops from N up, the reset
                                       and clean routines (zq_conv_N_M.c, their header, the list
                                       of names and the test table)
+  pairs --out F FILES...              the layout pairs of the @caller marks: their checks and
+                                      movers (zq_layout_pairs.h)
 """
 
 from __future__ import annotations
@@ -30,6 +32,7 @@ import xdr_model  # noqa: E402
 import wire_sample  # noqa: E402
 import procedures  # noqa: E402
 import converters  # noqa: E402
+import layout_pairs  # noqa: E402
 
 PLAIN_PREFIX = "zqplain_"
 
@@ -179,6 +182,16 @@ def cmd_converters(args, schema) -> int:
     return 0
 
 
+def cmd_pairs(args, schema) -> int:
+    try:
+        pairs = layout_pairs.build(schema)
+    except layout_pairs.PairError as error:
+        print(f"zqgen: {error}", file=sys.stderr)
+        return 1
+    write_if_changed(args.out, layout_pairs.render(pairs))
+    return 0
+
+
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(prog="zqgen", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -209,6 +222,9 @@ def main(argv=None) -> int:
     p.add_argument("--first-hop", type=int, default=converters.OLDEST,
                    help="the oldest hop whose per-call converters are generated")
     p.add_argument("files", nargs="+")
+    p = sub.add_parser("pairs")
+    p.add_argument("--out", required=True)
+    p.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     try:
         schema = xdr_model.load(args.files)
@@ -217,7 +233,7 @@ def main(argv=None) -> int:
         return 1
     return {"records": cmd_records, "concat": cmd_concat, "plain": cmd_plain,
             "casts": cmd_casts, "samples": cmd_samples, "stubs": cmd_stubs,
-            "converters": cmd_converters}[args.command](args, schema)
+            "converters": cmd_converters, "pairs": cmd_pairs}[args.command](args, schema)
 
 
 if __name__ == "__main__":
