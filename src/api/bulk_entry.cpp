@@ -182,6 +182,7 @@ int ZQBeginBulkEntryTransaction(ZQControlStruct *control, ZQStatusList *status) 
         return recording.End(ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, ""),
                              status);
     s->bulkEntryCallArgs = queue;
+    s->releaseBulkEntryCallArgs = zqapi::CloseBulkTransaction;
     s->isBulkEntryTxnActive = TRUE;
     s->numBulkEntryCalls = 0;
     return recording.End(0, status);

@@ -60,6 +60,8 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     ZQUnregisterSession(block);
     if (gOpenSessions.fetch_sub(1) == 1) ZqStopCallWatch();
     CloseRecorderFiles(block);
+    if (block->bulkEntryCallArgs && block->releaseBulkEntryCallArgs)
+        block->releaseBulkEntryCallArgs(block);
     if (block->slots.rpcStructPtrs) {
         for (uint32_t i = 0; i < block->slots.rpcStructPtrCount; ++i) free(block->slots.rpcStructPtrs[i]);
         free(block->slots.rpcStructPtrs);

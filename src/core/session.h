@@ -148,6 +148,9 @@ typedef struct ZQSessionControlBlock {
     ZQBoolean isBulkEntryTxnActive;
     unsigned int numBulkEntryCalls;
     void *bulkEntryCallArgs;
+    /* releases bulkEntryCallArgs when the session ends with a bulk transaction still open (set
+     * by the layer that queues the calls) */
+    void (*releaseBulkEntryCallArgs)(ZQSessionControlBlock *block);
     void *objstrSessionContextPtr;
 
     /* locks, encryption and companions */
