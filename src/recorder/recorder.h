@@ -163,6 +163,16 @@ void LogCharMenuSQLStruct(const ZQCharMenuSQLStruct *value);
 void LogCharMenuSSStruct(const ZQCharMenuSSStruct *value);
 void LogCharMenuDDStruct(const ZQCharMenuDDStruct *value);
 
+/* The wire records of the escalation time, the export lock and the object change times. */
+struct ZqEscalationTmStruct;
+struct ZqWorkflowLockStruct;
+struct ZqObjectChangeTimestamps;
+void LogEscalationTmStruct(const struct ZqEscalationTmStruct *value);
+void LogWorkflowLockStruct(const struct ZqWorkflowLockStruct *value);
+/* The object of an overlay: its type first (ForCO) or its name first (ForCOFO). */
+void LogOverlaidStructForCO(const ZQOverlaidStruct *value);
+void LogOverlaidStructForCOFO(const ZQOverlaidStruct *value);
+
 /* ---- command writers of the calls (rows of the grammar table) ---- */
 void LogInitialization(void);
 void LogTermination(void);
@@ -245,6 +255,8 @@ void ZQAPIPrintResZQEntryBlockList(const ZQEntryBlockList *value);
 void ZQAPIPrintZQBulkEntryReturnList(const ZQBulkEntryReturnList *value);
 void ZQAPIPrintResZQMultiSchemaFieldFuncValueListList(
     const ZQMultiSchemaFieldFuncValueListList *value);
+void ZQAPIPrintZQObjectChangeTimestampList(unsigned int count,
+                                           const struct ZqObjectChangeTimestamps *items);
 void ZQAPIPrintResZQStatisticsResultList(const char *header, const ZQStatisticsResultList *value);
 
 /* ---- result printers of definitions ---- */
