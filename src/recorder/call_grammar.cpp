@@ -368,7 +368,99 @@ const ZQAssociationFormMappingInfoStruct *AssociationForm(const ZQLogAssociation
     return &as->mapping->u.associationFormMapping;
 }
 
+// The items that are one record, written by its writer.
+template <typename Record, void (*Write)(const Record *)>
+void WriteRecord(const void *a) {
+    Write(static_cast<const Record *>(a));
+}
+
+struct RecordWriter {
+    ZQLogItem kind;
+    void (*write)(const void *);
+};
+
+const RecordWriter kRecordWriters[] = {
+    {ZQ_LOG_ITEM_QUALIFIER, WriteRecord<ZQQualifierStruct, LogQualifierStruct>},
+    {ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH,
+     WriteRecord<ZQFieldValueOrArithStruct, LogFieldValueOrArithStruct>},
+    {ZQ_LOG_ITEM_VALUE_STRUCT, WriteRecord<ZQValueStruct, LogValueStruct>},
+    {ZQ_LOG_ITEM_INTERNAL_ID_LIST, WriteRecord<ZQInternalIdList, LogInternalIdList>},
+    {ZQ_LOG_ITEM_ENTRY_ID_LIST, WriteRecord<ZQEntryIdList, LogEntryIdList>},
+    {ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST, WriteRecord<ZQEntryIdListList, LogEntryIdListList>},
+    {ZQ_LOG_ITEM_NAME_LIST, WriteRecord<ZQNameList, LogNameList>},
+    {ZQ_LOG_ITEM_TIMESTAMP_LIST, WriteRecord<ZQTimestampList, LogTimestampList>},
+    {ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST,
+     WriteRecord<ZQServerInfoRequestList, LogServerInfoRequestList>},
+    {ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST,
+     WriteRecord<ZQFullTextInfoRequestList, LogFullTextInfoRequestList>},
+    {ZQ_LOG_ITEM_SERVER_INFO_LIST, WriteRecord<ZQServerInfoList, LogServerInfoList>},
+    {ZQ_LOG_ITEM_FIELD_VALUE_LIST, WriteRecord<ZQFieldValueList, LogFieldValueList>},
+    {ZQ_LOG_ITEM_PROP_LIST, WriteRecord<ZQPropList, LogPropList>},
+    {ZQ_LOG_ITEM_SORT_LIST, WriteRecord<ZQSortList, LogSortList>},
+    {ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST, WriteRecord<ZQEntryListFieldList, LogEntryListFieldList>},
+    {ZQ_LOG_ITEM_CONTAINER_TYPE_LIST, WriteRecord<ZQContainerTypeList, LogContainerTypeList>},
+    {ZQ_LOG_ITEM_REFERENCE_TYPE_LIST, WriteRecord<ZQReferenceTypeList, LogReferenceTypeList>},
+    {ZQ_LOG_ITEM_CONTAINER_OWNER_LIST, WriteRecord<ZQContainerOwnerObjList, LogContainerOwnerList>},
+    {ZQ_LOG_ITEM_DIARY_LIST, WriteRecord<ZQDiaryList, LogDiaryList>},
+    {ZQ_LOG_ITEM_STATUS_HISTORY_LIST, WriteRecord<ZQStatusHistoryList, LogStatusHistoryList>},
+    {ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST, WriteRecord<ZQFullTextInfoList, LogFullTextInfoList>},
+    {ZQ_LOG_ITEM_LOCALIZED_REQUEST,
+     WriteRecord<ZQLocalizedRequestStruct, LogLocalizedRequestStruct>},
+    {ZQ_LOG_ITEM_SIGNAL_LIST, WriteRecord<ZQSignalList, LogSignalList>},
+    {ZQ_LOG_ITEM_ASSIGNMENT, WriteRecord<ZQAssignStruct, LogAssignStruct>},
+    {ZQ_LOG_ITEM_VALUE_LINES, WriteRecord<ZQValueStruct, LogValue>},
+    {ZQ_LOG_ITEM_LOCATOR, WriteRecord<ZQLocStruct, LogLocator>},
+    {ZQ_LOG_ITEM_COMPOUND_SCHEMA, WriteRecord<ZQCompoundSchema, LogCompoundSchema>},
+    {ZQ_LOG_ITEM_PERMISSION_LIST, WriteRecord<ZQPermissionList, LogPermissionList>},
+    {ZQ_LOG_ITEM_INDEX_LIST, WriteRecord<ZQIndexList, LogIndexList>},
+    {ZQ_LOG_ITEM_ARCHIVE_INFO, WriteRecord<ZQArchiveInfoStruct, LogArchiveInfo>},
+    {ZQ_LOG_ITEM_ASSOCIATIONS_TO_FOLLOW,
+     WriteRecord<ZQAssociationsToFollowInfoStruct, LogAssociationsToFollowInfo>},
+    {ZQ_LOG_ITEM_AUDIT_INFO, WriteRecord<ZQAuditInfoStruct, LogAuditInfo>},
+    {ZQ_LOG_ITEM_FIELD_MAPPING, WriteRecord<ZQFieldMappingStruct, LogFieldMapping>},
+    {ZQ_LOG_ITEM_FIELD_MAPPING_LIST, WriteRecord<ZQFieldMappingList, LogFieldMappingList>},
+    {ZQ_LOG_ITEM_FIELD_MAPPING_PTR_LIST,
+     WriteRecord<ZQFieldMappingPtrList, LogFieldMappingPtrList>},
+    {ZQ_LOG_ITEM_DISPLAY_INSTANCE_LIST, WriteRecord<ZQDisplayInstanceList, LogDisplayInstanceList>},
+    {ZQ_LOG_ITEM_DISPLAY_INSTANCE_PTR_LIST,
+     WriteRecord<ZQDisplayInstanceListPtrList, LogDisplayInstanceListPtrList>},
+    {ZQ_LOG_ITEM_NAME_PTR_LIST, WriteRecord<ZQNamePtrList, LogNamePtrList>},
+    {ZQ_LOG_ITEM_ACCESS_NAME_PTR_LIST, WriteRecord<ZQAccessNamePtrList, LogAccessNamePtrList>},
+    {ZQ_LOG_ITEM_TEXT_STRING_LIST, WriteRecord<ZQTextStringList, LogTextStringList>},
+    {ZQ_LOG_ITEM_UNSIGNED_INT_LIST, WriteRecord<ZQUnsignedIntList, LogUnsignedIntList>},
+    {ZQ_LOG_ITEM_UNSIGNED_INT_PTR_LIST, WriteRecord<ZQUnsignedIntPtrList, LogUnsignedIntPtrList>},
+    {ZQ_LOG_ITEM_BOOLEAN_LIST, WriteRecord<ZQBooleanList, LogBooleanList>},
+    {ZQ_LOG_ITEM_VALUE_PTR_LIST, WriteRecord<ZQValuePtrList, LogValuePtrList>},
+    {ZQ_LOG_ITEM_PERMISSION_LIST_PTR_LIST,
+     WriteRecord<ZQPermissionListPtrList, LogPermissionListPtrList>},
+    {ZQ_LOG_ITEM_FIELD_LIMIT_PTR_LIST, WriteRecord<ZQFieldLimitPtrList, LogFieldLimitPtrList>},
+    {ZQ_LOG_ITEM_IMAGE_DATA, WriteRecord<ZQImageDataStruct, LogImageDataStruct>},
+    {ZQ_LOG_ITEM_REFERENCE_LIST, WriteRecord<ZQReferenceList, LogReferenceList>},
+    {ZQ_LOG_ITEM_CHAR_MENU, WriteRecord<ZQCharMenuStruct, LogCharMenuStruct>},
+    {ZQ_LOG_ITEM_SEARCH_MENU, WriteRecord<ZQCharMenuSSStruct, LogCharMenuSSStruct>},
+    {ZQ_LOG_ITEM_WORKFLOW_CONNECT, WriteRecord<ZQWorkflowConnectStruct, LogWorkflowConnectStruct>},
+    {ZQ_LOG_ITEM_FILTER_ACTION_LIST, WriteRecord<ZQFilterActionList, LogFilterActionList>},
+    {ZQ_LOG_ITEM_ACTIVE_LINK_ACTION_LIST,
+     WriteRecord<ZQActiveLinkActionList, LogActiveLinkActionList>},
+    {ZQ_LOG_ITEM_ESCALATION_TIME, WriteRecord<ZqEscalationTmStruct, LogEscalationTmStruct>},
+    {ZQ_LOG_ITEM_STRUCT_ITEM_LIST, WriteRecord<ZQStructItemList, LogStructItemList>},
+    {ZQ_LOG_ITEM_WORKFLOW_LOCK, WriteRecord<ZqWorkflowLockStruct, LogWorkflowLockStruct>},
+    {ZQ_LOG_ITEM_OVERLAID, WriteRecord<ZQOverlaidStruct, LogOverlaidStructForCO>},
+    {ZQ_LOG_ITEM_ASSOCIATION_MAPPING,
+     WriteRecord<ZQAssociationMappingInfoStruct, LogAssocMappingInfo>},
+    {ZQ_LOG_ITEM_MULTI_QUALIFIER,
+     WriteRecord<ZQMultiSchemaQualifierStruct, LogMultiSchemaQualifierStruct>},
+    {ZQ_LOG_ITEM_MULTI_FUNC_LIST,
+     WriteRecord<ZQMultiSchemaFieldFuncList, LogMultiSchemaFieldFuncList>},
+    {ZQ_LOG_ITEM_MULTI_SORT_LIST, WriteRecord<ZQMultiSchemaSortList, LogMultiSchemaSortList>},
+};
+
 void WriteItem(ZQLogItem item, const void *a) {
+    for (const RecordWriter &w : kRecordWriters)
+        if (w.kind == item) {
+            w.write(a);
+            return;
+        }
     auto text = static_cast<const char *>(a);
     auto number = static_cast<const unsigned *>(a);
     switch (item) {
@@ -400,89 +492,14 @@ void WriteItem(ZQLogItem item, const void *a) {
         case ZQ_LOG_ITEM_FILE:
             LogPrintCharLine(ZQ_LOG_FILE_TEXT);
             break;
-        case ZQ_LOG_ITEM_QUALIFIER:
-            LogQualifierStruct(static_cast<const ZQQualifierStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_FIELD_VALUE_OR_ARITH:
-            LogFieldValueOrArithStruct(static_cast<const ZQFieldValueOrArithStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_VALUE_STRUCT:
-            LogValueStruct(static_cast<const ZQValueStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_INTERNAL_ID_LIST:
-            LogInternalIdList(static_cast<const ZQInternalIdList *>(a));
-            break;
-        case ZQ_LOG_ITEM_ENTRY_ID_LIST:
-            LogEntryIdList(static_cast<const ZQEntryIdList *>(a));
-            break;
-        case ZQ_LOG_ITEM_ENTRY_ID_LIST_LIST:
-            LogEntryIdListList(static_cast<const ZQEntryIdListList *>(a));
-            break;
-        case ZQ_LOG_ITEM_NAME_LIST:
-            LogNameList(static_cast<const ZQNameList *>(a));
-            break;
-        case ZQ_LOG_ITEM_TIMESTAMP_LIST:
-            LogTimestampList(static_cast<const ZQTimestampList *>(a));
-            break;
-        case ZQ_LOG_ITEM_SERVER_INFO_REQUEST_LIST:
-            LogServerInfoRequestList(static_cast<const ZQServerInfoRequestList *>(a));
-            break;
-        case ZQ_LOG_ITEM_FULL_TEXT_INFO_REQUEST_LIST:
-            LogFullTextInfoRequestList(static_cast<const ZQFullTextInfoRequestList *>(a));
-            break;
-        case ZQ_LOG_ITEM_SERVER_INFO_LIST:
-            LogServerInfoList(static_cast<const ZQServerInfoList *>(a));
-            break;
-        case ZQ_LOG_ITEM_FIELD_VALUE_LIST:
-            LogFieldValueList(static_cast<const ZQFieldValueList *>(a));
-            break;
-        case ZQ_LOG_ITEM_PROP_LIST:
-            LogPropList(static_cast<const ZQPropList *>(a));
-            break;
-        case ZQ_LOG_ITEM_SORT_LIST:
-            LogSortList(static_cast<const ZQSortList *>(a));
-            break;
-        case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST:
-            LogEntryListFieldList(static_cast<const ZQEntryListFieldList *>(a));
-            break;
-        case ZQ_LOG_ITEM_CONTAINER_TYPE_LIST:
-            LogContainerTypeList(static_cast<const ZQContainerTypeList *>(a));
-            break;
-        case ZQ_LOG_ITEM_REFERENCE_TYPE_LIST:
-            LogReferenceTypeList(static_cast<const ZQReferenceTypeList *>(a));
-            break;
-        case ZQ_LOG_ITEM_CONTAINER_OWNER_LIST:
-            LogContainerOwnerList(static_cast<const ZQContainerOwnerObjList *>(a));
-            break;
-        case ZQ_LOG_ITEM_DIARY_LIST:
-            LogDiaryList(static_cast<const ZQDiaryList *>(a));
-            break;
-        case ZQ_LOG_ITEM_STATUS_HISTORY_LIST:
-            LogStatusHistoryList(static_cast<const ZQStatusHistoryList *>(a));
-            break;
-        case ZQ_LOG_ITEM_FULL_TEXT_INFO_LIST:
-            LogFullTextInfoList(static_cast<const ZQFullTextInfoList *>(a));
-            break;
-        case ZQ_LOG_ITEM_LOCALIZED_REQUEST:
-            LogLocalizedRequestStruct(static_cast<const ZQLocalizedRequestStruct *>(a));
-            break;
         case ZQ_LOG_ITEM_SCHEMA_TYPE: {
             auto *t = static_cast<const ZQLogSchemaType *>(a);
             unsigned base = SchemaType(t ? t->schemaType : 0);
             if (base == 4 || base == 5) LogPrintCharLine(t ? t->name : nullptr);
             break;
         }
-        case ZQ_LOG_ITEM_SIGNAL_LIST:
-            LogSignalList(static_cast<const ZQSignalList *>(a));
-            break;
-        case ZQ_LOG_ITEM_ASSIGNMENT:
-            LogAssignStruct(static_cast<const ZQAssignStruct *>(a));
-            break;
         case ZQ_LOG_ITEM_DATA_TYPE:
             LogPrintNumberLine(number ? *number : 0);
-            break;
-        case ZQ_LOG_ITEM_VALUE_LINES:
-            LogValue(static_cast<const ZQValueStruct *>(a));
             break;
         case ZQ_LOG_ITEM_FIELD_LIMIT:
             LogFieldLimitStruct(static_cast<const ZQFieldLimitStruct *>(a), FALSE);
@@ -499,69 +516,6 @@ void WriteItem(ZQLogItem item, const void *a) {
             if (l != nullptr && l->dataType != 0) LogFieldLimitStruct(l, FALSE);
             break;
         }
-        case ZQ_LOG_ITEM_LOCATOR:
-            LogLocator(static_cast<const ZQLocStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_COMPOUND_SCHEMA:
-            LogCompoundSchema(static_cast<const ZQCompoundSchema *>(a));
-            break;
-        case ZQ_LOG_ITEM_PERMISSION_LIST:
-            LogPermissionList(static_cast<const ZQPermissionList *>(a));
-            break;
-        case ZQ_LOG_ITEM_INDEX_LIST:
-            LogIndexList(static_cast<const ZQIndexList *>(a));
-            break;
-        case ZQ_LOG_ITEM_ARCHIVE_INFO:
-            LogArchiveInfo(static_cast<const ZQArchiveInfoStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_ASSOCIATIONS_TO_FOLLOW:
-            LogAssociationsToFollowInfo(static_cast<const ZQAssociationsToFollowInfoStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_AUDIT_INFO:
-            LogAuditInfo(static_cast<const ZQAuditInfoStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_FIELD_MAPPING:
-            LogFieldMapping(static_cast<const ZQFieldMappingStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_FIELD_MAPPING_LIST:
-            LogFieldMappingList(static_cast<const ZQFieldMappingList *>(a));
-            break;
-        case ZQ_LOG_ITEM_FIELD_MAPPING_PTR_LIST:
-            LogFieldMappingPtrList(static_cast<const ZQFieldMappingPtrList *>(a));
-            break;
-        case ZQ_LOG_ITEM_DISPLAY_INSTANCE_LIST:
-            LogDisplayInstanceList(static_cast<const ZQDisplayInstanceList *>(a));
-            break;
-        case ZQ_LOG_ITEM_DISPLAY_INSTANCE_PTR_LIST:
-            LogDisplayInstanceListPtrList(static_cast<const ZQDisplayInstanceListPtrList *>(a));
-            break;
-        case ZQ_LOG_ITEM_NAME_PTR_LIST:
-            LogNamePtrList(static_cast<const ZQNamePtrList *>(a));
-            break;
-        case ZQ_LOG_ITEM_ACCESS_NAME_PTR_LIST:
-            LogAccessNamePtrList(static_cast<const ZQAccessNamePtrList *>(a));
-            break;
-        case ZQ_LOG_ITEM_TEXT_STRING_LIST:
-            LogTextStringList(static_cast<const ZQTextStringList *>(a));
-            break;
-        case ZQ_LOG_ITEM_UNSIGNED_INT_LIST:
-            LogUnsignedIntList(static_cast<const ZQUnsignedIntList *>(a));
-            break;
-        case ZQ_LOG_ITEM_UNSIGNED_INT_PTR_LIST:
-            LogUnsignedIntPtrList(static_cast<const ZQUnsignedIntPtrList *>(a));
-            break;
-        case ZQ_LOG_ITEM_BOOLEAN_LIST:
-            LogBooleanList(static_cast<const ZQBooleanList *>(a));
-            break;
-        case ZQ_LOG_ITEM_VALUE_PTR_LIST:
-            LogValuePtrList(static_cast<const ZQValuePtrList *>(a));
-            break;
-        case ZQ_LOG_ITEM_PERMISSION_LIST_PTR_LIST:
-            LogPermissionListPtrList(static_cast<const ZQPermissionListPtrList *>(a));
-            break;
-        case ZQ_LOG_ITEM_FIELD_LIMIT_PTR_LIST:
-            LogFieldLimitPtrList(static_cast<const ZQFieldLimitPtrList *>(a));
-            break;
         case ZQ_LOG_ITEM_SCHEMA_TYPE_LIST: {
             auto *types = static_cast<const ZQUnsignedIntList *>(a);
             unsigned n = types && types->intList ? types->numItems : 0;
@@ -572,9 +526,6 @@ void WriteItem(ZQLogItem item, const void *a) {
             LogPrintNumberLine(a ? 0 : 1);
             if (a) LogNameList(static_cast<const ZQNameList *>(a));
             break;
-        case ZQ_LOG_ITEM_IMAGE_DATA:
-            LogImageDataStruct(static_cast<const ZQImageDataStruct *>(a));
-            break;
         case ZQ_LOG_ITEM_REFERENCES: {
             auto *r = static_cast<const ZQLogReferences *>(a);
             LogPrintBooleanLine(r != nullptr && r->references != nullptr);
@@ -583,27 +534,6 @@ void WriteItem(ZQLogItem item, const void *a) {
             LogPrintBooleanLine(r->removeFlag);
             break;
         }
-        case ZQ_LOG_ITEM_REFERENCE_LIST:
-            LogReferenceList(static_cast<const ZQReferenceList *>(a));
-            break;
-        case ZQ_LOG_ITEM_CHAR_MENU:
-            LogCharMenuStruct(static_cast<const ZQCharMenuStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_SEARCH_MENU:
-            LogCharMenuSSStruct(static_cast<const ZQCharMenuSSStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_WORKFLOW_CONNECT:
-            LogWorkflowConnectStruct(static_cast<const ZQWorkflowConnectStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_FILTER_ACTION_LIST:
-            LogFilterActionList(static_cast<const ZQFilterActionList *>(a));
-            break;
-        case ZQ_LOG_ITEM_ACTIVE_LINK_ACTION_LIST:
-            LogActiveLinkActionList(static_cast<const ZQActiveLinkActionList *>(a));
-            break;
-        case ZQ_LOG_ITEM_ESCALATION_TIME:
-            LogEscalationTmStruct(static_cast<const ZqEscalationTmStruct *>(a));
-            break;
         case ZQ_LOG_ITEM_EXPORT_ITEMS: {
             auto *e = static_cast<const ZQLogExportItems *>(a);
             LogStructItemList(e ? e->items : nullptr);
@@ -613,15 +543,6 @@ void WriteItem(ZQLogItem item, const void *a) {
             }
             break;
         }
-        case ZQ_LOG_ITEM_STRUCT_ITEM_LIST:
-            LogStructItemList(static_cast<const ZQStructItemList *>(a));
-            break;
-        case ZQ_LOG_ITEM_WORKFLOW_LOCK:
-            LogWorkflowLockStruct(static_cast<const ZqWorkflowLockStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_OVERLAID:
-            LogOverlaidStructForCO(static_cast<const ZQOverlaidStruct *>(a));
-            break;
         case ZQ_LOG_ITEM_OVERLAY_PAIR: {
             auto *p = static_cast<const ZQLogOverlayPair *>(a);
             const ZQOverlaidStruct *overlaid = p ? p->overlaid : nullptr;
@@ -633,9 +554,6 @@ void WriteItem(ZQLogItem item, const void *a) {
         }
         case ZQ_LOG_ITEM_ASSOCIATION_TYPE:
             LogPrintNumberLine(number ? *number : 0);
-            break;
-        case ZQ_LOG_ITEM_ASSOCIATION_MAPPING:
-            LogAssocMappingInfo(static_cast<const ZQAssociationMappingInfoStruct *>(a));
             break;
         case ZQ_LOG_ITEM_ASSOCIATION_FORMS: {
             auto *as = static_cast<const ZQLogAssociation *>(a);
@@ -687,15 +605,6 @@ void WriteItem(ZQLogItem item, const void *a) {
                 LogLocalizedRequestStruct(&list->localizedRequestList[i]);
             break;
         }
-        case ZQ_LOG_ITEM_MULTI_QUALIFIER:
-            LogMultiSchemaQualifierStruct(static_cast<const ZQMultiSchemaQualifierStruct *>(a));
-            break;
-        case ZQ_LOG_ITEM_MULTI_FUNC_LIST:
-            LogMultiSchemaFieldFuncList(static_cast<const ZQMultiSchemaFieldFuncList *>(a));
-            break;
-        case ZQ_LOG_ITEM_MULTI_SORT_LIST:
-            LogMultiSchemaSortList(static_cast<const ZQMultiSchemaSortList *>(a));
-            break;
         default:
             break;
     }

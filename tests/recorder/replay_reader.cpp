@@ -117,6 +117,30 @@ void Counted(Lines &in, Read read) {
 
 void ReadQualifier(Lines &in, Tokens &t);
 
+// A qualifier tree, plain or multi-form: the operation, then both sides of AND and OR, the
+// qualifier of NOT, or the relational operation and its two operands.
+void QualifierTreeTok(Lines &in, Tokens &t, void (*operand)(Lines &, Tokens &)) {
+    unsigned op = in.Number();
+    t.push_back(std::to_string(op));
+    switch (op) {
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR:
+            QualifierTreeTok(in, t, operand);
+            QualifierTreeTok(in, t, operand);
+            break;
+        case ZQ_COND_OP_NOT:
+            QualifierTreeTok(in, t, operand);
+            break;
+        case ZQ_COND_OP_REL_OP:
+            t.push_back(std::to_string(in.Number()));
+            operand(in, t);
+            operand(in, t);
+            break;
+        default:
+            break;
+    }
+}
+
 void ReadOperand(Lines &in, Tokens &t) {
     unsigned tag = in.Number();
     t.push_back(std::to_string(tag));
@@ -171,25 +195,7 @@ void ReadOperand(Lines &in, Tokens &t) {
 }
 
 void ReadQualifier(Lines &in, Tokens &t) {
-    unsigned op = in.Number();
-    t.push_back(std::to_string(op));
-    switch (op) {
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR:
-            ReadQualifier(in, t);
-            ReadQualifier(in, t);
-            break;
-        case ZQ_COND_OP_NOT:
-            ReadQualifier(in, t);
-            break;
-        case ZQ_COND_OP_REL_OP:
-            t.push_back(std::to_string(in.Number()));
-            ReadOperand(in, t);
-            ReadOperand(in, t);
-            break;
-        default:
-            break;
-    }
+    QualifierTreeTok(in, t, ReadOperand);
 }
 
 void ReadAssignField(Lines &in, Tokens &t) {
@@ -748,25 +754,7 @@ void MultiOperandTok(Lines &in, Tokens &t) {
 }
 
 void MultiQualifierTok(Lines &in, Tokens &t) {
-    unsigned op = in.Number();
-    t.push_back(std::to_string(op));
-    switch (op) {
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR:
-            MultiQualifierTok(in, t);
-            MultiQualifierTok(in, t);
-            break;
-        case ZQ_COND_OP_NOT:
-            MultiQualifierTok(in, t);
-            break;
-        case ZQ_COND_OP_REL_OP:
-            Num(in, t);
-            MultiOperandTok(in, t);
-            MultiOperandTok(in, t);
-            break;
-        default:
-            break;
-    }
+    QualifierTreeTok(in, t, MultiOperandTok);
 }
 
 void MultiQueryFromTok(Lines &in, Tokens &t) {
@@ -816,9 +804,34 @@ void OverlaidTok(Lines &in, Tokens &t, bool nameFirst) {
     }
 }
 
+// The kinds that are one record read into tokens by one reader.
+struct TokenReader {
+    ZQLogItem kind;
+    void (*read)(Lines &, Tokens &);
+};
+
+const TokenReader kTokenReaders[] = {
+    {ZQ_LOG_ITEM_LOCATOR, Text},
+    {ZQ_LOG_ITEM_COMPOUND_SCHEMA, CompoundSchemaTok},
+    {ZQ_LOG_ITEM_PERMISSION_LIST, PermissionsTok},
+    {ZQ_LOG_ITEM_FIELD_MAPPING, FieldMappingTok},
+    {ZQ_LOG_ITEM_DISPLAY_INSTANCE_LIST, DisplayInstancesTok},
+    {ZQ_LOG_ITEM_UNSIGNED_INT_LIST, NumbersTok},
+    {ZQ_LOG_ITEM_REFERENCE_LIST, ReferencesTok},
+    {ZQ_LOG_ITEM_CHAR_MENU, CharMenuTok},
+    {ZQ_LOG_ITEM_SEARCH_MENU, SearchMenuTok},
+    {ZQ_LOG_ITEM_MULTI_QUALIFIER, MultiQualifierTok},
+    {ZQ_LOG_ITEM_MULTI_FUNC_LIST, MultiFuncsTok},
+};
+
 // The kinds of records that read into tokens; FALSE for another kind.
 bool ReadRecordItem(Lines &in, ZQLogItem kind, Context &ctx, Item &item) {
     Tokens &t = item.tokens;
+    for (const TokenReader &r : kTokenReaders)
+        if (r.kind == kind) {
+            r.read(in, t);
+            return true;
+        }
     switch (kind) {
         case ZQ_LOG_ITEM_DATA_TYPE:
             item.number = ctx.dataType = in.Number();
@@ -837,15 +850,6 @@ bool ReadRecordItem(Lines &in, ZQLogItem kind, Context &ctx, Item &item) {
             return true;
         case ZQ_LOG_ITEM_TYPED_LIMIT:
             if ((item.present = in.Flag())) FieldLimitTok(in, t, ctx.dataType);
-            return true;
-        case ZQ_LOG_ITEM_LOCATOR:
-            Text(in, t);
-            return true;
-        case ZQ_LOG_ITEM_COMPOUND_SCHEMA:
-            CompoundSchemaTok(in, t);
-            return true;
-        case ZQ_LOG_ITEM_PERMISSION_LIST:
-            PermissionsTok(in, t);
             return true;
         case ZQ_LOG_ITEM_INDEX_LIST:
             CountedTok(in, t, [&] {
@@ -881,17 +885,11 @@ bool ReadRecordItem(Lines &in, ZQLogItem kind, Context &ctx, Item &item) {
             Text(in, t);
             ReadQualifier(in, t);
             return true;
-        case ZQ_LOG_ITEM_FIELD_MAPPING:
-            FieldMappingTok(in, t);
-            return true;
         case ZQ_LOG_ITEM_FIELD_MAPPING_LIST:
             CountedTok(in, t, [&] { FieldMappingTok(in, t); });
             return true;
         case ZQ_LOG_ITEM_FIELD_MAPPING_PTR_LIST:
             PointersTok(in, t, [&] { FieldMappingTok(in, t); });
-            return true;
-        case ZQ_LOG_ITEM_DISPLAY_INSTANCE_LIST:
-            DisplayInstancesTok(in, t);
             return true;
         case ZQ_LOG_ITEM_DISPLAY_INSTANCE_PTR_LIST:
             PointersTok(in, t, [&] { DisplayInstancesTok(in, t); });
@@ -900,9 +898,6 @@ bool ReadRecordItem(Lines &in, ZQLogItem kind, Context &ctx, Item &item) {
         case ZQ_LOG_ITEM_ACCESS_NAME_PTR_LIST:
         case ZQ_LOG_ITEM_TEXT_STRING_LIST:
             PointersTok(in, t, [&] { Text(in, t); });
-            return true;
-        case ZQ_LOG_ITEM_UNSIGNED_INT_LIST:
-            NumbersTok(in, t);
             return true;
         case ZQ_LOG_ITEM_UNSIGNED_INT_PTR_LIST:
             PointersTok(in, t, [&] { Num(in, t); });
@@ -945,15 +940,6 @@ bool ReadRecordItem(Lines &in, ZQLogItem kind, Context &ctx, Item &item) {
             if (!(item.present = in.Flag())) return true;
             ReferencesTok(in, t);
             FlagTok(in, t);
-            return true;
-        case ZQ_LOG_ITEM_REFERENCE_LIST:
-            ReferencesTok(in, t);
-            return true;
-        case ZQ_LOG_ITEM_CHAR_MENU:
-            CharMenuTok(in, t);
-            return true;
-        case ZQ_LOG_ITEM_SEARCH_MENU:
-            SearchMenuTok(in, t);
             return true;
         case ZQ_LOG_ITEM_WORKFLOW_CONNECT: {
             // An absent connection ("0" and "F") reads as one of type 0 and leaves its "F".
@@ -1047,12 +1033,6 @@ bool ReadRecordItem(Lines &in, ZQLogItem kind, Context &ctx, Item &item) {
                 Text(in, t);
                 if (type == 1 || type == 2 || type == 5 || type == 8 || type == 14) Num(in, t);
             });
-            return true;
-        case ZQ_LOG_ITEM_MULTI_QUALIFIER:
-            MultiQualifierTok(in, t);
-            return true;
-        case ZQ_LOG_ITEM_MULTI_FUNC_LIST:
-            MultiFuncsTok(in, t);
             return true;
         case ZQ_LOG_ITEM_MULTI_SORT_LIST:
             CountedTok(in, t, [&] {
