@@ -28,11 +28,14 @@ add_custom_command(OUTPUT ${ZQ_SCHEMA_X}
   COMMAND ${ZQGEN} concat --out ${ZQ_SCHEMA_X} ${ZQ_SCHEMA_FILES}
   DEPENDS ${ZQ_SCHEMA_FILES} ${ZQGEN_SOURCES}
   COMMENT "zqgen: joining the protocol schema" VERBATIM)
-# rpcgen runs the C preprocessor itself, with RPC_HDR or RPC_XDR defined for its pass.
+# rpcgen runs the C preprocessor itself, with RPC_HDR or RPC_XDR defined for its pass. The
+# routines are written without inline code (-i 0): rpcgen's inline path loads 32-bit words
+# straight from the stream's buffer, which a reply of odd length leaves misaligned (a fault on
+# strict-alignment processors); every word goes through the stream's own get and put instead.
 add_custom_command(OUTPUT ${ZQ_SCHEMA_H} ${ZQ_SCHEMA_C}
   COMMAND ${CMAKE_COMMAND} -E rm -f zq_schema.h zq_schema_xdr.c
   COMMAND ${ZQ_RPCGEN} -h -o zq_schema.h zq_schema.x
-  COMMAND ${ZQ_RPCGEN} -c -o zq_schema_xdr.c zq_schema.x
+  COMMAND ${ZQ_RPCGEN} -i 0 -c -o zq_schema_xdr.c zq_schema.x
   DEPENDS ${ZQ_SCHEMA_X}
   WORKING_DIRECTORY ${ZQ_GEN_DIR}
   COMMENT "rpcgen: wire record types and routines" VERBATIM)

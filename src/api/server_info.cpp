@@ -11,6 +11,7 @@
 #include "core/request.h"
 #include "recorder/recorded_call.h"
 #include "status/status.h"
+#include "stubs/stub_call.h"
 #include "transport/provider_switch.h"
 
 // The caller's server-information records and the wire's share one layout: the reply's list is
@@ -66,9 +67,44 @@ void ToCallerLayouts(ZqServerInfoList *list) {
     }
 }
 
-long IntOf(const ZqValueStruct &v) {
-    return v.dataType == ZQ_DATA_TYPE_INTEGER ? v.ZqValueStruct_u.intVal
-                                              : static_cast<long>(v.ZqValueStruct_u.ulongVal);
+// A number the server sends in one of the value arms that hold one; false for any other arm,
+// whose bytes are no number.
+bool NumberOf(const ZqValueStruct &v, long *out) {
+    switch (v.dataType) {
+        case ZQ_DATA_TYPE_INTEGER:
+            *out = v.ZqValueStruct_u.intVal;
+            return true;
+        case ZQ_DATA_TYPE_ENUM:
+            *out = static_cast<long>(v.ZqValueStruct_u.enumVal);
+            return true;
+        case 40:  // unsigned integer
+            *out = static_cast<long>(v.ZqValueStruct_u.ulongVal);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A server without the procedure: one that does not know it, or one too old for the version.
+bool LacksTheProcedure(enum clnt_stat why) {
+    return why == RPC_PROCUNAVAIL || why == RPC_PROGVERSMISMATCH;
+}
+
+// The key of option 129 copied into the caller's record, whose algorithm comes with option 168
+// alone; false when memory ran out.
+bool TakeKey(const ZqValueStruct &value, ZQPublicKey *key) {
+    free(key->key);
+    key->key = nullptr;
+    key->keyBufferLen = 0;
+    key->encAlgorithm = 0;
+    const ZqByteList *bytes =
+        value.dataType == ZQ_DATA_TYPE_BYTES ? value.ZqValueStruct_u.byteListVal : nullptr;
+    if (bytes == nullptr || bytes->bytes.bytes_len == 0) return true;
+    key->key = static_cast<unsigned char *>(malloc(bytes->bytes.bytes_len));
+    if (key->key == nullptr) return false;
+    memcpy(key->key, bytes->bytes.bytes_val, bytes->bytes.bytes_len);
+    key->keyBufferLen = bytes->bytes.bytes_len;
+    return true;
 }
 
 }  // namespace
@@ -145,12 +181,14 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     // The key bytes cross as they are, never converted between code sets.
     ZQBoolean savedSkip = s->wire.skipSvrClntBytesConversion;
     s->wire.skipSvrClntBytesConversion = TRUE;
+    ZqForgetLastCallFailure();
     // An internal call: a refusal never starts a key exchange of its own.
     ZQBoolean ok = Call(lockSession, nullControl, ZQGetCoreStubs()->getEncryptInfo, nullptr, &arg,
                         &result, &local, ZQ_API_INTERNAL);
     s->wire.skipSvrClntBytesConversion = savedSkip;
-    if (!ok && local.numItems > 0 && local.statusList[0].messageNum == ZQ_ERROR_RPC_FAILED) {
-        // A server from before encryption does not know the procedure.
+    if (!ok && LacksTheProcedure(ZqLastCallFailure())) {
+        // A server from before encryption. Any other failure (no answer that decodes, a dropped
+        // connection) fails the call that needed the answer: it never turns encryption off.
         *encryptPolicy = ZQ_POLICY_DISABLED;
         FreeZQStatusList(&local, FALSE);
         return 0;
@@ -164,35 +202,32 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
                      static_cast<char *>(result));
         return ok ? ZQStatusListType(status) : ZQ_RETURN_ERROR;
     }
-    const ZqServerInfoList &list = out->serverInfoList;
-    auto item = [&](u_int i, u_int option) -> const ZqServerInfoStruct * {
-        return list.ZqServerInfoList_len > i && list.ZqServerInfoList_val[i].operation == option
-                   ? &list.ZqServerInfoList_val[i]
-                   : nullptr;
-    };
+    // Each item by its option number, in whatever order the server lists them; a setting that
+    // is not a number fails the exchange rather than be read through another value arm.
     int rc = 0;
-    if (auto *p = item(0, kPolicy)) *encryptPolicy = static_cast<int>(IntOf(p->value));
-    if (auto *p = item(1, kPublicKey)) {
-        free(svrPublicKey->key);
-        svrPublicKey->key = nullptr;
-        svrPublicKey->keyBufferLen = 0;
-        svrPublicKey->encAlgorithm = 0;
-        const ZqByteList *bytes = p->value.dataType == ZQ_DATA_TYPE_BYTES
-                                      ? p->value.ZqValueStruct_u.byteListVal
-                                      : nullptr;
-        if (bytes && bytes->bytes.bytes_len > 0) {
-            svrPublicKey->key = static_cast<unsigned char *>(malloc(bytes->bytes.bytes_len));
-            if (svrPublicKey->key == nullptr) {
-                rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
-            } else {
-                memcpy(svrPublicKey->key, bytes->bytes.bytes_val, bytes->bytes.bytes_len);
-                svrPublicKey->keyBufferLen = bytes->bytes.bytes_len;
-            }
+    const ZqServerInfoList &list = out->serverInfoList;
+    for (u_int i = 0; i < list.ZqServerInfoList_len && rc == 0; ++i)
+        if (list.ZqServerInfoList_val[i].operation == kPublicKey &&
+            !TakeKey(list.ZqServerInfoList_val[i].value, svrPublicKey))
+            rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    for (u_int i = 0; i < list.ZqServerInfoList_len && rc == 0; ++i) {
+        const ZqServerInfoStruct &item = list.ZqServerInfoList_val[i];
+        long number = 0;
+        if (item.operation != kPolicy && item.operation != kDataAlg &&
+            item.operation != kPublicKeyAlg)
+            continue;
+        if (!NumberOf(item.value, &number)) {
+            rc = ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_RPC_FAILED,
+                                    "option %u: data type %u", item.operation, item.value.dataType);
+            continue;
         }
+        if (item.operation == kPolicy)
+            *encryptPolicy = static_cast<int>(number);
+        else if (item.operation == kDataAlg)
+            *dataEncryptAlg = static_cast<int>(number);
+        else
+            svrPublicKey->encAlgorithm = static_cast<int32_t>(number);
     }
-    if (auto *p = item(2, kDataAlg)) *dataEncryptAlg = static_cast<int>(IntOf(p->value));
-    if (auto *p = item(3, kPublicKeyAlg))
-        svrPublicKey->encAlgorithm = static_cast<int32_t>(IntOf(p->value));
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out), static_cast<char *>(result));
     if (rc != 0) return rc;
     DYN_InitializeSecurity(0, *dataEncryptAlg, 0, svrPublicKey->encAlgorithm, 0, *encryptPolicy);

@@ -16,10 +16,11 @@ bool InRange(unsigned int v, unsigned int low, unsigned int high) { return v >= 
 // A list of assignments reports its own 193 after the first failing item.
 template <class T, class F>
 int AssignList(T *items, unsigned int count, ZQStatusList *status, F &&check) {
-    if (count == 0) return Fail(status, 192);
-    if (items == nullptr) return Fail(status, kMissingArray);
-    return EachItem(items, count, status,
-                    [&](T &item) { return Then(check(item), status, 193); });
+    if (count == 0) return Fail(status, ZQ_ERROR_EMPTY_ASSIGN_LIST);
+    if (items == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
+    return EachItem(items, count, status, [&](T &item) {
+        return Then(check(item), status, ZQ_ERROR_BAD_ASSIGN_IN_LIST);
+    });
 }
 
 // The sample form and server every field-setting action carries.
@@ -40,7 +41,7 @@ int ValidateZQAssignStruct(ZQAssignStruct *value, ZQStatusList *status) {
             return ValidateZQAssignFieldStruct(value->u.field, status);
         case ZQ_ASSIGN_TYPE_PROCESS:
             return Empty(value->u.process) || LongerThan(value->u.process, kMaxProcess)
-                       ? Fail(status, 117)
+                       ? Fail(status, ZQ_ERROR_BAD_PROCESS)
                        : 0;
         case ZQ_ASSIGN_TYPE_ARITH:
             return ValidateZQArithOpAssignStruct(value->u.arithOp, status);
@@ -53,33 +54,35 @@ int ValidateZQAssignStruct(ZQAssignStruct *value, ZQStatusList *status) {
         case ZQ_ASSIGN_TYPE_FILTER_API:
             return ValidateZQAssignFilterApiStruct(value->u.filterApi, status);
         default:
-            return Fail(status, 191);
+            return Fail(status, ZQ_ERROR_BAD_ASSIGN_TYPE);
     }
 }
 
 int ValidateZQAssignFieldStruct(ZQAssignFieldStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 195);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_BAD_ASSIGN_FIELD);
     if (int rc = ValidateZQQualifierStruct(&value->qualifier, TRUE, status)) return rc;
     switch (value->tag) {
         case ZQ_FIELD:
             break;
         case ZQ_STAT_HISTORY:
-            if (!InRange(value->u.statHistory.userOrTime, 1, 2)) return Fail(status, 170);
+            if (!InRange(value->u.statHistory.userOrTime, 1, 2))
+                return Fail(status, ZQ_ERROR_BAD_STAT_HISTORY);
             break;
         case ZQ_CURRENCY_FLD:
             if (value->u.currencyField == nullptr || value->u.currencyField->partTag > 4)
-                return Fail(status, 8733);
+                return Fail(status, ZQ_ERROR_BAD_CURRENCY_PART);
             break;
         default:
-            return Fail(status, 194);
+            return Fail(status, ZQ_ERROR_BAD_FIELD_TAG);
     }
-    if (!InRange(value->noMatchOption, 1, 4)) return Fail(status, 259);
-    return InRange(value->multiMatchOption, 1, 7) ? 0 : Fail(status, 260);
+    if (!InRange(value->noMatchOption, 1, 4)) return Fail(status, ZQ_ERROR_BAD_NO_MATCH);
+    return InRange(value->multiMatchOption, 1, 7) ? 0 : Fail(status, ZQ_ERROR_BAD_MULTI_MATCH);
 }
 
 int ValidateZQArithOpAssignStruct(ZQArithOpAssignStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 145);
-    if (!InRange(value->operation, 1, ZQ_ARITH_OP_NEGATE)) return Fail(status, 146);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_ARITH_OP);
+    if (!InRange(value->operation, 1, ZQ_ARITH_OP_NEGATE))
+        return Fail(status, ZQ_ERROR_BAD_ARITH_OP);
     // A unary minus has no left operand: marked as none, which the release routine skips too.
     if (value->operation == ZQ_ARITH_OP_NEGATE) {
         value->operandLeft.assignType = ZQ_ASSIGN_TYPE_NONE;
@@ -90,44 +93,45 @@ int ValidateZQArithOpAssignStruct(ZQArithOpAssignStruct *value, ZQStatusList *st
 }
 
 int ValidateZQFunctionAssignStruct(ZQFunctionAssignStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 229);
-    if (!InRange(value->functionCode, 1, kLastFunction)) return Fail(status, 230);
-    if (value->numItems > 0 && value->parameterList == nullptr) return Fail(status, 231);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_FUNCTION_ASSIGN);
+    if (!InRange(value->functionCode, 1, kLastFunction)) return Fail(status, ZQ_ERROR_BAD_FUNCTION);
+    if (value->numItems > 0 && value->parameterList == nullptr)
+        return Fail(status, ZQ_ERROR_NO_FUNCTION_PARMS);
     return EachItem(value->parameterList, value->numItems, status,
                     [&](ZQAssignStruct &p) { return ValidateZQAssignStruct(&p, status); });
 }
 
 int ValidateZQDDEStruct(ZQDDEStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 243);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_DDE);
     if (EmptyOrFrom(value->serviceName, kDdeNameWidth) || EmptyOrFrom(value->topic, kDdeNameWidth))
-        return Fail(status, 237);
-    if (LongerThan(value->item, kMaxDdeItem)) return Fail(status, 238);
-    if (!InRange(value->action, 1, 3)) return Fail(status, 239);
+        return Fail(status, ZQ_ERROR_BAD_DDE_NAME);
+    if (LongerThan(value->item, kMaxDdeItem)) return Fail(status, ZQ_ERROR_DDE_ITEM_TOO_LONG);
+    if (!InRange(value->action, 1, 3)) return Fail(status, ZQ_ERROR_BAD_DDE_ACTION);
     if (value->pathToProgram && zqstrlen(value->pathToProgram) >= kPathWidth)
-        return Fail(status, 109);
+        return Fail(status, ZQ_ERROR_TEXT_TOO_LONG);
     if ((value->command == nullptr && value->action != 3) || LongerThan(value->command, kMaxCommand))
-        return Fail(status, 117);
+        return Fail(status, ZQ_ERROR_BAD_PROCESS);
     int rc = FillEmpty(&value->item, status);
     return rc != 0 ? rc : FillEmpty(&value->command, status);
 }
 
 int ValidateZQAssignSQLStruct(ZQAssignSQLStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 195);
-    if (Empty(value->sqlCommand)) return Fail(status, 261);
-    if (!InRange(value->noMatchOption, 1, 2)) return Fail(status, 259);
-    return InRange(value->multiMatchOption, 1, 4) ? 0 : Fail(status, 260);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_BAD_ASSIGN_FIELD);
+    if (Empty(value->sqlCommand)) return Fail(status, ZQ_ERROR_NO_SQL_COMMAND);
+    if (!InRange(value->noMatchOption, 1, 2)) return Fail(status, ZQ_ERROR_BAD_NO_MATCH);
+    return InRange(value->multiMatchOption, 1, 4) ? 0 : Fail(status, ZQ_ERROR_BAD_MULTI_MATCH);
 }
 
 int ValidateZQAssignFilterApiStruct(ZQAssignFilterApiStruct *value, ZQStatusList *status) {
     if (value == nullptr) return ValidateZQNameType(nullptr, FALSE, status);
     if (int rc = NameField(value->serviceName, FALSE, status)) return rc;
     return EachItem(value->inputValues, value->numItems, status, [&](ZQAssignStruct &input) {
-        return Then(ValidateZQAssignStruct(&input, status), status, 8757);
+        return Then(ValidateZQAssignStruct(&input, status), status, ZQ_ERROR_BAD_FILTER_API_INPUT);
     });
 }
 
 int ValidateZQFieldAssignList(ZQFieldAssignList *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 192);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_EMPTY_ASSIGN_LIST);
     return AssignList(value->fieldAssignList, value->numItems, status,
                       [&](ZQFieldAssignStruct &a) {
                           return ValidateZQAssignStruct(&a.assignment, status);
@@ -135,7 +139,7 @@ int ValidateZQFieldAssignList(ZQFieldAssignList *value, ZQStatusList *status) {
 }
 
 int ValidateZQPushFieldsList(ZQPushFieldsList *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 192);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_EMPTY_ASSIGN_LIST);
     return AssignList(value->pushFieldsList, value->numItems, status, [&](ZQPushFieldsStruct &p) {
         int rc = ValidateZQAssignFieldStruct(&p.field, status);
         return rc != 0 ? rc : ValidateZQAssignStruct(&p.assign, status);

@@ -14,9 +14,6 @@
 
 namespace zqcheck {
 
-constexpr int kMissingArray = 165;
-constexpr int kNoMemory = 154;
-
 inline int Fail(ZQStatusList *status, int number, const char *text = "") {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, text);
 }
@@ -46,7 +43,7 @@ inline bool LongerThan(const char *s, size_t limit) {
 // count above 0 without an array is 165.
 template <class T, class F>
 int EachItem(T *items, unsigned int count, ZQStatusList *status, F &&check, int stopAt = 1) {
-    if (count > 0 && items == nullptr) return Fail(status, kMissingArray);
+    if (count > 0 && items == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     for (unsigned int i = 0; i < count; ++i) {
         int rc = check(items[i]);
         if (rc >= stopAt) return rc;
@@ -65,12 +62,12 @@ size_t FieldLength(const char (&field)[N]) {
 // the end without a terminator is too long (103) and is not read past.
 template <size_t N>
 int NameField(const char (&field)[N], ZQBoolean nullOK, ZQStatusList *status) {
-    if (memchr(field, '\0', N) == nullptr) return Fail(status, 103);
+    if (memchr(field, '\0', N) == nullptr) return Fail(status, ZQ_ERROR_NAME_TOO_LONG);
     return ValidateZQNameType(field, nullOK, status);
 }
 template <size_t N>
 int ServerNameField(const char (&field)[N], ZQBoolean nullOK, ZQStatusList *status) {
-    if (memchr(field, '\0', N) == nullptr) return Fail(status, 103);
+    if (memchr(field, '\0', N) == nullptr) return Fail(status, ZQ_ERROR_NAME_TOO_LONG);
     return ValidateZQServerNameType(field, nullOK, status);
 }
 
@@ -93,9 +90,9 @@ int BothOperands(Operand *left, Operand *right, ZQStatusList *status,
 // A currency part: 0 to 4, a missing record counting as a bad part; part 4 names a 3-byte code.
 template <class Part>
 int CurrencyPartCheck(const Part *part, ZQStatusList *status) {
-    if (part == nullptr || part->partTag > 4) return Fail(status, 8733);
+    if (part == nullptr || part->partTag > 4) return Fail(status, ZQ_ERROR_BAD_CURRENCY_PART);
     if (part->partTag == 4 && strnlen(part->currencyCode, sizeof part->currencyCode) != 3)
-        return Fail(status, 8734);
+        return Fail(status, ZQ_ERROR_BAD_CURRENCY_CODE);
     return 0;
 }
 
@@ -104,7 +101,7 @@ int CurrencyPartCheck(const Part *part, ZQStatusList *status) {
 template <class Operand, class Arith, class Own>
 int OperandCheck(Operand *value, ZQStatusList *status, int (*arith)(Arith *, ZQStatusList *),
                  Own &&own) {
-    if (value == nullptr) return Fail(status, 147);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_OPERAND);
     if (InertOperandTag(value->tag)) return 0;
     switch (value->tag) {
         case 2:
@@ -113,7 +110,7 @@ int OperandCheck(Operand *value, ZQStatusList *status, int (*arith)(Arith *, ZQS
             return arith(value->u.arithOp, status);
         case 4: {
             unsigned int which = value->u.statHistory.userOrTime;
-            return which == 1 || which == 2 ? 0 : Fail(status, 170);
+            return which == 1 || which == 2 ? 0 : Fail(status, ZQ_ERROR_BAD_STAT_HISTORY);
         }
         case 5:
             return ValidateZQValueList(&value->u.valueSet, status);
@@ -124,7 +121,7 @@ int OperandCheck(Operand *value, ZQStatusList *status, int (*arith)(Arith *, ZQS
             return CurrencyPartCheck(value->u.currencyField, status);
         default: {
             int rc = own(*value);
-            return rc >= 0 ? rc : Fail(status, 148);
+            return rc >= 0 ? rc : Fail(status, ZQ_ERROR_BAD_OPERAND_TAG);
         }
     }
 }
@@ -133,8 +130,8 @@ int OperandCheck(Operand *value, ZQStatusList *status, int (*arith)(Arith *, ZQS
 // reference in the caller's record and not looked at.
 template <class Op, class Operand>
 int ArithOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStatusList *)) {
-    if (value == nullptr) return Fail(status, 145);
-    if (value->operation < 1 || value->operation > 6) return Fail(status, 146);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_ARITH_OP);
+    if (value->operation < 1 || value->operation > 6) return Fail(status, ZQ_ERROR_BAD_ARITH_OP);
     bool negate = value->operation == 6;
     if (negate) value->operandLeft.tag = 1;
     return BothOperands<Operand>(negate ? nullptr : &value->operandLeft, &value->operandRight,
@@ -143,8 +140,8 @@ int ArithOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQSt
 
 template <class Op, class Operand>
 int RelOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStatusList *)) {
-    if (value == nullptr) return Fail(status, 143);
-    if (value->operation < 1 || value->operation > 9) return Fail(status, 144);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_REL_OP);
+    if (value->operation < 1 || value->operation > 9) return Fail(status, ZQ_ERROR_BAD_REL_OP);
     return BothOperands<Operand>(&value->operandLeft, &value->operandRight, status, operand);
 }
 
@@ -156,23 +153,23 @@ int QualifierCheck(Q *value, ZQBoolean topLevel, ZQStatusList *status,
     if (value == nullptr) return 0;
     switch (value->operation) {
         case 0:
-            return topLevel ? 0 : Fail(status, 141);
+            return topLevel ? 0 : Fail(status, ZQ_ERROR_BAD_QUALIFIER);
         case 1:
         case 2: {
             Q *left = value->u.andor.operandLeft, *right = value->u.andor.operandRight;
-            if (left == nullptr || right == nullptr) return Fail(status, 141);
+            if (left == nullptr || right == nullptr) return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
             int rc = self(left, FALSE, status);
             return rc != 0 ? rc : self(right, FALSE, status);
         }
         case 3:
-            if (value->u.notQual == nullptr) return Fail(status, 141);
+            if (value->u.notQual == nullptr) return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
             return self(value->u.notQual, FALSE, status);
         case 4:
             return rel(value->u.relOp, status);
         case 5:
             return 0;
         default:
-            return Fail(status, 142);
+            return Fail(status, ZQ_ERROR_BAD_COND_OP);
     }
 }
 

@@ -9,12 +9,9 @@ using namespace zqcheck;
 
 namespace {
 
-constexpr int kNoDefault = 111, kOtherType = 166, kOtherLimitType = 167, kDefaultTooLong = 180,
-              kNoReference = 8801, kNoMapping = 270;
-
 // A list of integers: only the count-and-array rule.
 int Counted(unsigned int count, const void *items, ZQStatusList *status) {
-    return count > 0 && items == nullptr ? Fail(status, kMissingArray) : 0;
+    return count > 0 && items == nullptr ? Fail(status, ZQ_ERROR_MISSING_PART) : 0;
 }
 
 // The item of a parallel list, or `fallback` when the list does not reach that far.
@@ -32,7 +29,7 @@ ZQInternalId FieldId(const ZQInternalIdList *ids, unsigned int i) {
 // ends it (so warnings do not), and that result is returned.
 template <class T, class F>
 int EachPointer(T **items, unsigned int count, ZQStatusList *status, F &&check) {
-    if (count > 0 && items == nullptr) return Fail(status, kMissingArray);
+    if (count > 0 && items == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     for (unsigned int i = 0; i < count; ++i) {
         if (items[i] == nullptr) continue;
         int rc = check(items[i], i);
@@ -52,7 +49,7 @@ extern "C" {
 
 int ValidateZQContainerOwnerObj(ZQContainerOwnerObj *value, ZQStatusList *status) {
     if (value == nullptr || value->type <= 1) return 0;
-    return Then(NameField(value->ownerName, FALSE, status), status, 8800);
+    return Then(NameField(value->ownerName, FALSE, status), status, ZQ_ERROR_BAD_CONTAINER_OWNER);
 }
 
 int ValidateZQContainerOwnerObjList(ZQContainerOwnerObjList *value, ZQStatusList *status) {
@@ -81,20 +78,20 @@ int ValidateZQReferenceTypeList(ZQReferenceTypeList *value, ZQStatusList *status
 }
 
 int ValidateZQSignalList(ZQSignalList *value, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return Fail(status, 122);
+    if (value == nullptr || value->numItems == 0) return Fail(status, ZQ_ERROR_LIST_REQUIRED);
     return Counted(value->numItems, value->signalList, status);
 }
 
 int ValidateZQExtReferenceStruct(ZQExtReferenceStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, kNoReference);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_REFERENCE);
     if (int rc = ValidateZQInternalIdList(&value->permittedGroups, status)) return rc;
     return ValidateZQValueStruct(&value->value, status);
 }
 
 int ValidateZQReferenceStruct(ZQReferenceStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, kNoReference);
-    if (value->label == nullptr) return Fail(status, 8802);
-    if (value->description == nullptr) return Fail(status, 8803);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_REFERENCE);
+    if (value->label == nullptr) return Fail(status, ZQ_ERROR_NO_REFERENCE_LABEL);
+    if (value->description == nullptr) return Fail(status, ZQ_ERROR_NO_REFERENCE_DESCRIPTION);
     switch (value->reference.dataType) {
         case 0:
             return NameField(value->reference.u.name, FALSE, status);
@@ -114,19 +111,20 @@ int ValidateZQReferenceList(ZQReferenceList *value, ZQStatusList *status) {
 int ValidateZQDefaultValueStruct(ZQValueStruct *value, unsigned int dataType, ZQInternalId fieldId,
                                  ZQStatusList *status) {
     if (value == nullptr || value->dataType == ZQ_DATA_TYPE_NULL) return 0;
-    if (TakesNoDefault(dataType)) return FailId(status, kNoDefault, fieldId);
-    if (int rc = ValidateZQValueStruct(value, status)) return ThenId(rc, status, kNoDefault, fieldId);
+    if (TakesNoDefault(dataType)) return FailId(status, ZQ_ERROR_BAD_DEFAULT, fieldId);
+    if (int rc = ValidateZQValueStruct(value, status))
+        return ThenId(rc, status, ZQ_ERROR_BAD_DEFAULT, fieldId);
     unsigned int type = value->dataType;
     if ((type == ZQ_DATA_TYPE_CHAR || type == ZQ_DATA_TYPE_DISPLAY) &&
         strlen(value->u.charVal) > 255)
-        return FailId(status, kDefaultTooLong, fieldId);
+        return FailId(status, ZQ_ERROR_DEFAULT_TOO_LONG, fieldId);
     if (type != dataType && type != ZQ_DATA_TYPE_NULL && type != ZQ_DATA_TYPE_KEYWORD)
-        return FailId(status, kOtherType, fieldId);
+        return FailId(status, ZQ_ERROR_DEFAULT_WRONG_TYPE, fieldId);
     return 0;
 }
 
 int ValidateZQFieldMappingList(ZQFieldMappingList *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr) return nullOK ? 0 : Fail(status, kNoMapping);
+    if (value == nullptr) return nullOK ? 0 : Fail(status, ZQ_ERROR_BAD_FIELD_MAPPING);
     return EachItem(
         value->mappingList, value->numItems, status,
         [&](ZQFieldMappingStruct &m) { return ValidateZQFieldMapping(&m, TRUE, status); },
@@ -135,7 +133,7 @@ int ValidateZQFieldMappingList(ZQFieldMappingList *value, ZQBoolean nullOK, ZQSt
 
 int ValidateZQFieldMappingPtrList(ZQFieldMappingPtrList *value, ZQBoolean nullOK,
                                   ZQStatusList *status) {
-    if (value == nullptr) return nullOK ? 0 : Fail(status, kNoMapping);
+    if (value == nullptr) return nullOK ? 0 : Fail(status, ZQ_ERROR_BAD_FIELD_MAPPING);
     return EachPointer(value->mappingPtrList, value->numItems, status,
                        [&](ZQFieldMappingStruct *m, unsigned int) {
                            return ValidateZQFieldMapping(m, TRUE, status);
@@ -172,7 +170,8 @@ int ValidateZQFieldLimitPtrList(ZQFieldLimitPtrList *value, ZQUnsignedIntList *d
                            if (int rc = ValidateZQFieldLimitStruct(l, status)) return rc;
                            unsigned int type = At(dataTypes, &ZQUnsignedIntList::intList, i, l->dataType);
                            if (l->dataType != 0 && l->dataType != type)
-                               return FailId(status, kOtherLimitType, FieldId(fieldIds, i));
+                               return FailId(status, ZQ_ERROR_LIMIT_WRONG_TYPE,
+                                             FieldId(fieldIds, i));
                            return 0;
                        });
 }

@@ -13,15 +13,14 @@ using namespace zqcheck;
 
 namespace {
 
-constexpr size_t kNameWidth = 255, kServerWidth = 65, kPasswordWidth = 31, kAuthWidth = 2048, kEntryIdWidth = 16;
-constexpr int kNoUser = 149, kNoServer = 150, kBadCharSet = 8853, kMissing = 102, kTooLong = 103,
-              kNoList = 105, kNoEntryId = 100, kEntryIdTooLong = 101;
+constexpr size_t kNameWidth = 255, kServerWidth = 65, kPasswordWidth = 31, kAuthWidth = 2048,
+                 kEntryIdWidth = 16;
 
 // Every name check: missing or empty is 102 unless nullOK, then the field's width less its
 // terminator is the longest text the server takes.
 int NameCheck(const char *value, ZQBoolean nullOK, size_t width, ZQStatusList *status) {
-    if (Empty(value)) return nullOK ? 0 : Fail(status, kMissing);
-    return zqstrlen(value) >= width ? Fail(status, kTooLong) : 0;
+    if (Empty(value)) return nullOK ? 0 : Fail(status, ZQ_ERROR_NAME_MISSING);
+    return zqstrlen(value) >= width ? Fail(status, ZQ_ERROR_NAME_TOO_LONG) : 0;
 }
 
 using NameFn = int (*)(const char *, ZQBoolean, ZQStatusList *);
@@ -39,7 +38,7 @@ int GetList(ZQControlStruct *value, NameFn name, const char *nameValue, ZQBoolea
             ZQStatusList *status) {
     int rc = ControlThenName(value, name, nameValue, TRUE, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    return listIsNull ? Fail(status, kNoList) : rc;
+    return listIsNull ? Fail(status, ZQ_ERROR_NO_RESULT_LIST) : rc;
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ namespace zqcheck {
 int FillEmpty(char **text, ZQStatusList *status) {
     if (*text != nullptr) return 0;
     *text = static_cast<char *>(ZQRecordCalloc(1, 1));
-    return *text ? 0 : Fail(status, kNoMemory);
+    return *text ? 0 : Fail(status, ZQ_ERROR_NO_MEMORY);
 }
 
 }  // namespace zqcheck
@@ -79,17 +78,18 @@ int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status) {
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(value, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     if (value == nullptr || (value->user[0] == '\0' && block->userFunc == nullptr))
-        return Fail(status, kNoUser);
-    if (FieldLength(value->user) >= kNameWidth) return Fail(status, kTooLong, "User");
-    if (FieldLength(value->password) >= kPasswordWidth) return Fail(status, kTooLong, "Password");
+        return Fail(status, ZQ_ERROR_NO_USER);
+    if (FieldLength(value->user) >= kNameWidth) return Fail(status, ZQ_ERROR_NAME_TOO_LONG, "User");
+    if (FieldLength(value->password) >= kPasswordWidth)
+        return Fail(status, ZQ_ERROR_NAME_TOO_LONG, "Password");
     if (FieldLength(value->authString) >= kAuthWidth)
-        return Fail(status, kTooLong, "Authentication String");
-    if (value->server[0] == '\0') return Fail(status, kNoServer);
+        return Fail(status, ZQ_ERROR_NAME_TOO_LONG, "Authentication String");
+    if (value->server[0] == '\0') return Fail(status, ZQ_ERROR_NO_SERVER);
     const char *charSet = value->localeInfo.charSet;
     if (charSet[0] != '\0' &&
         (memchr(charSet, '\0', sizeof value->localeInfo.charSet) == nullptr ||
          mbCheckCodeSet(charSet) < 0))
-        return Fail(status, kBadCharSet);
+        return Fail(status, ZQ_ERROR_BAD_CHAR_SET);
     return 0;
 }
 
@@ -110,8 +110,8 @@ int ValidateZQLocaleType(const char *value, ZQBoolean nullOK, ZQStatusList *stat
 }
 
 int ValidateZQEntryIdType(const char *value, ZQBoolean createFlag) {
-    if (value == nullptr || (*value == '\0' && !createFlag)) return kNoEntryId;
-    return zqstrlen(value) >= kEntryIdWidth ? kEntryIdTooLong : 0;
+    if (value == nullptr || (*value == '\0' && !createFlag)) return ZQ_ERROR_NO_ENTRY_ID;
+    return zqstrlen(value) >= kEntryIdWidth ? ZQ_ERROR_ENTRY_ID_TOO_LONG : 0;
 }
 
 int ValidateZQControlAndName(ZQControlStruct *value, const char *nameValue, ZQBoolean nullOK,

@@ -48,7 +48,8 @@ bool HasBit(unsigned int bits, unsigned int bit) { return (bits & bit) != 0; }
 extern "C" {
 
 int ValidateZQCompoundSchema(ZQCompoundSchema *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr || value->schemaType == 0) return EmptyList(nullOK, 265, status);
+    if (value == nullptr || value->schemaType == 0)
+        return EmptyList(nullOK, ZQ_ERROR_BAD_COMPOUND_FORM, status);
     switch (value->schemaType) {
         case 1:
         case 3:
@@ -58,72 +59,83 @@ int ValidateZQCompoundSchema(ZQCompoundSchema *value, ZQBoolean nullOK, ZQStatus
             return 0;
         case ZQ_SCHEMA_JOIN: {
             ZQJoinSchema &join = value->u.join;
-            if (int rc = NameField(join.memberA, TRUE, status)) return Then(rc, status, 266);
-            if (int rc = NameField(join.memberB, TRUE, status)) return Then(rc, status, 266);
-            return Then(ValidateZQQualifierStruct(&join.joinQual, TRUE, status), status, 267);
+            if (int rc = NameField(join.memberA, TRUE, status))
+                return Then(rc, status, ZQ_ERROR_BAD_JOIN_MEMBER);
+            if (int rc = NameField(join.memberB, TRUE, status))
+                return Then(rc, status, ZQ_ERROR_BAD_JOIN_MEMBER);
+            return Then(ValidateZQQualifierStruct(&join.joinQual, TRUE, status), status,
+                        ZQ_ERROR_BAD_JOIN_QUALIFIER);
         }
         default:
-            return Fail(status, 269);
+            return Fail(status, ZQ_ERROR_BAD_FORM_TYPE);
     }
 }
 
 int ValidateZQFieldMapping(ZQFieldMappingStruct *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr || value->fieldType == 0) return EmptyList(nullOK, 270, status);
+    if (value == nullptr || value->fieldType == 0)
+        return EmptyList(nullOK, ZQ_ERROR_BAD_FIELD_MAPPING, status);
     switch (value->fieldType) {
         case 1:
             return 0;
         case 2:
-            return value->u.join.schemaIndex <= 1 ? 0 : Fail(status, 271);
+            return value->u.join.schemaIndex <= 1 ? 0 : Fail(status, ZQ_ERROR_BAD_JOIN_INDEX);
         case 3:
-            return Then(NameField(value->u.view.fieldName, FALSE, status), status, 272);
+            return Then(NameField(value->u.view.fieldName, FALSE, status), status,
+                        ZQ_ERROR_BAD_VIEW_FIELD);
         case 4:
             return Then(NameField(value->u.vendor.fieldName, FALSE, status), status,
-                        8727);
+                        ZQ_ERROR_BAD_VENDOR_FIELD);
         default:
-            return Fail(status, 273);
+            return Fail(status, ZQ_ERROR_BAD_MAPPING_TYPE);
     }
 }
 
 int ValidateZQEntryIdList(ZQEntryIdList *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return EmptyList(nullOK, 106, status);
+    if (value == nullptr || value->numItems == 0)
+        return EmptyList(nullOK, ZQ_ERROR_EMPTY_ENTRY_ID_LIST, status);
     unsigned int present = 0;
     int rc = EachItem(value->entryIdList, value->numItems, status, [&](ZQEntryIdType &id) {
         // An id that fills its field without a terminator is too long; it is not read past.
-        if (memchr(id, '\0', sizeof id) == nullptr) return Fail(status, 121);
+        if (memchr(id, '\0', sizeof id) == nullptr)
+            return Fail(status, ZQ_ERROR_BAD_ENTRY_ID_IN_LIST);
         int number = ValidateZQEntryIdType(id, FALSE);
         // An empty id of a join form's entry is allowed, as long as one id is given.
-        if (number == 100) return ValidateZQEntryIdType(id, TRUE) ? Fail(status, 121) : 0;
-        if (number != 0) return Fail(status, 121);
+        if (number == ZQ_ERROR_NO_ENTRY_ID)
+            return ValidateZQEntryIdType(id, TRUE) ? Fail(status, ZQ_ERROR_BAD_ENTRY_ID_IN_LIST)
+                                                   : 0;
+        if (number != 0) return Fail(status, ZQ_ERROR_BAD_ENTRY_ID_IN_LIST);
         ++present;
         return 0;
     });
     if (rc != 0) return rc;
-    return present == 0 ? Fail(status, 100) : 0;
+    return present == 0 ? Fail(status, ZQ_ERROR_NO_ENTRY_ID) : 0;
 }
 
 int ValidateZQEntryIdListList(ZQEntryIdListList *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return EmptyList(nullOK, 106, status);
+    if (value == nullptr || value->numItems == 0)
+        return EmptyList(nullOK, ZQ_ERROR_EMPTY_ENTRY_ID_LIST, status);
     return EachItem(value->entryIdList, value->numItems, status,
                     [&](ZQEntryIdList &list) { return ValidateZQEntryIdList(&list, FALSE, status); });
 }
 
 int ValidateZQNameList(ZQNameList *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return EmptyList(nullOK, 113, status);
+    if (value == nullptr || value->numItems == 0)
+        return EmptyList(nullOK, ZQ_ERROR_EMPTY_NAME_LIST, status);
     return EachItem(value->nameList, value->numItems, status, [&](ZQNameType &name) {
-        return Then(NameField(name, FALSE, status), status, 114);
+        return Then(NameField(name, FALSE, status), status, ZQ_ERROR_BAD_NAME_IN_LIST);
     });
 }
 
 int ValidateZQAttachStruct(ZQAttachStruct *value) {
-    if (Empty(value->name)) return 102;
-    return zqstrlen(value->name) >= kAttachNameWidth ? 109 : 0;
+    if (Empty(value->name)) return ZQ_ERROR_NAME_MISSING;
+    return zqstrlen(value->name) >= kAttachNameWidth ? ZQ_ERROR_TEXT_TOO_LONG : 0;
 }
 
 int ValidateZQValueStruct(ZQValueStruct *value, ZQStatusList *status) {
-    if (value->dataType > kLastDataType) return Fail(status, 110);
+    if (value->dataType > kLastDataType) return Fail(status, ZQ_ERROR_BAD_DATA_TYPE);
     int number = 0;
     if (value->dataType == ZQ_DATA_TYPE_KEYWORD && value->u.keyNum > kLastKeyword)
-        number = 197;
+        number = ZQ_ERROR_BAD_KEYWORD;
     else if (value->dataType == ZQ_DATA_TYPE_ATTACH && value->u.attachVal != nullptr)
         number = ValidateZQAttachStruct(value->u.attachVal);
     if (NullPointerValue(*value)) {
@@ -139,7 +151,7 @@ int ValidateZQValueStruct(ZQValueStruct *value, ZQStatusList *status) {
 }
 
 int ValidateZQValueList(ZQValueList *value, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return Fail(status, 203);
+    if (value == nullptr || value->numItems == 0) return Fail(status, ZQ_ERROR_EMPTY_VALUE_LIST);
     return EachItem(value->valueList, value->numItems, status,
                     [&](ZQValueStruct &v) { return ValidateZQValueStruct(&v, status); });
 }
@@ -152,32 +164,36 @@ int ValidateZQEntryListFieldList(ZQEntryListFieldList *value, ZQStatusList *stat
         char separator[sizeof f.separator + 1] = {};
         memcpy(separator, f.separator, strnlen(f.separator, sizeof f.separator));
         bool ok = f.fieldId != 0 && f.columnWidth != 0 && zqstrlen(separator) <= kMaxSeparator;
-        return ok ? 0 : Fail(status, 214);
+        return ok ? 0 : Fail(status, ZQ_ERROR_BAD_FIELD_LIST_ITEM);
     });
 }
 
 int ValidateZQFieldValueList(ZQFieldValueList *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return EmptyList(nullOK, 104, status);
+    if (value == nullptr || value->numItems == 0)
+        return EmptyList(nullOK, ZQ_ERROR_EMPTY_FIELD_VALUE_LIST, status);
     return EachItem(value->fieldValueList, value->numItems, status, [&](ZQFieldValueStruct &f) {
-        return Then(ValidateZQValueStruct(&f.value, status), status, 124);
+        return Then(ValidateZQValueStruct(&f.value, status), status, ZQ_ERROR_BAD_FIELD_VALUE);
     });
 }
 
 int ValidateZQQueryValueStruct(ZQQueryValueStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 221);
-    if (int rc = NameField(value->schema, FALSE, status)) return Then(rc, status, 222);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_QUERY_VALUE);
+    if (int rc = NameField(value->schema, FALSE, status))
+        return Then(rc, status, ZQ_ERROR_BAD_QUERY_VALUE);
     if (value->server[0] == '\0' || FieldLength(value->server) >= kServerWidth)
-        return Fail(status, 222);
+        return Fail(status, ZQ_ERROR_BAD_QUERY_VALUE);
     if (int rc = ValidateZQQualifierStruct(value->qualifier, TRUE, status))
-        return Then(rc, status, 222);
-    if (value->valueField == 0) return Fail(status, 222);
-    if (value->multiMatchCode < 1 || value->multiMatchCode > 3) return Fail(status, 223);
+        return Then(rc, status, ZQ_ERROR_BAD_QUERY_VALUE);
+    if (value->valueField == 0) return Fail(status, ZQ_ERROR_BAD_QUERY_VALUE);
+    if (value->multiMatchCode < 1 || value->multiMatchCode > 3)
+        return Fail(status, ZQ_ERROR_BAD_MULTI_MATCH_CODE);
     return 0;
 }
 
 int ValidateZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQStatusList *status) {
     return OperandCheck(value, status, ValidateZQArithOpStruct, [&](ZQFieldValueOrArithStruct &o) {
-        if (o.tag == ZQ_LOCAL_VARIABLE) return o.u.variable <= kMaxVariable ? 0 : Fail(status, 220);
+        if (o.tag == ZQ_LOCAL_VARIABLE)
+            return o.u.variable <= kMaxVariable ? 0 : Fail(status, ZQ_ERROR_BAD_LOCAL_VARIABLE);
         if (o.tag == ZQ_QUERY) return ValidateZQQueryValueStruct(o.u.queryValue, status);
         return -1;
     });
@@ -199,8 +215,8 @@ int ValidateZQSortList(ZQSortList *value, ZQStatusList *status) {
     if (value == nullptr || value->numItems == 0) return 0;
     return EachItem(value->sortList, value->numItems, status, [&](ZQSortStruct &s) {
         if (s.sortOrder == 1 || s.sortOrder == 2) return 0;
-        Fail(status, 153);
-        return Fail(status, 152);
+        Fail(status, ZQ_ERROR_BAD_SORT_ORDER);
+        return Fail(status, ZQ_ERROR_BAD_SORT_LIST);
     });
 }
 
@@ -211,9 +227,11 @@ int ValidateZQSchemaInheritanceList(ZQSchemaInheritanceList *value, ZQStatusList
 }
 
 int ValidateZQStatisticsList(ZQStatisticsList *value, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return Fail(status, 107);
+    if (value == nullptr || value->numItems == 0)
+        return Fail(status, ZQ_ERROR_EMPTY_STATISTICS_LIST);
     return EachItem(value->statisticsList, value->numItems, status, [&](ZQStatisticsStruct &s) {
-        if (s.operation < 1 || s.operation > 5) return Fail(status, 126);
+        if (s.operation < 1 || s.operation > 5)
+            return Fail(status, ZQ_ERROR_BAD_STATISTIC_OPERATION);
         if (s.operation == 1) {
             // A count needs no field: whatever the caller put there is released first.
             FreeZQFieldValueOrArithStruct(&s.field, FALSE);
@@ -221,7 +239,8 @@ int ValidateZQStatisticsList(ZQStatisticsList *value, ZQStatusList *status) {
             s.field.tag = ZQ_FIELD;
             return 0;
         }
-        return Then(ValidateZQFieldValueOrArithStruct(&s.field, status), status, 125);
+        return Then(ValidateZQFieldValueOrArithStruct(&s.field, status), status,
+                    ZQ_ERROR_BAD_STATISTIC_TARGET);
     });
 }
 
@@ -229,7 +248,7 @@ int ValidateZQIndexList(ZQIndexList *value, ZQStatusList *status) {
     if (value == nullptr || value->numItems == 0) return 0;
     return EachItem(value->indexList, value->numItems, status, [&](ZQIndexStruct &index) {
         bool ok = index.numFields >= 1 && index.numFields <= kMaxIndexFields;
-        return ok ? 0 : Fail(status, 211);
+        return ok ? 0 : Fail(status, ZQ_ERROR_BAD_INDEX);
     });
 }
 
@@ -238,19 +257,20 @@ int ValidateZQArchiveInfo(ZQArchiveInfoStruct *value, ZQStatusList *status) {
     if (value->archiveType != 0) {
         if (!HasBit(value->archiveType, ZQ_ARCHIVE_FORM) &&
             !HasBit(value->archiveType, ZQ_ARCHIVE_DELETE))
-            return Fail(status, 8995);
+            return Fail(status, ZQ_ERROR_BAD_ARCHIVE_TYPE);
         if (HasBit(value->archiveType, ZQ_ARCHIVE_FORM) && value->u.formName[0] == '\0')
-            return Fail(status, 8993);
+            return Fail(status, ZQ_ERROR_NO_ARCHIVE_FORM);
         return 0;
     }
     const ZQDayStruct &t = value->archiveTime;
     bool allSet = value->enable != 0 && t.hourmask != 0 && t.minute != 0 && t.monthday != 0 &&
                   t.weekday != 0 && value->query.operation != 0;
-    return allSet ? Fail(status, 8995) : 0;
+    return allSet ? Fail(status, ZQ_ERROR_BAD_ARCHIVE_TYPE) : 0;
 }
 
 int ValidateZQPropList(ZQPropList *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return EmptyList(nullOK, 212, status);
+    if (value == nullptr || value->numItems == 0)
+        return EmptyList(nullOK, ZQ_ERROR_EMPTY_PROP_LIST, status);
     return EachItem(
         value->props, value->numItems, status,
         [&](ZQPropStruct &p) { return ValidateZQValueStruct(&p.value, status); },
@@ -263,14 +283,15 @@ int ValidateZQDisplayInstanceList(ZQDisplayInstanceList *value, ZQBoolean nullOK
         int rc = ValidateZQPropList(&value->commonProps, TRUE, status);
         if (rc >= ZQ_RETURN_ERROR) return rc;
     }
-    if (value == nullptr || value->numItems == 0) return EmptyList(nullOK, 212, status);
-    if (value->dInstanceList == nullptr) return Fail(status, kMissingArray);
+    if (value == nullptr || value->numItems == 0)
+        return EmptyList(nullOK, ZQ_ERROR_EMPTY_PROP_LIST, status);
+    if (value->dInstanceList == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     for (unsigned int i = 0; i < value->numItems; ++i) {
         ZQDisplayInstanceStruct &d = value->dInstanceList[i];
         int rc = ValidateZQPropList(&d.props, TRUE, status);
         if (rc >= ZQ_RETURN_ERROR) return rc;
         for (unsigned int j = 0; j < i; ++j)
-            if (value->dInstanceList[j].vui == d.vui) return Fail(status, 257);
+            if (value->dInstanceList[j].vui == d.vui) return Fail(status, ZQ_ERROR_DUPLICATE_VIEW);
     }
     return 0;
 }

@@ -13,8 +13,6 @@
 using namespace zqcheck;
 
 namespace {
-
-constexpr int kBadLimit = 129, kBadMenu = 130;
 constexpr size_t kServerWidth = 65, kNameWidth = 255;
 constexpr unsigned int kMaxMenuLevel = 15, kMaxMenuItems = 199;
 
@@ -36,21 +34,21 @@ constexpr LimitRule NoRule(unsigned int type) {
     return {LimitRule::None, type, 0, 0, 0, nullptr, 0};
 }
 constexpr LimitRule InRange(unsigned int type, size_t at, int64_t low, int64_t high,
-                            int number = kBadLimit) {
+                            int number = ZQ_ERROR_BAD_FIELD_LIMIT) {
     return {LimitRule::Range, type, at, low, high, nullptr, number};
 }
 constexpr LimitRule SignedIn(unsigned int type, size_t at, int64_t low, int64_t high) {
-    return {LimitRule::SignedRange, type, at, low, high, nullptr, kBadLimit};
+    return {LimitRule::SignedRange, type, at, low, high, nullptr, ZQ_ERROR_BAD_FIELD_LIMIT};
 }
 constexpr LimitRule OnlyBits(unsigned int type, size_t at, unsigned int bits) {
-    return {LimitRule::Bits, type, at, 0, bits, nullptr, kBadLimit};
+    return {LimitRule::Bits, type, at, 0, bits, nullptr, ZQ_ERROR_BAD_FIELD_LIMIT};
 }
 constexpr LimitRule By(unsigned int type, int (*routine)(ZQFieldLimitStruct &, ZQStatusList *)) {
     return {LimitRule::Routine, type, 0, 0, 0, routine, 0};
 }
 
 int Ordered(bool ok, ZQStatusList *status) {
-    return ok ? 0 : Fail(status, kBadLimit);
+    return ok ? 0 : Fail(status, ZQ_ERROR_BAD_FIELD_LIMIT);
 }
 
 int CharMenuName(ZQFieldLimitStruct &l, ZQStatusList *status) {
@@ -77,7 +75,7 @@ int EnumList(ZQFieldLimitStruct &l, ZQStatusList *status) {
             return ValidateZQQualifierStruct(&q.qualifier, TRUE, status);
         }
         default:
-            return Fail(status, 8949);
+            return Fail(status, ZQ_ERROR_BAD_ENUM_STYLE);
     }
 }
 
@@ -91,7 +89,7 @@ int Table(ZQFieldLimitStruct &l, ZQStatusList *status) {
     if (int rc = NameField(t.schema, FALSE, status)) return rc;
     if (int rc = ServerNameField(t.server, FALSE, status)) return rc;
     if (int rc = ValidateZQQualifierStruct(&t.qualifier, TRUE, status)) return rc;
-    if (t.maxRetrieve > 9999) return Fail(status, kBadLimit);
+    if (t.maxRetrieve > 9999) return Fail(status, ZQ_ERROR_BAD_FIELD_LIMIT);
     if (int rc = NameField(t.sampleSchema, TRUE, status)) return rc;
     return ServerNameField(t.sampleServer, TRUE, status);
 }
@@ -135,7 +133,7 @@ constexpr LimitRule kLimitRules[] = {
        }),
     By(ZQ_DATA_TYPE_TABLE, Table),
     InRange(ZQ_DATA_TYPE_COLUMN, ZQ_AT(columnLimits.colLength), 0, 255),
-    InRange(ZQ_DATA_TYPE_COLUMN, ZQ_AT(columnLimits.dataSource), 0, 4, 118),
+    InRange(ZQ_DATA_TYPE_COLUMN, ZQ_AT(columnLimits.dataSource), 0, 4, ZQ_ERROR_VALUE_OUT_OF_RANGE),
     InRange(ZQ_DATA_TYPE_DISPLAY, ZQ_AT(displayLimits.lengthUnits), 0, 1),
 };
 #undef ZQ_AT
@@ -171,22 +169,24 @@ int ApplyRule(const LimitRule &rule, ZQFieldLimitStruct &limit, ZQStatusList *st
 
 template <size_t N>
 int MenuServer(const char (&server)[N], ZQStatusList *status) {
-    return server[0] == '\0' || FieldLength(server) >= kServerWidth ? Fail(status, kBadMenu) : 0;
+    return server[0] == '\0' || FieldLength(server) >= kServerWidth
+               ? Fail(status, ZQ_ERROR_BAD_MENU)
+               : 0;
 }
 
 int MenuQuery(ZQCharMenuQueryStruct &q, ZQStatusList *status) {
-    if (int rc = NameField(q.schema, FALSE, status)) return Then(rc, status, kBadMenu);
+    if (int rc = NameField(q.schema, FALSE, status)) return Then(rc, status, ZQ_ERROR_BAD_MENU);
     if (int rc = MenuServer(q.server, status)) return rc;
     if (int rc = ValidateZQQualifierStruct(&q.qualifier, TRUE, status))
-        return Then(rc, status, kBadMenu);
+        return Then(rc, status, ZQ_ERROR_BAD_MENU);
     for (ZQInternalId id : {q.labelField[0], q.valueField}) {
         if (id != 0) continue;
-        FailId(status, 314, id);
-        return Fail(status, kBadMenu);
+        FailId(status, ZQ_ERROR_NO_FIELD_ID, id);
+        return Fail(status, ZQ_ERROR_BAD_MENU);
     }
     if (int rc = NameField(q.sampleSchema, TRUE, status))
-        return Then(rc, status, kBadMenu);
-    return Then(ServerNameField(q.sampleServer, TRUE, status), status, kBadMenu);
+        return Then(rc, status, ZQ_ERROR_BAD_MENU);
+    return Then(ServerNameField(q.sampleServer, TRUE, status), status, ZQ_ERROR_BAD_MENU);
 }
 
 bool AcceptedItemType(unsigned int type) {
@@ -216,15 +216,16 @@ int ValidateZQPermissionList(ZQPermissionList *value, ZQBoolean nullOK, ZQStatus
                                           "");
     return EachItem(value->permissionList, value->numItems, status, [&](ZQPermissionStruct &p) {
         if (p.permissions <= 2) return 0;
-        Fail(status, 128);
-        return Fail(status, 127);
+        Fail(status, ZQ_ERROR_BAD_PERMISSION);
+        return Fail(status, ZQ_ERROR_BAD_PERMISSION_LIST);
     });
 }
 
 int ValidateZQEnumItemList(ZQEnumItemList *value, ZQBoolean nullOK, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return nullOK ? 0 : Fail(status, 113);
+    if (value == nullptr || value->numItems == 0)
+        return nullOK ? 0 : Fail(status, ZQ_ERROR_EMPTY_NAME_LIST);
     return EachItem(value->enumItemList, value->numItems, status, [&](ZQEnumItemStruct &item) {
-        return Then(NameField(item.itemName, FALSE, status), status, 114);
+        return Then(NameField(item.itemName, FALSE, status), status, ZQ_ERROR_BAD_NAME_IN_LIST);
     });
 }
 
@@ -236,13 +237,13 @@ int ValidateZQFieldLimitStruct(ZQFieldLimitStruct *value, ZQStatusList *status) 
         known = true;
         if (int rc = ApplyRule(rule, *value, status)) return rc;
     }
-    return known ? 0 : Fail(status, kBadLimit);
+    return known ? 0 : Fail(status, ZQ_ERROR_BAD_FIELD_LIMIT);
 }
 
 int ValidateZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean nullOK, unsigned int level,
                              ZQStatusList *status) {
-    if (level > kMaxMenuLevel) return Fail(status, 321);
-    if (value == nullptr) return nullOK ? 0 : Fail(status, 112);
+    if (level > kMaxMenuLevel) return Fail(status, ZQ_ERROR_MENU_TOO_DEEP);
+    if (value == nullptr) return nullOK ? 0 : Fail(status, ZQ_ERROR_BAD_CHAR_MENU);
     switch (value->menuType) {
         case ZQ_CHAR_MENU_NONE:
             return 0;
@@ -252,34 +253,37 @@ int ValidateZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean nullOK, unsigned
             return MenuQuery(value->u.menuQuery, status);
         case ZQ_CHAR_MENU_FILE: {
             ZQCharMenuFileStruct &f = value->u.menuFile;
-            if (f.fileLocation < 1 || f.fileLocation > 2) return Fail(status, 208);
-            return Empty(f.filename) || zqstrlen(f.filename) > 255 ? Fail(status, 209) : 0;
+            if (f.fileLocation < 1 || f.fileLocation > 2)
+                return Fail(status, ZQ_ERROR_BAD_FILE_LOCATION);
+            return Empty(f.filename) || zqstrlen(f.filename) > 255
+                       ? Fail(status, ZQ_ERROR_BAD_MENU_FILE_NAME)
+                       : 0;
         }
         case ZQ_CHAR_MENU_SQL: {
             ZQCharMenuSQLStruct &q = value->u.menuSQL;
             if (int rc = MenuServer(q.server, status)) return rc;
             bool ok = !Empty(q.sqlCommand) && q.labelIndex[0] != 0 && q.valueIndex != 0;
-            return ok ? 0 : Fail(status, kBadMenu);
+            return ok ? 0 : Fail(status, ZQ_ERROR_BAD_MENU);
         }
         case ZQ_CHAR_MENU_SS:
             return ValidateZQCharMenuSSStruct(&value->u.menuSS, status);
         case ZQ_CHAR_MENU_DATA_DICTIONARY: {
             ZQCharMenuDDStruct &d = value->u.menuDD;
             if (int rc = MenuServer(d.server, status)) return rc;
-            if (d.structType < 1 || d.structType > 2) return Fail(status, kBadMenu);
+            if (d.structType < 1 || d.structType > 2) return Fail(status, ZQ_ERROR_BAD_MENU);
             if (d.structType == 2 && FieldLength(d.u.fieldDefn.schema) >= kNameWidth)
-                return Fail(status, kBadMenu);
+                return Fail(status, ZQ_ERROR_BAD_MENU);
             return 0;
         }
         default:
-            return Fail(status, 206);
+            return Fail(status, ZQ_ERROR_BAD_CHAR_MENU_TYPE);
     }
 }
 
 int ValidateZQCharMenuList(ZQCharMenuList *value, unsigned int level, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return Fail(status, 112);
-    if (value->charMenuList == nullptr) return Fail(status, kMissingArray);
-    if (value->numItems > kMaxMenuItems) return Fail(status, 357);
+    if (value == nullptr || value->numItems == 0) return Fail(status, ZQ_ERROR_BAD_CHAR_MENU);
+    if (value->charMenuList == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
+    if (value->numItems > kMaxMenuItems) return Fail(status, ZQ_ERROR_TOO_MANY_MENU_ITEMS);
     return EachItem(value->charMenuList, value->numItems, status, [&](ZQCharMenuItemStruct &item) {
         return ValidateZQCharMenuItemStruct(&item, level, status);
     });
@@ -287,38 +291,39 @@ int ValidateZQCharMenuList(ZQCharMenuList *value, unsigned int level, ZQStatusLi
 
 int ValidateZQCharMenuItemStruct(ZQCharMenuItemStruct *value, unsigned int level,
                                  ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 112);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_BAD_CHAR_MENU);
     if (int rc = NameField(value->menuLabel, FALSE, status))
-        return Then(rc, status, kBadMenu);
+        return Then(rc, status, ZQ_ERROR_BAD_MENU);
     switch (value->menuType) {
         case ZQ_MENU_TYPE_VALUE:
             return value->u.menuValue == nullptr || zqstrlen(value->u.menuValue) > 255
-                       ? Fail(status, kBadMenu)
+                       ? Fail(status, ZQ_ERROR_BAD_MENU)
                        : 0;
         case ZQ_MENU_TYPE_MENU:
             return ValidateZQCharMenuStruct(value->u.childMenu, FALSE, level + 1, status);
         default:
-            return Fail(status, 131);
+            return Fail(status, ZQ_ERROR_BAD_MENU_ITEM_TYPE);
     }
 }
 
 int ValidateZQCharMenuSSStruct(ZQCharMenuSSStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, kBadMenu);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_BAD_MENU);
     bool ok = value->menuName[0] != '\0' && FieldLength(value->menuName) < kNameWidth;
-    return ok ? 0 : Fail(status, kBadMenu);
+    return ok ? 0 : Fail(status, ZQ_ERROR_BAD_MENU);
 }
 
 int ValidateZQStructItemList(ZQStructItemList *value, ZQBoolean importFlag, ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return importFlag ? 0 : Fail(status, 132);
+    if (value == nullptr || value->numItems == 0)
+        return importFlag ? 0 : Fail(status, ZQ_ERROR_EMPTY_STRUCT_ITEM_LIST);
     return EachItem(value->structItemList, value->numItems, status, [&](ZQStructItemStruct &item) {
         // The bit that asks for the definition without its overlays does not change the type.
         unsigned int type = item.type & ~0x20000000u;
         if (!AcceptedItemType(type) || (importFlag && ExportOnly(type))) {
             ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_STRUCT_ITEM_TYPE, "%u",
                                item.type);
-            return Fail(status, 134);
+            return Fail(status, ZQ_ERROR_BAD_STRUCT_ITEM);
         }
-        return Then(NameField(item.name, FALSE, status), status, 134);
+        return Then(NameField(item.name, FALSE, status), status, ZQ_ERROR_BAD_STRUCT_ITEM);
     });
 }
 

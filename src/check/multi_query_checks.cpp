@@ -12,14 +12,11 @@ using namespace zqcheck;
 
 namespace {
 
-constexpr int kBadAlias = 9983, kBadFunction = 9996, kEmptyFrom = 9985, kFirstJoined = 9993,
-              kBadFromType = 9982, kBadJoinType = 9981, kNoRecursive = 9988,
-              kNoRecursionQual = 9975, kRecursiveNotForm = 9976, kNoRecursiveForm = 9980,
-              kMixedAliases = 9979;
-
 int FuncId(const ZQMultiSchemaFieldIdStruct &, ZQStatusList *) { return 0; }
 int FuncId(const ZQMultiSchemaFieldFuncStruct &ref, ZQStatusList *status) {
-    return ref.funcId < 0 || ref.funcId > 5 ? FailId(status, kBadFunction, ref.fieldId) : 0;
+    return ref.funcId < 0 || ref.funcId > 5
+               ? FailId(status, ZQ_ERROR_BAD_FIELD_FUNCTION, ref.fieldId)
+               : 0;
 }
 
 // A field reference: an alias the name check accepts (empty allowed), then its function.
@@ -27,14 +24,14 @@ template <class Ref>
 int FieldRef(Ref *ref, ZQStatusList *status) {
     if (ref == nullptr) return 0;
     if (NameField(ref->queryFromAlias, TRUE, status) != 0)
-        return FailId(status, kBadAlias, ref->fieldId);
+        return FailId(status, ZQ_ERROR_BAD_FIELD_ALIAS, ref->fieldId);
     return FuncId(*ref, status);
 }
 
 template <class List>
 int FieldRefList(List *list, ZQStatusList *status) {
     if (list == nullptr || list->numItems == 0) return 0;
-    if (list->listPtr == nullptr) return Fail(status, kMissingArray);
+    if (list->listPtr == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     for (unsigned int i = 0; i < list->numItems; ++i)
         if (FieldRef(&list->listPtr[i], status) != 0) return ZQ_RETURN_ERROR;
     return 0;
@@ -60,18 +57,18 @@ int QueryFrom(Item *item, ZQStatusList *status) {
             if (int rc = NameField(item->queryFromAlias, FALSE, status)) return rc;
             break;
         default:  // nested queries are not taken
-            return Fail(status, kBadFromType);
+            return Fail(status, ZQ_ERROR_BAD_QUERY_FROM_TYPE);
     }
-    if (item->joinType > 2) return Fail(status, kBadJoinType);
+    if (item->joinType > 2) return Fail(status, ZQ_ERROR_BAD_JOIN_TYPE);
     return ValidateZQMultiSchemaQualifierStruct(item->joinQual, TRUE, status);
 }
 
 template <class List>
 int QueryFromList(List *list, ZQStatusList *status) {
-    if (list == nullptr || list->numItems == 0) return Fail(status, kEmptyFrom);
-    if (list->listPtr == nullptr) return Fail(status, kMissingArray);
+    if (list == nullptr || list->numItems == 0) return Fail(status, ZQ_ERROR_EMPTY_QUERY_FROM);
+    if (list->listPtr == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     // The first form of a join takes no join qualifier.
-    if (list->listPtr[0].joinQual != nullptr) return Fail(status, kFirstJoined);
+    if (list->listPtr[0].joinQual != nullptr) return Fail(status, ZQ_ERROR_FIRST_JOINED);
     for (unsigned int i = 0; i < list->numItems; ++i)
         if (int rc = QueryFrom(&list->listPtr[i], status)) return rc;
     return 0;
@@ -89,13 +86,13 @@ bool Same(const ZQNameType &a, const ZQNameType &b) {
 
 template <class Query>
 int RecursiveQuery(Query *q, ZQStatusList *status) {
-    if (q == nullptr) return Fail(status, kNoRecursive);
-    if (q->recursionQual == nullptr) return Fail(status, kNoRecursionQual);
+    if (q == nullptr) return Fail(status, ZQ_ERROR_NO_RECURSIVE_QUERY);
+    if (q->recursionQual == nullptr) return Fail(status, ZQ_ERROR_NO_RECURSION_QUALIFIER);
     auto &from = q->queryFromList;
     unsigned int forms = from.listPtr ? from.numItems : 0;
     for (unsigned int i = 0; i < forms; ++i)
         if (from.listPtr[i].type != ZQ_MULTI_SCHEMA_SCHEMA_NAME)
-            return Fail(status, kRecursiveNotForm);
+            return Fail(status, ZQ_ERROR_RECURSIVE_NOT_FORM);
     bool found = false;
     if (q->recursiveSchemaAlias[0] == '\0') {
         if (forms == 1) {
@@ -110,12 +107,12 @@ int RecursiveQuery(Query *q, ZQStatusList *status) {
             found = Same(q->recursiveSchemaAlias, from.listPtr[i].u.schemaName) ||
                     Same(q->recursiveSchemaAlias, from.listPtr[i].queryFromAlias);
     }
-    if (!found) return Fail(status, kNoRecursiveForm);
+    if (!found) return Fail(status, ZQ_ERROR_NO_RECURSIVE_FORM);
     auto &fields = Fields(*q);
     if (fields.listPtr != nullptr)
         for (unsigned int i = 1; i < fields.numItems; ++i)
             if (!Same(fields.listPtr[i].queryFromAlias, fields.listPtr[0].queryFromAlias))
-                return Fail(status, kMixedAliases);
+                return Fail(status, ZQ_ERROR_MIXED_ALIASES);
     if (int rc = NameField(q->recursiveSchemaAlias, FALSE, status)) return rc;
     if (int rc = QueryFromList(&from, status)) return rc;
     if (int rc = FieldRefList(&fields, status)) return rc;
@@ -222,12 +219,12 @@ int ValidateZQMultiSchemaRecursiveFuncQueryStruct(ZQMultiSchemaRecursiveFuncQuer
 
 int ValidateZQMultiSchemaSortList(ZQMultiSchemaSortList *value, ZQStatusList *status) {
     if (value == nullptr || value->numItems <= 0) return 0;
-    if (value->listPtr == nullptr) return Fail(status, kMissingArray);
+    if (value->listPtr == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     for (int32_t i = 0; i < value->numItems; ++i) {
         ZQMultiSchemaSortStruct &item = value->listPtr[i];
         if (item.sortOrder != 1 && item.sortOrder != 2) {
-            Fail(status, 153);
-            return Fail(status, 152);
+            Fail(status, ZQ_ERROR_BAD_SORT_ORDER);
+            return Fail(status, ZQ_ERROR_BAD_SORT_LIST);
         }
         if (int rc = FieldRef(&item.fieldId, status)) return rc;
     }
@@ -235,16 +232,16 @@ int ValidateZQMultiSchemaSortList(ZQMultiSchemaSortList *value, ZQStatusList *st
 }
 
 int ValidateZQOverlaidStruct(ZQOverlaidStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, 8857);
+    if (value == nullptr) return Fail(status, ZQ_ERROR_BAD_OVERLAY_TYPE);
     switch (value->objType) {
         case 1: case 5: case 6: case 8: case 9: case 12: case 17: case 20:
             if (int rc = NameField(value->name, FALSE, status)) return rc;
-            return HoldsOverlayMark(value->name) ? Fail(status, 8858) : 0;
+            return HoldsOverlayMark(value->name) ? Fail(status, ZQ_ERROR_BAD_OVERLAY_NAME) : 0;
         case 14: case 15:  // a view or another object of a form
             if (int rc = NameField(value->name, TRUE, status)) return rc;
             return NameField(value->schemaName, FALSE, status);
         default:
-            return Fail(status, 8857);
+            return Fail(status, ZQ_ERROR_BAD_OVERLAY_TYPE);
     }
 }
 

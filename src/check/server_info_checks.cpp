@@ -15,10 +15,6 @@
 using namespace zqcheck;
 
 namespace {
-
-constexpr int kEmptyRequest = 122, kBadOption = 123, kEmptySettings = 216, kReadOnly = 217,
-              kDatabasePassword = 218, kWrongType = 219, kBadStatistic = 256, kEmptyFullText = 651,
-              kBadFullTextValue = 652, kBadFullTextType = 654;
 constexpr unsigned int kLastOption = 443, kLastStatistic = 76, kLastFullTextType = 9,
                        kDatabasePasswordOption = 10;
 
@@ -87,7 +83,7 @@ const ClassRow *ClassOf(unsigned int id) {
 template <class T, class F>
 int EveryItem(T *items, unsigned int count, int empty, ZQStatusList *status, F &&number) {
     if (count == 0) return Fail(status, empty);
-    if (items == nullptr) return Fail(status, kMissingArray);
+    if (items == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     int rc = 0;
     for (unsigned int i = 0; i < count; ++i) {
         auto [num, id] = number(items[i]);
@@ -102,13 +98,14 @@ struct Verdict {
 };
 
 int SettingNumber(const ZQServerInfoStruct &item) {
-    if (item.operation == 0 || item.operation > kLastOption) return kBadOption;
+    if (item.operation == 0 || item.operation > kLastOption) return ZQ_ERROR_UNKNOWN_SERVER_OPTION;
     const ClassRow *row = ClassOf(item.operation);
     // An id in none of the classes is unknown to us: refused like an unlisted one.
-    if (row == nullptr || row->cls == OptionClass::NotSettable) return kBadOption;
-    if (row->cls == OptionClass::ReadOnly) return kReadOnly;
+    if (row == nullptr || row->cls == OptionClass::NotSettable)
+        return ZQ_ERROR_UNKNOWN_SERVER_OPTION;
+    if (row->cls == OptionClass::ReadOnly) return ZQ_ERROR_READ_ONLY_OPTION;
     unsigned int type = item.value.dataType;
-    return type == row->dataType || type == ZQ_DATA_TYPE_NULL ? 0 : kWrongType;
+    return type == row->dataType || type == ZQ_DATA_TYPE_NULL ? 0 : ZQ_ERROR_BAD_OPTION_TYPE;
 }
 
 bool IntegerIn(const ZQValueStruct &v, int low, int high) {
@@ -131,10 +128,11 @@ constexpr FullTextRow kFullText[] = {{1, 0, 0}, {3, 1, 1}, {4, 0, 1},
 int FullTextNumber(const ZQFullTextInfoStruct &item) {
     if (item.infoType == ZQ_FULLTEXT_INFO_STOP_WORD) {
         const ZQValueList &list = item.u.valueList;
-        if (list.numItems > 0 && list.valueList == nullptr) return kBadFullTextValue;
+        if (list.numItems > 0 && list.valueList == nullptr) return ZQ_ERROR_BAD_FULL_TEXT_VALUE;
         for (unsigned int i = 0; i < list.numItems; ++i) {
             const ZQValueStruct &v = list.valueList[i];
-            if (v.dataType != ZQ_DATA_TYPE_CHAR || Empty(v.u.charVal)) return kBadFullTextValue;
+            if (v.dataType != ZQ_DATA_TYPE_CHAR || Empty(v.u.charVal))
+                return ZQ_ERROR_BAD_FULL_TEXT_VALUE;
         }
         return 0;
     }
@@ -142,9 +140,9 @@ int FullTextNumber(const ZQFullTextInfoStruct &item) {
         if (row.type != item.infoType) continue;
         bool ok =
             row.high == 0 ? CharOrNull(item.u.value) : IntegerIn(item.u.value, row.low, row.high);
-        return ok ? 0 : kBadFullTextValue;
+        return ok ? 0 : ZQ_ERROR_BAD_FULL_TEXT_VALUE;
     }
-    return kBadFullTextType;
+    return ZQ_ERROR_BAD_FULL_TEXT_TYPE;
 }
 
 // ---- enciphering of password options ----
@@ -172,7 +170,8 @@ int ScrambleLegacy(ZQServerInfoStruct &item, size_t colons, ZQStatusList *status
     if (colons > 0) {
         while (text[prefix] == ' ') ++prefix;
         for (size_t seen = 0; seen < colons; ++prefix) {
-            if (text[prefix] == '\0') return FailId(status, kWrongType, item.operation);
+            if (text[prefix] == '\0')
+                return FailId(status, ZQ_ERROR_BAD_OPTION_TYPE, item.operation);
             if (text[prefix] == ':') ++seen;
         }
     }
@@ -180,7 +179,7 @@ int ScrambleLegacy(ZQServerInfoStruct &item, size_t colons, ZQStatusList *status
     if (password > kLegacyPassword)
         return FailId(status, ZQ_ERROR_PASSWORD_TOO_LONG, item.operation);
     auto *out = static_cast<char *>(ZQRecordCalloc(prefix + kLegacyPassword + 1, 1));
-    if (out == nullptr) return Fail(status, kNoMemory);
+    if (out == nullptr) return Fail(status, ZQ_ERROR_NO_MEMORY);
     memcpy(out, text, prefix + password);
     EncryptPassword(ZQ_SERVER_INFO_LEGACY_SEED, out + prefix);
     OPENSSL_cleanse(text, strlen(text));
@@ -211,39 +210,41 @@ int Encipher(ZQServerInfoStruct &item, Secret form, unsigned int serverVersion,
 extern "C" {
 
 int ValidateZQServerInfoRequestList(ZQServerInfoRequestList *value, ZQStatusList *status) {
-    return EveryItem(
-        value ? value->requestList : nullptr, value ? value->numItems : 0, kEmptyRequest, status,
-        [](unsigned int id) {
-            int n = id == 0 ? kBadOption : id == kDatabasePasswordOption ? kDatabasePassword : 0;
-            return Verdict{n, id};
-        });
+    return EveryItem(value ? value->requestList : nullptr, value ? value->numItems : 0,
+                     ZQ_ERROR_LIST_REQUIRED, status, [](unsigned int id) {
+                         int n = id == 0                         ? ZQ_ERROR_UNKNOWN_SERVER_OPTION
+                                 : id == kDatabasePasswordOption ? ZQ_ERROR_DATABASE_PASSWORD
+                                                                 : 0;
+                         return Verdict{n, id};
+                     });
 }
 
 int ValidateZQServerInfoRequestList2(ZQServerInfoRequestList *value, ZQStatusList *status) {
-    return EveryItem(value ? value->requestList : nullptr, value ? value->numItems : 0,
-                     kEmptyRequest, status, [](unsigned int id) {
-                         return Verdict{id == 0 || id > kLastStatistic ? kBadStatistic : 0, id};
-                     });
+    return EveryItem(
+        value ? value->requestList : nullptr, value ? value->numItems : 0, ZQ_ERROR_LIST_REQUIRED,
+        status, [](unsigned int id) {
+            return Verdict{id == 0 || id > kLastStatistic ? ZQ_ERROR_BAD_STATISTIC_ID : 0, id};
+        });
 }
 
 int ValidateZQServerInfoList(ZQServerInfoList *value, ZQStatusList *status) {
     return EveryItem(value ? value->serverInfoList : nullptr, value ? value->numItems : 0,
-                     kEmptySettings, status, [](const ZQServerInfoStruct &item) {
+                     ZQ_ERROR_EMPTY_SERVER_INFO, status, [](const ZQServerInfoStruct &item) {
                          return Verdict{SettingNumber(item), item.operation};
                      });
 }
 
 int ValidateZQFullTextInfoRequestList(ZQFullTextInfoRequestList *value, ZQStatusList *status) {
     return EveryItem(value ? value->requestList : nullptr, value ? value->numItems : 0,
-                     kEmptyRequest, status, [](unsigned int type) {
+                     ZQ_ERROR_LIST_REQUIRED, status, [](unsigned int type) {
                          bool known = type >= 1 && type <= kLastFullTextType;
-                         return Verdict{known ? 0 : kBadFullTextType, type};
+                         return Verdict{known ? 0 : ZQ_ERROR_BAD_FULL_TEXT_TYPE, type};
                      });
 }
 
 int ValidateZQFullTextInfoList(ZQFullTextInfoList *value, ZQStatusList *status) {
     return EveryItem(value ? value->fullTextInfoList : nullptr, value ? value->numItems : 0,
-                     kEmptyFullText, status, [](const ZQFullTextInfoStruct &item) {
+                     ZQ_ERROR_EMPTY_FULL_TEXT_LIST, status, [](const ZQFullTextInfoStruct &item) {
                          return Verdict{FullTextNumber(item), item.infoType};
                      });
 }
@@ -255,8 +256,8 @@ void ZQSetServerInfoPasswordCiphers(ZQPasswordCipher plain, ZQPrefixedPasswordCi
 
 int CheckPasswordInServerInfoList(ZQServerInfoList *value, unsigned int serverVersion,
                                   ZQStatusList *status) {
-    if (value == nullptr || value->numItems == 0) return Fail(status, kEmptySettings);
-    if (value->serverInfoList == nullptr) return Fail(status, kMissingArray);
+    if (value == nullptr || value->numItems == 0) return Fail(status, ZQ_ERROR_EMPTY_SERVER_INFO);
+    if (value->serverInfoList == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     for (unsigned int i = 0; i < value->numItems; ++i) {
         ZQServerInfoStruct &item = value->serverInfoList[i];
         if (item.value.dataType != ZQ_DATA_TYPE_CHAR || item.value.u.charVal == nullptr) continue;

@@ -23,6 +23,7 @@
 #include "core/connection.h"
 #include "core/request.h"
 #include "status/status.h"
+#include "stubs/stub_call.h"
 #include "text/mbutil.h"
 
 namespace {
@@ -119,6 +120,9 @@ const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory) {
 CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
     CLIENT *client = gFactory.Get()->create(server, program, version, tcpPort, netProtocol);
+    // The time-out every call passes, set on the handle so that the call's deadline can read it.
+    struct timeval wait = {ZQ_STUB_TIMEOUT_SECONDS, 0};
+    if (client) clnt_control(client, CLSET_TIMEOUT, reinterpret_cast<char *>(&wait));
     int fd = -1;
     if (client && clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) && fd >= 0) {
         std::lock_guard<std::mutex> lock(gFdMutex);

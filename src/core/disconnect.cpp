@@ -22,9 +22,12 @@ void ReleaseUser(ZQControlStruct *control, ZqReleaseCurrentUser12In *arg, unsign
     ZQStatusList local = {0, nullptr};
     void *out = nullptr;
     ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
-    if (proc != nullptr)
+    if (proc != nullptr &&
         ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE, queue,
-                        ZQ_API_CALL, &arg->control, arg, &out, &local);
+                        ZQ_API_CALL, &arg->control, arg, &out, &local) &&
+        out != nullptr)
+        // The answer's status list is of no use at the end of a session, but it is released.
+        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqStatusOnly12Out), static_cast<char *>(out));
     FreeZQStatusList(&local, FALSE);
 }
 

@@ -18,6 +18,7 @@
 #include "base/secret.h"
 #include "core/request.h"
 #include "status/status.h"
+#include "stubs/stub_call.h"
 #include "text/mbutil.h"
 #include "transport/provider_switch.h"
 
@@ -63,8 +64,16 @@ void AddConnectError(ZQStatusList *status, const char *server, unsigned int prog
     AddCutText(status, ZQ_ERROR_CANNOT_CONNECT, text);
 }
 
-void AddRpcError(ZQStatusList *status, CLIENT *client) {
-    AddCutText(status, ZQ_ERROR_RPC_FAILED, WithoutPrefix(client ? clnt_sperror(client, "") : ""));
+// The RPC library's text of the failure; when the call guard overruled the handle (a reply
+// that never decoded, a passed deadline) the handle still reads "success", so the text is the
+// one of the reason the call failed for.
+void AddRpcError(ZQStatusList *status, CLIENT *client, const struct rpc_err &err) {
+    struct rpc_err own = {};
+    if (client) clnt_geterr(client, &own);
+    const char *text = !client                          ? ""
+                       : own.re_status == err.re_status ? WithoutPrefix(clnt_sperror(client, ""))
+                                                        : clnt_sperrno(err.re_status);
+    AddCutText(status, ZQ_ERROR_RPC_FAILED, text);
 }
 
 // The reason of an authentication refusal as the number the server sent: it selects a branch
@@ -345,7 +354,7 @@ Next Recover(Attempt &a) {
         return Next::Failed;
     }
     struct rpc_err err = {};
-    clnt_geterr(a.client, &err);
+    ZqCallError(a.client, &err);  // the call operation may have overruled the handle
     const bool authError = err.re_status == RPC_AUTHERROR;
     const int why = authError ? AuthReason(err) : 0;
     ZQConnectionStruct *conn = s->connectionPtr[a.queue];
@@ -356,7 +365,7 @@ Next Recover(Attempt &a) {
     if (authError && (why == AUTH_BADCRED || why == AUTH_REJECTEDVERF))
         return SwitchEncryption(a, conn, why);
     if (a.retry) {
-        AddRpcError(a.status, a.client);
+        AddRpcError(a.status, a.client, err);
         return a.dropClient(0);
     }
     ZQDestroyClient(a.clientPtr);

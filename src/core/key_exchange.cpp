@@ -15,11 +15,13 @@
 #include "status/status.h"
 #include "transport/provider_switch.h"
 #include "transport/xdr_packaging.h"
+#include "wire/xdr_limits.h"
 
 namespace {
 
+// The proof is the session id and nothing more: bytes after it are refused.
 bool_t XdrSessionId(XDR *xdrs, int *id) {
-    return xdr_int(xdrs, id);
+    return xdr_int(xdrs, id) && (xdrs->x_op != XDR_DECODE || ZqWireBytesLeft(xdrs) == 0);
 }
 
 // The queue whose list holds the connection record (the fast queue when none does).

@@ -9,6 +9,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include <openssl/crypto.h>
 
 #include <zq/messages.h>
@@ -20,9 +22,13 @@
 #include "core/settings.h"
 #include "core/session_texts.h"
 #include "status/status.h"
+#include "stubs/call_guard.h"
 #include "transport/provider_switch.h"
 
 namespace {
+
+// Sessions made and not yet freed: the last one to go stops the call watchdog.
+std::atomic<int> gOpenSessions{0};
 
 constexpr const char *kDefaultCmdLog = "zqapicmd.log";
 constexpr const char *kDefaultResLog = "zqapires.log";
@@ -52,6 +58,7 @@ void CloseRecorderFiles(ZQSessionControlBlock *block) {
 
 void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     ZQUnregisterSession(block);
+    if (gOpenSessions.fetch_sub(1) == 1) ZqStopCallWatch();
     CloseRecorderFiles(block);
     if (block->slots.rpcStructPtrs) {
         for (uint32_t i = 0; i < block->slots.rpcStructPtrCount; ++i) free(block->slots.rpcStructPtrs[i]);
@@ -224,6 +231,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     OSInitializeCriticalSection(&block->clientMutex);
     block->lengthsCodeSet = -1;
     ZQRegisterSession(block);
+    gOpenSessions.fetch_add(1);
 
     // The encryption provider: the companion library when there is one, else the built-in one.
     int rc = LoadEncryptionSharedLibrary();

@@ -254,7 +254,7 @@ int StringToListMenuEntry(char *buffer, int *menuLevel, ZQCharMenuStruct **menuL
     if (buffer[0] == '#' || buffer[0] == '\0') return 0;
     int tabs = 0;
     while (buffer[tabs] == '\t') ++tabs;
-    if (tabs >= 1 && menuDefn->u.menuList.numItems == 0) return ZQ_ERROR_MENU_NO_PARENT;
+    if (tabs >= 1 && menuDefn->u.menuList.numItems == 0) return ZQ_ERROR_BAD_MENU;
     if (tabs >= ZQ_LIST_MENU_LEVELS) return ZQ_ERROR_MENU_TOO_DEEP;
     int level = *menuLevel;
     if (level < 0 || level >= ZQ_LIST_MENU_LEVELS) return ZQ_ERROR_MENU_TOO_DEEP;
@@ -265,7 +265,7 @@ int StringToListMenuEntry(char *buffer, int *menuLevel, ZQCharMenuStruct **menuL
     } else {
         // One new level under the last item of the level above, however deep the line is.
         ZQCharMenuList &above = menuList[level]->u.menuList;
-        if (above.numItems == 0) return ZQ_ERROR_MENU_NO_PARENT;
+        if (above.numItems == 0) return ZQ_ERROR_BAD_MENU;
         ZQCharMenuStruct *child = NewListMenu();
         if (child == nullptr) return OutOfMemory(menuDefn);
         ZQCharMenuItemStruct &parent = above.charMenuList[above.numItems - 1];
@@ -404,7 +404,7 @@ int ConvertValueListListToMenu(const ZQValueListList *valueListList, const int *
 }
 
 int ValidateZQLocalizedRequestStruct(const ZQLocalizedRequestStruct *request) {
-    if (request == nullptr || request->name[0] == '\0') return ZQ_ERROR_LOCALIZED_NAME;
+    if (request == nullptr || request->name[0] == '\0') return ZQ_ERROR_MISSING_PART;
     return 0;
 }
 

@@ -87,7 +87,7 @@ int ReadLines(NextLine next, const std::string &filename, ZQCharMenuStruct *menu
     while (next(line, sizeof line)) {
         int rc = StringToListMenuEntry(line, &level, levels, menu);
         if (rc != 0) {
-            Error(status, rc, rc == ZQ_ERROR_MENU_NO_PARENT ? filename.c_str() : "");
+            Error(status, rc, rc == ZQ_ERROR_BAD_MENU ? filename.c_str() : "");
             break;
         }
     }

@@ -1,5 +1,6 @@
 // The rules of a status list: items stay in descending order of message type, the newest first
-// within a type; merging moves items (errors first, then warnings, then the rest), never copies.
+// within a type; merging moves items (errors first, then warnings, then the rest), never copies,
+// after making each list one of ours (a server's list may hold any type, text or order).
 #include "status/status.h"
 
 #include <errno.h>
@@ -7,6 +8,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <algorithm>
 
 #include <zq/messages.h>
 #include <zq/release.h>
@@ -61,13 +64,42 @@ void TakeRun(ZQStatusList *src, unsigned &next, ZQStatusStruct *out, unsigned &n
         out[n++] = src->statusList[next++];
 }
 
+// A type a server may send outside note to fatal counts as an error; the number is kept.
+unsigned int KnownType(unsigned int messageType) {
+    return messageType <= ZQ_RETURN_FATAL ? messageType : ZQ_RETURN_ERROR;
+}
+
+void CutInPlace(char *text) {
+    if (text != nullptr && strnlen(text, ZQ_MAX_MESSAGE_SIZE + 1) > ZQ_MAX_MESSAGE_SIZE)
+        text[mbstrnlen(text, ZQ_MAX_MESSAGE_SIZE)] = '\0';
+}
+
+// A list as a server may send it, made one of ours: known types, texts within the bound, and
+// the library's order (the worst type first, the server's order within a type).
+void Normalise(ZQStatusList *status) {
+    if (status->numItems == 0 || status->statusList == nullptr) return;
+    ZQStatusStruct *begin = status->statusList, *end = begin + status->numItems;
+    for (ZQStatusStruct *item = begin; item != end; ++item) {
+        item->messageType = KnownType(item->messageType);
+        CutInPlace(item->messageText);
+        CutInPlace(item->appendedText);
+    }
+    std::stable_sort(begin, end, [](const ZQStatusStruct &a, const ZQStatusStruct &b) {
+        return a.messageType > b.messageType;
+    });
+}
+
 }  // namespace
 
 extern "C" {
 
 int ZQStatusListType(const ZQStatusList *status) {
     if (status == nullptr || status->numItems == 0 || status->statusList == nullptr) return 0;
-    return static_cast<int>(status->statusList[0].messageType);
+    // The worst type of the list, whatever order and types a server gave it.
+    unsigned int worst = 0;
+    for (unsigned i = 0; i < status->numItems; ++i)
+        worst = std::max(worst, KnownType(status->statusList[i].messageType));
+    return static_cast<int>(worst);
 }
 
 void ZQResetStatusList(ZQStatusList *status) {
@@ -144,6 +176,8 @@ int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusLis
     if (status1 == nullptr || status2 == nullptr || statusResult == nullptr) return 0;
     // A result list that is neither source gives up what it held, so nothing leaks.
     if (statusResult != status1 && statusResult != status2) FreeZQStatusList(statusResult, FALSE);
+    Normalise(status1);
+    Normalise(status2);
     bool empty1 = status1->numItems == 0, empty2 = status2->numItems == 0;
     if (empty1 && empty2) {
         if (statusResult != status2) ZQResetStatusList(statusResult);

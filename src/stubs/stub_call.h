@@ -73,13 +73,26 @@ const ZqClntCallHooks *ZqSetClntCallHooks(const ZqClntCallHooks *hooks);
 typedef struct ZqGuardedRecord {
     xdrproc_t proc;
     void *record;
+    bool_t decoded; /* set once the routine has decoded the whole record */
 } ZqGuardedRecord;
 bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded);
 
-/* The handle's own call operation with guarded routines: the clear call of zq_clnt_call and the
- * call of the clear stubs. A NULL handle gives RPC_FAILED without a call. */
+/* The handle's own call operation with guarded routines: the clear call of zq_clnt_call, of the
+ * clear stubs and of the encrypted envelope. SIGPIPE never reaches the host meanwhile, and the
+ * call ends by its deadline (the handle's time-out, and a second on top) whatever the server
+ * trickles. Success only when the result routine decoded this reply to its end; a result that
+ * did not decode, or a call that ran out of time, also shuts the socket down, so no later call
+ * reads the stream's leftovers. A NULL handle gives RPC_FAILED without a call. */
 enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp,
                            xdrproc_t xres, caddr_t resp, struct timeval timeout);
+
+/* Why the last call on rh failed, for the caller that recovers from it: the handle's own error,
+ * or what ZqClearCall put in its place on this thread (RPC_CANTDECODERES for a reply that never
+ * decoded, RPC_TIMEDOUT for a call its deadline ended). Also kept as this thread's last failure,
+ * which ZqLastCallFailure gives until ZqForgetLastCallFailure clears it. */
+void ZqCallError(CLIENT *rh, struct rpc_err *err);
+enum clnt_stat ZqLastCallFailure(void);
+void ZqForgetLastCallFailure(void);
 
 /* The stub template: the slot's record, zeroed, filled by zq_clnt_call (ZqRunClearStub: by the
  * handle's call operation directly, never encrypted, no size limit); the record on success. On

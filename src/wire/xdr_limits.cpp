@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "wire/xdr_primitives.h"
@@ -26,12 +27,42 @@ void FindMemOps() {
     gMemOps[1] = unaligned.x_ops;
 }
 
+constexpr u_int kWordBytes = 4;
+constexpr u_int kUnknownLeft = 0xFFFFFFFFu;
+// Where a counted item or list starts when the stream cannot say how much is still to come.
+constexpr size_t kFirstChunkBytes = 64 * 1024;
+constexpr u_int kFirstElements = 16;
+
 thread_local int tDepth = 0;
 
 struct DepthGuard {
     DepthGuard() { ++tDepth; }
     ~DepthGuard() { --tDepth; }
 };
+
+// The elements of a list of count: storage grows geometrically as they decode, and the list's
+// length always covers every element begun, so that the release walks exactly what was decoded.
+bool_t DecodeGrowing(XDR *xdrs, char **addrp, u_int *sizep, u_int count, u_int elsize,
+                     xdrproc_t elproc) {
+    size_t width = elsize != 0 ? elsize : 1;
+    u_int capacity = std::min(count, kFirstElements);
+    *addrp = static_cast<char *>(calloc(capacity, width));
+    if (*addrp == nullptr) return FALSE;
+    *sizep = 0;
+    for (u_int i = 0; i < count; ++i) {
+        if (i == capacity) {
+            u_int next = capacity > count / 2 ? count : capacity * 2;
+            auto *grown = static_cast<char *>(realloc(*addrp, size_t{next} * width));
+            if (grown == nullptr) return FALSE;
+            memset(grown + size_t{capacity} * width, 0, size_t{next - capacity} * width);
+            *addrp = grown;
+            capacity = next;
+        }
+        *sizep = i + 1;
+        if (!elproc(xdrs, *addrp + size_t{i} * elsize, ~0u)) return FALSE;
+    }
+    return TRUE;
+}
 
 }  // namespace
 
@@ -51,20 +82,55 @@ bool_t ZqWireDecodeLength(XDR *xdrs, u_int *len, u_int maxsize) {
     return *len <= left ? TRUE : FALSE;
 }
 
+bool_t ZqWireOpaque(XDR *xdrs, char *cp, u_int cnt) {
+    if (xdrs->x_op != XDR_DECODE) return xdr_opaque(xdrs, cp, cnt);
+    if (cnt == 0) return TRUE;
+    if (!XDR_GETBYTES(xdrs, cp, cnt)) return FALSE;
+    // The padding lands on this thread's stack: the platform routine reads it into one buffer
+    // shared by every thread.
+    char padding[kWordBytes];
+    u_int pad = (kWordBytes - cnt % kWordBytes) % kWordBytes;
+    return pad == 0 || XDR_GETBYTES(xdrs, padding, pad) ? TRUE : FALSE;
+}
+
 bool_t ZqWireDecodeCounted(XDR *xdrs, char **out, u_int *len, u_int maxsize) {
     if (*out != nullptr) return FALSE;
     u_int size = 0;
     if (!ZqWireDecodeLength(xdrs, &size, maxsize)) return FALSE;
-    char *buffer = static_cast<char *>(malloc(size_t{size} + 1));
+    // A memory stream has shown that the bytes are there; on any other stream the buffer grows
+    // with the bytes that arrive, so a length that lies costs what was sent.
+    size_t capacity =
+        ZqWireBytesLeft(xdrs) == kUnknownLeft ? std::min<size_t>(size, kFirstChunkBytes) : size;
+    char *buffer = static_cast<char *>(malloc(capacity + 1));
     if (buffer == nullptr) return FALSE;
-    if (size > 0 && !xdr_opaque(xdrs, buffer, size)) {
-        free(buffer);
-        return FALSE;
+    for (size_t have = 0; have < size;) {
+        if (have == capacity) {
+            capacity = std::min<size_t>(size, capacity * 2);
+            char *grown = static_cast<char *>(realloc(buffer, capacity + 1));
+            if (grown == nullptr) break;
+            buffer = grown;
+        }
+        u_int part = static_cast<u_int>(capacity - have);
+        if (!XDR_GETBYTES(xdrs, buffer + have, part)) break;
+        have += part;
+        if (have == size) {
+            char padding[kWordBytes];
+            u_int pad = (kWordBytes - size % kWordBytes) % kWordBytes;
+            if (pad != 0 && !XDR_GETBYTES(xdrs, padding, pad)) break;
+            buffer[size] = '\0';
+            *out = buffer;
+            *len = size;
+            return TRUE;
+        }
     }
-    buffer[size] = '\0';
-    *out = buffer;
-    *len = size;
-    return TRUE;
+    if (size == 0) {
+        buffer[0] = '\0';
+        *out = buffer;
+        *len = 0;
+        return TRUE;
+    }
+    free(buffer);
+    return FALSE;
 }
 
 bool_t Zq_xdr_array(XDR *xdrs, char **addrp, u_int *sizep, u_int maxsize, u_int elsize,
@@ -82,12 +148,9 @@ bool_t Zq_xdr_array(XDR *xdrs, char **addrp, u_int *sizep, u_int maxsize, u_int 
             return TRUE;
         }
         if (*addrp != nullptr) return FALSE;
-        *addrp = static_cast<char *>(calloc(count, elsize));
-        if (*addrp == nullptr) return FALSE;
-        *sizep = count;  // what was decoded before a failure is released by the free operation
-    } else if (xdrs->x_op == XDR_ENCODE && count > maxsize) {
-        return FALSE;
+        return DecodeGrowing(xdrs, addrp, sizep, count, elsize, elproc);
     }
+    if (xdrs->x_op == XDR_ENCODE && count > maxsize) return FALSE;
     char *element = *addrp;
     if (element == nullptr) return TRUE;
     bool_t ok = TRUE;
@@ -108,18 +171,18 @@ bool_t Zq_xdr_pointer(XDR *xdrs, char **objpp, u_int objsize, xdrproc_t proc) {
 
 bool_t Zq_xdr_bytes_unconverted(XDR *xdrs, char **arrp, u_int *sizep, u_int maxsize) {
     switch (xdrs->x_op) {
-    case XDR_ENCODE:
-        if (*arrp == nullptr) {
-            u_int zero = 0;
-            return xdr_u_int(xdrs, &zero);
-        }
-        return xdr_bytes(xdrs, arrp, sizep, maxsize);
-    case XDR_DECODE:
-        return ZqWireDecodeCounted(xdrs, arrp, sizep, maxsize);
-    case XDR_FREE:
-        free(*arrp);
-        *arrp = nullptr;
-        return TRUE;
+        case XDR_ENCODE:
+            if (*arrp == nullptr) {
+                u_int zero = 0;
+                return xdr_u_int(xdrs, &zero);
+            }
+            return xdr_bytes(xdrs, arrp, sizep, maxsize);
+        case XDR_DECODE:
+            return ZqWireDecodeCounted(xdrs, arrp, sizep, maxsize);
+        case XDR_FREE:
+            free(*arrp);
+            *arrp = nullptr;
+            return TRUE;
     }
     return FALSE;
 }

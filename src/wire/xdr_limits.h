@@ -21,6 +21,9 @@ ZQ_EXTERN_C_BEGIN
 u_int ZqWireBytesLeft(XDR *xdrs);
 /* Reads a length word and checks it against maxsize, the bytes left and the item limit. */
 bool_t ZqWireDecodeLength(XDR *xdrs, u_int *len, u_int maxsize);
+/* xdr_opaque that decodes the padding into the caller's own stack rather than a buffer shared
+ * by every thread; encoding and freeing are the platform routine's. */
+bool_t ZqWireOpaque(XDR *xdrs, char *cp, u_int cnt);
 /* Decodes a counted item (length, bytes, padding) into a new buffer of length + 1 bytes whose
  * last byte is zero. *out must be NULL: records are decoded only into zeroed storage. */
 bool_t ZqWireDecodeCounted(XDR *xdrs, char **out, u_int *len, u_int maxsize);

@@ -125,7 +125,7 @@ bool_t Zq_xdr_opaque(XDR *xdrs, char *cp, u_int cnt) {
     if (xdrs->x_op == XDR_FREE) return TRUE;  // the buffer is part of the record
     ZqWireSessionState *s = Session();
     if (s == nullptr) return FALSE;
-    if (cnt == 0 || !Converting(s, Counter::CharStr)) return xdr_opaque(xdrs, cp, cnt);
+    if (cnt == 0 || !Converting(s, Counter::CharStr)) return ZqWireOpaque(xdrs, cp, cnt);
     if (xdrs->x_op == XDR_ENCODE) {
         if (cp[0] == '\0') return xdr_opaque(xdrs, cp, cnt);
         // A converted text of cnt bytes or more goes out cut to its first cnt bytes.
@@ -135,7 +135,7 @@ bool_t Zq_xdr_opaque(XDR *xdrs, char *cp, u_int cnt) {
         free(work);
         return ok;
     }
-    if (!xdr_opaque(xdrs, cp, cnt)) return FALSE;
+    if (!ZqWireOpaque(xdrs, cp, cnt)) return FALSE;
     char *work = ToClient(s, cp, cnt);
     if (work == nullptr) return FALSE;
     mbstrncpy(cp, work, cnt);
@@ -245,7 +245,7 @@ bool_t xdr_charArrayAsString(XDR *xdrs, char *objp, int sz, char *b) {
     }
     u_int len = 0;
     if (!ZqWireDecodeLength(xdrs, &len, size - 1)) return FALSE;
-    if (len > 0 && !xdr_opaque(xdrs, objp, len)) return FALSE;
+    if (len > 0 && !ZqWireOpaque(xdrs, objp, len)) return FALSE;
     memset(objp + len, 0, size - len);
     if (!converting) return TRUE;
     if (!Zq_xdr_svrclnt_convert(objp, b, s->serverCodeSet, s->clientCodeSet)) return FALSE;

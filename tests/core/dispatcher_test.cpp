@@ -3,6 +3,7 @@
 // one reconnection, authentication refusals with the key exchange and the encryption switch.
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,37 @@ TEST_F(CoreTest, DroppedConnectionReconnectsOnceThenReportsTheRpcError) {
     EXPECT_FALSE(CallStub());
     EXPECT_TRUE(HasMessage(ZQ_ERROR_RPC_FAILED));
     EXPECT_TRUE(server.failures.empty());
+}
+
+bool_t NoRecord(XDR *, void *) {
+    return TRUE;
+}
+
+// A stub that calls through the clear-call wrapper, as the generated stubs do.
+void *WrappedStub(void *, CLIENT *clnt) {
+    static ZqStatusOnly12Out out;
+    memset(&out, 0, sizeof out);
+    struct timeval wait = {5, 0};
+    if (ZqClearCall(clnt, 1, reinterpret_cast<xdrproc_t>(NoRecord), nullptr,
+                    reinterpret_cast<xdrproc_t>(NoRecord), reinterpret_cast<caddr_t>(&out),
+                    wait) != RPC_SUCCESS)
+        return nullptr;
+    return &out;
+}
+
+// A reply the RPC library calls a success without reading it fails the call; the message names
+// why it failed, not the handle's "success".
+TEST_F(CoreTest, UndecodedRepliesReportWhyTheCallFailed) {
+    ASSERT_TRUE(CallStub());
+    server.undecodedReplies = 2;
+    EXPECT_FALSE(CallStub(ZQ_QUEUE_FAST, 120, ZQ_API_CALL, WrappedStub));
+    ASSERT_TRUE(HasMessage(ZQ_ERROR_RPC_FAILED));
+    const char *text = nullptr;
+    for (unsigned i = 0; i < status.numItems; ++i)
+        if (status.statusList[i].messageNum == ZQ_ERROR_RPC_FAILED)
+            text = status.statusList[i].appendedText;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text), clnt_sperrno(RPC_CANTDECODERES));
 }
 
 TEST_F(CoreTest, RejectedCredentialsRunOneNewKeyExchangeThenGive9002) {

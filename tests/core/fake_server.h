@@ -16,6 +16,7 @@
 
 #include "core/request.h"
 #include "session_fixture.h"
+#include "stubs/stub_call.h"
 
 namespace fake {
 
@@ -38,6 +39,7 @@ struct Failure {
 struct Server {
     std::deque<enum clnt_stat> createFailures;  // next client creations that fail
     std::deque<Failure> failures;               // next stub calls that fail
+    int undecodedReplies = 0;  // next successful calls whose result the RPC library never read
     int creates = 0, destroys = 0;
     int nextFd = -1;  // the socket the next client reports
     unsigned int lastProgram = 0, lastVersion = 0, lastPort = 0;
@@ -58,9 +60,28 @@ inline Server *gServer = nullptr;
 inline enum clnt_stat ClientCall(CLIENT *c, rpcproc_t p, xdrproc_t xa, void *a, xdrproc_t xr,
                                  void *r, struct timeval) {
     auto *f = reinterpret_cast<Client *>(c);
-    if (gServer && gServer->clientCall)
-        return f->err.re_status = gServer->clientCall(f, p, xa, a, xr, r);
-    return f->err.re_status = RPC_SUCCESS;
+    // The wrapper hands over guarded routines; the scripted peer sees the records themselves,
+    // and a success counts as the whole result decoded.
+    const auto guard = reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord);
+    if (xa == guard) {
+        auto *g = static_cast<ZqGuardedRecord *>(a);
+        xa = g->proc;
+        a = g->record;
+    }
+    ZqGuardedRecord *result = xr == guard ? static_cast<ZqGuardedRecord *>(r) : nullptr;
+    if (result) {
+        xr = result->proc;
+        r = result->record;
+    }
+    f->err.re_status =
+        gServer && gServer->clientCall ? gServer->clientCall(f, p, xa, a, xr, r) : RPC_SUCCESS;
+    if (result && f->err.re_status == RPC_SUCCESS) {
+        if (gServer && gServer->undecodedReplies > 0)
+            --gServer->undecodedReplies;  // a success whose result routine never ran
+        else
+            result->decoded = TRUE;
+    }
+    return f->err.re_status;
 }
 inline void ClientAbort(CLIENT *) {}
 inline void ClientGetErr(CLIENT *c, struct rpc_err *e) {
@@ -214,12 +235,12 @@ class CoreTest : public SessionTest {
     static constexpr ZqClientFactory kFactory = {Create};
     // One call of the generic stub through the dispatcher, with a loaded control record.
     bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120,
-                  int apiType = ZQ_API_CALL) {
+                  int apiType = ZQ_API_CALL, ZQRPCProc stub = Stub) {
         ZqStatusOnly12Out arg = {};
         if (ZQLoadRPCControlStruct(&control, queue, apiType, &arg.control, &status) >=
             ZQ_RETURN_ERROR)
             return false;
-        ZQRPCProc proc = Stub;
+        ZQRPCProc proc = stub;
         void *out = nullptr;
         bool ok =
             ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, timeout, ZQ_ERROR_TIMEOUT_READ,

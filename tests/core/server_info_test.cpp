@@ -44,11 +44,33 @@ void *TwoItems(void *, CLIENT *) {
     return &fake::gInfoOut;
 }
 
-void *NoSuchProcedure(void *, CLIENT *clnt) {
+// The four settings in reverse order, the policy as a number of another value arm.
+void *ReversedItems(void *, CLIENT *) {
+    memset(&fake::gInfoOut, 0, sizeof fake::gInfoOut);
+    ZqServerInfoStruct policy = fake::IntItem(133, 0);
+    policy.value.dataType = ZQ_DATA_TYPE_ENUM;
+    policy.value.ZqValueStruct_u.enumVal = 1;
+    fake::SetList(&fake::gInfoOut.serverInfoList,
+                  {fake::IntItem(168, 5), fake::IntItem(132, 3), policy});
+    return &fake::gInfoOut;
+}
+
+void *TextPolicy(void *, CLIENT *) {
+    memset(&fake::gInfoOut, 0, sizeof fake::gInfoOut);
+    fake::SetList(&fake::gInfoOut.serverInfoList, {fake::TextItem(133, "0")});
+    return &fake::gInfoOut;
+}
+
+enum clnt_stat gFailure = RPC_PROCUNAVAIL;
+void *FailingCall(void *, CLIENT *clnt) {
     auto *f = reinterpret_cast<fake::Client *>(clnt);
     f->err = {};
-    f->err.re_status = RPC_PROCUNAVAIL;
+    f->err.re_status = gFailure;
     return nullptr;
+}
+void *NoSuchProcedure(void *argp, CLIENT *clnt) {
+    gFailure = RPC_PROCUNAVAIL;
+    return FailingCall(argp, clnt);
 }
 
 }  // namespace
@@ -62,7 +84,7 @@ TEST_F(CoreTest, ServerThatDoesNotKnowAnOptionIsAskedWithShorterLists) {
     EXPECT_FALSE(HasMessage(123));
 }
 
-TEST_F(CoreTest, EncryptionInformationByPosition) {
+TEST_F(CoreTest, EncryptionInformationGivesPolicyAndKey) {
     ASSERT_TRUE(CallStub());
     stubs.getEncryptInfo = TwoItems;
     int policy = -1, dataAlg = 77;
@@ -84,4 +106,48 @@ TEST_F(CoreTest, ServerWithoutEncryptionProcedureMeansNoEncryption) {
     EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
     EXPECT_EQ(policy, 2);
     EXPECT_EQ(status.numItems, 0u);
+}
+
+TEST_F(CoreTest, EncryptionInformationIsReadByOptionNumber) {
+    ASSERT_TRUE(CallStub());
+    stubs.getEncryptInfo = ReversedItems;
+    int policy = -1, dataAlg = 0;
+    ZQPublicKey key = {0, nullptr, 0};
+    ASSERT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
+    EXPECT_EQ(policy, 1);
+    EXPECT_EQ(dataAlg, 3);
+    EXPECT_EQ(key.encAlgorithm, 5);
+    free(key.key);
+}
+
+TEST_F(CoreTest, EncryptionPolicyThatIsNoNumberFails) {
+    ASSERT_TRUE(CallStub());
+    stubs.getEncryptInfo = TextPolicy;
+    int policy = -1, dataAlg = 0;
+    ZQPublicKey key = {0, nullptr, 0};
+    EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 2);
+    EXPECT_EQ(policy, -1);
+    EXPECT_TRUE(HasMessage(ZQ_ERROR_RPC_FAILED));
+}
+
+// Only a server without the procedure means no encryption; other failures fail the call.
+TEST_F(CoreTest, OtherFailuresOfTheEncryptionInformationFail) {
+    ASSERT_TRUE(CallStub());
+    for (enum clnt_stat why :
+         {RPC_PROGVERSMISMATCH, RPC_CANTRECV, RPC_CANTDECODERES, RPC_TIMEDOUT}) {
+        SCOPED_TRACE(why);
+        gFailure = why;
+        stubs.getEncryptInfo = FailingCall;
+        FreeZQStatusList(&status, FALSE);
+        int policy = -1, dataAlg = 0;
+        ZQPublicKey key = {0, nullptr, 0};
+        int rc = ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status);
+        if (why == RPC_PROGVERSMISMATCH) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(policy, 2);
+        } else {
+            EXPECT_EQ(rc, 2);
+            EXPECT_EQ(policy, -1);
+        }
+    }
 }

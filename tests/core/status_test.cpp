@@ -105,6 +105,34 @@ TEST(StatusList, MergeTakesErrorsThenWarningsThenTheRest) {
     }
 }
 
+// A server's list is made one of ours as it is merged: a type outside note to fatal is an error
+// with its number kept, the list takes the library's order, and texts are cut to 255 bytes on
+// whole characters; the list's type is its worst one.
+TEST(StatusList, MergedServerListsAreNormalised) {
+    mbSetNativeCodeSetForTest(ZQ_CODESET_UTF8);
+    std::string longText;
+    for (int i = 0; i < 300; ++i) longText += "\xc3\xa9";  // é, two bytes each
+    const unsigned types[] = {0, 0xFFFFFFFFu, 1, 99, 4};
+    ZQStatusList server = {5, static_cast<ZQStatusStruct *>(calloc(5, sizeof(ZQStatusStruct)))};
+    for (unsigned i = 0; i < 5; ++i) {
+        server.statusList[i].messageType = types[i];
+        server.statusList[i].messageNum = static_cast<int>(10 + i);
+        server.statusList[i].messageText = strdup(longText.c_str());
+        server.statusList[i].appendedText = strdup(longText.c_str());
+    }
+    EXPECT_EQ(ZQStatusListType(&server), 2) << "the worst known type, whatever the order";
+    ZQStatusList ours = {0, nullptr};
+    EXPECT_EQ(MergeZQStatusLists(&server, &ours, &ours), 2);
+    EXPECT_EQ(Items(ours), (std::vector<Item>{{2, 11}, {2, 13}, {2, 14}, {1, 12}, {0, 10}}));
+    for (unsigned i = 0; i < ours.numItems; ++i) {
+        EXPECT_EQ(strlen(ours.statusList[i].messageText), 254u);
+        EXPECT_EQ(strlen(ours.statusList[i].appendedText), 254u);
+    }
+    FreeZQStatusList(&ours, FALSE);
+    FreeZQStatusList(&server, FALSE);
+    mbSetNativeCodeSetForTest(ZQ_CODESET_DEFAULT);
+}
+
 TEST(StatusList, MergeIntoThirdListMovesTextsWithoutCopying) {
     ZQStatusList one = Make({{2, 1}}), two = Make({{0, 2}});
     char *text = one.statusList[0].appendedText;

@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -346,4 +348,261 @@ TEST_F(CoreE2E, ByteListOptionArrivesInTheCallersLayout) {
     ASSERT_NE(info.serverInfoList[0].value.u.byteListVal, nullptr);
     EXPECT_EQ(info.serverInfoList[0].value.u.byteListVal->numItems, 84u);
     FreeZQServerInfoList(&info, FALSE);
+}
+
+// ---- a hostile server: each fault zqtestd injects, and what the library makes of it ----------
+
+namespace {
+
+// ZQGetServerInfo for option 4 alone: the return code, the items it gave, the cache id it set.
+struct InfoResult {
+    int rc;
+    unsigned int items;
+    int cacheId;
+};
+
+InfoResult AskVersion(ZQControlStruct *control, ZQStatusList *status) {
+    unsigned int options[] = {4};
+    ZQServerInfoRequestList request = {1, options};
+    ZQServerInfoList info = {0, nullptr};
+    FreeZQStatusList(status, FALSE);
+    control->cacheId = 77;
+    int rc = ZQGetServerInfo(control, &request, &info, status);
+    InfoResult r = {rc, info.numItems, control->cacheId};
+    FreeZQServerInfoList(&info, FALSE);
+    return r;
+}
+
+}  // namespace
+
+// Eight zero bytes after a reply once let the next call "succeed" without reading its answer.
+TEST_F(CoreE2E, ZeroBytesAfterAReplyNeverPassForTheNextAnswer) {
+    OPEN({"--encrypt-policy", "2"});
+    ASSERT_EQ(Info(), 0);
+    server.Faults("zeros,proc=36,count=1\n");
+    for (int i = 0; i < 3; ++i) {
+        InfoResult r = AskVersion(&control, &status);
+        EXPECT_EQ(r.rc, 0) << i;
+        EXPECT_EQ(r.items, 1u) << i;
+        EXPECT_EQ(r.cacheId, 1) << i << ": the server's cache id";
+    }
+}
+
+// The same bytes after the encryption information: the key exchange never runs on stale bytes
+// (a session id of 0), and the session goes on encrypted.
+TEST_F(CoreE2E, ZeroBytesAfterTheEncryptionInformationLeaveTheExchangeSound) {
+    OPEN({"--fault", "zeros,proc=97,count=1"});
+    EXPECT_EQ(Info(), 0);
+    EXPECT_EQ(Info(), 0);
+    EXPECT_GE(server.Count("proc=36 enc=1"), 2) << server.Log();
+    EXPECT_EQ(server.Count("proc=36 enc=0"), 0) << server.Log();
+    EXPECT_EQ(server.Count("refused"), 0) << server.Log();
+}
+
+// The encryption information is read by option number: reversed, the session still encrypts.
+TEST_F(CoreE2E, EncryptionInformationInAnotherOrderStillEncrypts) {
+    OPEN({"--fault", "reorder,proc=97"});
+    EXPECT_EQ(Info(), 0);
+    EXPECT_EQ(server.Count("proc=95"), 1) << server.Log();
+    EXPECT_GE(server.Count("proc=36 enc=1"), 1) << server.Log();
+    EXPECT_EQ(server.Count("proc=36 enc=0"), 0) << server.Log();
+}
+
+// Only a server that lacks the procedure is a server without encryption; any other failure of
+// the encryption information fails the call, never sending it in clear.
+TEST_F(CoreE2E, EncryptionInformationThatFailsNeverTurnsEncryptionOff) {
+    struct Case {
+        const char *fault;
+        bool clear;  // the session goes on in clear
+    } cases[] = {
+        {"drop,proc=97", false},       {"cut,proc=97,num=8", false}, {"shortreply,proc=97", false},
+        {"textpolicy,proc=97", false}, {"progvers,proc=97", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        TestServer own;
+        if (!own.Start({"--fault", c.fault})) GTEST_SKIP() << "zqtestd is not built";
+        ZQControlStruct ctl = {};
+        strcpy(ctl.user, "Demo");
+        strcpy(ctl.server, "127.0.0.1");
+        ZQStatusList st = {0, nullptr};
+        setenv("ZQTCPPORT", std::to_string(own.port()).c_str(), 1);
+        ASSERT_LT(ZQInitialization(&ctl, &st), 2);
+        unsetenv("ZQTCPPORT");
+        InfoResult r = AskVersion(&ctl, &st);
+        if (c.clear) {
+            EXPECT_EQ(r.rc, 0);
+            EXPECT_GE(own.Count("proc=36 enc=0"), 1) << own.Log();
+        } else {
+            EXPECT_EQ(r.rc, 2);
+            EXPECT_EQ(own.Count("proc=36"), 0) << own.Log();
+        }
+        FreeZQStatusList(&st, FALSE);
+        ZQTermination(&ctl, &st);
+        FreeZQStatusList(&st, FALSE);
+    }
+}
+
+// The server proves the session id under its key; a proof with bytes after the id is none.
+TEST_F(CoreE2E, SessionIdProofWithTrailingBytesIsRefused) {
+    OPEN({"--fault", "proofpad,proc=96"});
+    EXPECT_EQ(Info(), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_DATA_NOT_VERIFIED));
+    EXPECT_EQ(server.Count("proc=36"), 0) << server.Log();
+}
+
+// A server that closes a connection the library still takes for live: the next writes on it
+// raise SIGPIPE, which must never reach the host (whose disposition here is the default one,
+// which would end the test program).
+TEST_F(CoreE2E, ServerClosingTheConnectionNeverRaisesSigpipeInTheHost) {
+    OPEN({"--encrypt-policy", "2"});
+    void (*before)(int) = signal(SIGPIPE, SIG_DFL);
+    ASSERT_EQ(Info(), 0);
+    server.Faults("close,proc=36,count=1\n");
+    EXPECT_EQ(Info(), 0);
+    // A request of many words leaves in several writes, the later ones after the reset.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LT(Info(20000), 2);
+    EXPECT_LT(Info(20000), 2);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    signal(SIGPIPE, before);
+}
+
+// A reply trickled a byte at a time: the call still ends by its deadline (its time-out and a
+// second), not after every byte restarted the RPC library's own time-out.
+TEST_F(CoreE2E, TrickledReplyEndsByTheCallsDeadline) {
+    OPEN({"--encrypt-policy", "2"});
+    ASSERT_EQ(Info(), 0);
+    block()->timeoutNormal = 1;
+    server.Faults("trickle,proc=36,ms=150\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Info(), 2);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(Has(ZQ_ERROR_TIMEOUT_READ));
+    // The whole reply takes well over 20 s at this pace; one deadline is 2 s.
+    EXPECT_LT(took, std::chrono::seconds(12));
+    server.Faults("");
+    EXPECT_EQ(Info(), 0) << "the next call connects again";
+}
+
+// Status lists from the server are made the library's: known types, texts within 255 bytes, the
+// worst type first; the return code is that worst type.
+TEST_F(CoreE2E, ServerStatusListsAreNormalised) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    struct Case {
+        std::string faults;
+        int rc;
+    } cases[] = {
+        {"status,proc=36,num=501,type=-1\n", 2},
+        {"status,proc=36,num=502,type=99\n", 2},
+        {"status,proc=36,num=503,type=4\n", 2},
+        {"status,proc=36,num=504,type=0\nstatus,proc=36,num=505,type=2\n", 2},
+        {"status,proc=36,num=506,type=0\nstatus,proc=36,num=507,type=1\n", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.faults);
+        server.Faults(c.faults);
+        EXPECT_EQ(Info(), c.rc);
+        for (unsigned i = 0; i < status.numItems; ++i) {
+            EXPECT_LE(status.statusList[i].messageType, 3u);
+            if (i > 0) {
+                EXPECT_LE(status.statusList[i].messageType, status.statusList[i - 1].messageType);
+            }
+        }
+    }
+    server.Faults("status,proc=36,num=508,type=1,msg=1,text=" + std::string(100000, 'x') + "\n");
+    EXPECT_EQ(Info(), 1);
+    ASSERT_TRUE(Has(508));
+    for (unsigned i = 0; i < status.numItems; ++i) {
+        const ZQStatusStruct &item = status.statusList[i];
+        EXPECT_LE(strlen(item.appendedText ? item.appendedText : ""), 255u);
+        EXPECT_LE(strlen(item.messageText ? item.messageText : ""), 255u);
+    }
+}
+
+// Releasing the user at the end of a session against a server that answers with an error: the
+// answer is released (LeakSanitizer checks the end of this test).
+TEST_F(CoreE2E, ReleaseOfTheUserAnsweredWithAnErrorLeavesNothing) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    server.Faults("status,proc=47,num=509,type=2,text=" + std::string(200, 'y') + "\n");
+    EXPECT_LT(ZQTermination(&control, &status), 4);
+    control.sessionId = 0;
+    EXPECT_EQ(server.Count("proc=47"), 1) << server.Log();
+}
+
+// Encrypted calls whose envelope arrives without its last word: the call fails and the part of
+// the envelope that did decode is released (LeakSanitizer checks the end of this test).
+TEST_F(CoreE2E, FailedEncryptedCallsReleaseTheirEnvelope) {
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    server.Faults("cut,proc=36,enc=1,num=4\n");
+    EXPECT_EQ(Info(), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_RPC_FAILED));
+    server.Faults("");
+    EXPECT_EQ(Info(), 0);
+}
+
+// A clear answer whose key bytes claim 0x10000000 elements: storage follows the bytes that
+// arrive, so the call fails at the cost of what was sent.
+TEST_F(CoreE2E, LyingCountCostsOnlyWhatArrives) {
+    OPEN({"--encrypt-policy", "2"});
+    ASSERT_EQ(Info(), 0);
+    server.Faults("liecount,proc=36\n");
+    unsigned int options[] = {129};
+    ZQServerInfoRequestList request = {1, options};
+    ZQServerInfoList info = {0, nullptr};
+    struct rusage before = {}, after = {};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(ZQGetServerInfo(&control, &request, &info, &status), 2);
+    getrusage(RUSAGE_SELF, &after);
+    FreeZQServerInfoList(&info, FALSE);
+    EXPECT_TRUE(Has(ZQ_ERROR_RPC_FAILED));
+    // ru_maxrss is in KiB: the lie would have cost 256 MiB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+}
+
+// A reply record of odd length leaves the words of the next reply on the connection at odd
+// addresses in the receive buffer: decoded without misaligned loads (the sanitizer build checks
+// every access).
+TEST_F(CoreE2E, RepliesAfterARecordOfOddLengthDecodeWithoutMisalignedLoads) {
+    OPEN({"--encrypt-policy", "2"});
+    ASSERT_EQ(Info(), 0);
+    server.Faults("pad,proc=36,num=1,count=1\n");
+    ASSERT_EQ(Info(), 0);
+    unsigned int options[] = {4, 23, 41, 55, 139, 140, 246, 305, 333, 129, 132, 133, 168};
+    ZQServerInfoRequestList request = {13, options};
+    ZQServerInfoList info = {0, nullptr};
+    ASSERT_EQ(ZQGetServerInfo(&control, &request, &info, &status), 0);
+    EXPECT_EQ(info.numItems, 13u);
+    FreeZQServerInfoList(&info, FALSE);
+}
+
+namespace {
+int ThreadsOfThisProcess() {
+    int n = 0;
+    if (DIR *d = opendir("/proc/self/task")) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.') ++n;
+        closedir(d);
+    }
+    return n;
+}
+}  // namespace
+
+// The calls' deadlines are kept by one watchdog thread of the library: started by the first
+// call, and gone when the last session ends.
+TEST_F(CoreE2E, TheWatchdogThreadEndsWithTheLastSession) {
+    int before = ThreadsOfThisProcess();
+    OPEN();
+    ASSERT_EQ(Info(), 0);
+    ASSERT_EQ(Info(), 0);
+    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+    ZQTermination(&control, &status);
+    control.sessionId = 0;
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
 }

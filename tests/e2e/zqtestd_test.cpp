@@ -335,6 +335,32 @@ TEST(ZqtestdFaults, ParsesKindsOptionsAndTextToTheEndOfTheLine) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->type, 0);
 
+    // The hostile kinds decorate the honest answer; a status may carry a type no server should.
+    struct Hostile {
+        const char *line;
+        zqtestd::FaultKind kind;
+    } hostile[] = {
+        {"zeros", zqtestd::FaultKind::Zeros},
+        {"close", zqtestd::FaultKind::Close},
+        {"trickle,ms=5", zqtestd::FaultKind::Trickle},
+        {"cut,num=4", zqtestd::FaultKind::Cut},
+        {"pad,num=1", zqtestd::FaultKind::Pad},
+        {"liecount", zqtestd::FaultKind::LieCount},
+        {"reorder", zqtestd::FaultKind::Reorder},
+        {"textpolicy", zqtestd::FaultKind::TextPolicy},
+        {"proofpad", zqtestd::FaultKind::ProofPad},
+    };
+    for (const Hostile &h : hostile) {
+        auto p = zqtestd::ParseFault(h.line, &error);
+        ASSERT_TRUE(p) << h.line << ": " << error;
+        EXPECT_EQ(p->kind, h.kind) << h.line;
+        EXPECT_FALSE(p->Replaces()) << h.line;
+    }
+    auto odd = zqtestd::ParseFault("status,num=5,type=-1,msg=1,text=long", &error);
+    ASSERT_TRUE(odd) << error;
+    EXPECT_EQ(static_cast<unsigned>(odd->type), 0xFFFFFFFFu);
+    EXPECT_EQ(odd->msg, 1);
+
     for (const char *bad : {"nonsense", "auth,reason", "auth,proc=x", "auth,colour=1", "status"}) {
         error.clear();
         EXPECT_FALSE(zqtestd::ParseFault(bad, &error)) << bad;

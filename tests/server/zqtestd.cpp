@@ -143,6 +143,16 @@ struct Call {
     int delayMs = 0;
     bool badMac = false;
     bool shortReply = false;
+    // The hostile faults (see SendReply and the server-information and key-exchange answers).
+    bool zeros = false;
+    bool closeAfter = false;
+    int trickleMs = 0;
+    int cutBytes = 0;
+    int padBytes = 0;
+    bool lieCount = false;
+    bool reorder = false;
+    bool textPolicy = false;
+    bool proofPad = false;
     bool hasPassword = false;  // the control record's layout carries the encrypted password
     std::string password;      // its cipher text
 };
@@ -426,12 +436,19 @@ bool ServeServerInfo(void *a, void *r, Call &call) {
         ZqServerInfoStruct &item = out->serverInfoList.ZqServerInfoList_val[k];
         if (OptionValue(option, &item.value)) {
             item.operation = option;
+            if (option == 133 && call.textPolicy) {
+                item.value = CharValue("0");
+            }
             ++k;
         } else {
             own.push_back({2, kMsgUnknownOption, "", std::to_string(option)});
         }
     }
     out->serverInfoList.ZqServerInfoList_len = k;
+    if (call.reorder) {
+        std::reverse(out->serverInfoList.ZqServerInfoList_val,
+                     out->serverInfoList.ZqServerInfoList_val + k);
+    }
     SetStatus(&out->status, own, call);
     return true;
 }
@@ -457,7 +474,16 @@ bool ServeKeyBegin(void *a, void *r, Call &call) {
     return true;
 }
 
-bool FinishKeys(int sessionId, const ZqGuardedBytes &encPmk, ZqGuardedBytes *encId) {
+// The session-id proof with four bytes too many, for the clients that must refuse it.
+struct PaddedId {
+    int id;
+    int extra;
+};
+bool_t XdrPaddedId(XDR *x, PaddedId *p) {
+    return xdr_int(x, &p->id) && xdr_int(x, &p->extra);
+}
+
+bool FinishKeys(int sessionId, const ZqGuardedBytes &encPmk, ZqGuardedBytes *encId, bool pad) {
     auto it = gServer.sessions.find(sessionId);
     if (it == gServer.sessions.end() || it->second.ready) return false;
     KeySession &s = it->second;
@@ -477,11 +503,12 @@ bool FinishKeys(int sessionId, const ZqGuardedBytes &encPmk, ZqGuardedBytes *enc
         free(pmk);
     }
     if (ok) {
-        int id = sessionId;
+        PaddedId id = {sessionId, 0};
         unsigned char *buf = nullptr;
         unsigned int len = 0;
-        ok = XdrAndEncrypt(nullptr, &s.svr, reinterpret_cast<xdrproc_t>(xdr_int), &id, &buf,
-                           &len) == 0;
+        xdrproc_t proof =
+            pad ? reinterpret_cast<xdrproc_t>(XdrPaddedId) : reinterpret_cast<xdrproc_t>(xdr_int);
+        ok = XdrAndEncrypt(nullptr, &s.svr, proof, &id, &buf, &len) == 0;
         encId->ZqGuardedBytes_val = reinterpret_cast<char *>(buf);
         encId->ZqGuardedBytes_len = ok ? len : 0;
     }
@@ -500,7 +527,7 @@ bool ServeKeyFinal(void *a, void *r, Call &call) {
     auto *out = static_cast<Out *>(r);
     EchoControl(&in->control, &out->control);
     std::vector<Message> own;
-    if (!FinishKeys(in->sessionId, in->encPreMasterKey, &out->encSessionId)) {
+    if (!FinishKeys(in->sessionId, in->encPreMasterKey, &out->encSessionId, call.proofPad)) {
         own.push_back({2, kMsgKeyExchange, "", "key exchange not completed"});
     }
     SetStatus(&out->status, own, call);
@@ -742,7 +769,11 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
             ++f.fired;
             switch (f.kind) {
                 case FaultKind::Status:
-                    call.inject.push_back({static_cast<unsigned>(f.type), f.num, "", f.text});
+                    if (f.msg) {
+                        call.inject.push_back({static_cast<unsigned>(f.type), f.num, f.text, ""});
+                    } else {
+                        call.inject.push_back({static_cast<unsigned>(f.type), f.num, "", f.text});
+                    }
                     break;
                 case FaultKind::Trace:
                     call.inject.push_back({0, kMsgWorkflowTrace, f.text, ""});
@@ -761,6 +792,33 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                     break;
                 case FaultKind::ShortReply:
                     call.shortReply = true;
+                    break;
+                case FaultKind::Zeros:
+                    call.zeros = true;
+                    break;
+                case FaultKind::Close:
+                    call.closeAfter = true;
+                    break;
+                case FaultKind::Trickle:
+                    call.trickleMs = std::max(1, f.ms);
+                    break;
+                case FaultKind::Cut:
+                    call.cutBytes += f.num;
+                    break;
+                case FaultKind::Pad:
+                    call.padBytes += f.num;
+                    break;
+                case FaultKind::LieCount:
+                    call.lieCount = true;
+                    break;
+                case FaultKind::Reorder:
+                    call.reorder = true;
+                    break;
+                case FaultKind::TextPolicy:
+                    call.textPolicy = true;
+                    break;
+                case FaultKind::ProofPad:
+                    call.proofPad = true;
                     break;
                 default:
                     break;
@@ -831,13 +889,95 @@ ShortBytes CutShort(const Procedure &p, void *res) {
     return b;
 }
 
+// Writes all of bytes to fd, waiting ms milliseconds before each byte when ms > 0.
+void WriteOut(int fd, const std::vector<char> &bytes, int ms) {
+    size_t step = ms > 0 ? 1 : bytes.size();
+    for (size_t at = 0; at < bytes.size(); at += step) {
+        if (ms > 0) {
+            timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
+            while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+            }
+        }
+        size_t n = std::min(step, bytes.size() - at);
+        if (send(fd, bytes.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n)) return;
+    }
+}
+
+// The reply record as the RPC library writes it: the transport is pointed at one end of a
+// socket pair for the one reply, and the fragments read back from the other end are joined.
+bool CaptureReply(SVCXPRT *xprt, xdrproc_t proc, void *record, std::vector<char> *body) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return false;
+    int real = xprt->xp_fd;
+    xprt->xp_fd = pair[0];
+    bool_t sent = svc_sendreply(xprt, proc, static_cast<char *>(record));
+    xprt->xp_fd = real;
+    close(pair[0]);
+    std::vector<char> raw;
+    char buf[4096];
+    for (ssize_t n; (n = read(pair[1], buf, sizeof buf)) > 0;) raw.insert(raw.end(), buf, buf + n);
+    close(pair[1]);
+    for (size_t at = 0; sent && at + 4 <= raw.size();) {
+        uint32_t mark;
+        memcpy(&mark, raw.data() + at, 4);
+        mark = ntohl(mark);
+        size_t len = mark & 0x7fffffffu;
+        if (at + 4 + len > raw.size()) return false;
+        body->insert(body->end(), raw.begin() + at + 4, raw.begin() + at + 4 + len);
+        at += 4 + len;
+        if (mark & 0x80000000u) return true;
+    }
+    return false;
+}
+
+// The public key's count word (the key's length before its first bytes) made to lie.
+void LieAboutTheKey(std::vector<char> *body) {
+    const ZQPublicKey &key = gServer.publicKey;
+    if (key.keyBufferLen < 4) return;
+    // Each byte of the list travels as a word of its own.
+    std::vector<char> needle(12, 0);
+    uint32_t len = htonl(key.keyBufferLen);
+    memcpy(needle.data(), &len, 4);
+    needle[7] = static_cast<char>(key.key[0]);
+    needle[11] = static_cast<char>(key.key[1]);
+    auto at = std::search(body->begin(), body->end(), needle.begin(), needle.end());
+    if (at == body->end()) return;
+    uint32_t lie = htonl(0x10000000u);
+    memcpy(&*at, &lie, 4);
+}
+
+bool WireFaults(const Call &call) {
+    return call.zeros || call.closeAfter || call.trickleMs > 0 || call.cutBytes > 0 ||
+           call.padBytes > 0 || call.lieCount;
+}
+
+// Every answer goes out here: as the RPC library writes it, or changed by the hostile faults.
+void SendReply(SVCXPRT *xprt, xdrproc_t proc, void *record, const Call &call) {
+    if (!WireFaults(call)) {
+        svc_sendreply(xprt, proc, static_cast<char *>(record));
+        return;
+    }
+    std::vector<char> body;
+    if (!CaptureReply(xprt, proc, record, &body)) return;
+    if (call.lieCount) LieAboutTheKey(&body);
+    body.resize(body.size() - std::min<size_t>(body.size(), call.cutBytes));
+    body.resize(body.size() + call.padBytes, 0);
+    uint32_t mark = htonl(0x80000000u | static_cast<uint32_t>(body.size()));
+    std::vector<char> wire(4 + body.size());
+    memcpy(wire.data(), &mark, 4);
+    std::copy(body.begin(), body.end(), wire.begin() + 4);
+    if (call.zeros) wire.resize(wire.size() + 8, 0);
+    WriteOut(xprt->xp_fd, wire, call.trickleMs);
+    if (call.closeAfter) shutdown(xprt->xp_fd, SHUT_RDWR);
+}
+
 void SendClear(SVCXPRT *xprt, const Procedure &p, void *res, const Call &call) {
     if (call.shortReply) {
         ShortBytes b = CutShort(p, res);
-        svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(ShortRecord), reinterpret_cast<char *>(&b));
+        SendReply(xprt, reinterpret_cast<xdrproc_t>(ShortRecord), &b, call);
         return;
     }
-    svc_sendreply(xprt, p.resProc, static_cast<char *>(res));
+    SendReply(xprt, p.resProc, res, call);
 }
 
 void SendEncrypted(SVCXPRT *xprt, const Procedure &p, void *res, KeySession *keys,
@@ -860,8 +1000,7 @@ void SendEncrypted(SVCXPRT *xprt, const Procedure &p, void *res, KeySession *key
     ZqEncryptRPCSvrToCnt env = {};
     env.out.out_val = reinterpret_cast<char *>(buf);
     env.out.out_len = len;
-    svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqEncryptRPCSvrToCnt),
-                  reinterpret_cast<char *>(&env));
+    SendReply(xprt, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqEncryptRPCSvrToCnt), &env, call);
     free(buf);
 }
 

@@ -26,6 +26,15 @@ constexpr KindName kKinds[] = {
     {"delay", FaultKind::Delay},
     {"badmac", FaultKind::BadMac},
     {"shortreply", FaultKind::ShortReply},
+    {"zeros", FaultKind::Zeros},
+    {"close", FaultKind::Close},
+    {"trickle", FaultKind::Trickle},
+    {"cut", FaultKind::Cut},
+    {"pad", FaultKind::Pad},
+    {"liecount", FaultKind::LieCount},
+    {"reorder", FaultKind::Reorder},
+    {"textpolicy", FaultKind::TextPolicy},
+    {"proofpad", FaultKind::ProofPad},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -116,6 +125,8 @@ std::optional<Fault> ParseFault(std::string_view line, std::string *error) {
             f.type = static_cast<int>(v);
         } else if (key == "ms") {
             f.ms = static_cast<int>(v);
+        } else if (key == "msg") {
+            f.msg = static_cast<int>(v);
         } else {
             return fail("unknown option");
         }

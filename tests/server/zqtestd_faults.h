@@ -25,6 +25,16 @@ enum class FaultKind {
     BadMac,       // "badmac": an encrypted answer whose MAC does not verify
     ShortReply,   // "shortreply": the result record cut after its first 8 bytes (encrypted
                   // answers: validly encrypted, so only the inner decode fails)
+    // The hostile ones: what a broken or malicious server does to an otherwise honest reply.
+    Zeros,       // "zeros": eight zero bytes follow the reply on the stream
+    Close,       // "close": the connection is shut down right after the reply
+    Trickle,     // "trickle": the reply goes out one byte every ms=N milliseconds
+    Cut,         // "cut": the reply record loses its last num=N bytes
+    Pad,         // "pad": the reply record gains num=N zero bytes after the result
+    LieCount,    // "liecount": the public key's byte count (option 129) claims 0x10000000
+    Reorder,     // "reorder": server-information items answered in reverse order
+    TextPolicy,  // "textpolicy": option 133 answered as the text "0"
+    ProofPad,    // "proofpad": the session-id proof carries four bytes more than the id
 };
 
 struct Fault {
@@ -37,7 +47,8 @@ struct Fault {
     int reason = 2;    // auth reason
     int num = 0;       // status message number
     int type = 2;      // status message type
-    int ms = 0;        // delay in milliseconds
+    int ms = 0;        // delay (or trickle step) in milliseconds
+    int msg = 0;       // status: 1 puts the text in the message text, not the appended one
     std::string text;  // status or trace text (the rest of the line after "text=")
 
     bool Matches(unsigned program, int innerProc, bool isEncrypted) const;
@@ -46,8 +57,8 @@ struct Fault {
     bool Replaces() const;
 };
 
-// "kind[,key=value]...", keys proc, prog, enc, count, reason, num, type, ms, text (text last: it
-// takes the rest of the line, commas included). Empty lines and lines starting with '#' give
+// "kind[,key=value]...", keys proc, prog, enc, count, reason, num, type, ms, msg, text (text last:
+// it takes the rest of the line, commas included). Empty lines and lines starting with '#' give
 // nullopt without an error; a malformed line gives nullopt and sets *error.
 std::optional<Fault> ParseFault(std::string_view line, std::string *error);
 // Every line of a control file's content; malformed lines are reported in *errors and skipped.

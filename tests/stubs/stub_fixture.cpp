@@ -63,6 +63,7 @@ enum clnt_stat FakeClient::Call(CLIENT *cl, rpcproc_t proc, xdrproc_t xargs, voi
         if (!encoded) return RPC_CANTENCODEARGS;
     }
     if (self->reply_ == Reply::Timeout) return RPC_TIMEDOUT;
+    if (self->reply_ == Reply::Unread) return RPC_SUCCESS;
     Bytes reply = self->bytes_;
     if (self->reply_ == Reply::Truncated) reply.resize(reply.size() / 2 & ~size_t{3});
     XDR xdrs;

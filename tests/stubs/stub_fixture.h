@@ -36,7 +36,9 @@ inline const ZqStubDescriptor *Find(const std::string &name) {
 // A CLIENT whose call operation records the call and answers as told.
 class FakeClient {
   public:
-    enum class Reply { Sample, Timeout, Truncated };
+    // Unread: success without running the result routine, as libtirpc answers after a stream
+    // of zero record marks.
+    enum class Reply { Sample, Timeout, Truncated, Unread };
 
     FakeClient();
     CLIENT *handle() { return &client_; }

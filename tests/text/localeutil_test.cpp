@@ -86,7 +86,7 @@ TEST(ListMenu, BuffersBecomeMenuTrees) {
         // Two tabs deeper opens one level; the next such line opens the next one.
         {"A\n\t\tdeep\\x\n\t\tsame\\y", 0, "A[deep[same=y]]"},
         {"A\n\tB\n\t\tC\n\t\t\tD\nE\\a\\b", 0, "A[B[C[D=D]]],E=a\\b"},
-        {"\tfirst", ZQ_ERROR_MENU_NO_PARENT, ""},
+        {"\tfirst", ZQ_ERROR_BAD_MENU, ""},
         {"A\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tX", ZQ_ERROR_MENU_TOO_DEEP, "A=A"},
         {"A\\1\nB\\2\nC\\3\nD\\4\nE\\5\nF\\6\nG\\7", 0, "A=1,B=2,C=3,D=4,E=5,F=6,G=7"},
         {"\xC3\xA4\\\xC3\xB6", 0, "\xC3\xA4=\xC3\xB6"},
@@ -278,8 +278,8 @@ TEST(LocalizedRequest, Validation) {
     ZQLocalizedRequestList list = {1, items};
     EXPECT_EQ(ValidateZQLocalizedRequestList(&list), 0);
     list.numItems = 2;
-    EXPECT_EQ(ValidateZQLocalizedRequestList(&list), ZQ_ERROR_LOCALIZED_NAME);
-    EXPECT_EQ(ValidateZQLocalizedRequestStruct(&items[1]), ZQ_ERROR_LOCALIZED_NAME);
+    EXPECT_EQ(ValidateZQLocalizedRequestList(&list), ZQ_ERROR_MISSING_PART);
+    EXPECT_EQ(ValidateZQLocalizedRequestStruct(&items[1]), ZQ_ERROR_MISSING_PART);
     list.numItems = 0;
     EXPECT_EQ(ValidateZQLocalizedRequestList(&list), ZQ_ERROR_LIST_REQUIRED);
     EXPECT_EQ(ValidateZQLocalizedRequestList(nullptr), ZQ_ERROR_LIST_REQUIRED);

@@ -33,6 +33,74 @@ TEST_F(HostileInput, CountsAndLengthsBeyondTheBytesReceivedFailBeforeAllocating)
     }
 }
 
+// A record stream, as replies arrive: the bytes in one last fragment, read in small pieces, and
+// a stream that cannot say how many bytes are still to come.
+struct RecordStream {
+    Bytes wire;
+    size_t at = 0;
+    XDR xdrs;
+    explicit RecordStream(const Bytes &record) {
+        wire = Cat({Words({0x80000000u | static_cast<uint32_t>(record.size())}), record});
+        xdrrec_create(&xdrs, 0, 0, this, Read, nullptr);
+        xdrs.x_op = XDR_DECODE;
+        xdrrec_skiprecord(&xdrs);  // to the start of the record, as the RPC library does
+    }
+    ~RecordStream() { xdr_destroy(&xdrs); }
+    static int Read(void *self, void *buf, int len) {
+        auto *r = static_cast<RecordStream *>(self);
+        size_t n = std::min<size_t>({static_cast<size_t>(len), r->wire.size() - r->at, 1000});
+        if (n == 0) return -1;
+        memcpy(buf, r->wire.data() + r->at, n);
+        r->at += n;
+        return static_cast<int>(n);
+    }
+};
+
+// The same lies on a record stream, where the bytes left are unknown: storage follows what
+// arrives, so each fails at the cost of the bytes sent; honest long lists and byte runs, grown
+// past their first allocation, decode whole.
+TEST_F(HostileInput, OnRecordStreamsStorageFollowsTheBytesThatArrive) {
+    struct Lie {
+        const char *what;
+        xdrproc_t proc;
+        Bytes wire;
+    };
+    const Lie lies[] = {
+        {"list count", PROC(ZqInternalIdList), Words({0x40000000, 1, 2})},
+        {"counted bytes", PROC(ZqTextString), Words({0x0FFFFFFF, 0})},
+        {"byte list", PROC(ZqByteList), Words({1, 0x10000000, 7, 8})},
+    };
+    for (const Lie &c : lies) {
+        SCOPED_TRACE(c.what);
+        RecordStream stream(c.wire);
+        alignas(8) unsigned char record[512] = {};
+        EXPECT_FALSE(c.proc(&stream.xdrs, record));
+        Free(c.proc, record);
+    }
+
+    Bytes ids = Words({5000});
+    for (uint32_t i = 0; i < 5000; ++i) ids = Cat({ids, Words({i * 7})});
+    RecordStream idStream(ids);
+    ZqInternalIdList list{};
+    ASSERT_TRUE(PROC(ZqInternalIdList)(&idStream.xdrs, &list))
+        << idStream.at << " " << list.ZqInternalIdList_len;
+    ASSERT_EQ(list.ZqInternalIdList_len, 5000u);
+    for (uint32_t i = 0; i < 5000; ++i) ASSERT_EQ(list.ZqInternalIdList_val[i], i * 7) << i;
+    Free(PROC(ZqInternalIdList), &list);
+
+    const uint32_t size = 300001;  // past the first piece, and not a multiple of four
+    Bytes text = Words({size});
+    for (uint32_t i = 0; i < size; ++i) text.push_back(static_cast<unsigned char>('a' + i % 26));
+    text.resize(text.size() + 3, 0);
+    RecordStream textStream(text);
+    ZqTextString decoded{};
+    ASSERT_TRUE(PROC(ZqTextString)(&textStream.xdrs, &decoded));
+    ASSERT_EQ(decoded.ZqTextString_len, size);
+    EXPECT_EQ(decoded.ZqTextString_val[size - 1], 'a' + (size - 1) % 26);
+    EXPECT_EQ(decoded.ZqTextString_val[size], '\0');
+    Free(PROC(ZqTextString), &decoded);
+}
+
 TEST_F(HostileInput, NestingPastTheDepthLimitFails) {
     // not(not(not(... 100000 levels: each level is the operation 3 and a presence word.
     Bytes wire;

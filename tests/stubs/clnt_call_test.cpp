@@ -166,6 +166,25 @@ TEST_F(ClntCall, AnswersOfTheWrapper) {
     ASSERT_NE(clearStub, nullptr);
     EXPECT_EQ(clearStub->stub(nullptr, fake_.handle()), nullptr);
 
+    // Success from the RPC library without the result decoded is a failed call, and the reason
+    // the recovery reads is ours; a call that did decode leaves the handle's own.
+    ZqSetClntCallHooks(nullptr);
+    fake_.encodeArguments = false;
+    fake_.Answer(FakeClient::Reply::Unread);
+    ZqForgetLastCallFailure();
+    EXPECT_EQ(zq_clnt_call(fake_.handle(), d->proc, d->xargs, argp, d->xres, resp, ignored), 1);
+    struct rpc_err err = {};
+    ZqCallError(fake_.handle(), &err);
+    EXPECT_EQ(err.re_status, RPC_CANTDECODERES);
+    EXPECT_EQ(ZqLastCallFailure(), RPC_CANTDECODERES);
+    fake_.Answer(FakeClient::Reply::Sample, reply);
+    EXPECT_EQ(zq_clnt_call(fake_.handle(), d->proc, d->xargs, argp, d->xres, resp, ignored), 0);
+    xdr_free(d->xres, resp);
+    ZqCallError(fake_.handle(), &err);
+    EXPECT_EQ(err.re_status, RPC_SUCCESS) << "a handle without an error operation: none";
+    ZqForgetLastCallFailure();
+    EXPECT_EQ(ZqLastCallFailure(), RPC_SUCCESS);
+
     Unbind();
     before = fake_.calls;
     EXPECT_EQ(zq_clnt_call(fake_.handle(), d->proc, d->xargs, argp, d->xres, resp, ignored), 2);

@@ -52,18 +52,20 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
     ZqEncryptRPCSvrToCnt reply = {};
     ZQBoolean saved = s->wire.skipSvrClntBytesConversion;
     s->wire.skipSvrClntBytesConversion = TRUE;
-    enum clnt_stat st = CLNT_CALL(
+    enum clnt_stat st = ZqClearCall(
         rh, proc | ZQ_ENCRYPTED_PROC_BIT, reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCCntToSvr),
         reinterpret_cast<caddr_t>(&request), reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
         reinterpret_cast<caddr_t>(&reply), kFixedTimeout);
     s->wire.skipSvrClntBytesConversion = saved;
     free(buffer);
-    if (st != RPC_SUCCESS) return ZQ_CLNT_CALL_FAILED;
-    int rc = UnxdrAndDecrypt(&s->encryptStruct, &keys.svrDataKey, xres,
+    int rc = -1;
+    if (st == RPC_SUCCESS)
+        rc = UnxdrAndDecrypt(&s->encryptStruct, &keys.svrDataKey, xres,
                              reinterpret_cast<unsigned char *>(reply.out.out_val),
                              reply.out.out_len, resp);
-    clnt_freeres(rh, reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
-                 reinterpret_cast<caddr_t>(&reply));
+    // Released on every path: a failed call may have decoded part of the envelope.
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
+             reinterpret_cast<char *>(&reply));
     return rc == 0 ? ZQ_CLNT_CALL_OK : ZQ_CLNT_CALL_FAILED;
 }
 

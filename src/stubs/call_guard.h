@@ -1,0 +1,59 @@
+/* What every call of the RPC library runs under, so that a broken or hostile server cannot harm
+ * the host: SIGPIPE kept from the calling thread while it writes, and one deadline for the whole
+ * call. Relies on POSIX signals and on a watchdog thread of the library's own (see below). */
+#ifndef ZQ_STUBS_CALL_GUARD_H
+#define ZQ_STUBS_CALL_GUARD_H
+
+#include <signal.h>
+#include <sys/time.h>
+
+#ifdef __cplusplus
+
+/* Blocks SIGPIPE in the calling thread for its lifetime. A SIGPIPE that a write of ours raised
+ * meanwhile is consumed before the thread's mask is put back; one the host had pending already
+ * stays pending. The host's handlers and dispositions are never changed. */
+class ZqSigpipeHold {
+  public:
+    ZqSigpipeHold();
+    ~ZqSigpipeHold();
+    ZqSigpipeHold(const ZqSigpipeHold &) = delete;
+    ZqSigpipeHold &operator=(const ZqSigpipeHold &) = delete;
+
+  private:
+    sigset_t saved_;
+    bool blocked_ = false;
+    bool pendingBefore_ = false;
+};
+
+/* One deadline over one call on socket fd: when it passes before the call ends, the watchdog
+ * shuts the socket down, which ends every wait of the RPC library on it, however the server
+ * trickles its bytes. The socket is never touched after the guard's end. A negative fd, a
+ * non-positive time-out or one past a year watches nothing.
+ *
+ * The watchdog is one thread of the library, started by the first guarded call and stopped by
+ * ZqStopCallWatch once no guard is left (the core calls it when its last session ends); a
+ * process forked from a program with the thread starts its own when it needs one. */
+class ZqCallDeadline {
+  public:
+    ZqCallDeadline(int fd, struct timeval timeout);
+    ~ZqCallDeadline();
+    ZqCallDeadline(const ZqCallDeadline &) = delete;
+    ZqCallDeadline &operator=(const ZqCallDeadline &) = delete;
+    /* True once the deadline has passed and the socket was shut down. */
+    bool Passed() const;
+
+  private:
+    unsigned long long id_ = 0;
+};
+
+extern "C" {
+#endif
+
+/* Stops the watchdog thread when no call is guarded; a later guarded call starts it again. */
+void ZqStopCallWatch(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

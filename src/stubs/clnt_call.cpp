@@ -1,0 +1,144 @@
+/* zq_clnt_call, the call every ordinary stub makes, and the clear call beneath it: the session
+ * check, the request core's size-limit and encryption steps (hooks it installs), and the handle's
+ * own call operation with guarded record routines. Relies on libtirpc and the wire guard. */
+#include <sys/socket.h>
+
+#include <atomic>
+
+#include "stubs/call_guard.h"
+#include "stubs/stub_call.h"
+#include "wire/xdr_session.h"
+
+namespace {
+
+// The wrapper's own time-out; the one set on the handle takes its place.
+constexpr struct timeval kWrapperTimeout = {ZQ_STUB_TIMEOUT_SECONDS, 0};
+// The whole call's deadline lies this far past the time-out, so that a server that says nothing
+// at all still meets the RPC library's own time-out (and its message) first.
+constexpr long kDeadlineGraceSeconds = 1;
+
+std::atomic<const ZqClntCallHooks *> gHooks{nullptr};
+
+// What the last guarded call of this thread decided where it overruled the RPC library, and the
+// last failure ZqCallError reported.
+struct Verdict {
+    CLIENT *rh = nullptr;
+    enum clnt_stat st = RPC_SUCCESS;
+};
+thread_local Verdict tOverruled;
+thread_local enum clnt_stat tLastFailure = RPC_SUCCESS;
+
+// Step 2: a request larger than the server accepts is refused before anything is sent. The
+// limit applies to the plain encoded record, before any encryption.
+bool OverSizeLimit(const ZqClntCallHooks *hooks, ZQSessionControlBlock *block, xdrproc_t xargs,
+                   caddr_t argsp) {
+    if (hooks == nullptr || hooks->requestSizeLimit == nullptr) return false;
+    uint32_t limit = hooks->requestSizeLimit(block);
+    if (limit == 0) return false;
+    ZqGuardedRecord args = {xargs, argsp, FALSE};
+    unsigned long size = xdr_sizeof(reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args);
+    if (size <= limit) return false;
+    ZqStubNoteSizeLimitExceeded(block);
+    return true;
+}
+
+// The handle's own time-out, which the RPC library uses in place of the one passed, when one was
+// set on it; else the one the caller passes.
+struct timeval CallTimeout(CLIENT *rh, struct timeval passed) {
+    struct timeval own = {};
+    if (rh->cl_ops->cl_control == nullptr ||
+        !clnt_control(rh, CLGET_TIMEOUT, reinterpret_cast<char *>(&own)) || own.tv_sec < 0 ||
+        (own.tv_sec == 0 && own.tv_usec <= 0))
+        return passed;
+    return own;
+}
+
+int CallSocket(CLIENT *rh) {
+    int fd = -1;
+    if (rh->cl_ops->cl_control == nullptr ||
+        !clnt_control(rh, CLGET_FD, reinterpret_cast<char *>(&fd)))
+        return -1;
+    return fd;
+}
+
+}  // namespace
+
+extern "C" {
+
+bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded) {
+    if (guarded == nullptr || guarded->proc == nullptr) return FALSE;
+    // No record: nothing to free, and nothing to encode or decode into (a failure, not a crash).
+    if (guarded->record == nullptr) return xdrs->x_op == XDR_FREE;
+    bool_t ok = ZqWireRunRecord(xdrs, guarded->proc, guarded->record);
+    if (ok && xdrs->x_op == XDR_DECODE) guarded->decoded = TRUE;
+    return ok;
+}
+
+enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp,
+                           xdrproc_t xres, caddr_t resp, struct timeval timeout) {
+    if (rh == nullptr || rh->cl_ops == nullptr || rh->cl_ops->cl_call == nullptr) return RPC_FAILED;
+    ZqGuardedRecord args = {xargs, argsp, FALSE};
+    ZqGuardedRecord result = {xres, resp, FALSE};
+    int fd = CallSocket(rh);
+    struct timeval wait = CallTimeout(rh, timeout);
+    wait.tv_sec += kDeadlineGraceSeconds;
+    enum clnt_stat library, st;
+    {
+        ZqSigpipeHold hold;
+        ZqCallDeadline deadline(fd, wait);
+        library = CLNT_CALL(rh, proc, reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args,
+                            reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &result, timeout);
+        // A failure once the deadline has passed is the deadline's (the socket was shut down);
+        // a reply that decoded in time stays a success.
+        st = library != RPC_SUCCESS && deadline.Passed() ? RPC_TIMEDOUT : library;
+    }
+    // The RPC library can answer success for a reply it never read (a stream of zero record
+    // marks does it): only a result routine that ran to its end on this reply is a success.
+    if (st == RPC_SUCCESS && !result.decoded) st = RPC_CANTDECODERES;
+    // A stream whose next bytes are in doubt is closed, so that no later call reads them.
+    if ((st == RPC_CANTDECODERES || st == RPC_TIMEDOUT) && fd >= 0) shutdown(fd, SHUT_RDWR);
+    tOverruled = st != library ? Verdict{rh, st} : Verdict{};
+    return st;
+}
+
+void ZqCallError(CLIENT *rh, struct rpc_err *err) {
+    *err = {};
+    if (rh != nullptr && rh->cl_ops != nullptr && rh->cl_ops->cl_geterr != nullptr)
+        clnt_geterr(rh, err);
+    if (tOverruled.rh == rh && tOverruled.st != RPC_SUCCESS) {
+        *err = {};
+        err->re_status = tOverruled.st;
+    }
+    tOverruled = {};
+    tLastFailure = err->re_status;
+}
+
+enum clnt_stat ZqLastCallFailure(void) {
+    return tLastFailure;
+}
+
+void ZqForgetLastCallFailure(void) {
+    tLastFailure = RPC_SUCCESS;
+}
+
+const ZqClntCallHooks *ZqSetClntCallHooks(const ZqClntCallHooks *hooks) {
+    return gHooks.exchange(hooks);
+}
+
+int zq_clnt_call(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp, xdrproc_t xres,
+                 caddr_t resp, struct timeval /*timeout: not used*/) {
+    ZQSessionControlBlock *block = ZqThreadSession();
+    if (block == nullptr) return ZQ_CLNT_CALL_REFUSED;
+    if (rh == nullptr) return ZQ_CLNT_CALL_REFUSED;
+    const ZqClntCallHooks *hooks = gHooks.load();
+    if (OverSizeLimit(hooks, block, xargs, argsp)) return ZQ_CLNT_CALL_REFUSED;
+    if (hooks != nullptr && hooks->encryptedCall != nullptr) {
+        int sent = hooks->encryptedCall(block, rh, proc, xargs, argsp, xres, resp);
+        if (sent != ZQ_CLNT_CALL_CLEAR) return sent;
+    }
+    return ZqClearCall(rh, proc, xargs, argsp, xres, resp, kWrapperTimeout) == RPC_SUCCESS
+               ? ZQ_CLNT_CALL_OK
+               : ZQ_CLNT_CALL_FAILED;
+}
+
+}  // extern "C"
