@@ -4,8 +4,6 @@
 // assignment codecs print the qualifier codecs' names); those are not told apart on replay.
 #include <string.h>
 
-#include "zq_schema.h"
-
 #include "recorder/call_grammar.h"
 #include "recorder/recorder.h"
 
@@ -442,9 +440,9 @@ const RecordWriter kRecordWriters[] = {
     {ZQ_LOG_ITEM_FILTER_ACTION_LIST, WriteRecord<ZQFilterActionList, LogFilterActionList>},
     {ZQ_LOG_ITEM_ACTIVE_LINK_ACTION_LIST,
      WriteRecord<ZQActiveLinkActionList, LogActiveLinkActionList>},
-    {ZQ_LOG_ITEM_ESCALATION_TIME, WriteRecord<ZqEscalationTmStruct, LogEscalationTmStruct>},
+    {ZQ_LOG_ITEM_ESCALATION_TIME, WriteRecord<ZQLogEscalationTime, LogEscalationTmStruct>},
     {ZQ_LOG_ITEM_STRUCT_ITEM_LIST, WriteRecord<ZQStructItemList, LogStructItemList>},
-    {ZQ_LOG_ITEM_WORKFLOW_LOCK, WriteRecord<ZqWorkflowLockStruct, LogWorkflowLockStruct>},
+    {ZQ_LOG_ITEM_WORKFLOW_LOCK, WriteRecord<ZQLogWorkflowLock, LogWorkflowLockStruct>},
     {ZQ_LOG_ITEM_OVERLAID, WriteRecord<ZQOverlaidStruct, LogOverlaidStructForCO>},
     {ZQ_LOG_ITEM_ASSOCIATION_MAPPING,
      WriteRecord<ZQAssociationMappingInfoStruct, LogAssocMappingInfo>},

@@ -101,11 +101,11 @@ typedef enum ZQLogItem {
     ZQ_LOG_ITEM_WORKFLOW_CONNECT,        /* const ZQWorkflowConnectStruct * */
     ZQ_LOG_ITEM_FILTER_ACTION_LIST,      /* const ZQFilterActionList * */
     ZQ_LOG_ITEM_ACTIVE_LINK_ACTION_LIST, /* const ZQActiveLinkActionList * */
-    ZQ_LOG_ITEM_ESCALATION_TIME,         /* const ZqEscalationTmStruct * (the wire record) */
+    ZQ_LOG_ITEM_ESCALATION_TIME,         /* const ZQLogEscalationTime * */
     /* export and import, overlays, associations, localized values, multi-form queries */
     ZQ_LOG_ITEM_EXPORT_ITEMS,        /* const ZQLogExportItems * */
     ZQ_LOG_ITEM_STRUCT_ITEM_LIST,    /* const ZQStructItemList * */
-    ZQ_LOG_ITEM_WORKFLOW_LOCK,       /* const ZqWorkflowLockStruct * (the wire record) */
+    ZQ_LOG_ITEM_WORKFLOW_LOCK,       /* const ZQLogWorkflowLock * */
     ZQ_LOG_ITEM_OVERLAID,            /* const ZQOverlaidStruct *: the overlay's object */
     ZQ_LOG_ITEM_OVERLAY_PAIR,        /* const ZQLogOverlayPair * */
     ZQ_LOG_ITEM_ASSOCIATION_TYPE,    /* const unsigned int *: a number; the association items

@@ -1,8 +1,5 @@
 // Command-file writers of the escalation time, the workflow lock of an export and the objects of
-// an overlay, and the result printer of object change times. The escalation time, the lock and
-// the change times are the wire records: the calls pass them on unchanged.
-#include "zq_schema.h"
-
+// an overlay, and the result printer of object change times.
 #include "recorder/recorder.h"
 #include "recorder/writer_lists.h"
 
@@ -10,21 +7,18 @@ extern "C" {
 
 // An interval (type 1) or a time of the month, week and day (any other type); an absent time is
 // written as a time of type 0 on no day.
-void LogEscalationTmStruct(const ZqEscalationTmStruct *value) {
-    static const ZqEscalationTmStruct kNone = {};
+void LogEscalationTmStruct(const ZQLogEscalationTime *value) {
+    static const ZQLogEscalationTime kNone = {};
     if (value == nullptr) value = &kNone;
     LogPrintNumberLine(value->escalationTmType);
-    if (value->escalationTmType == 1) {
-        LogPrintNumberLine(static_cast<unsigned>(value->ZqEscalationTmStruct_u.interval));
-        return;
-    }
-    const ZqDayStruct &d = value->ZqEscalationTmStruct_u.date;
-    ZQDayStruct day = {d.monthday, d.weekday, d.hourmask, d.minute};
-    zqlog::DayMasks(day);
+    if (value->escalationTmType == 1)
+        LogPrintNumberLine(static_cast<unsigned>(value->interval));
+    else
+        zqlog::DayMasks(value->date);
 }
 
 // The lock key is a password: never written.
-void LogWorkflowLockStruct(const ZqWorkflowLockStruct *value) {
+void LogWorkflowLockStruct(const ZQLogWorkflowLock *value) {
     if (value == nullptr || value->lockType == 0) {
         LogPrint("0\n");
         return;
@@ -63,7 +57,7 @@ void LogOverlaidStructForCOFO(const ZQOverlaidStruct *value) {
 }
 
 void ZQAPIPrintZQObjectChangeTimestampList(unsigned int count,
-                                           const ZqObjectChangeTimestamps *items) {
+                                           const ZQLogObjectChangeTimes *items) {
     if (items == nullptr) return;
     for (unsigned i = 0; i < count; ++i)
         ZQAPIPrint("   Object %d \tcreated %d\tmodified %d\tdeleted %d\n",

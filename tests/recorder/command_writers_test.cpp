@@ -2,8 +2,6 @@
 // back row by row by the replay reader.
 #include <vector>
 
-#include "zq_schema.h"
-
 #include "core/connection.h"
 #include "recorder/call_grammar.h"
 #include "recorder/recorded_call.h"
@@ -250,12 +248,12 @@ struct Samples {
     ZQFilterActionList filterActionList = {2, filterActions};
     ZQActiveLinkActionStruct linkActions[3] = {};
     ZQActiveLinkActionList linkActionList = {3, linkActions};
-    ZqEscalationTmStruct escalationTime = {};
+    ZQLogEscalationTime escalationTime = {};
     // export, overlays, associations, localized values, multi-form queries
     ZQStructItemStruct structItems[2] = {};
     ZQStructItemList structItemList = {2, structItems};
     ZQLogExportItems exportItems = {&structItemList, "Default", 1};
-    ZqWorkflowLockStruct lock = {};
+    ZQLogWorkflowLock lock = {};
     ZQOverlaidStruct overlaid = {}, object = {};
     ZQLogOverlayPair overlayPair = {&overlaid, &object};
     unsigned associationType = ZQ_ASSOCIATION_FORM;
@@ -378,13 +376,13 @@ struct Samples {
         linkActions[2].u.dde.action = 1;
         linkActions[2].u.dde.command = const_cast<char *>("run");
         escalationTime.escalationTmType = 2;
-        escalationTime.ZqEscalationTmStruct_u.date = {0x3, 0x40, 0x1, 15};
+        escalationTime.date = {0x3, 0x40, 0x1, 15};
         structItems[0].type = 3;
         strcpy(structItems[0].name, "Form");
         structItems[1].type = 5;
         strcpy(structItems[1].name, "Filter");
         lock.lockType = 1;
-        memcpy(lock.lockKey, "lock-key-secret", 16);
+        lock.lockKey = "lock-key-secret";
         strcpy(overlaid.name, "Obj");
         overlaid.objType = 14;
         strcpy(overlaid.schemaName, "Form");
@@ -942,9 +940,9 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     EXPECT_EQ(body("cs", {"Form"}), "1\n0\n0\n0\n0\n0\nF\n\n\n\n\n0\n\n\n");
     // An absent escalation time is a time of type 0 on no day; an interval is its seconds.
     EXPECT_EQ(CommandLines([] { LogEscalationTmStruct(nullptr); }), "0\n0\n0\n0\n0\n");
-    ZqEscalationTmStruct interval = {};
+    ZQLogEscalationTime interval = {};
     interval.escalationTmType = 1;
-    interval.ZqEscalationTmStruct_u.interval = 300;
+    interval.interval = 300;
     EXPECT_EQ(CommandLines([&] { LogEscalationTmStruct(&interval); }), "1\n300\n");
     // A container change without references writes "F" and no remove flag.
     ZQLogReferences none = {nullptr, TRUE};
@@ -970,7 +968,7 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     std::string exp = body("exp", {nullptr, &exported, &s.lock});
     EXPECT_EQ(exp, "1\n2\n3\nA\n103\nB\nTag\n2\n1\n<password here>\n****** FILE NAME ******\n");
     EXPECT_EQ(Read(Cmd()).find("lock-key-secret"), std::string::npos);
-    ZqWorkflowLockStruct unlocked = {};
+    ZQLogWorkflowLock unlocked = {};
     EXPECT_EQ(body("exp", {nullptr, nullptr, &unlocked}), "0\n0\n****** FILE NAME ******\n");
     // An overlay of only the overlaid object writes the code 3 and one record.
     ZQLogOverlayPair only = {&s.overlaid, nullptr};
