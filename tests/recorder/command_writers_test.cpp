@@ -923,6 +923,83 @@ TEST_F(CommandWriters, MnemonicsAndCallsAreUnique) {
     }
 }
 
+// Every filter and active-link action, and every menu type, reads back in step: the call after
+// them is found where it starts.
+TEST_F(CommandWriters, EveryActionAndMenuKindReadsBack) {
+    Samples s;
+    ZQPushFieldsStruct push = {s.assignField, s.fromField};
+    ZQMacroParmStruct parm = {"p1", const_cast<char *>("v1")};
+    ZQFilterActionStruct filters[13] = {};
+    for (unsigned a = 0; a < 13; ++a) filters[a].action = a + 1;
+    filters[0].u.notify.notifyMechanism = 99;
+    filters[0].u.notify.notifyMechanismXRef = 8;
+    filters[0].u.notify.fieldIdListType = ZQ_FIELD_ID_LIST_TYPE_IDS;
+    filters[0].u.notify.fieldIdList = s.idList;
+    filters[5].u.pushFields.pushFieldsList = {1, &push};
+    filters[11].u.serviceAction.inputFieldMapping = {1, s.fieldAssigns};
+    ZQActiveLinkActionStruct links[19] = {};
+    for (unsigned a = 0; a < 19; ++a) links[a].action = a + 1;
+    links[0].u.macro.macroParms = {1, &parm};
+    links[4].u.characteristics.charMenu = const_cast<char *>("Menu");
+    links[4].u.characteristics.props = s.propList;
+    links[5].u.dde.action = 3;  // no command line
+    links[6].u.pushFields.pushFieldsList = {1, &push};
+    links[9].u.openDlg.inputValueFieldPairs = {1, s.fieldAssigns};
+    links[9].u.openDlg.sortOrderList = s.sortList;
+    ZQFilterActionList filterList = {13, filters};
+    ZQActiveLinkActionList linkList = {19, links};
+
+    ZQCharMenuStruct child = s.menu;
+    ZQCharMenuItemStruct items[2] = {s.menuItems[0], {}};
+    strcpy(items[1].menuLabel, "More");
+    items[1].menuType = 2;
+    items[1].u.childMenu = &child;
+    ZQCharMenuStruct menus[6] = {};
+    for (unsigned m = 0; m < 6; ++m) menus[m].menuType = m + 1;
+    menus[0].u.menuList = {2, items};
+    menus[1].u.menuQuery.qualifier = s.rel;
+    menus[1].u.menuQuery.labelField[0] = 8;
+    menus[1].u.menuQuery.labelField[1] = 7;
+    menus[4].u.menuSS = s.searchMenu;
+    menus[5].u.menuDD.structType = 2;
+
+    std::string text = CommandLines([&] {
+        // (an absent workflow connection does not read back: the calls get one)
+        std::vector<const void *> cf(17, nullptr);
+        cf[0] = "Filter";
+        cf[2] = &s.connect;
+        cf[6] = &filterList;
+        ZQLogWriteCall(ZQLogFindMnemonic("cf"), cf.data());
+        std::vector<const void *> cal(20, nullptr);
+        cal[0] = "Link";
+        cal[2] = &s.connect;
+        cal[10] = &linkList;
+        ZQLogWriteCall(ZQLogFindMnemonic("cal"), cal.data());
+        for (const ZQCharMenuStruct &m : menus) {
+            const void *ec[] = {nullptr, &m};
+            ZQLogWriteCall(ZQLogFindMnemonic("ec"), ec);
+        }
+        const void *end[] = {nullptr};
+        ZQLogWriteCall(ZQLogFindMnemonic("term"), end);
+    });
+    std::vector<replay::Call> calls;
+    std::string error;
+    ASSERT_TRUE(replay::ReadCommandText(text, &calls, &error)) << error << "\n" << text;
+    ASSERT_EQ(calls.size(), 9u);
+    EXPECT_STREQ(calls[8].row->mnemonic, "term");
+    // The notify action: mechanism 99 with its cross-reference, nine empty advanced texts, ids.
+    const replay::Tokens &f = calls[0].items[5].tokens;
+    ASSERT_GE(f.size(), 24u);
+    EXPECT_EQ(replay::Tokens(f.begin(), f.begin() + 24),
+              (replay::Tokens{"13", "1", "", "", "0", "", "0", "0", "99", "8", "",          "",
+                              "",   "",  "", "", "",  "", "",  "2", "2",  "1", "536870913", "2"}));
+    EXPECT_EQ(calls[1].items[9].tokens[0], "19");
+    // The list menu with a child: its own item, then the child menu whole.
+    EXPECT_EQ(calls[2].items[0].tokens,
+              (replay::Tokens{"1", "2", "Low", "1", "1", "More", "2", "1", "1", "Low", "1", "1"}));
+    EXPECT_EQ(calls[3].items[0].tokens[9], "8 7");  // the query menu's label fields
+}
+
 // The lines of the calls whose items depend on one another, as the command file has them.
 TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     Samples s;

@@ -507,9 +507,11 @@ void FilterActionTok(Lines &in, Tokens &t) {
             Text(in, t);
             SignedNum(in, t);
             SignedNum(in, t);
-            if (in.Number() == 99) Num(in, t);
+            Num(in, t);  // the mechanism, and its cross-reference for 99
+            if (t.back() == "99") Num(in, t);
             for (int i = 0; i < 9; ++i) Text(in, t);
-            if (in.Number() == ZQ_FIELD_ID_LIST_TYPE_IDS) NumbersTok(in, t);
+            Num(in, t);  // the field list type; 2: the ids follow
+            if (t.back() == std::to_string(ZQ_FIELD_ID_LIST_TYPE_IDS)) NumbersTok(in, t);
             break;
         case 2:
             Num(in, t);
