@@ -48,9 +48,24 @@ const ZqQueryServerOps kOwn = {
     [](ZQControlStruct *, ZQCharMenuStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
         return NotSupported(status, "data-dictionary menu");
     },
+    [](ZQControlStruct *, const char *, const ZQInternalIdList *, ZQBooleanList *, ZQNameList *,
+       ZQUnsignedIntList *, ZQFieldLimitList *, ZQDisplayInstanceListList *,
+       ZQStatusList *status) { return NotSupported(status, "multiple fields"); },
+    [](ZQControlStruct *, const char *, ZQQualifierStruct *, ZQSortList *, ZQEntryListList *,
+       ZQStatusList *status) { return NotSupported(status, "list of entries"); },
+    [](ZQControlStruct *, const char *, ZQEntryIdList *, ZQInternalIdList *, ZQFieldValueList *,
+       ZQStatusList *status) { return NotSupported(status, "entry"); },
 };
 
 zq::Seam<ZqQueryServerOps> gOps(&kOwn);
+
+const ZqSqlMenuPasswordOps kOwnPasswords = {
+    [](const char *, const char *, char *) { return ZQ_ERROR_CALL_NOT_SUPPORTED; },
+    [](const char *, char *) { return ZQ_ERROR_CALL_NOT_SUPPORTED; },
+    [](const char *, char *) { return ZQ_ERROR_CALL_NOT_SUPPORTED; },
+};
+
+zq::Seam<ZqSqlMenuPasswordOps> gPasswords(&kOwnPasswords);
 
 }  // namespace
 
@@ -61,6 +76,13 @@ const ZqQueryServerOps *ZqQueryServer(void) {
 }
 const ZqQueryServerOps *ZqSetQueryServerOps(const ZqQueryServerOps *ops) {
     return gOps.Set(ops);
+}
+
+const ZqSqlMenuPasswordOps *ZqSqlMenuPasswords(void) {
+    return gPasswords.Get();
+}
+const ZqSqlMenuPasswordOps *ZqSetSqlMenuPasswordOps(const ZqSqlMenuPasswordOps *ops) {
+    return gPasswords.Set(ops);
 }
 
 }  // extern "C"
