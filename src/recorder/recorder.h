@@ -163,6 +163,31 @@ void LogCharMenuSQLStruct(const ZQCharMenuSQLStruct *value);
 void LogCharMenuSSStruct(const ZQCharMenuSSStruct *value);
 void LogCharMenuDDStruct(const ZQCharMenuDDStruct *value);
 
+/* The escalation time, the workflow lock of an export and the change times of an object type,
+ * member for member as the calls carry them (the library has no caller-facing records of them
+ * yet; the wire records ZqEscalationTmStruct, ZqWorkflowLockStruct and ZqObjectChangeTimestamps
+ * hold the same members). */
+typedef struct ZQLogEscalationTime {
+    unsigned int escalationTmType; /* 1: an interval; any other: a day and time */
+    int interval;
+    ZQDayStruct date;
+} ZQLogEscalationTime;
+typedef struct ZQLogWorkflowLock {
+    int lockType;
+    const char *lockKey; /* never written */
+} ZQLogWorkflowLock;
+typedef struct ZQLogObjectChangeTimes {
+    unsigned int objectType;
+    ZQTimestamp createTime;
+    ZQTimestamp changeTime;
+    ZQTimestamp deleteTime;
+} ZQLogObjectChangeTimes;
+void LogEscalationTmStruct(const ZQLogEscalationTime *value);
+void LogWorkflowLockStruct(const ZQLogWorkflowLock *value);
+/* The object of an overlay: its type first (ForCO) or its name first (ForCOFO). */
+void LogOverlaidStructForCO(const ZQOverlaidStruct *value);
+void LogOverlaidStructForCOFO(const ZQOverlaidStruct *value);
+
 /* ---- command writers of the calls (rows of the grammar table) ---- */
 void LogInitialization(void);
 void LogTermination(void);
@@ -279,6 +304,7 @@ void ZQAPIPrintResZQEntryBlockList(const ZQEntryBlockList *value);
 void ZQAPIPrintZQBulkEntryReturnList(const ZQBulkEntryReturnList *value);
 void ZQAPIPrintResZQMultiSchemaFieldFuncValueListList(
     const ZQMultiSchemaFieldFuncValueListList *value);
+void ZQAPIPrintZQObjectChangeTimestampList(unsigned int count, const ZQLogObjectChangeTimes *items);
 void ZQAPIPrintResZQStatisticsResultList(const char *header, const ZQStatisticsResultList *value);
 
 /* ---- result printers of definitions ---- */

@@ -9,6 +9,7 @@
 
 #include <zq/records_base.h>
 #include <zq/records_query.h>
+#include <zq/records_workflow.h>
 
 #include "recorder/call_grammar.h"
 
