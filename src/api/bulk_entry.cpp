@@ -56,7 +56,7 @@ bool QueueBulkCall(ZQSessionControlBlock *s, unsigned int entryCallType, xdrproc
     }
     queue->push_back(item);
     s->numBulkEntryCalls = static_cast<unsigned int>(queue->size());
-    *rc = ZQStatusListType(status);
+    *rc = ZqStatusListType(status);
     return true;
 }
 
@@ -169,8 +169,8 @@ extern "C" {
 
 int ZQBeginBulkEntryTransaction(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     zqapi::Recording recording(control);
     recording.Command([] { LogBeginBulkEntryTransaction(); });

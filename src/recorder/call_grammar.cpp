@@ -9,8 +9,8 @@
 
 namespace {
 
-using I = ZQLogItem;
-constexpr ZQLogHeader kNone = ZQ_LOG_HEADER_NONE, kName = ZQ_LOG_HEADER_NAME,
+using I = ZqLogItem;
+constexpr ZqLogHeader kNone = ZQ_LOG_HEADER_NONE, kName = ZQ_LOG_HEADER_NAME,
                       kNumber = ZQ_LOG_HEADER_NUMBER, kCommand = ZQ_LOG_HEADER_COMMAND;
 constexpr I N = ZQ_LOG_ITEM_NUMBER, SN = ZQ_LOG_ITEM_SIGNED, S = ZQ_LOG_ITEM_CHAR,
             B = ZQ_LOG_ITEM_BOOLEAN, P = ZQ_LOG_ITEM_PRESENCE, OS = ZQ_LOG_ITEM_OPT_CHAR,
@@ -72,25 +72,25 @@ constexpr unsigned Item(unsigned i) {
 }
 
 template <typename... Items>
-constexpr ZQLogCallRow Row(const char *call, const char *printed, const char *mnemonic,
-                           ZQLogHeader header, Items... items) {
+constexpr ZqLogCallRow Row(const char *call, const char *printed, const char *mnemonic,
+                           ZqLogHeader header, Items... items) {
     static_assert(sizeof...(Items) <= ZQ_LOG_MAX_ITEMS);
-    return ZQLogCallRow{call, printed, mnemonic, header, sizeof...(Items), {items...}, 0};
+    return ZqLogCallRow{call, printed, mnemonic, header, sizeof...(Items), {items...}, 0};
 }
 // Most calls print their own name.
 template <typename... Items>
-constexpr ZQLogCallRow Own(const char *call, const char *mnemonic, ZQLogHeader header,
+constexpr ZqLogCallRow Own(const char *call, const char *mnemonic, ZqLogHeader header,
                            Items... items) {
     return Row(call, call, mnemonic, header, items...);
 }
 // A row some of whose lines do not replay to the caller's argument.
-constexpr ZQLogCallRow Unreplayed(ZQLogCallRow row, unsigned lines) {
+constexpr ZqLogCallRow Unreplayed(ZqLogCallRow row, unsigned lines) {
     row.unreplayed = lines;
     return row;
 }
 constexpr unsigned kHeaderLine = ZQ_LOG_UNREPLAYED_HEADER;
 
-const ZQLogCallRow kRows[] = {
+const ZqLogCallRow kRows[] = {
     // sessions and settings
     Own("ZQInitialization", "init", kNone),
     Own("ZQTermination", "term", kNone),
@@ -279,26 +279,26 @@ const ZQLogCallRow kRows[] = {
 
 extern "C" {
 
-const ZQLogCallRow *ZQLogCallRows(unsigned int *count) {
+const ZqLogCallRow *ZqLogCallRows(unsigned int *count) {
     if (count) *count = static_cast<unsigned>(sizeof kRows / sizeof kRows[0]);
     return kRows;
 }
 
-const ZQLogCallRow *ZQLogFindCall(const char *call) {
+const ZqLogCallRow *ZqLogFindCall(const char *call) {
     for (const auto &row : kRows)
         if (call && strcmp(row.call, call) == 0) return &row;
     return nullptr;
 }
 
-const ZQLogCallRow *ZQLogFindMnemonic(const char *mnemonic) {
+const ZqLogCallRow *ZqLogFindMnemonic(const char *mnemonic) {
     for (const auto &row : kRows)
         if (mnemonic && strcmp(row.mnemonic, mnemonic) == 0) return &row;
     return nullptr;
 }
 
-ZQLogItem ZQLogFlaggedItem(ZQLogItem item) {
+ZqLogItem ZqLogFlaggedItem(ZqLogItem item) {
     if ((item & ZQ_LOG_ITEM_FLAGGED) != 0)
-        return static_cast<ZQLogItem>(item & ~ZQ_LOG_ITEM_FLAGGED);
+        return static_cast<ZqLogItem>(item & ~ZQ_LOG_ITEM_FLAGGED);
     switch (item) {
         case ZQ_LOG_ITEM_OPT_CHAR:
             return ZQ_LOG_ITEM_CHAR;
@@ -319,16 +319,16 @@ ZQLogItem ZQLogFlaggedItem(ZQLogItem item) {
     }
 }
 
-ZQLogItem ZQLogIfGivenItem(ZQLogItem item) {
+ZqLogItem ZqLogIfGivenItem(ZqLogItem item) {
     if ((item & ZQ_LOG_ITEM_IF_GIVEN) == 0) return ZQ_LOG_ITEM_COUNT;
-    return static_cast<ZQLogItem>(item & ~ZQ_LOG_ITEM_IF_GIVEN);
+    return static_cast<ZqLogItem>(item & ~ZQ_LOG_ITEM_IF_GIVEN);
 }
 
-ZQBoolean ZQLogItemTakesArgument(ZQLogItem item) {
+ZQBoolean ZqLogItemTakesArgument(ZqLogItem item) {
     return item != ZQ_LOG_ITEM_EMPTY_LINE && item != ZQ_LOG_ITEM_FILE;
 }
 
-ZQBoolean ZQLogRecordsProcessForActiveLink(const char *actlinkName, unsigned int actionIndex) {
+ZQBoolean ZqLogRecordsProcessForActiveLink(const char *actlinkName, unsigned int actionIndex) {
     static const char *const kReserved[] = {"MorvelDeleteAlert", "MorvelApplicationCommand",
                                             "MorvelDeleteUserCentralFile"};
     if (actionIndex != 9999 || actlinkName == nullptr || actlinkName[0] == '\0') return TRUE;
@@ -360,7 +360,7 @@ bool ExportsAView(const ZQStructItemList *items) {
 }
 
 // The association form of an association of type 2 whose mapping is given, else NULL.
-const ZQAssociationFormMappingInfoStruct *AssociationForm(const ZQLogAssociation *as) {
+const ZQAssociationFormMappingInfoStruct *AssociationForm(const ZqLogAssociation *as) {
     if (as == nullptr || as->associationType != ZQ_ASSOCIATION_FORM || as->mapping == nullptr)
         return nullptr;
     return &as->mapping->u.associationFormMapping;
@@ -373,7 +373,7 @@ void WriteRecord(const void *a) {
 }
 
 struct RecordWriter {
-    ZQLogItem kind;
+    ZqLogItem kind;
     void (*write)(const void *);
 };
 
@@ -440,9 +440,9 @@ const RecordWriter kRecordWriters[] = {
     {ZQ_LOG_ITEM_FILTER_ACTION_LIST, WriteRecord<ZQFilterActionList, LogFilterActionList>},
     {ZQ_LOG_ITEM_ACTIVE_LINK_ACTION_LIST,
      WriteRecord<ZQActiveLinkActionList, LogActiveLinkActionList>},
-    {ZQ_LOG_ITEM_ESCALATION_TIME, WriteRecord<ZQLogEscalationTime, LogEscalationTmStruct>},
+    {ZQ_LOG_ITEM_ESCALATION_TIME, WriteRecord<ZqLogEscalationTime, LogEscalationTmStruct>},
     {ZQ_LOG_ITEM_STRUCT_ITEM_LIST, WriteRecord<ZQStructItemList, LogStructItemList>},
-    {ZQ_LOG_ITEM_WORKFLOW_LOCK, WriteRecord<ZQLogWorkflowLock, LogWorkflowLockStruct>},
+    {ZQ_LOG_ITEM_WORKFLOW_LOCK, WriteRecord<ZqLogWorkflowLock, LogWorkflowLockStruct>},
     {ZQ_LOG_ITEM_OVERLAID, WriteRecord<ZQOverlaidStruct, LogOverlaidStructForCO>},
     {ZQ_LOG_ITEM_ASSOCIATION_MAPPING,
      WriteRecord<ZQAssociationMappingInfoStruct, LogAssocMappingInfo>},
@@ -453,7 +453,7 @@ const RecordWriter kRecordWriters[] = {
     {ZQ_LOG_ITEM_MULTI_SORT_LIST, WriteRecord<ZQMultiSchemaSortList, LogMultiSchemaSortList>},
 };
 
-void WriteItem(ZQLogItem item, const void *a) {
+void WriteItem(ZqLogItem item, const void *a) {
     for (const RecordWriter &w : kRecordWriters)
         if (w.kind == item) {
             w.write(a);
@@ -491,7 +491,7 @@ void WriteItem(ZQLogItem item, const void *a) {
             LogPrintCharLine(ZQ_LOG_FILE_TEXT);
             break;
         case ZQ_LOG_ITEM_SCHEMA_TYPE: {
-            auto *t = static_cast<const ZQLogSchemaType *>(a);
+            auto *t = static_cast<const ZqLogSchemaType *>(a);
             unsigned base = SchemaType(t ? t->schemaType : 0);
             if (base == 4 || base == 5) LogPrintCharLine(t ? t->name : nullptr);
             break;
@@ -525,7 +525,7 @@ void WriteItem(ZQLogItem item, const void *a) {
             if (a) LogNameList(static_cast<const ZQNameList *>(a));
             break;
         case ZQ_LOG_ITEM_REFERENCES: {
-            auto *r = static_cast<const ZQLogReferences *>(a);
+            auto *r = static_cast<const ZqLogReferences *>(a);
             LogPrintBooleanLine(r != nullptr && r->references != nullptr);
             if (r == nullptr || r->references == nullptr) break;
             LogReferenceList(r->references);
@@ -533,7 +533,7 @@ void WriteItem(ZQLogItem item, const void *a) {
             break;
         }
         case ZQ_LOG_ITEM_EXPORT_ITEMS: {
-            auto *e = static_cast<const ZQLogExportItems *>(a);
+            auto *e = static_cast<const ZqLogExportItems *>(a);
             LogStructItemList(e ? e->items : nullptr);
             if (e != nullptr && ExportsAView(e->items)) {
                 LogPrintCharLine(e->displayTag);
@@ -542,7 +542,7 @@ void WriteItem(ZQLogItem item, const void *a) {
             break;
         }
         case ZQ_LOG_ITEM_OVERLAY_PAIR: {
-            auto *p = static_cast<const ZQLogOverlayPair *>(a);
+            auto *p = static_cast<const ZqLogOverlayPair *>(a);
             const ZQOverlaidStruct *overlaid = p ? p->overlaid : nullptr;
             const ZQOverlaidStruct *object = p ? p->object : nullptr;
             LogPrintNumberLine(overlaid ? (object ? 2 : 3) : (object ? 1 : 0));
@@ -554,7 +554,7 @@ void WriteItem(ZQLogItem item, const void *a) {
             LogPrintNumberLine(number ? *number : 0);
             break;
         case ZQ_LOG_ITEM_ASSOCIATION_FORMS: {
-            auto *as = static_cast<const ZQLogAssociation *>(a);
+            auto *as = static_cast<const ZqLogAssociation *>(a);
             const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as);
             if (as == nullptr ||
                 (as->primaryFormName == nullptr && as->secondaryFormName == nullptr && !form))
@@ -566,7 +566,7 @@ void WriteItem(ZQLogItem item, const void *a) {
             break;
         }
         case ZQ_LOG_ITEM_ASSOCIATION_FORM_QUALIFIER: {
-            auto *as = static_cast<const ZQLogAssociation *>(a);
+            auto *as = static_cast<const ZqLogAssociation *>(a);
             if (as == nullptr || as->associationType != ZQ_ASSOCIATION_FORM) break;
             const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as);
             bool given = form != nullptr && form->associationFormQual.operation != 0;
@@ -579,15 +579,15 @@ void WriteItem(ZQLogItem item, const void *a) {
             if (number != nullptr && *number != 0) LogPrintNumberLine(*number);
             break;
         case ZQ_LOG_ITEM_NEW_ASSOCIATION_FORM_NAME:
-            if (auto *form = AssociationForm(static_cast<const ZQLogAssociation *>(a)))
+            if (auto *form = AssociationForm(static_cast<const ZqLogAssociation *>(a)))
                 LogPrintCharLine(form->associationFormName);
             break;
         case ZQ_LOG_ITEM_NEW_ASSOCIATION_QUALIFIER:
-            if (auto *form = AssociationForm(static_cast<const ZQLogAssociation *>(a)))
+            if (auto *form = AssociationForm(static_cast<const ZqLogAssociation *>(a)))
                 LogQualifierStruct(&form->associationFormQual);
             break;
         case ZQ_LOG_ITEM_NEW_ASSOCIATION_MAPPING: {
-            auto *as = static_cast<const ZQLogAssociation *>(a);
+            auto *as = static_cast<const ZqLogAssociation *>(a);
             if (as == nullptr || as->mapping == nullptr) break;
             if (as->associationType == ZQ_ASSOCIATION_FORM)
                 LogZQAssociationFormMappingInfoStruct(&as->mapping->u.associationFormMapping);
@@ -612,7 +612,7 @@ void WriteItem(ZQLogItem item, const void *a) {
 
 extern "C" {
 
-void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
+void ZqLogWriteCall(const ZqLogCallRow *row, const void *const *args) {
     if (row == nullptr) return;
     switch (row->header) {
         case ZQ_LOG_HEADER_NONE:
@@ -634,12 +634,12 @@ void ZQLogWriteCall(const ZQLogCallRow *row, const void *const *args) {
     }
     for (unsigned i = 0; i < row->numItems; ++i) {
         const void *a = args ? args[i + 1] : nullptr;
-        ZQLogItem item = row->items[i];
-        if (ZQLogItem carried = ZQLogFlaggedItem(item); carried != ZQ_LOG_ITEM_COUNT) {
+        ZqLogItem item = row->items[i];
+        if (ZqLogItem carried = ZqLogFlaggedItem(item); carried != ZQ_LOG_ITEM_COUNT) {
             LogPrintBooleanLine(a != nullptr);
             if (a == nullptr) continue;
             item = carried;
-        } else if (ZQLogItem given = ZQLogIfGivenItem(item); given != ZQ_LOG_ITEM_COUNT) {
+        } else if (ZqLogItem given = ZqLogIfGivenItem(item); given != ZQ_LOG_ITEM_COUNT) {
             if (a == nullptr) continue;
             LogPrintTrueLine();
             item = given;

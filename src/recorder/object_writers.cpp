@@ -7,8 +7,8 @@ extern "C" {
 
 // An interval (type 1) or a time of the month, week and day (any other type); an absent time is
 // written as a time of type 0 on no day.
-void LogEscalationTmStruct(const ZQLogEscalationTime *value) {
-    static const ZQLogEscalationTime kNone = {};
+void LogEscalationTmStruct(const ZqLogEscalationTime *value) {
+    static const ZqLogEscalationTime kNone = {};
     if (value == nullptr) value = &kNone;
     LogPrintNumberLine(value->escalationTmType);
     if (value->escalationTmType == 1)
@@ -18,7 +18,7 @@ void LogEscalationTmStruct(const ZQLogEscalationTime *value) {
 }
 
 // The lock key is a password: never written.
-void LogWorkflowLockStruct(const ZQLogWorkflowLock *value) {
+void LogWorkflowLockStruct(const ZqLogWorkflowLock *value) {
     if (value == nullptr || value->lockType == 0) {
         LogPrint("0\n");
         return;
@@ -57,7 +57,7 @@ void LogOverlaidStructForCOFO(const ZQOverlaidStruct *value) {
 }
 
 void ZQAPIPrintZQObjectChangeTimestampList(unsigned int count,
-                                           const ZQLogObjectChangeTimes *items) {
+                                           const ZqLogObjectChangeTimes *items) {
     if (items == nullptr) return;
     for (unsigned i = 0; i < count; ++i)
         ZQAPIPrint("   Object %d \tcreated %d\tmodified %d\tdeleted %d\n",

@@ -132,7 +132,7 @@ TEST_F(CommandWriters, ReservedProcessNamesAreNotRecorded) {
         {nullptr, 9999, true},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ZQLogRecordsProcessForActiveLink(c.name, c.index), c.recorded) << c.name;
+        EXPECT_EQ(ZqLogRecordsProcessForActiveLink(c.name, c.index), c.recorded) << c.name;
         std::string lines = CommandLines([&] {
             LogExecuteProcessForActiveLink(c.name, c.index, 3, 0, 0, nullptr, nullptr, nullptr,
                                            FALSE);
@@ -141,7 +141,7 @@ TEST_F(CommandWriters, ReservedProcessNamesAreNotRecorded) {
     }
     // The call then writes no result block either: a recording that never started ends silent.
     std::string results = ResultLines([&] {
-        ZQRecordedCall call(&control);
+        ZqRecordedCall call(&control);
         call.End(ZQ_RETURN_OK, &status);
     });
     EXPECT_EQ(results, "");
@@ -186,7 +186,7 @@ struct Samples {
     ZQFullTextInfoStruct fullText[1] = {};
     ZQFullTextInfoList fullTextList = {1, fullText};
     ZQLocalizedRequestStruct request = {};
-    ZQLogSchemaType schemaType = {1024 + 4, "Joined"};
+    ZqLogSchemaType schemaType = {1024 + 4, "Joined"};
     ZQSignalStruct signals[2] = {{1, const_cast<char *>("arg")}, {2147483600, nullptr}};
     ZQSignalList signalList = {2, signals};
     ZQAssignFieldStruct assignField = {};
@@ -237,7 +237,7 @@ struct Samples {
     ZQImageDataStruct image = {2, imageBytes};
     ZQReferenceStruct referenceItems[1] = {};
     ZQReferenceList referenceList = {1, referenceItems};
-    ZQLogReferences references = {&referenceList, TRUE};
+    ZqLogReferences references = {&referenceList, TRUE};
     // menus and workflow
     ZQCharMenuItemStruct menuItems[1] = {};
     ZQCharMenuStruct menu = {};
@@ -248,18 +248,18 @@ struct Samples {
     ZQFilterActionList filterActionList = {2, filterActions};
     ZQActiveLinkActionStruct linkActions[3] = {};
     ZQActiveLinkActionList linkActionList = {3, linkActions};
-    ZQLogEscalationTime escalationTime = {};
+    ZqLogEscalationTime escalationTime = {};
     // export, overlays, associations, localized values, multi-form queries
     ZQStructItemStruct structItems[2] = {};
     ZQStructItemList structItemList = {2, structItems};
-    ZQLogExportItems exportItems = {&structItemList, "Default", 1};
-    ZQLogWorkflowLock lock = {};
+    ZqLogExportItems exportItems = {&structItemList, "Default", 1};
+    ZqLogWorkflowLock lock = {};
     ZQOverlaidStruct overlaid = {}, object = {};
-    ZQLogOverlayPair overlayPair = {&overlaid, &object};
+    ZqLogOverlayPair overlayPair = {&overlaid, &object};
     unsigned associationType = ZQ_ASSOCIATION_FORM;
     ZQPKFKMappingInfoStruct keys[1] = {{536870913, 536870914}};
     ZQAssociationMappingInfoStruct associationMapping = {};
-    ZQLogAssociation association = {};
+    ZqLogAssociation association = {};
     ZQLocalizedRequestList requestList = {1, &request};
     ZQMultiSchemaRelOpStruct multiRelOp = {};
     ZQMultiSchemaQualifierStruct multiQualifier = {};
@@ -405,10 +405,10 @@ struct Samples {
         multiQualifier.operation = ZQ_COND_OP_REL_OP;
         multiQualifier.u.relOp = &multiRelOp;
     }
-    const void *For(ZQLogItem kind) const {
-        if (ZQLogItem carried = ZQLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT)
+    const void *For(ZqLogItem kind) const {
+        if (ZqLogItem carried = ZqLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT)
             kind = carried;
-        if (ZQLogItem given = ZQLogIfGivenItem(kind); given != ZQ_LOG_ITEM_COUNT) kind = given;
+        if (ZqLogItem given = ZqLogIfGivenItem(kind); given != ZQ_LOG_ITEM_COUNT) kind = given;
         switch (kind) {
             case ZQ_LOG_ITEM_NUMBER:
             case ZQ_LOG_ITEM_OPT_NUMBER:
@@ -590,7 +590,7 @@ struct Samples {
     }
 };
 
-ZQLogItem BaseKind(ZQLogItem kind);
+ZqLogItem BaseKind(ZqLogItem kind);
 
 // What the record samples read back as: the tokens of each line, nested records flattened.
 bool ExpectRecordSample(const replay::Item &item) {
@@ -609,7 +609,7 @@ bool ExpectRecordSample(const replay::Item &item) {
     const T names = {"2", "first", "second"};
     const T pkfk = {"1", "536870913", "536870914"};
     struct Expected {
-        ZQLogItem kind;
+        ZqLogItem kind;
         T tokens;
     };
     const Expected table[] = {
@@ -667,7 +667,7 @@ bool ExpectRecordSample(const replay::Item &item) {
         {ZQ_LOG_ITEM_MULTI_FUNC_LIST, {"1", "A", "8", "2"}},
         {ZQ_LOG_ITEM_MULTI_SORT_LIST, {"1", "B", "9", "2"}},
     };
-    ZQLogItem kind = BaseKind(item.kind);
+    ZqLogItem kind = BaseKind(item.kind);
     switch (kind) {
         case ZQ_LOG_ITEM_DATA_TYPE:
         case ZQ_LOG_ITEM_ASSOCIATION_TYPE:
@@ -698,9 +698,9 @@ bool ExpectRecordSample(const replay::Item &item) {
 }
 
 // The kind an item reads as, without its flag.
-ZQLogItem BaseKind(ZQLogItem kind) {
-    if (ZQLogItem carried = ZQLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT) return carried;
-    if (ZQLogItem given = ZQLogIfGivenItem(kind); given != ZQ_LOG_ITEM_COUNT) return given;
+ZqLogItem BaseKind(ZqLogItem kind) {
+    if (ZqLogItem carried = ZqLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT) return carried;
+    if (ZqLogItem given = ZqLogIfGivenItem(kind); given != ZQ_LOG_ITEM_COUNT) return given;
     return kind;
 }
 
@@ -823,7 +823,7 @@ void ExpectSample(const Samples &s, const replay::Item &item, const std::string 
 TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
     Samples s;
     unsigned count = 0;
-    const ZQLogCallRow *rows = ZQLogCallRows(&count);
+    const ZqLogCallRow *rows = ZqLogCallRows(&count);
     ASSERT_GT(count, 0u);
     std::string text = CommandLines([&] {
         for (unsigned r = 0; r < count; ++r) {
@@ -831,7 +831,7 @@ TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
                                                   ? static_cast<const void *>(&s.number)
                                                   : "header name"};
             for (unsigned i = 0; i < rows[r].numItems; ++i) args.push_back(s.For(rows[r].items[i]));
-            ZQLogWriteCall(&rows[r], args.data());
+            ZqLogWriteCall(&rows[r], args.data());
         }
     });
     std::vector<replay::Call> calls;
@@ -839,7 +839,7 @@ TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
     ASSERT_TRUE(replay::ReadCommandText(text, &calls, &error)) << error;
     ASSERT_EQ(calls.size(), count);
     for (unsigned r = 0; r < count; ++r) {
-        const ZQLogCallRow &row = rows[r];
+        const ZqLogCallRow &row = rows[r];
         ASSERT_EQ(calls[r].row, &row) << row.call;
         if (row.header == ZQ_LOG_HEADER_NUMBER) {
             EXPECT_EQ(calls[r].number, s.number) << row.call;
@@ -859,17 +859,17 @@ TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
 TEST_F(CommandWriters, AbsentFlaggedItemsReadBackAbsent) {
     Samples s;
     unsigned count = 0;
-    const ZQLogCallRow *rows = ZQLogCallRows(&count);
+    const ZqLogCallRow *rows = ZqLogCallRows(&count);
     std::string text = CommandLines([&] {
         for (unsigned r = 0; r < count; ++r) {
             std::vector<const void *> args = {rows[r].header == ZQ_LOG_HEADER_NUMBER
                                                   ? static_cast<const void *>(&s.number)
                                                   : "header name"};
             for (unsigned i = 0; i < rows[r].numItems; ++i)
-                args.push_back(ZQLogFlaggedItem(rows[r].items[i]) == ZQ_LOG_ITEM_COUNT
+                args.push_back(ZqLogFlaggedItem(rows[r].items[i]) == ZQ_LOG_ITEM_COUNT
                                    ? s.For(rows[r].items[i])
                                    : nullptr);
-            ZQLogWriteCall(&rows[r], args.data());
+            ZqLogWriteCall(&rows[r], args.data());
         }
     });
     std::vector<replay::Call> calls;
@@ -879,7 +879,7 @@ TEST_F(CommandWriters, AbsentFlaggedItemsReadBackAbsent) {
     unsigned flagged = 0;
     for (unsigned r = 0; r < count; ++r)
         for (unsigned i = 0; i < rows[r].numItems; ++i)
-            if (ZQLogFlaggedItem(rows[r].items[i]) != ZQ_LOG_ITEM_COUNT) {
+            if (ZqLogFlaggedItem(rows[r].items[i]) != ZQ_LOG_ITEM_COUNT) {
                 EXPECT_FALSE(calls[r].items[i].present) << rows[r].call << " item " << i;
                 ++flagged;
             }
@@ -888,11 +888,11 @@ TEST_F(CommandWriters, AbsentFlaggedItemsReadBackAbsent) {
 
 TEST_F(CommandWriters, FormListTypesAndSignals) {
     auto write = [&](unsigned type, const char *name) {
-        ZQLogSchemaType t = {type, name};
+        ZqLogSchemaType t = {type, name};
         ZQInternalIdList none = {0, nullptr};
         unsigned changedSince = 0;
         const void *args[] = {&changedSince, &t, "vui", &none};
-        return CommandLines([&] { ZQLogWriteCall(ZQLogFindMnemonic("glsa"), args); });
+        return CommandLines([&] { ZqLogWriteCall(ZqLogFindMnemonic("glsa"), args); });
     };
     const std::string head = "#\n# ZQGetListSchemaWithAlias\n#\nglsa\n0\n";
     EXPECT_EQ(write(1025, "x"), head + "1\nT\nvui\n0\n");
@@ -907,14 +907,14 @@ TEST_F(CommandWriters, FormListTypesAndSignals) {
 
 TEST_F(CommandWriters, MnemonicsAndCallsAreUnique) {
     unsigned count = 0;
-    const ZQLogCallRow *rows = ZQLogCallRows(&count);
+    const ZqLogCallRow *rows = ZqLogCallRows(&count);
     for (unsigned i = 0; i < count; ++i) {
-        EXPECT_EQ(ZQLogFindMnemonic(rows[i].mnemonic), &rows[i]) << rows[i].mnemonic;
-        EXPECT_EQ(ZQLogFindCall(rows[i].call), &rows[i]) << rows[i].call;
+        EXPECT_EQ(ZqLogFindMnemonic(rows[i].mnemonic), &rows[i]) << rows[i].mnemonic;
+        EXPECT_EQ(ZqLogFindCall(rows[i].call), &rows[i]) << rows[i].call;
         EXPECT_LE(rows[i].numItems, unsigned{ZQ_LOG_MAX_ITEMS});
         // An item written only when given cannot be told from the next one: it never replays.
         for (unsigned k = 0; k < rows[i].numItems; ++k) {
-            if (ZQLogIfGivenItem(rows[i].items[k]) != ZQ_LOG_ITEM_COUNT ||
+            if (ZqLogIfGivenItem(rows[i].items[k]) != ZQ_LOG_ITEM_COUNT ||
                 rows[i].items[k] == ZQ_LOG_ITEM_ASSOCIATION_FORMS) {
                 EXPECT_TRUE(rows[i].unreplayed & ZQ_LOG_UNREPLAYED_ITEM(k))
                     << rows[i].call << " item " << k;
@@ -969,18 +969,18 @@ TEST_F(CommandWriters, EveryActionAndMenuKindReadsBack) {
         cf[0] = "Filter";
         cf[2] = &s.connect;
         cf[6] = &filterList;
-        ZQLogWriteCall(ZQLogFindMnemonic("cf"), cf.data());
+        ZqLogWriteCall(ZqLogFindMnemonic("cf"), cf.data());
         std::vector<const void *> cal(20, nullptr);
         cal[0] = "Link";
         cal[2] = &s.connect;
         cal[10] = &linkList;
-        ZQLogWriteCall(ZQLogFindMnemonic("cal"), cal.data());
+        ZqLogWriteCall(ZqLogFindMnemonic("cal"), cal.data());
         for (const ZQCharMenuStruct &m : menus) {
             const void *ec[] = {nullptr, &m};
-            ZQLogWriteCall(ZQLogFindMnemonic("ec"), ec);
+            ZqLogWriteCall(ZqLogFindMnemonic("ec"), ec);
         }
         const void *end[] = {nullptr};
-        ZQLogWriteCall(ZQLogFindMnemonic("term"), end);
+        ZqLogWriteCall(ZqLogFindMnemonic("term"), end);
     });
     std::vector<replay::Call> calls;
     std::string error;
@@ -1005,9 +1005,9 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     Samples s;
     // The lines after the header (four lines, five with a name or number).
     auto body = [&](const char *mnemonic, std::vector<const void *> args) {
-        const ZQLogCallRow *row = ZQLogFindMnemonic(mnemonic);
+        const ZqLogCallRow *row = ZqLogFindMnemonic(mnemonic);
         args.resize(row->numItems + 1, nullptr);
-        std::string text = CommandLines([&] { ZQLogWriteCall(row, args.data()); });
+        std::string text = CommandLines([&] { ZqLogWriteCall(row, args.data()); });
         size_t at = 0;
         for (int i = 0; i < (row->header == ZQ_LOG_HEADER_NONE ? 4 : 5); ++i)
             at = text.find('\n', at) + 1;
@@ -1017,19 +1017,19 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     EXPECT_EQ(body("cs", {"Form"}), "1\n0\n0\n0\n0\n0\nF\n\n\n\n\n0\n\n\n");
     // An absent escalation time is a time of type 0 on no day; an interval is its seconds.
     EXPECT_EQ(CommandLines([] { LogEscalationTmStruct(nullptr); }), "0\n0\n0\n0\n0\n");
-    ZQLogEscalationTime interval = {};
+    ZqLogEscalationTime interval = {};
     interval.escalationTmType = 1;
     interval.interval = 300;
     EXPECT_EQ(CommandLines([&] { LogEscalationTmStruct(&interval); }), "1\n300\n");
     // A container change without references writes "F" and no remove flag.
-    ZQLogReferences none = {nullptr, TRUE};
+    ZqLogReferences none = {nullptr, TRUE};
     std::vector<const void *> sco(15, nullptr);
     sco[0] = "Box";
     sco[8] = &none;
     std::string twelveF;
     for (int i = 0; i < 12; ++i) twelveF += "F\n";
     EXPECT_EQ(body("sco", sco), twelveF + "\n\n");
-    ZQLogReferences refs = {&s.referenceList, FALSE};
+    ZqLogReferences refs = {&s.referenceList, FALSE};
     sco[8] = &refs;
     EXPECT_EQ(body("sco", sco), std::string(twelveF, 0, 14) +
                                     "T\n1\nHelp\nthe help\n32793\n0\nHelpForm\nF\n" +
@@ -1041,14 +1041,14 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     strcpy(two[0].name, "A");
     strcpy(two[1].name, "B");
     ZQStructItemList twoForms = {2, two};
-    ZQLogExportItems exported = {&twoForms, "Tag", 2};
+    ZqLogExportItems exported = {&twoForms, "Tag", 2};
     std::string exp = body("exp", {nullptr, &exported, &s.lock});
     EXPECT_EQ(exp, "1\n2\n3\nA\n103\nB\nTag\n2\n1\n<password here>\n****** FILE NAME ******\n");
     EXPECT_EQ(Read(Cmd()).find("lock-key-secret"), std::string::npos);
-    ZQLogWorkflowLock unlocked = {};
+    ZqLogWorkflowLock unlocked = {};
     EXPECT_EQ(body("exp", {nullptr, nullptr, &unlocked}), "0\n0\n****** FILE NAME ******\n");
     // An overlay of only the overlaid object writes the code 3 and one record.
-    ZQLogOverlayPair only = {&s.overlaid, nullptr};
+    ZqLogOverlayPair only = {&s.overlaid, nullptr};
     EXPECT_EQ(body("cofo", {nullptr, &only, "label"}), "3\nObj\n14\nForm\n536870913\nlabel\n");
     // An association change with the form names and the association form's qualifier, and one
     // of key mappings without them.
@@ -1060,7 +1060,7 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     sa[3] = sa[6] = &s.association;
     EXPECT_EQ(body("sa", sa), "2\n" + keys + keys + "F\nT\nParent\nChild\nLink\nF\nF\nT\n" + rel +
                                   "F\nF\nF\nF\nF\nF\nF\n\nF\n\n");
-    ZQLogAssociation keysOnly = {ZQ_ASSOCIATION_PKFK, nullptr, nullptr, nullptr};
+    ZqLogAssociation keysOnly = {ZQ_ASSOCIATION_PKFK, nullptr, nullptr, nullptr};
     sa[1] = nullptr;
     sa[3] = sa[6] = &keysOnly;
     EXPECT_EQ(body("sa", sa), "1\nF\nF\nF\nF\nF\nF\nF\nF\nF\nF\n\nF\n\n");

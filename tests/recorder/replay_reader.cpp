@@ -808,7 +808,7 @@ void OverlaidTok(Lines &in, Tokens &t, bool nameFirst) {
 
 // The kinds that are one record read into tokens by one reader.
 struct TokenReader {
-    ZQLogItem kind;
+    ZqLogItem kind;
     void (*read)(Lines &, Tokens &);
 };
 
@@ -827,7 +827,7 @@ const TokenReader kTokenReaders[] = {
 };
 
 // The kinds of records that read into tokens; FALSE for another kind.
-bool ReadRecordItem(Lines &in, ZQLogItem kind, Context &ctx, Item &item) {
+bool ReadRecordItem(Lines &in, ZqLogItem kind, Context &ctx, Item &item) {
     Tokens &t = item.tokens;
     for (const TokenReader &r : kTokenReaders)
         if (r.kind == kind) {
@@ -1047,14 +1047,14 @@ bool ReadRecordItem(Lines &in, ZQLogItem kind, Context &ctx, Item &item) {
     }
 }
 
-Item ReadItem(Lines &in, ZQLogItem kind, Context &ctx) {
+Item ReadItem(Lines &in, ZqLogItem kind, Context &ctx) {
     Item item;
     item.kind = kind;
     auto numbers = [&] { Counted(in, [&] { item.numbers.push_back(in.Number()); }); };
-    if (ZQLogItem carried = ZQLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT) {
+    if (ZqLogItem carried = ZqLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT) {
         if (!(item.present = in.Flag())) return item;
         kind = carried;
-    } else if (ZQLogItem given = ZQLogIfGivenItem(kind); given != ZQ_LOG_ITEM_COUNT) {
+    } else if (ZqLogItem given = ZqLogIfGivenItem(kind); given != ZQ_LOG_ITEM_COUNT) {
         // Nothing at all when absent: a "T" here may as well open the next item.
         if (!(item.present = !in.AtEnd() && in.Peek() == "T")) return item;
         in.Next();
@@ -1201,7 +1201,7 @@ Call ReadCall(Lines &in, const std::string &mnemonic) {
         call.number = in.Number();
         return call;
     }
-    call.row = ZQLogFindMnemonic(mnemonic.c_str());
+    call.row = ZqLogFindMnemonic(mnemonic.c_str());
     if (call.row == nullptr) throw Bad("unknown command '" + mnemonic + "'");
     switch (call.row->header) {
         case ZQ_LOG_HEADER_NONE:

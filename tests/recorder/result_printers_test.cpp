@@ -216,7 +216,7 @@ TEST_F(Printers, EntryResults) {
               "    then by Value: (integer) 2\n      Stat Value: (integer) 17\n");
 
     // Object change times: no title, one line per object type; a negative time stays signed.
-    ZQLogObjectChangeTimes changes[2] = {{1, 100, 200, 0}, {5, 300, 400, -1}};
+    ZqLogObjectChangeTimes changes[2] = {{1, 100, 200, 0}, {5, 300, 400, -1}};
     EXPECT_EQ(Printed([&] { ZQAPIPrintZQObjectChangeTimestampList(2, changes); }),
               "   Object 1 \tcreated 100\tmodified 200\tdeleted 0\n"
               "   Object 5 \tcreated 300\tmodified 400\tdeleted -1\n");
