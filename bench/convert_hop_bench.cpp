@@ -25,25 +25,25 @@ void FreeRecord(bool_t (*routine)(XDR *, T *), T *record) {
 }
 
 ZqFieldLimitList12 FormLimits(u_int fields) {
-    ZqFieldLimitList12 list = {fields, static_cast<ZqFieldLimitStruct12 *>(
-                                           calloc(fields, sizeof(ZqFieldLimitStruct12)))};
+    ZqFieldLimitList12 list = {
+        fields, static_cast<ZqFieldLimitStruct12 *>(calloc(fields, sizeof(ZqFieldLimitStruct12)))};
     for (u_int i = 0; i < fields; ++i) {
         ZqFieldLimitStruct12 &l = list.ZqFieldLimitList12_val[i];
         switch (i % 3) {
-        case 0:
-            l.dataType = 4;
-            l.ZqFieldLimitStruct12_u.charLimits.maxLength = 255;
-            strcpy(l.ZqFieldLimitStruct12_u.charLimits.charMenu, "Menu");
-            l.ZqFieldLimitStruct12_u.charLimits.pattern = strdup("[A-Z][a-z]*");
-            break;
-        case 1:
-            l.dataType = 2;
-            l.ZqFieldLimitStruct12_u.intLimits = {0, 1000};
-            break;
-        default:
-            l.dataType = 11;
-            l.ZqFieldLimitStruct12_u.attachLimits = {1 << 20, 1, 0};
-            break;
+            case 0:
+                l.dataType = 4;
+                l.ZqFieldLimitStruct12_u.charLimits.maxLength = 255;
+                strcpy(l.ZqFieldLimitStruct12_u.charLimits.charMenu, "Menu");
+                l.ZqFieldLimitStruct12_u.charLimits.pattern = strdup("[A-Z][a-z]*");
+                break;
+            case 1:
+                l.dataType = 2;
+                l.ZqFieldLimitStruct12_u.intLimits = {0, 1000};
+                break;
+            default:
+                l.dataType = 11;
+                l.ZqFieldLimitStruct12_u.attachLimits = {1 << 20, 1, 0};
+                break;
         }
     }
     return list;

@@ -25,7 +25,7 @@ enum class Wait { Normal, Long, XLong };
 
 struct CallRow {
     const char *name;  // the call's name, as the recorder writes it
-    ZqStubProc stub;    // the stub of the call's procedure (protocol 21 unless said otherwise)
+    ZqStubProc stub;   // the stub of the call's procedure (protocol 21 unless said otherwise)
     unsigned int queue;
     Wait wait;
     int timeoutMessage;

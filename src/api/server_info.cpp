@@ -150,9 +150,10 @@ int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestLi
                     ZQServerInfoList *serverInfo, ZQStatusList *status) {
     // A caller's request is checked before anything is sent; the session's own first contact
     // (ZQGetServerInfo1) asks only for options it knows.
-    static const zqapi::CallRow row = {"ZQGetServerInfo", nullptr, ZQ_QUEUE_FAST,
-                                       zqapi::Wait::Normal, ZQ_ERROR_TIMEOUT_READ,
-                                       [] { return ZqGetCoreStubs()->getServerInfo; }};
+    static const zqapi::CallRow row = {
+        "ZQGetServerInfo",     nullptr,
+        ZQ_QUEUE_FAST,         zqapi::Wait::Normal,
+        ZQ_ERROR_TIMEOUT_READ, [] { return ZqGetCoreStubs()->getServerInfo; }};
     struct Steps : zqapi::CallSteps<ZqGetServerInfo12In, ZqGetServerInfo12Out> {
         ZQServerInfoRequestList *requestList;
         ZQServerInfoList *serverInfo;

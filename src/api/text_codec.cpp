@@ -327,7 +327,9 @@ int ZQEncodeZQQualifierStructC(ZQControlStruct *control, int lengthsCodeSet,
     bool empty = qualStruct == nullptr || qualStruct->operation == ZQ_COND_OP_NONE;
     return EncodeText(
         control, lengthsCodeSet, qualStruct, empty,
-        +[](ZQQualifierStruct *q, ZQStatusList *s) { return ValidateZQQualifierStruct(q, TRUE, s); },
+        +[](ZQQualifierStruct *q, ZQStatusList *s) {
+            return ValidateZQQualifierStruct(q, TRUE, s);
+        },
         BuildQualifierStructText, qualText, status, LogEncodeZQQualifierStruct, "Qualifier Text:");
 }
 

@@ -63,7 +63,8 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     if (block->bulkEntryCallArgs && block->releaseBulkEntryCallArgs)
         block->releaseBulkEntryCallArgs(block);
     if (block->slots.rpcStructPtrs) {
-        for (uint32_t i = 0; i < block->slots.rpcStructPtrCount; ++i) free(block->slots.rpcStructPtrs[i]);
+        for (uint32_t i = 0; i < block->slots.rpcStructPtrCount; ++i)
+            free(block->slots.rpcStructPtrs[i]);
         free(block->slots.rpcStructPtrs);
     }
     OSDeleteCriticalSection(&block->sessionMutex);
@@ -254,9 +255,9 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         block->currentControl = control;
         OSGetStatsTime(&block->prevCallEndTime);
         if (block->logInitAndTerm)
-            ZqRecordCoreCallEnd(
-                block, ZqRecordCoreCallStart(block, control, "ZQInitialization", "init"), result,
-                status);
+            ZqRecordCoreCallEnd(block,
+                                ZqRecordCoreCallStart(block, control, "ZQInitialization", "init"),
+                                result, status);
     }
     if (result >= ZQ_RETURN_ERROR) {
         DYN_EndEncryption(&block->encryptStruct);
@@ -297,8 +298,8 @@ int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;
     }
-    ZQBoolean recorded = block->logInitAndTerm &&
-                         ZqRecordCoreCallStart(block, control, "ZQTermination", "term");
+    ZQBoolean recorded =
+        block->logInitAndTerm && ZqRecordCoreCallStart(block, control, "ZQTermination", "term");
     int result = ZQDisconnect(control, status);
     ZqRecordCoreCallEnd(block, recorded, result, status);
     if (block->pooledSession) return ZQ_RETURN_OK;

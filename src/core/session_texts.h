@@ -8,7 +8,8 @@
 
 ZQ_EXTERN_C_BEGIN
 
-/* "<strerror of errno> : <filename>" in the session's message buffer; filename without a session. */
+/* "<strerror of errno> : <filename>" in the session's message buffer; filename without a session.
+ */
 char *ZQGetFileSystemErrorMessage(const char *filename);
 /* "8.1" -> " 8.01", "19.1.2" -> "19.01.02" (rest kept); version unchanged when it does not read. */
 char *ZQExpandVersionToVersionKeyword(char *version);

@@ -38,7 +38,9 @@ constexpr unsigned kPrefixVersion = 8;
 constexpr unsigned kCipherVersion = 12;
 constexpr unsigned kInfoSettleVersion = 4;  // any option: asking settles the server's version
 
-void Wipe(void *p, size_t size) { explicit_bzero(p, size); }
+void Wipe(void *p, size_t size) {
+    explicit_bzero(p, size);
+}
 
 int Error(ZQStatusList *status, int number, const char *text = "") {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, text);
@@ -369,8 +371,7 @@ extern "C" int ExpandZQCharMenuQueryStruct(ZQControlStruct *control, ZQCharMenuS
     ZQSortList sort = {query.sortOnLabel ? 1u : 0u, query.sortOnLabel ? &byLabel : nullptr};
     ZQEntryListList entries = {0, nullptr};
     ZQQualifierStruct qualifier = query.qualifier;
-    int rc = ZqQueryServer()->listEntries(&copy, query.schema, &qualifier, &sort, &entries,
-                                          status);
+    int rc = ZqQueryServer()->listEntries(&copy, query.schema, &qualifier, &sort, &entries, status);
     if (rc >= ZQ_RETURN_ERROR) {
         FreeZQEntryListList(&entries, FALSE);
         return rc;

@@ -212,8 +212,8 @@ void LogMergeEntry(const char *schema, const ZQFieldValueList *fieldList, unsign
 void LogServiceEntry(const char *schema, const ZQEntryIdList *entryId,
                      const ZQFieldValueList *inputFieldList, const ZQInternalIdList *idList);
 void LogSetGetEntry(const char *schema, const ZQEntryIdList *entryId,
-                    const ZQFieldValueList *setFieldList, ZQTimestamp getTime,
-                    unsigned int option, const ZQInternalIdList *idList);
+                    const ZQFieldValueList *setFieldList, ZQTimestamp getTime, unsigned int option,
+                    const ZQInternalIdList *idList);
 void LogGetListEntry(const char *schema, const ZQQualifierStruct *qualifier,
                      const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
                      unsigned int firstRetrieve, unsigned int maxRetrieve,
@@ -224,9 +224,8 @@ void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qual
                                unsigned int maxRetrieve, const unsigned int *numMatches,
                                ZQBoolean useLocale);
 void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
-                              const ZQEntryListFieldList *getListFields,
-                              const ZQSortList *sortList, const unsigned int *numMatches,
-                              ZQBoolean useLocale);
+                              const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                              const unsigned int *numMatches, ZQBoolean useLocale);
 void LogGetListEntryBlocks(const char *schema, const ZQQualifierStruct *qualifier,
                            const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
                            unsigned int rowsPerBlock, unsigned int firstRetrieve,

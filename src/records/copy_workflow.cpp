@@ -8,13 +8,13 @@
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
-using zq::records::Settle;
 using zq::records::Capacity;
 using zq::records::CopyItemList;
 using zq::records::CopyPointed;
 using zq::records::CopyPointedFlat;
 using zq::records::CopyText;
 using zq::records::NullForm;
+using zq::records::Settle;
 
 namespace {
 

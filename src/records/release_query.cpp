@@ -71,7 +71,7 @@ void ReleaseMultiRelOp(RelOp *value, ZQBoolean freeStruct, OperandRelease operan
 
 template <typename Qualifier, typename Self, typename RelOpRelease>
 void ReleaseQualifierTree(Qualifier *value, ZQBoolean freeStruct, Self self,
-                           RelOpRelease relOpRelease) {
+                          RelOpRelease relOpRelease) {
     if (value == nullptr) return;
     switch (value->operation) {
         case ZQ_COND_OP_AND:
@@ -222,13 +222,13 @@ void FreeZQMultiSchemaFuncRelOpStruct(ZQMultiSchemaFuncRelOpStruct *value, ZQBoo
 
 void FreeZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value, ZQBoolean freeStruct) {
     ReleaseQualifierTree(value, freeStruct, FreeZQMultiSchemaQualifierStruct,
-                          FreeZQMultiSchemaRelOpStruct);
+                         FreeZQMultiSchemaRelOpStruct);
 }
 
 void FreeZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *value,
                                           ZQBoolean freeStruct) {
     ReleaseQualifierTree(value, freeStruct, FreeZQMultiSchemaFuncQualifierStruct,
-                          FreeZQMultiSchemaFuncRelOpStruct);
+                         FreeZQMultiSchemaFuncRelOpStruct);
 }
 
 void FreeZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *value, ZQBoolean freeStruct) {

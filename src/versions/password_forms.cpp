@@ -25,8 +25,12 @@ constexpr size_t kCipherLen = ZQ_ENCRYPTED_PASSWORD_LEN;  // 120 characters
 constexpr size_t kScrambledLen = ZQ_MAX_PASSWORD_SIZE;    // 30 characters
 
 // The text member of both value forms.
-char *&Text(ZQValueStruct *v) { return v->u.charVal; }
-char *&Text(ZqValueStruct *v) { return v->ZqValueStruct_u.charVal; }
+char *&Text(ZQValueStruct *v) {
+    return v->u.charVal;
+}
+char *&Text(ZqValueStruct *v) {
+    return v->ZqValueStruct_u.charVal;
+}
 
 void Wipe(char *text) {
     if (text == nullptr) return;
@@ -284,7 +288,9 @@ int V9ToV10ZqFieldValueList(ZqFieldValueList *list) {
     return 0;
 }
 
-int V10ToV9ZqFieldValueList(ZqFieldValueList *) { return 0; }
+int V10ToV9ZqFieldValueList(ZqFieldValueList *) {
+    return 0;
+}
 
 int V9ToV10Password(ZqValueStruct *value, uint32_t seed) {
     if (value == nullptr || !HasText(*value)) return 0;
@@ -315,16 +321,24 @@ int V9ToV10ZqServerInfoList(ZqServerInfoList *list) {
         if (option.value.dataType != ZQ_DATA_TYPE_CHAR) continue;
         int rc = 0;
         switch (option.operation) {
-        case 151: case 153: case 154: case 161: case 164:
-            rc = V9ToV10Password(&option.value, ZQ_LEGACY_SERVER_INFO_SEED);
-            break;
-        case 152: case 165:
-            rc = V9ToV10NamePrefixedTargetPassword(&option.value, 0, ZQ_LEGACY_SERVER_INFO_SEED);
-            break;
-        case 163:
-            rc = V9ToV10NamePrefixedTargetPassword(&option.value, 1, ZQ_LEGACY_SERVER_INFO_SEED);
-            break;
-        default: break;
+            case 151:
+            case 153:
+            case 154:
+            case 161:
+            case 164:
+                rc = V9ToV10Password(&option.value, ZQ_LEGACY_SERVER_INFO_SEED);
+                break;
+            case 152:
+            case 165:
+                rc =
+                    V9ToV10NamePrefixedTargetPassword(&option.value, 0, ZQ_LEGACY_SERVER_INFO_SEED);
+                break;
+            case 163:
+                rc =
+                    V9ToV10NamePrefixedTargetPassword(&option.value, 1, ZQ_LEGACY_SERVER_INFO_SEED);
+                break;
+            default:
+                break;
         }
         if (first == 0) first = rc;
     }

@@ -35,9 +35,7 @@ TEST_F(CheckTest, ControlRecordMembersInOrder) {
          },
          150, ""},
         {"code set unterminated",
-         [](ZQControlStruct &c) {
-             memset(c.localeInfo.charSet, 'u', sizeof c.localeInfo.charSet);
-         },
+         [](ZQControlStruct &c) { memset(c.localeInfo.charSet, 'u', sizeof c.localeInfo.charSet); },
          8853, ""},
         {"known code set", [](ZQControlStruct &c) { strcpy(c.localeInfo.charSet, "UTF-8"); }, 0,
          ""},

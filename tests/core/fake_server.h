@@ -234,8 +234,8 @@ class CoreTest : public SessionTest {
     }
     static constexpr ZqClientFactory kFactory = {Create};
     // One call of the generic stub through the dispatcher, with a loaded control record.
-    bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120,
-                  int apiType = ZQ_API_CALL, ZqStubProc stub = Stub) {
+    bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120, int apiType = ZQ_API_CALL,
+                  ZqStubProc stub = Stub) {
         ZqStatusOnly12Out arg = {};
         if (ZQLoadRPCControlStruct(&control, queue, apiType, &arg.control, &status) >=
             ZQ_RETURN_ERROR)

@@ -27,7 +27,7 @@ const std::vector<Listed> kListed = {
 };
 
 class BuiltCatalog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ZqCloseSharedCatalog();  // a handle left open elsewhere would answer from another file
         setenv("NLSPATH", ZQ_BUILD_CATALOG_DIR "/%N", 1);

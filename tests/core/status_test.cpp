@@ -37,8 +37,12 @@ ZQStatusList Make(std::initializer_list<Item> items) {
     return l;
 }
 
-void UseTestCatalog() { setenv("NLSPATH", ZQ_TEST_CATALOG_DIR "/%N", 1); }
-void UseNoCatalog() { setenv("NLSPATH", "/nonexistent/%N", 1); }
+void UseTestCatalog() {
+    setenv("NLSPATH", ZQ_TEST_CATALOG_DIR "/%N", 1);
+}
+void UseNoCatalog() {
+    setenv("NLSPATH", "/nonexistent/%N", 1);
+}
 
 }  // namespace
 
@@ -87,9 +91,10 @@ TEST(StatusList, MergeTakesErrorsThenWarningsThenTheRest) {
         std::initializer_list<Item> one, two;
         std::vector<Item> want;
     } cases[] = {
-        {{{1, 1}}, {{2, 2}}, {{2, 2}, {1, 1}}},  // warning A into error B gives [B, A]
+        {{{1, 1}}, {{2, 2}}, {{2, 2}, {1, 1}}},      // warning A into error B gives [B, A]
         {{{2, 10}}, {{2, 20}}, {{2, 20}, {2, 10}}},  // errors of status2 come first
-        {{{3, 1}, {1, 2}, {0, 3}}, {{2, 4}, {1, 5}, {0, 6}},
+        {{{3, 1}, {1, 2}, {0, 3}},
+         {{2, 4}, {1, 5}, {0, 6}},
          {{2, 4}, {3, 1}, {1, 5}, {1, 2}, {0, 6}, {0, 3}}},
         {{}, {{1, 7}}, {{1, 7}}},
         {{{0, 8}}, {}, {{0, 8}}},
@@ -197,7 +202,7 @@ TEST(Catalog, TextsBySetAndNumber) {
         std::string want;
     } cases[] = {
         {154, "Test out of memory"},
-        {120001, "Test high set text"},               // set 20, number less 119000
+        {120001, "Test high set text"},                 // set 20, number less 119000
         {155, "Test text for a missing message: 155"},  // missing: message 1 and the number
     };
     for (const Case &c : cases) {

@@ -355,7 +355,10 @@ TEST_F(SqlMenu, CommandsWithoutPrefixGainOneBelowVersionEight) {
         unsigned version;
         const char *password;
         bool prefixed;
-    } cases[] = {{7, "secret", true}, {7, "", true}, {8, "secret", false}, {21, "secret", false},
+    } cases[] = {{7, "secret", true},
+                 {7, "", true},
+                 {8, "secret", false},
+                 {21, "secret", false},
                  {0, "secret", false}};  // no version known yet: nothing is guessed
     for (const auto &c : cases) {
         strcpy(control.password, c.password);
@@ -466,7 +469,7 @@ struct Row {
 
 struct QueryServer {
     std::vector<Row> rows;
-    int failAt = -1;      // the entry whose read fails
+    int failAt = -1;  // the entry whose read fails
     int listResult = 0;
     ZQControlStruct seen{};
     ZQSortList sort{};
@@ -526,10 +529,12 @@ class QueryMenu : public MenuExpand {
             if (entries->entryList == nullptr) return NoMemory(status);
             for (size_t i = 0; i < gQuery.rows.size(); ++i) {
                 ZQEntryIdList &id = entries->entryList[i].entryId;
-                id.entryIdList = static_cast<ZQEntryIdType *>(ZqRecordCalloc(1, sizeof(ZQEntryIdType)));
+                id.entryIdList =
+                    static_cast<ZQEntryIdType *>(ZqRecordCalloc(1, sizeof(ZQEntryIdType)));
                 if (id.entryIdList == nullptr) return NoMemory(status);
                 id.numItems = 1;
-                snprintf(id.entryIdList[0], sizeof id.entryIdList[0], "%u", static_cast<unsigned>(i % 1000));
+                snprintf(id.entryIdList[0], sizeof id.entryIdList[0], "%u",
+                         static_cast<unsigned>(i % 1000));
             }
             return 0;
         };
@@ -539,8 +544,8 @@ class QueryMenu : public MenuExpand {
             if (static_cast<int>(i) == gQuery.failAt)
                 return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 9996, "");
             EXPECT_EQ(fields->numItems, 2u);
-            values->fieldValueList = static_cast<ZQFieldValueStruct *>(
-                ZqRecordCalloc(2, sizeof(ZQFieldValueStruct)));
+            values->fieldValueList =
+                static_cast<ZQFieldValueStruct *>(ZqRecordCalloc(2, sizeof(ZQFieldValueStruct)));
             if (values->fieldValueList == nullptr) return NoMemory(status);
             values->numItems = 2;
             // Answered value field first: the values are found by id, not by position.
@@ -590,13 +595,12 @@ TEST_F(QueryMenu, EntriesBecomeValueItemsByDataType) {
         {Num(ZQ_DATA_TYPE_TIME, 1700000000), Num(ZQ_DATA_TYPE_BITMASK, 6)},
         {Num(ZQ_DATA_TYPE_TIME_OF_DAY, 3600), Text(ZQ_DATA_TYPE_DIARY, "d")},
         {Text(ZQ_DATA_TYPE_CHAR, "New"), Text(ZQ_DATA_TYPE_VIEW, "v")},
-        {Text(ZQ_DATA_TYPE_CHAR, "New"), Text(ZQ_DATA_TYPE_VIEW, "v")},  // dropped: same pair
+        {Text(ZQ_DATA_TYPE_CHAR, "New"), Text(ZQ_DATA_TYPE_VIEW, "v")},     // dropped: same pair
         {Text(ZQ_DATA_TYPE_CHAR, "New"), Text(ZQ_DATA_TYPE_DISPLAY, "w")},  // kept: other value
         {Num(ZQ_DATA_TYPE_NULL, 0), Num(ZQ_DATA_TYPE_DECIMAL, 0)},          // both empty
     };
     ZQCharMenuStruct m = Menu("@", false);
-    EXPECT_EQ(Expand(&m),
-              "0 -3=2.5,7=4,1700000000=6,3600=d,New=v,New=w,=");
+    EXPECT_EQ(Expand(&m), "0 -3=2.5,7=4,1700000000=6,3600=d,New=v,New=w,=");
     EXPECT_EQ(gQuery.sort.numItems, 0u);
     EXPECT_EQ(gQuery.seen.cacheId, 0u);
     EXPECT_STREQ(gQuery.seen.server, control.server);  // "@": the caller's server

@@ -120,7 +120,8 @@ TEST(DataEncryption, SessionSchedulesFollowEveryKeyChange) {
         damaged[3] ^= 0x40;
         EXPECT_EQ(Decrypt(keys[i], damaged, nullptr, &session), ZQ_ERROR_DATA_NOT_VERIFIED) << i;
         if (i > 0 && keys[i - 1].keys != keys[i].keys) {
-            EXPECT_EQ(Decrypt(keys[i - 1], ours, nullptr, &session), ZQ_ERROR_DATA_NOT_VERIFIED) << i;
+            EXPECT_EQ(Decrypt(keys[i - 1], ours, nullptr, &session), ZQ_ERROR_DATA_NOT_VERIFIED)
+                << i;
         }
     }
     EXPECT_NE(session.symmeticKeyCtx[0], nullptr);

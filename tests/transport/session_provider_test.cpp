@@ -13,7 +13,7 @@
 namespace {
 
 class SessionProvider : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ZqUnloadEncryptionLibraryForTest(); }
     void TearDown() override {
         ZqUnloadEncryptionLibraryForTest();

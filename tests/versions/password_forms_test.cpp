@@ -121,9 +121,14 @@ TEST(PasswordForms, NamePrefixedLists) {
         int plugin;
         std::vector<std::pair<std::string, std::string>> expected;  // prefix, plain password
     } cases[] = {
-        {"three entries, one enciphered already", "  a:one;b:" + ready + ";c:", 0,
+        {"three entries, one enciphered already",
+         "  a:one;b:" + ready + ";c:",
+         0,
          {{"a:", "one"}, {"b:", "already"}, {"c:", ""}}},
-        {"plug-in targets keep both prefixes", "plug:target:secret", 1, {{"plug:target:", "secret"}}},
+        {"plug-in targets keep both prefixes",
+         "plug:target:secret",
+         1,
+         {{"plug:target:", "secret"}}},
         {"a trailing semicolon", "x:pw;", 0, {{"x:", "pw"}}},
     };
     for (const Case &c : cases) {
@@ -161,13 +166,17 @@ TEST(PasswordForms, EveryAllocationFailureLeavesNoPassword) {
         int (*run)(ZQValueStruct *, ZQStatusList *);
         const char *text;
     } routines[] = {
-        {"version 9", [](ZQValueStruct *v, ZQStatusList *s) {
+        {"version 9",
+         [](ZQValueStruct *v, ZQStatusList *s) {
              return EncryptPasswordBasedOnApiVersion(9, v, s);
-         }, "secret"},
+         },
+         "secret"},
         {"version 10", EncryptVersion10Password, "secret"},
-        {"name-prefixed", [](ZQValueStruct *v, ZQStatusList *s) {
+        {"name-prefixed",
+         [](ZQValueStruct *v, ZQStatusList *s) {
              return EncryptVersion10NamePrefixedTargetPassword(v, 0, s);
-         }, "a:one;b:two;c:three"},
+         },
+         "a:one;b:two;c:three"},
     };
     for (const Routine &r : routines) {
         SCOPED_TRACE(r.label);
@@ -204,7 +213,8 @@ TEST(PasswordForms, ScrambledFormsOfVersion9BecomeVersion10Forms) {
     memset(items, 0, sizeof items);
     items[0].fieldId = ZQ_PASSWORD_FIELD_ID;
     items[0].value.dataType = ZQ_DATA_TYPE_CHAR;
-    items[0].value.ZqValueStruct_u.charVal = Dup(Scramble("open sesame", ZQ_LEGACY_ENTRY_PASSWORD_SEED));
+    items[0].value.ZqValueStruct_u.charVal =
+        Dup(Scramble("open sesame", ZQ_LEGACY_ENTRY_PASSWORD_SEED));
     items[1].fieldId = 8;
     items[1].value.dataType = ZQ_DATA_TYPE_CHAR;
     items[1].value.ZqValueStruct_u.charVal = Dup("not a password");
