@@ -25,25 +25,25 @@ void FreeRecord(bool_t (*routine)(XDR *, T *), T *record) {
 }
 
 ZqFieldLimitList12 FormLimits(u_int fields) {
-    ZqFieldLimitList12 list = {fields, static_cast<ZqFieldLimitStruct12 *>(
-                                           calloc(fields, sizeof(ZqFieldLimitStruct12)))};
+    ZqFieldLimitList12 list = {
+        fields, static_cast<ZqFieldLimitStruct12 *>(calloc(fields, sizeof(ZqFieldLimitStruct12)))};
     for (u_int i = 0; i < fields; ++i) {
         ZqFieldLimitStruct12 &l = list.ZqFieldLimitList12_val[i];
         switch (i % 3) {
-        case 0:
-            l.dataType = 4;
-            l.ZqFieldLimitStruct12_u.charLimits.maxLength = 255;
-            strcpy(l.ZqFieldLimitStruct12_u.charLimits.charMenu, "Menu");
-            l.ZqFieldLimitStruct12_u.charLimits.pattern = strdup("[A-Z][a-z]*");
-            break;
-        case 1:
-            l.dataType = 2;
-            l.ZqFieldLimitStruct12_u.intLimits = {0, 1000};
-            break;
-        default:
-            l.dataType = 11;
-            l.ZqFieldLimitStruct12_u.attachLimits = {1 << 20, 1, 0};
-            break;
+            case 0:
+                l.dataType = 4;
+                l.ZqFieldLimitStruct12_u.charLimits.maxLength = 255;
+                strcpy(l.ZqFieldLimitStruct12_u.charLimits.charMenu, "Menu");
+                l.ZqFieldLimitStruct12_u.charLimits.pattern = strdup("[A-Z][a-z]*");
+                break;
+            case 1:
+                l.dataType = 2;
+                l.ZqFieldLimitStruct12_u.intLimits = {0, 1000};
+                break;
+            default:
+                l.dataType = 11;
+                l.ZqFieldLimitStruct12_u.attachLimits = {1 << 20, 1, 0};
+                break;
         }
     }
     return list;
@@ -62,10 +62,10 @@ void BM_FormFieldLimitsDownAndUp(benchmark::State &state) {
     for (auto _ : state) {
         ZqFieldLimitList10 older;
         ZqFieldLimitList12 back;
-        int64_t before = ZQRecordLiveBlocks();
+        int64_t before = ZqRecordLiveBlocks();
         if (V12ToV10ZqFieldLimitList(&form, &older) != 0) state.SkipWithError("down failed");
         if (V10ToV12ZqFieldLimitList(&older, &back) != 0) state.SkipWithError("up failed");
-        allocations = (ZQRecordLiveBlocks() - before) / 2;
+        allocations = (ZqRecordLiveBlocks() - before) / 2;
         benchmark::DoNotOptimize(back.ZqFieldLimitList12_val);
         FreeRecord(zqplain_xdr_ZqFieldLimitList10, &older);
         FreeRecord(zqplain_xdr_ZqFieldLimitList12, &back);
@@ -90,15 +90,15 @@ void BM_EntryListDownAndUp(benchmark::State &state) {
     for (auto _ : state) {
         ZqEntryListList4 older;
         ZqEntryListList8 back;
-        int64_t before = ZQRecordLiveBlocks();
+        int64_t before = ZqRecordLiveBlocks();
         if (V8ToV4EntryListList(&list, &older) != 0) state.SkipWithError("down failed");
         if (V4ToV8EntryListList(&older, &back) != 0) state.SkipWithError("up failed");
-        allocations = (ZQRecordLiveBlocks() - before) / 2;
+        allocations = (ZqRecordLiveBlocks() - before) / 2;
         benchmark::DoNotOptimize(back.ZqEntryListList8_val);
         // The old list's descriptions are its own; the ids and the new list share.
-        for (u_int i = 0; i < entries; ++i) ZQRecordFree(older.ZqEntryListList4_val[i].shortDesc);
-        ZQRecordFree(older.ZqEntryListList4_val);
-        ZQRecordFree(back.ZqEntryListList8_val);
+        for (u_int i = 0; i < entries; ++i) ZqRecordFree(older.ZqEntryListList4_val[i].shortDesc);
+        ZqRecordFree(older.ZqEntryListList4_val);
+        ZqRecordFree(back.ZqEntryListList8_val);
     }
     SetCounters(state, allocations, entries);
 }
@@ -118,13 +118,13 @@ void BM_ActionListUpAndDown(benchmark::State &state) {
     for (auto _ : state) {
         ZqActiveLinkActionList10 newer;
         ZqActiveLinkActionList8 back;
-        int64_t before = ZQRecordLiveBlocks();
+        int64_t before = ZqRecordLiveBlocks();
         if (V8ToV10ActiveLinkActionList(&list, &newer) != 0) state.SkipWithError("up failed");
         if (V10ToV8ActiveLinkActionList(&newer, &back) != 0) state.SkipWithError("down failed");
-        allocations = (ZQRecordLiveBlocks() - before) / 2;
+        allocations = (ZqRecordLiveBlocks() - before) / 2;
         benchmark::DoNotOptimize(back.ZqActiveLinkActionList8_val);
-        ZQRecordFree(newer.ZqActiveLinkActionList10_val);
-        ZQRecordFree(back.ZqActiveLinkActionList8_val);
+        ZqRecordFree(newer.ZqActiveLinkActionList10_val);
+        ZqRecordFree(back.ZqActiveLinkActionList8_val);
     }
     SetCounters(state, allocations, actions);
 }

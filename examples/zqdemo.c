@@ -16,7 +16,8 @@ static void print_status(const char *what, const ZQStatusList *status) {
         const ZQStatusStruct *s = &status->statusList[i];
         char *own = NULL;
         const char *text = s->messageText;
-        if (text == NULL || *text == '\0') text = own = ZQGetTextForErrorMessage((int)s->messageNum);
+        if (text == NULL || *text == '\0')
+            text = own = ZQGetTextForErrorMessage((int)s->messageNum);
         int appended = s->appendedText && *s->appendedText;
         printf("%s: type %u, message %d: %s%s%s\n", what, s->messageType, (int)s->messageNum,
                text ? text : "", appended ? " : " : "", appended ? s->appendedText : "");
@@ -69,13 +70,14 @@ static int list_entries(ZQControlStruct *control, char *form) {
     ZQEntryListFieldList fields = {1, &shown};
     ZQEntryListList list = {0, NULL};
     unsigned int matches = 0;
-    int rc = ZQGetListEntry(control, form, &qualifier, &fields, NULL, 0, 0, FALSE, &list,
-                            &matches, &status);
+    int rc = ZQGetListEntry(control, form, &qualifier, &fields, NULL, 0, 0, FALSE, &list, &matches,
+                            &status);
     print_status("list entries", &status);
     FreeZQStatusList(&status, FALSE);
     printf("list query: %u of %u match(es) (%d)\n", list.numItems, matches, rc);
     for (unsigned i = 0; i < list.numItems; ++i)
-        printf("  %s  %s\n", list.entryList[i].entryId.numItems ? list.entryList[i].entryId.entryIdList[0] : "",
+        printf("  %s  %s\n",
+               list.entryList[i].entryId.numItems ? list.entryList[i].entryId.entryIdList[0] : "",
                list.entryList[i].shortDesc ? list.entryList[i].shortDesc : "");
     FreeZQEntryListList(&list, FALSE);
     return rc;

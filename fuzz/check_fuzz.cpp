@@ -37,7 +37,7 @@ struct Src {
         uint8_t k = u8();
         if (k == 255) return nullptr;
         size_t len = k < 200 ? k : static_cast<size_t>(k - 199) * 78;
-        auto *s = static_cast<char *>(ZQRecordMalloc(len + 1));
+        auto *s = static_cast<char *>(ZqRecordMalloc(len + 1));
         if (s == nullptr) return nullptr;
         for (size_t i = 0; i < len; ++i) {
             uint8_t c = i < 8 ? u8() : 'a';
@@ -55,7 +55,7 @@ struct Src {
     }
     template <class T>
     T *alloc(size_t count = 1) {
-        return count ? static_cast<T *>(ZQRecordCalloc(count, sizeof(T))) : nullptr;
+        return count ? static_cast<T *>(ZqRecordCalloc(count, sizeof(T))) : nullptr;
     }
 };
 
@@ -95,7 +95,8 @@ ZQQualifierStruct *Qualifier(Src &s, int depth);
 void QualifierInto(Src &s, ZQQualifierStruct &q, int depth);
 
 void Operand(Src &s, ZQFieldValueOrArithStruct &o, int depth) {
-    static const unsigned int kTags[] = {1, 2, 3, 4, 5, 6, 7, 13, 26, 27, 50, 51, 52, 53, 54, 56, 99};
+    static const unsigned int kTags[] = {1,  2,  3,  4,  5,  6,  7,  13, 26,
+                                         27, 50, 51, 52, 53, 54, 56, 99};
     o.tag = kTags[s.u8() % (sizeof kTags / sizeof kTags[0])];
     if (!s.more() || depth > 6) o.tag = ZQ_FIELD;
     switch (o.tag) {
@@ -123,7 +124,8 @@ void Operand(Src &s, ZQFieldValueOrArithStruct &o, int depth) {
             unsigned int count = s.u8() % 4;
             o.u.valueSet.valueList = s.alloc<ZQValueStruct>(count);
             if (o.u.valueSet.valueList) o.u.valueSet.numItems = count;
-            for (unsigned int i = 0; i < o.u.valueSet.numItems; ++i) Value(s, o.u.valueSet.valueList[i]);
+            for (unsigned int i = 0; i < o.u.valueSet.numItems; ++i)
+                Value(s, o.u.valueSet.valueList[i]);
             break;
         }
         case ZQ_CURRENCY_FLD:

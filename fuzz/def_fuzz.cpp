@@ -21,7 +21,9 @@ namespace deffuzz {
 
 using zqfuzz::DecodeAndFree;
 
-inline ZQSessionControlBlock *Block() { return zqfuzz::FuzzSession(); }
+inline ZQSessionControlBlock *Block() {
+    return zqfuzz::FuzzSession();
+}
 
 #define FUZZ(type) DecodeAndFree<type>(reinterpret_cast<xdrproc_t>(xdr_##type), data, size)
 

@@ -16,7 +16,9 @@
 
 namespace {
 
-ZQSessionControlBlock *Block() { return zqfuzz::FuzzSession(); }
+ZQSessionControlBlock *Block() {
+    return zqfuzz::FuzzSession();
+}
 
 template <class T>
 void DecodeAndFree(ZQSessionControlBlock *block, bool_t (*proc)(XDR *, T *), const uint8_t *data,
@@ -28,7 +30,8 @@ void DecodeAndFree(ZQSessionControlBlock *block, bool_t (*proc)(XDR *, T *), con
                   static_cast<u_int>(size), XDR_DECODE);
     proc(&xdrs, &record);
     xdr_destroy(&xdrs);
-    if (block->wire.skipSvrClntCharStrConversion != 0 || block->wire.skipSvrClntBytesConversion != 0)
+    if (block->wire.skipSvrClntCharStrConversion != 0 ||
+        block->wire.skipSvrClntBytesConversion != 0)
         abort();  // a guarded stretch left conversion suspended
     xdr_free(reinterpret_cast<xdrproc_t>(proc), reinterpret_cast<char *>(&record));
 }
@@ -49,12 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     block->wire.skipSvrClntBytesConversion = 0;
     ZqWireSetServerProtocolVersion(block, (mode & 2) ? 18 : 21);
     switch ((mode >> 2) % 6) {
-    case 0: DecodeAndFree(block, xdr_ZqBulkEntry12Out, data, size); break;
-    case 1: DecodeAndFree(block, xdr_ZqGetMultipleImages15Out, data, size); break;
-    case 2: DecodeAndFree(block, xdr_ZqGetImage14Out, data, size); break;
-    case 3: DecodeAndFree(block, xdr_ZqGetListEntryWithMultiSchemaFields17In, data, size); break;
-    case 4: DecodeAndFree(block, xdr_ZqWfdGetUserContext14Out, data, size); break;
-    default: DecodeAndFree(block, xdr_ZqRegisterForNotifications12In, data, size); break;
+        case 0:
+            DecodeAndFree(block, xdr_ZqBulkEntry12Out, data, size);
+            break;
+        case 1:
+            DecodeAndFree(block, xdr_ZqGetMultipleImages15Out, data, size);
+            break;
+        case 2:
+            DecodeAndFree(block, xdr_ZqGetImage14Out, data, size);
+            break;
+        case 3:
+            DecodeAndFree(block, xdr_ZqGetListEntryWithMultiSchemaFields17In, data, size);
+            break;
+        case 4:
+            DecodeAndFree(block, xdr_ZqWfdGetUserContext14Out, data, size);
+            break;
+        default:
+            DecodeAndFree(block, xdr_ZqRegisterForNotifications12In, data, size);
+            break;
     }
     return 0;
 }

@@ -19,7 +19,9 @@ namespace {
 
 using zqfuzz::DecodeAndFree;
 
-ZQSessionControlBlock *Block() { return zqfuzz::FuzzSession(); }
+ZQSessionControlBlock *Block() {
+    return zqfuzz::FuzzSession();
+}
 
 }  // namespace
 
@@ -27,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ZQSessionControlBlock *block = Block();
     // The first byte picks the session's state; the rest is the reply.
     uint8_t mode = size ? data[0] : 0;
-    if (size) { ++data; --size; }
+    if (size) {
+        ++data;
+        --size;
+    }
     block->wire.clientCodeSet = (mode & 1) ? 0 : ZQ_CODESET_UTF8;
     block->wire.serverCodeSet = ZQ_CODESET_UTF8;
     block->wire.skipSvrClntCharStrConversion = 0;
@@ -70,16 +75,21 @@ int main(int argc, char **argv) {
         for (unsigned k = rnd() % 4 + 1; k > 0 && input.size() > 5; --k) {
             size_t at = 1 + rnd() % (input.size() - 1);
             switch (rnd() % 3) {
-            case 0: input[at] ^= static_cast<uint8_t>(1u << (rnd() % 8)); break;
-            case 1: {
-                at &= ~size_t{3};
-                if (at + 4 <= input.size() && at >= 1) {
-                    uint32_t v = edges[rnd() % (sizeof edges / sizeof edges[0])];
-                    for (int b = 0; b < 4; ++b) input[at + b] = static_cast<uint8_t>(v >> (24 - 8 * b));
+                case 0:
+                    input[at] ^= static_cast<uint8_t>(1u << (rnd() % 8));
+                    break;
+                case 1: {
+                    at &= ~size_t{3};
+                    if (at + 4 <= input.size() && at >= 1) {
+                        uint32_t v = edges[rnd() % (sizeof edges / sizeof edges[0])];
+                        for (int b = 0; b < 4; ++b)
+                            input[at + b] = static_cast<uint8_t>(v >> (24 - 8 * b));
+                    }
+                    break;
                 }
-                break;
-            }
-            default: input.resize(at); break;
+                default:
+                    input.resize(at);
+                    break;
             }
         }
         LLVMFuzzerTestOneInput(input.data(), input.size());

@@ -74,8 +74,8 @@ typedef char ZQAuthType[ZQ_MAX_AUTH_SIZE + 1];
 typedef struct ZQStatusStruct {
     unsigned int messageType; /* 0 note, 1 warning, 2 error, 3 fatal */
     ZQLong32 messageNum;
-    char *messageText;        /* catalogue text, at most 255 bytes */
-    char *appendedText;       /* caller-specific detail or NULL, at most 255 bytes */
+    char *messageText;  /* catalogue text, at most 255 bytes */
+    char *appendedText; /* caller-specific detail or NULL, at most 255 bytes */
 } ZQStatusStruct;
 
 /* A counted array of messages, worst type first, newest first within a type. */

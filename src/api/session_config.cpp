@@ -38,14 +38,12 @@ const Variable kVariables[] = {
     {ZQ_SESS_POOLED, kInt, Kind::kFlag, MEMBER(pooledSession), 0, true, true},
     {ZQ_SESS_CLIENT_TYPE, kInt, Kind::kUInt32, MEMBER(apiClientType), 0, true, true},
     {ZQ_SESS_VUI_TYPE, kInt, Kind::kUInt32, MEMBER(vuiType), 0, true, true},
-    {ZQ_SESS_OVERRIDE_PREV_IP, kInt, Kind::kFlag, MEMBER(doOverrideExistingSession), 0, true,
-     true},
+    {ZQ_SESS_OVERRIDE_PREV_IP, kInt, Kind::kFlag, MEMBER(doOverrideExistingSession), 0, true, true},
     {ZQ_SESS_API_CMD_LOG, kChar, Kind::kTextPointer, MEMBER(apiCmdFileName), 0, false, true},
     {ZQ_SESS_API_RES_LOG, kChar, Kind::kTextPointer, MEMBER(apiResFileName), 0, false, true},
     {ZQ_SESS_DESIGN_OVERLAYGROUP, kChar, Kind::kText, MEMBER(designOverlayGroup), 254, true, true},
     {ZQ_SESS_OVERLAYGROUP, kChar, Kind::kText, MEMBER(overlayGroup), 254, true, true},
-    {ZQ_SESS_GRANULAR_OVERLAY_MODE, kInt, Kind::kInt32, MEMBER(granularOverlayMode), 0, true,
-     true},
+    {ZQ_SESS_GRANULAR_OVERLAY_MODE, kInt, Kind::kInt32, MEMBER(granularOverlayMode), 0, true, true},
     {ZQ_SESS_END_CLIENT_IP, kChar, Kind::kText, MEMBER(endClientIPAddress), 254, true, false},
     {ZQ_SESS_SERVICE_MESSAGE, kChar, Kind::kText, MEMBER(serviceMsg), 255, true, false},
     {ZQ_SESS_TENANT_ID, kChar, Kind::kText, MEMBER(tenantId), 30, true, true},
@@ -79,12 +77,14 @@ void StoreText(char *member, const char *text, size_t limit) {
 int ZQSetSessionVariable(ZQControlStruct *control, const Variable &v, const ZQValueStruct *value,
                          ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     if (value == nullptr || value->dataType != v.type) return ZQ_RETURN_ERROR;
     switch (v.kind) {
-        case Kind::kInt32: *At<int32_t>(block, v) = value->u.intVal; break;
+        case Kind::kInt32:
+            *At<int32_t>(block, v) = value->u.intVal;
+            break;
         case Kind::kUInt32:
             *At<uint32_t>(block, v) =
                 v.type == kULong ? value->u.ulongVal : static_cast<uint32_t>(value->u.intVal);
@@ -100,7 +100,8 @@ int ZQSetSessionVariable(ZQControlStruct *control, const Variable &v, const ZQVa
             if (v.id == ZQ_SESS_MACHINE_SOURCE_ID && value->u.charVal)
                 StoreText(block->ipAddress, value->u.charVal, v.limit);
             break;
-        case Kind::kTextPointer: return ZQ_RETURN_ERROR;
+        case Kind::kTextPointer:
+            return ZQ_RETURN_ERROR;
     }
     return ZQ_RETURN_OK;
 }
@@ -108,7 +109,7 @@ int ZQSetSessionVariable(ZQControlStruct *control, const Variable &v, const ZQVa
 int ZQGetSessionVariable(ZQControlStruct *control, const Variable &v, ZQValueStruct *value,
                          ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     if (value == nullptr)
@@ -117,15 +118,21 @@ int ZQGetSessionVariable(ZQControlStruct *control, const Variable &v, ZQValueStr
     value->dataType = v.type;
     const char *text = nullptr;
     switch (v.kind) {
-        case Kind::kInt32: value->u.intVal = *At<int32_t>(block, v); return ZQ_RETURN_OK;
+        case Kind::kInt32:
+            value->u.intVal = *At<int32_t>(block, v);
+            return ZQ_RETURN_OK;
         case Kind::kUInt32:
             if (v.type == kULong)
                 value->u.ulongVal = *At<uint32_t>(block, v);
             else
                 value->u.intVal = static_cast<ZQLong32>(*At<uint32_t>(block, v));
             return ZQ_RETURN_OK;
-        case Kind::kFlag: value->u.intVal = *At<ZQBoolean>(block, v); return ZQ_RETURN_OK;
-        case Kind::kText: text = At<char>(block, v); break;
+        case Kind::kFlag:
+            value->u.intVal = *At<ZQBoolean>(block, v);
+            return ZQ_RETURN_OK;
+        case Kind::kText:
+            text = At<char>(block, v);
+            break;
         case Kind::kTextPointer:
             text = *At<char *>(block, v);
             if (text == nullptr) return ZQ_RETURN_OK;  // not recording: no text
@@ -150,20 +157,22 @@ extern "C" {
 int ZQSetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                               ZQValueStruct *variableValue, ZQStatusList *status) {
     if (GetSessionControlBlockPtr(control, status) == nullptr) return ZQ_RETURN_FATAL;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { LogSetSessionConfiguration(variableId, variableValue); });
     const Variable *v = Find(variableId);
-    if (v == nullptr || !v->settable) return recorded.End(RefuseVariable(variableId, status), status);
+    if (v == nullptr || !v->settable)
+        return recorded.End(RefuseVariable(variableId, status), status);
     return recorded.End(ZQSetSessionVariable(control, *v, variableValue, status), status);
 }
 
 int ZQGetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                               ZQValueStruct *variableValue, ZQStatusList *status) {
     if (GetSessionControlBlockPtr(control, status) == nullptr) return ZQ_RETURN_FATAL;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { LogGetSessionConfiguration(variableId); });
     const Variable *v = Find(variableId);
-    if (v == nullptr || !v->gettable) return recorded.End(RefuseVariable(variableId, status), status);
+    if (v == nullptr || !v->gettable)
+        return recorded.End(RefuseVariable(variableId, status), status);
     return recorded.End(ZQGetSessionVariable(control, *v, variableValue, status), status,
                         [&] { ZQAPIPrintResZQValueStruct("", variableValue); });
 }
@@ -177,7 +186,7 @@ char *ZQGetTextForErrorMessage(int msgId) {
 int ZQSetLogging(ZQControlStruct *control, unsigned int logTypeMask, unsigned int whereToWriteMask,
                  FILE *filePtr, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     block->zqLoggingInfo.logTypeMask = logTypeMask;

@@ -7,11 +7,13 @@ using namespace zqcheck;
 
 namespace {
 
-constexpr size_t kMaxProcess = 255, kDdeNameWidth = 65, kMaxDdeItem = 32767,
-                 kPathWidth = 256, kMaxCommand = 255;
+constexpr size_t kMaxProcess = 255, kDdeNameWidth = 65, kMaxDdeItem = 32767, kPathWidth = 256,
+                 kMaxCommand = 255;
 constexpr unsigned int kLastFunction = 67;
 
-bool InRange(unsigned int v, unsigned int low, unsigned int high) { return v >= low && v <= high; }
+bool InRange(unsigned int v, unsigned int low, unsigned int high) {
+    return v >= low && v <= high;
+}
 
 // A list of assignments reports its own 193 after the first failing item.
 template <class T, class F>
@@ -109,7 +111,8 @@ int ValidateZQDDEStruct(ZQDDEStruct *value, ZQStatusList *status) {
     if (!InRange(value->action, 1, 3)) return Fail(status, ZQ_ERROR_BAD_DDE_ACTION);
     if (value->pathToProgram && zqstrlen(value->pathToProgram) >= kPathWidth)
         return Fail(status, ZQ_ERROR_TEXT_TOO_LONG);
-    if ((value->command == nullptr && value->action != 3) || LongerThan(value->command, kMaxCommand))
+    if ((value->command == nullptr && value->action != 3) ||
+        LongerThan(value->command, kMaxCommand))
         return Fail(status, ZQ_ERROR_BAD_PROCESS);
     int rc = FillEmpty(&value->item, status);
     return rc != 0 ? rc : FillEmpty(&value->command, status);
@@ -132,10 +135,9 @@ int ValidateZQAssignFilterApiStruct(ZQAssignFilterApiStruct *value, ZQStatusList
 
 int ValidateZQFieldAssignList(ZQFieldAssignList *value, ZQStatusList *status) {
     if (value == nullptr) return Fail(status, ZQ_ERROR_EMPTY_ASSIGN_LIST);
-    return AssignList(value->fieldAssignList, value->numItems, status,
-                      [&](ZQFieldAssignStruct &a) {
-                          return ValidateZQAssignStruct(&a.assignment, status);
-                      });
+    return AssignList(value->fieldAssignList, value->numItems, status, [&](ZQFieldAssignStruct &a) {
+        return ValidateZQAssignStruct(&a.assignment, status);
+    });
 }
 
 int ValidateZQPushFieldsList(ZQPushFieldsList *value, ZQStatusList *status) {

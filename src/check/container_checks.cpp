@@ -143,12 +143,12 @@ int ValidateZQFieldMappingPtrList(ZQFieldMappingPtrList *value, ZQBoolean nullOK
 int ValidateZQDefaultValuePtrList(ZQValuePtrList *value, ZQUnsignedIntList *dataTypes,
                                   ZQInternalIdList *fieldIds, ZQStatusList *status) {
     if (value == nullptr) return 0;
-    return EachPointer(value->valuePtrList, value->numItems, status,
-                       [&](ZQValueStruct *v, unsigned int i) {
-                           // Without the data types each value is measured against its own.
-                           unsigned int type = At(dataTypes, &ZQUnsignedIntList::intList, i, v->dataType);
-                           return ValidateZQDefaultValueStruct(v, type, FieldId(fieldIds, i), status);
-                       });
+    return EachPointer(
+        value->valuePtrList, value->numItems, status, [&](ZQValueStruct *v, unsigned int i) {
+            // Without the data types each value is measured against its own.
+            unsigned int type = At(dataTypes, &ZQUnsignedIntList::intList, i, v->dataType);
+            return ValidateZQDefaultValueStruct(v, type, FieldId(fieldIds, i), status);
+        });
 }
 
 int ValidateZQPermissionListPtrList(ZQPermissionListPtrList *value, ZQUnsignedIntList *dataTypes,
@@ -165,19 +165,19 @@ int ValidateZQPermissionListPtrList(ZQPermissionListPtrList *value, ZQUnsignedIn
 int ValidateZQFieldLimitPtrList(ZQFieldLimitPtrList *value, ZQUnsignedIntList *dataTypes,
                                 ZQInternalIdList *fieldIds, ZQStatusList *status) {
     if (value == nullptr) return 0;
-    return EachPointer(value->fieldLimitPtrList, value->numItems, status,
-                       [&](ZQFieldLimitStruct *l, unsigned int i) {
-                           if (int rc = ValidateZQFieldLimitStruct(l, status)) return rc;
-                           unsigned int type = At(dataTypes, &ZQUnsignedIntList::intList, i, l->dataType);
-                           if (l->dataType != 0 && l->dataType != type)
-                               return FailId(status, ZQ_ERROR_LIMIT_WRONG_TYPE,
-                                             FieldId(fieldIds, i));
-                           return 0;
-                       });
+    return EachPointer(
+        value->fieldLimitPtrList, value->numItems, status,
+        [&](ZQFieldLimitStruct *l, unsigned int i) {
+            if (int rc = ValidateZQFieldLimitStruct(l, status)) return rc;
+            unsigned int type = At(dataTypes, &ZQUnsignedIntList::intList, i, l->dataType);
+            if (l->dataType != 0 && l->dataType != type)
+                return FailId(status, ZQ_ERROR_LIMIT_WRONG_TYPE, FieldId(fieldIds, i));
+            return 0;
+        });
 }
 
-int ValidateZQDisplayInstanceListPtrList(ZQDisplayInstanceListPtrList *value,
-                                         ZQInternalIdList *, ZQStatusList *status) {
+int ValidateZQDisplayInstanceListPtrList(ZQDisplayInstanceListPtrList *value, ZQInternalIdList *,
+                                         ZQStatusList *status) {
     if (value == nullptr) return 0;
     return EachPointer(value->dInstanceListPtrList, value->numItems, status,
                        [&](ZQDisplayInstanceList *d, unsigned int) {

@@ -47,7 +47,7 @@ namespace zqcheck {
 
 int FillEmpty(char **text, ZQStatusList *status) {
     if (*text != nullptr) return 0;
-    *text = static_cast<char *>(ZQRecordCalloc(1, 1));
+    *text = static_cast<char *>(ZqRecordCalloc(1, 1));
     return *text ? 0 : Fail(status, ZQ_ERROR_NO_MEMORY);
 }
 
@@ -86,9 +86,8 @@ int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status) {
         return Fail(status, ZQ_ERROR_NAME_TOO_LONG, "Authentication String");
     if (value->server[0] == '\0') return Fail(status, ZQ_ERROR_NO_SERVER);
     const char *charSet = value->localeInfo.charSet;
-    if (charSet[0] != '\0' &&
-        (memchr(charSet, '\0', sizeof value->localeInfo.charSet) == nullptr ||
-         mbCheckCodeSet(charSet) < 0))
+    if (charSet[0] != '\0' && (memchr(charSet, '\0', sizeof value->localeInfo.charSet) == nullptr ||
+                               mbCheckCodeSet(charSet) < 0))
         return Fail(status, ZQ_ERROR_BAD_CHAR_SET);
     return 0;
 }

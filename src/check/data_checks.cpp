@@ -41,7 +41,9 @@ bool NullPointerValue(const ZQValueStruct &v) {
     }
 }
 
-bool HasBit(unsigned int bits, unsigned int bit) { return (bits & bit) != 0; }
+bool HasBit(unsigned int bits, unsigned int bit) {
+    return (bits & bit) != 0;
+}
 
 }  // namespace
 
@@ -114,8 +116,9 @@ int ValidateZQEntryIdList(ZQEntryIdList *value, ZQBoolean nullOK, ZQStatusList *
 int ValidateZQEntryIdListList(ZQEntryIdListList *value, ZQBoolean nullOK, ZQStatusList *status) {
     if (value == nullptr || value->numItems == 0)
         return EmptyList(nullOK, ZQ_ERROR_EMPTY_ENTRY_ID_LIST, status);
-    return EachItem(value->entryIdList, value->numItems, status,
-                    [&](ZQEntryIdList &list) { return ValidateZQEntryIdList(&list, FALSE, status); });
+    return EachItem(value->entryIdList, value->numItems, status, [&](ZQEntryIdList &list) {
+        return ValidateZQEntryIdList(&list, FALSE, status);
+    });
 }
 
 int ValidateZQNameList(ZQNameList *value, ZQBoolean nullOK, ZQStatusList *status) {
@@ -208,7 +211,8 @@ int ValidateZQRelOpStruct(ZQRelOpStruct *value, ZQStatusList *status) {
 }
 
 int ValidateZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean topLevel, ZQStatusList *status) {
-    return QualifierCheck(value, topLevel, status, ValidateZQQualifierStruct, ValidateZQRelOpStruct);
+    return QualifierCheck(value, topLevel, status, ValidateZQQualifierStruct,
+                          ValidateZQRelOpStruct);
 }
 
 int ValidateZQSortList(ZQSortList *value, ZQStatusList *status) {
@@ -273,8 +277,7 @@ int ValidateZQPropList(ZQPropList *value, ZQBoolean nullOK, ZQStatusList *status
         return EmptyList(nullOK, ZQ_ERROR_EMPTY_PROP_LIST, status);
     return EachItem(
         value->props, value->numItems, status,
-        [&](ZQPropStruct &p) { return ValidateZQValueStruct(&p.value, status); },
-        ZQ_RETURN_ERROR);
+        [&](ZQPropStruct &p) { return ValidateZQValueStruct(&p.value, status); }, ZQ_RETURN_ERROR);
 }
 
 int ValidateZQDisplayInstanceList(ZQDisplayInstanceList *value, ZQBoolean nullOK,

@@ -12,7 +12,9 @@ using namespace zqcheck;
 
 namespace {
 
-int FuncId(const ZQMultiSchemaFieldIdStruct &, ZQStatusList *) { return 0; }
+int FuncId(const ZQMultiSchemaFieldIdStruct &, ZQStatusList *) {
+    return 0;
+}
 int FuncId(const ZQMultiSchemaFieldFuncStruct &ref, ZQStatusList *status) {
     return ref.funcId < 0 || ref.funcId > 5
                ? FailId(status, ZQ_ERROR_BAD_FIELD_FUNCTION, ref.fieldId)
@@ -74,7 +76,9 @@ int QueryFromList(List *list, ZQStatusList *status) {
     return 0;
 }
 
-ZQMultiSchemaFieldIdList &Fields(ZQMultiSchemaRecursiveQueryStruct &q) { return q.getListFields; }
+ZQMultiSchemaFieldIdList &Fields(ZQMultiSchemaRecursiveQueryStruct &q) {
+    return q.getListFields;
+}
 ZQMultiSchemaFieldFuncList &Fields(ZQMultiSchemaRecursiveFuncQueryStruct &q) {
     return q.getListFuncs;
 }
@@ -234,10 +238,18 @@ int ValidateZQMultiSchemaSortList(ZQMultiSchemaSortList *value, ZQStatusList *st
 int ValidateZQOverlaidStruct(ZQOverlaidStruct *value, ZQStatusList *status) {
     if (value == nullptr) return Fail(status, ZQ_ERROR_BAD_OVERLAY_TYPE);
     switch (value->objType) {
-        case 1: case 5: case 6: case 8: case 9: case 12: case 17: case 20:
+        case 1:
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+        case 12:
+        case 17:
+        case 20:
             if (int rc = NameField(value->name, FALSE, status)) return rc;
             return HoldsOverlayMark(value->name) ? Fail(status, ZQ_ERROR_BAD_OVERLAY_NAME) : 0;
-        case 14: case 15:  // a view or another object of a form
+        case 14:
+        case 15:  // a view or another object of a form
             if (int rc = NameField(value->name, TRUE, status)) return rc;
             return NameField(value->schemaName, FALSE, status);
         default:

@@ -90,10 +90,11 @@ int TranscodePassword(ZQSessionControlBlock *pSCB, const char *inPassword, char 
     if (outPassword == nullptr) return 0;
     *outPassword = nullptr;
     if (pSCB->wire.clientCodeSet == pSCB->wire.serverCodeSet ||
-        (pSCB->wire.clientCodeSet != ZQ_CODESET_UTF8 && pSCB->wire.serverCodeSet != ZQ_CODESET_UTF8))
+        (pSCB->wire.clientCodeSet != ZQ_CODESET_UTF8 &&
+         pSCB->wire.serverCodeSet != ZQ_CODESET_UTF8))
         return 0;
-    size_t size =
-        mbConvertedSizeBound(pSCB->wire.clientCodeSet, pSCB->wire.serverCodeSet, strlen(inPassword));
+    size_t size = mbConvertedSizeBound(pSCB->wire.clientCodeSet, pSCB->wire.serverCodeSet,
+                                       strlen(inPassword));
     auto *converted = static_cast<char *>(malloc(size));
     if (converted == nullptr) return ZQ_ERROR_NO_MEMORY;
     size_t len = 0;

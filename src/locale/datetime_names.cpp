@@ -1,7 +1,8 @@
 /* The process-wide cache of date and time names: the locale's month and weekday names and
  * morning/afternoon texts, the names of the three date-format variables (catalogue set 255),
  * the day-or-month-first flag and the two-digit-year cut-off. Filled once under the date mutex of
- * the process layer; readers find it through an acquire load, so no reader sees a half-filled cache. */
+ * the process layer; readers find it through an acquire load, so no reader sees a half-filled
+ * cache. */
 #include <stdlib.h>
 #include <string.h>
 
@@ -84,7 +85,7 @@ void ClearCache() {
 
 OSCriticalSection *DateMutex() {
     UNIXInitialization();  // creates the date mutex exactly once
-    return ZQDateTimeMutex();
+    return ZqDateTimeMutex();
 }
 
 class DateLock {

@@ -133,8 +133,8 @@ struct MultipleFields {
 
     MultipleFields(ZQControlStruct *control, const char *schema, const ZQInternalIdList &ids,
                    ZQStatusList *status) {
-        int rc = ZqQueryServer()->multipleFields(control, schema, &ids, &exists, &names,
-                                                 &dataTypes, &limits, &dInstances, status);
+        int rc = ZqQueryServer()->multipleFields(control, schema, &ids, &exists, &names, &dataTypes,
+                                                 &limits, &dInstances, status);
         // Emptied whatever the outcome: a field read by itself reports on its own.
         FreeZQStatusList(status, FALSE);
         const unsigned n = ids.numItems;
@@ -207,8 +207,8 @@ int ZQLoadFieldListForParse(ZQControlStruct *control, const char *schema, const 
             all.Take(i, name, &f.dataType, &limit, &f.dInstanceList);
             rc = 0;
         } else {
-            rc = server->field(control, schema, f.id, name, &f.dataType, &limit,
-                               &f.dInstanceList, status);
+            rc = server->field(control, schema, f.id, name, &f.dataType, &limit, &f.dInstanceList,
+                               status);
         }
         bool ok = rc < ZQ_RETURN_ERROR;
         if (ok) {

@@ -54,15 +54,14 @@ typedef struct ZqQueryServerOps {
                         ZQStatusList *status);
     /* Several fields of a form in one call, one item per id in each list: whether the field
      * exists, its name, data type, limit and display instances. */
-    int (*multipleFields)(ZQControlStruct *control, const char *schema,
-                          const ZQInternalIdList *ids, ZQBooleanList *exists, ZQNameList *names,
-                          ZQUnsignedIntList *dataTypes, ZQFieldLimitList *limits,
-                          ZQDisplayInstanceListList *dInstanceList, ZQStatusList *status);
+    int (*multipleFields)(ZQControlStruct *control, const char *schema, const ZQInternalIdList *ids,
+                          ZQBooleanList *exists, ZQNameList *names, ZQUnsignedIntList *dataTypes,
+                          ZQFieldLimitList *limits, ZQDisplayInstanceListList *dInstanceList,
+                          ZQStatusList *status);
     /* The entries of a form that match qualifier, in the order of sort (may be empty); no limit
      * on their number. */
-    int (*listEntries)(ZQControlStruct *control, const char *schema,
-                       ZQQualifierStruct *qualifier, ZQSortList *sort, ZQEntryListList *entries,
-                       ZQStatusList *status);
+    int (*listEntries)(ZQControlStruct *control, const char *schema, ZQQualifierStruct *qualifier,
+                       ZQSortList *sort, ZQEntryListList *entries, ZQStatusList *status);
     /* The values of the fields of one entry. */
     int (*entry)(ZQControlStruct *control, const char *schema, ZQEntryIdList *entryId,
                  ZQInternalIdList *fields, ZQFieldValueList *values, ZQStatusList *status);

@@ -8,7 +8,7 @@
 namespace {
 
 void Write(const char *call, std::initializer_list<const void *> args) {
-    ZQLogWriteCall(ZQLogFindCall(call), args.begin());
+    ZqLogWriteCall(ZqLogFindCall(call), args.begin());
 }
 
 }  // namespace
@@ -97,8 +97,8 @@ void LogServiceEntry(const char *schema, const ZQEntryIdList *entryId,
 }
 
 void LogSetGetEntry(const char *schema, const ZQEntryIdList *entryId,
-                    const ZQFieldValueList *setFieldList, ZQTimestamp getTime,
-                    unsigned int option, const ZQInternalIdList *idList) {
+                    const ZQFieldValueList *setFieldList, ZQTimestamp getTime, unsigned int option,
+                    const ZQInternalIdList *idList) {
     Write("ZQSetGetEntry", {schema, entryId, setFieldList, &getTime, &option, idList});
 }
 
@@ -112,10 +112,10 @@ void LogGetListEntry(const char *schema, const ZQQualifierStruct *qualifier,
                      const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
                      unsigned int firstRetrieve, unsigned int maxRetrieve,
                      const unsigned int *numMatches, ZQBoolean useLocale) {
-    Write("ZQGetListEntry", {schema, qualifier ? qualifier : &kNoQualifier,
-                             getListFields ? getListFields : &kNoFields,
-                             sortList ? sortList : &kNoSort, &firstRetrieve, &maxRetrieve,
-                             numMatches, &useLocale});
+    Write(
+        "ZQGetListEntry",
+        {schema, qualifier ? qualifier : &kNoQualifier, getListFields ? getListFields : &kNoFields,
+         sortList ? sortList : &kNoSort, &firstRetrieve, &maxRetrieve, numMatches, &useLocale});
 }
 
 void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
@@ -123,16 +123,15 @@ void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qual
                                const ZQSortList *sortList, unsigned int firstRetrieve,
                                unsigned int maxRetrieve, const unsigned int *numMatches,
                                ZQBoolean useLocale) {
-    Write("ZQGetListEntryWithFields", {schema, qualifier ? qualifier : &kNoQualifier,
-                                       getListFields ? getListFields : &kNoFields,
-                                       sortList ? sortList : &kNoSort, &firstRetrieve,
-                                       &maxRetrieve, numMatches, &useLocale});
+    Write(
+        "ZQGetListEntryWithFields",
+        {schema, qualifier ? qualifier : &kNoQualifier, getListFields ? getListFields : &kNoFields,
+         sortList ? sortList : &kNoSort, &firstRetrieve, &maxRetrieve, numMatches, &useLocale});
 }
 
 void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
-                              const ZQEntryListFieldList *getListFields,
-                              const ZQSortList *sortList, const unsigned int *numMatches,
-                              ZQBoolean useLocale) {
+                              const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                              const unsigned int *numMatches, ZQBoolean useLocale) {
     Write("ZQGetOneEntryWithFields", {schema, qualifier ? qualifier : &kNoQualifier,
                                       getListFields ? getListFields : &kNoFields,
                                       sortList ? sortList : &kNoSort, numMatches, &useLocale});
@@ -143,10 +142,10 @@ void LogGetListEntryBlocks(const char *schema, const ZQQualifierStruct *qualifie
                            unsigned int rowsPerBlock, unsigned int firstRetrieve,
                            unsigned int maxRetrieve, const unsigned int *numReturnedRows,
                            const unsigned int *numMatches, ZQBoolean useLocale) {
-    Write("ZQGetListEntryBlocks", {schema, qualifier ? qualifier : &kNoQualifier,
-                                   getListFields ? getListFields : &kNoFields,
-                                   sortList ? sortList : &kNoSort, &rowsPerBlock, &firstRetrieve,
-                                   &maxRetrieve, numReturnedRows, numMatches, &useLocale});
+    Write("ZQGetListEntryBlocks",
+          {schema, qualifier ? qualifier : &kNoQualifier,
+           getListFields ? getListFields : &kNoFields, sortList ? sortList : &kNoSort,
+           &rowsPerBlock, &firstRetrieve, &maxRetrieve, numReturnedRows, numMatches, &useLocale});
 }
 
 void LogGetEntryStatistics(const char *schema, const ZQQualifierStruct *qualifier,
@@ -181,7 +180,7 @@ void LogExecuteProcessForActiveLink(const char *actlinkName, unsigned int action
                                     const ZQFieldValueList *keywordList,
                                     const ZQFieldValueList *parameterList, const int *returnStatus,
                                     ZQBoolean returnCommand) {
-    if (!ZQLogRecordsProcessForActiveLink(actlinkName, actionIndex)) return;
+    if (!ZqLogRecordsProcessForActiveLink(actlinkName, actionIndex)) return;
     unsigned time = static_cast<unsigned>(timestamp);
     Write("ZQExecuteProcessForActiveLink",
           {nullptr, actlinkName, &actionIndex, &actionType, &fieldId, &time, keywordList,

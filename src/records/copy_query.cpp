@@ -8,9 +8,9 @@
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
-using zq::records::Settle;
 using zq::records::CopyPointed;
 using zq::records::CopyPointedFlat;
+using zq::records::Settle;
 
 namespace {
 

@@ -27,9 +27,13 @@ size_t WalkBytes(const Mbutilx *d, const char *s, size_t nb) {
 
 extern "C" {
 
-size_t zq_strnlen(const char *s, size_t limit) { return strnlen(s, limit); }
+size_t zq_strnlen(const char *s, size_t limit) {
+    return strnlen(s, limit);
+}
 
-int deflen(const char *s, size_t n) { return (n != 0 && s && *s != '\0') ? 1 : 0; }
+int deflen(const char *s, size_t n) {
+    return (n != 0 && s && *s != '\0') ? 1 : 0;
+}
 
 int simpleUTF8Len(const char *s, size_t n) {
     if (n == 0 || s == nullptr || *s == '\0') return 0;
@@ -97,8 +101,7 @@ int utf8len(const char *s, size_t n) {
     return simpleUTF8Len(s, n);
 }
 
-void mbxnbc(const Mbutilx *d, const char *s, size_t nb, size_t nc, size_t *nbytes,
-            size_t *nchars) {
+void mbxnbc(const Mbutilx *d, const char *s, size_t nb, size_t nc, size_t *nbytes, size_t *nchars) {
     if (d->ncmax == 1) {
         *nbytes = *nchars = strnlen(s, std::min(nb, nc));
         return;
@@ -127,14 +130,18 @@ int mbbytesinchartype(const char *p, int codeSet) {
     return static_cast<int>(bytes);
 }
 
-int mbbytesinchar(const char *p) { return mbbytesinchartype(p, mbGetNativeCodeSet()); }
+int mbbytesinchar(const char *p) {
+    return mbbytesinchartype(p, mbGetNativeCodeSet());
+}
 
 int mbidxtype(const char *s, int idx, int codeSet) {
     if (idx <= 0) return 0;
     return static_cast<int>(WalkBytes(mbGetDescriptor(codeSet), s, static_cast<size_t>(idx)));
 }
 
-int mbidx(const char *s, int idx) { return mbidxtype(s, idx, mbGetNativeCodeSet()); }
+int mbidx(const char *s, int idx) {
+    return mbidxtype(s, idx, mbGetNativeCodeSet());
+}
 
 int mbnextidx(const char *s, int idx) {
     if (idx < 0) return 0;
@@ -187,7 +194,9 @@ size_t mbstrlcpy(char *dst, const char *src, size_t n) {
     return len + strlen(src + len);
 }
 
-size_t mbstrnlen(const char *s, size_t n) { return CutLength(s, std::min(n, MB_NO_LIMIT)); }
+size_t mbstrnlen(const char *s, size_t n) {
+    return CutLength(s, std::min(n, MB_NO_LIMIT));
+}
 
 size_t mbsllcpy(char *dst, size_t dsize, const char *src, size_t slen) {
     if (dsize == 0) return 0;

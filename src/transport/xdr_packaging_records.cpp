@@ -14,7 +14,7 @@ const xdrproc_t kEntryBlocks = reinterpret_cast<xdrproc_t>(xdr_ZqEntryBlockList)
 // Raises the bytes counter of the thread's session for its lifetime (no session: nothing to do,
 // the converting routines then refuse to run anyway).
 class BinaryStretch {
-public:
+  public:
     BinaryStretch() : session_(ZqWireThreadState()) {
         if (session_) {
             saved_ = session_->skipSvrClntBytesConversion;
@@ -27,7 +27,7 @@ public:
     BinaryStretch(const BinaryStretch &) = delete;
     BinaryStretch &operator=(const BinaryStretch &) = delete;
 
-private:
+  private:
     ZqWireSessionState *session_;
     ZQBoolean saved_ = 0;
 };

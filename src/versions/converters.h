@@ -15,7 +15,7 @@
  *   because the target stores a member differently is named at its declaration.
  * - On failure a converter or copy releases what it allocated and leaves its destination
  *   zeroed, so a failed slot holds nothing to release.
- * Allocations go through ZQRecordMalloc (the records layer's failure hook reaches them); the
+ * Allocations go through ZqRecordMalloc (the records layer's failure hook reaches them); the
  * blocks are plain malloc blocks, released by xdr_free like decoded ones. */
 #ifndef ZQ_VERSIONS_CONVERTERS_H
 #define ZQ_VERSIONS_CONVERTERS_H
@@ -164,8 +164,10 @@ int V6ToV8CallGuideStruct(const ZqCallGuideStruct6 *src, ZqCallGuideStruct8 *dst
 int V8ToV6CallGuideStruct(const ZqCallGuideStruct8 *src, ZqCallGuideStruct6 *dst);
 int V4ToV8FilterActionNotify(const ZqFilterActionNotify4 *src, ZqFilterActionNotify8 *dst);
 int V8ToV4FilterActionNotify(const ZqFilterActionNotify8 *src, ZqFilterActionNotify4 *dst);
-int V6ToV8ActiveLinkActionStruct(const ZqActiveLinkActionStruct6 *src, ZqActiveLinkActionStruct8 *dst);
-int V8ToV6ActiveLinkActionStruct(const ZqActiveLinkActionStruct8 *src, ZqActiveLinkActionStruct6 *dst);
+int V6ToV8ActiveLinkActionStruct(const ZqActiveLinkActionStruct6 *src,
+                                 ZqActiveLinkActionStruct8 *dst);
+int V8ToV6ActiveLinkActionStruct(const ZqActiveLinkActionStruct8 *src,
+                                 ZqActiveLinkActionStruct6 *dst);
 int V6ToV8ActiveLinkActionList(const ZqActiveLinkActionList6 *src, ZqActiveLinkActionList8 *dst);
 int V8ToV6ActiveLinkActionList(const ZqActiveLinkActionList8 *src, ZqActiveLinkActionList6 *dst);
 int V6ToV8FilterActionStruct(const ZqFilterActionStruct6 *src, ZqFilterActionStruct8 *dst);
@@ -261,10 +263,14 @@ int VToZqTextStringList(const ZqNameList *src, ZqTextStringList *dst); /* 300 wh
  * limit list is shared too (its form-14 elements read as form 12: layouts asserted alike).
  * RemoveSvcActionFromList works on a list its caller owns: filter service actions become a
  * message, other ones are removed and the list closes over them. */
-int V13ToV10ZqActiveLinkActionStruct(const ZqActiveLinkActionStruct13 *src, ZqActiveLinkActionStruct10 *dst);
-int V10ToV13ZqActiveLinkActionStruct(const ZqActiveLinkActionStruct10 *src, ZqActiveLinkActionStruct13 *dst);
-int V13ToV10ZqActiveLinkActionList(const ZqActiveLinkActionList13 *src, ZqActiveLinkActionList10 *dst);
-int V10ToV13ZqActiveLinkActionList(const ZqActiveLinkActionList10 *src, ZqActiveLinkActionList13 *dst);
+int V13ToV10ZqActiveLinkActionStruct(const ZqActiveLinkActionStruct13 *src,
+                                     ZqActiveLinkActionStruct10 *dst);
+int V10ToV13ZqActiveLinkActionStruct(const ZqActiveLinkActionStruct10 *src,
+                                     ZqActiveLinkActionStruct13 *dst);
+int V13ToV10ZqActiveLinkActionList(const ZqActiveLinkActionList13 *src,
+                                   ZqActiveLinkActionList10 *dst);
+int V10ToV13ZqActiveLinkActionList(const ZqActiveLinkActionList10 *src,
+                                   ZqActiveLinkActionList13 *dst);
 int V10ToV13ZqActiveLinkActionListList(const ZqActiveLinkActionListList10 *src,
                                        ZqActiveLinkActionListList13 *dst);
 int V13ToV10ZqActiveLinkActionListList(const ZqActiveLinkActionListList13 *src,
@@ -279,14 +285,18 @@ int V14ToV12ZqSetFieldIn(const ZqSetField14In *src, ZqSetField12In *dst);
 int V12ToV14ZqSetFieldIn(const ZqSetField12In *src, ZqSetField14In *dst);
 int V14ToV12ZqCreateFieldIn(const ZqCreateField14In *src, ZqCreateField12In *dst);
 int V12ToV14ZqCreateFieldIn(const ZqCreateField12In *src, ZqCreateField14In *dst);
-int V12ToV14ZqGetMultipleFieldsOut(const ZqGetMultipleFields12Out *src, ZqGetMultipleFields14Out *dst);
-int V14ToV12ZqGetMultipleFieldsOut(const ZqGetMultipleFields14Out *src, ZqGetMultipleFields12Out *dst);
+int V12ToV14ZqGetMultipleFieldsOut(const ZqGetMultipleFields12Out *src,
+                                   ZqGetMultipleFields14Out *dst);
+int V14ToV12ZqGetMultipleFieldsOut(const ZqGetMultipleFields14Out *src,
+                                   ZqGetMultipleFields12Out *dst);
 int V12ToV14ZqGetMultipleExtFieldCandidatesOut(const ZqGetMultipleExtFieldCandidates12Out *src,
                                                ZqGetMultipleExtFieldCandidates14Out *dst);
 int V14ToV12ZqGetMultipleExtFieldCandidatesOut(const ZqGetMultipleExtFieldCandidates14Out *src,
                                                ZqGetMultipleExtFieldCandidates12Out *dst);
-int V14ToV13ZqCreateMultipleFieldsIn(const ZqCreateMultipleFields14In *src, ZqCreateMultipleFields13In *dst);
-int V13ToV14ZqCreateMultipleFieldsIn(const ZqCreateMultipleFields13In *src, ZqCreateMultipleFields14In *dst);
+int V14ToV13ZqCreateMultipleFieldsIn(const ZqCreateMultipleFields14In *src,
+                                     ZqCreateMultipleFields13In *dst);
+int V13ToV14ZqCreateMultipleFieldsIn(const ZqCreateMultipleFields13In *src,
+                                     ZqCreateMultipleFields14In *dst);
 int V14ToV13ZqSetMultipleFieldsIn(const ZqSetMultipleFields14In *src, ZqSetMultipleFields13In *dst);
 int V13ToV14ZqSetMultipleFieldsIn(const ZqSetMultipleFields13In *src, ZqSetMultipleFields14In *dst);
 int V14ToV12ZqAuditInfoStruct(const ZqAuditInfoStruct14 *src, ZqAuditInfoStruct *dst);
@@ -299,7 +309,8 @@ int RemoveSvcActionFromList(ZqFilterActionList14 *list, int workflowType);
  * owns its action arrays and the messages standing in for service actions (filters); an
  * escalation's service actions are left out. The source is never changed. */
 int V14ToV13ZqGetFilterOut(const ZqGetFilter14Out *src, ZqGetFilter13Out *dst);
-int V14ToV13ZqGetMultipleFiltersOut(const ZqGetMultipleFilters14Out *src, ZqGetMultipleFilters13Out *dst);
+int V14ToV13ZqGetMultipleFiltersOut(const ZqGetMultipleFilters14Out *src,
+                                    ZqGetMultipleFilters13Out *dst);
 int V14ToV12ZqGetEscalationOut(const ZqGetEscalation14Out *src, ZqGetEscalation12Out *dst);
 int V14ToV12ZqGetMultipleEscalationsOut(const ZqGetMultipleEscalations14Out *src,
                                         ZqGetMultipleEscalations12Out *dst);
@@ -339,8 +350,9 @@ int V15ToV12ZqNameListAndTimeIn(const ZqNameListAndTime15In *src, ZqNameListAndT
  * inner queries drop (lost on servers before 17). Field references keep their reference under
  * every tag. Nested queries are copied like everything else. 300 when memory runs out, 310 for
  * a tree deeper than ZQ_CONV_MAX_DEPTH. */
-int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(const ZqGetListEntryWithMultiSchemaFields17In *src,
-                                                  ZqGetListEntryWithMultiSchemaFields14In *dst);
+int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(
+    const ZqGetListEntryWithMultiSchemaFields17In *src,
+    ZqGetListEntryWithMultiSchemaFields14In *dst);
 int V17ToV14ZqMultiSchemaFuncQueryFromList(const ZqMultiSchemaFuncQueryFromList *src,
                                            ZqMultiSchemaQueryFromList *dst);
 int V17ToV14NestedQuery(ZqMultiSchemaNestedQueryStruct *dst,
@@ -351,34 +363,41 @@ int V17ToV14ZqMultiSchemaFieldFuncList(const ZqMultiSchemaFieldFuncList *src,
                                        ZqMultiSchemaFieldIdList *dst);
 int V17ToV14ZqMultiSchemaQualifierStruct(const ZqMultiSchemaQualifierStruct17 *src,
                                          ZqMultiSchemaQualifierStruct *dst);
-int V17ToV14ZqMultiSchemaRelOpStruct(const ZqMultiSchemaRelOpStruct17 *src, ZqMultiSchemaRelOpStruct *dst);
-int V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct17 *src,
-                                                     ZqMultiSchemaFieldValueOrArithStruct *dst);
+int V17ToV14ZqMultiSchemaRelOpStruct(const ZqMultiSchemaRelOpStruct17 *src,
+                                     ZqMultiSchemaRelOpStruct *dst);
+int V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct(
+    const ZqMultiSchemaFieldValueOrArithStruct17 *src, ZqMultiSchemaFieldValueOrArithStruct *dst);
 int V17ToV14ZqMultiSchemaSortList(const ZqMultiSchemaSortList17 *src, ZqMultiSchemaSortList *dst);
 int CopyZqMultiSchemaQualifierStruct(ZqMultiSchemaQualifierStruct *dst,
                                      const ZqMultiSchemaQualifierStruct *src);
-int CopyZqMultiSchemaRelOpStruct(ZqMultiSchemaRelOpStruct *dst, const ZqMultiSchemaRelOpStruct *src);
+int CopyZqMultiSchemaRelOpStruct(ZqMultiSchemaRelOpStruct *dst,
+                                 const ZqMultiSchemaRelOpStruct *src);
 int CopyZqMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct *src,
                                              ZqMultiSchemaFieldValueOrArithStruct *dst);
-int CopyZqMultiSchemaQueryFromList(ZqMultiSchemaQueryFromList *dst, const ZqMultiSchemaQueryFromList *src);
+int CopyZqMultiSchemaQueryFromList(ZqMultiSchemaQueryFromList *dst,
+                                   const ZqMultiSchemaQueryFromList *src);
 int CopyZqMultiSchemaQueryFromStruct(ZqMultiSchemaQueryFromStruct *dst,
                                      const ZqMultiSchemaQueryFromStruct *src);
 int CopyZqMultiSchemaRecursiveQueryStruct(ZqMultiSchemaRecursiveQueryStruct *dst,
                                           const ZqMultiSchemaRecursiveQueryStruct *src);
 /* And back up (no call of the library goes this way): what only version 17 holds is empty. */
-int V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn(const ZqGetListEntryWithMultiSchemaFields14In *src,
-                                                  ZqGetListEntryWithMultiSchemaFields17In *dst);
+int V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn(
+    const ZqGetListEntryWithMultiSchemaFields14In *src,
+    ZqGetListEntryWithMultiSchemaFields17In *dst);
 int V14ToV17ZqMultiSchemaQueryFromList(const ZqMultiSchemaQueryFromList *src,
                                        ZqMultiSchemaFuncQueryFromList *dst);
-int V14ToV17NestedQuery(ZqMultiSchemaNestedFuncQueryStruct *dst, const ZqMultiSchemaNestedQueryStruct *src);
+int V14ToV17NestedQuery(ZqMultiSchemaNestedFuncQueryStruct *dst,
+                        const ZqMultiSchemaNestedQueryStruct *src);
 int V14ToV17RecursiveQuery(ZqMultiSchemaRecursiveFuncQueryStruct *dst,
                            const ZqMultiSchemaRecursiveQueryStruct *src);
-int V14ToV17ZqMultiSchemaFieldIdList(const ZqMultiSchemaFieldIdList *src, ZqMultiSchemaFieldFuncList *dst);
+int V14ToV17ZqMultiSchemaFieldIdList(const ZqMultiSchemaFieldIdList *src,
+                                     ZqMultiSchemaFieldFuncList *dst);
 int V14ToV17ZqMultiSchemaQualifierStruct(const ZqMultiSchemaQualifierStruct *src,
                                          ZqMultiSchemaQualifierStruct17 *dst);
-int V14ToV17ZqMultiSchemaRelOpStruct(const ZqMultiSchemaRelOpStruct *src, ZqMultiSchemaRelOpStruct17 *dst);
-int V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct *src,
-                                                     ZqMultiSchemaFieldValueOrArithStruct17 *dst);
+int V14ToV17ZqMultiSchemaRelOpStruct(const ZqMultiSchemaRelOpStruct *src,
+                                     ZqMultiSchemaRelOpStruct17 *dst);
+int V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct(
+    const ZqMultiSchemaFieldValueOrArithStruct *src, ZqMultiSchemaFieldValueOrArithStruct17 *dst);
 int V14ToV17ZqtoZQMultiSchemaFuncCurrencyPartStruct(const ZqMultiSchemaCurrencyPartStruct *src,
                                                     ZqMultiSchemaFuncCurrencyPartStruct *dst);
 int V14ToV17ZqMultiSchemaSortList(const ZqMultiSchemaSortList *src, ZqMultiSchemaSortList17 *dst);
@@ -494,8 +513,7 @@ int CopyZqCOMMethodParmList6(ZqCOMMethodParmList6 *dst, const ZqCOMMethodParmLis
 int CopyZqCOMMethodStruct6(ZqCOMMethodStruct6 *dst, const ZqCOMMethodStruct6 *src);
 int CopyZqCOMMethodList6(ZqCOMMethodList6 *dst, const ZqCOMMethodList6 *src);
 int CopyZqAutomationStruct6(ZqAutomationStruct6 *dst, const ZqAutomationStruct6 *src);
-int CopyZqDisplayInstanceStruct(ZqDisplayInstanceStruct *dst,
-                                const ZqDisplayInstanceStruct *src);
+int CopyZqDisplayInstanceStruct(ZqDisplayInstanceStruct *dst, const ZqDisplayInstanceStruct *src);
 int CopyZqDisplayInstanceList(ZqDisplayInstanceList *dst, const ZqDisplayInstanceList *src);
 
 ZQ_EXTERN_C_END

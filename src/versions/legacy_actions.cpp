@@ -14,10 +14,16 @@ using namespace zqlegacy;
 
 namespace {
 
-int Text(char **dst, const char *src) { return DupString(dst, src, kNoMemory); }
+int Text(char **dst, const char *src) {
+    return DupString(dst, src, kNoMemory);
+}
 
-int Assign(const ZqAssignStruct4 &s, ZqAssignStruct8 &d) { return V4ToV8AssignStruct(&s, &d); }
-int Assign(const ZqAssignStruct8 &s, ZqAssignStruct4 &d) { return V8ToV4AssignStruct(&s, &d); }
+int Assign(const ZqAssignStruct4 &s, ZqAssignStruct8 &d) {
+    return V4ToV8AssignStruct(&s, &d);
+}
+int Assign(const ZqAssignStruct8 &s, ZqAssignStruct4 &d) {
+    return V8ToV4AssignStruct(&s, &d);
+}
 int AssignField(const ZqAssignFieldStruct4 &s, ZqAssignFieldStruct8 &d) {
     return V4ToV8AssignFieldStruct(&s, &d);
 }
@@ -55,12 +61,14 @@ int FieldAssign(const S &s, D &d) {
 
 int FieldAssigns(const ZqFieldAssignList4 &s, ZqFieldAssignList8 &d) {
     return Rebuilt(s.ZqFieldAssignList4_len, s.ZqFieldAssignList4_val, &d.ZqFieldAssignList8_len,
-                   &d.ZqFieldAssignList8_val, [](const auto &e, auto &n) { return FieldAssign(e, n); });
+                   &d.ZqFieldAssignList8_val,
+                   [](const auto &e, auto &n) { return FieldAssign(e, n); });
 }
 
 int FieldAssigns(const ZqFieldAssignList8 &s, ZqFieldAssignList4 &d) {
     return Rebuilt(s.ZqFieldAssignList8_len, s.ZqFieldAssignList8_val, &d.ZqFieldAssignList4_len,
-                   &d.ZqFieldAssignList4_val, [](const auto &e, auto &n) { return FieldAssign(e, n); });
+                   &d.ZqFieldAssignList4_val,
+                   [](const auto &e, auto &n) { return FieldAssign(e, n); });
 }
 
 // The menu name is a name: going down one longer than 30 bytes is refused.
@@ -72,10 +80,12 @@ int Characteristics(const S &s, D &d) {
     int rc = CopyZqPropList(&d.props, &s.props);
     if (rc == 0 && s.charMenu) {
         if constexpr (std::is_same_v<S, ZqFieldCharacteristics8>) {
-            char *name = static_cast<char *>(ZQRecordCalloc(1, sizeof(ZqNameType)));
+            char *name = static_cast<char *>(ZqRecordCalloc(1, sizeof(ZqNameType)));
             rc = name ? Narrow(s.charMenu, name) : kNoMemory;
-            if (rc == 0) d.charMenu = name;
-            else ZQRecordFree(name);
+            if (rc == 0)
+                d.charMenu = name;
+            else
+                ZqRecordFree(name);
         } else {
             rc = Text(&d.charMenu, s.charMenu);
         }
@@ -92,12 +102,14 @@ int PushField(const S &s, D &d) {
 
 int PushFields(const ZqPushFieldsList6 &s, ZqPushFieldsList8 &d) {
     return Rebuilt(s.ZqPushFieldsList6_len, s.ZqPushFieldsList6_val, &d.ZqPushFieldsList8_len,
-                   &d.ZqPushFieldsList8_val, [](const auto &e, auto &n) { return PushField(e, n); });
+                   &d.ZqPushFieldsList8_val,
+                   [](const auto &e, auto &n) { return PushField(e, n); });
 }
 
 int PushFields(const ZqPushFieldsList8 &s, ZqPushFieldsList6 &d) {
     return Rebuilt(s.ZqPushFieldsList8_len, s.ZqPushFieldsList8_val, &d.ZqPushFieldsList6_len,
-                   &d.ZqPushFieldsList6_val, [](const auto &e, auto &n) { return PushField(e, n); });
+                   &d.ZqPushFieldsList6_val,
+                   [](const auto &e, auto &n) { return PushField(e, n); });
 }
 
 // The members version 8 added to the open window stay empty going up and are dropped going
@@ -141,7 +153,7 @@ int Notify(const S &s, D &d) {
     int rc = Text(&d.user, s.user);
     if (rc == 0 && s.notifyText) {
         if constexpr (down) {
-            char *text = static_cast<char *>(ZQRecordCalloc(1, 256));
+            char *text = static_cast<char *>(ZqRecordCalloc(1, 256));
             if (text == nullptr) {
                 rc = kNoMemory;
             } else {
@@ -154,10 +166,11 @@ int Notify(const S &s, D &d) {
     }
     if (rc == 0) rc = Text(&d.subjectText, s.subjectText);
     if (rc == 0)
-        rc = CopyPlainArray(&d.fieldIdList.ZqInternalIdList_len, &d.fieldIdList.ZqInternalIdList_val,
-                            s.fieldIdList.ZqInternalIdList_len, s.fieldIdList.ZqInternalIdList_val)
-                 ? kNoMemory
-                 : 0;
+        rc =
+            CopyPlainArray(&d.fieldIdList.ZqInternalIdList_len, &d.fieldIdList.ZqInternalIdList_val,
+                           s.fieldIdList.ZqInternalIdList_len, s.fieldIdList.ZqInternalIdList_val)
+                ? kNoMemory
+                : 0;
     return Finish(d, rc);
 }
 
@@ -177,22 +190,53 @@ int ActiveLink(const S &s, D &d) {
     auto &du = U(d);
     int rc = 0;
     switch (s.action) {
-    case 1: rc = Macro(su.macro, du.macro); break;
-    case 2: rc = FieldAssigns(su.fieldList, du.fieldList); break;
-    case 3: rc = Text(&du.process, su.process); break;
-    case 4: rc = CopyZqMessageStruct(&du.message, &su.message); break;
-    case 5: rc = Characteristics(su.characteristics, du.characteristics); break;
-    case 6: rc = CopyZqDDEStruct(&du.dde, &su.dde); break;
-    case 7: rc = PushFields(su.pushFieldsList, du.pushFieldsList); break;
-    case 8: rc = CopyZqSQLStruct6(&du.sqlCommand, &su.sqlCommand); break;
-    case 9: rc = CopyZqAutomationStruct6(&du.automation, &su.automation); break;
-    case 10: rc = OpenDlg(su.openDlg, du.openDlg); break;
-    case 13: rc = CallGuide(su.callGuide, du.callGuide); break;
-    case 14: du.exitGuide = su.exitGuide; break;
-    case 15: rc = Text(&du.gotoGuide.label, su.gotoGuide.label); break;
-    case 16: rc = Text(&du.wait.continueButtonTitle, su.wait.continueButtonTitle); break;
-    case 17: du.gotoAction = su.gotoAction; break;
-    default: break;
+        case 1:
+            rc = Macro(su.macro, du.macro);
+            break;
+        case 2:
+            rc = FieldAssigns(su.fieldList, du.fieldList);
+            break;
+        case 3:
+            rc = Text(&du.process, su.process);
+            break;
+        case 4:
+            rc = CopyZqMessageStruct(&du.message, &su.message);
+            break;
+        case 5:
+            rc = Characteristics(su.characteristics, du.characteristics);
+            break;
+        case 6:
+            rc = CopyZqDDEStruct(&du.dde, &su.dde);
+            break;
+        case 7:
+            rc = PushFields(su.pushFieldsList, du.pushFieldsList);
+            break;
+        case 8:
+            rc = CopyZqSQLStruct6(&du.sqlCommand, &su.sqlCommand);
+            break;
+        case 9:
+            rc = CopyZqAutomationStruct6(&du.automation, &su.automation);
+            break;
+        case 10:
+            rc = OpenDlg(su.openDlg, du.openDlg);
+            break;
+        case 13:
+            rc = CallGuide(su.callGuide, du.callGuide);
+            break;
+        case 14:
+            du.exitGuide = su.exitGuide;
+            break;
+        case 15:
+            rc = Text(&du.gotoGuide.label, su.gotoGuide.label);
+            break;
+        case 16:
+            rc = Text(&du.wait.continueButtonTitle, su.wait.continueButtonTitle);
+            break;
+        case 17:
+            du.gotoAction = su.gotoAction;
+            break;
+        default:
+            break;
     }
     return Finish(d, rc);
 }
@@ -206,22 +250,43 @@ int Filter(const S &s, D &d) {
     auto &du = U(d);
     int rc = 0;
     switch (s.action) {
-    case 0: break;
-    case 1: rc = Notify(su.notify, du.notify); break;
-    case 2: rc = CopyZqStatusStruct(&du.message, &su.message); break;
-    case 3: rc = Text(&du.logFile, su.logFile); break;
-    case 4: rc = FieldAssigns(su.fieldList, du.fieldList); break;
-    case 5: rc = Text(&du.process, su.process); break;
-    case 6: rc = PushFields(su.pushFieldsList, du.pushFieldsList); break;
-    case 7: rc = CopyZqSQLStruct6(&du.sqlCommand, &su.sqlCommand); break;
-    case 8: du.gotoAction = su.gotoAction; break;
-    case 9: case 10: case 11:
-        if (down) {
-            d.action = 0;
+        case 0:
             break;
-        }
-        [[fallthrough]];
-    default: rc = ZQ_CONV_BAD_TAG; break;
+        case 1:
+            rc = Notify(su.notify, du.notify);
+            break;
+        case 2:
+            rc = CopyZqStatusStruct(&du.message, &su.message);
+            break;
+        case 3:
+            rc = Text(&du.logFile, su.logFile);
+            break;
+        case 4:
+            rc = FieldAssigns(su.fieldList, du.fieldList);
+            break;
+        case 5:
+            rc = Text(&du.process, su.process);
+            break;
+        case 6:
+            rc = PushFields(su.pushFieldsList, du.pushFieldsList);
+            break;
+        case 7:
+            rc = CopyZqSQLStruct6(&du.sqlCommand, &su.sqlCommand);
+            break;
+        case 8:
+            du.gotoAction = su.gotoAction;
+            break;
+        case 9:
+        case 10:
+        case 11:
+            if (down) {
+                d.action = 0;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;
     }
     return Finish(d, rc);
 }
@@ -251,23 +316,48 @@ void GuideShared(const S &s, D &d) {
 template <class SU, class DU>
 bool CommonActiveLink(u_int action, const SU &su, DU &du) {
     switch (action) {
-    case 1: du.macro = su.macro; return true;
-    case 3: du.process = su.process; return true;
-    case 4: du.message = su.message; return true;
-    case 6: du.dde = su.dde; return true;
-    case 8: du.sqlCommand = su.sqlCommand; return true;
-    case 9: du.automation = su.automation; return true;
-    case 10: du.openDlg = su.openDlg; return true;
-    case 12: du.closeWnd = su.closeWnd; return true;  // both forms hold closeAll
-    case 13:
-        GuideShared(su.callGuide, du.callGuide);
-        du.callGuide.guideTableId = su.callGuide.guideTableId;
-        return true;
-    case 14: du.exitGuide = su.exitGuide; return true;
-    case 15: du.gotoGuide = su.gotoGuide; return true;
-    case 16: du.wait = su.wait; return true;
-    case 17: du.gotoAction = su.gotoAction; return true;
-    default: return false;
+        case 1:
+            du.macro = su.macro;
+            return true;
+        case 3:
+            du.process = su.process;
+            return true;
+        case 4:
+            du.message = su.message;
+            return true;
+        case 6:
+            du.dde = su.dde;
+            return true;
+        case 8:
+            du.sqlCommand = su.sqlCommand;
+            return true;
+        case 9:
+            du.automation = su.automation;
+            return true;
+        case 10:
+            du.openDlg = su.openDlg;
+            return true;
+        case 12:
+            du.closeWnd = su.closeWnd;
+            return true;  // both forms hold closeAll
+        case 13:
+            GuideShared(su.callGuide, du.callGuide);
+            du.callGuide.guideTableId = su.callGuide.guideTableId;
+            return true;
+        case 14:
+            du.exitGuide = su.exitGuide;
+            return true;
+        case 15:
+            du.gotoGuide = su.gotoGuide;
+            return true;
+        case 16:
+            du.wait = su.wait;
+            return true;
+        case 17:
+            du.gotoAction = su.gotoAction;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -278,10 +368,17 @@ int AL8To10(const ZqActiveLinkActionStruct8 &s, ZqActiveLinkActionStruct10 &d) {
     if (CommonActiveLink(s.action, su, du)) return 0;
     const auto &c = su.characteristics;
     switch (s.action) {
-    case 2: du.setFields.fieldList = su.fieldList; break;
-    case 5: du.characteristics = {0, c.fieldId, c.charMenu, c.props, c.focus, c.accessOption}; break;
-    case 7: du.pushFields.pushFieldsList = su.pushFieldsList; break;
-    default: break;  // carries its number only
+        case 2:
+            du.setFields.fieldList = su.fieldList;
+            break;
+        case 5:
+            du.characteristics = {0, c.fieldId, c.charMenu, c.props, c.focus, c.accessOption};
+            break;
+        case 7:
+            du.pushFields.pushFieldsList = su.pushFieldsList;
+            break;
+        default:
+            break;  // carries its number only
     }
     return 0;
 }
@@ -295,10 +392,17 @@ int AL10To8(const ZqActiveLinkActionStruct10 &s, ZqActiveLinkActionStruct8 &d) {
     if (CommonActiveLink(s.action, su, du)) return 0;
     const auto &c = su.characteristics;
     switch (s.action) {
-    case 2: du.fieldList = su.setFields.fieldList; break;
-    case 5: du.characteristics = {c.fieldId, c.charMenu, c.props, c.focus, c.accessOption}; break;
-    case 7: du.pushFieldsList = su.pushFields.pushFieldsList; break;
-    default: break;
+        case 2:
+            du.fieldList = su.setFields.fieldList;
+            break;
+        case 5:
+            du.characteristics = {c.fieldId, c.charMenu, c.props, c.focus, c.accessOption};
+            break;
+        case 7:
+            du.pushFieldsList = su.pushFields.pushFieldsList;
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -307,15 +411,31 @@ int AL10To8(const ZqActiveLinkActionStruct10 &s, ZqActiveLinkActionStruct8 &d) {
 template <class SU, class DU>
 bool CommonFilter(u_int action, const SU &su, DU &du) {
     switch (action) {
-    case 0: return true;
-    case 2: du.message = su.message; return true;
-    case 3: du.logFile = su.logFile; return true;
-    case 5: du.process = su.process; return true;
-    case 7: du.sqlCommand = su.sqlCommand; return true;
-    case 8: du.gotoAction = su.gotoAction; return true;
-    case 10: du.exitGuide = su.exitGuide; return true;
-    case 11: du.gotoGuide = su.gotoGuide; return true;
-    default: return false;
+        case 0:
+            return true;
+        case 2:
+            du.message = su.message;
+            return true;
+        case 3:
+            du.logFile = su.logFile;
+            return true;
+        case 5:
+            du.process = su.process;
+            return true;
+        case 7:
+            du.sqlCommand = su.sqlCommand;
+            return true;
+        case 8:
+            du.gotoAction = su.gotoAction;
+            return true;
+        case 10:
+            du.exitGuide = su.exitGuide;
+            return true;
+        case 11:
+            du.gotoGuide = su.gotoGuide;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -330,16 +450,30 @@ int Filter89(const S &s, D &d) {
     auto &du = U(d);
     if (CommonFilter(s.action, su, du)) return 0;
     switch (s.action) {
-    case 1: NotifyShared(su.notify, du.notify); return 0;
-    case 4: du.fieldList = su.fieldList; return 0;
-    case 6: du.pushFieldsList = su.pushFieldsList; return 0;
-    case 9: du.callGuide = su.callGuide; return 0;
-    default: memset(&d, 0, sizeof d); return ZQ_CONV_BAD_TAG;
+        case 1:
+            NotifyShared(su.notify, du.notify);
+            return 0;
+        case 4:
+            du.fieldList = su.fieldList;
+            return 0;
+        case 6:
+            du.pushFieldsList = su.pushFieldsList;
+            return 0;
+        case 9:
+            du.callGuide = su.callGuide;
+            return 0;
+        default:
+            memset(&d, 0, sizeof d);
+            return ZQ_CONV_BAD_TAG;
     }
 }
 
-int F8To9(const ZqFilterActionStruct8 &s, ZqFilterActionStruct9 &d) { return Filter89(s, d); }
-int F9To8(const ZqFilterActionStruct9 &s, ZqFilterActionStruct8 &d) { return Filter89(s, d); }
+int F8To9(const ZqFilterActionStruct8 &s, ZqFilterActionStruct9 &d) {
+    return Filter89(s, d);
+}
+int F9To8(const ZqFilterActionStruct9 &s, ZqFilterActionStruct8 &d) {
+    return Filter89(s, d);
+}
 
 int F9To10(const ZqFilterActionStruct9 &s, ZqFilterActionStruct10 &d) {
     d.action = s.action;
@@ -347,11 +481,21 @@ int F9To10(const ZqFilterActionStruct9 &s, ZqFilterActionStruct10 &d) {
     auto &du = d.ZqFilterActionStruct10_u;
     if (CommonFilter(s.action, su, du)) return 0;
     switch (s.action) {
-    case 1: du.notify = su.notify; return 0;
-    case 4: du.setFields.fieldList = su.fieldList; return 0;
-    case 6: du.pushFields.pushFieldsList = su.pushFieldsList; return 0;
-    case 9: GuideShared(su.callGuide, du.callGuide); return 0;  // no guide table id in filters
-    default: memset(&d, 0, sizeof d); return ZQ_CONV_BAD_TAG;
+        case 1:
+            du.notify = su.notify;
+            return 0;
+        case 4:
+            du.setFields.fieldList = su.fieldList;
+            return 0;
+        case 6:
+            du.pushFields.pushFieldsList = su.pushFieldsList;
+            return 0;
+        case 9:
+            GuideShared(su.callGuide, du.callGuide);
+            return 0;  // no guide table id in filters
+        default:
+            memset(&d, 0, sizeof d);
+            return ZQ_CONV_BAD_TAG;
     }
 }
 
@@ -361,14 +505,22 @@ int F10To9(const ZqFilterActionStruct10 &s, ZqFilterActionStruct9 &d) {
     auto &du = d.ZqFilterActionStruct9_u;
     if (CommonFilter(s.action, su, du)) return 0;
     switch (s.action) {
-    case 1: du.notify = su.notify; return 0;
-    case 4: du.fieldList = su.setFields.fieldList; return 0;
-    case 6: du.pushFieldsList = su.pushFields.pushFieldsList; return 0;
-    case 9:
-        GuideShared(su.callGuide, du.callGuide);
-        du.callGuide.guideTableId = su.callGuide.guideTableId;
-        return 0;
-    default: memset(&d, 0, sizeof d); return ZQ_CONV_BAD_TAG;
+        case 1:
+            du.notify = su.notify;
+            return 0;
+        case 4:
+            du.fieldList = su.setFields.fieldList;
+            return 0;
+        case 6:
+            du.pushFieldsList = su.pushFields.pushFieldsList;
+            return 0;
+        case 9:
+            GuideShared(su.callGuide, du.callGuide);
+            du.callGuide.guideTableId = su.callGuide.guideTableId;
+            return 0;
+        default:
+            memset(&d, 0, sizeof d);
+            return ZQ_CONV_BAD_TAG;
     }
 }
 
@@ -376,12 +528,12 @@ int F10To9(const ZqFilterActionStruct10 &s, ZqFilterActionStruct9 &d) {
 
 extern "C" {
 
-#define ZQ_ACTION_LIST(name, SL, DL, kind, elem)                                            \
-    int name(const SL *src, DL *dst) {                                                      \
-        return Entry(src, dst, [](const SL &s, DL &d) {                                     \
-            return kind(s.SL##_len, s.SL##_val, &d.DL##_len, &d.DL##_val,                   \
-                        [](const auto &e, auto &n) { return elem(e, n); });                 \
-        });                                                                                 \
+#define ZQ_ACTION_LIST(name, SL, DL, kind, elem)                            \
+    int name(const SL *src, DL *dst) {                                      \
+        return Entry(src, dst, [](const SL &s, DL &d) {                     \
+            return kind(s.SL##_len, s.SL##_val, &d.DL##_len, &d.DL##_val,   \
+                        [](const auto &e, auto &n) { return elem(e, n); }); \
+        });                                                                 \
     }
 
 ZQ_CONVERTER(V4ToV8FieldAssignStruct, ZqFieldAssignStruct4, ZqFieldAssignStruct8, FieldAssign(s, d))
@@ -389,9 +541,9 @@ ZQ_CONVERTER(V8ToV4FieldAssignStruct, ZqFieldAssignStruct8, ZqFieldAssignStruct4
 ZQ_CONVERTER(V4ToV8FieldAssignList, ZqFieldAssignList4, ZqFieldAssignList8, FieldAssigns(s, d))
 ZQ_CONVERTER(V8ToV4FieldAssignList, ZqFieldAssignList8, ZqFieldAssignList4, FieldAssigns(s, d))
 ZQ_CONVERTER(V4ToV8FieldCharacteristics, ZqFieldCharacteristics4, ZqFieldCharacteristics8,
-                    Characteristics(s, d))
+             Characteristics(s, d))
 ZQ_CONVERTER(V8ToV4FieldCharacteristics, ZqFieldCharacteristics8, ZqFieldCharacteristics4,
-                    Characteristics(s, d))
+             Characteristics(s, d))
 ZQ_CONVERTER(V6ToV8PushFieldsStruct, ZqPushFieldsStruct6, ZqPushFieldsStruct8, PushField(s, d))
 ZQ_CONVERTER(V8ToV6PushFieldsStruct, ZqPushFieldsStruct8, ZqPushFieldsStruct6, PushField(s, d))
 ZQ_CONVERTER(V6ToV8PushFieldsList, ZqPushFieldsList6, ZqPushFieldsList8, PushFields(s, d))
@@ -403,30 +555,30 @@ ZQ_CONVERTER(V8ToV6CallGuideStruct, ZqCallGuideStruct8, ZqCallGuideStruct6, Call
 ZQ_CONVERTER(V4ToV8FilterActionNotify, ZqFilterActionNotify4, ZqFilterActionNotify8, Notify(s, d))
 ZQ_CONVERTER(V8ToV4FilterActionNotify, ZqFilterActionNotify8, ZqFilterActionNotify4, Notify(s, d))
 ZQ_CONVERTER(V6ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct6, ZqActiveLinkActionStruct8,
-                    ActiveLink(s, d))
+             ActiveLink(s, d))
 ZQ_CONVERTER(V8ToV6ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct6,
-                    ActiveLink(s, d))
+             ActiveLink(s, d))
 ZQ_CONVERTER(V6ToV8FilterActionStruct, ZqFilterActionStruct6, ZqFilterActionStruct8, Filter(s, d))
 ZQ_CONVERTER(V8ToV6FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct6, Filter(s, d))
 ZQ_CONVERTER(V8ToV10ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct10,
-                    AL8To10(s, d))
+             AL8To10(s, d))
 ZQ_CONVERTER(V10ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct10, ZqActiveLinkActionStruct8,
-                    AL10To8(s, d))
+             AL10To8(s, d))
 ZQ_CONVERTER(V8ToV9FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct9, F8To9(s, d))
 ZQ_CONVERTER(V9ToV8FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct8, F9To8(s, d))
 ZQ_CONVERTER(V9ToV10FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct10, F9To10(s, d))
 ZQ_CONVERTER(V10ToV9FilterActionStruct, ZqFilterActionStruct10, ZqFilterActionStruct9, F10To9(s, d))
 
-ZQ_ACTION_LIST(V6ToV8ActiveLinkActionList, ZqActiveLinkActionList6, ZqActiveLinkActionList8, Rebuilt,
-               ActiveLink)
-ZQ_ACTION_LIST(V8ToV6ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList6, Rebuilt,
-               ActiveLink)
+ZQ_ACTION_LIST(V6ToV8ActiveLinkActionList, ZqActiveLinkActionList6, ZqActiveLinkActionList8,
+               Rebuilt, ActiveLink)
+ZQ_ACTION_LIST(V8ToV6ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList6,
+               Rebuilt, ActiveLink)
 ZQ_ACTION_LIST(V6ToV8FilterActionList, ZqFilterActionList6, ZqFilterActionList8, Rebuilt, Filter)
 ZQ_ACTION_LIST(V8ToV6FilterActionList, ZqFilterActionList8, ZqFilterActionList6, Rebuilt, Filter)
-ZQ_ACTION_LIST(V8ToV10ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList10, Shallow,
-               AL8To10)
-ZQ_ACTION_LIST(V10ToV8ActiveLinkActionList, ZqActiveLinkActionList10, ZqActiveLinkActionList8, Shallow,
-               AL10To8)
+ZQ_ACTION_LIST(V8ToV10ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList10,
+               Shallow, AL8To10)
+ZQ_ACTION_LIST(V10ToV8ActiveLinkActionList, ZqActiveLinkActionList10, ZqActiveLinkActionList8,
+               Shallow, AL10To8)
 ZQ_ACTION_LIST(V8ToV9FilterActionList, ZqFilterActionList8, ZqFilterActionList9, Shallow, F8To9)
 ZQ_ACTION_LIST(V9ToV8FilterActionList, ZqFilterActionList9, ZqFilterActionList8, Shallow, F9To8)
 ZQ_ACTION_LIST(V9ToV10FilterActionList, ZqFilterActionList9, ZqFilterActionList10, Shallow, F9To10)
@@ -436,20 +588,21 @@ ZQ_ACTION_LIST(V10ToV9FilterActionList, ZqFilterActionList10, ZqFilterActionList
 // A list of shallow lists: the outer array and each inner array are the destination's own.
 int V10ToV9ActiveLinkActionListList(const ZqActiveLinkActionListList10 *src,
                                     ZqActiveLinkActionListList *dst) {
-    return Entry(src, dst, [](const ZqActiveLinkActionListList10 &s, ZqActiveLinkActionListList &d) {
-        return CopyArray(
-            &d.ZqActiveLinkActionListList_len, &d.ZqActiveLinkActionListList_val,
-            s.ZqActiveLinkActionListList10_len, s.ZqActiveLinkActionListList10_val,
-            [](ZqActiveLinkActionList8 *n, const ZqActiveLinkActionList10 *e) {
-                return V10ToV8ActiveLinkActionList(e, n);
-            },
-            reinterpret_cast<xdrproc_t>(+[](XDR *, ZqActiveLinkActionList8 *list) -> bool_t {
-                ZQRecordFree(list->ZqActiveLinkActionList8_val);  // the inner array only
-                list->ZqActiveLinkActionList8_val = nullptr;
-                return TRUE;
-            }),
-            kNoMemory);
-    });
+    return Entry(
+        src, dst, [](const ZqActiveLinkActionListList10 &s, ZqActiveLinkActionListList &d) {
+            return CopyArray(
+                &d.ZqActiveLinkActionListList_len, &d.ZqActiveLinkActionListList_val,
+                s.ZqActiveLinkActionListList10_len, s.ZqActiveLinkActionListList10_val,
+                [](ZqActiveLinkActionList8 *n, const ZqActiveLinkActionList10 *e) {
+                    return V10ToV8ActiveLinkActionList(e, n);
+                },
+                reinterpret_cast<xdrproc_t>(+[](XDR *, ZqActiveLinkActionList8 *list) -> bool_t {
+                    ZqRecordFree(list->ZqActiveLinkActionList8_val);  // the inner array only
+                    list->ZqActiveLinkActionList8_val = nullptr;
+                    return TRUE;
+                }),
+                kNoMemory);
+        });
 }
 
 }  // extern "C"

@@ -21,10 +21,16 @@ constexpr bool kDown =
     std::is_same_v<S, ZqCharLimitsStruct8> || std::is_same_v<S, ZqTableLimitsStruct8> ||
     std::is_same_v<S, ZqMacroParmStruct8> || std::is_same_v<S, ZqActiveLinkMacroStruct8>;
 
-int Qual(const ZqQualifierStruct &s, ZqQualifierStruct8 &d) { return V1ToV8QualifierStruct(&s, &d); }
-int Qual(const ZqQualifierStruct8 &s, ZqQualifierStruct &d) { return V8ToV1QualifierStruct(&s, &d); }
+int Qual(const ZqQualifierStruct &s, ZqQualifierStruct8 &d) {
+    return V1ToV8QualifierStruct(&s, &d);
+}
+int Qual(const ZqQualifierStruct8 &s, ZqQualifierStruct &d) {
+    return V8ToV1QualifierStruct(&s, &d);
+}
 
-int Text(char **dst, const char *src) { return DupString(dst, src, kNoMemory); }
+int Text(char **dst, const char *src) {
+    return DupString(dst, src, kNoMemory);
+}
 
 // The unions of both menu forms, by one name.
 ZQ_UNION(ZqCharMenuUnion2)
@@ -67,13 +73,18 @@ int MenuUnion(const S &s, D &d, int depth) {
     auto &du = U(d);
     int rc = 0;
     switch (s.menuType) {
-    case 0: break;
-    case 1: rc = Text(&du.menuValue, su.menuValue); break;
-    case 2:
-        rc = Node(&du.childMenu, su.childMenu,
-                  [depth](const auto &sm, auto &dm) { return Menu(sm, dm, depth); });
-        break;
-    default: rc = ZQ_CONV_BAD_TAG; break;
+        case 0:
+            break;
+        case 1:
+            rc = Text(&du.menuValue, su.menuValue);
+            break;
+        case 2:
+            rc = Node(&du.childMenu, su.childMenu,
+                      [depth](const auto &sm, auto &dm) { return Menu(sm, dm, depth); });
+            break;
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;
     }
     return Finish(d, rc);
 }
@@ -131,12 +142,23 @@ int Menu(const S &s, D &d, int depth) {
     auto &du = U(d);
     int rc = 0;
     switch (s.menuType) {
-    case 0: break;
-    case 1: rc = MenuItems(su.menuList, du.menuList, depth); break;
-    case 2: rc = MenuQuery(su.menuQuery, du.menuQuery); break;
-    case 3: rc = CopyZqCharMenuFileStruct(&du.menuFile, &su.menuFile); break;
-    case 4: rc = MenuSQL(su.menuSQL, du.menuSQL); break;
-    default: rc = ZQ_CONV_BAD_TAG; break;  // server-side and data-dictionary menus going down
+        case 0:
+            break;
+        case 1:
+            rc = MenuItems(su.menuList, du.menuList, depth);
+            break;
+        case 2:
+            rc = MenuQuery(su.menuQuery, du.menuQuery);
+            break;
+        case 3:
+            rc = CopyZqCharMenuFileStruct(&du.menuFile, &su.menuFile);
+            break;
+        case 4:
+            rc = MenuSQL(su.menuSQL, du.menuSQL);
+            break;
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;  // server-side and data-dictionary menus going down
     }
     return Finish(d, rc);
 }
@@ -169,10 +191,17 @@ int Mapping(const ZqFieldMappingStruct &s, ZqFieldMappingStruct8 &d) {
     const auto &su = s.ZqFieldMappingStruct_u;
     auto &du = d.ZqFieldMappingStruct8_u;
     switch (s.fieldType) {
-    case 0: case 1: return 0;
-    case 2: du.join = su.join; return 0;
-    case 3: Widen(su.view.fieldName, du.view.fieldName); return 0;
-    default: return Finish(d, ZQ_CONV_BAD_TAG);
+        case 0:
+        case 1:
+            return 0;
+        case 2:
+            du.join = su.join;
+            return 0;
+        case 3:
+            Widen(su.view.fieldName, du.view.fieldName);
+            return 0;
+        default:
+            return Finish(d, ZQ_CONV_BAD_TAG);
     }
 }
 
@@ -182,11 +211,19 @@ int Mapping(const ZqFieldMappingStruct8 &s, ZqFieldMappingStruct &d) {
     const auto &su = s.ZqFieldMappingStruct8_u;
     auto &du = d.ZqFieldMappingStruct_u;
     switch (s.fieldType) {
-    case 0: case 1: return 0;
-    case 2: du.join = su.join; return 0;
-    case 3: return Finish(d, Narrow(su.view.fieldName, du.view.fieldName));
-    case 4: d.fieldType = 1; return 0;
-    default: return Finish(d, ZQ_CONV_BAD_TAG);
+        case 0:
+        case 1:
+            return 0;
+        case 2:
+            du.join = su.join;
+            return 0;
+        case 3:
+            return Finish(d, Narrow(su.view.fieldName, du.view.fieldName));
+        case 4:
+            d.fieldType = 1;
+            return 0;
+        default:
+            return Finish(d, ZQ_CONV_BAD_TAG);
     }
 }
 
@@ -195,20 +232,36 @@ template <class SU, class DU>
 int SharedLimits(u_int dataType, const SU &su, DU &du, bool *handled) {
     *handled = true;
     switch (dataType) {
-    case 0: case 7: case 9: return 0;
-    case 2: du.intLimits = su.intLimits; return 0;
-    case 11: du.attachLimits = su.attachLimits; return 0;
-    case 3: du.realLimits = su.realLimits; return 0;
-    case 4: return CharLimits(su.charLimits, du.charLimits);
-    case 5: du.diaryLimits = su.diaryLimits; return 0;
-    case 10: return CopyZqDecimalLimitsStruct6(&du.decimalLimits, &su.decimalLimits);
-    case 33: return TableLimits(su.tableLimits, du.tableLimits);
-    case 34:
-        du.columnLimits.parent = su.columnLimits.parent;
-        du.columnLimits.dataField = su.columnLimits.dataField;
-        du.columnLimits.colLength = su.columnLimits.colLength;
-        return 0;
-    default: *handled = false; return 0;
+        case 0:
+        case 7:
+        case 9:
+            return 0;
+        case 2:
+            du.intLimits = su.intLimits;
+            return 0;
+        case 11:
+            du.attachLimits = su.attachLimits;
+            return 0;
+        case 3:
+            du.realLimits = su.realLimits;
+            return 0;
+        case 4:
+            return CharLimits(su.charLimits, du.charLimits);
+        case 5:
+            du.diaryLimits = su.diaryLimits;
+            return 0;
+        case 10:
+            return CopyZqDecimalLimitsStruct6(&du.decimalLimits, &su.decimalLimits);
+        case 33:
+            return TableLimits(su.tableLimits, du.tableLimits);
+        case 34:
+            du.columnLimits.parent = su.columnLimits.parent;
+            du.columnLimits.dataField = su.columnLimits.dataField;
+            du.columnLimits.colLength = su.columnLimits.colLength;
+            return 0;
+        default:
+            *handled = false;
+            return 0;
     }
 }
 
@@ -233,10 +286,18 @@ int Limit(const ZqFieldLimitStruct7 &s, ZqFieldLimitStruct8 &d) {
     int rc = SharedLimits(s.dataType, su, du, &handled);
     if (!handled) {
         switch (s.dataType) {
-        case 6: rc = EnumUp(su.enumLimits, du.enumLimits); break;
-        case 8: rc = EnumUp(su.maskLimits, du.maskLimits); break;
-        case 42: case 43: break;
-        default: rc = ZQ_CONV_BAD_TAG; break;
+            case 6:
+                rc = EnumUp(su.enumLimits, du.enumLimits);
+                break;
+            case 8:
+                rc = EnumUp(su.maskLimits, du.maskLimits);
+                break;
+            case 42:
+            case 43:
+                break;
+            default:
+                rc = ZQ_CONV_BAD_TAG;
+                break;
         }
     }
     return Finish(d, rc);
@@ -250,9 +311,15 @@ int Limit(const ZqFieldLimitStruct8 &s, ZqFieldLimitStruct7 &d) {
     int rc = SharedLimits(s.dataType, su, du, &handled);
     if (!handled) {
         switch (s.dataType) {
-        case 6: rc = EnumDown(su.enumLimits, du.enumLimits); break;
-        case 8: rc = EnumDown(su.maskLimits, du.maskLimits); break;
-        default: rc = ZQ_CONV_BAD_TAG; break;  // currency, date, view and display limits
+            case 6:
+                rc = EnumDown(su.enumLimits, du.enumLimits);
+                break;
+            case 8:
+                rc = EnumDown(su.maskLimits, du.maskLimits);
+                break;
+            default:
+                rc = ZQ_CONV_BAD_TAG;
+                break;  // currency, date, view and display limits
         }
     }
     return Finish(d, rc);
@@ -296,7 +363,6 @@ int EmptyOnFailure(D &d, int rc) {
 
 extern "C" {
 
-
 ZQ_CONVERTER(V1ToV8JoinSchema, ZqJoinSchema, ZqJoinSchema8, Join(s, d))
 ZQ_CONVERTER(V8ToV1JoinSchema, ZqJoinSchema8, ZqJoinSchema, Join(s, d))
 ZQ_CONVERTER(V1ToV8ViewSchema, ZqViewSchema, ZqViewSchema8, View(s, d))
@@ -304,59 +370,43 @@ ZQ_CONVERTER(V8ToV1ViewSchema, ZqViewSchema8, ZqViewSchema, View(s, d))
 ZQ_CONVERTER(V2ToV8CharMenuUnion, ZqCharMenuUnion2, ZqCharMenuUnion8, MenuUnion(s, d, 0))
 ZQ_CONVERTER(V8ToV2CharMenuUnion, ZqCharMenuUnion8, ZqCharMenuUnion2, MenuUnion(s, d, 0))
 ZQ_CONVERTER(V1ToV8CharMenuItemStruct, ZqCharMenuItemStruct, ZqCharMenuItemStruct8,
-                        MenuItem(s, d, 0))
+             MenuItem(s, d, 0))
 ZQ_CONVERTER(V8ToV1CharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct,
-                        MenuItem(s, d, 0))
-ZQ_CONVERTER(V2ToV8CharMenuItemList, ZqCharMenuItemList2, ZqCharMenuItemList8,
-                        MenuItems(s, d, 0))
-ZQ_CONVERTER(V8ToV2CharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList2,
-                        MenuItems(s, d, 0))
+             MenuItem(s, d, 0))
+ZQ_CONVERTER(V2ToV8CharMenuItemList, ZqCharMenuItemList2, ZqCharMenuItemList8, MenuItems(s, d, 0))
+ZQ_CONVERTER(V8ToV2CharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList2, MenuItems(s, d, 0))
 ZQ_CONVERTER(V1ToV8CharMenuQueryStruct, ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8,
-                        MenuQuery(s, d))
+             MenuQuery(s, d))
 ZQ_CONVERTER(V8ToV1CharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQueryStruct,
-                        MenuQuery(s, d))
-ZQ_CONVERTER(V3ToV8CharLimitsStruct, ZqCharLimitsStruct3, ZqCharLimitsStruct8,
-                        CharLimits(s, d))
-ZQ_CONVERTER(V8ToV3CharLimitsStruct, ZqCharLimitsStruct8, ZqCharLimitsStruct3,
-                        CharLimits(s, d))
-ZQ_CONVERTER(V7ToV8TableLimitsStruct, ZqTableLimitsStruct7, ZqTableLimitsStruct8,
-                        TableLimits(s, d))
-ZQ_CONVERTER(V8ToV7TableLimitsStruct, ZqTableLimitsStruct8, ZqTableLimitsStruct7,
-                        TableLimits(s, d))
-ZQ_CONVERTER(V1ToV8FieldMappingStruct, ZqFieldMappingStruct, ZqFieldMappingStruct8,
-                        Mapping(s, d))
-ZQ_CONVERTER(V8ToV1FieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct,
-                        Mapping(s, d))
-ZQ_CONVERTER(V7ToV8FieldLimitStruct, ZqFieldLimitStruct7, ZqFieldLimitStruct8,
-                        Limit(s, d))
-ZQ_CONVERTER(V8ToV7FieldLimitStruct, ZqFieldLimitStruct8, ZqFieldLimitStruct7,
-                        Limit(s, d))
-ZQ_CONVERTER(V1ToV8MacroParmStruct, ZqMacroParmStruct, ZqMacroParmStruct8,
-                        MacroParm(s, d))
-ZQ_CONVERTER(V8ToV1MacroParmStruct, ZqMacroParmStruct8, ZqMacroParmStruct,
-                        MacroParm(s, d))
+             MenuQuery(s, d))
+ZQ_CONVERTER(V3ToV8CharLimitsStruct, ZqCharLimitsStruct3, ZqCharLimitsStruct8, CharLimits(s, d))
+ZQ_CONVERTER(V8ToV3CharLimitsStruct, ZqCharLimitsStruct8, ZqCharLimitsStruct3, CharLimits(s, d))
+ZQ_CONVERTER(V7ToV8TableLimitsStruct, ZqTableLimitsStruct7, ZqTableLimitsStruct8, TableLimits(s, d))
+ZQ_CONVERTER(V8ToV7TableLimitsStruct, ZqTableLimitsStruct8, ZqTableLimitsStruct7, TableLimits(s, d))
+ZQ_CONVERTER(V1ToV8FieldMappingStruct, ZqFieldMappingStruct, ZqFieldMappingStruct8, Mapping(s, d))
+ZQ_CONVERTER(V8ToV1FieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct, Mapping(s, d))
+ZQ_CONVERTER(V7ToV8FieldLimitStruct, ZqFieldLimitStruct7, ZqFieldLimitStruct8, Limit(s, d))
+ZQ_CONVERTER(V8ToV7FieldLimitStruct, ZqFieldLimitStruct8, ZqFieldLimitStruct7, Limit(s, d))
+ZQ_CONVERTER(V1ToV8MacroParmStruct, ZqMacroParmStruct, ZqMacroParmStruct8, MacroParm(s, d))
+ZQ_CONVERTER(V8ToV1MacroParmStruct, ZqMacroParmStruct8, ZqMacroParmStruct, MacroParm(s, d))
 ZQ_CONVERTER(V1ToV8MacroParmList, ZqMacroParmList, ZqMacroParmList8, MacroParms(s, d))
 ZQ_CONVERTER(V8ToV1MacroParmList, ZqMacroParmList8, ZqMacroParmList, MacroParms(s, d))
-ZQ_CONVERTER(V1ToV8ActiveLinkMacroStruct, ZqActiveLinkMacroStruct,
-                        ZqActiveLinkMacroStruct8, Macro(s, d))
-ZQ_CONVERTER(V8ToV1ActiveLinkMacroStruct, ZqActiveLinkMacroStruct8,
-                        ZqActiveLinkMacroStruct, Macro(s, d))
+ZQ_CONVERTER(V1ToV8ActiveLinkMacroStruct, ZqActiveLinkMacroStruct, ZqActiveLinkMacroStruct8,
+             Macro(s, d))
+ZQ_CONVERTER(V8ToV1ActiveLinkMacroStruct, ZqActiveLinkMacroStruct8, ZqActiveLinkMacroStruct,
+             Macro(s, d))
 ZQ_CONVERTER(V1ToV8FieldMappingList, ZqFieldMappingList, ZqFieldMappingList8,
-                        Each(s.ZqFieldMappingList_len, s.ZqFieldMappingList_val,
-                             &d.ZqFieldMappingList8_len, &d.ZqFieldMappingList8_val,
-                             [](const auto &e, auto &n) { return Mapping(e, n); }))
+             Each(s.ZqFieldMappingList_len, s.ZqFieldMappingList_val, &d.ZqFieldMappingList8_len,
+                  &d.ZqFieldMappingList8_val, [](const auto &e, auto &n) { return Mapping(e, n); }))
 ZQ_CONVERTER(V8ToV1FieldMappingList, ZqFieldMappingList8, ZqFieldMappingList,
-                        Each(s.ZqFieldMappingList8_len, s.ZqFieldMappingList8_val,
-                             &d.ZqFieldMappingList_len, &d.ZqFieldMappingList_val,
-                             [](const auto &e, auto &n) { return Mapping(e, n); }))
+             Each(s.ZqFieldMappingList8_len, s.ZqFieldMappingList8_val, &d.ZqFieldMappingList_len,
+                  &d.ZqFieldMappingList_val, [](const auto &e, auto &n) { return Mapping(e, n); }))
 ZQ_CONVERTER(V1ToV8FieldLimitList, ZqFieldLimitList, ZqFieldLimitList8,
-                        Each(s.ZqFieldLimitList_len, s.ZqFieldLimitList_val,
-                             &d.ZqFieldLimitList8_len, &d.ZqFieldLimitList8_val,
-                             [](const auto &e, auto &n) { return Limit(e, n); }))
+             Each(s.ZqFieldLimitList_len, s.ZqFieldLimitList_val, &d.ZqFieldLimitList8_len,
+                  &d.ZqFieldLimitList8_val, [](const auto &e, auto &n) { return Limit(e, n); }))
 ZQ_CONVERTER(V8ToV1FieldLimitList, ZqFieldLimitList8, ZqFieldLimitList,
-                        Each(s.ZqFieldLimitList8_len, s.ZqFieldLimitList8_val,
-                             &d.ZqFieldLimitList_len, &d.ZqFieldLimitList_val,
-                             [](const auto &e, auto &n) { return Limit(e, n); }))
+             Each(s.ZqFieldLimitList8_len, s.ZqFieldLimitList8_val, &d.ZqFieldLimitList_len,
+                  &d.ZqFieldLimitList_val, [](const auto &e, auto &n) { return Limit(e, n); }))
 
 // A form the old side cannot describe arrives as no description (result 0); a vendor form goes
 // to an old server as a regular one.
@@ -366,10 +416,16 @@ int V1ToV8CompoundSchema(const ZqCompoundSchema *src, ZqCompoundSchema8 *dst) {
         const auto &su = s.ZqCompoundSchema_u;
         auto &du = d.ZqCompoundSchema8_u;
         switch (s.schemaType) {
-        case 0: case 1: case 4: return 0;
-        case 2: return EmptyOnFailure(d, Join(su.join, du.join));
-        case 3: return EmptyOnFailure(d, View(su.view, du.view));
-        default: return EmptyOnFailure(d, ZQ_CONV_BAD_TAG);
+            case 0:
+            case 1:
+            case 4:
+                return 0;
+            case 2:
+                return EmptyOnFailure(d, Join(su.join, du.join));
+            case 3:
+                return EmptyOnFailure(d, View(su.view, du.view));
+            default:
+                return EmptyOnFailure(d, ZQ_CONV_BAD_TAG);
         }
     });
 }
@@ -381,11 +437,19 @@ int V8ToV1CompoundSchema(const ZqCompoundSchema8 *src, ZqCompoundSchema *dst) {
         const auto &su = s.ZqCompoundSchema8_u;
         auto &du = d.ZqCompoundSchema_u;
         switch (s.schemaType) {
-        case 0: case 1: case 4: return 0;
-        case 2: return Finish(d, Join(su.join, du.join));
-        case 3: return Finish(d, View(su.view, du.view));
-        case 5: d.schemaType = 1; return 0;
-        default: return Finish(d, ZQ_CONV_BAD_TAG);
+            case 0:
+            case 1:
+            case 4:
+                return 0;
+            case 2:
+                return Finish(d, Join(su.join, du.join));
+            case 3:
+                return Finish(d, View(su.view, du.view));
+            case 5:
+                d.schemaType = 1;
+                return 0;
+            default:
+                return Finish(d, ZQ_CONV_BAD_TAG);
         }
     });
 }

@@ -25,6 +25,7 @@ static_assert(sizeof(((ZqCharMenuSQLStruct8 *)nullptr)->server) == kServer);
 static_assert(sizeof(ZqNameType8) == 255 && sizeof(ZqNameType) == 31);
 
 // The routine of each destination form, for releasing a half-built record.
+// clang-format off
 #define ZQ_LEGACY_FORMS(X)                                                                   \
     X(ZqQualifierStruct) X(ZqQualifierStruct8) X(ZqAndOrStruct) X(ZqAndOrStruct8)          \
     X(ZqRelOpStruct) X(ZqRelOpStruct8) X(ZqArithOpStruct) X(ZqArithOpStruct8)              \
@@ -52,9 +53,12 @@ static_assert(sizeof(ZqNameType8) == 255 && sizeof(ZqNameType) == 31);
     X(ZqCharMenuQueryStruct10) X(ZqIndexStruct) X(ZqIndexStruct10) X(ZqIndexList)           \
     X(ZqIndexList10) X(ZqActiveLinkActionStruct10) X(ZqActiveLinkActionStruct13)              \
     X(ZqFieldLimitStruct14)
+// clang-format on
 
-#define ZQ_LEGACY_ROUTINE(T) \
-    inline xdrproc_t RoutineOf(const T *) { return Proc(xdr_##T); }
+#define ZQ_LEGACY_ROUTINE(T)                \
+    inline xdrproc_t RoutineOf(const T *) { \
+        return Proc(xdr_##T);               \
+    }
 ZQ_LEGACY_FORMS(ZQ_LEGACY_ROUTINE)
 #undef ZQ_LEGACY_ROUTINE
 
@@ -70,11 +74,11 @@ template <class S, class D, class Conv>
 int Node(D **dst, const S *src, Conv conv) {
     *dst = nullptr;
     if (src == nullptr) return 0;
-    D *node = static_cast<D *>(ZQRecordCalloc(1, sizeof(D)));
+    D *node = static_cast<D *>(ZqRecordCalloc(1, sizeof(D)));
     if (node == nullptr) return kNoMemory;
     int rc = conv(*src, *node);
     if (rc != 0) {
-        ZQRecordFree(node);  // conv left it empty
+        ZqRecordFree(node);  // conv left it empty
         return rc;
     }
     *dst = node;
@@ -103,13 +107,13 @@ int SharingArray(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Con
     *dstLen = 0;
     *dstVal = nullptr;
     if (srcLen == 0 || srcVal == nullptr) return 0;
-    DE *array = static_cast<DE *>(ZQRecordCalloc(srcLen, sizeof(DE)));
+    DE *array = static_cast<DE *>(ZqRecordCalloc(srcLen, sizeof(DE)));
     if (array == nullptr) return kNoMemory;
     for (u_int i = 0; i < srcLen; ++i) {
         int rc = conv(srcVal[i], array[i]);
         if (rc != 0) {
             for (u_int j = 0; j < i; ++j) release(array[j]);
-            ZQRecordFree(array);
+            ZqRecordFree(array);
             return rc;
         }
     }
@@ -145,7 +149,9 @@ inline void CopyText(const char *src, char *dst, size_t size) {
     memcpy(dst, src, strnlen(src, size - 1));
 }
 
-inline void CopyServer(const char *src, char *dst) { CopyText(src, dst, kServer); }
+inline void CopyServer(const char *src, char *dst) {
+    CopyText(src, dst, kServer);
+}
 
 // The field-limit arms of the forms from version 8 on, by data type; the table limits have
 // the same members in the forms that meet here (the version-10 sample members included), the
@@ -154,57 +160,102 @@ inline void CopyServer(const char *src, char *dst) { CopyText(src, dst, kServer)
 template <class SU, class DU, class Attach>
 int LimitBody(u_int dataType, const SU &su, DU &du, Attach attach) {
     switch (dataType) {
-    case 2: du.intLimits = su.intLimits; return 0;
-    case 3: du.realLimits = su.realLimits; return 0;
-    case 4: {
-        const auto &c = su.charLimits;
-        auto &n = du.charLimits;
-        n.maxLength = c.maxLength;
-        n.menuStyle = c.menuStyle;
-        n.qbeMatchOperation = c.qbeMatchOperation;
-        CopyText(c.charMenu, n.charMenu, sizeof n.charMenu);
-        n.fullTextOptions = c.fullTextOptions;
-        if constexpr (requires { c.lengthUnits; n.lengthUnits; }) {
-            n.lengthUnits = c.lengthUnits;
-            n.storageOptionForCLOB = c.storageOptionForCLOB;
+        case 2:
+            du.intLimits = su.intLimits;
+            return 0;
+        case 3:
+            du.realLimits = su.realLimits;
+            return 0;
+        case 4: {
+            const auto &c = su.charLimits;
+            auto &n = du.charLimits;
+            n.maxLength = c.maxLength;
+            n.menuStyle = c.menuStyle;
+            n.qbeMatchOperation = c.qbeMatchOperation;
+            CopyText(c.charMenu, n.charMenu, sizeof n.charMenu);
+            n.fullTextOptions = c.fullTextOptions;
+            if constexpr (requires {
+                              c.lengthUnits;
+                              n.lengthUnits;
+                          }) {
+                n.lengthUnits = c.lengthUnits;
+                n.storageOptionForCLOB = c.storageOptionForCLOB;
+            }
+            return DupString(&n.pattern, c.pattern, kNoMemory);
         }
-        return DupString(&n.pattern, c.pattern, kNoMemory);
-    }
-    case 5: du.diaryLimits = su.diaryLimits; return 0;
-    case 6: return CopyZqEnumLimitsStruct(&du.enumLimits, &su.enumLimits);
-    case 8: return CopyZqEnumLimitsStruct(&du.maskLimits, &su.maskLimits);
-    case 10: return CopyZqDecimalLimitsStruct6(&du.decimalLimits, &su.decimalLimits);
-    case 11: return attach(su.attachLimits, du.attachLimits);
-    case 12: return CopyZqCurrencyLimitsStruct(&du.currencyLimits, &su.currencyLimits);
-    case 13: du.dateLimits = su.dateLimits; return 0;
-    case 33:
-        du.tableLimits.numColumns = su.tableLimits.numColumns;
-        du.tableLimits.maxRetrieve = su.tableLimits.maxRetrieve;
-        CopyText(su.tableLimits.schema, du.tableLimits.schema, sizeof du.tableLimits.schema);
-        CopyServer(su.tableLimits.server, du.tableLimits.server);
-        if constexpr (requires { du.tableLimits.sampleSchema; su.tableLimits.sampleSchema; }) {
-            CopyText(su.tableLimits.sampleSchema, du.tableLimits.sampleSchema,
-                     sizeof du.tableLimits.sampleSchema);
-            CopyServer(su.tableLimits.sampleServer, du.tableLimits.sampleServer);
-        }
-        return CopyZqQualifierStruct8(&du.tableLimits.qualifier, &su.tableLimits.qualifier);
-    case 34: du.columnLimits = su.columnLimits; return 0;
-    case 42: du.viewLimits = su.viewLimits; return 0;
-    case 43:
-        du.displayLimits.maxLength = su.displayLimits.maxLength;
-        if constexpr (requires { su.displayLimits.lengthUnits; du.displayLimits.lengthUnits; })
-            du.displayLimits.lengthUnits = su.displayLimits.lengthUnits;
-        return 0;
-    default: return 0;  // no limit data
+        case 5:
+            du.diaryLimits = su.diaryLimits;
+            return 0;
+        case 6:
+            return CopyZqEnumLimitsStruct(&du.enumLimits, &su.enumLimits);
+        case 8:
+            return CopyZqEnumLimitsStruct(&du.maskLimits, &su.maskLimits);
+        case 10:
+            return CopyZqDecimalLimitsStruct6(&du.decimalLimits, &su.decimalLimits);
+        case 11:
+            return attach(su.attachLimits, du.attachLimits);
+        case 12:
+            return CopyZqCurrencyLimitsStruct(&du.currencyLimits, &su.currencyLimits);
+        case 13:
+            du.dateLimits = su.dateLimits;
+            return 0;
+        case 33:
+            du.tableLimits.numColumns = su.tableLimits.numColumns;
+            du.tableLimits.maxRetrieve = su.tableLimits.maxRetrieve;
+            CopyText(su.tableLimits.schema, du.tableLimits.schema, sizeof du.tableLimits.schema);
+            CopyServer(su.tableLimits.server, du.tableLimits.server);
+            if constexpr (requires {
+                              du.tableLimits.sampleSchema;
+                              su.tableLimits.sampleSchema;
+                          }) {
+                CopyText(su.tableLimits.sampleSchema, du.tableLimits.sampleSchema,
+                         sizeof du.tableLimits.sampleSchema);
+                CopyServer(su.tableLimits.sampleServer, du.tableLimits.sampleServer);
+            }
+            return CopyZqQualifierStruct8(&du.tableLimits.qualifier, &su.tableLimits.qualifier);
+        case 34:
+            du.columnLimits = su.columnLimits;
+            return 0;
+        case 42:
+            du.viewLimits = su.viewLimits;
+            return 0;
+        case 43:
+            du.displayLimits.maxLength = su.displayLimits.maxLength;
+            if constexpr (requires {
+                              su.displayLimits.lengthUnits;
+                              du.displayLimits.lengthUnits;
+                          })
+                du.displayLimits.lengthUnits = su.displayLimits.lengthUnits;
+            return 0;
+        default:
+            return 0;  // no limit data
     }
 }
 
 // The data types with field limits from version 10 on; any other is refused (310).
 inline bool KnownLimitType(u_int dataType) {
     switch (dataType) {
-    case 0: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-    case 12: case 13: case 14: case 33: case 34: case 42: case 43: return true;
-    default: return false;
+        case 0:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 33:
+        case 34:
+        case 42:
+        case 43:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -220,26 +271,30 @@ int Entry(const S *src, D *dst, Body body) {
 
 // The union of a record form by one name, U(record), for the converters written once for both
 // directions.
-#define ZQ_UNION(T)                                                   \
-    inline auto &U(const T &record) { return record.T##_u; }         \
-    inline auto &U(T &record) { return record.T##_u; }
+#define ZQ_UNION(T)                   \
+    inline auto &U(const T &record) { \
+        return record.T##_u;          \
+    }                                 \
+    inline auto &U(T &record) {       \
+        return record.T##_u;          \
+    }
 
 // A converter whose body converts s into the cleared d.
-#define ZQ_CONVERTER(name, S, D, body)                                             \
-    int name(const S *src, D *dst) {                                               \
-        return zqlegacy::Entry(src, dst, [](const S &s, D &d) { return body; });  \
+#define ZQ_CONVERTER(name, S, D, body)                                           \
+    int name(const S *src, D *dst) {                                             \
+        return zqlegacy::Entry(src, dst, [](const S &s, D &d) { return body; }); \
     }
 
 // A converter of a whole counted list, element by element with elem(source, destination),
 // releasing converted elements with elemRoutine on a failure.
-#define ZQ_CONVERTED_LIST(name, SL, DL, elem, elemRoutine)                                  \
-    int name(const SL *src, DL *dst) {                                                      \
-        return zqlegacy::Entry(src, dst, [](const SL &s, DL &d) {                           \
-            return zqconv::CopyArray(                                                       \
-                &d.DL##_len, &d.DL##_val, s.SL##_len, s.SL##_val,                           \
-                [](auto *n, const auto *e) { return elem(*e, *n); },                        \
-                zqconv::Proc(elemRoutine), zqlegacy::kNoMemory);                            \
-        });                                                                                 \
+#define ZQ_CONVERTED_LIST(name, SL, DL, elem, elemRoutine)                                      \
+    int name(const SL *src, DL *dst) {                                                          \
+        return zqlegacy::Entry(src, dst, [](const SL &s, DL &d) {                               \
+            return zqconv::CopyArray(                                                           \
+                &d.DL##_len, &d.DL##_val, s.SL##_len, s.SL##_val,                               \
+                [](auto *n, const auto *e) { return elem(*e, *n); }, zqconv::Proc(elemRoutine), \
+                zqlegacy::kNoMemory);                                                           \
+        });                                                                                     \
     }
 
 #endif

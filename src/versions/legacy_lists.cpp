@@ -59,9 +59,15 @@ int RefUnion(const ZqReferenceUnion &s, ZqReferenceUnion8 &d) {
     d.dataType = s.dataType;
     int rc = 0;
     switch (s.dataType) {
-    case 0: Widen(s.ZqReferenceUnion_u.name, d.ZqReferenceUnion8_u.name); break;
-    case 1: rc = ExtRef(s.ZqReferenceUnion_u.extRef, d.ZqReferenceUnion8_u.extRef); break;
-    default: rc = ZQ_CONV_BAD_TAG; break;
+        case 0:
+            Widen(s.ZqReferenceUnion_u.name, d.ZqReferenceUnion8_u.name);
+            break;
+        case 1:
+            rc = ExtRef(s.ZqReferenceUnion_u.extRef, d.ZqReferenceUnion8_u.extRef);
+            break;
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;
     }
     if (rc != 0) memset(&d, 0, sizeof d);
     return rc;
@@ -71,9 +77,15 @@ int RefUnion(const ZqReferenceUnion8 &s, ZqReferenceUnion &d) {
     d.dataType = s.dataType;
     int rc;
     switch (s.dataType) {
-    case 0: rc = Narrow(s.ZqReferenceUnion8_u.name, d.ZqReferenceUnion_u.name); break;
-    case 1: rc = ExtRef(s.ZqReferenceUnion8_u.extRef, d.ZqReferenceUnion_u.extRef); break;
-    default: rc = ZQ_CONV_BAD_TAG; break;
+        case 0:
+            rc = Narrow(s.ZqReferenceUnion8_u.name, d.ZqReferenceUnion_u.name);
+            break;
+        case 1:
+            rc = ExtRef(s.ZqReferenceUnion8_u.extRef, d.ZqReferenceUnion_u.extRef);
+            break;
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;
     }
     if (rc != 0) memset(&d, 0, sizeof d);
     return rc;
@@ -93,7 +105,8 @@ int Reference(const S &s, D &d) {
 // ---- Containers, struct items, users and groups (everything the destination holds is its own).
 
 int ContainerUp(const ZqContainerInfoStruct &s, ZqContainerInfoStruct8 &d) {
-    auto *owner = static_cast<ZqContainerOwnerObj8 *>(ZQRecordCalloc(1, sizeof(ZqContainerOwnerObj8)));
+    auto *owner =
+        static_cast<ZqContainerOwnerObj8 *>(ZqRecordCalloc(1, sizeof(ZqContainerOwnerObj8)));
     if (owner == nullptr) return kNoMemory;
     Widen(s.name, d.name);
     Widen(s.ownerName, owner->ownerName);
@@ -182,7 +195,7 @@ int TextsToNames(void *storage) {
     if (list->ZqTextStringList_len == 0 || list->ZqTextStringList_val == nullptr) return 0;
     const u_int count = list->ZqTextStringList_len;
     ZqTextString *texts = list->ZqTextStringList_val;
-    auto *names = static_cast<ZqNameType8 *>(ZQRecordCalloc(count, sizeof(ZqNameType8)));
+    auto *names = static_cast<ZqNameType8 *>(ZqRecordCalloc(count, sizeof(ZqNameType8)));
     int rc = names ? 0 : kNoMemory;
     for (u_int i = 0; rc == 0 && i < count; ++i) {
         const ZqTextString &t = texts[i];
@@ -192,10 +205,10 @@ int TextsToNames(void *storage) {
             memcpy(names[i], t.ZqTextString_val, strnlen(t.ZqTextString_val, t.ZqTextString_len));
         }
     }
-    for (u_int i = 0; i < count; ++i) ZQRecordFree(texts[i].ZqTextString_val);
-    ZQRecordFree(texts);
+    for (u_int i = 0; i < count; ++i) ZqRecordFree(texts[i].ZqTextString_val);
+    ZqRecordFree(texts);
     if (rc != 0) {
-        ZQRecordFree(names);
+        ZqRecordFree(names);
         names = nullptr;
     }
     SetHeader(storage, rc == 0 ? count : 0, names);
@@ -210,11 +223,11 @@ int NamesToTexts(void *storage) {
     if (list->ZqNameList8_len == 0 || list->ZqNameList8_val == nullptr) return 0;
     const u_int count = list->ZqNameList8_len;
     ZqNameType8 *names = list->ZqNameList8_val;
-    auto *texts = static_cast<ZqTextString *>(ZQRecordCalloc(count, sizeof(ZqTextString)));
+    auto *texts = static_cast<ZqTextString *>(ZqRecordCalloc(count, sizeof(ZqTextString)));
     int rc = texts ? 0 : kNoMemory;
     for (u_int i = 0; rc == 0 && i < count; ++i) {
         size_t len = strnlen(names[i], sizeof(ZqNameType8) - 1);
-        char *text = static_cast<char *>(ZQRecordMalloc(len + 1));
+        char *text = static_cast<char *>(ZqRecordMalloc(len + 1));
         if (text == nullptr) {
             rc = kNoMemory;
             break;
@@ -223,10 +236,10 @@ int NamesToTexts(void *storage) {
         text[len] = '\0';
         texts[i] = {static_cast<u_int>(len + 1), text};
     }
-    ZQRecordFree(names);
+    ZqRecordFree(names);
     if (rc != 0 && texts) {
-        for (u_int i = 0; i < count; ++i) ZQRecordFree(texts[i].ZqTextString_val);
-        ZQRecordFree(texts);
+        for (u_int i = 0; i < count; ++i) ZqRecordFree(texts[i].ZqTextString_val);
+        ZqRecordFree(texts);
         texts = nullptr;
     }
     SetHeader(storage, rc == 0 ? count : 0, texts);
@@ -265,7 +278,7 @@ int V4ToV8EntryListStruct(const ZqEntryListStruct4 *src, ZqEntryListStruct8 *dst
 int V4ToV8EntryListList(const ZqEntryListList4 *src, ZqEntryListList8 *dst) {
     return Entry(src, dst, [](const ZqEntryListList4 &s, ZqEntryListList8 &d) {
         return SharingArray(s.ZqEntryListList4_len, s.ZqEntryListList4_val, &d.ZqEntryListList8_len,
-                        &d.ZqEntryListList8_val, EntryUp, [](ZqEntryListStruct8 &) {});
+                            &d.ZqEntryListList8_val, EntryUp, [](ZqEntryListStruct8 &) {});
     });
 }
 
@@ -275,7 +288,7 @@ int V8ToV4EntryListStruct(const ZqEntryListStruct8 *src, ZqEntryListStruct4 *dst
     return Entry(src, dst, [](const ZqEntryListStruct8 &s, ZqEntryListStruct4 &d) {
         d.entryId = s.entryId;
         if (s.shortDesc == nullptr) return 0;
-        char *desc = static_cast<char *>(ZQRecordCalloc(1, 129));
+        char *desc = static_cast<char *>(ZqRecordCalloc(1, 129));
         if (desc == nullptr) {
             memset(&d, 0, sizeof d);
             return kNoMemory;
@@ -294,7 +307,7 @@ int V8ToV4EntryListList(const ZqEntryListList8 *src, ZqEntryListList4 *dst) {
             [](const ZqEntryListStruct8 &e, ZqEntryListStruct4 &n) {
                 return V8ToV4EntryListStruct(&e, &n);
             },
-            [](ZqEntryListStruct4 &n) { ZQRecordFree(n.shortDesc); });
+            [](ZqEntryListStruct4 &n) { ZqRecordFree(n.shortDesc); });
     });
 }
 
@@ -345,7 +358,9 @@ int V1ToV8ContainerInfoList(const ZqContainerInfoList *src, ZqContainerInfoList8
         return CopyArray(
             &d.ZqContainerInfoList8_len, &d.ZqContainerInfoList8_val, s.ZqContainerInfoList_len,
             s.ZqContainerInfoList_val,
-            [](ZqContainerInfoStruct8 *n, const ZqContainerInfoStruct *e) { return ContainerUp(*e, *n); },
+            [](ZqContainerInfoStruct8 *n, const ZqContainerInfoStruct *e) {
+                return ContainerUp(*e, *n);
+            },
             Proc(xdr_ZqContainerInfoStruct8), kNoMemory);
     });
 }
@@ -355,7 +370,9 @@ int V8ToV1ContainerInfoList(const ZqContainerInfoList8 *src, ZqContainerInfoList
         return CopyArray(
             &d.ZqContainerInfoList_len, &d.ZqContainerInfoList_val, s.ZqContainerInfoList8_len,
             s.ZqContainerInfoList8_val,
-            [](ZqContainerInfoStruct *n, const ZqContainerInfoStruct8 *e) { return ContainerDown(*e, *n); },
+            [](ZqContainerInfoStruct *n, const ZqContainerInfoStruct8 *e) {
+                return ContainerDown(*e, *n);
+            },
             Proc(xdr_ZqContainerInfoStruct), kNoMemory);
     });
 }
@@ -381,7 +398,9 @@ int V8ToV1StructItemList(const ZqStructItemList8 *src, ZqStructItemList *dst) {
         return CopyArray(
             &d.ZqStructItemList_len, &d.ZqStructItemList_val, s.ZqStructItemList8_len,
             s.ZqStructItemList8_val,
-            [](ZqStructItemStruct *n, const ZqStructItemStruct8 *e) { return StructItemDown(*e, *n); },
+            [](ZqStructItemStruct *n, const ZqStructItemStruct8 *e) {
+                return StructItemDown(*e, *n);
+            },
             Proc(xdr_ZqStructItemStruct), kNoMemory);
     });
 }
@@ -391,21 +410,23 @@ int V1ToV8StructItemList(const ZqStructItemList *src, ZqStructItemList8 *dst) {
         return CopyArray(
             &d.ZqStructItemList8_len, &d.ZqStructItemList8_val, s.ZqStructItemList_len,
             s.ZqStructItemList_val,
-            [](ZqStructItemStruct8 *n, const ZqStructItemStruct *e) { return StructItemUp(*e, *n); },
+            [](ZqStructItemStruct8 *n, const ZqStructItemStruct *e) {
+                return StructItemUp(*e, *n);
+            },
             Proc(xdr_ZqStructItemStruct8), kNoMemory);
     });
 }
 
-#define ZQ_USER_CONVERTERS(name, listName, S, D, SL, DL)                                        \
-    int name(const S *src, D *dst) {                                                          \
-        return Entry(src, dst, [](const S &s, D &d) { return User(s, d); });                 \
-    }                                                                                         \
-    int listName(const SL *src, DL *dst) {                                                    \
-        return Entry(src, dst, [](const SL &s, DL &d) {                                       \
-            return CopyArray(&d.DL##_len, &d.DL##_val, s.SL##_len, s.SL##_val,                \
-                             [](D *n, const S *e) { return User(*e, *n); }, Proc(xdr_##D),    \
-                             kNoMemory);                                                      \
-        });                                                                                   \
+#define ZQ_USER_CONVERTERS(name, listName, S, D, SL, DL)                                  \
+    int name(const S *src, D *dst) {                                                      \
+        return Entry(src, dst, [](const S &s, D &d) { return User(s, d); });              \
+    }                                                                                     \
+    int listName(const SL *src, DL *dst) {                                                \
+        return Entry(src, dst, [](const SL &s, DL &d) {                                   \
+            return CopyArray(                                                             \
+                &d.DL##_len, &d.DL##_val, s.SL##_len, s.SL##_val,                         \
+                [](D *n, const S *e) { return User(*e, *n); }, Proc(xdr_##D), kNoMemory); \
+        });                                                                               \
     }
 ZQ_USER_CONVERTERS(V3ToV8UserInfoStruct, V3ToV8UserInfoList, ZqUserInfoStruct3, ZqUserInfoStruct8,
                    ZqUserInfoList3, ZqUserInfoList8)
@@ -453,9 +474,13 @@ int V10ToV1ZqGroupInfoList(const ZqGroupInfoList10 *src, ZqGroupInfoList *dst) {
     });
 }
 
-int convert8TslToZQNameList(ZqTextStringList *list) { return TextsToNames(list); }
+int convert8TslToZQNameList(ZqTextStringList *list) {
+    return TextsToNames(list);
+}
 
-int convert8TslFromZqNameList8(ZqNameList8 *list) { return NamesToTexts(list); }
+int convert8TslFromZqNameList8(ZqNameList8 *list) {
+    return NamesToTexts(list);
+}
 
 int convert8TslToZQWorkflowConnectStruct(ZqWorkflowConnectStruct8 *connect) {
     return connect ? TextsToNames(connect->ZqWorkflowConnectStruct8_u.schemaList) : 0;
@@ -502,10 +527,18 @@ int convert8TslToZQStructItemList(ZqStructItemList8 *list) {
     return 0;
 }
 
-int convert10TslToZQCharMenuStruct(ZqCharMenuStruct10 *menu) { return WalkMenu(menu, 0); }
-int convert10TslFromZQCharMenuStruct(ZqCharMenuStruct10 *menu) { return WalkMenu(menu, 0); }
-int convert10TslToZQCharMenuList(ZqCharMenuItemList10 *items) { return WalkItems(items, 0); }
-int convert10TslFromZQCharMenuList(ZqCharMenuItemList10 *items) { return WalkItems(items, 0); }
+int convert10TslToZQCharMenuStruct(ZqCharMenuStruct10 *menu) {
+    return WalkMenu(menu, 0);
+}
+int convert10TslFromZQCharMenuStruct(ZqCharMenuStruct10 *menu) {
+    return WalkMenu(menu, 0);
+}
+int convert10TslToZQCharMenuList(ZqCharMenuItemList10 *items) {
+    return WalkItems(items, 0);
+}
+int convert10TslFromZQCharMenuList(ZqCharMenuItemList10 *items) {
+    return WalkItems(items, 0);
+}
 
 int convert10TslToZQCharMenuItemStruct(ZqCharMenuItemStruct10 *item) {
     if (item == nullptr || item->menuUnion.menuType != 2) return 0;

@@ -26,15 +26,12 @@ int CopyCurrencyPart(ZqCurrencyPartStruct *d, const ZqCurrencyPartStruct *s) {
 }
 
 template <class S>
-constexpr bool kDown = std::is_same_v<S, ZqQualifierStruct8> ||
-                       std::is_same_v<S, ZqFieldValueOrArithStruct8> ||
-                       std::is_same_v<S, ZqArithOpStruct8> || std::is_same_v<S, ZqRelOpStruct8> ||
-                       std::is_same_v<S, ZqQueryValueStruct8> ||
-                       std::is_same_v<S, ZqAssignStruct8> ||
-                       std::is_same_v<S, ZqAssignFieldStruct8> ||
-                       std::is_same_v<S, ZqArithOpAssignStruct8> ||
-                       std::is_same_v<S, ZqFunctionAssignStruct8> ||
-                       std::is_same_v<S, ZqAssignList8>;
+constexpr bool kDown =
+    std::is_same_v<S, ZqQualifierStruct8> || std::is_same_v<S, ZqFieldValueOrArithStruct8> ||
+    std::is_same_v<S, ZqArithOpStruct8> || std::is_same_v<S, ZqRelOpStruct8> ||
+    std::is_same_v<S, ZqQueryValueStruct8> || std::is_same_v<S, ZqAssignStruct8> ||
+    std::is_same_v<S, ZqAssignFieldStruct8> || std::is_same_v<S, ZqArithOpAssignStruct8> ||
+    std::is_same_v<S, ZqFunctionAssignStruct8> || std::is_same_v<S, ZqAssignList8>;
 
 // ---- Qualifiers, operations and values. The trees come from callers and servers alike;
 // depth counts the nesting and a tree deeper than the limit is refused.
@@ -84,24 +81,42 @@ int Operand(const S &s, D &d, int depth) {
     auto &du = U(d);
     int rc = 0;
     switch (s.tag) {
-    case 1: du.fieldId = su.fieldId; break;
-    case 50: du.fieldIdTran = su.fieldIdTran; break;
-    case 51: du.fieldIdDB = su.fieldIdDB; break;
-    case 52: du.variable = su.variable; break;
-    case 99: du.placeholder = su.placeholder; break;
-    case 2: rc = CopyZqValueStruct(&du.value, &su.value); break;
-    case 3:
-        rc = Node(&du.arithOp, su.arithOp, [depth](const auto &so, auto &dop) {
-            return Operation(so, dop, depth, kDown<S>);
-        });
-        break;
-    case 4: du.statHistory = su.statHistory; break;
-    case 5: rc = CopyZqValueList(&du.valueSet, &su.valueSet); break;
-    case 53:
-        rc = Node(&du.queryValue, su.queryValue,
-                  [depth](const auto &sq, auto &dq) { return QueryValue(sq, dq, depth); });
-        break;
-    default: rc = ZQ_CONV_BAD_TAG; break;  // none, currency and screen-field tags
+        case 1:
+            du.fieldId = su.fieldId;
+            break;
+        case 50:
+            du.fieldIdTran = su.fieldIdTran;
+            break;
+        case 51:
+            du.fieldIdDB = su.fieldIdDB;
+            break;
+        case 52:
+            du.variable = su.variable;
+            break;
+        case 99:
+            du.placeholder = su.placeholder;
+            break;
+        case 2:
+            rc = CopyZqValueStruct(&du.value, &su.value);
+            break;
+        case 3:
+            rc = Node(&du.arithOp, su.arithOp, [depth](const auto &so, auto &dop) {
+                return Operation(so, dop, depth, kDown<S>);
+            });
+            break;
+        case 4:
+            du.statHistory = su.statHistory;
+            break;
+        case 5:
+            rc = CopyZqValueList(&du.valueSet, &su.valueSet);
+            break;
+        case 53:
+            rc = Node(&du.queryValue, su.queryValue,
+                      [depth](const auto &sq, auto &dq) { return QueryValue(sq, dq, depth); });
+            break;
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;  // none, currency and screen-field tags
     }
     return Finish(d, rc);
 }
@@ -116,17 +131,24 @@ int Qualifier(const S &s, D &d, int depth) {
     auto &du = U(d);
     int rc = 0;
     switch (s.operation) {
-    case 0: break;
-    case 1: case 2: rc = AndOr(su.andQual, du.andQual, depth); break;
-    case 3:
-        rc = Node(&du.notQual, su.notQual,
-                  [depth](const auto &sq, auto &dq) { return Qualifier(sq, dq, depth); });
-        break;
-    case 4:
-        rc = Node(&du.relOp, su.relOp,
-                  [depth](const auto &so, auto &dop) { return Operation(so, dop, depth, true); });
-        break;
-    default: rc = ZQ_CONV_BAD_TAG; break;
+        case 0:
+            break;
+        case 1:
+        case 2:
+            rc = AndOr(su.andQual, du.andQual, depth);
+            break;
+        case 3:
+            rc = Node(&du.notQual, su.notQual,
+                      [depth](const auto &sq, auto &dq) { return Qualifier(sq, dq, depth); });
+            break;
+        case 4:
+            rc = Node(&du.relOp, su.relOp, [depth](const auto &so, auto &dop) {
+                return Operation(so, dop, depth, true);
+            });
+            break;
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;
     }
     return Finish(d, rc);
 }
@@ -196,30 +218,41 @@ int Assign(const S &s, D &d, int depth) {
     };
     int rc = 0;
     switch (s.assignType) {
-    case 0: break;
-    case 1: rc = CopyZqValueStruct(&du.value, &su.value); break;
-    case 2:
-        rc = Node(&du.field, su.field,
-                  with([](const auto &a, auto &b, int n) { return AssignField(a, b, n); }));
-        break;
-    case 3: rc = DupString(&du.process, su.process, kNoMemory); break;
-    case 4:
-        rc = Node(&du.arithOp, su.arithOp,
-                  with([](const auto &a, auto &b, int n) { return ArithAssign(a, b, n); }));
-        break;
-    case 5:
-        rc = Node(&du.function, su.function,
-                  with([](const auto &a, auto &b, int n) { return FunctionAssign(a, b, n); }));
-        break;
-    case 6: rc = CopiedNode(&du.dde, su.dde, CopyZqDDEStruct); break;
-    case 7: rc = CopiedNode(&du.sql, su.sql, CopyZqAssignSQLStruct); break;
-    case 8:
-        if constexpr (kDown<S>) {
-            d.assignType = 0;
+        case 0:
             break;
-        }
-        [[fallthrough]];
-    default: rc = ZQ_CONV_BAD_TAG; break;
+        case 1:
+            rc = CopyZqValueStruct(&du.value, &su.value);
+            break;
+        case 2:
+            rc = Node(&du.field, su.field,
+                      with([](const auto &a, auto &b, int n) { return AssignField(a, b, n); }));
+            break;
+        case 3:
+            rc = DupString(&du.process, su.process, kNoMemory);
+            break;
+        case 4:
+            rc = Node(&du.arithOp, su.arithOp,
+                      with([](const auto &a, auto &b, int n) { return ArithAssign(a, b, n); }));
+            break;
+        case 5:
+            rc = Node(&du.function, su.function,
+                      with([](const auto &a, auto &b, int n) { return FunctionAssign(a, b, n); }));
+            break;
+        case 6:
+            rc = CopiedNode(&du.dde, su.dde, CopyZqDDEStruct);
+            break;
+        case 7:
+            rc = CopiedNode(&du.sql, su.sql, CopyZqAssignSQLStruct);
+            break;
+        case 8:
+            if constexpr (kDown<S>) {
+                d.assignType = 0;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;
     }
     return Finish(d, rc);
 }
@@ -227,7 +260,7 @@ int Assign(const S &s, D &d, int depth) {
 // ---- Name lists and text-string lists.
 
 int TextOf(ZqTextString *dst, const char *text, size_t len) {
-    char *copy = static_cast<char *>(ZQRecordMalloc(len + 1));
+    char *copy = static_cast<char *>(ZqRecordMalloc(len + 1));
     if (copy == nullptr) return kNoMemory;
     memcpy(copy, text, len);
     copy[len] = '\0';
@@ -311,7 +344,6 @@ int V8TextStringListToV1NameList(const ZqTextStringList *src, ZqNameList *dst) {
     });
 }
 
-
 ZQ_CONVERTER(V1ToV8QualifierStruct, ZqQualifierStruct, ZqQualifierStruct8, Qualifier(s, d, 0))
 ZQ_CONVERTER(V8ToV1QualifierStruct, ZqQualifierStruct8, ZqQualifierStruct, Qualifier(s, d, 0))
 ZQ_CONVERTER(V1ToV8AndOrStruct, ZqAndOrStruct, ZqAndOrStruct8, AndOr(s, d, 0))
@@ -320,26 +352,26 @@ ZQ_CONVERTER(V1ToV8RelOpStruct, ZqRelOpStruct, ZqRelOpStruct8, Operation(s, d, 0
 ZQ_CONVERTER(V8ToV1RelOpStruct, ZqRelOpStruct8, ZqRelOpStruct, Operation(s, d, 0, true))
 ZQ_CONVERTER(V1ToV8ArithOpStruct, ZqArithOpStruct, ZqArithOpStruct8, Operation(s, d, 0, false))
 ZQ_CONVERTER(V8ToV1ArithOpStruct, ZqArithOpStruct8, ZqArithOpStruct, Operation(s, d, 0, true))
-ZQ_CONVERTER(V1ToV8FieldValueOrArithStruct, ZqFieldValueOrArithStruct,
-                    ZqFieldValueOrArithStruct8, Operand(s, d, 0))
-ZQ_CONVERTER(V8ToV1FieldValueOrArithStruct, ZqFieldValueOrArithStruct8,
-                    ZqFieldValueOrArithStruct, Operand(s, d, 0))
+ZQ_CONVERTER(V1ToV8FieldValueOrArithStruct, ZqFieldValueOrArithStruct, ZqFieldValueOrArithStruct8,
+             Operand(s, d, 0))
+ZQ_CONVERTER(V8ToV1FieldValueOrArithStruct, ZqFieldValueOrArithStruct8, ZqFieldValueOrArithStruct,
+             Operand(s, d, 0))
 ZQ_CONVERTER(V1ToV8QueryValueStruct, ZqQueryValueStruct, ZqQueryValueStruct8, QueryValue(s, d, 0))
 ZQ_CONVERTER(V8ToV1QueryValueStruct, ZqQueryValueStruct8, ZqQueryValueStruct, QueryValue(s, d, 0))
 ZQ_CONVERTER(V4ToV8AssignStruct, ZqAssignStruct4, ZqAssignStruct8, Assign(s, d, 0))
 ZQ_CONVERTER(V8ToV4AssignStruct, ZqAssignStruct8, ZqAssignStruct4, Assign(s, d, 0))
 ZQ_CONVERTER(V4ToV8AssignFieldStruct, ZqAssignFieldStruct4, ZqAssignFieldStruct8,
-                    AssignField(s, d, 0))
+             AssignField(s, d, 0))
 ZQ_CONVERTER(V8ToV4AssignFieldStruct, ZqAssignFieldStruct8, ZqAssignFieldStruct4,
-                    AssignField(s, d, 0))
+             AssignField(s, d, 0))
 ZQ_CONVERTER(V4ToV8ArithOpAssignStruct, ZqArithOpAssignStruct4, ZqArithOpAssignStruct8,
-                    ArithAssign(s, d, 0))
+             ArithAssign(s, d, 0))
 ZQ_CONVERTER(V8ToV4ArithOpAssignStruct, ZqArithOpAssignStruct8, ZqArithOpAssignStruct4,
-                    ArithAssign(s, d, 0))
+             ArithAssign(s, d, 0))
 ZQ_CONVERTER(V4ToV8FunctionAssignStruct, ZqFunctionAssignStruct4, ZqFunctionAssignStruct8,
-                    FunctionAssign(s, d, 0))
+             FunctionAssign(s, d, 0))
 ZQ_CONVERTER(V8ToV4FunctionAssignStruct, ZqFunctionAssignStruct8, ZqFunctionAssignStruct4,
-                    FunctionAssign(s, d, 0))
+             FunctionAssign(s, d, 0))
 ZQ_CONVERTER(V4ToV8AssignList, ZqAssignList4, ZqAssignList8, Finish(d, List(s, d, 0)))
 ZQ_CONVERTER(V8ToV4AssignList, ZqAssignList8, ZqAssignList4, Finish(d, List(s, d, 0)))
 

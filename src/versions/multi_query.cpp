@@ -25,8 +25,10 @@ static_assert(offsetof(ZqMultiSchemaSortStruct17, sortOrder) ==
               offsetof(ZqMultiSchemaSortStruct, sortOrder));
 static_assert(sizeof(ZqNameType15) == sizeof(ZqNameType8));
 
-#define ZQ_V14_FORM(T) \
-    inline xdrproc_t Of(const T *) { return Proc(xdr_##T); }
+#define ZQ_V14_FORM(T)               \
+    inline xdrproc_t Of(const T *) { \
+        return Proc(xdr_##T);        \
+    }
 ZQ_V14_FORM(ZqMultiSchemaQualifierStruct)
 ZQ_V14_FORM(ZqMultiSchemaRelOpStruct)
 ZQ_V14_FORM(ZqMultiSchemaArithOpStruct)
@@ -40,8 +42,10 @@ ZQ_V14_FORM(ZqMultiSchemaFieldIdList)
 ZQ_V14_FORM(ZqMultiSchemaSortList)
 #undef ZQ_V14_FORM
 
-#define ZQ_V17_FORM(T) \
-    inline xdrproc_t RoutineOf17(const T *) { return Proc(xdr_##T); }
+#define ZQ_V17_FORM(T)                        \
+    inline xdrproc_t RoutineOf17(const T *) { \
+        return Proc(xdr_##T);                 \
+    }
 ZQ_V17_FORM(ZqMultiSchemaQualifierStruct17)
 ZQ_V17_FORM(ZqMultiSchemaRelOpStruct17)
 ZQ_V17_FORM(ZqMultiSchemaArithOpStruct17)
@@ -63,11 +67,11 @@ template <class S, class D, class Conv>
 int Sub(D **dst, const S *src, Conv conv) {
     *dst = nullptr;
     if (src == nullptr) return 0;
-    D *node = static_cast<D *>(ZQRecordCalloc(1, sizeof(D)));
+    D *node = static_cast<D *>(ZqRecordCalloc(1, sizeof(D)));
     if (node == nullptr) return kNoMem;
     int rc = conv(*src, *node);
     if (rc != 0) {
-        ZQRecordFree(node);
+        ZqRecordFree(node);
         return rc;
     }
     *dst = node;
@@ -128,22 +132,30 @@ int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct
     auto &du = d.ZqMultiSchemaQualifierStruct_u;
     int rc = 0;
     switch (s.operation) {
-    case 1: case 2:
-        rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualCopier(depth));
-        if (rc == 0) rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualCopier(depth));
-        break;
-    case 3: rc = Sub(&du.notQual, su.notQual, QualCopier(depth)); break;
-    case 4:
-        rc = Sub(&du.relOp, su.relOp, [depth](const auto &a, auto &b) { return CopyRelOp(a, b, depth); });
-        break;
-    case 5: Ref(su.fieldId, du.fieldId); break;
-    default: break;
+        case 1:
+        case 2:
+            rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualCopier(depth));
+            if (rc == 0)
+                rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualCopier(depth));
+            break;
+        case 3:
+            rc = Sub(&du.notQual, su.notQual, QualCopier(depth));
+            break;
+        case 4:
+            rc = Sub(&du.relOp, su.relOp,
+                     [depth](const auto &a, auto &b) { return CopyRelOp(a, b, depth); });
+            break;
+        case 5:
+            Ref(su.fieldId, du.fieldId);
+            break;
+        default:
+            break;
     }
     return Fin(d, rc);
 }
 
-int CopyValueSetQuery(const ZqMultiSchemaValueSetQueryStruct &s, ZqMultiSchemaValueSetQueryStruct &d,
-                      int depth) {
+int CopyValueSetQuery(const ZqMultiSchemaValueSetQueryStruct &s,
+                      ZqMultiSchemaValueSetQueryStruct &d, int depth) {
     int rc = CopyFromList(s.queryFromList, d.queryFromList, depth);
     Ref(s.fieldId, d.fieldId);
     if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
@@ -163,23 +175,38 @@ int CopyOperand(const ZqMultiSchemaFieldValueOrArithStruct &s,
     auto &du = d.ZqMultiSchemaFieldValueOrArithStruct_u;
     int rc = 0;
     switch (s.tag) {
-    case 2: rc = CopyZqValueStruct(&du.value, &su.value); break;
-    case 3:
-        rc = Sub(&du.arithOp, su.arithOp, [depth](const auto &a, auto &b) { return CopyArith(a, b, depth); });
-        break;
-    case 4: du.statHistory = su.statHistory; break;
-    case 5: rc = CopyZqValueList(&du.valueSet, &su.valueSet); break;
-    case 6: case 54: case 55: case 56: rc = Sub(&du.currencyField, su.currencyField, CopyCurrency); break;
-    case 7:
-        rc = Sub(&du.valueSetQuery, su.valueSetQuery,
-                 [depth](const auto &a, auto &b) { return CopyValueSetQuery(a, b, depth); });
-        break;
-    default: memcpy(&du, &su, sizeof du); break;  // field references and nothing
+        case 2:
+            rc = CopyZqValueStruct(&du.value, &su.value);
+            break;
+        case 3:
+            rc = Sub(&du.arithOp, su.arithOp,
+                     [depth](const auto &a, auto &b) { return CopyArith(a, b, depth); });
+            break;
+        case 4:
+            du.statHistory = su.statHistory;
+            break;
+        case 5:
+            rc = CopyZqValueList(&du.valueSet, &su.valueSet);
+            break;
+        case 6:
+        case 54:
+        case 55:
+        case 56:
+            rc = Sub(&du.currencyField, su.currencyField, CopyCurrency);
+            break;
+        case 7:
+            rc = Sub(&du.valueSetQuery, su.valueSetQuery,
+                     [depth](const auto &a, auto &b) { return CopyValueSetQuery(a, b, depth); });
+            break;
+        default:
+            memcpy(&du, &su, sizeof du);
+            break;  // field references and nothing
     }
     return Fin(d, rc);
 }
 
-int CopyNested(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedQueryStruct &d, int depth) {
+int CopyNested(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedQueryStruct &d,
+               int depth) {
     int rc = CopyFromList(s.queryFromList, d.queryFromList, depth);
     if (rc == 0) rc = CopyFieldIds(s.getListId, d.getListId);
     if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
@@ -207,15 +234,19 @@ int CopyFrom(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaQueryFromStruct
     d.schemaOrQuery.type = s.schemaOrQuery.type;
     int rc = 0;
     switch (s.schemaOrQuery.type) {
-    case 0: CopyText(su.schemaName, du.schemaName, sizeof du.schemaName); break;
-    case 1:
-        rc = Sub(&du.nestedQuery, su.nestedQuery, [depth](const auto &a, auto &b) { return CopyNested(a, b, depth); });
-        break;
-    case 2:
-        rc = Sub(&du.recursiveQuery, su.recursiveQuery,
-                 [depth](const auto &a, auto &b) { return CopyRecursive(a, b, depth); });
-        break;
-    default: break;
+        case 0:
+            CopyText(su.schemaName, du.schemaName, sizeof du.schemaName);
+            break;
+        case 1:
+            rc = Sub(&du.nestedQuery, su.nestedQuery,
+                     [depth](const auto &a, auto &b) { return CopyNested(a, b, depth); });
+            break;
+        case 2:
+            rc = Sub(&du.recursiveQuery, su.recursiveQuery,
+                     [depth](const auto &a, auto &b) { return CopyRecursive(a, b, depth); });
+            break;
+        default:
+            break;
     }
     if (rc == 0) rc = Sub(&d.joinQual, s.joinQual, QualCopier(depth));
     return Fin(d, rc);
@@ -223,8 +254,8 @@ int CopyFrom(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaQueryFromStruct
 
 int CopyFromList(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaQueryFromList &d, int depth) {
     return CopyArray(
-        &d.ZqMultiSchemaQueryFromList_len, &d.ZqMultiSchemaQueryFromList_val, s.ZqMultiSchemaQueryFromList_len,
-        s.ZqMultiSchemaQueryFromList_val,
+        &d.ZqMultiSchemaQueryFromList_len, &d.ZqMultiSchemaQueryFromList_val,
+        s.ZqMultiSchemaQueryFromList_len, s.ZqMultiSchemaQueryFromList_val,
         [depth](ZqMultiSchemaQueryFromStruct *n, const ZqMultiSchemaQueryFromStruct *e) {
             return CopyFrom(*e, *n, depth);
         },
@@ -234,8 +265,8 @@ int CopyFromList(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaQueryFromList
 // ---- Version 17 down to version 14.
 
 int Qual(const ZqMultiSchemaQualifierStruct17 &s, ZqMultiSchemaQualifierStruct &d, int depth);
-int Operand(const ZqMultiSchemaFieldValueOrArithStruct17 &s, ZqMultiSchemaFieldValueOrArithStruct &d,
-            int depth);
+int Operand(const ZqMultiSchemaFieldValueOrArithStruct17 &s,
+            ZqMultiSchemaFieldValueOrArithStruct &d, int depth);
 int FromList(const ZqMultiSchemaFuncQueryFromList &s, ZqMultiSchemaQueryFromList &d, int depth);
 
 auto QualConverter(int depth) {
@@ -247,8 +278,8 @@ auto QualConverter(int depth) {
 // The functions of the fields drop: the older form asks for the plain fields.
 int Fields(const ZqMultiSchemaFieldFuncList &s, ZqMultiSchemaFieldIdList &d) {
     return CopyArray(
-        &d.ZqMultiSchemaFieldIdList_len, &d.ZqMultiSchemaFieldIdList_val, s.ZqMultiSchemaFieldFuncList_len,
-        s.ZqMultiSchemaFieldFuncList_val,
+        &d.ZqMultiSchemaFieldIdList_len, &d.ZqMultiSchemaFieldIdList_val,
+        s.ZqMultiSchemaFieldFuncList_len, s.ZqMultiSchemaFieldFuncList_val,
         [](ZqMultiSchemaFieldIdStruct *n, const ZqMultiSchemaFieldFuncStruct *e) {
             CopyText(e->queryFromAlias, n->queryFromAlias, sizeof n->queryFromAlias);
             n->fieldId = e->fieldId;
@@ -272,16 +303,24 @@ int Qual(const ZqMultiSchemaQualifierStruct17 &s, ZqMultiSchemaQualifierStruct &
     auto &du = d.ZqMultiSchemaQualifierStruct_u;
     int rc = 0;
     switch (s.operation) {
-    case 1: case 2:
-        rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualConverter(depth));
-        if (rc == 0) rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualConverter(depth));
-        break;
-    case 3: rc = Sub(&du.notQual, su.notQual, QualConverter(depth)); break;
-    case 4:
-        rc = Sub(&du.relOp, su.relOp, [depth](const auto &a, auto &b) { return Operation(a, b, depth); });
-        break;
-    case 5: Ref(su.fieldId, du.fieldId); break;
-    default: break;
+        case 1:
+        case 2:
+            rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualConverter(depth));
+            if (rc == 0)
+                rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualConverter(depth));
+            break;
+        case 3:
+            rc = Sub(&du.notQual, su.notQual, QualConverter(depth));
+            break;
+        case 4:
+            rc = Sub(&du.relOp, su.relOp,
+                     [depth](const auto &a, auto &b) { return Operation(a, b, depth); });
+            break;
+        case 5:
+            Ref(su.fieldId, du.fieldId);
+            break;
+        default:
+            break;
     }
     return Fin(d, rc);
 }
@@ -294,8 +333,8 @@ int Currency(const ZqMultiSchemaFuncCurrencyPartStruct &s, ZqMultiSchemaCurrency
     return 0;
 }
 
-int ValueSetQuery(const ZqMultiSchemaValueSetFuncQueryStruct &s, ZqMultiSchemaValueSetQueryStruct &d,
-                  int depth) {
+int ValueSetQuery(const ZqMultiSchemaValueSetFuncQueryStruct &s,
+                  ZqMultiSchemaValueSetQueryStruct &d, int depth) {
     if (Having(s.having)) return kCannotCarry;
     int rc = FromList(s.queryFromList, d.queryFromList, depth);
     Ref(s.fieldId, d.fieldId);
@@ -304,40 +343,57 @@ int ValueSetQuery(const ZqMultiSchemaValueSetFuncQueryStruct &s, ZqMultiSchemaVa
 }
 
 // Field references of every kind keep their reference, whatever the tag names.
-int Operand(const ZqMultiSchemaFieldValueOrArithStruct17 &s, ZqMultiSchemaFieldValueOrArithStruct &d,
-            int depth) {
+int Operand(const ZqMultiSchemaFieldValueOrArithStruct17 &s,
+            ZqMultiSchemaFieldValueOrArithStruct &d, int depth) {
     if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
     d.tag = s.tag;
     const auto &su = s.ZqMultiSchemaFieldValueOrArithStruct17_u;
     auto &du = d.ZqMultiSchemaFieldValueOrArithStruct_u;
     int rc = 0;
     switch (s.tag) {
-    case 0: break;
-    case 2: rc = CopyZqValueStruct(&du.value, &su.value); break;
-    case 3:
-        rc = Sub(&du.arithOp, su.arithOp, [depth](const auto &a, auto &b) { return Operation(a, b, depth); });
-        break;
-    case 4:
-        CopyText(su.statHistory.queryFromAlias, du.statHistory.queryFromAlias,
-                 sizeof du.statHistory.queryFromAlias);
-        du.statHistory.enumVal = su.statHistory.enumVal;
-        du.statHistory.userOrTime = su.statHistory.userOrTime;
-        break;
-    case 5: rc = CopyZqValueList(&du.valueSet, &su.valueSet); break;
-    case 6: case 54: case 55: case 56: rc = Sub(&du.currencyField, su.currencyField, Currency); break;
-    case 7:
-        rc = Sub(&du.valueSetQuery, su.valueSetQuery,
-                 [depth](const auto &a, auto &b) { return ValueSetQuery(a, b, depth); });
-        break;
-    case 1: case 50: case 51: case 99: Ref(su.fieldId, du.fieldId); break;
-    default:
-        if (s.tag >= 12 && s.tag <= 26) Ref(su.fieldId, du.fieldId);
-        break;
+        case 0:
+            break;
+        case 2:
+            rc = CopyZqValueStruct(&du.value, &su.value);
+            break;
+        case 3:
+            rc = Sub(&du.arithOp, su.arithOp,
+                     [depth](const auto &a, auto &b) { return Operation(a, b, depth); });
+            break;
+        case 4:
+            CopyText(su.statHistory.queryFromAlias, du.statHistory.queryFromAlias,
+                     sizeof du.statHistory.queryFromAlias);
+            du.statHistory.enumVal = su.statHistory.enumVal;
+            du.statHistory.userOrTime = su.statHistory.userOrTime;
+            break;
+        case 5:
+            rc = CopyZqValueList(&du.valueSet, &su.valueSet);
+            break;
+        case 6:
+        case 54:
+        case 55:
+        case 56:
+            rc = Sub(&du.currencyField, su.currencyField, Currency);
+            break;
+        case 7:
+            rc = Sub(&du.valueSetQuery, su.valueSetQuery,
+                     [depth](const auto &a, auto &b) { return ValueSetQuery(a, b, depth); });
+            break;
+        case 1:
+        case 50:
+        case 51:
+        case 99:
+            Ref(su.fieldId, du.fieldId);
+            break;
+        default:
+            if (s.tag >= 12 && s.tag <= 26) Ref(su.fieldId, du.fieldId);
+            break;
     }
     return Fin(d, rc);
 }
 
-int Nested(const ZqMultiSchemaNestedFuncQueryStruct &s, ZqMultiSchemaNestedQueryStruct &d, int depth) {
+int Nested(const ZqMultiSchemaNestedFuncQueryStruct &s, ZqMultiSchemaNestedQueryStruct &d,
+           int depth) {
     if (Having(s.having)) return kCannotCarry;
     int rc = FromList(s.queryFromList, d.queryFromList, depth);
     if (rc == 0) rc = Fields(s.getListFuncs, d.getListId);
@@ -367,15 +423,19 @@ int From(const ZqMultiSchemaFuncQueryFromStruct &s, ZqMultiSchemaQueryFromStruct
     int rc = Sub(&d.joinQual, s.joinQual, QualConverter(depth));
     if (rc == 0) {
         switch (s.schemaOrQuery.type) {
-        case 0: CopyText(su.schemaName, du.schemaName, sizeof du.schemaName); break;
-        case 1:
-            rc = Sub(&du.nestedQuery, su.nestedQuery, [depth](const auto &a, auto &b) { return Nested(a, b, depth); });
-            break;
-        case 2:
-            rc = Sub(&du.recursiveQuery, su.recursiveQuery,
-                     [depth](const auto &a, auto &b) { return Recursive(a, b, depth); });
-            break;
-        default: break;
+            case 0:
+                CopyText(su.schemaName, du.schemaName, sizeof du.schemaName);
+                break;
+            case 1:
+                rc = Sub(&du.nestedQuery, su.nestedQuery,
+                         [depth](const auto &a, auto &b) { return Nested(a, b, depth); });
+                break;
+            case 2:
+                rc = Sub(&du.recursiveQuery, su.recursiveQuery,
+                         [depth](const auto &a, auto &b) { return Recursive(a, b, depth); });
+                break;
+            default:
+                break;
         }
     }
     return Fin(d, rc);
@@ -407,8 +467,8 @@ int Sorts(const ZqMultiSchemaSortList17 &s, ZqMultiSchemaSortList &d) {
 // newer form holds is empty (no functions, group-by lists or having qualifiers).
 
 int QualUp(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct17 &d, int depth);
-int OperandUp(const ZqMultiSchemaFieldValueOrArithStruct &s, ZqMultiSchemaFieldValueOrArithStruct17 &d,
-              int depth);
+int OperandUp(const ZqMultiSchemaFieldValueOrArithStruct &s,
+              ZqMultiSchemaFieldValueOrArithStruct17 &d, int depth);
 int FromListUp(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaFuncQueryFromList &d, int depth);
 
 void RefUp(const ZqMultiSchemaFieldIdStruct &s, ZqMultiSchemaFieldIdStruct17 &d) {
@@ -424,8 +484,8 @@ auto QualUpConverter(int depth) {
 
 int FieldsUp(const ZqMultiSchemaFieldIdList &s, ZqMultiSchemaFieldFuncList &d) {
     return CopyArray(
-        &d.ZqMultiSchemaFieldFuncList_len, &d.ZqMultiSchemaFieldFuncList_val, s.ZqMultiSchemaFieldIdList_len,
-        s.ZqMultiSchemaFieldIdList_val,
+        &d.ZqMultiSchemaFieldFuncList_len, &d.ZqMultiSchemaFieldFuncList_val,
+        s.ZqMultiSchemaFieldIdList_len, s.ZqMultiSchemaFieldIdList_val,
         [](ZqMultiSchemaFieldFuncStruct *n, const ZqMultiSchemaFieldIdStruct *e) {
             CopyText(e->queryFromAlias, n->queryFromAlias, sizeof n->queryFromAlias);
             n->fieldId = e->fieldId;
@@ -451,23 +511,32 @@ int QualUp(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct17
     auto &du = d.ZqMultiSchemaQualifierStruct17_u;
     int rc = 0;
     switch (s.operation) {
-    case 1: case 2:
-        rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualUpConverter(depth));
-        if (rc == 0) rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualUpConverter(depth));
-        break;
-    case 3: rc = Sub(&du.notQual, su.notQual, QualUpConverter(depth)); break;
-    case 4:
-        rc = Sub(&du.relOp, su.relOp, [depth](const auto &a, auto &b) { return OperationUp(a, b, depth); });
-        break;
-    case 5: RefUp(su.fieldId, du.fieldId); break;
-    default: break;
+        case 1:
+        case 2:
+            rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualUpConverter(depth));
+            if (rc == 0)
+                rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualUpConverter(depth));
+            break;
+        case 3:
+            rc = Sub(&du.notQual, su.notQual, QualUpConverter(depth));
+            break;
+        case 4:
+            rc = Sub(&du.relOp, su.relOp,
+                     [depth](const auto &a, auto &b) { return OperationUp(a, b, depth); });
+            break;
+        case 5:
+            RefUp(su.fieldId, du.fieldId);
+            break;
+        default:
+            break;
     }
     if (rc != 0) Release(RoutineOf17(&d), &d);
     return rc;
 }
 
 int CurrencyUp(const ZqMultiSchemaCurrencyPartStruct &s, ZqMultiSchemaFuncCurrencyPartStruct &d) {
-    CopyText(s.fieldId.queryFromAlias, d.fieldFunc.queryFromAlias, sizeof d.fieldFunc.queryFromAlias);
+    CopyText(s.fieldId.queryFromAlias, d.fieldFunc.queryFromAlias,
+             sizeof d.fieldFunc.queryFromAlias);
     d.fieldFunc.fieldId = s.fieldId.fieldId;
     d.fieldFunc.funcId = 0;
     d.partTag = s.partTag;
@@ -475,8 +544,8 @@ int CurrencyUp(const ZqMultiSchemaCurrencyPartStruct &s, ZqMultiSchemaFuncCurren
     return 0;
 }
 
-int ValueSetQueryUp(const ZqMultiSchemaValueSetQueryStruct &s, ZqMultiSchemaValueSetFuncQueryStruct &d,
-                    int depth) {
+int ValueSetQueryUp(const ZqMultiSchemaValueSetQueryStruct &s,
+                    ZqMultiSchemaValueSetFuncQueryStruct &d, int depth) {
     int rc = FromListUp(s.queryFromList, d.queryFromList, depth);
     RefUp(s.fieldId, d.fieldId);
     if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
@@ -484,41 +553,58 @@ int ValueSetQueryUp(const ZqMultiSchemaValueSetQueryStruct &s, ZqMultiSchemaValu
     return rc;
 }
 
-int OperandUp(const ZqMultiSchemaFieldValueOrArithStruct &s, ZqMultiSchemaFieldValueOrArithStruct17 &d,
-              int depth) {
+int OperandUp(const ZqMultiSchemaFieldValueOrArithStruct &s,
+              ZqMultiSchemaFieldValueOrArithStruct17 &d, int depth) {
     if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
     d.tag = s.tag;
     const auto &su = s.ZqMultiSchemaFieldValueOrArithStruct_u;
     auto &du = d.ZqMultiSchemaFieldValueOrArithStruct17_u;
     int rc = 0;
     switch (s.tag) {
-    case 0: break;
-    case 2: rc = CopyZqValueStruct(&du.value, &su.value); break;
-    case 3:
-        rc = Sub(&du.arithOp, su.arithOp, [depth](const auto &a, auto &b) { return OperationUp(a, b, depth); });
-        break;
-    case 4:
-        CopyText(su.statHistory.queryFromAlias, du.statHistory.queryFromAlias,
-                 sizeof du.statHistory.queryFromAlias);
-        du.statHistory.enumVal = su.statHistory.enumVal;
-        du.statHistory.userOrTime = su.statHistory.userOrTime;
-        break;
-    case 5: rc = CopyZqValueList(&du.valueSet, &su.valueSet); break;
-    case 6: case 54: case 55: case 56: rc = Sub(&du.currencyField, su.currencyField, CurrencyUp); break;
-    case 7:
-        rc = Sub(&du.valueSetQuery, su.valueSetQuery,
-                 [depth](const auto &a, auto &b) { return ValueSetQueryUp(a, b, depth); });
-        break;
-    case 1: case 50: case 51: case 99: RefUp(su.fieldId, du.fieldId); break;
-    default:
-        if (s.tag >= 12 && s.tag <= 26) RefUp(su.fieldId, du.fieldId);
-        break;
+        case 0:
+            break;
+        case 2:
+            rc = CopyZqValueStruct(&du.value, &su.value);
+            break;
+        case 3:
+            rc = Sub(&du.arithOp, su.arithOp,
+                     [depth](const auto &a, auto &b) { return OperationUp(a, b, depth); });
+            break;
+        case 4:
+            CopyText(su.statHistory.queryFromAlias, du.statHistory.queryFromAlias,
+                     sizeof du.statHistory.queryFromAlias);
+            du.statHistory.enumVal = su.statHistory.enumVal;
+            du.statHistory.userOrTime = su.statHistory.userOrTime;
+            break;
+        case 5:
+            rc = CopyZqValueList(&du.valueSet, &su.valueSet);
+            break;
+        case 6:
+        case 54:
+        case 55:
+        case 56:
+            rc = Sub(&du.currencyField, su.currencyField, CurrencyUp);
+            break;
+        case 7:
+            rc = Sub(&du.valueSetQuery, su.valueSetQuery,
+                     [depth](const auto &a, auto &b) { return ValueSetQueryUp(a, b, depth); });
+            break;
+        case 1:
+        case 50:
+        case 51:
+        case 99:
+            RefUp(su.fieldId, du.fieldId);
+            break;
+        default:
+            if (s.tag >= 12 && s.tag <= 26) RefUp(su.fieldId, du.fieldId);
+            break;
     }
     if (rc != 0) Release(RoutineOf17(&d), &d);
     return rc;
 }
 
-int NestedUp(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedFuncQueryStruct &d, int depth) {
+int NestedUp(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedFuncQueryStruct &d,
+             int depth) {
     int rc = FromListUp(s.queryFromList, d.queryFromList, depth);
     if (rc == 0) rc = FieldsUp(s.getListId, d.getListFuncs);
     if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
@@ -526,8 +612,8 @@ int NestedUp(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedFuncQue
     return rc;
 }
 
-int RecursiveUp(const ZqMultiSchemaRecursiveQueryStruct &s, ZqMultiSchemaRecursiveFuncQueryStruct &d,
-                int depth) {
+int RecursiveUp(const ZqMultiSchemaRecursiveQueryStruct &s,
+                ZqMultiSchemaRecursiveFuncQueryStruct &d, int depth) {
     CopyText(s.recursiveSchemaAlias, d.recursiveSchemaAlias, sizeof d.recursiveSchemaAlias);
     d.levelsToRetrieve = s.levelsToRetrieve;
     int rc = FieldsUp(s.getListFields, d.getListFuncs);
@@ -548,15 +634,19 @@ int FromUp(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaFuncQueryFromStru
     int rc = Sub(&d.joinQual, s.joinQual, QualUpConverter(depth));
     if (rc == 0) {
         switch (s.schemaOrQuery.type) {
-        case 0: CopyText(su.schemaName, du.schemaName, sizeof du.schemaName); break;
-        case 1:
-            rc = Sub(&du.nestedQuery, su.nestedQuery, [depth](const auto &a, auto &b) { return NestedUp(a, b, depth); });
-            break;
-        case 2:
-            rc = Sub(&du.recursiveQuery, su.recursiveQuery,
-                     [depth](const auto &a, auto &b) { return RecursiveUp(a, b, depth); });
-            break;
-        default: break;
+            case 0:
+                CopyText(su.schemaName, du.schemaName, sizeof du.schemaName);
+                break;
+            case 1:
+                rc = Sub(&du.nestedQuery, su.nestedQuery,
+                         [depth](const auto &a, auto &b) { return NestedUp(a, b, depth); });
+                break;
+            case 2:
+                rc = Sub(&du.recursiveQuery, su.recursiveQuery,
+                         [depth](const auto &a, auto &b) { return RecursiveUp(a, b, depth); });
+                break;
+            default:
+                break;
         }
     }
     if (rc != 0) Release(RoutineOf17(&d), &d);
@@ -596,46 +686,51 @@ int Guard(T *dst, const void *src, Body body) {
 
 extern "C" {
 
-int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(const ZqGetListEntryWithMultiSchemaFields17In *src,
-                                                  ZqGetListEntryWithMultiSchemaFields14In *dst) {
-    return Entry(src, dst, [](const ZqGetListEntryWithMultiSchemaFields17In &s,
-                              ZqGetListEntryWithMultiSchemaFields14In &d) {
-        if (s.groupBy.ZqMultiSchemaFieldIdList17_len > 0 || s.having.operation != 0)
-            return kCannotCarry;
-        int rc = FromList(s.queryFromList, d.queryFromList, 0);
-        if (rc == 0) rc = Fields(s.getListFields, d.getListFields);
-        if (rc == 0) rc = Qual(s.qualifier, d.qualifier, 0);
-        if (rc == 0) rc = Sorts(s.sortList, d.sortList);
-        if (rc != 0) {
-            Release(Proc(xdr_ZqMultiSchemaQueryFromList), &d.queryFromList);
-            Release(Proc(xdr_ZqMultiSchemaFieldIdList), &d.getListFields);
-            Release(Proc(xdr_ZqMultiSchemaQualifierStruct), &d.qualifier);
-            Release(Proc(xdr_ZqMultiSchemaSortList), &d.sortList);
-            return rc;
-        }
-        d.control = s.control;  // shared with the caller's record
-        d.firstRetrieve = s.firstRetrieve;
-        d.maxRetrieve = s.maxRetrieve;
-        d.useLocale = s.useLocale;
-        d.mask = s.mask;
-        return 0;
-    });
+int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(
+    const ZqGetListEntryWithMultiSchemaFields17In *src,
+    ZqGetListEntryWithMultiSchemaFields14In *dst) {
+    return Entry(src, dst,
+                 [](const ZqGetListEntryWithMultiSchemaFields17In &s,
+                    ZqGetListEntryWithMultiSchemaFields14In &d) {
+                     if (s.groupBy.ZqMultiSchemaFieldIdList17_len > 0 || s.having.operation != 0)
+                         return kCannotCarry;
+                     int rc = FromList(s.queryFromList, d.queryFromList, 0);
+                     if (rc == 0) rc = Fields(s.getListFields, d.getListFields);
+                     if (rc == 0) rc = Qual(s.qualifier, d.qualifier, 0);
+                     if (rc == 0) rc = Sorts(s.sortList, d.sortList);
+                     if (rc != 0) {
+                         Release(Proc(xdr_ZqMultiSchemaQueryFromList), &d.queryFromList);
+                         Release(Proc(xdr_ZqMultiSchemaFieldIdList), &d.getListFields);
+                         Release(Proc(xdr_ZqMultiSchemaQualifierStruct), &d.qualifier);
+                         Release(Proc(xdr_ZqMultiSchemaSortList), &d.sortList);
+                         return rc;
+                     }
+                     d.control = s.control;  // shared with the caller's record
+                     d.firstRetrieve = s.firstRetrieve;
+                     d.maxRetrieve = s.maxRetrieve;
+                     d.useLocale = s.useLocale;
+                     d.mask = s.mask;
+                     return 0;
+                 });
 }
 
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaFuncQueryFromList, ZqMultiSchemaFuncQueryFromList,
              ZqMultiSchemaQueryFromList, FromList(s, d, 0))
-ZQ_CONVERTER(V17ToV14ZqMultiSchemaFieldFuncList, ZqMultiSchemaFieldFuncList, ZqMultiSchemaFieldIdList,
-             Fields(s, d))
+ZQ_CONVERTER(V17ToV14ZqMultiSchemaFieldFuncList, ZqMultiSchemaFieldFuncList,
+             ZqMultiSchemaFieldIdList, Fields(s, d))
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaQualifierStruct, ZqMultiSchemaQualifierStruct17,
              ZqMultiSchemaQualifierStruct, Qual(s, d, 0))
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaRelOpStruct, ZqMultiSchemaRelOpStruct17, ZqMultiSchemaRelOpStruct,
              Operation(s, d, 0))
-ZQ_CONVERTER(V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct, ZqMultiSchemaFieldValueOrArithStruct17,
-             ZqMultiSchemaFieldValueOrArithStruct, Operand(s, d, 0))
-ZQ_CONVERTER(V17ToV14ZqMultiSchemaSortList, ZqMultiSchemaSortList17, ZqMultiSchemaSortList, Sorts(s, d))
+ZQ_CONVERTER(V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct,
+             ZqMultiSchemaFieldValueOrArithStruct17, ZqMultiSchemaFieldValueOrArithStruct,
+             Operand(s, d, 0))
+ZQ_CONVERTER(V17ToV14ZqMultiSchemaSortList, ZqMultiSchemaSortList17, ZqMultiSchemaSortList,
+             Sorts(s, d))
 
 // These two take the destination first.
-int V17ToV14NestedQuery(ZqMultiSchemaNestedQueryStruct *dst, const ZqMultiSchemaNestedFuncQueryStruct *src) {
+int V17ToV14NestedQuery(ZqMultiSchemaNestedQueryStruct *dst,
+                        const ZqMultiSchemaNestedFuncQueryStruct *src) {
     return Guard(dst, src, [&] { return Nested(*src, *dst, 0); });
 }
 
@@ -644,11 +739,13 @@ int V17ToV14RecursiveQuery(ZqMultiSchemaRecursiveQueryStruct *dst,
     return Guard(dst, src, [&] { return Recursive(*src, *dst, 0); });
 }
 
-int CopyZqMultiSchemaQualifierStruct(ZqMultiSchemaQualifierStruct *dst, const ZqMultiSchemaQualifierStruct *src) {
+int CopyZqMultiSchemaQualifierStruct(ZqMultiSchemaQualifierStruct *dst,
+                                     const ZqMultiSchemaQualifierStruct *src) {
     return Guard(dst, src, [&] { return CopyQual(*src, *dst, 0); });
 }
 
-int CopyZqMultiSchemaRelOpStruct(ZqMultiSchemaRelOpStruct *dst, const ZqMultiSchemaRelOpStruct *src) {
+int CopyZqMultiSchemaRelOpStruct(ZqMultiSchemaRelOpStruct *dst,
+                                 const ZqMultiSchemaRelOpStruct *src) {
     return Guard(dst, src, [&] { return CopyRelOp(*src, *dst, 0); });
 }
 
@@ -658,11 +755,13 @@ int CopyZqMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArit
     return Guard(dst, src, [&] { return CopyOperand(*src, *dst, 0); });
 }
 
-int CopyZqMultiSchemaQueryFromList(ZqMultiSchemaQueryFromList *dst, const ZqMultiSchemaQueryFromList *src) {
+int CopyZqMultiSchemaQueryFromList(ZqMultiSchemaQueryFromList *dst,
+                                   const ZqMultiSchemaQueryFromList *src) {
     return Guard(dst, src, [&] { return CopyFromList(*src, *dst, 0); });
 }
 
-int CopyZqMultiSchemaQueryFromStruct(ZqMultiSchemaQueryFromStruct *dst, const ZqMultiSchemaQueryFromStruct *src) {
+int CopyZqMultiSchemaQueryFromStruct(ZqMultiSchemaQueryFromStruct *dst,
+                                     const ZqMultiSchemaQueryFromStruct *src) {
     return Guard(dst, src, [&] { return CopyFrom(*src, *dst, 0); });
 }
 
@@ -671,32 +770,34 @@ int CopyZqMultiSchemaRecursiveQueryStruct(ZqMultiSchemaRecursiveQueryStruct *dst
     return Guard(dst, src, [&] { return CopyRecursive(*src, *dst, 0); });
 }
 
-int V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn(const ZqGetListEntryWithMultiSchemaFields14In *src,
-                                                  ZqGetListEntryWithMultiSchemaFields17In *dst) {
-    return Entry(src, dst, [](const ZqGetListEntryWithMultiSchemaFields14In &s,
-                              ZqGetListEntryWithMultiSchemaFields17In &d) {
-        int rc = FromListUp(s.queryFromList, d.queryFromList, 0);
-        if (rc == 0) rc = FieldsUp(s.getListFields, d.getListFields);
-        if (rc == 0) rc = QualUp(s.qualifier, d.qualifier, 0);
-        if (rc == 0) rc = SortsUp(s.sortList, d.sortList);
-        if (rc != 0) {
-            Release(Proc(xdr_ZqMultiSchemaFuncQueryFromList), &d.queryFromList);
-            Release(Proc(xdr_ZqMultiSchemaFieldFuncList), &d.getListFields);
-            Release(Proc(xdr_ZqMultiSchemaQualifierStruct17), &d.qualifier);
-            Release(Proc(xdr_ZqMultiSchemaSortList17), &d.sortList);
-            return rc;
-        }
-        d.control = s.control;  // shared with the source
-        d.firstRetrieve = s.firstRetrieve;
-        d.maxRetrieve = s.maxRetrieve;
-        d.useLocale = s.useLocale;
-        d.mask = s.mask;
-        return 0;
-    });
+int V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn(
+    const ZqGetListEntryWithMultiSchemaFields14In *src,
+    ZqGetListEntryWithMultiSchemaFields17In *dst) {
+    return Entry(src, dst,
+                 [](const ZqGetListEntryWithMultiSchemaFields14In &s,
+                    ZqGetListEntryWithMultiSchemaFields17In &d) {
+                     int rc = FromListUp(s.queryFromList, d.queryFromList, 0);
+                     if (rc == 0) rc = FieldsUp(s.getListFields, d.getListFields);
+                     if (rc == 0) rc = QualUp(s.qualifier, d.qualifier, 0);
+                     if (rc == 0) rc = SortsUp(s.sortList, d.sortList);
+                     if (rc != 0) {
+                         Release(Proc(xdr_ZqMultiSchemaFuncQueryFromList), &d.queryFromList);
+                         Release(Proc(xdr_ZqMultiSchemaFieldFuncList), &d.getListFields);
+                         Release(Proc(xdr_ZqMultiSchemaQualifierStruct17), &d.qualifier);
+                         Release(Proc(xdr_ZqMultiSchemaSortList17), &d.sortList);
+                         return rc;
+                     }
+                     d.control = s.control;  // shared with the source
+                     d.firstRetrieve = s.firstRetrieve;
+                     d.maxRetrieve = s.maxRetrieve;
+                     d.useLocale = s.useLocale;
+                     d.mask = s.mask;
+                     return 0;
+                 });
 }
 
-ZQ_CONVERTER(V14ToV17ZqMultiSchemaQueryFromList, ZqMultiSchemaQueryFromList, ZqMultiSchemaFuncQueryFromList,
-             FromListUp(s, d, 0))
+ZQ_CONVERTER(V14ToV17ZqMultiSchemaQueryFromList, ZqMultiSchemaQueryFromList,
+             ZqMultiSchemaFuncQueryFromList, FromListUp(s, d, 0))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaFieldIdList, ZqMultiSchemaFieldIdList, ZqMultiSchemaFieldFuncList,
              FieldsUp(s, d))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaQualifierStruct, ZqMultiSchemaQualifierStruct,
@@ -707,9 +808,11 @@ ZQ_CONVERTER(V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct, ZqMultiSchemaFiel
              ZqMultiSchemaFieldValueOrArithStruct17, OperandUp(s, d, 0))
 ZQ_CONVERTER(V14ToV17ZqtoZQMultiSchemaFuncCurrencyPartStruct, ZqMultiSchemaCurrencyPartStruct,
              ZqMultiSchemaFuncCurrencyPartStruct, CurrencyUp(s, d))
-ZQ_CONVERTER(V14ToV17ZqMultiSchemaSortList, ZqMultiSchemaSortList, ZqMultiSchemaSortList17, SortsUp(s, d))
+ZQ_CONVERTER(V14ToV17ZqMultiSchemaSortList, ZqMultiSchemaSortList, ZqMultiSchemaSortList17,
+             SortsUp(s, d))
 
-int V14ToV17NestedQuery(ZqMultiSchemaNestedFuncQueryStruct *dst, const ZqMultiSchemaNestedQueryStruct *src) {
+int V14ToV17NestedQuery(ZqMultiSchemaNestedFuncQueryStruct *dst,
+                        const ZqMultiSchemaNestedQueryStruct *src) {
     return Guard(dst, src, [&] { return NestedUp(*src, *dst, 0); });
 }
 

@@ -25,13 +25,17 @@ constexpr size_t kCipherLen = ZQ_ENCRYPTED_PASSWORD_LEN;  // 120 characters
 constexpr size_t kScrambledLen = ZQ_MAX_PASSWORD_SIZE;    // 30 characters
 
 // The text member of both value forms.
-char *&Text(ZQValueStruct *v) { return v->u.charVal; }
-char *&Text(ZqValueStruct *v) { return v->ZqValueStruct_u.charVal; }
+char *&Text(ZQValueStruct *v) {
+    return v->u.charVal;
+}
+char *&Text(ZqValueStruct *v) {
+    return v->ZqValueStruct_u.charVal;
+}
 
 void Wipe(char *text) {
     if (text == nullptr) return;
     OPENSSL_cleanse(text, strlen(text));
-    ZQRecordFree(text);
+    ZqRecordFree(text);
 }
 
 // A value whose password could not be put in form carries none at all.
@@ -52,7 +56,7 @@ void ReplaceText(V *value, char *text) {
 int Encipher(const char *plain, size_t len, const ZQBufStruct *key, char **out) {
     *out = nullptr;
     if (len > kCipherLen) return ZQ_CONV_PASSWORD_TOO_LONG;
-    char *work = static_cast<char *>(ZQRecordCalloc(1, kCipherLen + 1));
+    char *work = static_cast<char *>(ZqRecordCalloc(1, kCipherLen + 1));
     if (work == nullptr) return ZQ_CONV_NO_MEMORY_LEGACY;
     memcpy(work, plain, len);
     int rc = EncryptCharPasswordEx(work, key, work);
@@ -67,7 +71,7 @@ int Encipher(const char *plain, size_t len, const ZQBufStruct *key, char **out) 
 // The password key for the time of one conversion, wiped when it goes.
 struct PasswordKey {
     ZQBufStruct key{0, nullptr};
-    int rc = ZQGetPasswordKey(&key);
+    int rc = ZqGetPasswordKey(&key);
     ~PasswordKey() {
         if (key.buffer) {
             OPENSSL_cleanse(key.buffer, key.bufSize);
@@ -93,7 +97,7 @@ int Version10(V *value) {
 
 // The scrambled form of the first 30 bytes (whole characters) of the text.
 int Scrambled(ZQValueStruct *value, uint32_t seed) {
-    char *work = static_cast<char *>(ZQRecordCalloc(1, kScrambledLen + 1));
+    char *work = static_cast<char *>(ZqRecordCalloc(1, kScrambledLen + 1));
     if (work == nullptr) {
         ClearValue(value);
         return ZQ_CONV_NO_MEMORY_LEGACY;
@@ -122,7 +126,7 @@ int NextPrefixedEntry(const char **cursor, bool twoColons, const ZQBufStruct *ke
     const size_t passwordLen = static_cast<size_t>(end - prefixEnd);
     if (passwordLen > kCipherLen) return ZQ_CONV_PASSWORD_TOO_LONG;
     const bool semicolon = *end == ';';
-    char *next = static_cast<char *>(ZQRecordMalloc(*outLen + prefixLen + kCipherLen + 2));
+    char *next = static_cast<char *>(ZqRecordMalloc(*outLen + prefixLen + kCipherLen + 2));
     if (next == nullptr) return ZQ_CONV_NO_MEMORY_LEGACY;
     if (*outLen > 0) memcpy(next, *out, *outLen);
     memcpy(next + *outLen, p, prefixLen);
@@ -142,7 +146,7 @@ int NextPrefixedEntry(const char **cursor, bool twoColons, const ZQBufStruct *ke
     // The output so far goes whether or not this entry worked.
     if (*out) {
         OPENSSL_cleanse(*out, *outLen);
-        ZQRecordFree(*out);
+        ZqRecordFree(*out);
     }
     *out = next;
     *outLen = len;
@@ -164,7 +168,7 @@ struct Unscrambled {
 
 // A stored password hash of the unscrambled text, in a new 121-byte buffer.
 int HashedFromScrambled(ZqValueStruct *value, uint32_t seed) {
-    char *work = static_cast<char *>(ZQRecordCalloc(1, kCipherLen + 1));
+    char *work = static_cast<char *>(ZqRecordCalloc(1, kCipherLen + 1));
     if (work == nullptr) {
         ClearValue(value);
         return ZQ_CONV_NO_MEMORY_LEGACY;
@@ -203,7 +207,7 @@ int PrefixedFromScrambled(ZqValueStruct *value, bool twoColons, uint32_t seed) {
     char *cipher = nullptr;
     int rc = key.rc;
     if (rc == 0) rc = Encipher(plain.text, strlen(plain.text), &key.key, &cipher);
-    char *out = rc == 0 ? static_cast<char *>(ZQRecordMalloc(prefixLen + kCipherLen + 1)) : nullptr;
+    char *out = rc == 0 ? static_cast<char *>(ZqRecordMalloc(prefixLen + kCipherLen + 1)) : nullptr;
     if (rc == 0 && out == nullptr) rc = ZQ_CONV_NO_MEMORY_LEGACY;
     if (rc != 0) {
         Wipe(cipher);
@@ -259,7 +263,7 @@ int EncryptVersion10NamePrefixedTargetPassword(ZQValueStruct *value, int pluginT
         rc = NextPrefixedEntry(&cursor, pluginTarget != 0, &key.key, &out, &outLen);
     if (rc != 0) {
         if (out) OPENSSL_cleanse(out, outLen);
-        ZQRecordFree(out);
+        ZqRecordFree(out);
         ClearValue(value);
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
     }
@@ -284,13 +288,15 @@ int V9ToV10ZqFieldValueList(ZqFieldValueList *list) {
     return 0;
 }
 
-int V10ToV9ZqFieldValueList(ZqFieldValueList *) { return 0; }
+int V10ToV9ZqFieldValueList(ZqFieldValueList *) {
+    return 0;
+}
 
 int V9ToV10Password(ZqValueStruct *value, uint32_t seed) {
     if (value == nullptr || !HasText(*value)) return 0;
     {
         Unscrambled plain(Text(value), strlen(Text(value)), seed);
-        char *text = ZQRecordStrdup(plain.text);
+        char *text = ZqRecordStrdup(plain.text);
         if (text == nullptr) {
             ClearValue(value);
             return ZQ_CONV_NO_MEMORY_LEGACY;
@@ -315,16 +321,24 @@ int V9ToV10ZqServerInfoList(ZqServerInfoList *list) {
         if (option.value.dataType != ZQ_DATA_TYPE_CHAR) continue;
         int rc = 0;
         switch (option.operation) {
-        case 151: case 153: case 154: case 161: case 164:
-            rc = V9ToV10Password(&option.value, ZQ_LEGACY_SERVER_INFO_SEED);
-            break;
-        case 152: case 165:
-            rc = V9ToV10NamePrefixedTargetPassword(&option.value, 0, ZQ_LEGACY_SERVER_INFO_SEED);
-            break;
-        case 163:
-            rc = V9ToV10NamePrefixedTargetPassword(&option.value, 1, ZQ_LEGACY_SERVER_INFO_SEED);
-            break;
-        default: break;
+            case 151:
+            case 153:
+            case 154:
+            case 161:
+            case 164:
+                rc = V9ToV10Password(&option.value, ZQ_LEGACY_SERVER_INFO_SEED);
+                break;
+            case 152:
+            case 165:
+                rc =
+                    V9ToV10NamePrefixedTargetPassword(&option.value, 0, ZQ_LEGACY_SERVER_INFO_SEED);
+                break;
+            case 163:
+                rc =
+                    V9ToV10NamePrefixedTargetPassword(&option.value, 1, ZQ_LEGACY_SERVER_INFO_SEED);
+                break;
+            default:
+                break;
         }
         if (first == 0) first = rc;
     }

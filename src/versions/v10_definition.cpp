@@ -13,7 +13,9 @@ using namespace zqlegacy;
 
 namespace {
 
-int Text(char **dst, const char *src) { return DupString(dst, src, kNoMemory); }
+int Text(char **dst, const char *src) {
+    return DupString(dst, src, kNoMemory);
+}
 
 // ---- Indexes.
 
@@ -28,8 +30,9 @@ int Index(const S &s, D &d) {
 // Indexes hold no storage: the array is copied element by element, nothing to release.
 template <class SE, class DE>
 int Indexes(u_int len, const SE *val, u_int *dstLen, DE **dstVal) {
-    return CopyArray(dstLen, dstVal, len, val, [](DE *n, const SE *e) { return Index(*e, *n); },
-                     RoutineOf(static_cast<const DE *>(nullptr)), kNoMemory);
+    return CopyArray(
+        dstLen, dstVal, len, val, [](DE *n, const SE *e) { return Index(*e, *n); },
+        RoutineOf(static_cast<const DE *>(nullptr)), kNoMemory);
 }
 
 // ---- Field mappings.
@@ -45,11 +48,21 @@ int Mapping(const S &s, D &d) {
     const auto &su = U(s);
     auto &du = U(d);
     switch (s.fieldType) {
-    case 0: case 1: return 0;
-    case 2: du.join = su.join; return 0;
-    case 3: CopyText(su.view.fieldName, du.view.fieldName, sizeof du.view.fieldName); return 0;
-    case 4: CopyText(su.vendor.fieldName, du.vendor.fieldName, sizeof du.vendor.fieldName); return 0;
-    default: memset(&d, 0, sizeof d); return ZQ_CONV_BAD_TAG;
+        case 0:
+        case 1:
+            return 0;
+        case 2:
+            du.join = su.join;
+            return 0;
+        case 3:
+            CopyText(su.view.fieldName, du.view.fieldName, sizeof du.view.fieldName);
+            return 0;
+        case 4:
+            CopyText(su.vendor.fieldName, du.vendor.fieldName, sizeof du.vendor.fieldName);
+            return 0;
+        default:
+            memset(&d, 0, sizeof d);
+            return ZQ_CONV_BAD_TAG;
     }
 }
 
@@ -62,12 +75,14 @@ int SameAttach(const ZqAttachLimitsStruct6 &s, ZqAttachLimitsStruct6 &d) {
 
 int LimitOf(const ZqFieldLimitStruct8 &s, ZqFieldLimitStruct10 &d) {
     d.dataType = s.dataType;
-    return Finish(d, LimitBody(s.dataType, s.ZqFieldLimitStruct8_u, d.ZqFieldLimitStruct10_u, SameAttach));
+    return Finish(
+        d, LimitBody(s.dataType, s.ZqFieldLimitStruct8_u, d.ZqFieldLimitStruct10_u, SameAttach));
 }
 
 int LimitOf(const ZqFieldLimitStruct10 &s, ZqFieldLimitStruct8 &d) {
     d.dataType = s.dataType;
-    return Finish(d, LimitBody(s.dataType, s.ZqFieldLimitStruct10_u, d.ZqFieldLimitStruct8_u, SameAttach));
+    return Finish(
+        d, LimitBody(s.dataType, s.ZqFieldLimitStruct10_u, d.ZqFieldLimitStruct8_u, SameAttach));
 }
 
 // ---- Character menus.
@@ -94,12 +109,15 @@ int Item(const S &s, D &d, int depth) {
     d.menuUnion.menuType = s.menuUnion.menuType;
     int rc = 0;
     switch (s.menuUnion.menuType) {
-    case 1: rc = Text(&U(d.menuUnion).menuValue, U(s.menuUnion).menuValue); break;
-    case 2:
-        rc = Node(&U(d.menuUnion).childMenu, U(s.menuUnion).childMenu,
-                  [depth](const auto &sm, auto &dm) { return Menu(sm, dm, depth); });
-        break;
-    default: break;
+        case 1:
+            rc = Text(&U(d.menuUnion).menuValue, U(s.menuUnion).menuValue);
+            break;
+        case 2:
+            rc = Node(&U(d.menuUnion).childMenu, U(s.menuUnion).childMenu,
+                      [depth](const auto &sm, auto &dm) { return Menu(sm, dm, depth); });
+            break;
+        default:
+            break;
     }
     return Finish(d, rc);
 }
@@ -108,7 +126,9 @@ int Items(const ZqCharMenuItemList8 &s, ZqCharMenuItemList10 &d, int depth) {
     return CopyArray(
         &d.ZqCharMenuItemList10_len, &d.ZqCharMenuItemList10_val, s.ZqCharMenuItemList8_len,
         s.ZqCharMenuItemList8_val,
-        [depth](ZqCharMenuItemStruct10 *n, const ZqCharMenuItemStruct8 *e) { return Item(*e, *n, depth); },
+        [depth](ZqCharMenuItemStruct10 *n, const ZqCharMenuItemStruct8 *e) {
+            return Item(*e, *n, depth);
+        },
         Proc(xdr_ZqCharMenuItemStruct10), kNoMemory);
 }
 
@@ -116,7 +136,9 @@ int Items(const ZqCharMenuItemList10 &s, ZqCharMenuItemList8 &d, int depth) {
     return CopyArray(
         &d.ZqCharMenuItemList8_len, &d.ZqCharMenuItemList8_val, s.ZqCharMenuItemList10_len,
         s.ZqCharMenuItemList10_val,
-        [depth](ZqCharMenuItemStruct8 *n, const ZqCharMenuItemStruct10 *e) { return Item(*e, *n, depth); },
+        [depth](ZqCharMenuItemStruct8 *n, const ZqCharMenuItemStruct10 *e) {
+            return Item(*e, *n, depth);
+        },
         Proc(xdr_ZqCharMenuItemStruct8), kNoMemory);
 }
 
@@ -150,23 +172,38 @@ int MenuBody(const S &s, D &d, int depth) {
     auto &du = U(d);
     int rc = 0;
     switch (s.menuType) {
-    case 1: rc = Items(su.menuList, du.menuList, depth); break;
-    case 2: rc = Query(su.menuQuery, du.menuQuery); break;
-    case 3: rc = CopyZqCharMenuFileStruct(&du.menuFile, &su.menuFile); break;
-    case 4:
-        du.menuSQL = su.menuSQL;
-        du.menuSQL.sqlCommand = nullptr;
-        rc = Text(&du.menuSQL.sqlCommand, su.menuSQL.sqlCommand);
-        break;
-    case 5: rc = ServerSide(su.menuSS, du.menuSS); break;
-    case 6: du.menuDD = su.menuDD; break;
-    default: break;
+        case 1:
+            rc = Items(su.menuList, du.menuList, depth);
+            break;
+        case 2:
+            rc = Query(su.menuQuery, du.menuQuery);
+            break;
+        case 3:
+            rc = CopyZqCharMenuFileStruct(&du.menuFile, &su.menuFile);
+            break;
+        case 4:
+            du.menuSQL = su.menuSQL;
+            du.menuSQL.sqlCommand = nullptr;
+            rc = Text(&du.menuSQL.sqlCommand, su.menuSQL.sqlCommand);
+            break;
+        case 5:
+            rc = ServerSide(su.menuSS, du.menuSS);
+            break;
+        case 6:
+            du.menuDD = su.menuDD;
+            break;
+        default:
+            break;
     }
     return Finish(d, rc);
 }
 
-int Menu(const ZqCharMenuStruct8 &s, ZqCharMenuStruct10 &d, int depth) { return MenuBody(s, d, depth); }
-int Menu(const ZqCharMenuStruct10 &s, ZqCharMenuStruct8 &d, int depth) { return MenuBody(s, d, depth); }
+int Menu(const ZqCharMenuStruct8 &s, ZqCharMenuStruct10 &d, int depth) {
+    return MenuBody(s, d, depth);
+}
+int Menu(const ZqCharMenuStruct10 &s, ZqCharMenuStruct8 &d, int depth) {
+    return MenuBody(s, d, depth);
+}
 
 }  // namespace
 
@@ -174,15 +211,15 @@ extern "C" {
 
 int V1ToV10ZqIndexList(const ZqIndexList *src, ZqIndexList10 *dst) {
     return Entry(src, dst, [](const ZqIndexList &s, ZqIndexList10 &d) {
-        return Indexes(s.ZqIndexList_len, s.ZqIndexList_val,
-                                                   &d.ZqIndexList10_len, &d.ZqIndexList10_val);
+        return Indexes(s.ZqIndexList_len, s.ZqIndexList_val, &d.ZqIndexList10_len,
+                       &d.ZqIndexList10_val);
     });
 }
 
 int V10ToV1ZqIndexList(const ZqIndexList10 *src, ZqIndexList *dst) {
     return Entry(src, dst, [](const ZqIndexList10 &s, ZqIndexList &d) {
-        return Indexes(s.ZqIndexList10_len, s.ZqIndexList10_val,
-                                                   &d.ZqIndexList_len, &d.ZqIndexList_val);
+        return Indexes(s.ZqIndexList10_len, s.ZqIndexList10_val, &d.ZqIndexList_len,
+                       &d.ZqIndexList_val);
     });
 }
 
@@ -207,26 +244,32 @@ int V10ToV1ZqIndexListList(const ZqIndexListList10 *src, ZqIndexListList *dst) {
     });
 }
 
-ZQ_CONVERTER(V8ToV10ZqFieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct10, Mapping(s, d))
-ZQ_CONVERTER(V10ToV8ZqFieldMappingStruct, ZqFieldMappingStruct10, ZqFieldMappingStruct8, Mapping(s, d))
+ZQ_CONVERTER(V8ToV10ZqFieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct10,
+             Mapping(s, d))
+ZQ_CONVERTER(V10ToV8ZqFieldMappingStruct, ZqFieldMappingStruct10, ZqFieldMappingStruct8,
+             Mapping(s, d))
 ZQ_CONVERTER(V8ToV10ZqFieldLimitStruct, ZqFieldLimitStruct8, ZqFieldLimitStruct10, LimitOf(s, d))
 ZQ_CONVERTER(V10ToV8ZqFieldLimitStruct, ZqFieldLimitStruct10, ZqFieldLimitStruct8, LimitOf(s, d))
-ZQ_CONVERTER(V8ToV10ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQueryStruct10, Query(s, d))
-ZQ_CONVERTER(V10ToV8ZqCharMenuQueryStruct, ZqCharMenuQueryStruct10, ZqCharMenuQueryStruct8, Query(s, d))
-ZQ_CONVERTER(V8ToV10ZqCharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct10, Item(s, d, 0))
-ZQ_CONVERTER(V10ToV8ZqCharMenuItemStruct, ZqCharMenuItemStruct10, ZqCharMenuItemStruct8, Item(s, d, 0))
+ZQ_CONVERTER(V8ToV10ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQueryStruct10,
+             Query(s, d))
+ZQ_CONVERTER(V10ToV8ZqCharMenuQueryStruct, ZqCharMenuQueryStruct10, ZqCharMenuQueryStruct8,
+             Query(s, d))
+ZQ_CONVERTER(V8ToV10ZqCharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct10,
+             Item(s, d, 0))
+ZQ_CONVERTER(V10ToV8ZqCharMenuItemStruct, ZqCharMenuItemStruct10, ZqCharMenuItemStruct8,
+             Item(s, d, 0))
 ZQ_CONVERTER(V8ToV10ZqCharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList10, Items(s, d, 0))
 ZQ_CONVERTER(V10ToV8ZqCharMenuItemList, ZqCharMenuItemList10, ZqCharMenuItemList8, Items(s, d, 0))
 ZQ_CONVERTER(V8ToV10ZqCharMenuStruct, ZqCharMenuStruct8, ZqCharMenuStruct10, Menu(s, d, 0))
 ZQ_CONVERTER(V10ToV8ZqCharMenuStruct, ZqCharMenuStruct10, ZqCharMenuStruct8, Menu(s, d, 0))
 ZQ_CONVERTED_LIST(V8ToV10ZqFieldMappingList, ZqFieldMappingList8, ZqFieldMappingList10, Mapping,
-            xdr_ZqFieldMappingStruct10)
+                  xdr_ZqFieldMappingStruct10)
 ZQ_CONVERTED_LIST(V10ToV8ZqFieldMappingList, ZqFieldMappingList10, ZqFieldMappingList8, Mapping,
-            xdr_ZqFieldMappingStruct8)
+                  xdr_ZqFieldMappingStruct8)
 ZQ_CONVERTED_LIST(V8ToV10ZqFieldLimitList, ZqFieldLimitList8, ZqFieldLimitList10, LimitOf,
-            xdr_ZqFieldLimitStruct10)
+                  xdr_ZqFieldLimitStruct10)
 ZQ_CONVERTED_LIST(V10ToV8ZqFieldLimitList, ZqFieldLimitList10, ZqFieldLimitList8, LimitOf,
-            xdr_ZqFieldLimitStruct8)
+                  xdr_ZqFieldLimitStruct8)
 
 // The older names of the same steps. A menu is converted, not copied into the other form with
 // its pointers shared: a version-8 child menu read as a version-10 one would be read past its

@@ -63,10 +63,10 @@ ZQ_UNION(ZqCompoundSchema12)
 template <class S, class D>
 int Limit(const S &s, D &d) {
     d.dataType = s.dataType;
-    int rc = KnownLimitType(s.dataType)
-                 ? LimitBody(s.dataType, U(s), U(d),
-                             [](const auto &a, auto &b) { return Attach(a, b); })
-                 : ZQ_CONV_BAD_TAG;
+    int rc =
+        KnownLimitType(s.dataType)
+            ? LimitBody(s.dataType, U(s), U(d), [](const auto &a, auto &b) { return Attach(a, b); })
+            : ZQ_CONV_BAD_TAG;
     if (rc != 0) Release(RoutineOf(&d), &d);
     return rc;
 }
@@ -115,12 +115,18 @@ int V12ToV11ZqAccessNameList(const ZqAccessNameList *src, ZqNameList *dst) {
     });
 }
 
-ZQ_CONVERTED_LIST(V10ToV12ZqGroupInfoList, ZqGroupInfoList10, ZqGroupInfoList12, Group, xdr_ZqGroupInfoStruct12)
-ZQ_CONVERTED_LIST(V12ToV10ZqGroupInfoList, ZqGroupInfoList12, ZqGroupInfoList10, Group, xdr_ZqGroupInfoStruct10)
-ZQ_CONVERTED_LIST(V10ToV12ZqUserInfoList, ZqUserInfoList10, ZqUserInfoList12, User, xdr_ZqUserInfoStruct12)
-ZQ_CONVERTED_LIST(V12ToV10ZqUserInfoList, ZqUserInfoList12, ZqUserInfoList10, User, xdr_ZqUserInfoStruct10)
-ZQ_CONVERTED_LIST(V10ToV12ZqFieldLimitList, ZqFieldLimitList10, ZqFieldLimitList12, Limit, xdr_ZqFieldLimitStruct12)
-ZQ_CONVERTED_LIST(V12ToV10ZqFieldLimitList, ZqFieldLimitList12, ZqFieldLimitList10, Limit, xdr_ZqFieldLimitStruct10)
+ZQ_CONVERTED_LIST(V10ToV12ZqGroupInfoList, ZqGroupInfoList10, ZqGroupInfoList12, Group,
+                  xdr_ZqGroupInfoStruct12)
+ZQ_CONVERTED_LIST(V12ToV10ZqGroupInfoList, ZqGroupInfoList12, ZqGroupInfoList10, Group,
+                  xdr_ZqGroupInfoStruct10)
+ZQ_CONVERTED_LIST(V10ToV12ZqUserInfoList, ZqUserInfoList10, ZqUserInfoList12, User,
+                  xdr_ZqUserInfoStruct12)
+ZQ_CONVERTED_LIST(V12ToV10ZqUserInfoList, ZqUserInfoList12, ZqUserInfoList10, User,
+                  xdr_ZqUserInfoStruct10)
+ZQ_CONVERTED_LIST(V10ToV12ZqFieldLimitList, ZqFieldLimitList10, ZqFieldLimitList12, Limit,
+                  xdr_ZqFieldLimitStruct12)
+ZQ_CONVERTED_LIST(V12ToV10ZqFieldLimitList, ZqFieldLimitList12, ZqFieldLimitList10, Limit,
+                  xdr_ZqFieldLimitStruct10)
 
 int V6ToV12AttachLimitsStruct(const ZqAttachLimitsStruct6 *src, ZqAttachLimitsStruct12 *dst) {
     return Entry(src, dst, [](const ZqAttachLimitsStruct6 &s, ZqAttachLimitsStruct12 &d) {
@@ -189,26 +195,31 @@ int Compound(const S &s, D &d) {
     auto &du = U(d);
     int rc = 0;
     switch (s.schemaType) {
-    case 0: case 1: case 4: break;
-    case 2:
-        du.join.option = su.join.option;
-        CopyText(su.join.memberA, du.join.memberA, sizeof du.join.memberA);
-        CopyText(su.join.memberB, du.join.memberB, sizeof du.join.memberB);
-        rc = CopyZqQualifierStruct8(&du.join.joinQual, &su.join.joinQual);
-        break;
-    case 3:
-        if constexpr (std::is_same_v<S, ZqCompoundSchema8>)
-            rc = V8ToV12ViewSchema(&su.view, &du.view);
-        else
-            rc = V12ToV8ViewSchema(&su.view, &du.view);
-        break;
-    case 5:
-        if constexpr (std::is_same_v<S, ZqCompoundSchema8>)
-            rc = V8ToV12VendorSchema(&su.vendor, &du.vendor);
-        else
-            rc = V12ToV8VendorSchema(&su.vendor, &du.vendor);
-        break;
-    default: rc = ZQ_CONV_BAD_TAG; break;
+        case 0:
+        case 1:
+        case 4:
+            break;
+        case 2:
+            du.join.option = su.join.option;
+            CopyText(su.join.memberA, du.join.memberA, sizeof du.join.memberA);
+            CopyText(su.join.memberB, du.join.memberB, sizeof du.join.memberB);
+            rc = CopyZqQualifierStruct8(&du.join.joinQual, &su.join.joinQual);
+            break;
+        case 3:
+            if constexpr (std::is_same_v<S, ZqCompoundSchema8>)
+                rc = V8ToV12ViewSchema(&su.view, &du.view);
+            else
+                rc = V12ToV8ViewSchema(&su.view, &du.view);
+            break;
+        case 5:
+            if constexpr (std::is_same_v<S, ZqCompoundSchema8>)
+                rc = V8ToV12VendorSchema(&su.vendor, &du.vendor);
+            else
+                rc = V12ToV8VendorSchema(&su.vendor, &du.vendor);
+            break;
+        default:
+            rc = ZQ_CONV_BAD_TAG;
+            break;
     }
     if (rc != 0) Release(RoutineOf(&d), &d);
     return rc;
@@ -228,10 +239,10 @@ int V12ToV8ZqCompoundSchema(const ZqCompoundSchema12 *src, ZqCompoundSchema8 *ds
 }
 
 // Both lists report the first element that fails.
-ZQ_CONVERTED_LIST(V8ToV12ZqCompoundSchemaList, ZqCompoundSchemaList8, ZqCompoundSchemaList12, Compound,
-            xdr_ZqCompoundSchema12)
-ZQ_CONVERTED_LIST(V12ToV8ZqCompoundSchemaList, ZqCompoundSchemaList12, ZqCompoundSchemaList8, Compound,
-            xdr_ZqCompoundSchema8)
+ZQ_CONVERTED_LIST(V8ToV12ZqCompoundSchemaList, ZqCompoundSchemaList8, ZqCompoundSchemaList12,
+                  Compound, xdr_ZqCompoundSchema12)
+ZQ_CONVERTED_LIST(V12ToV8ZqCompoundSchemaList, ZqCompoundSchemaList12, ZqCompoundSchemaList8,
+                  Compound, xdr_ZqCompoundSchema8)
 
 // A 16-byte locale may fill its field without a terminator; it is read within the field.
 int V11ToV12ZqLocaleType(const char *src, char *dst) {
@@ -249,9 +260,9 @@ int V12ToV11ZqLocaleType(const char *src, char *dst) {
 }
 
 ZQ_CONVERTED_LIST(V11ToV12ZqLocaleList, ZqLocaleList, ZqLocaleList12, V11ToV12ZqLocaleType,
-            xdr_ZqLocaleType12)
+                  xdr_ZqLocaleType12)
 ZQ_CONVERTED_LIST(V12ToV11ZqLocaleList, ZqLocaleList12, ZqLocaleList, V12ToV11ZqLocaleType,
-            xdr_ZqLocaleType)
+                  xdr_ZqLocaleType)
 
 int V11ToV12ZqWorkflowLockStruct(const ZqWorkflowLockStruct *src, ZqWorkflowLockStruct12 *dst) {
     return Entry(src, dst, [](const ZqWorkflowLockStruct &s, ZqWorkflowLockStruct12 &d) {

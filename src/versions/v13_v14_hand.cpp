@@ -50,43 +50,78 @@ int Action(const S &s, D &d) {
     auto &du = U(d);
     int rc = 0;
     switch (s.action) {
-    case 1: rc = CopyZqActiveLinkActionMacroStruct8(&du.macro, &su.macro); break;
-    case 2: rc = CopyZqActiveLinkActionSetFields(&du.setFields, &su.setFields); break;
-    case 3: rc = DupString(&du.process, su.process); break;
-    case 4: rc = CopyZqMessageStruct(&du.message, &su.message); break;
-    case 5: rc = CopyZqFieldCharacteristics10(&du.characteristics, &su.characteristics); break;
-    case 6: rc = CopyZqDDEStruct(&du.dde, &su.dde); break;
-    case 7: rc = CopyZqPushFieldsActionStruct(&du.pushFields, &su.pushFields); break;
-    case 8: rc = CopyZqSQLStruct6(&du.sqlCommand, &su.sqlCommand); break;
-    case 9: rc = CopyZqAutomationStruct6(&du.automation, &su.automation); break;
-    case 10: rc = CopyZqOpenDlgStruct8(&du.openDlg, &su.openDlg); break;
-    case 12: du.closeWnd = su.closeWnd; break;
-    case 13: rc = CopyZqCallGuideStruct10(&du.callGuide, &su.callGuide); break;
-    case 14: du.exitGuide = su.exitGuide; break;
-    case 15: rc = DupString(&du.gotoGuide.label, su.gotoGuide.label); break;
-    case 16: rc = DupString(&du.wait.continueButtonTitle, su.wait.continueButtonTitle); break;
-    case 17: du.gotoAction = su.gotoAction; break;
-    case 18:
-        if constexpr (std::is_same_v<D, ZqActiveLinkActionStruct10>) rc = ServiceAsMessage(d);
-        break;
-    default: break;  // no arm
+        case 1:
+            rc = CopyZqActiveLinkActionMacroStruct8(&du.macro, &su.macro);
+            break;
+        case 2:
+            rc = CopyZqActiveLinkActionSetFields(&du.setFields, &su.setFields);
+            break;
+        case 3:
+            rc = DupString(&du.process, su.process);
+            break;
+        case 4:
+            rc = CopyZqMessageStruct(&du.message, &su.message);
+            break;
+        case 5:
+            rc = CopyZqFieldCharacteristics10(&du.characteristics, &su.characteristics);
+            break;
+        case 6:
+            rc = CopyZqDDEStruct(&du.dde, &su.dde);
+            break;
+        case 7:
+            rc = CopyZqPushFieldsActionStruct(&du.pushFields, &su.pushFields);
+            break;
+        case 8:
+            rc = CopyZqSQLStruct6(&du.sqlCommand, &su.sqlCommand);
+            break;
+        case 9:
+            rc = CopyZqAutomationStruct6(&du.automation, &su.automation);
+            break;
+        case 10:
+            rc = CopyZqOpenDlgStruct8(&du.openDlg, &su.openDlg);
+            break;
+        case 12:
+            du.closeWnd = su.closeWnd;
+            break;
+        case 13:
+            rc = CopyZqCallGuideStruct10(&du.callGuide, &su.callGuide);
+            break;
+        case 14:
+            du.exitGuide = su.exitGuide;
+            break;
+        case 15:
+            rc = DupString(&du.gotoGuide.label, su.gotoGuide.label);
+            break;
+        case 16:
+            rc = DupString(&du.wait.continueButtonTitle, su.wait.continueButtonTitle);
+            break;
+        case 17:
+            du.gotoAction = su.gotoAction;
+            break;
+        case 18:
+            if constexpr (std::is_same_v<D, ZqActiveLinkActionStruct10>) rc = ServiceAsMessage(d);
+            break;
+        default:
+            break;  // no arm
     }
     if (rc != 0) Release(RoutineOf(&d), &d);
     return rc;
 }
 
 int Actions(const ZqActiveLinkActionList13 &s, ZqActiveLinkActionList10 &d) {
-    return CopyArray(&d.ZqActiveLinkActionList10_len, &d.ZqActiveLinkActionList10_val,
-                     s.ZqActiveLinkActionList13_len, s.ZqActiveLinkActionList13_val,
-                     [](auto *n, const auto *e) { return Action(*e, *n); },
-                     Proc(xdr_ZqActiveLinkActionStruct10), kNoMemory);
+    return CopyArray(
+        &d.ZqActiveLinkActionList10_len, &d.ZqActiveLinkActionList10_val,
+        s.ZqActiveLinkActionList13_len, s.ZqActiveLinkActionList13_val,
+        [](auto *n, const auto *e) { return Action(*e, *n); }, Proc(xdr_ZqActiveLinkActionStruct10),
+        kNoMemory);
 }
 
 int Actions(const ZqActiveLinkActionList10 &s, ZqActiveLinkActionList13 &d) {
-    return CopyArray(&d.ZqActiveLinkActionList13_len, &d.ZqActiveLinkActionList13_val,
-                     s.ZqActiveLinkActionList10_len, s.ZqActiveLinkActionList10_val,
-                     [](auto *n, const auto *e) { return Action(*e, *n); },
-                     Proc(xdr_ZqActiveLinkActionStruct13), kNoMemory);
+    return CopyArray(
+        &d.ZqActiveLinkActionList13_len, &d.ZqActiveLinkActionList13_val,
+        s.ZqActiveLinkActionList10_len, s.ZqActiveLinkActionList10_val,
+        [](auto *n, const auto *e) { return Action(*e, *n); }, Proc(xdr_ZqActiveLinkActionStruct13),
+        kNoMemory);
 }
 
 // ---- Field limits.
@@ -141,9 +176,10 @@ int WithLimit(const S &s, D &d) {
 }
 
 int Limits(const ZqFieldLimitList12 &s, ZqFieldLimitList14 &d) {
-    return CopyArray(&d.ZqFieldLimitList14_len, &d.ZqFieldLimitList14_val, s.ZqFieldLimitList12_len,
-                     s.ZqFieldLimitList12_val, [](auto *n, const auto *e) { return Limit(*e, *n); },
-                     Proc(xdr_ZqFieldLimitStruct14), kNoMemory);
+    return CopyArray(
+        &d.ZqFieldLimitList14_len, &d.ZqFieldLimitList14_val, s.ZqFieldLimitList12_len,
+        s.ZqFieldLimitList12_val, [](auto *n, const auto *e) { return Limit(*e, *n); },
+        Proc(xdr_ZqFieldLimitStruct14), kNoMemory);
 }
 
 // Going down the list is shared: its form-14 elements read as form 12.
@@ -178,11 +214,13 @@ constexpr int kFilterWorkflow = 3;
 
 // The stand-in messages are the only storage the destination's elements own; they stand where
 // the source has its service actions (filters keep every position).
-void FreeOwned(ZqFilterActionList10 &d, u_int upTo, const ZqFilterActionList14 &s, int workflowType) {
+void FreeOwned(ZqFilterActionList10 &d, u_int upTo, const ZqFilterActionList14 &s,
+               int workflowType) {
     if (workflowType != kFilterWorkflow) return;
     for (u_int i = 0; i < upTo && i < s.ZqFilterActionList14_len; ++i)
         if (s.ZqFilterActionList14_val[i].action == 12)
-            ZQRecordFree(d.ZqFilterActionList10_val[i].ZqFilterActionStruct10_u.message.messageText);
+            ZqRecordFree(
+                d.ZqFilterActionList10_val[i].ZqFilterActionStruct10_u.message.messageText);
 }
 
 // A new action array for the older form: every action shared but the service actions, which
@@ -191,7 +229,7 @@ int WithoutService(const ZqFilterActionList14 &s, ZqFilterActionList10 &d, int w
     d = {0, nullptr};
     if (s.ZqFilterActionList14_len == 0 || s.ZqFilterActionList14_val == nullptr) return 0;
     auto *array = static_cast<ZqFilterActionStruct10 *>(
-        ZQRecordCalloc(s.ZqFilterActionList14_len, sizeof(ZqFilterActionStruct10)));
+        ZqRecordCalloc(s.ZqFilterActionList14_len, sizeof(ZqFilterActionStruct10)));
     if (array == nullptr) return kNoMemory;
     d.ZqFilterActionList10_val = array;
     u_int n = 0;
@@ -202,10 +240,10 @@ int WithoutService(const ZqFilterActionList14 &s, ZqFilterActionList10 &d, int w
             continue;
         }
         if (workflowType != kFilterWorkflow) continue;
-        char *text = ZQRecordStrdup(kFilterServiceNotSupported);
+        char *text = ZqRecordStrdup(kFilterServiceNotSupported);
         if (text == nullptr) {
             FreeOwned(d, n, s, workflowType);
-            ZQRecordFree(array);
+            ZqRecordFree(array);
             d = {0, nullptr};
             return ZQ_CONV_NO_MEMORY;
         }
@@ -218,21 +256,23 @@ int WithoutService(const ZqFilterActionList14 &s, ZqFilterActionList10 &d, int w
 
 void ReleaseOwned(ZqFilterActionList10 &d, const ZqFilterActionList14 &s, int workflowType) {
     FreeOwned(d, d.ZqFilterActionList10_len, s, workflowType);
-    ZQRecordFree(d.ZqFilterActionList10_val);
+    ZqRecordFree(d.ZqFilterActionList10_val);
     d = {0, nullptr};
 }
 
-int ListsWithoutService(const ZqFilterActionListList14 &s, ZqFilterActionListList10 &d, int workflowType) {
+int ListsWithoutService(const ZqFilterActionListList14 &s, ZqFilterActionListList10 &d,
+                        int workflowType) {
     d = {0, nullptr};
     if (s.ZqFilterActionListList14_len == 0 || s.ZqFilterActionListList14_val == nullptr) return 0;
     auto *lists = static_cast<ZqFilterActionList10 *>(
-        ZQRecordCalloc(s.ZqFilterActionListList14_len, sizeof(ZqFilterActionList10)));
+        ZqRecordCalloc(s.ZqFilterActionListList14_len, sizeof(ZqFilterActionList10)));
     if (lists == nullptr) return kNoMemory;
     for (u_int i = 0; i < s.ZqFilterActionListList14_len; ++i) {
         int rc = WithoutService(s.ZqFilterActionListList14_val[i], lists[i], workflowType);
         if (rc != 0) {
-            for (u_int j = 0; j < i; ++j) ReleaseOwned(lists[j], s.ZqFilterActionListList14_val[j], workflowType);
-            ZQRecordFree(lists);
+            for (u_int j = 0; j < i; ++j)
+                ReleaseOwned(lists[j], s.ZqFilterActionListList14_val[j], workflowType);
+            ZqRecordFree(lists);
             return rc;
         }
     }
@@ -266,7 +306,7 @@ int MultipleWorkflowDown(const S &s, D &d, int workflowType) {
         for (u_int i = 0; i < d.actionListList.ZqFilterActionListList10_len; ++i)
             ReleaseOwned(d.actionListList.ZqFilterActionListList10_val[i],
                          s.actionListList.ZqFilterActionListList14_val[i], workflowType);
-        ZQRecordFree(d.actionListList.ZqFilterActionListList10_val);
+        ZqRecordFree(d.actionListList.ZqFilterActionListList10_val);
         memset(static_cast<void *>(&d), 0, sizeof d);
     }
     return rc;
@@ -279,18 +319,19 @@ extern "C" {
 // Filters and escalations down from version 14, which no call of the library takes. The source
 // stays as it is; the destination shares its members, and owns its action arrays and the
 // messages that stand in for service actions.
-ZQ_CONVERTER(V14ToV13ZqGetFilterOut, ZqGetFilter14Out, ZqGetFilter13Out, WorkflowDown(s, d, kFilterWorkflow))
+ZQ_CONVERTER(V14ToV13ZqGetFilterOut, ZqGetFilter14Out, ZqGetFilter13Out,
+             WorkflowDown(s, d, kFilterWorkflow))
 ZQ_CONVERTER(V14ToV13ZqGetMultipleFiltersOut, ZqGetMultipleFilters14Out, ZqGetMultipleFilters13Out,
              MultipleWorkflowDown(s, d, kFilterWorkflow))
-ZQ_CONVERTER(V14ToV12ZqGetEscalationOut, ZqGetEscalation14Out, ZqGetEscalation12Out, WorkflowDown(s, d, 7))
-ZQ_CONVERTER(V14ToV12ZqGetMultipleEscalationsOut, ZqGetMultipleEscalations14Out, ZqGetMultipleEscalations12Out,
-             MultipleWorkflowDown(s, d, 7))
+ZQ_CONVERTER(V14ToV12ZqGetEscalationOut, ZqGetEscalation14Out, ZqGetEscalation12Out,
+             WorkflowDown(s, d, 7))
+ZQ_CONVERTER(V14ToV12ZqGetMultipleEscalationsOut, ZqGetMultipleEscalations14Out,
+             ZqGetMultipleEscalations12Out, MultipleWorkflowDown(s, d, 7))
 
-
-ZQ_CONVERTER(V13ToV10ZqActiveLinkActionStruct, ZqActiveLinkActionStruct13, ZqActiveLinkActionStruct10,
-             Action(s, d))
-ZQ_CONVERTER(V10ToV13ZqActiveLinkActionStruct, ZqActiveLinkActionStruct10, ZqActiveLinkActionStruct13,
-             Action(s, d))
+ZQ_CONVERTER(V13ToV10ZqActiveLinkActionStruct, ZqActiveLinkActionStruct13,
+             ZqActiveLinkActionStruct10, Action(s, d))
+ZQ_CONVERTER(V10ToV13ZqActiveLinkActionStruct, ZqActiveLinkActionStruct10,
+             ZqActiveLinkActionStruct13, Action(s, d))
 ZQ_CONVERTER(V13ToV10ZqActiveLinkActionList, ZqActiveLinkActionList13, ZqActiveLinkActionList10,
              Actions(s, d))
 ZQ_CONVERTER(V10ToV13ZqActiveLinkActionList, ZqActiveLinkActionList10, ZqActiveLinkActionList13,
@@ -319,10 +360,10 @@ ZQ_CONVERTER(V12ToV14ZqGetMultipleExtFieldCandidatesOut, ZqGetMultipleExtFieldCa
              ZqGetMultipleExtFieldCandidates14Out, WithLimitList(s, d))
 ZQ_CONVERTER(V14ToV12ZqGetMultipleExtFieldCandidatesOut, ZqGetMultipleExtFieldCandidates14Out,
              ZqGetMultipleExtFieldCandidates12Out, WithLimitList(s, d))
-ZQ_CONVERTER(V14ToV13ZqCreateMultipleFieldsIn, ZqCreateMultipleFields14In, ZqCreateMultipleFields13In,
-             WithLimitList(s, d))
-ZQ_CONVERTER(V13ToV14ZqCreateMultipleFieldsIn, ZqCreateMultipleFields13In, ZqCreateMultipleFields14In,
-             WithLimitList(s, d))
+ZQ_CONVERTER(V14ToV13ZqCreateMultipleFieldsIn, ZqCreateMultipleFields14In,
+             ZqCreateMultipleFields13In, WithLimitList(s, d))
+ZQ_CONVERTER(V13ToV14ZqCreateMultipleFieldsIn, ZqCreateMultipleFields13In,
+             ZqCreateMultipleFields14In, WithLimitList(s, d))
 ZQ_CONVERTER(V14ToV13ZqSetMultipleFieldsIn, ZqSetMultipleFields14In, ZqSetMultipleFields13In,
              WithLimitList(s, d))
 ZQ_CONVERTER(V13ToV14ZqSetMultipleFieldsIn, ZqSetMultipleFields13In, ZqSetMultipleFields14In,
@@ -330,8 +371,10 @@ ZQ_CONVERTER(V13ToV14ZqSetMultipleFieldsIn, ZqSetMultipleFields13In, ZqSetMultip
 
 ZQ_CONVERTER(V14ToV12ZqAuditInfoStruct, ZqAuditInfoStruct14, ZqAuditInfoStruct, Audit(s, d))
 ZQ_CONVERTER(V12ToV14ZqAuditInfoStruct, ZqAuditInfoStruct, ZqAuditInfoStruct14, Audit(s, d))
-ZQ_CONVERTED_LIST(V12ToV14ZqAuditInfoList, ZqAuditInfoList, ZqAuditInfoList14, Audit, xdr_ZqAuditInfoStruct14)
-ZQ_CONVERTED_LIST(V14ToV12ZqAuditInfoList, ZqAuditInfoList14, ZqAuditInfoList, Audit, xdr_ZqAuditInfoStruct)
+ZQ_CONVERTED_LIST(V12ToV14ZqAuditInfoList, ZqAuditInfoList, ZqAuditInfoList14, Audit,
+                  xdr_ZqAuditInfoStruct14)
+ZQ_CONVERTED_LIST(V14ToV12ZqAuditInfoList, ZqAuditInfoList14, ZqAuditInfoList, Audit,
+                  xdr_ZqAuditInfoStruct)
 
 // The schema and field list shared, the option new in version 13 zero.
 int V12ToV13ZqIWfCreateEntryIn(const ZqIWfCreateEntry12In *src, ZqIWfCreateEntry13In *dst) {
@@ -353,7 +396,7 @@ int RemoveSvcActionFromList(ZqFilterActionList14 *list, int workflowType) {
     for (u_int i = 0; i < list->ZqFilterActionList14_len; ++i) {
         ZqFilterActionStruct14 &a = actions[i];
         if (a.action == 12) {
-            char *text = workflowType == 3 ? ZQRecordStrdup(kFilterServiceNotSupported) : nullptr;
+            char *text = workflowType == 3 ? ZqRecordStrdup(kFilterServiceNotSupported) : nullptr;
             if (workflowType == 3 && text == nullptr) {
                 rc = ZQ_CONV_NO_MEMORY;  // this action stays as it was
             } else {

@@ -22,8 +22,8 @@ static_assert(sizeof(ZqNameType8) == sizeof(ZqNameType15));
 static_assert(sizeof(ZqAccessNameList) == sizeof(ZqAccessNameList15));
 static_assert(sizeof(ZqNameList8) == sizeof(ZqNameList15));
 static_assert(sizeof(ZqCreateMultipleFields14In) == sizeof(ZqCreateMultipleFields15In));
-#define ZQ_SAME_PLACE(member)                                                   \
-    static_assert(offsetof(ZqCreateMultipleFields14In, member) ==              \
+#define ZQ_SAME_PLACE(member)                                     \
+    static_assert(offsetof(ZqCreateMultipleFields14In, member) == \
                   offsetof(ZqCreateMultipleFields15In, member))
 ZQ_SAME_PLACE(fieldNameList);
 ZQ_SAME_PLACE(limitList);
@@ -44,7 +44,7 @@ int ShareList(const S *src, D *dst) {
     return 0;
 }
 
-constexpr u_int kOverlayOf18 = 4294967295u;  // -1
+constexpr u_int kOverlayOf18 = 4294967295u;      // -1
 constexpr u_int kOverlayBefore18 = 4294967294u;  // -2
 
 template <class S, class D>
@@ -75,7 +75,7 @@ int Overlaid(const S &s, D &d) {
     int rc = text(s.name) ? DupString(&d.name, s.name) : 0;
     if (rc == 0 && text(s.schemaName)) rc = DupString(&d.schemaName, s.schemaName);
     if (rc != 0) {
-        ZQRecordFree(d.name);
+        ZqRecordFree(d.name);
         memset(&d, 0, sizeof d);
         return rc;
     }
@@ -121,8 +121,12 @@ int V15ToV14ZqAccessNameList(const ZqAccessNameList15 *src, ZqAccessNameList *ds
 int V14ToV15ZqAccessNameList(const ZqAccessNameList *src, ZqAccessNameList15 *dst) {
     return ShareList(src, dst);
 }
-int V15ToV8ZqNameList(const ZqNameList15 *src, ZqNameList8 *dst) { return ShareList(src, dst); }
-int V8ToV15ZqNameList(const ZqNameList8 *src, ZqNameList15 *dst) { return ShareList(src, dst); }
+int V15ToV8ZqNameList(const ZqNameList15 *src, ZqNameList8 *dst) {
+    return ShareList(src, dst);
+}
+int V8ToV15ZqNameList(const ZqNameList8 *src, ZqNameList15 *dst) {
+    return ShareList(src, dst);
+}
 
 // Every member shared: the two forms hold the same members in memory.
 int V15ToV14ZqCreateMultipleFieldsIn(const ZqCreateMultipleFields15In *src,
@@ -155,7 +159,8 @@ int V15ToV20ZqGroupInfoList(const ZqGroupInfoList15 *src, ZqGroupInfoList20 *dst
 int V20ToV15ZqGroupInfoList(const ZqGroupInfoList20 *src, ZqGroupInfoList15 *dst) {
     return Entry(src, dst, [](const ZqGroupInfoList20 &s, ZqGroupInfoList15 &d) {
         return Elements(s.ZqGroupInfoList20_len, s.ZqGroupInfoList20_val, &d.ZqGroupInfoList15_len,
-                        &d.ZqGroupInfoList15_val, [](const ZqGroupInfoStruct20 &e, ZqGroupInfoStruct15 &n) {
+                        &d.ZqGroupInfoList15_val,
+                        [](const ZqGroupInfoStruct20 &e, ZqGroupInfoStruct15 &n) {
                             GroupCommon(e, n);
                             return 0;
                         });
@@ -180,16 +185,16 @@ int V21ToV15ZqArchiveInfoStruct(const ZqArchiveInfoStruct21 *src, ZqArchiveInfoS
 
 int V15ToV21ZqArchiveInfoList(const ZqArchiveInfoList *src, ZqArchiveInfoList21 *dst) {
     return Entry(src, dst, [](const ZqArchiveInfoList &s, ZqArchiveInfoList21 &d) {
-        return Elements(s.ZqArchiveInfoList_len, s.ZqArchiveInfoList_val, &d.ZqArchiveInfoList21_len,
-                        &d.ZqArchiveInfoList21_val,
+        return Elements(s.ZqArchiveInfoList_len, s.ZqArchiveInfoList_val,
+                        &d.ZqArchiveInfoList21_len, &d.ZqArchiveInfoList21_val,
                         [](const auto &e, auto &n) { return Archive(e, n); });
     });
 }
 
 int V21ToV15ZqArchiveInfoList(const ZqArchiveInfoList21 *src, ZqArchiveInfoList *dst) {
     return Entry(src, dst, [](const ZqArchiveInfoList21 &s, ZqArchiveInfoList &d) {
-        return Elements(s.ZqArchiveInfoList21_len, s.ZqArchiveInfoList21_val, &d.ZqArchiveInfoList_len,
-                        &d.ZqArchiveInfoList_val,
+        return Elements(s.ZqArchiveInfoList21_len, s.ZqArchiveInfoList21_val,
+                        &d.ZqArchiveInfoList_len, &d.ZqArchiveInfoList_val,
                         [](const auto &e, auto &n) { return Archive(e, n); });
     });
 }

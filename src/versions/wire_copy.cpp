@@ -16,7 +16,7 @@ template <class B>
 int DupBytes(B **dst, const B *src, u_int count) {
     *dst = nullptr;
     if (count == 0 || src == nullptr) return 0;
-    *dst = static_cast<B *>(ZQRecordMemdup(src, count));
+    *dst = static_cast<B *>(ZqRecordMemdup(src, count));
     return *dst ? 0 : ZQ_CONV_NO_MEMORY;
 }
 
@@ -43,7 +43,7 @@ int CopyAttachBuffered(A *dst, const A *src) {
         // A count without bytes stays as it is: there is nothing to copy.
     }
     if (rc != 0) {
-        ZQRecordFree(dst->name);
+        ZqRecordFree(dst->name);
         memset(dst, 0, sizeof(*dst));
     }
     return rc;
@@ -67,7 +67,7 @@ int CopyAttach8(ZqAttachStruct8 *dst, const ZqAttachStruct8 *src) {
         dst->loc.locType = 0;
     }
     if (rc != 0) {
-        ZQRecordFree(dst->name);
+        ZqRecordFree(dst->name);
         memset(dst, 0, sizeof(*dst));
     }
     return rc;
@@ -138,14 +138,30 @@ int CopyValueBody(ZqValueStruct *dst, const ZqValueStruct *src) {
     const auto &from = src->ZqValueStruct_u;
     int rc = 0;
     switch (src->dataType) {
-    case 4: case 5: case 10: case 42: case 43:
-        rc = DupString(&to.charVal, from.charVal);
-        break;
-    case 9: rc = NewNodeIf(&to.byteListVal, from.byteListVal, CopyByteList); break;
-    case 11: case 49: case 50: to.attachVal = nullptr; rc = CopyAttachValue(dst, src); break;
-    case 12: rc = NewNodeIf(&to.currencyVal, from.currencyVal, CopyCurrency); break;
-    case 41: rc = NewNodeIf(&to.coordListVal, from.coordListVal, CopyCoordList); break;
-    default: break;
+        case 4:
+        case 5:
+        case 10:
+        case 42:
+        case 43:
+            rc = DupString(&to.charVal, from.charVal);
+            break;
+        case 9:
+            rc = NewNodeIf(&to.byteListVal, from.byteListVal, CopyByteList);
+            break;
+        case 11:
+        case 49:
+        case 50:
+            to.attachVal = nullptr;
+            rc = CopyAttachValue(dst, src);
+            break;
+        case 12:
+            rc = NewNodeIf(&to.currencyVal, from.currencyVal, CopyCurrency);
+            break;
+        case 41:
+            rc = NewNodeIf(&to.coordListVal, from.coordListVal, CopyCoordList);
+            break;
+        default:
+            break;
     }
     if (rc != 0) memset(dst, 0, sizeof(*dst));
     return rc;
@@ -179,9 +195,8 @@ int CopyArithOp(ZqArithOpStruct8 *dst, const ZqArithOpStruct8 *src, int d) {
 int CopyQueryValue(ZqQueryValueStruct8 *dst, const ZqQueryValueStruct8 *src, int d) {
     *dst = *src;
     // A query value without a qualifier is sent as such; it copies as such.
-    return NewNodeIf(&dst->qualifier, src->qualifier, [d](auto *n, auto *s) {
-        return CopyQualifier(n, s, d);
-    });
+    return NewNodeIf(&dst->qualifier, src->qualifier,
+                     [d](auto *n, auto *s) { return CopyQualifier(n, s, d); });
 }
 
 int CopyCurrencyPart(ZqCurrencyPartStruct *dst, const ZqCurrencyPartStruct *src) {
@@ -196,20 +211,28 @@ int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct
     const auto &from = src->ZqFieldValueOrArithStruct8_u;
     int rc = 0;
     switch (src->tag) {
-    case 2: rc = CopyValueBody(&to.value, &from.value); break;
-    case 3:
-        rc = NewNode(&to.arithOp, from.arithOp,
-                     [d](auto *n, auto *s) { return CopyArithOp(n, s, d); });
-        break;
-    case 5: rc = CopyZqValueList(&to.valueSet, &from.valueSet); break;
-    case 6: case 54: case 55: case 56:
-        rc = NewNode(&to.currencyField, from.currencyField, CopyCurrencyPart);
-        break;
-    case 53:
-        rc = NewNode(&to.queryValue, from.queryValue,
-                     [d](auto *n, auto *s) { return CopyQueryValue(n, s, d); });
-        break;
-    default: break;
+        case 2:
+            rc = CopyValueBody(&to.value, &from.value);
+            break;
+        case 3:
+            rc = NewNode(&to.arithOp, from.arithOp,
+                         [d](auto *n, auto *s) { return CopyArithOp(n, s, d); });
+            break;
+        case 5:
+            rc = CopyZqValueList(&to.valueSet, &from.valueSet);
+            break;
+        case 6:
+        case 54:
+        case 55:
+        case 56:
+            rc = NewNode(&to.currencyField, from.currencyField, CopyCurrencyPart);
+            break;
+        case 53:
+            rc = NewNode(&to.queryValue, from.queryValue,
+                         [d](auto *n, auto *s) { return CopyQueryValue(n, s, d); });
+            break;
+        default:
+            break;
     }
     if (rc != 0) memset(dst, 0, sizeof(*dst));
     return rc;
@@ -225,16 +248,21 @@ int CopyQualifier(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src, int d)
     };
     int rc = 0;
     switch (src->operation) {
-    case 1: case 2:
-        to.andQual = {};
-        rc = NewNode(&to.andQual.operandLeft, from.andQual.operandLeft, nested);
-        if (rc == 0) rc = NewNode(&to.andQual.operandRight, from.andQual.operandRight, nested);
-        break;
-    case 3: rc = NewNode(&to.notQual, from.notQual, nested); break;
-    case 4:
-        rc = NewNode(&to.relOp, from.relOp, [d](auto *n, auto *s) { return CopyRelOp(n, s, d); });
-        break;
-    default: break;
+        case 1:
+        case 2:
+            to.andQual = {};
+            rc = NewNode(&to.andQual.operandLeft, from.andQual.operandLeft, nested);
+            if (rc == 0) rc = NewNode(&to.andQual.operandRight, from.andQual.operandRight, nested);
+            break;
+        case 3:
+            rc = NewNode(&to.notQual, from.notQual, nested);
+            break;
+        case 4:
+            rc = NewNode(&to.relOp, from.relOp,
+                         [d](auto *n, auto *s) { return CopyRelOp(n, s, d); });
+            break;
+        default:
+            break;
     }
     if (rc != 0) Release(Proc(xdr_ZqQualifierStruct8), dst);
     return rc;
@@ -301,20 +329,35 @@ int CopyAssign(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src, int d) {
     *dst = *src;
     auto &to = dst->ZqAssignStruct8_u;
     const auto &from = src->ZqAssignStruct8_u;
-    auto with = [d](auto copy) {
-        return [d, copy](auto *n, auto *s) { return copy(n, s, d); };
-    };
+    auto with = [d](auto copy) { return [d, copy](auto *n, auto *s) { return copy(n, s, d); }; };
     int rc = 0;
     switch (src->assignType) {
-    case 1: rc = CopyValueBody(&to.value, &from.value); break;
-    case 2: rc = NewNode(&to.field, from.field, with(CopyAssignField)); break;
-    case 3: rc = DupString(&to.process, from.process); break;
-    case 4: rc = NewNode(&to.arithOp, from.arithOp, with(CopyArithAssign)); break;
-    case 5: rc = NewNode(&to.function, from.function, with(CopyFunctionAssign)); break;
-    case 6: rc = NewNode(&to.dde, from.dde, CopyDDE); break;
-    case 7: rc = NewNode(&to.sql, from.sql, CopyAssignSQL); break;
-    case 8: rc = NewNode(&to.filterApi, from.filterApi, with(CopyFilterApi)); break;
-    default: break;
+        case 1:
+            rc = CopyValueBody(&to.value, &from.value);
+            break;
+        case 2:
+            rc = NewNode(&to.field, from.field, with(CopyAssignField));
+            break;
+        case 3:
+            rc = DupString(&to.process, from.process);
+            break;
+        case 4:
+            rc = NewNode(&to.arithOp, from.arithOp, with(CopyArithAssign));
+            break;
+        case 5:
+            rc = NewNode(&to.function, from.function, with(CopyFunctionAssign));
+            break;
+        case 6:
+            rc = NewNode(&to.dde, from.dde, CopyDDE);
+            break;
+        case 7:
+            rc = NewNode(&to.sql, from.sql, CopyAssignSQL);
+            break;
+        case 8:
+            rc = NewNode(&to.filterApi, from.filterApi, with(CopyFilterApi));
+            break;
+        default:
+            break;
     }
     if (rc != 0) memset(dst, 0, sizeof(*dst));
     return rc;
@@ -405,14 +448,14 @@ int CopyMacro(ZqActiveLinkMacroStruct8 *dst, const ZqActiveLinkMacroStruct8 *src
         [&] { return CopyMacroParms(&dst->macroParms, &src->macroParms); });
 }
 
-int CopyFieldCharacteristics(ZqFieldCharacteristics10 *dst,
-                             const ZqFieldCharacteristics10 *src) {
+int CopyFieldCharacteristics(ZqFieldCharacteristics10 *dst, const ZqFieldCharacteristics10 *src) {
     *dst = *src;
     dst->charMenu = nullptr;
     dst->props = {};
-    return InOrder(dst, Proc(xdr_ZqFieldCharacteristics10),
-                   [&] { return DupString(&dst->charMenu, src->charMenu); },
-                   [&] { return CopyZqPropList(&dst->props, &src->props); });
+    return InOrder(
+        dst, Proc(xdr_ZqFieldCharacteristics10),
+        [&] { return DupString(&dst->charMenu, src->charMenu); },
+        [&] { return CopyZqPropList(&dst->props, &src->props); });
 }
 
 int CopyOpenDlg(ZqOpenDlgStruct8 *dst, const ZqOpenDlgStruct8 *src) {
@@ -454,16 +497,17 @@ int CopyCOMValueDetail(ZqCOMValueDetail6 *dst, const ZqCOMValueDetail6 *src) {
 
 int CopyCOMValue(ZqCOMValueStruct6 *dst, const ZqCOMValueStruct6 *src) {
     dst->transId = src->transId;
-    return InOrder(dst, Proc(xdr_ZqCOMValueStruct6),
-                   [&] { return DupString(&dst->valueIId, src->valueIId); },
-                   [&] { return CopyCOMValueDetail(&dst->value, &src->value); });
+    return InOrder(
+        dst, Proc(xdr_ZqCOMValueStruct6), [&] { return DupString(&dst->valueIId, src->valueIId); },
+        [&] { return CopyCOMValueDetail(&dst->value, &src->value); });
 }
 
 int CopyCOMParm(ZqCOMMethodParmStruct6 *dst, const ZqCOMMethodParmStruct6 *src) {
     dst->parmType = src->parmType;
-    return InOrder(dst, Proc(xdr_ZqCOMMethodParmStruct6),
-                   [&] { return DupString(&dst->parmName, src->parmName); },
-                   [&] { return CopyCOMValue(&dst->parmValue, &src->parmValue); });
+    return InOrder(
+        dst, Proc(xdr_ZqCOMMethodParmStruct6),
+        [&] { return DupString(&dst->parmName, src->parmName); },
+        [&] { return CopyCOMValue(&dst->parmValue, &src->parmValue); });
 }
 
 int CopyCOMParms(ZqCOMMethodParmList6 *dst, const ZqCOMMethodParmList6 *src) {
@@ -474,11 +518,12 @@ int CopyCOMParms(ZqCOMMethodParmList6 *dst, const ZqCOMMethodParmList6 *src) {
 
 int CopyCOMMethod(ZqCOMMethodStruct6 *dst, const ZqCOMMethodStruct6 *src) {
     dst->methodType = src->methodType;
-    return InOrder(dst, Proc(xdr_ZqCOMMethodStruct6),
-                   [&] { return DupString(&dst->methodName, src->methodName); },
-                   [&] { return DupString(&dst->methodIId, src->methodIId); },
-                   [&] { return CopyCOMValue(&dst->methodValue, &src->methodValue); },
-                   [&] { return CopyCOMParms(&dst->parameterList, &src->parameterList); });
+    return InOrder(
+        dst, Proc(xdr_ZqCOMMethodStruct6),
+        [&] { return DupString(&dst->methodName, src->methodName); },
+        [&] { return DupString(&dst->methodIId, src->methodIId); },
+        [&] { return CopyCOMValue(&dst->methodValue, &src->methodValue); },
+        [&] { return CopyCOMParms(&dst->parameterList, &src->parameterList); });
 }
 
 int CopyCOMMethods(ZqCOMMethodList6 *dst, const ZqCOMMethodList6 *src) {
@@ -489,11 +534,12 @@ int CopyCOMMethods(ZqCOMMethodList6 *dst, const ZqCOMMethodList6 *src) {
 
 int CopyAutomation(ZqAutomationStruct6 *dst, const ZqAutomationStruct6 *src) {
     dst->isVisible = src->isVisible;
-    return InOrder(dst, Proc(xdr_ZqAutomationStruct6),
-                   [&] { return DupString(&dst->autoServerName, src->autoServerName); },
-                   [&] { return DupString(&dst->clsId, src->clsId); },
-                   [&] { return DupString(&dst->action, src->action); },
-                   [&] { return CopyCOMMethods(&dst->methodList, &src->methodList); });
+    return InOrder(
+        dst, Proc(xdr_ZqAutomationStruct6),
+        [&] { return DupString(&dst->autoServerName, src->autoServerName); },
+        [&] { return DupString(&dst->clsId, src->clsId); },
+        [&] { return DupString(&dst->action, src->action); },
+        [&] { return CopyCOMMethods(&dst->methodList, &src->methodList); });
 }
 
 int CopyDisplayInstance(ZqDisplayInstanceStruct *dst, const ZqDisplayInstanceStruct *src) {
@@ -502,14 +548,14 @@ int CopyDisplayInstance(ZqDisplayInstanceStruct *dst, const ZqDisplayInstanceStr
 }
 
 int CopyDisplayInstances(ZqDisplayInstanceList *dst, const ZqDisplayInstanceList *src) {
-    return InOrder(dst, Proc(xdr_ZqDisplayInstanceList),
-                   [&] { return CopyZqPropList(&dst->commonProps, &src->commonProps); },
-                   [&] {
-                       return CopyArray(&dst->dInstance.dInstance_len,
-                                        &dst->dInstance.dInstance_val, src->dInstance.dInstance_len,
-                                        src->dInstance.dInstance_val, CopyDisplayInstance,
-                                        Proc(xdr_ZqDisplayInstanceStruct));
-                   });
+    return InOrder(
+        dst, Proc(xdr_ZqDisplayInstanceList),
+        [&] { return CopyZqPropList(&dst->commonProps, &src->commonProps); },
+        [&] {
+            return CopyArray(&dst->dInstance.dInstance_len, &dst->dInstance.dInstance_val,
+                             src->dInstance.dInstance_len, src->dInstance.dInstance_val,
+                             CopyDisplayInstance, Proc(xdr_ZqDisplayInstanceStruct));
+        });
 }
 
 // The public routines: NULL records give 233 and nothing is written.
@@ -604,10 +650,10 @@ int CopyZqCurrencyLimitsStruct(ZqCurrencyLimitsStruct *dst, const ZqCurrencyLimi
     return Guarded(dst, src, [](ZqCurrencyLimitsStruct *d, const ZqCurrencyLimitsStruct *s) {
         d->precision = s->precision;
         int rc = DupStrings({{&d->rangeHigh, s->rangeHigh}, {&d->rangeLow, s->rangeLow}});
-        if (rc == 0) rc = CopyZqCurrencyDetailList(&d->functionalCurrencies,
-                                                   &s->functionalCurrencies);
-        if (rc == 0) rc = CopyZqCurrencyDetailList(&d->allowableCurrencies,
-                                                   &s->allowableCurrencies);
+        if (rc == 0)
+            rc = CopyZqCurrencyDetailList(&d->functionalCurrencies, &s->functionalCurrencies);
+        if (rc == 0)
+            rc = CopyZqCurrencyDetailList(&d->allowableCurrencies, &s->allowableCurrencies);
         if (rc != 0) Release(Proc(xdr_ZqCurrencyLimitsStruct), d);
         return rc;
     });
@@ -629,8 +675,8 @@ int CopyZqNameList(ZqNameList *dst, const ZqNameList *src) {
 
 int CopyZqEnumItemList(ZqEnumItemList *dst, const ZqEnumItemList *src) {
     return Guarded(dst, src, [](ZqEnumItemList *d, const ZqEnumItemList *s) {
-        return CopyPlainArray(&d->ZqEnumItemList_len, &d->ZqEnumItemList_val,
-                              s->ZqEnumItemList_len, s->ZqEnumItemList_val);
+        return CopyPlainArray(&d->ZqEnumItemList_len, &d->ZqEnumItemList_val, s->ZqEnumItemList_len,
+                              s->ZqEnumItemList_val);
     });
 }
 
@@ -640,10 +686,14 @@ int CopyZqEnumLimitsStruct(ZqEnumLimitsStruct *dst, const ZqEnumLimitsStruct *sr
         auto &to = d->ZqEnumLimitsStruct_u;
         const auto &from = s->ZqEnumLimitsStruct_u;
         switch (s->listStyle) {
-        case 1: return CopyZqNameList8(&to.regularList, &from.regularList);
-        case 2: return CopyZqEnumItemList(&to.customList, &from.customList);
-        case 3: return CopyEnumQuery(&to.queryList, &from.queryList);
-        default: return 0;
+            case 1:
+                return CopyZqNameList8(&to.regularList, &from.regularList);
+            case 2:
+                return CopyZqEnumItemList(&to.customList, &from.customList);
+            case 3:
+                return CopyEnumQuery(&to.queryList, &from.queryList);
+            default:
+                return 0;
         }
     });
 }
@@ -690,13 +740,11 @@ int CopyZqArithOpAssignStruct8(ZqArithOpAssignStruct8 *dst, const ZqArithOpAssig
     return Guarded(dst, src, [](auto *d, auto *s) { return CopyArithAssign(d, s, 0); });
 }
 
-int CopyZqFunctionAssignStruct8(ZqFunctionAssignStruct8 *dst,
-                                const ZqFunctionAssignStruct8 *src) {
+int CopyZqFunctionAssignStruct8(ZqFunctionAssignStruct8 *dst, const ZqFunctionAssignStruct8 *src) {
     return Guarded(dst, src, [](auto *d, auto *s) { return CopyFunctionAssign(d, s, 0); });
 }
 
-int CopyZqAssignFilterApiStruct(ZqAssignFilterApiStruct *dst,
-                                const ZqAssignFilterApiStruct *src) {
+int CopyZqAssignFilterApiStruct(ZqAssignFilterApiStruct *dst, const ZqAssignFilterApiStruct *src) {
     return Guarded(dst, src, [](auto *d, auto *s) { return CopyFilterApi(d, s, 0); });
 }
 
@@ -777,8 +825,7 @@ int CopyZqAutomationStruct6(ZqAutomationStruct6 *dst, const ZqAutomationStruct6 
     return Guarded(dst, src, CopyAutomation);
 }
 
-int CopyZqDisplayInstanceStruct(ZqDisplayInstanceStruct *dst,
-                                const ZqDisplayInstanceStruct *src) {
+int CopyZqDisplayInstanceStruct(ZqDisplayInstanceStruct *dst, const ZqDisplayInstanceStruct *src) {
     return Guarded(dst, src, CopyDisplayInstance);
 }
 

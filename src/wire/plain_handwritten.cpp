@@ -36,14 +36,28 @@ bool_t CharVector(XDR *xdrs, char *s) {
 
 extern "C" {
 
-void zqplain_set_protocol_version(int version) { tPlainProtocolVersion = version; }
+void zqplain_set_protocol_version(int version) {
+    tPlainProtocolVersion = version;
+}
 
-bool_t zqplain_xdr_ZqRandomBytes(XDR *xdrs, char *objp) { return xdr_opaque(xdrs, objp, 20); }
-bool_t zqplain_xdr_ZqPreMasterKey(XDR *xdrs, char *objp) { return xdr_opaque(xdrs, objp, 40); }
-bool_t zqplain_xdr_ZqsGuardOpaqueOn(XDR *, ZqsGuardOpaqueOn *) { return TRUE; }
-bool_t zqplain_xdr_ZqsGuardOpaqueOff(XDR *, ZqsGuardOpaqueOff *) { return TRUE; }
-bool_t zqplain_xdr_ZqNameType15(XDR *xdrs, char *objp) { return NameAsString(xdrs, objp); }
-bool_t zqplain_xdr_ZqAccessNameType15(XDR *xdrs, char *objp) { return NameAsString(xdrs, objp); }
+bool_t zqplain_xdr_ZqRandomBytes(XDR *xdrs, char *objp) {
+    return xdr_opaque(xdrs, objp, 20);
+}
+bool_t zqplain_xdr_ZqPreMasterKey(XDR *xdrs, char *objp) {
+    return xdr_opaque(xdrs, objp, 40);
+}
+bool_t zqplain_xdr_ZqsGuardOpaqueOn(XDR *, ZqsGuardOpaqueOn *) {
+    return TRUE;
+}
+bool_t zqplain_xdr_ZqsGuardOpaqueOff(XDR *, ZqsGuardOpaqueOff *) {
+    return TRUE;
+}
+bool_t zqplain_xdr_ZqNameType15(XDR *xdrs, char *objp) {
+    return NameAsString(xdrs, objp);
+}
+bool_t zqplain_xdr_ZqAccessNameType15(XDR *xdrs, char *objp) {
+    return NameAsString(xdrs, objp);
+}
 bool_t zqplain_xdr_ZqPasswordTypePre12(XDR *xdrs, char *objp) {
     return xdr_opaque(xdrs, objp, 31);
 }

@@ -19,7 +19,7 @@ bool_t ZqWireCopyRecord(xdrproc_t proc, const void *source, void *target, u_int 
     if (s == nullptr || source == nullptr || target == nullptr) return FALSE;
     const ZqWireCounters saved = ZqWireSaveCounters(s);
     ZqWireRestoreCounters(s, ZqWireCounters{1, 1});  // copy, never convert
-    void *record = const_cast<void *>(source);      // encoding reads only
+    void *record = const_cast<void *>(source);       // encoding reads only
     bool_t ok = FALSE;
     u_long length = xdr_sizeof(proc, record);
     if (length > 0 && length <= ZQ_WIRE_MAX_ITEM_BYTES) {

@@ -37,8 +37,7 @@ bool_t zqplain_xdr_ZqServerIPAddr(XDR *xdrs, ZqServerIPAddr *objp) {
 
 extern "C" {
 
-bool_t zqplain_xdr_ZqLocalizedRequestSwitchStruct(XDR *xdrs,
-                                                  ZqLocalizedRequestSwitchStruct *objp) {
+bool_t zqplain_xdr_ZqLocalizedRequestSwitchStruct(XDR *xdrs, ZqLocalizedRequestSwitchStruct *objp) {
     if (!xdr_u_int(xdrs, &objp->messageType)) return FALSE;
     if (objp->messageType == 0) return TRUE;
     ZqLocalizedRequestWorkflow *w = &objp->ZqLocalizedRequestSwitchStruct_u.workflow;

@@ -42,12 +42,17 @@ bool_t ValueStructRoutine(XDR *xdrs, ZqValueStruct *objp) {
             objp->dataType = 49;
         if (!xdr_u_int(xdrs, &objp->dataType)) return FALSE;
         switch (objp->dataType) {
-        case 11: layout = ZQ_ATTACH_LAYOUT_6; break;
-        case 49:
-            layout = P::ProtocolVersion() <= 11 ? ZQ_ATTACH_LAYOUT_11 : ZQ_ATTACH_LAYOUT_8;
-            break;
-        case 50: layout = ZQ_ATTACH_LAYOUT_11; break;
-        default: break;
+            case 11:
+                layout = ZQ_ATTACH_LAYOUT_6;
+                break;
+            case 49:
+                layout = P::ProtocolVersion() <= 11 ? ZQ_ATTACH_LAYOUT_11 : ZQ_ATTACH_LAYOUT_8;
+                break;
+            case 50:
+                layout = ZQ_ATTACH_LAYOUT_11;
+                break;
+            default:
+                break;
         }
     }
     if (layout != 0) {
@@ -57,18 +62,18 @@ bool_t ValueStructRoutine(XDR *xdrs, ZqValueStruct *objp) {
         xdrproc_t proc;
         u_int size;
         switch (layout) {
-        case ZQ_ATTACH_LAYOUT_6:
-            proc = reinterpret_cast<xdrproc_t>(P::AttachStruct6);
-            size = sizeof(ZqAttachStruct6);
-            break;
-        case ZQ_ATTACH_LAYOUT_8:
-            proc = reinterpret_cast<xdrproc_t>(P::AttachStruct8);
-            size = sizeof(ZqAttachStruct8);
-            break;
-        default:
-            proc = reinterpret_cast<xdrproc_t>(P::AttachStruct11);
-            size = sizeof(ZqAttachStruct11);
-            break;
+            case ZQ_ATTACH_LAYOUT_6:
+                proc = reinterpret_cast<xdrproc_t>(P::AttachStruct6);
+                size = sizeof(ZqAttachStruct6);
+                break;
+            case ZQ_ATTACH_LAYOUT_8:
+                proc = reinterpret_cast<xdrproc_t>(P::AttachStruct8);
+                size = sizeof(ZqAttachStruct8);
+                break;
+            default:
+                proc = reinterpret_cast<xdrproc_t>(P::AttachStruct11);
+                size = sizeof(ZqAttachStruct11);
+                break;
         }
         if (xdrs->x_op != XDR_DECODE) return P::Pointer(xdrs, slot, size, proc);
         bool_t more = FALSE;
@@ -84,31 +89,49 @@ bool_t ValueStructRoutine(XDR *xdrs, ZqValueStruct *objp) {
         return proc(xdrs, *slot, ~0u);
     }
     switch (objp->dataType) {
-    case 0: case 30: case 31: case 32:
-        return TRUE;
-    case 1: return xdr_u_int(xdrs, &u.keyNum);
-    case 2: return xdr_int(xdrs, &u.intVal);
-    case 3: return xdr_double(xdrs, &u.realVal);
-    case 4: case 42: case 43: return P::String(xdrs, &u.charVal);
-    case 5: return P::String(xdrs, &u.diaryVal);
-    case 6: return xdr_u_int(xdrs, &u.enumVal);
-    case 7: return xdr_int(xdrs, &u.timeVal);
-    case 8: return xdr_u_int(xdrs, &u.maskVal);
-    case 9:
-        return P::Pointer(xdrs, reinterpret_cast<char **>(&u.byteListVal), sizeof(ZqByteList),
-                          reinterpret_cast<xdrproc_t>(P::ByteList));
-    case 10: return P::String(xdrs, &u.decimalVal);
-    case 12:
-        return P::Pointer(xdrs, reinterpret_cast<char **>(&u.currencyVal), sizeof(ZqCurrencyStruct),
-                          reinterpret_cast<xdrproc_t>(P::CurrencyStruct));
-    case 13: return xdr_int(xdrs, &u.dateVal);
-    case 14: return xdr_int(xdrs, &u.timeOfDayVal);
-    case 40: return xdr_u_int(xdrs, &u.ulongVal);
-    case 41:
-        return P::Pointer(xdrs, reinterpret_cast<char **>(&u.coordListVal), sizeof(ZqCoordList),
-                          reinterpret_cast<xdrproc_t>(P::CoordList));
-    default:
-        return FALSE;  // pages, page holders, attachment pools and unknown types
+        case 0:
+        case 30:
+        case 31:
+        case 32:
+            return TRUE;
+        case 1:
+            return xdr_u_int(xdrs, &u.keyNum);
+        case 2:
+            return xdr_int(xdrs, &u.intVal);
+        case 3:
+            return xdr_double(xdrs, &u.realVal);
+        case 4:
+        case 42:
+        case 43:
+            return P::String(xdrs, &u.charVal);
+        case 5:
+            return P::String(xdrs, &u.diaryVal);
+        case 6:
+            return xdr_u_int(xdrs, &u.enumVal);
+        case 7:
+            return xdr_int(xdrs, &u.timeVal);
+        case 8:
+            return xdr_u_int(xdrs, &u.maskVal);
+        case 9:
+            return P::Pointer(xdrs, reinterpret_cast<char **>(&u.byteListVal), sizeof(ZqByteList),
+                              reinterpret_cast<xdrproc_t>(P::ByteList));
+        case 10:
+            return P::String(xdrs, &u.decimalVal);
+        case 12:
+            return P::Pointer(xdrs, reinterpret_cast<char **>(&u.currencyVal),
+                              sizeof(ZqCurrencyStruct),
+                              reinterpret_cast<xdrproc_t>(P::CurrencyStruct));
+        case 13:
+            return xdr_int(xdrs, &u.dateVal);
+        case 14:
+            return xdr_int(xdrs, &u.timeOfDayVal);
+        case 40:
+            return xdr_u_int(xdrs, &u.ulongVal);
+        case 41:
+            return P::Pointer(xdrs, reinterpret_cast<char **>(&u.coordListVal), sizeof(ZqCoordList),
+                              reinterpret_cast<xdrproc_t>(P::CoordList));
+        default:
+            return FALSE;  // pages, page holders, attachment pools and unknown types
     }
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-ZqWireSessionState *Session() { return zqwire::CurrentState(); }
+ZqWireSessionState *Session() {
+    return zqwire::CurrentState();
+}
 
 // Counters saturate: they never wrap past 255 or below 0.
 void Raise(ZQBoolean &counter) {
@@ -28,9 +30,13 @@ constexpr int kTableNameSize = 2048;
 
 extern "C" {
 
-bool_t xdr_ZqRandomBytes(XDR *xdrs, char *objp) { return xdr_opaque(xdrs, objp, 20); }
+bool_t xdr_ZqRandomBytes(XDR *xdrs, char *objp) {
+    return xdr_opaque(xdrs, objp, 20);
+}
 
-bool_t xdr_ZqPreMasterKey(XDR *xdrs, char *objp) { return xdr_opaque(xdrs, objp, 40); }
+bool_t xdr_ZqPreMasterKey(XDR *xdrs, char *objp) {
+    return xdr_opaque(xdrs, objp, 40);
+}
 
 bool_t xdr_ZqsGuardOpaqueOn(XDR *xdrs, ZqsGuardOpaqueOn *objp) {
     ZqWireSessionState *s = Session();
@@ -72,8 +78,7 @@ bool_t xdr_ZqPasswordTypePre12(XDR *xdrs, char *objp) {
 }
 
 bool_t xdr_ZqBufStruct8(XDR *xdrs, ZqBufStruct8 *objp) {
-    return Zq_xdr_bytes_unconverted(xdrs, &objp->buffer.buffer_val, &objp->buffer.buffer_len,
-                                    ~0u);
+    return Zq_xdr_bytes_unconverted(xdrs, &objp->buffer.buffer_val, &objp->buffer.buffer_len, ~0u);
 }
 
 bool_t xdr_ZqFieldValueStruct(XDR *xdrs, ZqFieldValueStruct *objp) {

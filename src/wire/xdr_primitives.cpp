@@ -18,7 +18,9 @@ namespace {
 
 enum class Counter { CharStr, Bytes };
 
-ZqWireSessionState *Session() { return zqwire::CurrentState(); }
+ZqWireSessionState *Session() {
+    return zqwire::CurrentState();
+}
 
 // Conversion is in force when the member's counter is zero and the code sets differ.
 bool Converting(const ZqWireSessionState *s, Counter counter) {
@@ -37,7 +39,9 @@ char *BoundedCopy(const char *text, size_t size) {
     return copy;
 }
 
-size_t WorkSize(size_t textLen) { return 3 * textLen + 1; }
+size_t WorkSize(size_t textLen) {
+    return 3 * textLen + 1;
+}
 
 // A string over its bound fails before anything of it is written; the encoding is xdr_string's
 // (length, then the bytes padded), with the text measured once.
@@ -115,8 +119,8 @@ bool_t Zq_xdr_clntsvr_convert(const char *sourceChars, char *targetChars, int cl
 bool_t Zq_xdr_svrclnt_convert(const char *sourceChars, char *targetChars, int serverCodeSet,
                               int clientCodeSet) {
     if (sourceChars == nullptr) return FALSE;
-    return ZqWireConvertText(sourceChars, serverCodeSet, targetChars,
-                             WorkSize(strlen(sourceChars)), clientCodeSet)
+    return ZqWireConvertText(sourceChars, serverCodeSet, targetChars, WorkSize(strlen(sourceChars)),
+                             clientCodeSet)
                ? TRUE
                : FALSE;
 }
@@ -208,8 +212,8 @@ bool_t xdr_charArray(XDR *xdrs, char *s, int asize) {
     if (xdrs->x_op == XDR_ENCODE) {
         char *work = ToServer(block, s, size, size);
         if (work == nullptr) return FALSE;
-        bool_t ok = strlen(work) < size &&
-                    xdr_vector(xdrs, work, size, sizeof(char), reinterpret_cast<xdrproc_t>(xdr_char));
+        bool_t ok = strlen(work) < size && xdr_vector(xdrs, work, size, sizeof(char),
+                                                      reinterpret_cast<xdrproc_t>(xdr_char));
         free(work);
         return ok;
     }
@@ -237,8 +241,7 @@ bool_t xdr_charArrayAsString(XDR *xdrs, char *objp, int sz, char *b) {
         if (strnlen(objp, size) >= size) return FALSE;  // no zero byte within the buffer
         char *text = objp;
         if (converting) {
-            if (!Zq_xdr_clntsvr_convert(objp, b, s->clientCodeSet, s->serverCodeSet))
-                return FALSE;
+            if (!Zq_xdr_clntsvr_convert(objp, b, s->clientCodeSet, s->serverCodeSet)) return FALSE;
             text = b;
         }
         return SendString(xdrs, text, size - 1);
@@ -259,9 +262,12 @@ int Zq_xdr_server_protocol_vers(void) {
     ZqWireSessionState *s = Session();
     if (s == nullptr) return 8;
     unsigned int version = ZqWireServerProtocolVersion();
-    return version != 0 ? static_cast<int>(version) : 8;  // no current server record: as without a session
+    return version != 0 ? static_cast<int>(version)
+                        : 8;  // no current server record: as without a session
 }
 
-int ipaddrmaxlen(void) { return Zq_xdr_server_protocol_vers() >= 19 ? 47 : 16; }
+int ipaddrmaxlen(void) {
+    return Zq_xdr_server_protocol_vers() >= 19 ? 47 : 16;
+}
 
 }  // extern "C"

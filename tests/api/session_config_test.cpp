@@ -26,7 +26,7 @@ ZQValueStruct Text(const char *t) {
 }
 
 class SessionConfigTest : public SessionTest {
-protected:
+  protected:
     int Set(unsigned id, ZQValueStruct value) {
         FreeZQStatusList(&status, FALSE);
         return ZQSetSessionConfiguration(&control, id, &value, &status);
@@ -55,10 +55,14 @@ TEST_F(SessionConfigTest, NumbersRoundTripAndDefaults) {
     struct Case {
         unsigned id;
         int value;
-    } cases[] = {{ZQ_SESS_CHUNK_RESPONSE_SIZE, 8192}, {ZQ_SESS_TIMEOUT_NORMAL, 5},
-                 {ZQ_SESS_TIMEOUT_LONG, 6},           {ZQ_SESS_TIMEOUT_XLONG, 7},
-                 {ZQ_SESS_POOLED, 1},                 {ZQ_SESS_CLIENT_TYPE, 4000},
-                 {ZQ_SESS_VUI_TYPE, 3},               {ZQ_SESS_OVERRIDE_PREV_IP, 1},
+    } cases[] = {{ZQ_SESS_CHUNK_RESPONSE_SIZE, 8192},
+                 {ZQ_SESS_TIMEOUT_NORMAL, 5},
+                 {ZQ_SESS_TIMEOUT_LONG, 6},
+                 {ZQ_SESS_TIMEOUT_XLONG, 7},
+                 {ZQ_SESS_POOLED, 1},
+                 {ZQ_SESS_CLIENT_TYPE, 4000},
+                 {ZQ_SESS_VUI_TYPE, 3},
+                 {ZQ_SESS_OVERRIDE_PREV_IP, 1},
                  {ZQ_SESS_GRANULAR_OVERLAY_MODE, 2}};
     for (const Case &c : cases) {
         EXPECT_EQ(Set(c.id, Int(c.value)), 0) << c.id;

@@ -219,18 +219,16 @@ TEST_F(CheckTest, FilterActions) {
          },
          {}},
         {"message in an escalation",
-         [](ZQStatusList *s) { return Run1(FilterMessage(0, 10000, "m"), s, TRUE); },
-         Msgs({46})},
+         [](ZQStatusList *s) { return Run1(FilterMessage(0, 10000, "m"), s, TRUE); }, Msgs({46})},
         {"message type 3", [](ZQStatusList *s) { return Run1(FilterMessage(3, 10000, "m"), s); },
          Msgs({137})},
         {"message 9999", [](ZQStatusList *s) { return Run1(FilterMessage(2, 9999, "m"), s); },
          Msgs({138})},
-        {"message 10000", [](ZQStatusList *s) { return Run1(FilterMessage(2, 10000, "m"), s); },
+        {"message 10000",
+         [](ZQStatusList *s) { return Run1(FilterMessage(2, 10000, "m"), s); },
          {}},
         {"message text of 256",
-         [](ZQStatusList *s) {
-             return Run1(FilterMessage(1, 10000, Repeat(256).c_str()), s);
-         },
+         [](ZQStatusList *s) { return Run1(FilterMessage(1, 10000, Repeat(256).c_str()), s); },
          Msgs({291})},
         {"message without text",
          [](ZQStatusList *s) { return Run1(FilterMessage(1, 10000, nullptr), s); }, Msgs({291})},
@@ -282,7 +280,8 @@ TEST_F(CheckTest, NotifyNormalisesTheCallersRecord) {
     a.u.notify.subjectText = nullptr;
     a.u.notify.fieldIdListType = 0;
     a.u.notify.fieldIdList.numItems = 2;
-    a.u.notify.fieldIdList.internalIdList = static_cast<ZQInternalId *>(calloc(2, sizeof(ZQInternalId)));
+    a.u.notify.fieldIdList.internalIdList =
+        static_cast<ZQInternalId *>(calloc(2, sizeof(ZQInternalId)));
     EXPECT_EQ(ValidateZQFilterActionStruct(&a, FALSE, FALSE, &status), 0);
     ASSERT_NE(a.u.notify.subjectText, nullptr);
     EXPECT_STREQ(a.u.notify.subjectText, "");
@@ -337,10 +336,10 @@ TEST_F(CheckTest, ActiveLinkActions) {
         {"message number 0", [](ZQStatusList *s) { return Run1(LinkMessage(0, 0, "m"), s); },
          Msgs({138})},
         {"message text of 4095",
-         [](ZQStatusList *s) { return Run1(LinkMessage(0, 10000, Repeat(4095)), s); }, {}},
+         [](ZQStatusList *s) { return Run1(LinkMessage(0, 10000, Repeat(4095)), s); },
+         {}},
         {"message text of 4096",
-         [](ZQStatusList *s) { return Run1(LinkMessage(0, 10000, Repeat(4096)), s); },
-         Msgs({291})},
+         [](ZQStatusList *s) { return Run1(LinkMessage(0, 10000, Repeat(4096)), s); }, Msgs({291})},
         {"characteristics of field 0", [](ZQStatusList *s) { return Run1(Link(5), s); },
          Msgs({314})},
         {"characteristics menu of 255",
@@ -484,7 +483,11 @@ TEST_F(CheckTest, GuidesDialogsAndServices) {
          Msgs({103})},
         {"dialog: none", [](ZQStatusList *s) { return ValidateZQOpenDlgStruct(nullptr, s); },
          Msgs({8720})},
-        {"dialog: valid", [](ZQStatusList *s) { auto d = Dialog(); return ValidateZQOpenDlgStruct(&d, s); },
+        {"dialog: valid",
+         [](ZQStatusList *s) {
+             auto d = Dialog();
+             return ValidateZQOpenDlgStruct(&d, s);
+         },
          {}},
         {"dialog: no form",
          [](ZQStatusList *s) {
@@ -663,10 +666,12 @@ TEST_F(CheckTest, AutomationAndComMethods) {
              return ValidateZQCOMMethodParmList(&l, FALSE, s);
          },
          Msgs({8707, 8714})},
-        {"parameters empty", [](ZQStatusList *s) { return ValidateZQCOMMethodParmList(nullptr, FALSE, s); },
+        {"parameters empty",
+         [](ZQStatusList *s) { return ValidateZQCOMMethodParmList(nullptr, FALSE, s); },
          Msgs({8712})},
         {"parameters empty, nullOK",
-         [](ZQStatusList *s) { return ValidateZQCOMMethodParmList(nullptr, TRUE, s); }, {}},
+         [](ZQStatusList *s) { return ValidateZQCOMMethodParmList(nullptr, TRUE, s); },
+         {}},
         {"parameters without array",
          [](ZQStatusList *s) {
              ZQCOMMethodParmList l = {1, nullptr};
@@ -693,9 +698,9 @@ TEST_F(CheckTest, ComValueReportsOnlyTheInterfaceId) {
 TEST_F(CheckTest, FillingInAMissingTextCanRunOutOfMemory) {
     ZQActiveLinkActionStruct c = Link(5);
     c.u.characteristics.fieldId = 8;
-    ZQRecordFailAllocation(1);
+    ZqRecordFailAllocation(1);
     EXPECT_EQ(ValidateZQActiveLinkActionStruct(&c, &status), 2);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     EXPECT_EQ(numbers(), std::vector<int>{154});
     EXPECT_EQ(c.u.characteristics.charMenu, nullptr);
 }

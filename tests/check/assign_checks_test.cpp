@@ -1,7 +1,6 @@
 // The assignment checks of every kind and the set-fields and push-fields actions built on them.
 #include <gtest/gtest.h>
 
-
 #include <zq/release.h>
 
 #include "check_fixture.h"
@@ -48,9 +47,17 @@ int CheckDde(ZQDDEStruct d, ZQStatusList *s) {
 TEST_F(CheckTest, AssignmentsOfEveryKind) {
     ServerInUtf8();
     Run({
-        {"type 0", [](ZQStatusList *s) { auto a = Assign(0); return ValidateZQAssignStruct(&a, s); },
+        {"type 0",
+         [](ZQStatusList *s) {
+             auto a = Assign(0);
+             return ValidateZQAssignStruct(&a, s);
+         },
          Msgs({191})},
-        {"type 9", [](ZQStatusList *s) { auto a = Assign(9); return ValidateZQAssignStruct(&a, s); },
+        {"type 9",
+         [](ZQStatusList *s) {
+             auto a = Assign(9);
+             return ValidateZQAssignStruct(&a, s);
+         },
          Msgs({191})},
         {"value of type 44",
          [](ZQStatusList *s) {
@@ -80,7 +87,11 @@ TEST_F(CheckTest, AssignmentsOfEveryKind) {
              return ValidateZQAssignStruct(&a, s);
          },
          Msgs({117})},
-        {"field: none", [](ZQStatusList *s) { auto a = Assign(2); return ValidateZQAssignStruct(&a, s); },
+        {"field: none",
+         [](ZQStatusList *s) {
+             auto a = Assign(2);
+             return ValidateZQAssignStruct(&a, s);
+         },
          Msgs({195})},
         {"field: valid",
          [](ZQStatusList *s) {
@@ -132,7 +143,11 @@ TEST_F(CheckTest, AssignmentsOfEveryKind) {
              return ValidateZQAssignFieldStruct(&f, s);
          },
          Msgs({260})},
-        {"arithmetic: none", [](ZQStatusList *s) { auto a = Assign(4); return ValidateZQAssignStruct(&a, s); },
+        {"arithmetic: none",
+         [](ZQStatusList *s) {
+             auto a = Assign(4);
+             return ValidateZQAssignStruct(&a, s);
+         },
          Msgs({145})},
         {"arithmetic: operation 7",
          [](ZQStatusList *s) {
@@ -146,7 +161,11 @@ TEST_F(CheckTest, AssignmentsOfEveryKind) {
              return ValidateZQArithOpAssignStruct(&op, s);
          },
          Msgs({191})},
-        {"function: none", [](ZQStatusList *s) { auto a = Assign(5); return ValidateZQAssignStruct(&a, s); },
+        {"function: none",
+         [](ZQStatusList *s) {
+             auto a = Assign(5);
+             return ValidateZQAssignStruct(&a, s);
+         },
          Msgs({229})},
         {"function 67",
          [](ZQStatusList *s) {
@@ -173,7 +192,11 @@ TEST_F(CheckTest, AssignmentsOfEveryKind) {
              return ValidateZQFunctionAssignStruct(&f, s);
          },
          Msgs({191})},
-        {"DDE: none", [](ZQStatusList *s) { auto a = Assign(6); return ValidateZQAssignStruct(&a, s); },
+        {"DDE: none",
+         [](ZQStatusList *s) {
+             auto a = Assign(6);
+             return ValidateZQAssignStruct(&a, s);
+         },
          Msgs({243})},
         {"DDE: no service",
          [](ZQStatusList *s) {
@@ -203,9 +226,7 @@ TEST_F(CheckTest, AssignmentsOfEveryKind) {
              return CheckDde(d, s);
          },
          {}},
-        {"DDE: action 4",
-         [](ZQStatusList *s) { return CheckDde(Dde(4), s); },
-         Msgs({239})},
+        {"DDE: action 4", [](ZQStatusList *s) { return CheckDde(Dde(4), s); }, Msgs({239})},
         {"DDE: path of 256",
          [](ZQStatusList *s) {
              auto d = Dde(1);
@@ -229,7 +250,11 @@ TEST_F(CheckTest, AssignmentsOfEveryKind) {
              return CheckDde(d, s);
          },
          Msgs({117})},
-        {"SQL: none", [](ZQStatusList *s) { auto a = Assign(7); return ValidateZQAssignStruct(&a, s); },
+        {"SQL: none",
+         [](ZQStatusList *s) {
+             auto a = Assign(7);
+             return ValidateZQAssignStruct(&a, s);
+         },
          Msgs({195})},
         {"SQL: no command",
          [](ZQStatusList *s) {
@@ -249,7 +274,11 @@ TEST_F(CheckTest, AssignmentsOfEveryKind) {
              return ValidateZQAssignSQLStruct(&q, s);
          },
          Msgs({260})},
-        {"filter API: none", [](ZQStatusList *s) { auto a = Assign(8); return ValidateZQAssignStruct(&a, s); },
+        {"filter API: none",
+         [](ZQStatusList *s) {
+             auto a = Assign(8);
+             return ValidateZQAssignStruct(&a, s);
+         },
          Msgs({102})},
         {"filter API: second input of type 9",
          [](ZQStatusList *s) {

@@ -95,12 +95,15 @@ TEST_F(CheckTest, ContainersReferencesAndSignals) {
              return ValidateZQReferenceList(&l, s);
          },
          Msgs({8802})},
-        {"server name of 64", [](ZQStatusList *s) { return ValidateZQServerNameType(Keep(Repeat(64)), FALSE, s); },
+        {"server name of 64",
+         [](ZQStatusList *s) { return ValidateZQServerNameType(Keep(Repeat(64)), FALSE, s); },
          {}},
-        {"server name of 65", [](ZQStatusList *s) { return ValidateZQServerNameType(Keep(Repeat(65)), FALSE, s); },
+        {"server name of 65",
+         [](ZQStatusList *s) { return ValidateZQServerNameType(Keep(Repeat(65)), FALSE, s); },
          Msgs({103})},
         {"locale of 66 at the server",
-         [](ZQStatusList *s) { return ValidateZQLocaleType(Keep(Latin(33)), TRUE, s); }, Msgs({103})},
+         [](ZQStatusList *s) { return ValidateZQLocaleType(Keep(Latin(33)), TRUE, s); },
+         Msgs({103})},
         {"empty locale", [](ZQStatusList *s) { return ValidateZQLocaleType("", FALSE, s); },
          Msgs({102})},
     });
@@ -110,25 +113,30 @@ TEST_F(CheckTest, DefaultValues) {
     const std::string id = "536870913";
     Run({
         {"keyword default on an integer field",
-         [](ZQStatusList *s) { return Default(Value(1), 2, s); }, {}},
-        {"null default on a table field", [](ZQStatusList *s) { return Default(Value(0), 33, s); },
+         [](ZQStatusList *s) { return Default(Value(1), 2, s); },
+         {}},
+        {"null default on a table field",
+         [](ZQStatusList *s) { return Default(Value(0), 33, s); },
          {}},
         {"character default on an integer field",
          [](ZQStatusList *s) { return Default(Value(4, "x"), 2, s); }, Added{{166, id}}},
-        {"integer default on a table field", [](ZQStatusList *s) { return Default(Value(2), 33, s); },
-         Added{{111, id}}},
+        {"integer default on a table field",
+         [](ZQStatusList *s) { return Default(Value(2), 33, s); }, Added{{111, id}}},
         {"bad default", [](ZQStatusList *s) { return Default(Value(50), 2, s); },
          Added{{110, ""}, {111, id}}},
-        {"character default of 256", [](ZQStatusList *s) { return Default(Value(4, Repeat(256).c_str()), 4, s); },
+        {"character default of 256",
+         [](ZQStatusList *s) { return Default(Value(4, Repeat(256).c_str()), 4, s); },
          Added{{180, id}}},
-        {"character default of 255", [](ZQStatusList *s) { return Default(Value(4, Repeat(255).c_str()), 4, s); },
+        {"character default of 255",
+         [](ZQStatusList *s) { return Default(Value(4, Repeat(255).c_str()), 4, s); },
          {}},
     });
 }
 
 TEST_F(CheckTest, FieldMappingsAndPointerLists) {
     Run({
-        {"mapping list missing", [](ZQStatusList *s) { return ValidateZQFieldMappingList(nullptr, FALSE, s); },
+        {"mapping list missing",
+         [](ZQStatusList *s) { return ValidateZQFieldMappingList(nullptr, FALSE, s); },
          Msgs({270})},
         {"mapping list with a bad second mapping",
          [](ZQStatusList *s) {

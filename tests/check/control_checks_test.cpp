@@ -35,9 +35,7 @@ TEST_F(CheckTest, ControlRecordMembersInOrder) {
          },
          150, ""},
         {"code set unterminated",
-         [](ZQControlStruct &c) {
-             memset(c.localeInfo.charSet, 'u', sizeof c.localeInfo.charSet);
-         },
+         [](ZQControlStruct &c) { memset(c.localeInfo.charSet, 'u', sizeof c.localeInfo.charSet); },
          8853, ""},
         {"known code set", [](ZQControlStruct &c) { strcpy(c.localeInfo.charSet, "UTF-8"); }, 0,
          ""},
@@ -88,7 +86,7 @@ TEST_F(CheckTest, NoSession) {
     EXPECT_EQ(ValidateZQControlStruct(&copy, &status), 3);
     EXPECT_EQ(numbers(), std::vector<int>{161});
     Clear();
-    ZQUnbindSession(block());
+    ZqUnbindSession(block());
     EXPECT_EQ(ValidateZQControlStruct(nullptr, &status), 3);
     EXPECT_EQ(status.numItems, 0u);
     EXPECT_EQ(zqstrlen("abc"), 0u) << "no session, no measure";

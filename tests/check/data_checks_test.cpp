@@ -2,7 +2,6 @@
 // definition: one table per family, each row one broken member and the messages it leaves.
 #include <gtest/gtest.h>
 
-
 #include <zq/release.h>
 
 #include "base/record_alloc.h"
@@ -26,9 +25,17 @@ ZQFieldValueOrArithStruct Operand(unsigned int tag) {
 
 TEST_F(CheckTest, ValuesAndValueLists) {
     Run({
-        {"integer", [](ZQStatusList *s) { auto v = Value(2); return ValidateZQValueStruct(&v, s); },
+        {"integer",
+         [](ZQStatusList *s) {
+             auto v = Value(2);
+             return ValidateZQValueStruct(&v, s);
+         },
          {}},
-        {"type 44", [](ZQStatusList *s) { auto v = Value(44); return ValidateZQValueStruct(&v, s); },
+        {"type 44",
+         [](ZQStatusList *s) {
+             auto v = Value(44);
+             return ValidateZQValueStruct(&v, s);
+         },
          Msgs({110})},
         {"keyword 53",
          [](ZQStatusList *s) {
@@ -92,10 +99,11 @@ TEST_F(CheckTest, ValuesAndValueLists) {
              return ValidateZQFieldValueList(&l, FALSE, s);
          },
          Msgs({110, 124})},
-        {"field values empty", [](ZQStatusList *s) { return ValidateZQFieldValueList(nullptr, FALSE, s); },
-         Msgs({104})},
+        {"field values empty",
+         [](ZQStatusList *s) { return ValidateZQFieldValueList(nullptr, FALSE, s); }, Msgs({104})},
         {"field values empty, nullOK",
-         [](ZQStatusList *s) { return ValidateZQFieldValueList(nullptr, TRUE, s); }, {}},
+         [](ZQStatusList *s) { return ValidateZQFieldValueList(nullptr, TRUE, s); },
+         {}},
     });
 }
 
@@ -107,12 +115,12 @@ TEST_F(CheckTest, NullPointerValuesBecomeNullValues) {
     }
     // A currency record without its amount: released with the value's type, not left behind.
     ZQValueStruct v = Value(12);
-    v.u.currencyVal = static_cast<ZQCurrencyStruct *>(ZQRecordCalloc(1, sizeof(ZQCurrencyStruct)));
-    int64_t live = ZQRecordLiveBlocks();
+    v.u.currencyVal = static_cast<ZQCurrencyStruct *>(ZqRecordCalloc(1, sizeof(ZQCurrencyStruct)));
+    int64_t live = ZqRecordLiveBlocks();
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 0);
     EXPECT_EQ(v.dataType, 0u) << "a currency without its amount text";
     EXPECT_EQ(v.u.currencyVal, nullptr);
-    EXPECT_EQ(ZQRecordLiveBlocks(), live - 1);
+    EXPECT_EQ(ZqRecordLiveBlocks(), live - 1);
     v = Value(44);
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 2);
     EXPECT_EQ(v.dataType, 44u) << "a type out of range is left as it was";
@@ -252,13 +260,23 @@ TEST_F(CheckTest, QualifiersAndOperands) {
              return 0;
          },
          {}},
-        {"tag 27", [](ZQStatusList *s) { auto o = Operand(27); return ValidateZQFieldValueOrArithStruct(&o, s); },
+        {"tag 27",
+         [](ZQStatusList *s) {
+             auto o = Operand(27);
+             return ValidateZQFieldValueOrArithStruct(&o, s);
+         },
          Msgs({148})},
         {"empty value set",
-         [](ZQStatusList *s) { auto o = Operand(5); return ValidateZQFieldValueOrArithStruct(&o, s); },
+         [](ZQStatusList *s) {
+             auto o = Operand(5);
+             return ValidateZQFieldValueOrArithStruct(&o, s);
+         },
          Msgs({203})},
         {"currency part missing",
-         [](ZQStatusList *s) { auto o = Operand(54); return ValidateZQFieldValueOrArithStruct(&o, s); },
+         [](ZQStatusList *s) {
+             auto o = Operand(54);
+             return ValidateZQFieldValueOrArithStruct(&o, s);
+         },
          Msgs({8733})},
         {"currency part tag 5",
          [](ZQStatusList *s) {
@@ -290,10 +308,16 @@ TEST_F(CheckTest, QualifiersAndOperands) {
          },
          Msgs({146})},
         {"arithmetic without record",
-         [](ZQStatusList *s) { auto o = Operand(3); return ValidateZQFieldValueOrArithStruct(&o, s); },
+         [](ZQStatusList *s) {
+             auto o = Operand(3);
+             return ValidateZQFieldValueOrArithStruct(&o, s);
+         },
          Msgs({145})},
         {"query value: no record",
-         [](ZQStatusList *s) { auto o = Operand(53); return ValidateZQFieldValueOrArithStruct(&o, s); },
+         [](ZQStatusList *s) {
+             auto o = Operand(53);
+             return ValidateZQFieldValueOrArithStruct(&o, s);
+         },
          Msgs({221})},
         {"query value: no form",
          [](ZQStatusList *s) {
@@ -437,10 +461,11 @@ TEST_F(CheckTest, CountStatisticGetsFieldIdZero) {
 TEST_F(CheckTest, FormDefinitionParts) {
     ServerInUtf8();
     Run({
-        {"compound: none", [](ZQStatusList *s) { return ValidateZQCompoundSchema(nullptr, FALSE, s); },
-         Msgs({265})},
+        {"compound: none",
+         [](ZQStatusList *s) { return ValidateZQCompoundSchema(nullptr, FALSE, s); }, Msgs({265})},
         {"compound: none, nullOK",
-         [](ZQStatusList *s) { return ValidateZQCompoundSchema(nullptr, TRUE, s); }, {}},
+         [](ZQStatusList *s) { return ValidateZQCompoundSchema(nullptr, TRUE, s); },
+         {}},
         {"compound: type 7",
          [](ZQStatusList *s) {
              ZQCompoundSchema c = {};

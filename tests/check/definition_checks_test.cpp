@@ -72,15 +72,16 @@ TEST_F(CheckTest, PermissionsAndEnumerationItems) {
         {"empty permissions: a warning",
          [](ZQStatusList *s) { return ValidateZQPermissionList(nullptr, FALSE, s); }, Msgs({50})},
         {"empty permissions with nullOK",
-         [](ZQStatusList *s) { return ValidateZQPermissionList(nullptr, TRUE, s); }, {}},
+         [](ZQStatusList *s) { return ValidateZQPermissionList(nullptr, TRUE, s); },
+         {}},
         {"permissions without array",
          [](ZQStatusList *s) {
              ZQPermissionList l = {1, nullptr};
              return ValidateZQPermissionList(&l, FALSE, s);
          },
          Msgs({165})},
-        {"enumeration empty", [](ZQStatusList *s) { return ValidateZQEnumItemList(nullptr, FALSE, s); },
-         Msgs({113})},
+        {"enumeration empty",
+         [](ZQStatusList *s) { return ValidateZQEnumItemList(nullptr, FALSE, s); }, Msgs({113})},
         {"enumeration item without name",
          [](ZQStatusList *s) {
              ZQEnumItemStruct items[2] = {};
@@ -238,8 +239,8 @@ TEST_F(CheckTest, FieldLimitsByDataType) {
              return CheckLimit(l, s);
          },
          Msgs({129})},
-        {"table without form",
-         [](ZQStatusList *s) { return CheckLimit(Limit(33), s); }, Msgs({102})},
+        {"table without form", [](ZQStatusList *s) { return CheckLimit(Limit(33), s); },
+         Msgs({102})},
         {"table retrieving 10000",
          [](ZQStatusList *s) {
              auto l = Limit(33);
@@ -303,7 +304,8 @@ TEST_F(CheckTest, CharacterMenus) {
         {"none at level 15", [](ZQStatusList *s) { return CheckMenu(Menu(0), s, 15); }, {}},
         {"none at level 16", [](ZQStatusList *s) { return CheckMenu(Menu(0), s, 16); },
          Msgs({321})},
-        {"missing menu", [](ZQStatusList *s) { return ValidateZQCharMenuStruct(nullptr, FALSE, 0, s); },
+        {"missing menu",
+         [](ZQStatusList *s) { return ValidateZQCharMenuStruct(nullptr, FALSE, 0, s); },
          Msgs({112})},
         {"type 7", [](ZQStatusList *s) { return CheckMenu(Menu(7), s); }, Msgs({206})},
         {"list of 199",
@@ -431,23 +433,28 @@ TEST_F(CheckTest, CharacterMenus) {
 TEST_F(CheckTest, StructureItems) {
     Run({
         {"export of types 2, 103 and marked 5",
-         [](ZQStatusList *s) { return CheckItems({Item(2), Item(103), Item(0x40000005)}, FALSE, s); },
+         [](ZQStatusList *s) {
+             return CheckItems({Item(2), Item(103), Item(0x40000005)}, FALSE, s);
+         },
          {}},
         {"import of type 2",
-         [](ZQStatusList *s) { return CheckItems({Item(1), Item(2)}, TRUE, s); },
+         [](ZQStatusList *s) {
+             return CheckItems({Item(1), Item(2)}, TRUE, s);
+         },
          Added{{133, "2"}, {134, ""}}},
         {"type 5 with the overlay bit",
-         [](ZQStatusList *s) { return CheckItems({Item(0x20000005)}, TRUE, s); }, {}},
+         [](ZQStatusList *s) { return CheckItems({Item(0x20000005)}, TRUE, s); },
+         {}},
         {"type 19", [](ZQStatusList *s) { return CheckItems({Item(19)}, FALSE, s); },
          Added{{133, "19"}, {134, ""}}},
-        {"marked 2",
-         [](ZQStatusList *s) { return CheckItems({Item(0x40000002)}, FALSE, s); },
+        {"marked 2", [](ZQStatusList *s) { return CheckItems({Item(0x40000002)}, FALSE, s); },
          Added{{133, "1073741826"}, {134, ""}}},
-        {"item without name",
-         [](ZQStatusList *s) { return CheckItems({Item(1, "")}, FALSE, s); }, Msgs({102, 134})},
-        {"empty export", [](ZQStatusList *s) { return ValidateZQStructItemList(nullptr, FALSE, s); },
-         Msgs({132})},
-        {"empty import", [](ZQStatusList *s) { return ValidateZQStructItemList(nullptr, TRUE, s); },
+        {"item without name", [](ZQStatusList *s) { return CheckItems({Item(1, "")}, FALSE, s); },
+         Msgs({102, 134})},
+        {"empty export",
+         [](ZQStatusList *s) { return ValidateZQStructItemList(nullptr, FALSE, s); }, Msgs({132})},
+        {"empty import",
+         [](ZQStatusList *s) { return ValidateZQStructItemList(nullptr, TRUE, s); },
          {}},
         {"no array",
          [](ZQStatusList *s) {

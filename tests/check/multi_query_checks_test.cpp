@@ -119,7 +119,10 @@ TEST_F(CheckTest, MultiFormFieldReferencesQualifiersAndOperands) {
          },
          Msgs({8734})},
         {"currency part missing",
-         [](ZQStatusList *s) { auto o = Operand(6); return ValidateZQMultiSchemaFieldValueOrArithStruct(&o, s); },
+         [](ZQStatusList *s) {
+             auto o = Operand(6);
+             return ValidateZQMultiSchemaFieldValueOrArithStruct(&o, s);
+         },
          Msgs({8733})},
         {"value-set query with an empty form list",
          [](ZQStatusList *s) {
@@ -130,7 +133,10 @@ TEST_F(CheckTest, MultiFormFieldReferencesQualifiersAndOperands) {
          },
          Msgs({9985})},
         {"status history 0",
-         [](ZQStatusList *s) { auto o = Operand(4); return ValidateZQMultiSchemaFieldValueOrArithStruct(&o, s); },
+         [](ZQStatusList *s) {
+             auto o = Operand(4);
+             return ValidateZQMultiSchemaFieldValueOrArithStruct(&o, s);
+         },
          Msgs({170})},
         {"arithmetic operation 0",
          [](ZQStatusList *s) {
@@ -146,7 +152,8 @@ TEST_F(CheckTest, MultiFormFieldReferencesQualifiersAndOperands) {
 
 TEST_F(CheckTest, QueryFromListsAndRecursiveQueries) {
     Run({
-        {"empty list", [](ZQStatusList *s) { return ValidateZQMultiSchemaQueryFromList(nullptr, s); },
+        {"empty list",
+         [](ZQStatusList *s) { return ValidateZQMultiSchemaQueryFromList(nullptr, s); },
          Msgs({9985})},
         {"join qualifier on the first form",
          [](ZQStatusList *s) {
@@ -273,10 +280,8 @@ TEST_F(CheckTest, MultiFormSortAndOverlays) {
          Msgs({8858})},
         {"view with empty name", [](ZQStatusList *s) { return Overlay(14, "", "Form", s); }, {}},
         {"view named with __o", [](ZQStatusList *s) { return Overlay(14, "v__o", "Form", s); }, {}},
-        {"view without form", [](ZQStatusList *s) { return Overlay(15, "f", "", s); },
-         Msgs({102})},
-        {"filter without name", [](ZQStatusList *s) { return Overlay(5, "", "", s); },
-         Msgs({102})},
+        {"view without form", [](ZQStatusList *s) { return Overlay(15, "f", "", s); }, Msgs({102})},
+        {"filter without name", [](ZQStatusList *s) { return Overlay(5, "", "", s); }, Msgs({102})},
         {"type 2", [](ZQStatusList *s) { return Overlay(2, "x", "", s); }, Msgs({8857})},
     });
 }

@@ -27,9 +27,9 @@ const std::vector<Listed> kListed = {
 };
 
 class BuiltCatalog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ZQCloseSharedCatalog();  // a handle left open elsewhere would answer from another file
+        ZqCloseSharedCatalog();  // a handle left open elsewhere would answer from another file
         setenv("NLSPATH", ZQ_BUILD_CATALOG_DIR "/%N", 1);
     }
 };

@@ -11,7 +11,7 @@
 #include "core/session.h"
 
 class SessionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         memset(&control, 0, sizeof control);
         strcpy(control.user, "Demo");

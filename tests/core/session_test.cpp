@@ -122,7 +122,7 @@ TEST(Session, ChunkSizeRange) {
     struct Case {
         const char *value;
         int want;
-    } cases[] = {{nullptr, 500000}, {"4095", 500000},      {"4096", 4096},
+    } cases[] = {{nullptr, 500000},      {"4095", 500000},     {"4096", 4096},
                  {"10000000", 10000000}, {"10000001", 500000}, {"abc", 500000}};
     for (const Case &c : cases) {
         EnvGuard env("ZQRPC_RESPONSE_SIZE", c.value);
@@ -139,12 +139,12 @@ TEST(Session, PrivateProgramAndPortSettings) {
         unsigned program, tcpPort;
         int privateServer;
     } cases[] = {
-        {"390603", nullptr, 0, 390603, 0, 1},  {"390600", nullptr, 0, 390600, 0, 1},
-        {"390619", nullptr, 0, 390619, 0, 1},  {"390694", nullptr, 0, 390694, 0, 1},
-        {"390618", nullptr, 1, 0, 0, 0},       {"390670", nullptr, 1, 0, 0, 0},
-        {"0", nullptr, 1, 0, 0, 0},            {"x390603", nullptr, 1, 0, 0, 0},
-        {nullptr, "2345", 0, 0, 2345, 0},      {nullptr, "65535", 0, 0, 65535, 0},
-        {nullptr, "65536", 1, 0, 0, 0},        {nullptr, "-1", 1, 0, 0, 0},
+        {"390603", nullptr, 0, 390603, 0, 1}, {"390600", nullptr, 0, 390600, 0, 1},
+        {"390619", nullptr, 0, 390619, 0, 1}, {"390694", nullptr, 0, 390694, 0, 1},
+        {"390618", nullptr, 1, 0, 0, 0},      {"390670", nullptr, 1, 0, 0, 0},
+        {"0", nullptr, 1, 0, 0, 0},           {"x390603", nullptr, 1, 0, 0, 0},
+        {nullptr, "2345", 0, 0, 2345, 0},     {nullptr, "65535", 0, 0, 65535, 0},
+        {nullptr, "65536", 1, 0, 0, 0},       {nullptr, "-1", 1, 0, 0, 0},
     };
     for (const Case &c : cases) {
         EnvGuard rpc("ZQRPC", c.rpc), port("ZQTCPPORT", c.port);

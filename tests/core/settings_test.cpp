@@ -33,12 +33,12 @@ TEST(Settings, Timeouts) {
         const char *value;
         Timeouts want;
     } cases[] = {
-        {nullptr, {120, 300, 1800}},   {"60", {60, 300, 1800}},
-        {"60:0:7200", {60, 300, 7200}}, {"::45", {45, 300, 1800}},
-        {"x;600", {120, 600, 1800}},    {"1;2;3;4", {1, 2, 3}},
-        {"-5:abc:9", {120, 300, 9}},    {"", {120, 300, 1800}},
+        {nullptr, {120, 300, 1800}}, {"60", {60, 300, 1800}},     {"60:0:7200", {60, 300, 7200}},
+        {"::45", {45, 300, 1800}},   {"x;600", {120, 600, 1800}}, {"1;2;3;4", {1, 2, 3}},
+        {"-5:abc:9", {120, 300, 9}}, {"", {120, 300, 1800}},
     };
-    for (const Case &c : cases) EXPECT_EQ(ReadTimeouts(c.value), c.want) << (c.value ? c.value : "unset");
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadTimeouts(c.value), c.want) << (c.value ? c.value : "unset");
 }
 
 TEST(Settings, OverlayGroups) {

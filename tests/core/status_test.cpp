@@ -37,8 +37,12 @@ ZQStatusList Make(std::initializer_list<Item> items) {
     return l;
 }
 
-void UseTestCatalog() { setenv("NLSPATH", ZQ_TEST_CATALOG_DIR "/%N", 1); }
-void UseNoCatalog() { setenv("NLSPATH", "/nonexistent/%N", 1); }
+void UseTestCatalog() {
+    setenv("NLSPATH", ZQ_TEST_CATALOG_DIR "/%N", 1);
+}
+void UseNoCatalog() {
+    setenv("NLSPATH", "/nonexistent/%N", 1);
+}
 
 }  // namespace
 
@@ -87,9 +91,10 @@ TEST(StatusList, MergeTakesErrorsThenWarningsThenTheRest) {
         std::initializer_list<Item> one, two;
         std::vector<Item> want;
     } cases[] = {
-        {{{1, 1}}, {{2, 2}}, {{2, 2}, {1, 1}}},  // warning A into error B gives [B, A]
+        {{{1, 1}}, {{2, 2}}, {{2, 2}, {1, 1}}},      // warning A into error B gives [B, A]
         {{{2, 10}}, {{2, 20}}, {{2, 20}, {2, 10}}},  // errors of status2 come first
-        {{{3, 1}, {1, 2}, {0, 3}}, {{2, 4}, {1, 5}, {0, 6}},
+        {{{3, 1}, {1, 2}, {0, 3}},
+         {{2, 4}, {1, 5}, {0, 6}},
          {{2, 4}, {3, 1}, {1, 5}, {1, 2}, {0, 6}, {0, 3}}},
         {{}, {{1, 7}}, {{1, 7}}},
         {{{0, 8}}, {}, {{0, 8}}},
@@ -120,7 +125,7 @@ TEST(StatusList, MergedServerListsAreNormalised) {
         server.statusList[i].messageText = strdup(longText.c_str());
         server.statusList[i].appendedText = strdup(longText.c_str());
     }
-    EXPECT_EQ(ZQStatusListType(&server), 2) << "the worst known type, whatever the order";
+    EXPECT_EQ(ZqStatusListType(&server), 2) << "the worst known type, whatever the order";
     ZQStatusList ours = {0, nullptr};
     EXPECT_EQ(MergeZQStatusLists(&server, &ours, &ours), 2);
     EXPECT_EQ(Items(ours), (std::vector<Item>{{2, 11}, {2, 13}, {2, 14}, {1, 12}, {0, 10}}));
@@ -197,7 +202,7 @@ TEST(Catalog, TextsBySetAndNumber) {
         std::string want;
     } cases[] = {
         {154, "Test out of memory"},
-        {120001, "Test high set text"},               // set 20, number less 119000
+        {120001, "Test high set text"},                 // set 20, number less 119000
         {155, "Test text for a missing message: 155"},  // missing: message 1 and the number
     };
     for (const Case &c : cases) {
@@ -251,7 +256,7 @@ TEST(Catalog, SharedHandleServesLookups) {
     char text[256];
     ZQGetTextForMessage(154, text);
     EXPECT_STREQ(text, "Test out of memory");
-    ZQCloseSharedCatalog();
+    ZqCloseSharedCatalog();
     ZQGetTextForMessage(154, text);
     EXPECT_STREQ(text, "Cannot open catalog; Message number = 154");
 }
@@ -260,8 +265,8 @@ TEST_F(SessionTest, SessionBuffersOfTextRoutines) {
     UseTestCatalog();
     EXPECT_STREQ(ZQGetMessage(255, 84), "ZQTESTRPC");
     EXPECT_EQ(ZQGetMessage(255, 85), nullptr);
-    EXPECT_STREQ(ZQEnvironmentName(84, "ZQRPC"), "ZQTESTRPC");
-    EXPECT_STREQ(ZQEnvironmentName(87, "ZQTCPPORT"), "ZQTCPPORT");
+    EXPECT_STREQ(ZqEnvironmentName(84, "ZQRPC"), "ZQTESTRPC");
+    EXPECT_STREQ(ZqEnvironmentName(87, "ZQTCPPORT"), "ZQTCPPORT");
 
     errno = ENOENT;
     std::string fs = ZQGetFileSystemErrorMessage("/x/zq");

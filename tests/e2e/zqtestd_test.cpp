@@ -1003,7 +1003,8 @@ bool ListensIn(pid_t pid, const char *table) {
     while (std::getline(f, line)) {
         std::istringstream in(line);
         std::string slot, local, remote, state, queues, timer, retr, uid, timeout, inode;
-        in >> slot >> local >> remote >> state >> queues >> timer >> retr >> uid >> timeout >> inode;
+        in >> slot >> local >> remote >> state >> queues >> timer >> retr >> uid >> timeout >>
+            inode;
         if (state != "0A") continue;  // LISTEN
         for (const std::string &i : inodes)
             if (i == inode) return true;

@@ -28,10 +28,10 @@ namespace {
 // view 2. View 1 is tagged "Admin", view 2 "User" and marked as the default.
 struct FakeForm {
     int calls = 0;
-    int fieldReads = 0;      // fields read one at a time
-    int multipleReads = 0;   // fields read all at once
-    int failField = 0;       // field id whose read fails (gone: the multiple read says so too)
-    bool failView = false;   // the view read fails
+    int fieldReads = 0;     // fields read one at a time
+    int multipleReads = 0;  // fields read all at once
+    int failField = 0;      // field id whose read fails (gone: the multiple read says so too)
+    bool failView = false;  // the view read fails
     bool failMultiple = false;
     bool shortMultiple = false;  // the multiple read answers one item too few
 } gForm;
@@ -56,7 +56,7 @@ void Ids(ZQInternalIdList *ids, std::initializer_list<ZQInternalId> values) {
 }
 
 int ReadField(ZQInternalId id, char *name, unsigned *dataType, ZQFieldLimitStruct *limit,
-          ZQDisplayInstanceList *d, ZQStatusList *status) {
+              ZQDisplayInstanceList *d, ZQStatusList *status) {
     if (static_cast<int>(id) == gForm.failField)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 314, "gone");
     if (id == 7) {
@@ -104,8 +104,10 @@ int ReadFields(ZQControlStruct *, const char *, const ZQInternalIdList *ids, ZQB
     exists->booleanList = static_cast<ZQBoolean *>(calloc(n, sizeof(ZQBoolean)));
     names->nameList = static_cast<ZQNameType *>(calloc(n, sizeof(ZQNameType)));
     types->intList = static_cast<unsigned *>(calloc(n, sizeof(unsigned)));
-    limits->fieldLimitList = static_cast<ZQFieldLimitStruct *>(calloc(n, sizeof(ZQFieldLimitStruct)));
-    d->dInstanceList = static_cast<ZQDisplayInstanceList *>(calloc(n, sizeof(ZQDisplayInstanceList)));
+    limits->fieldLimitList =
+        static_cast<ZQFieldLimitStruct *>(calloc(n, sizeof(ZQFieldLimitStruct)));
+    d->dInstanceList =
+        static_cast<ZQDisplayInstanceList *>(calloc(n, sizeof(ZQDisplayInstanceList)));
     for (unsigned i = 0; i < n; ++i) {
         ZQInternalId id = ids->internalIdList[i];
         exists->booleanList[i] = static_cast<int>(id) != gForm.failField;
@@ -118,35 +120,36 @@ int ReadFields(ZQControlStruct *, const char *, const ZQInternalIdList *ids, ZQB
 
 ZqQueryServerOps MakeFake() {
     ZqQueryServerOps fake = {
-    [](ZQControlStruct *, const char *, ZQInternalIdList *ids, ZQStatusList *) {
-        ++gForm.calls;
-        Ids(ids, {7, 100, 8});
-        return 0;
-    },
-    [](ZQControlStruct *, const char *, ZQInternalIdList *ids, ZQStatusList *) {
-        ++gForm.calls;
-        Ids(ids, {1, 2});
-        return 0;
-    },
-    [](ZQControlStruct *, const char *, ZQInternalId vui, ZQPropList *props, ZQStatusList *status) {
-        ++gForm.calls;
-        if (gForm.failView) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 303, "view");
-        AddProp(props, 20, ZQ_DATA_TYPE_CHAR, vui == 1 ? "Admin" : "User", 0);
-        if (vui == 2) AddProp(props, 161, ZQ_DATA_TYPE_ENUM, nullptr, 1);
-        return 0;
-    },
-    [](ZQControlStruct *, const char *, ZQInternalId id, char *name, unsigned *dataType,
-       ZQFieldLimitStruct *limit, ZQDisplayInstanceList *d, ZQStatusList *status) {
-        ++gForm.calls;
-        ++gForm.fieldReads;
-        return ReadField(id, name, dataType, limit, d, status);
-    },
-    [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *) {
-        return 0;
-    },
-    [](ZQControlStruct *, ZQServerInfoRequestList *, ZQServerInfoList *, ZQStatusList *) {
-        return 0;
-    },
+        [](ZQControlStruct *, const char *, ZQInternalIdList *ids, ZQStatusList *) {
+            ++gForm.calls;
+            Ids(ids, {7, 100, 8});
+            return 0;
+        },
+        [](ZQControlStruct *, const char *, ZQInternalIdList *ids, ZQStatusList *) {
+            ++gForm.calls;
+            Ids(ids, {1, 2});
+            return 0;
+        },
+        [](ZQControlStruct *, const char *, ZQInternalId vui, ZQPropList *props,
+           ZQStatusList *status) {
+            ++gForm.calls;
+            if (gForm.failView) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 303, "view");
+            AddProp(props, 20, ZQ_DATA_TYPE_CHAR, vui == 1 ? "Admin" : "User", 0);
+            if (vui == 2) AddProp(props, 161, ZQ_DATA_TYPE_ENUM, nullptr, 1);
+            return 0;
+        },
+        [](ZQControlStruct *, const char *, ZQInternalId id, char *name, unsigned *dataType,
+           ZQFieldLimitStruct *limit, ZQDisplayInstanceList *d, ZQStatusList *status) {
+            ++gForm.calls;
+            ++gForm.fieldReads;
+            return ReadField(id, name, dataType, limit, d, status);
+        },
+        [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *) {
+            return 0;
+        },
+        [](ZQControlStruct *, ZQServerInfoRequestList *, ZQServerInfoList *, ZQStatusList *) {
+            return 0;
+        },
     };
     fake.multipleFields = ReadFields;
     return fake;

@@ -597,7 +597,8 @@ std::string EntryIdOf(const ZqEntryIdList &ids) {
     std::string id;
     for (u_int i = 0; i < ids.ZqEntryIdList_len; ++i) {
         if (i) id += '|';
-        id.append(ids.ZqEntryIdList_val[i], strnlen(ids.ZqEntryIdList_val[i], sizeof(ZqEntryIdType)));
+        id.append(ids.ZqEntryIdList_val[i],
+                  strnlen(ids.ZqEntryIdList_val[i], sizeof(ZqEntryIdType)));
     }
     return id;
 }
@@ -638,11 +639,14 @@ void FieldsOut(FieldMap &entry, const ZqInternalIdList &ids, ZqFieldValueList *o
         for (auto &[id, bytes] : entry) wanted.push_back(id);
     } else {
         for (u_int i = 0; i < ids.ZqInternalIdList_len; ++i)
-            if (entry.count(ids.ZqInternalIdList_val[i])) wanted.push_back(ids.ZqInternalIdList_val[i]);
+            if (entry.count(ids.ZqInternalIdList_val[i]))
+                wanted.push_back(ids.ZqInternalIdList_val[i]);
     }
     out->ZqFieldValueList_len = 0;
-    out->ZqFieldValueList_val = wanted.empty() ? nullptr
-        : static_cast<ZqFieldValueStruct *>(calloc(wanted.size(), sizeof(ZqFieldValueStruct)));
+    out->ZqFieldValueList_val =
+        wanted.empty()
+            ? nullptr
+            : static_cast<ZqFieldValueStruct *>(calloc(wanted.size(), sizeof(ZqFieldValueStruct)));
     for (ZqInternalId id : wanted) {
         ZqFieldValueStruct &f = out->ZqFieldValueList_val[out->ZqFieldValueList_len];
         f.fieldId = id;
@@ -741,8 +745,10 @@ bool ServeServiceEntry(void *a, void *r, Call &call) {
     std::vector<Message> own;
     std::string id = EntryIdOf(in->entryId);
     FieldMap view;
-    if (FieldMap *entry = FindEntry(in->schema, id)) view = *entry;
-    else if (!id.empty()) own.push_back(NoEntry(id));
+    if (FieldMap *entry = FindEntry(in->schema, id))
+        view = *entry;
+    else if (!id.empty())
+        own.push_back(NoEntry(id));
     StoreFields(&view, in->inputFieldList);
     if (own.empty()) FieldsOut(view, in->idList, &out->outputFieldList);
     SetStatus(&out->status, own, call);
@@ -756,8 +762,10 @@ bool ServeSetGetEntry(void *a, void *r, Call &call) {
     std::vector<Message> own;
     std::string id = EntryIdOf(in->entryId);
     FieldMap *entry = FindEntry(in->schema, id);
-    if (entry) StoreFields(entry, in->fieldList);
-    else own.push_back(NoEntry(id));
+    if (entry)
+        StoreFields(entry, in->fieldList);
+    else
+        own.push_back(NoEntry(id));
     SetStatus(&out->seStatus, own, call);
     if (entry && in->mask) FieldsOut(*entry, in->idList, &out->fieldList);
     SetStatus(&out->geStatus, own, Call{});
@@ -776,31 +784,46 @@ struct StoredValue {
     StoredValue() = default;
     StoredValue(const StoredValue &) = delete;
     ~StoredValue() {
-        if (ok) xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), reinterpret_cast<char *>(&v));
+        if (ok)
+            xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct),
+                     reinterpret_cast<char *>(&v));
     }
 };
 
 void Load(FieldMap &entry, ZqInternalId id, StoredValue *out) {
     auto it = entry.find(id);
     if (it != entry.end())
-        out->ok = Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), it->second, &out->v);
+        out->ok =
+            Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), it->second, &out->v);
 }
 
-bool IsText(unsigned t) { return t == 4 || t == 5 || t == 10 || t == 42 || t == 43; }
+bool IsText(unsigned t) {
+    return t == 4 || t == 5 || t == 10 || t == 42 || t == 43;
+}
 
 double NumberOf(const ZqValueStruct &v) {
     const auto &u = v.ZqValueStruct_u;
     switch (v.dataType) {
-        case 1: return u.keyNum;
-        case 2: return u.intVal;
-        case 3: return u.realVal;
-        case 6: return u.enumVal;
-        case 7: return u.timeVal;
-        case 8: return u.maskVal;
-        case 13: return u.dateVal;
-        case 14: return u.timeOfDayVal;
-        case 40: return u.ulongVal;
-        default: return 0;
+        case 1:
+            return u.keyNum;
+        case 2:
+            return u.intVal;
+        case 3:
+            return u.realVal;
+        case 6:
+            return u.enumVal;
+        case 7:
+            return u.timeVal;
+        case 8:
+            return u.maskVal;
+        case 13:
+            return u.dateVal;
+        case 14:
+            return u.timeOfDayVal;
+        case 40:
+            return u.ulongVal;
+        default:
+            return 0;
     }
 }
 
@@ -843,11 +866,14 @@ bool Matches(FieldMap &entry, const ZqQualifierStruct8 *q, int depth = 0) {
     if (depth > 64) return false;
     const auto &u = q->ZqQualifierStruct8_u;
     switch (q->operation) {
-        case 1: return Matches(entry, u.andQual.operandLeft, depth + 1) &&
-                       Matches(entry, u.andQual.operandRight, depth + 1);
-        case 2: return Matches(entry, u.orQual.operandLeft, depth + 1) ||
-                       Matches(entry, u.orQual.operandRight, depth + 1);
-        case 3: return !Matches(entry, u.notQual, depth + 1);
+        case 1:
+            return Matches(entry, u.andQual.operandLeft, depth + 1) &&
+                   Matches(entry, u.andQual.operandRight, depth + 1);
+        case 2:
+            return Matches(entry, u.orQual.operandLeft, depth + 1) ||
+                   Matches(entry, u.orQual.operandRight, depth + 1);
+        case 3:
+            return !Matches(entry, u.notQual, depth + 1);
         case 4: {
             if (u.relOp == nullptr) return false;
             StoredValue l, r;
@@ -862,16 +888,24 @@ bool Matches(FieldMap &entry, const ZqQualifierStruct8 *q, int depth = 0) {
             int c = Compare(*a, *b);
             if (c == -2) return false;
             switch (u.relOp->operation) {
-                case 1: return c == 0;
-                case 2: return c > 0;
-                case 3: return c >= 0;
-                case 4: return c < 0;
-                case 5: return c <= 0;
-                case 6: return c != 0;
-                default: return false;
+                case 1:
+                    return c == 0;
+                case 2:
+                    return c > 0;
+                case 3:
+                    return c >= 0;
+                case 4:
+                    return c < 0;
+                case 5:
+                    return c <= 0;
+                case 6:
+                    return c != 0;
+                default:
+                    return false;
             }
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -969,12 +1003,14 @@ std::string SerializedValue(const ZqValueStruct &v) {
             std::string out;
             if (u.currencyVal &&
                 ConvertZQCurrencyStructToString(reinterpret_cast<ZQCurrencyStruct *>(u.currencyVal),
-                                                &text) == 0 && text)
+                                                &text) == 0 &&
+                text)
                 out = std::string(text) + "\\";
             free(text);
             return out;
         }
-        default: return TextOf(v);
+        default:
+            return TextOf(v);
     }
 }
 
@@ -1065,12 +1101,15 @@ bool ServeGetListEntry(void *a, void *r, Call &call) {
         items.emplace_back(id, desc);
     }
     out->entryList.ZqEntryListList8_len = static_cast<u_int>(items.size());
-    out->entryList.ZqEntryListList8_val = items.empty() ? nullptr
-        : static_cast<ZqEntryListStruct8 *>(calloc(items.size(), sizeof(ZqEntryListStruct8)));
+    out->entryList.ZqEntryListList8_val =
+        items.empty()
+            ? nullptr
+            : static_cast<ZqEntryListStruct8 *>(calloc(items.size(), sizeof(ZqEntryListStruct8)));
     for (size_t i = 0; i < items.size(); ++i) {
         ZqEntryListStruct8 &e = out->entryList.ZqEntryListList8_val[i];
         e.entryId.ZqEntryIdList_len = 1;
-        e.entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+        e.entryId.ZqEntryIdList_val =
+            static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
         memcpy(e.entryId.ZqEntryIdList_val[0], items[i].first.c_str(),
                std::min(items[i].first.size(), sizeof(ZqEntryIdType) - 1));
         e.shortDesc = Dup(items[i].second);
@@ -1106,7 +1145,8 @@ bool ServeGetListEntryWithFields(void *a, void *r, Call &call) {
         return pieces;
     });
     out->outputBuf.ZqGuardedBytes_len = static_cast<u_int>(piece.size());
-    out->outputBuf.ZqGuardedBytes_val = piece.empty() ? nullptr : static_cast<char *>(malloc(piece.size()));
+    out->outputBuf.ZqGuardedBytes_val =
+        piece.empty() ? nullptr : static_cast<char *>(malloc(piece.size()));
     if (!piece.empty()) memcpy(out->outputBuf.ZqGuardedBytes_val, piece.data(), piece.size());
     out->control.requestId = newId;
     out->control.done = done;
@@ -1124,11 +1164,14 @@ bool ServeGetOneEntryWithFields(void *a, void *r, Call &call) {
     out->numMatches = matches;
     if (!ids.empty()) {
         out->entryList.ZqEntryListFieldValueList6_len = 1;
-        auto *e = static_cast<ZqEntryListFieldValueStruct6 *>(calloc(1, sizeof(ZqEntryListFieldValueStruct6)));
+        auto *e = static_cast<ZqEntryListFieldValueStruct6 *>(
+            calloc(1, sizeof(ZqEntryListFieldValueStruct6)));
         out->entryList.ZqEntryListFieldValueList6_val = e;
         e->entryId.ZqEntryIdList_len = 1;
-        e->entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
-        memcpy(e->entryId.ZqEntryIdList_val[0], ids[0].c_str(), std::min<size_t>(ids[0].size(), 15));
+        e->entryId.ZqEntryIdList_val =
+            static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+        memcpy(e->entryId.ZqEntryIdList_val[0], ids[0].c_str(),
+               std::min<size_t>(ids[0].size(), 15));
         e->entryValues = static_cast<ZqFieldValueList *>(calloc(1, sizeof(ZqFieldValueList)));
         ZqInternalIdList wanted = {0, nullptr};
         std::vector<ZqInternalId> fieldIds;
@@ -1150,8 +1193,8 @@ bool ServeGetListEntryBlocks(void *a, void *r, Call &call) {
     auto *out = static_cast<ZqGetListEntryBlocks12Out *>(r);
     EchoControl(&in->control, &out->control);
     u_int matches = 0;
-    std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
-                                         in->firstRetrieve, in->maxRetrieve, &matches);
+    std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList, in->firstRetrieve,
+                                         in->maxRetrieve, &matches);
     size_t per = in->rowsPerBlock ? in->rowsPerBlock : ids.size() ? ids.size() : 1;
     size_t blocks = (ids.size() + per - 1) / per;
     std::vector<ZqInternalId> fieldIds;
@@ -1160,7 +1203,8 @@ bool ServeGetListEntryBlocks(void *a, void *r, Call &call) {
     ZqInternalIdList wanted = {static_cast<u_int>(fieldIds.size()), fieldIds.data()};
     out->entryBlockList.ZqEntryBlockList_len = static_cast<u_int>(blocks);
     out->entryBlockList.ZqEntryBlockList_val =
-        blocks ? static_cast<ZqEntryBlockStruct *>(calloc(blocks, sizeof(ZqEntryBlockStruct))) : nullptr;
+        blocks ? static_cast<ZqEntryBlockStruct *>(calloc(blocks, sizeof(ZqEntryBlockStruct)))
+               : nullptr;
     for (size_t b = 0; b < blocks; ++b) {
         size_t from = b * per, to = std::min(ids.size(), from + per);
         ZqEntryListFieldValueList6 list = {static_cast<u_int>(to - from), nullptr};
@@ -1169,8 +1213,10 @@ bool ServeGetListEntryBlocks(void *a, void *r, Call &call) {
         for (size_t i = from; i < to; ++i) {
             ZqEntryListFieldValueStruct6 &e = list.ZqEntryListFieldValueList6_val[i - from];
             e.entryId.ZqEntryIdList_len = 1;
-            e.entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
-            memcpy(e.entryId.ZqEntryIdList_val[0], ids[i].c_str(), std::min<size_t>(ids[i].size(), 15));
+            e.entryId.ZqEntryIdList_val =
+                static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+            memcpy(e.entryId.ZqEntryIdList_val[0], ids[i].c_str(),
+                   std::min<size_t>(ids[i].size(), 15));
             e.entryValues = static_cast<ZqFieldValueList *>(calloc(1, sizeof(ZqFieldValueList)));
             FieldsOut(gServer.entries[in->schema][ids[i]], wanted, e.entryValues);
         }
@@ -1234,22 +1280,27 @@ bool ServeGetEntryStatistics(void *a, void *r, Call &call) {
     }
     ZqStatisticsResultList &results = out->results;
     results.ZqStatisticsResultList_len = static_cast<u_int>(groups.size());
-    results.ZqStatisticsResultList_val = groups.empty() ? nullptr
-        : static_cast<ZqStatisticsResultStruct *>(calloc(groups.size(), sizeof(ZqStatisticsResultStruct)));
+    results.ZqStatisticsResultList_val =
+        groups.empty() ? nullptr
+                       : static_cast<ZqStatisticsResultStruct *>(
+                             calloc(groups.size(), sizeof(ZqStatisticsResultStruct)));
     size_t k = 0;
     for (auto &[key, group] : groups) {
         ZqStatisticsResultStruct &res = results.ZqStatisticsResultList_val[k++];
         res.groupByValues.ZqValueList_len = static_cast<u_int>(group.keys.size());
-        res.groupByValues.ZqValueList_val = group.keys.empty() ? nullptr
-            : static_cast<ZqValueStruct *>(calloc(group.keys.size(), sizeof(ZqValueStruct)));
+        res.groupByValues.ZqValueList_val =
+            group.keys.empty()
+                ? nullptr
+                : static_cast<ZqValueStruct *>(calloc(group.keys.size(), sizeof(ZqValueStruct)));
         for (size_t g = 0; g < group.keys.size(); ++g)
             res.groupByValues.ZqValueList_val[g] = CharValue(group.keys[g]);
         if (in->statistic == 1) {
             res.result = IntValue(group.count);
         } else {
-            double x = in->statistic == 2 ? group.sum
-                     : in->statistic == 3 ? (group.valued ? group.sum / group.valued : 0)
-                     : in->statistic == 4 ? group.min : group.max;
+            double x = in->statistic == 2   ? group.sum
+                       : in->statistic == 3 ? (group.valued ? group.sum / group.valued : 0)
+                       : in->statistic == 4 ? group.min
+                                            : group.max;
             res.result.dataType = 3;
             res.result.ZqValueStruct_u.realVal = x;
         }
@@ -1266,8 +1317,9 @@ void Fill(const std::string &form, int entries, int fields) {
     for (int e = 0; e < entries; ++e) {
         for (int f = 0; f < fields; ++f) {
             values[f].fieldId = 536870913u + static_cast<u_int>(f);
-            values[f].value = f % 2 ? CharValue("value " + std::to_string(e) + "." + std::to_string(f))
-                                    : IntValue(e * 100 + f);
+            values[f].value =
+                f % 2 ? CharValue("value " + std::to_string(e) + "." + std::to_string(f))
+                      : IntValue(e * 100 + f);
         }
         ZqFieldValueList list = {static_cast<u_int>(values.size()), values.data()};
         NewEntry(form.c_str(), list);
@@ -1294,11 +1346,21 @@ bool ServeBulkEntry(void *a, void *r, Call &call) {
         auto &res = ret.ZqBulkEntryReturn12_u;
         ret.entryCallType = item.entryCallType;
         switch (item.entryCallType) {
-            case 1: ServeCreateEntry(&arg.createEntry, &res.createEntryRet, inner); break;
-            case 2: ServeSetEntry(&arg.setEntry, &res.setEntryRet, inner); break;
-            case 3: ServeDeleteEntry(&arg.deleteEntry, &res.deleteEntryRet, inner); break;
-            case 4: ServeMergeEntry(&arg.mergeEntry, &res.mergeEntryRet, inner); break;
-            default: ret.entryCallType = 0; break;
+            case 1:
+                ServeCreateEntry(&arg.createEntry, &res.createEntryRet, inner);
+                break;
+            case 2:
+                ServeSetEntry(&arg.setEntry, &res.setEntryRet, inner);
+                break;
+            case 3:
+                ServeDeleteEntry(&arg.deleteEntry, &res.deleteEntryRet, inner);
+                break;
+            case 4:
+                ServeMergeEntry(&arg.mergeEntry, &res.mergeEntryRet, inner);
+                break;
+            default:
+                ret.entryCallType = 0;
+                break;
         }
     }
     SetStatus(&out->status, {}, call);
@@ -1386,8 +1448,7 @@ const Procedure kProcedures[] = {
     {ZQ_PROC(134, 18, 21, false, ZqBulkEntry18In, ZqBulkEntry12Out), ServeBulkEntry, kC12},
     {ZQ_PROC(135, 12, 21, false, ZqGetListEntryBlocks12In, ZqGetListEntryBlocks12Out),
      ServeGetListEntryBlocks, kC12},
-    {ZQ_PROC(136, 12, 21, false, ZqServiceEntry12In, ZqServiceEntry12Out), ServeServiceEntry,
-     kC12},
+    {ZQ_PROC(136, 12, 21, false, ZqServiceEntry12In, ZqServiceEntry12Out), ServeServiceEntry, kC12},
     {ZQ_PROC(5, 12, 21, false, ZqGetListEntry12In, ZqGetListEntry12Out), ServeGetListEntry, kC12},
     {ZQ_PROC(6, 12, 21, false, ZqGetEntryStatistics12In, ZqGetEntryStatistics12Out),
      ServeGetEntryStatistics, kC12},
@@ -1477,7 +1538,8 @@ void AnswerCanned(void *a, void *r, Call &call) {
     Decode(c.result->plain, bytes, r);
     if (c.control && gServer.opt.version >= 12) {
         auto *out = static_cast<ZqControlStruct12 *>(r);
-        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12), reinterpret_cast<char *>(out));
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12),
+                 reinterpret_cast<char *>(out));
         memset(out, 0, sizeof *out);
         EchoControl(static_cast<ZqControlStruct12 *>(a), out);
     }
@@ -1504,13 +1566,14 @@ std::vector<Procedure> &CannedProcedures() {
             if (d.version != v || d.clear || gCanned.count(static_cast<int>(d.proc))) continue;
             // A procedure the server serves itself keeps its own versions.
             bool served = false;
-            for (const Procedure &p : kProcedures) served = served || p.number == static_cast<int>(d.proc);
+            for (const Procedure &p : kProcedures)
+                served = served || p.number == static_cast<int>(d.proc);
             const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
             if (served || arg == nullptr || res == nullptr) continue;
-            bool control = v >= 12 && !ZQStubHasNoControl(d.stub);
+            bool control = v >= 12 && !ZqStubHasNoControl(d.stub);
             gCanned[static_cast<int>(d.proc)] = {arg, res, control};
-            t->push_back({d.argRecord, static_cast<int>(d.proc), v, v, false, arg->plain,
-                          arg->size, res->plain, res->size, RefuseCanned, ServeCanned,
+            t->push_back({d.argRecord, static_cast<int>(d.proc), v, v, false, arg->plain, arg->size,
+                          res->plain, res->size, RefuseCanned, ServeCanned,
                           control ? kC12 : NoControl});
         }
         return t;
@@ -1872,17 +1935,18 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
 // ---- start-up ------------------------------------------------------------------------------
 
 [[noreturn]] void Usage(const char *why) {
-    fprintf(stderr,
-            "zqtestd: %s\n"
-            "usage: zqtestd [--port N] [--port-file PATH] [--version V] [--private-program P]\n"
-            "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
-            "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
-            "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
-            "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS]\n"
-            "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
-            "  [--password-key HEX --password TEXT]\n"
-            "       zqtestd --list-procedures\n",
-            why);
+    fprintf(
+        stderr,
+        "zqtestd: %s\n"
+        "usage: zqtestd [--port N] [--port-file PATH] [--version V] [--private-program P]\n"
+        "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
+        "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
+        "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
+        "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS]\n"
+        "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
+        "  [--password-key HEX --password TEXT]\n"
+        "       zqtestd --list-procedures\n",
+        why);
     exit(2);
 }
 
@@ -1943,7 +2007,8 @@ const OptionSpec kOptions[] = {
     {"--debug-queues", [](Options &o, const char *v) { o.debugQueues = v; }},
     {"--xdr-size-limit", [](Options &o, const char *v) { o.xdrSizeLimit = Int(v, "limit"); }},
     {"--max-attach-size", [](Options &o, const char *v) { o.maxAttachSize = Int(v, "size"); }},
-    {"--fill", [](Options &o, const char *v) {
+    {"--fill",
+     [](Options &o, const char *v) {
          std::string spec = v;
          size_t a = spec.find(','), b = spec.find(',', a == std::string::npos ? a : a + 1);
          if (a == std::string::npos || b == std::string::npos) Usage("--fill FORM,ENTRIES,FIELDS");

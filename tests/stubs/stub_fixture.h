@@ -73,7 +73,8 @@ class StubTest : public wiretest::WireTest {
     void TearDown() override {
         ZqSetClntCallHooks(nullptr);
         if (block_->slots.rpcStructPtrs) {
-            for (uint32_t i = 0; i < block_->slots.rpcStructPtrCount; ++i) free(block_->slots.rpcStructPtrs[i]);
+            for (uint32_t i = 0; i < block_->slots.rpcStructPtrCount; ++i)
+                free(block_->slots.rpcStructPtrs[i]);
             free(block_->slots.rpcStructPtrs);
             block_->slots.rpcStructPtrs = nullptr;
             block_->slots.rpcStructPtrCount = 0;

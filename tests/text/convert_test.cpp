@@ -353,7 +353,9 @@ TEST(ConvertHelpers, FullWidthNumbersAndByteSum) {
 TEST(ConvertTableFree, SupplementaryKanjiBecomeOneSubstitute) {
     // JIS X 0212 (0x8F and two bytes) has no Shift-JIS or JIS form: one '?' stands in, and the
     // text around it is not disturbed.
-    const std::string euc = "a\x8F\xAB\xB1" "b\xA4\xA2";  // a, e-acute (0212), b, hiragana a
+    const std::string euc =
+        "a\x8F\xAB\xB1"
+        "b\xA4\xA2";  // a, e-acute (0212), b, hiragana a
     struct Case {
         int to;
         std::string want;
@@ -365,9 +367,9 @@ TEST(ConvertTableFree, SupplementaryKanjiBecomeOneSubstitute) {
     for (const Case &c : cases) {
         std::vector<char> out(mbConvertedSizeBound(ZQ_CODESET_EUCJP, c.to, euc.size()));
         size_t len = 0;
-        ASSERT_EQ(convertStrExtSized(euc.c_str(), ZQ_CODESET_EUCJP, out.data(), out.size(), c.to,
-                                     &len),
-                  ZQ_CONV_OK)
+        ASSERT_EQ(
+            convertStrExtSized(euc.c_str(), ZQ_CODESET_EUCJP, out.data(), out.size(), c.to, &len),
+            ZQ_CONV_OK)
             << c.to;
         EXPECT_EQ(std::string(out.data(), len), c.want) << c.to;
     }

@@ -9,7 +9,7 @@
 namespace {
 
 class Utf8Native : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { mbSetNativeCodeSetForTest(ZQ_CODESET_UTF8); }
     void TearDown() override { mbSetNativeCodeSetForTest(ZQ_CODESET_DEFAULT); }
 };
@@ -26,8 +26,8 @@ std::string Copy(const std::string &src, size_t cnt, size_t dstSize = 16) {
 }  // namespace
 
 TEST(Multibyte, SingleByteCopy) {
-    EXPECT_EQ(Copy("abc", 5, 6), std::string("abc\0\0#", 6));   // filled with NUL to cnt
-    EXPECT_EQ(Copy("abcdef", 3, 4), std::string("abc#", 4));     // no terminator when full
+    EXPECT_EQ(Copy("abc", 5, 6), std::string("abc\0\0#", 6));  // filled with NUL to cnt
+    EXPECT_EQ(Copy("abcdef", 3, 4), std::string("abc#", 4));   // no terminator when full
     std::string dst = "xyz";
     EXPECT_EQ(mbstrncpy(dst.data(), nullptr, 2), dst.data());
     EXPECT_EQ(mbstrncpy(dst.data(), "ab", MB_NO_LIMIT), dst.data());
@@ -41,11 +41,13 @@ TEST_F(Utf8Native, CopyNeverSplitsACharacter) {
         size_t cnt;
         std::string want;
     } cases[] = {
-        {kA + "x", 2, std::string("\0\0", 2)},          // nothing of the character
-        {kA + "x", 4, kA + "x"},                         // the whole string, no terminator
+        {kA + "x", 2, std::string("\0\0", 2)},  // nothing of the character
+        {kA + "x", 4, kA + "x"},                // the whole string, no terminator
         {kA + "x", 3, kA},
         {"e" + kAcute + "f", 2, std::string("e\0", 2)},  // cut between base and mark
-        {"ab\xC0\x80" "cdef", 6, std::string("ab\0\0\0\0", 6)},  // stops at an invalid byte
+        {"ab\xC0\x80"
+         "cdef",
+         6, std::string("ab\0\0\0\0", 6)},  // stops at an invalid byte
         {"ab\xFF", 2, "ab"},
     };
     for (const Case &c : cases) {
@@ -56,11 +58,11 @@ TEST_F(Utf8Native, CopyNeverSplitsACharacter) {
 }
 
 TEST_F(Utf8Native, CharacterLengths) {
-    EXPECT_EQ(mbbytesinchar(("e" + kAcute).c_str()), 3);  // base with its mark
-    EXPECT_EQ(mbbytesinchar(("!" + kAcute).c_str()), 1);  // punctuation takes no mark
+    EXPECT_EQ(mbbytesinchar(("e" + kAcute).c_str()), 3);           // base with its mark
+    EXPECT_EQ(mbbytesinchar(("!" + kAcute).c_str()), 1);           // punctuation takes no mark
     EXPECT_EQ(mbbytesinchar((kAcute + kAcute + "a").c_str()), 4);  // leading marks: one char
     EXPECT_EQ(mbbytesinchar(""), 0);
-    EXPECT_EQ(mbbytesinchar("\x80"), 1);  // an invalid first byte counts as one
+    EXPECT_EQ(mbbytesinchar("\x80"), 1);         // an invalid first byte counts as one
     EXPECT_EQ(simpleUTF8Len(kA.c_str(), 2), 3);  // needs more bytes than counted
     EXPECT_EQ(simpleUTF8Len("\xC0\x80", 2), 2);
     EXPECT_EQ(simpleUTF8Len("\x80", 1), -1);
@@ -82,9 +84,9 @@ TEST_F(Utf8Native, IndexFunctions) {
     EXPECT_EQ(mbidx(s.c_str(), 100), 5);
     EXPECT_EQ(mbnextidx(s.c_str(), 0), 1);
     EXPECT_EQ(mbnextidx(s.c_str(), 1), 4);
-    EXPECT_EQ(mbnextidx(s.c_str(), 2), 0);   // inside a character
-    EXPECT_EQ(mbnextidx(s.c_str(), 5), 0);   // at the terminator
-    EXPECT_EQ(mbnextidx(s.c_str(), 9), 0);   // beyond the string
+    EXPECT_EQ(mbnextidx(s.c_str(), 2), 0);  // inside a character
+    EXPECT_EQ(mbnextidx(s.c_str(), 5), 0);  // at the terminator
+    EXPECT_EQ(mbnextidx(s.c_str(), 9), 0);  // beyond the string
     EXPECT_EQ(mbnextidx(s.c_str(), -1), 0);
     EXPECT_EQ(mbnextchar(s.c_str(), 1), s.c_str() + 4);
     EXPECT_EQ(mbnextchar(s.c_str(), 5), nullptr);

@@ -120,7 +120,8 @@ TEST(DataEncryption, SessionSchedulesFollowEveryKeyChange) {
         damaged[3] ^= 0x40;
         EXPECT_EQ(Decrypt(keys[i], damaged, nullptr, &session), ZQ_ERROR_DATA_NOT_VERIFIED) << i;
         if (i > 0 && keys[i - 1].keys != keys[i].keys) {
-            EXPECT_EQ(Decrypt(keys[i - 1], ours, nullptr, &session), ZQ_ERROR_DATA_NOT_VERIFIED) << i;
+            EXPECT_EQ(Decrypt(keys[i - 1], ours, nullptr, &session), ZQ_ERROR_DATA_NOT_VERIFIED)
+                << i;
         }
     }
     EXPECT_NE(session.symmeticKeyCtx[0], nullptr);
@@ -177,7 +178,7 @@ TEST(DataEncryption, OnlyDesIsSupported) {
 
 TEST(SaltedText, FreshKeyBehindTextAndOpensslDecrypts) {
     unsigned char iv[8];
-    ASSERT_EQ(ZQGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, 8), 0);
+    ASSERT_EQ(ZqGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, 8), 0);
     EXPECT_EQ(Hex(iv, 8), "3c19e0b45ad27f06");
     Bytes plain = Plain(21);
     Bytes previous;

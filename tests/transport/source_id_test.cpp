@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SourceIdTest : public SessionTest {
-protected:
+  protected:
     void SetUp() override {
         SessionTest::SetUp();
         char tmpl[] = "/tmp/zqsrcXXXXXX";

@@ -12,7 +12,7 @@
 namespace {
 
 class PackagingRecords : public SessionTest {
-protected:
+  protected:
     void SetUp() override {
         SessionTest::SetUp();
         block()->wire.clientCodeSet = 0;   // windows-1252
@@ -23,7 +23,10 @@ protected:
 }  // namespace
 
 TEST_F(PackagingRecords, EntryBlocksStayBinary) {
-    const std::string bytes("\xE9\x00\x80\xFF" "abc\x00", 8);
+    const std::string bytes(
+        "\xE9\x00\x80\xFF"
+        "abc\x00",
+        8);
     ZqEntryBlockStruct item{};
     item.entryBlock.entryBlock_len = static_cast<u_int>(bytes.size());
     item.entryBlock.entryBlock_val = const_cast<char *>(bytes.data());

@@ -28,8 +28,12 @@ ZqControlStruct12 Full12(const std::string &user, const std::string &password,
     c.authString.bytes.bytes_val = static_cast<u_char *>(malloc(5));
     memcpy(c.authString.bytes.bytes_val, "a\0b:c", 5);
     c.impersonation = Dup(impersonation);
-    c.localeInfo = {Dup("de_DE.UTF-8@euro.long"), Dup("UTF-8"), Dup("Europe/Berlin"), Dup("dd.MM"),
-                    Dup("HH:mm"), Dup(",.")};
+    c.localeInfo = {Dup("de_DE.UTF-8@euro.long"),
+                    Dup("UTF-8"),
+                    Dup("Europe/Berlin"),
+                    Dup("dd.MM"),
+                    Dup("HH:mm"),
+                    Dup(",.")};
     c.logMask = 0x11;
     c.vuiType = 2;
     c.apiClientType = 4000;
@@ -53,7 +57,9 @@ ZqControlStruct12 Full12(const std::string &user, const std::string &password,
     return c;
 }
 
-std::string S(const char *s) { return s ? s : ""; }
+std::string S(const char *s) {
+    return s ? s : "";
+}
 
 template <class A, class B>
 void ExpectCommon(const A &a, const B &b) {
@@ -78,7 +84,7 @@ void ExpectCommon(const A &a, const B &b) {
 
 std::string CipherOf(const char *plain) {
     ZQBufStruct key = {0, nullptr};
-    EXPECT_EQ(ZQGetPasswordKey(&key), 0);
+    EXPECT_EQ(ZqGetPasswordKey(&key), 0);
     ZQEncryptedPasswordType text;
     EXPECT_EQ(EncryptCharPasswordEx(plain, &key, text), 0);
     free(key.buffer);

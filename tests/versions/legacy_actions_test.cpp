@@ -19,7 +19,8 @@ const Family kRebuilt[] = {
     FAMILY(ZqFieldAssignList8, ZqFieldAssignList4, V8ToV4FieldAssignList, V4ToV8FieldAssignList),
     FAMILY(ZqFieldCharacteristics8, ZqFieldCharacteristics4, V8ToV4FieldCharacteristics,
            V4ToV8FieldCharacteristics),
-    FAMILY(ZqPushFieldsStruct8, ZqPushFieldsStruct6, V8ToV6PushFieldsStruct, V6ToV8PushFieldsStruct),
+    FAMILY(ZqPushFieldsStruct8, ZqPushFieldsStruct6, V8ToV6PushFieldsStruct,
+           V6ToV8PushFieldsStruct),
     FAMILY(ZqPushFieldsList8, ZqPushFieldsList6, V8ToV6PushFieldsList, V6ToV8PushFieldsList),
     FAMILY(ZqOpenDlgStruct8, ZqOpenDlgStruct6, V8ToV6OpenDlgStruct, V6ToV8OpenDlgStruct),
     FAMILY(ZqCallGuideStruct8, ZqCallGuideStruct6, V8ToV6CallGuideStruct, V6ToV8CallGuideStruct),
@@ -31,10 +32,13 @@ const Family kRebuilt[] = {
            V6ToV8ActiveLinkActionList),
     FAMILY(ZqFilterActionStruct8, ZqFilterActionStruct6, V8ToV6FilterActionStruct,
            V6ToV8FilterActionStruct),
-    FAMILY(ZqFilterActionList8, ZqFilterActionList6, V8ToV6FilterActionList, V6ToV8FilterActionList),
+    FAMILY(ZqFilterActionList8, ZqFilterActionList6, V8ToV6FilterActionList,
+           V6ToV8FilterActionList),
 };
 
-char *Empty() { return strdup(""); }
+char *Empty() {
+    return strdup("");
+}
 
 // An open window as it comes back from an old server: the members version 8 added are empty.
 void OldOpenDlg(ZqOpenDlgStruct8 &o) {
@@ -67,7 +71,8 @@ TEST(LegacyActions, RebuiltThroughTheVersion6FormsAndBack) {
         return *static_cast<ZqActiveLinkActionStruct8 *>(r);
     };
     const Dropped dropped = {
-        {"ZqOpenDlgStruct8 sample", [](void *r) { OldOpenDlg(*static_cast<ZqOpenDlgStruct8 *>(r)); }},
+        {"ZqOpenDlgStruct8 sample",
+         [](void *r) { OldOpenDlg(*static_cast<ZqOpenDlgStruct8 *>(r)); }},
         {"ZqCallGuideStruct8 sample",
          [](void *r) { static_cast<ZqCallGuideStruct8 *>(r)->guideTableId = 0; }},
         {"ZqActiveLinkActionStruct8 arm 10",
@@ -77,15 +82,22 @@ TEST(LegacyActions, RebuiltThroughTheVersion6FormsAndBack) {
         // A close window keeps its type and loses closeAll.
         {"ZqActiveLinkActionStruct8 arm 12",
          [](void *r) {
-             KeepOnlyType<ZqActiveLinkActionStruct8>(r, P(zqplain_xdr_ZqActiveLinkActionStruct8), 12);
+             KeepOnlyType<ZqActiveLinkActionStruct8>(r, P(zqplain_xdr_ZqActiveLinkActionStruct8),
+                                                     12);
          }},
         // The guide actions of filters become no action.
         {"ZqFilterActionStruct8 arm 9",
-         [](void *r) { KeepOnlyType<ZqFilterActionStruct8>(r, P(zqplain_xdr_ZqFilterActionStruct8), 0); }},
+         [](void *r) {
+             KeepOnlyType<ZqFilterActionStruct8>(r, P(zqplain_xdr_ZqFilterActionStruct8), 0);
+         }},
         {"ZqFilterActionStruct8 arm 10",
-         [](void *r) { KeepOnlyType<ZqFilterActionStruct8>(r, P(zqplain_xdr_ZqFilterActionStruct8), 0); }},
+         [](void *r) {
+             KeepOnlyType<ZqFilterActionStruct8>(r, P(zqplain_xdr_ZqFilterActionStruct8), 0);
+         }},
         {"ZqFilterActionStruct8 arm 11",
-         [](void *r) { KeepOnlyType<ZqFilterActionStruct8>(r, P(zqplain_xdr_ZqFilterActionStruct8), 0); }},
+         [](void *r) {
+             KeepOnlyType<ZqFilterActionStruct8>(r, P(zqplain_xdr_ZqFilterActionStruct8), 0);
+         }},
     };
     TripFamilies(kRebuilt, kSchemaSamples, {}, dropped);
 }
@@ -160,15 +172,16 @@ TEST(LegacyActions, ShallowListsOwnOnlyTheirArrays) {
     ASSERT_EQ(V10ToV9FilterActionList(&ten, &nineAgain), 0);
     ZqFilterActionList8 eight;
     ASSERT_EQ(V9ToV8FilterActionList(&nineAgain, &eight), 0);
-    EXPECT_EQ(Encode(zqplain_xdr_ZqFilterActionList8, &eight), Encode(zqplain_xdr_ZqFilterActionList8, list));
+    EXPECT_EQ(Encode(zqplain_xdr_ZqFilterActionList8, &eight),
+              Encode(zqplain_xdr_ZqFilterActionList8, list));
     free(nine.ZqFilterActionList9_val);
     free(ten.ZqFilterActionList10_val);
     free(nineAgain.ZqFilterActionList9_val);
     free(eight.ZqFilterActionList8_val);
 
-    ZQRecordFailAllocation(1);
+    ZqRecordFailAllocation(1);
     int rc = V8ToV9FilterActionList(list, &nine);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     EXPECT_EQ(rc, ZQ_CONV_NO_MEMORY_LEGACY);
     EXPECT_TRUE(AllZero(&nine, sizeof nine));
 

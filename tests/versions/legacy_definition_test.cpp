@@ -16,8 +16,7 @@ namespace {
 const Family kFamilies[] = {
     FAMILY(ZqJoinSchema8, ZqJoinSchema, V8ToV1JoinSchema, V1ToV8JoinSchema),
     FAMILY(ZqViewSchema8, ZqViewSchema, V8ToV1ViewSchema, V1ToV8ViewSchema),
-    FAMILY_EMPTY(ZqCompoundSchema8, ZqCompoundSchema, V8ToV1CompoundSchema,
-                 V1ToV8CompoundSchema),
+    FAMILY_EMPTY(ZqCompoundSchema8, ZqCompoundSchema, V8ToV1CompoundSchema, V1ToV8CompoundSchema),
     FAMILY(ZqWorkflowConnectStruct8, ZqWorkflowConnectStruct, V8ToV1WorkflowConnectStruct,
            V1ToV8WorkflowConnectStruct),
     FAMILY(ZqCharMenuUnion8, ZqCharMenuUnion2, V8ToV2CharMenuUnion, V2ToV8CharMenuUnion),
@@ -34,8 +33,7 @@ const Family kFamilies[] = {
            V7ToV8TableLimitsStruct),
     FAMILY(ZqFieldMappingStruct8, ZqFieldMappingStruct, V8ToV1FieldMappingStruct,
            V1ToV8FieldMappingStruct),
-    FAMILY(ZqFieldMappingList8, ZqFieldMappingList, V8ToV1FieldMappingList,
-           V1ToV8FieldMappingList),
+    FAMILY(ZqFieldMappingList8, ZqFieldMappingList, V8ToV1FieldMappingList, V1ToV8FieldMappingList),
     FAMILY(ZqFieldLimitStruct8, ZqFieldLimitStruct7, V8ToV7FieldLimitStruct,
            V7ToV8FieldLimitStruct),
     FAMILY(ZqFieldLimitList8, ZqFieldLimitList, V8ToV1FieldLimitList, V1ToV8FieldLimitList),
@@ -83,7 +81,8 @@ void OnlyFirstLabels(ZqCharMenuStruct8 &m) {
     if (m.menuType == 1) OnlyFirstLabels(u.menuList);
     if (m.menuType == 2) OnlyFirstLabel(u.menuQuery);
     if (m.menuType == 4) OnlyFirstLabel(u.menuSQL);
-    if (m.menuType == 5 || m.menuType == 6) Reset<ZqCharMenuStruct8>(&m, P(zqplain_xdr_ZqCharMenuStruct8));
+    if (m.menuType == 5 || m.menuType == 6)
+        Reset<ZqCharMenuStruct8>(&m, P(zqplain_xdr_ZqCharMenuStruct8));
 }
 
 }  // namespace
@@ -117,7 +116,8 @@ TEST(LegacyDefinition, EveryVersion8FormThroughTheOldFormAndBack) {
         // A column limit's data source is not in the old form.
         {"ZqFieldLimitStruct8 arm 34",
          [](void *r) {
-             static_cast<ZqFieldLimitStruct8 *>(r)->ZqFieldLimitStruct8_u.columnLimits.dataSource = 0;
+             static_cast<ZqFieldLimitStruct8 *>(r)->ZqFieldLimitStruct8_u.columnLimits.dataSource =
+                 0;
          }},
     };
     TripFamilies(kFamilies, kSchemaSamples, kRefused, dropped);
@@ -134,7 +134,8 @@ ZqFieldLimitStruct8 EnumLimit(u_int style, std::initializer_list<std::string> na
     ZqNameList8 &list = e.ZqEnumLimitsStruct_u.regularList;
     if (style == 1) {
         list.ZqNameList8_len = static_cast<u_int>(names.size());
-        list.ZqNameList8_val = static_cast<ZqNameType8 *>(calloc(names.size(), sizeof(ZqNameType8)));
+        list.ZqNameList8_val =
+            static_cast<ZqNameType8 *>(calloc(names.size(), sizeof(ZqNameType8)));
         u_int i = 0;
         for (const std::string &n : names) memcpy(list.ZqNameList8_val[i++], n.data(), n.size());
     }

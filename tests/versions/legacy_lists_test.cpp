@@ -157,7 +157,8 @@ TEST(LegacyLists, ReferencesShareTheirTextsAndOwnTheirUnion) {
     ASSERT_EQ(old.ZqReferenceList_len, 2u);
     EXPECT_EQ(old.ZqReferenceList_val[0].label, refs[0].label);
     EXPECT_EQ(old.ZqReferenceList_val[1].description, refs[1].description);
-    const ZqExtReferenceStruct &ext = old.ZqReferenceList_val[0].reference.ZqReferenceUnion_u.extRef;
+    const ZqExtReferenceStruct &ext =
+        old.ZqReferenceList_val[0].reference.ZqReferenceUnion_u.extRef;
     EXPECT_NE(ext.groupList.ZqInternalIdList_val,
               refs[0].reference.ZqReferenceUnion8_u.extRef.groupList.ZqInternalIdList_val);
     EXPECT_EQ(ext.groupList.ZqInternalIdList_val[2], 12u);
@@ -170,12 +171,13 @@ TEST(LegacyLists, ReferencesShareTheirTextsAndOwnTheirUnion) {
     for (int64_t n = 1; n < 100; ++n) {
         memset(&old, 0, sizeof old);
         size_t heap = HeapInUse();
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = V8ToV1ReferenceList(&list, &old);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
-            for (u_int i = 0; i < old.ZqReferenceList_len; ++i) ReleaseConverted(old.ZqReferenceList_val[i]);
+            for (u_int i = 0; i < old.ZqReferenceList_len; ++i)
+                ReleaseConverted(old.ZqReferenceList_val[i]);
             free(old.ZqReferenceList_val);
             break;
         }
@@ -217,8 +219,9 @@ TEST(LegacyLists, EntryListsShareGoingUpAndCopyTheBoundedDescriptionGoingDown) {
 namespace {
 
 ZqTextStringList Texts(std::vector<std::pair<u_int, std::string>> items) {
-    ZqTextStringList list = {static_cast<u_int>(items.size()),
-                             static_cast<ZqTextString *>(calloc(items.size(), sizeof(ZqTextString)))};
+    ZqTextStringList list = {
+        static_cast<u_int>(items.size()),
+        static_cast<ZqTextString *>(calloc(items.size(), sizeof(ZqTextString)))};
     for (size_t i = 0; i < items.size(); ++i)
         list.ZqTextStringList_val[i] = {items[i].first, Dup(items[i].second)};
     return list;
@@ -244,7 +247,8 @@ TEST(LegacyLists, NamesAndTextStringsSwitchInPlace) {
     EXPECT_STREQ(names->nameList[1], "");
     EXPECT_EQ(strlen(names->nameList[2]), 253u);
     // And back: lengths count the terminator.
-    ASSERT_EQ(convert8TslFromZqNameList8(static_cast<ZqNameList8 *>(static_cast<void *>(&list))), 0);
+    ASSERT_EQ(convert8TslFromZqNameList8(static_cast<ZqNameList8 *>(static_cast<void *>(&list))),
+              0);
     ASSERT_EQ(list.ZqTextStringList_len, 3u);
     EXPECT_EQ(list.ZqTextStringList_val[0].ZqTextString_len, 4u);
     EXPECT_EQ(list.ZqTextStringList_val[1].ZqTextString_len, 1u);
@@ -269,10 +273,10 @@ TEST(LegacyLists, NamesAndTextStringsSwitchInPlace) {
         ZqTextStringList l = Texts({{4, "abc"}, {4, "def"}});
         ASSERT_EQ(convert8TslToZQNameList(&l), 0);
         size_t heap = HeapInUse();
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = convert8TslFromZqNameList8(static_cast<ZqNameList8 *>(static_cast<void *>(&l)));
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             EXPECT_EQ(rc, 0);
             Free(zqplain_xdr_ZqTextStringList, &l);

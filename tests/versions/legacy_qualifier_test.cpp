@@ -26,8 +26,7 @@ const Family kFamilies[] = {
     FAMILY(ZqArithOpStruct8, ZqArithOpStruct, V8ToV1ArithOpStruct, V1ToV8ArithOpStruct),
     FAMILY(ZqFieldValueOrArithStruct8, ZqFieldValueOrArithStruct, V8ToV1FieldValueOrArithStruct,
            V1ToV8FieldValueOrArithStruct),
-    FAMILY(ZqQueryValueStruct8, ZqQueryValueStruct, V8ToV1QueryValueStruct,
-           V1ToV8QueryValueStruct),
+    FAMILY(ZqQueryValueStruct8, ZqQueryValueStruct, V8ToV1QueryValueStruct, V1ToV8QueryValueStruct),
     FAMILY(ZqAssignStruct8, ZqAssignStruct4, V8ToV4AssignStruct, V4ToV8AssignStruct),
     FAMILY(ZqAssignFieldStruct8, ZqAssignFieldStruct4, V8ToV4AssignFieldStruct,
            V4ToV8AssignFieldStruct),
@@ -54,7 +53,8 @@ const std::map<std::string, int> kRefused = {
 TEST(LegacyQualifier, EveryVersion8FormThroughTheOldFormAndBack) {
     // ... or dropped: a filter-API assignment becomes none.
     const Dropped dropped = {
-        {"ZqAssignStruct8 arm 8", [](void *r) {
+        {"ZqAssignStruct8 arm 8",
+         [](void *r) {
              xdr_free(P(zqplain_xdr_ZqAssignStruct8), static_cast<char *>(r));
              memset(r, 0, sizeof(ZqAssignStruct8));
          }},

@@ -22,25 +22,27 @@ struct Down {
     Conv down, up;
 };
 
-#define DOWN(newer, older, downFn, upFn)                                                       \
-    Down {                                                                                     \
-        #newer, P(zqplain_xdr_##older), sizeof(older), &Erase<newer, older, downFn>,           \
-            &Erase<older, newer, upFn>                                                         \
+#define DOWN(newer, older, downFn, upFn)                                               \
+    Down {                                                                             \
+#newer, P(zqplain_xdr_##older), sizeof(older), &Erase < newer, older, downFn>, \
+            &Erase < older, newer, upFn>                                               \
     }
 
 const Down kDowns[] = {
     DOWN(ZqGetListEntryWithMultiSchemaFields17In, ZqGetListEntryWithMultiSchemaFields14In,
-         V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn, V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn),
-    DOWN(ZqMultiSchemaFuncQueryFromList, ZqMultiSchemaQueryFromList, V17ToV14ZqMultiSchemaFuncQueryFromList,
-         V14ToV17ZqMultiSchemaQueryFromList),
+         V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn,
+         V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn),
+    DOWN(ZqMultiSchemaFuncQueryFromList, ZqMultiSchemaQueryFromList,
+         V17ToV14ZqMultiSchemaFuncQueryFromList, V14ToV17ZqMultiSchemaQueryFromList),
     DOWN(ZqMultiSchemaFieldFuncList, ZqMultiSchemaFieldIdList, V17ToV14ZqMultiSchemaFieldFuncList,
          V14ToV17ZqMultiSchemaFieldIdList),
-    DOWN(ZqMultiSchemaQualifierStruct17, ZqMultiSchemaQualifierStruct, V17ToV14ZqMultiSchemaQualifierStruct,
-         V14ToV17ZqMultiSchemaQualifierStruct),
+    DOWN(ZqMultiSchemaQualifierStruct17, ZqMultiSchemaQualifierStruct,
+         V17ToV14ZqMultiSchemaQualifierStruct, V14ToV17ZqMultiSchemaQualifierStruct),
     DOWN(ZqMultiSchemaRelOpStruct17, ZqMultiSchemaRelOpStruct, V17ToV14ZqMultiSchemaRelOpStruct,
          V14ToV17ZqMultiSchemaRelOpStruct),
     DOWN(ZqMultiSchemaFieldValueOrArithStruct17, ZqMultiSchemaFieldValueOrArithStruct,
-         V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct, V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct),
+         V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct,
+         V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct),
     DOWN(ZqMultiSchemaSortList17, ZqMultiSchemaSortList, V17ToV14ZqMultiSchemaSortList,
          V14ToV17ZqMultiSchemaSortList),
 };
@@ -59,7 +61,8 @@ int CopyOperand(const void *src, void *dst) {
 const std::pair<const char *, Conv> kCopies[] = {
     {"ZqMultiSchemaQualifierStruct",
      &CopyDstFirst<ZqMultiSchemaQualifierStruct, CopyZqMultiSchemaQualifierStruct>},
-    {"ZqMultiSchemaRelOpStruct", &CopyDstFirst<ZqMultiSchemaRelOpStruct, CopyZqMultiSchemaRelOpStruct>},
+    {"ZqMultiSchemaRelOpStruct",
+     &CopyDstFirst<ZqMultiSchemaRelOpStruct, CopyZqMultiSchemaRelOpStruct>},
     {"ZqMultiSchemaFieldValueOrArithStruct", &CopyOperand},
     {"ZqMultiSchemaQueryFromList",
      &CopyDstFirst<ZqMultiSchemaQueryFromList, CopyZqMultiSchemaQueryFromList>},
@@ -149,8 +152,8 @@ ZqGetListEntryWithMultiSchemaFields17In Query17() {
     memset(&q, 0, sizeof q);
     q.maxRetrieve = 50;
     q.getListFields.ZqMultiSchemaFieldFuncList_len = 1;
-    q.getListFields.ZqMultiSchemaFieldFuncList_val =
-        static_cast<ZqMultiSchemaFieldFuncStruct *>(calloc(1, sizeof(ZqMultiSchemaFieldFuncStruct)));
+    q.getListFields.ZqMultiSchemaFieldFuncList_val = static_cast<ZqMultiSchemaFieldFuncStruct *>(
+        calloc(1, sizeof(ZqMultiSchemaFieldFuncStruct)));
     strcpy(q.getListFields.ZqMultiSchemaFieldFuncList_val[0].queryFromAlias, "A");
     q.getListFields.ZqMultiSchemaFieldFuncList_val[0].fieldId = 8;
     q.getListFields.ZqMultiSchemaFieldFuncList_val[0].funcId = 3;  // a count
@@ -211,7 +214,8 @@ TEST(MultiQuery, FieldReferencesKeepTheirReferenceUnderEveryTag) {
 
 // A nested query source is copied, not left out of the copy.
 TEST(MultiQuery, CopiesKeepNestedQueries) {
-    auto *nested = static_cast<ZqMultiSchemaNestedQueryStruct *>(calloc(1, sizeof(ZqMultiSchemaNestedQueryStruct)));
+    auto *nested = static_cast<ZqMultiSchemaNestedQueryStruct *>(
+        calloc(1, sizeof(ZqMultiSchemaNestedQueryStruct)));
     nested->getListId.ZqMultiSchemaFieldIdList_len = 1;
     nested->getListId.ZqMultiSchemaFieldIdList_val =
         static_cast<ZqMultiSchemaFieldIdStruct *>(calloc(1, sizeof(ZqMultiSchemaFieldIdStruct)));

@@ -23,7 +23,7 @@ namespace {
 std::string Decipher(const std::string &cipher) {
     EXPECT_EQ(cipher.size(), size_t{ZQ_ENCRYPTED_PASSWORD_LEN});
     ZQBufStruct key = {0, nullptr};
-    EXPECT_EQ(ZQGetPasswordKey(&key), 0);
+    EXPECT_EQ(ZqGetPasswordKey(&key), 0);
     std::vector<char> work(cipher.begin(), cipher.end());
     work.resize(ZQ_ENCRYPTED_PASSWORD_LEN + 1, '\0');
     EXPECT_EQ(DecryptCharPasswordEx(&key, work.data()), 0);
@@ -33,7 +33,7 @@ std::string Decipher(const std::string &cipher) {
 
 std::string Cipher(const char *plain) {
     ZQBufStruct key = {0, nullptr};
-    EXPECT_EQ(ZQGetPasswordKey(&key), 0);
+    EXPECT_EQ(ZqGetPasswordKey(&key), 0);
     ZQEncryptedPasswordType text;
     EXPECT_EQ(EncryptCharPasswordEx(plain, &key, text), 0);
     free(key.buffer);
@@ -121,9 +121,14 @@ TEST(PasswordForms, NamePrefixedLists) {
         int plugin;
         std::vector<std::pair<std::string, std::string>> expected;  // prefix, plain password
     } cases[] = {
-        {"three entries, one enciphered already", "  a:one;b:" + ready + ";c:", 0,
+        {"three entries, one enciphered already",
+         "  a:one;b:" + ready + ";c:",
+         0,
          {{"a:", "one"}, {"b:", "already"}, {"c:", ""}}},
-        {"plug-in targets keep both prefixes", "plug:target:secret", 1, {{"plug:target:", "secret"}}},
+        {"plug-in targets keep both prefixes",
+         "plug:target:secret",
+         1,
+         {{"plug:target:", "secret"}}},
         {"a trailing semicolon", "x:pw;", 0, {{"x:", "pw"}}},
     };
     for (const Case &c : cases) {
@@ -161,13 +166,17 @@ TEST(PasswordForms, EveryAllocationFailureLeavesNoPassword) {
         int (*run)(ZQValueStruct *, ZQStatusList *);
         const char *text;
     } routines[] = {
-        {"version 9", [](ZQValueStruct *v, ZQStatusList *s) {
+        {"version 9",
+         [](ZQValueStruct *v, ZQStatusList *s) {
              return EncryptPasswordBasedOnApiVersion(9, v, s);
-         }, "secret"},
+         },
+         "secret"},
         {"version 10", EncryptVersion10Password, "secret"},
-        {"name-prefixed", [](ZQValueStruct *v, ZQStatusList *s) {
+        {"name-prefixed",
+         [](ZQValueStruct *v, ZQStatusList *s) {
              return EncryptVersion10NamePrefixedTargetPassword(v, 0, s);
-         }, "a:one;b:two;c:three"},
+         },
+         "a:one;b:two;c:three"},
     };
     for (const Routine &r : routines) {
         SCOPED_TRACE(r.label);
@@ -176,10 +185,10 @@ TEST(PasswordForms, EveryAllocationFailureLeavesNoPassword) {
             Value value(r.text);
             // A failed routine releases the value's text: that much less is in use after it.
             size_t heap = HeapInUse() - (HeapInUse() ? strlen(r.text) + 1 : 0);
-            ZQRecordFailAllocation(n);
+            ZqRecordFailAllocation(n);
             int rc = r.run(&value.v, &value.status);
-            bool fired = ZQRecordFailureFired();
-            ZQRecordFailAllocation(0);
+            bool fired = ZqRecordFailureFired();
+            ZqRecordFailAllocation(0);
             if (!fired) {
                 EXPECT_EQ(rc, 0);
                 break;
@@ -204,7 +213,8 @@ TEST(PasswordForms, ScrambledFormsOfVersion9BecomeVersion10Forms) {
     memset(items, 0, sizeof items);
     items[0].fieldId = ZQ_PASSWORD_FIELD_ID;
     items[0].value.dataType = ZQ_DATA_TYPE_CHAR;
-    items[0].value.ZqValueStruct_u.charVal = Dup(Scramble("open sesame", ZQ_LEGACY_ENTRY_PASSWORD_SEED));
+    items[0].value.ZqValueStruct_u.charVal =
+        Dup(Scramble("open sesame", ZQ_LEGACY_ENTRY_PASSWORD_SEED));
     items[1].fieldId = 8;
     items[1].value.dataType = ZQ_DATA_TYPE_CHAR;
     items[1].value.ZqValueStruct_u.charVal = Dup("not a password");

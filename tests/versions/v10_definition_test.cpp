@@ -57,7 +57,8 @@ void OldMenu(ZqCharMenuStruct10 &m);
 void OldItems(ZqCharMenuItemList10 &items) {
     for (u_int i = 0; i < items.ZqCharMenuItemList10_len; ++i) {
         ZqCharMenuUnion10 &u = items.ZqCharMenuItemList10_val[i].menuUnion;
-        if (u.menuType == 2 && u.ZqCharMenuUnion10_u.childMenu) OldMenu(*u.ZqCharMenuUnion10_u.childMenu);
+        if (u.menuType == 2 && u.ZqCharMenuUnion10_u.childMenu)
+            OldMenu(*u.ZqCharMenuUnion10_u.childMenu);
     }
 }
 
@@ -66,11 +67,14 @@ void OldMenu(ZqCharMenuStruct10 &m) {
     if (m.menuType == 2) OldQuery(m.ZqCharMenuStruct10_u.menuQuery);
 }
 
-void EmptyQualifier(ZqQualifierStruct8 &q) { Free(zqplain_xdr_ZqQualifierStruct8, &q); }
+void EmptyQualifier(ZqQualifierStruct8 &q) {
+    Free(zqplain_xdr_ZqQualifierStruct8, &q);
+}
 
 void EmptyExterns(ZqCharMenuStruct10 &m) {
     ZqQualifierList8 &externs = m.ZqCharMenuStruct10_u.menuSS.externList;
-    for (u_int i = 0; i < externs.ZqQualifierList8_len; ++i) EmptyQualifier(externs.ZqQualifierList8_val[i]);
+    for (u_int i = 0; i < externs.ZqQualifierList8_len; ++i)
+        EmptyQualifier(externs.ZqQualifierList8_val[i]);
 }
 
 void EmptyMenuQualifiers(ZqCharMenuStruct10 &m);
@@ -95,20 +99,21 @@ TEST(Version10Definitions, EveryVersion10FormThroughVersion9AndBack) {
     const std::map<std::string, int> refused = {
         {"ZqFieldMappingStruct10 arm 5", ZQ_CONV_BAD_TAG},  // inheritance
     };
-    auto each = [](auto edit) {
-        return [edit](void *r) { edit(r); };
-    };
+    auto each = [](auto edit) { return [edit](void *r) { edit(r); }; };
     const Dropped dropped = {
-        {"ZqIndexList10 sample", each([](void *r) { OldIndexes(*static_cast<ZqIndexList10 *>(r)); })},
+        {"ZqIndexList10 sample",
+         each([](void *r) { OldIndexes(*static_cast<ZqIndexList10 *>(r)); })},
         {"ZqIndexListList10 sample", each([](void *r) {
              auto *l = static_cast<ZqIndexListList10 *>(r);
-             for (u_int i = 0; i < l->ZqIndexListList10_len; ++i) OldIndexes(l->ZqIndexListList10_val[i]);
+             for (u_int i = 0; i < l->ZqIndexListList10_len; ++i)
+                 OldIndexes(l->ZqIndexListList10_val[i]);
          })},
         {"ZqFieldLimitStruct10 arm 33",
          each([](void *r) { OldLimit(*static_cast<ZqFieldLimitStruct10 *>(r)); })},
         {"ZqFieldLimitList10 sample", each([](void *r) {
              auto *l = static_cast<ZqFieldLimitList10 *>(r);
-             for (u_int i = 0; i < l->ZqFieldLimitList10_len; ++i) OldLimit(l->ZqFieldLimitList10_val[i]);
+             for (u_int i = 0; i < l->ZqFieldLimitList10_len; ++i)
+                 OldLimit(l->ZqFieldLimitList10_val[i]);
          })},
         {"ZqCharMenuQueryStruct10 sample",
          each([](void *r) { OldQuery(*static_cast<ZqCharMenuQueryStruct10 *>(r)); })},
@@ -119,17 +124,22 @@ TEST(Version10Definitions, EveryVersion10FormThroughVersion9AndBack) {
          })},
         {"ZqCharMenuItemList10 sample",
          each([](void *r) { OldItems(*static_cast<ZqCharMenuItemList10 *>(r)); })},
-        {"ZqCharMenuStruct10 arm 1", each([](void *r) { OldMenu(*static_cast<ZqCharMenuStruct10 *>(r)); })},
-        {"ZqCharMenuStruct10 arm 2", each([](void *r) { OldMenu(*static_cast<ZqCharMenuStruct10 *>(r)); })},
+        {"ZqCharMenuStruct10 arm 1",
+         each([](void *r) { OldMenu(*static_cast<ZqCharMenuStruct10 *>(r)); })},
+        {"ZqCharMenuStruct10 arm 2",
+         each([](void *r) { OldMenu(*static_cast<ZqCharMenuStruct10 *>(r)); })},
     };
     // The samples' and-qualifiers stop at NULL operands, which the deep copies refuse (233).
     Dropped prepare = {
-        {"ZqFieldLimitStruct10 arm 33", [](void *r) {
-             EmptyQualifier(static_cast<ZqFieldLimitStruct10 *>(r)->ZqFieldLimitStruct10_u.tableLimits.qualifier);
+        {"ZqFieldLimitStruct10 arm 33",
+         [](void *r) {
+             EmptyQualifier(static_cast<ZqFieldLimitStruct10 *>(r)
+                                ->ZqFieldLimitStruct10_u.tableLimits.qualifier);
          }},
         {"ZqCharMenuQueryStruct10 sample",
          [](void *r) { EmptyQualifier(static_cast<ZqCharMenuQueryStruct10 *>(r)->qualifier); }},
-        {"ZqCharMenuItemStruct10 arm 2", [](void *r) {
+        {"ZqCharMenuItemStruct10 arm 2",
+         [](void *r) {
              auto *item = static_cast<ZqCharMenuItemStruct10 *>(r);
              if (item->menuUnion.ZqCharMenuUnion10_u.childMenu)
                  EmptyMenuQualifiers(*item->menuUnion.ZqCharMenuUnion10_u.childMenu);
@@ -137,7 +147,8 @@ TEST(Version10Definitions, EveryVersion10FormThroughVersion9AndBack) {
         {"ZqCharMenuItemList10 sample",
          [](void *r) { EmptyItemQualifiers(*static_cast<ZqCharMenuItemList10 *>(r)); }},
     };
-    for (const char *arm : {"ZqCharMenuStruct10 arm 1", "ZqCharMenuStruct10 arm 2", "ZqCharMenuStruct10 arm 5"})
+    for (const char *arm :
+         {"ZqCharMenuStruct10 arm 1", "ZqCharMenuStruct10 arm 2", "ZqCharMenuStruct10 arm 5"})
         prepare[arm] = [](void *r) { EmptyMenuQualifiers(*static_cast<ZqCharMenuStruct10 *>(r)); };
     TripFamilies(kFamilies, kSchemaSamples, refused, dropped, prepare);
 }
@@ -147,13 +158,15 @@ TEST(Version10Definitions, EveryVersion10FormThroughVersion9AndBack) {
 TEST(Version10Definitions, ServerSideMenuListsAreCopiedNotMoved) {
     const ZqSchemaSample *sample = nullptr;
     for (const ZqSchemaSample &s : kSchemaSamples)
-        if (std::string(s.record) == "ZqCharMenuStruct10" && std::string(s.label) == "arm 5") sample = &s;
+        if (std::string(s.record) == "ZqCharMenuStruct10" && std::string(s.label) == "arm 5")
+            sample = &s;
     ASSERT_NE(sample, nullptr);
     Record src(sample->plain, sample->size);
     ASSERT_TRUE(DecodeRaw(sample->plain, sample->bytes, sample->length, src.p()));
     auto *menu = static_cast<ZqCharMenuStruct10 *>(src.p());
     EmptyExterns(*menu);
-    const ZqFieldValueStruct *keywords = menu->ZqCharMenuStruct10_u.menuSS.keywordList.ZqFieldValueList_val;
+    const ZqFieldValueStruct *keywords =
+        menu->ZqCharMenuStruct10_u.menuSS.keywordList.ZqFieldValueList_val;
     ASSERT_NE(keywords, nullptr);
     ZqCharMenuStruct8 old;
     ASSERT_EQ(V10ToV8ZqCharMenuStruct(menu, &old), 0);

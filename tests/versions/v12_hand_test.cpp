@@ -21,7 +21,8 @@ const Family kFamilies[] = {
            V6ToV12AttachLimitsStruct),
     FAMILY(ZqFieldLimitStruct12, ZqFieldLimitStruct10, V12ToV10ZqFieldLimitStruct,
            V10ToV12ZqFieldLimitStruct),
-    FAMILY(ZqFieldLimitList12, ZqFieldLimitList10, V12ToV10ZqFieldLimitList, V10ToV12ZqFieldLimitList),
+    FAMILY(ZqFieldLimitList12, ZqFieldLimitList10, V12ToV10ZqFieldLimitList,
+           V10ToV12ZqFieldLimitList),
     FAMILY(ZqViewSchema12, ZqViewSchema8, V12ToV8ViewSchema, V8ToV12ViewSchema),
     FAMILY(ZqVendorSchema12, ZqVendorSchema8, V12ToV8VendorSchema, V8ToV12VendorSchema),
     FAMILY(ZqCompoundSchema12, ZqCompoundSchema8, V12ToV8ZqCompoundSchema, V8ToV12ZqCompoundSchema),
@@ -44,7 +45,8 @@ void Licenses(T &list) {
 
 // The samples' and-qualifiers stop at NULL operands, which the deep copies refuse.
 void EmptyJoin(ZqCompoundSchema12 &c) {
-    if (c.schemaType == 2) Free(zqplain_xdr_ZqQualifierStruct8, &c.ZqCompoundSchema12_u.join.joinQual);
+    if (c.schemaType == 2)
+        Free(zqplain_xdr_ZqQualifierStruct8, &c.ZqCompoundSchema12_u.join.joinQual);
 }
 
 }  // namespace
@@ -58,7 +60,8 @@ TEST(Version12Hand, EveryVersion12FormThroughTheOlderFormsAndBack) {
         {"ZqFieldLimitList12 sample",
          [](void *r) {
              auto *l = static_cast<ZqFieldLimitList12 *>(r);
-             for (u_int i = 0; i < l->ZqFieldLimitList12_len; ++i) NoAttachFullText(l->ZqFieldLimitList12_val[i]);
+             for (u_int i = 0; i < l->ZqFieldLimitList12_len; ++i)
+                 NoAttachFullText(l->ZqFieldLimitList12_val[i]);
          }},
         // License details differ between the forms and are not carried.
         {"ZqUserInfoList12 sample", [](void *r) { Licenses(*static_cast<ZqUserInfoList12 *>(r)); }},
@@ -67,14 +70,16 @@ TEST(Version12Hand, EveryVersion12FormThroughTheOlderFormsAndBack) {
         {"ZqFieldLimitStruct12 arm 33",
          [](void *r) {
              Free(zqplain_xdr_ZqQualifierStruct8,
-                  &static_cast<ZqFieldLimitStruct12 *>(r)->ZqFieldLimitStruct12_u.tableLimits.qualifier);
+                  &static_cast<ZqFieldLimitStruct12 *>(r)
+                       ->ZqFieldLimitStruct12_u.tableLimits.qualifier);
          }},
         {"ZqCompoundSchema12 arm 2",
          [](void *r) { EmptyJoin(*static_cast<ZqCompoundSchema12 *>(r)); }},
         {"ZqCompoundSchemaList12 sample",
          [](void *r) {
              auto *l = static_cast<ZqCompoundSchemaList12 *>(r);
-             for (u_int i = 0; i < l->ZqCompoundSchemaList12_len; ++i) EmptyJoin(l->ZqCompoundSchemaList12_val[i]);
+             for (u_int i = 0; i < l->ZqCompoundSchemaList12_len; ++i)
+                 EmptyJoin(l->ZqCompoundSchemaList12_val[i]);
          }},
     };
     TripFamilies(kFamilies, kSchemaSamples, {}, dropped, prepare);

@@ -23,7 +23,8 @@ const Family kFamilies[] = {
            V13ToV10ZqActiveLinkActionListList, V10ToV13ZqActiveLinkActionListList),
     FAMILY(ZqFieldLimitStruct14, ZqFieldLimitStruct12, V14ToV12ZqFieldLimitStruct,
            V12ToV14ZqFieldLimitStruct),
-    FAMILY(ZqAuditInfoStruct14, ZqAuditInfoStruct, V14ToV12ZqAuditInfoStruct, V12ToV14ZqAuditInfoStruct),
+    FAMILY(ZqAuditInfoStruct14, ZqAuditInfoStruct, V14ToV12ZqAuditInfoStruct,
+           V12ToV14ZqAuditInfoStruct),
     FAMILY(ZqAuditInfoList14, ZqAuditInfoList, V14ToV12ZqAuditInfoList, V12ToV14ZqAuditInfoList),
 };
 
@@ -38,7 +39,8 @@ void ServiceAsMessage(ZqActiveLinkActionStruct13 &a) {
 }
 
 void ServicesAsMessages(ZqActiveLinkActionList13 &l) {
-    for (u_int i = 0; i < l.ZqActiveLinkActionList13_len; ++i) ServiceAsMessage(l.ZqActiveLinkActionList13_val[i]);
+    for (u_int i = 0; i < l.ZqActiveLinkActionList13_len; ++i)
+        ServiceAsMessage(l.ZqActiveLinkActionList13_val[i]);
 }
 
 void OldLimit(ZqFieldLimitStruct14 &l) {
@@ -49,7 +51,9 @@ void OldLimit(ZqFieldLimitStruct14 &l) {
     if (l.dataType == 43) l.ZqFieldLimitStruct14_u.displayLimits.lengthUnits = 0;
 }
 
-void EmptyQuery(ZqQualifierStruct8 &q) { Free(zqplain_xdr_ZqQualifierStruct8, &q); }
+void EmptyQuery(ZqQualifierStruct8 &q) {
+    Free(zqplain_xdr_ZqQualifierStruct8, &q);
+}
 
 // Samples whose actions hold and-qualifiers without operands somewhere below (the push-field
 // assignments and the open window's query): the deep copies refuse them (233), as they
@@ -73,24 +77,33 @@ TEST(Version12To14Hand, EveryNewerFormThroughTheOlderFormAndBack) {
              for (u_int i = 0; i < l->ZqActiveLinkActionListList13_len; ++i)
                  ServicesAsMessages(l->ZqActiveLinkActionListList13_val[i]);
          }},
-        {"ZqFieldLimitStruct14 arm 4", [](void *r) { OldLimit(*static_cast<ZqFieldLimitStruct14 *>(r)); }},
-        {"ZqFieldLimitStruct14 arm 43", [](void *r) { OldLimit(*static_cast<ZqFieldLimitStruct14 *>(r)); }},
-        {"ZqAuditInfoStruct14 sample", [](void *r) { static_cast<ZqAuditInfoStruct14 *>(r)->auditMask = 0; }},
+        {"ZqFieldLimitStruct14 arm 4",
+         [](void *r) { OldLimit(*static_cast<ZqFieldLimitStruct14 *>(r)); }},
+        {"ZqFieldLimitStruct14 arm 43",
+         [](void *r) { OldLimit(*static_cast<ZqFieldLimitStruct14 *>(r)); }},
+        {"ZqAuditInfoStruct14 sample",
+         [](void *r) { static_cast<ZqAuditInfoStruct14 *>(r)->auditMask = 0; }},
         {"ZqAuditInfoList14 sample",
          [](void *r) {
              auto *l = static_cast<ZqAuditInfoList14 *>(r);
-             for (u_int i = 0; i < l->ZqAuditInfoList14_len; ++i) l->ZqAuditInfoList14_val[i].auditMask = 0;
+             for (u_int i = 0; i < l->ZqAuditInfoList14_len; ++i)
+                 l->ZqAuditInfoList14_val[i].auditMask = 0;
          }},
     };
     // Deep copies refuse and-qualifiers without operands, which the samples hold.
     const Dropped prepare = {
         {"ZqFieldLimitStruct14 arm 33",
-         [](void *r) { EmptyQuery(static_cast<ZqFieldLimitStruct14 *>(r)->ZqFieldLimitStruct14_u.tableLimits.qualifier); }},
-        {"ZqAuditInfoStruct14 sample", [](void *r) { EmptyQuery(static_cast<ZqAuditInfoStruct14 *>(r)->query); }},
+         [](void *r) {
+             EmptyQuery(static_cast<ZqFieldLimitStruct14 *>(r)
+                            ->ZqFieldLimitStruct14_u.tableLimits.qualifier);
+         }},
+        {"ZqAuditInfoStruct14 sample",
+         [](void *r) { EmptyQuery(static_cast<ZqAuditInfoStruct14 *>(r)->query); }},
         {"ZqAuditInfoList14 sample",
          [](void *r) {
              auto *l = static_cast<ZqAuditInfoList14 *>(r);
-             for (u_int i = 0; i < l->ZqAuditInfoList14_len; ++i) EmptyQuery(l->ZqAuditInfoList14_val[i].query);
+             for (u_int i = 0; i < l->ZqAuditInfoList14_len; ++i)
+                 EmptyQuery(l->ZqAuditInfoList14_val[i].query);
          }},
     };
     TripFamilies(kFamilies, kSchemaSamples, kRefused, dropped, prepare);
@@ -147,8 +160,10 @@ TEST(Version12To14Hand, LimitListsShareDownAndCopyUp) {
     auto *list = static_cast<ZqFieldLimitList14 *>(src.p());
     ZqFieldLimitList12 old;
     ASSERT_EQ(V14ToV12ZqFieldLimitList(list, &old), 0);
-    EXPECT_EQ(static_cast<void *>(old.ZqFieldLimitList12_val), static_cast<void *>(list->ZqFieldLimitList14_val));
-    EXPECT_EQ(list->ZqFieldLimitList14_len, old.ZqFieldLimitList12_len);  // the source keeps its list
+    EXPECT_EQ(static_cast<void *>(old.ZqFieldLimitList12_val),
+              static_cast<void *>(list->ZqFieldLimitList14_val));
+    EXPECT_EQ(list->ZqFieldLimitList14_len,
+              old.ZqFieldLimitList12_len);  // the source keeps its list
     ZqFieldLimitList12 empty = {0, nullptr};
     ZqFieldLimitList14 up;
     ASSERT_EQ(V12ToV14ZqFieldLimitList(&empty, &up), 0);
@@ -159,7 +174,8 @@ TEST(Version12To14Hand, LimitListsShareDownAndCopyUp) {
 // place, other workflow closes the list over them.
 TEST(Version12To14Hand, ServiceActionsLeaveTheList) {
     auto make = [] {
-        ZqFilterActionList14 list = {3, static_cast<ZqFilterActionStruct14 *>(calloc(3, sizeof(ZqFilterActionStruct14)))};
+        ZqFilterActionList14 list = {
+            3, static_cast<ZqFilterActionStruct14 *>(calloc(3, sizeof(ZqFilterActionStruct14)))};
         list.ZqFilterActionList14_val[0].action = 3;
         list.ZqFilterActionList14_val[0].ZqFilterActionStruct14_u.logFile = strdup("a.log");
         list.ZqFilterActionList14_val[1].action = 12;
@@ -171,7 +187,8 @@ TEST(Version12To14Hand, ServiceActionsLeaveTheList) {
     ASSERT_EQ(RemoveSvcActionFromList(&filters, 3), 0);
     ASSERT_EQ(filters.ZqFilterActionList14_len, 3u);
     EXPECT_EQ(filters.ZqFilterActionList14_val[1].action, 2u);
-    EXPECT_EQ(filters.ZqFilterActionList14_val[1].ZqFilterActionStruct14_u.message.messageNum, 10000);
+    EXPECT_EQ(filters.ZqFilterActionList14_val[1].ZqFilterActionStruct14_u.message.messageNum,
+              10000);
     Free(zqplain_xdr_ZqFilterActionList14, &filters);
 
     ZqFilterActionList14 escalations = make();
@@ -186,7 +203,8 @@ TEST(Version12To14Hand, ServiceActionsLeaveTheList) {
 namespace {
 
 ZqFilterActionList14 ActionsWithService() {
-    ZqFilterActionList14 list = {3, static_cast<ZqFilterActionStruct14 *>(calloc(3, sizeof(ZqFilterActionStruct14)))};
+    ZqFilterActionList14 list = {
+        3, static_cast<ZqFilterActionStruct14 *>(calloc(3, sizeof(ZqFilterActionStruct14)))};
     list.ZqFilterActionList14_val[0].action = 3;
     list.ZqFilterActionList14_val[0].ZqFilterActionStruct14_u.logFile = strdup("a.log");
     list.ZqFilterActionList14_val[1].action = 12;
@@ -217,17 +235,20 @@ TEST(Version12To14Hand, FiltersAndEscalationsLeaveTheirServiceActionsBehind) {
     ASSERT_EQ(V14ToV13ZqGetFilterOut(&filter, &old), 0);
     ASSERT_EQ(old.actionList.ZqFilterActionList10_len, 3u);
     EXPECT_EQ(old.actionList.ZqFilterActionList10_val[1].action, 2u);
-    EXPECT_STRNE(old.actionList.ZqFilterActionList10_val[1].ZqFilterActionStruct10_u.message.messageText, "mine");
-    EXPECT_EQ(old.actionList.ZqFilterActionList10_val[2].ZqFilterActionStruct10_u.message.messageText,
-              filter.actionList.ZqFilterActionList14_val[2].ZqFilterActionStruct14_u.message.messageText);
+    EXPECT_STRNE(
+        old.actionList.ZqFilterActionList10_val[1].ZqFilterActionStruct10_u.message.messageText,
+        "mine");
+    EXPECT_EQ(
+        old.actionList.ZqFilterActionList10_val[2].ZqFilterActionStruct10_u.message.messageText,
+        filter.actionList.ZqFilterActionList14_val[2].ZqFilterActionStruct14_u.message.messageText);
     EXPECT_EQ(Encode(zqplain_xdr_ZqFilterActionList14, &filter.actionList), before);
     ReleaseDown(old.actionList, filter.actionList, true);
     for (int64_t n = 1; n < 10; ++n) {
         size_t heap = HeapInUse();
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = V14ToV13ZqGetFilterOut(&filter, &old);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             ReleaseDown(old.actionList, filter.actionList, true);
             break;
@@ -239,14 +260,16 @@ TEST(Version12To14Hand, FiltersAndEscalationsLeaveTheirServiceActionsBehind) {
 
     ZqGetMultipleEscalations14Out escalations;
     memset(&escalations, 0, sizeof escalations);
-    escalations.actionListList = {1, static_cast<ZqFilterActionList14 *>(calloc(1, sizeof(ZqFilterActionList14)))};
+    escalations.actionListList = {
+        1, static_cast<ZqFilterActionList14 *>(calloc(1, sizeof(ZqFilterActionList14)))};
     escalations.actionListList.ZqFilterActionListList14_val[0] = ActionsWithService();
     ZqGetMultipleEscalations12Out older;
     ASSERT_EQ(V14ToV12ZqGetMultipleEscalationsOut(&escalations, &older), 0);
     ZqFilterActionList10 &list = older.actionListList.ZqFilterActionListList10_val[0];
     ASSERT_EQ(list.ZqFilterActionList10_len, 2u);  // closed over the service action
     EXPECT_EQ(list.ZqFilterActionList10_val[1].action, 2u);
-    EXPECT_STREQ(list.ZqFilterActionList10_val[1].ZqFilterActionStruct10_u.message.messageText, "mine");
+    EXPECT_STREQ(list.ZqFilterActionList10_val[1].ZqFilterActionStruct10_u.message.messageText,
+                 "mine");
     free(list.ZqFilterActionList10_val);
     free(older.actionListList.ZqFilterActionListList10_val);
     Free(zqplain_xdr_ZqFilterActionListList14, &escalations.actionListList);

@@ -29,11 +29,13 @@ std::function<void(void *)> ArrayOf(E *L::*val) {
 }
 
 #define SHARED(newer, older, downFn, upFn, relOld, relNew) \
-    SharedFamily { FAMILY(newer, older, downFn, upFn), relOld, relNew }
+    SharedFamily {                                         \
+        FAMILY(newer, older, downFn, upFn), relOld, relNew \
+    }
 
 const SharedFamily kFamilies[] = {
-    SHARED(ZqFieldLimitList15, ZqFieldLimitList14, V15ToV14ZqFieldLimitList, V14ToV15ZqFieldLimitList,
-           Nothing, Nothing),
+    SHARED(ZqFieldLimitList15, ZqFieldLimitList14, V15ToV14ZqFieldLimitList,
+           V14ToV15ZqFieldLimitList, Nothing, Nothing),
     SHARED(ZqAccessNameList15, ZqAccessNameList, V15ToV14ZqAccessNameList, V14ToV15ZqAccessNameList,
            Nothing, Nothing),
     SHARED(ZqNameList15, ZqNameList8, V15ToV8ZqNameList, V8ToV15ZqNameList, Nothing, Nothing),
@@ -44,8 +46,8 @@ const SharedFamily kFamilies[] = {
            ArrayOf(&ZqGroupInfoList20::ZqGroupInfoList20_val)),
     SHARED(ZqArchiveInfoStruct21, ZqArchiveInfoStruct, V21ToV15ZqArchiveInfoStruct,
            V15ToV21ZqArchiveInfoStruct, Nothing, Nothing),
-    SHARED(ZqArchiveInfoList21, ZqArchiveInfoList, V21ToV15ZqArchiveInfoList, V15ToV21ZqArchiveInfoList,
-           ArrayOf(&ZqArchiveInfoList::ZqArchiveInfoList_val),
+    SHARED(ZqArchiveInfoList21, ZqArchiveInfoList, V21ToV15ZqArchiveInfoList,
+           V15ToV21ZqArchiveInfoList, ArrayOf(&ZqArchiveInfoList::ZqArchiveInfoList_val),
            ArrayOf(&ZqArchiveInfoList21::ZqArchiveInfoList21_val)),
 };
 
@@ -97,14 +99,16 @@ const Dropped kDropped = {
      [](void *r) {
          auto *l = static_cast<ZqGroupInfoList20 *>(r);
          const u_int overlay = Zq_xdr_server_protocol_vers() < 18 ? 4294967294u : 4294967295u;
-         for (u_int i = 0; i < l->ZqGroupInfoList20_len; ++i) l->ZqGroupInfoList20_val[i].groupOverlay = overlay;
+         for (u_int i = 0; i < l->ZqGroupInfoList20_len; ++i)
+             l->ZqGroupInfoList20_val[i].groupOverlay = overlay;
      }},
     {"ZqArchiveInfoStruct21 sample",
      [](void *r) { ArchiveDefaults(*static_cast<ZqArchiveInfoStruct21 *>(r)); }},
     {"ZqArchiveInfoList21 sample",
      [](void *r) {
          auto *l = static_cast<ZqArchiveInfoList21 *>(r);
-         for (u_int i = 0; i < l->ZqArchiveInfoList21_len; ++i) ArchiveDefaults(l->ZqArchiveInfoList21_val[i]);
+         for (u_int i = 0; i < l->ZqArchiveInfoList21_len; ++i)
+             ArchiveDefaults(l->ZqArchiveInfoList21_val[i]);
      }},
 };
 
@@ -167,8 +171,8 @@ TEST(Version15To21Hand, OverlaidRecordsCopyTheirNamesAndGetMasksByType) {
         Free(zqplain_xdr_ZqOverlaidStruct17, &old);
     }
     ZqOverlaidStruct20 src = {Dup("Form"), 1, Dup("Schema"), 7, 0, 4};
-    UnderFailures("overlaid down", zqplain_xdr_ZqOverlaidStruct20, &src, zqplain_xdr_ZqOverlaidStruct17,
-                  V20ToV17ZqOverlaidStruct);
+    UnderFailures("overlaid down", zqplain_xdr_ZqOverlaidStruct20, &src,
+                  zqplain_xdr_ZqOverlaidStruct17, V20ToV17ZqOverlaidStruct);
     Free(zqplain_xdr_ZqOverlaidStruct20, &src);
 }
 
@@ -178,9 +182,9 @@ TEST(Version15To21Hand, GroupListsFailCleanly) {
     memset(groups, 0, sizeof groups);
     ZqGroupInfoList15 list = {2, groups};
     ZqGroupInfoList20 up;
-    ZQRecordFailAllocation(1);
+    ZqRecordFailAllocation(1);
     EXPECT_EQ(V15ToV20ZqGroupInfoList(&list, &up), ZQ_CONV_NO_MEMORY);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     EXPECT_TRUE(AllZero(&up, sizeof up));
     ZqGroupInfoList15 empty = {0, nullptr};
     ASSERT_EQ(V15ToV20ZqGroupInfoList(&empty, &up), 0);

@@ -89,13 +89,15 @@ inline size_t HeapInUse() {
 // The process-wide first-time set-up (locale, code sets) allocates once, on the first release
 // through the library's routines; it runs before any heap is counted.
 class ProcessSetUp : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { UNIXInitialization(); }
 };
 inline ::testing::Environment *const kProcessSetUp =
     ::testing::AddGlobalTestEnvironment(new ProcessSetUp);
 
-inline char *Dup(const std::string &s) { return strdup(s.c_str()); }
+inline char *Dup(const std::string &s) {
+    return strdup(s.c_str());
+}
 
 inline Bytes EncodeRaw(xdrproc_t proc, const void *record) {
     std::vector<char> buffer(1 << 20);
@@ -111,10 +113,9 @@ inline Bytes EncodeRaw(xdrproc_t proc, const void *record) {
 // Runs conv(src, dst) with the 1st, 2nd, ... record allocation failing until one run needs no
 // more; every failed run must give one of codes, leave dst zeroed, hold nothing on the heap
 // and leave the source as it was.
-inline int UnderFailuresRaw(const char *what, xdrproc_t srcProc, const void *src,
-                             xdrproc_t dstProc, size_t dstSize,
-                             const std::function<int(const void *, void *)> &conv,
-                             std::initializer_list<int> codes = {ZQ_CONV_NO_MEMORY}) {
+inline int UnderFailuresRaw(const char *what, xdrproc_t srcProc, const void *src, xdrproc_t dstProc,
+                            size_t dstSize, const std::function<int(const void *, void *)> &conv,
+                            std::initializer_list<int> codes = {ZQ_CONV_NO_MEMORY}) {
     SCOPED_TRACE(what);
     int failures = 0;
     const Bytes before = EncodeRaw(srcProc, src);
@@ -129,10 +130,10 @@ inline int UnderFailuresRaw(const char *what, xdrproc_t srcProc, const void *src
     for (int64_t n = 1; n < 100000; ++n) {
         memset(dst, 0, dstSize);
         size_t heap = HeapInUse();
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = conv(src, dst);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             EXPECT_EQ(rc, 0);
             release();
@@ -180,10 +181,10 @@ struct Family {
     bool emptyOnFailure;  // delivers an empty record with result 0 instead of a failure
 };
 
-#define FAMILY_OF(newer, older, downFn, upFn, empty)                                       \
-    vt::Family {                                                                           \
-        #newer, vt::P(zqplain_xdr_##older), sizeof(older), &vt::Erase<newer, older, downFn>, \
-            &vt::Erase<older, newer, upFn>, empty                                          \
+#define FAMILY_OF(newer, older, downFn, upFn, empty)                                           \
+    vt::Family {                                                                               \
+#newer, vt::P(zqplain_xdr_##older), sizeof(older), &vt::Erase < newer, older, downFn>, \
+            &vt::Erase < older, newer, upFn>, empty                                            \
     }
 #define FAMILY(newer, older, downFn, upFn) FAMILY_OF(newer, older, downFn, upFn, false)
 #define FAMILY_EMPTY(newer, older, downFn, upFn) FAMILY_OF(newer, older, downFn, upFn, true)
@@ -226,39 +227,40 @@ void TripFamilies(const Family (&families)[M], const Sample (&samples)[N],
                   const std::map<std::string, int> &refused, const Dropped &dropped,
                   const Dropped &prepare = {}) {
     const std::initializer_list<int> noMemory = {ZQ_CONV_NO_MEMORY_LEGACY, ZQ_CONV_NO_MEMORY};
-    const std::initializer_list<int> noMemoryOrEmpty = {ZQ_CONV_NO_MEMORY_LEGACY,
-                                                        ZQ_CONV_NO_MEMORY, 0};
+    const std::initializer_list<int> noMemoryOrEmpty = {ZQ_CONV_NO_MEMORY_LEGACY, ZQ_CONV_NO_MEMORY,
+                                                        0};
     std::map<std::string, int> trips;
-    for (const Sample &s : samples) for (const Family &fam : families) {
-        if (s.record != std::string(fam.record)) continue;
-        const Family *f = &fam;
-        const std::string name = std::string(s.record) + " " + s.label;
-        SCOPED_TRACE(name);
-        Record src(s.plain, s.size);
-        ASSERT_TRUE(DecodeRaw(s.plain, s.bytes, s.length, src.p()));
-        auto prep = prepare.find(name);
-        if (prep != prepare.end()) prep->second(src.p());
-        Record old(f->oldPlain, f->oldSize);
-        int rc = f->down(src.p(), old.p());
-        const auto &codes = f->emptyOnFailure ? noMemoryOrEmpty : noMemory;
-        auto refusal = refused.find(name);
-        if (refusal != refused.end()) {
-            EXPECT_EQ(rc, refusal->second);
-            EXPECT_TRUE(AllZero(old.p(), f->oldSize));
+    for (const Sample &s : samples)
+        for (const Family &fam : families) {
+            if (s.record != std::string(fam.record)) continue;
+            const Family *f = &fam;
+            const std::string name = std::string(s.record) + " " + s.label;
+            SCOPED_TRACE(name);
+            Record src(s.plain, s.size);
+            ASSERT_TRUE(DecodeRaw(s.plain, s.bytes, s.length, src.p()));
+            auto prep = prepare.find(name);
+            if (prep != prepare.end()) prep->second(src.p());
+            Record old(f->oldPlain, f->oldSize);
+            int rc = f->down(src.p(), old.p());
+            const auto &codes = f->emptyOnFailure ? noMemoryOrEmpty : noMemory;
+            auto refusal = refused.find(name);
+            if (refusal != refused.end()) {
+                EXPECT_EQ(rc, refusal->second);
+                EXPECT_TRUE(AllZero(old.p(), f->oldSize));
+                ++trips[s.record];
+                continue;
+            }
+            ASSERT_EQ(rc, 0);
+            UnderFailuresRaw("down", s.plain, src.p(), f->oldPlain, f->oldSize, f->down, codes);
+            WireTripRaw(f->oldPlain, old.p(), f->oldSize);
+            Record back(s.plain, s.size);
+            ASSERT_EQ(f->up(old.p(), back.p()), 0);
+            UnderFailuresRaw("up", f->oldPlain, old.p(), s.plain, s.size, f->up, codes);
+            auto drop = dropped.find(name);
+            if (drop != dropped.end()) drop->second(src.p());
+            EXPECT_EQ(EncodeRaw(s.plain, back.p()), EncodeRaw(s.plain, src.p()));
             ++trips[s.record];
-            continue;
         }
-        ASSERT_EQ(rc, 0);
-        UnderFailuresRaw("down", s.plain, src.p(), f->oldPlain, f->oldSize, f->down, codes);
-        WireTripRaw(f->oldPlain, old.p(), f->oldSize);
-        Record back(s.plain, s.size);
-        ASSERT_EQ(f->up(old.p(), back.p()), 0);
-        UnderFailuresRaw("up", f->oldPlain, old.p(), s.plain, s.size, f->up, codes);
-        auto drop = dropped.find(name);
-        if (drop != dropped.end()) drop->second(src.p());
-        EXPECT_EQ(EncodeRaw(s.plain, back.p()), EncodeRaw(s.plain, src.p()));
-        ++trips[s.record];
-    }
     for (const Family &f : families) EXPECT_GT(trips[f.record], 0) << f.record << " has no sample";
 }
 

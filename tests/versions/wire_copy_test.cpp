@@ -22,7 +22,8 @@ int Erase(void *dst, const void *src) {
     return F(static_cast<T *>(dst), static_cast<const T *>(src));
 }
 
-#define ROW(rec, fn) {#rec, &Erase<rec, fn>}
+#define ROW(rec, fn) \
+    { #rec, &Erase < rec, fn> }
 
 struct Row {
     const char *record;
@@ -98,8 +99,8 @@ std::initializer_list<int> NoMemoryCodes(const std::string &record) {
 // The records that reach a qualifier, where an operator without its operand is refused (233).
 bool Refusable(const std::string &record) {
     static const char *const kWithQualifiers[] = {
-        "Qualifier", "RelOp", "ArithOp", "FieldValueOrArith", "Assign", "EnumLimits",
-        "SetFields", "PushFields", "OpenDlg", "CallGuide"};
+        "Qualifier",  "RelOp",     "ArithOp",    "FieldValueOrArith", "Assign",
+        "EnumLimits", "SetFields", "PushFields", "OpenDlg",           "CallGuide"};
     return std::any_of(std::begin(kWithQualifiers), std::end(kWithQualifiers),
                        [&](const char *part) { return record.find(part) != std::string::npos; });
 }
@@ -161,8 +162,9 @@ TEST(WireCopy, EveryCopyOwnsAllItHoldsAndFailsCleanly) {
     for (const ZqSchemaSample &s : kSchemaSamples) {
         auto it = samplesPerRecord.find(s.record);
         if (it == samplesPerRecord.end()) continue;
-        const Row &row = *std::find_if(std::begin(kCopies), std::end(kCopies),
-                                       [&](const Row &r) { return s.record == std::string(r.record); });
+        const Row &row = *std::find_if(std::begin(kCopies), std::end(kCopies), [&](const Row &r) {
+            return s.record == std::string(r.record);
+        });
         SCOPED_TRACE(std::string(s.record) + " " + s.label);
         // The copy outlives its source.
         std::vector<unsigned char> copy(s.size);

@@ -57,15 +57,16 @@ TEST_F(Conversion, TheCheckSwitchesOnTextForAUtf8Server) {
         bool sameLengthPasses, invalidPasses;
     };
     const Case cases[] = {
-        {nullptr, true, true}, {"0", true, true},   {"1", false, true},
-        {"2", true, false},    {"3", false, false}, {"0x3", false, false},
-        {"03", false, false},  {"0x2", true, false},
+        {nullptr, true, true}, {"0", true, true},     {"1", false, true},   {"2", true, false},
+        {"3", false, false},   {"0x3", false, false}, {"03", false, false}, {"0x2", true, false},
     };
     char text[] = "\xE9t\xE9";  // 3 bytes with the top bit set; as is, not valid UTF-8
     for (const Case &c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "unset");
-        if (c.setting) setenv("ZQCHECKCONVERSION", c.setting, 1);
-        else unsetenv("ZQCHECKCONVERSION");
+        if (c.setting)
+            setenv("ZQCHECKCONVERSION", c.setting, 1);
+        else
+            unsetenv("ZQCHECKCONVERSION");
         SetCodeSets(0, ZQ_CODESET_UTF8);
         ZqWireSetConverter(&sameLength);
         char *p = text;
@@ -134,7 +135,8 @@ TEST_F(Conversion, NamesOf255BytesPassAt254AndFailAt255) {
         UseIconv(ZQ_CODESET_UTF8, 0);
         std::string wire127(127, '\xE9'), wire128(128, '\xE9');
         ZqNameType15 got{};
-        ASSERT_TRUE(Decode(proc, Cat({Words({127}), Bytes(wire127.begin(), wire127.end()), Bytes(1, 0)}), got));
+        ASSERT_TRUE(Decode(
+            proc, Cat({Words({127}), Bytes(wire127.begin(), wire127.end()), Bytes(1, 0)}), got));
         EXPECT_EQ(strlen(got), 254u);
         EXPECT_FALSE(Decode(proc, Cat({Words({128}), Bytes(wire128.begin(), wire128.end())}), got));
         UseIconv();
@@ -265,13 +267,14 @@ TEST_F(Conversion, Field102LeavesUnconvertedAndReturnsConverted) {
     ZqFieldValueList list{2, fv};
     Bytes wire;
     ASSERT_TRUE(Encode(PROC(ZqFieldValueList), &list, &wire));
-    EXPECT_EQ(ToHex(wire), ToHex(Cat({Words({2, 102, 4, 2}), Hex("70e90000"), Words({8, 4, 3}),
-                                      Hex("70c3a900")})));
+    EXPECT_EQ(
+        ToHex(wire),
+        ToHex(Cat({Words({2, 102, 4, 2}), Hex("70e90000"), Words({8, 4, 3}), Hex("70c3a900")})));
     EXPECT_EQ(block_->wire.skipSvrClntCharStrConversion, 0);
 
     ZqFieldValueList back{};
-    ASSERT_TRUE(Decode(PROC(ZqFieldValueList),
-                       Cat({Words({1, 102, 4, 3}), Hex("70c3a900")}), &back));
+    ASSERT_TRUE(
+        Decode(PROC(ZqFieldValueList), Cat({Words({1, 102, 4, 3}), Hex("70c3a900")}), &back));
     EXPECT_STREQ(back.ZqFieldValueList_val[0].value.ZqValueStruct_u.charVal, "p\xE9");
     Free(PROC(ZqFieldValueList), &back);
 }
@@ -295,9 +298,8 @@ TEST_F(Conversion, APairThatCannotBeConvertedFailsTheMember) {
     Bytes wire;
     EXPECT_FALSE(Encode(PROC(ZqStatusStruct6), &msg, &wire));
     ZqStatusStruct6 back{};
-    EXPECT_FALSE(Decode(PROC(ZqStatusStruct6), Cat({Words({0, 1}), Hex("00000001 61000000"),
-                                                    Words({0})}),
-                        &back));
+    EXPECT_FALSE(Decode(PROC(ZqStatusStruct6),
+                        Cat({Words({0, 1}), Hex("00000001 61000000"), Words({0})}), &back));
     Free(PROC(ZqStatusStruct6), &back);  // the received text stays in the record until freed
     // Empty texts need no conversion, and counted bytes under a raised counter go unconverted.
     msg.messageText = msg.appendedText = nullptr;

@@ -167,8 +167,8 @@ TEST_F(HostileInput, RecordsAreDecodedOnlyIntoZeroedStorage) {
     char stale[] = "not owned by the record";
     ZqStatusStruct6 msg{};
     msg.messageText = stale;
-    EXPECT_FALSE(Decode(PROC(ZqStatusStruct6), Cat({Words({0, 1, 1}), Hex("61000000"), Words({0})}),
-                        &msg));
+    EXPECT_FALSE(
+        Decode(PROC(ZqStatusStruct6), Cat({Words({0, 1, 1}), Hex("61000000"), Words({0})}), &msg));
     EXPECT_EQ(msg.messageText, stale);  // neither freed nor overwritten
 }
 

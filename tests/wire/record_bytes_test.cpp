@@ -10,7 +10,7 @@ namespace {
 #define PLAIN(name) reinterpret_cast<xdrproc_t>(zqplain_xdr_##name)
 
 class RecordBytes : public WireTest {
-protected:
+  protected:
     // Encodes with our routine, checks the plain reference gives the same bytes, returns them.
     template <class T>
     Bytes Both(xdrproc_t ours, xdrproc_t plain, T *record) {
@@ -46,7 +46,11 @@ TEST_F(RecordBytes, BaseTypes) {
     strcpy(names[1], "cdefg");
     ZqNameList15 list{2, names};
     EXPECT_EQ(ToHex(Both(PROC(ZqNameList15), PLAIN(ZqNameList15), &list)),
-              "00000002" "00000002" "61620000" "00000005" "6364656667000000");
+              "00000002"
+              "00000002"
+              "61620000"
+              "00000005"
+              "6364656667000000");
 
     ZqNameList15 empty{0, nullptr};
     EXPECT_EQ(ToHex(Both(PROC(ZqNameList15), PLAIN(ZqNameList15), &empty)), "00000000");
@@ -152,11 +156,11 @@ TEST_F(RecordBytes, TagsTheFormOfProtocol7Lacks) {
     const Case cases[] = {
         // currency field: present, then the part (fieldId, partTag, currency code "USD")
         {rel(6, Cat({Words({1, 7, 1}), Hex("55534400")})), false, true},
-        {rel(13, Words({7})), true, true},        // 12 to 23 name a field
-        {rel(25, Words({7})), false, true},       // 24 to 26 only from protocol 8
+        {rel(13, Words({7})), true, true},   // 12 to 23 name a field
+        {rel(25, Words({7})), false, true},  // 24 to 26 only from protocol 8
         {rel(9, Words({7})), false, false},
         {rel(100, Words({7})), false, false},
-        {Words({5, 7}), false, true},             // qualifier operation 5: a field
+        {Words({5, 7}), false, true},  // qualifier operation 5: a field
         {Words({6}), false, false},
     };
     for (const Case &c : cases) {
@@ -177,7 +181,9 @@ TEST_F(RecordBytes, ValuesOfEveryScalarKind) {
     v.dataType = 4;
     v.ZqValueStruct_u.charVal = letter;
     EXPECT_EQ(ToHex(Both(PROC(ZqValueStruct), PLAIN(ZqValueStruct), &v)),
-              "00000004" "00000001" "61000000");
+              "00000004"
+              "00000001"
+              "61000000");
     for (uint32_t type : {0u, 30u, 31u, 32u}) {
         ZqValueStruct null{};
         null.dataType = type;
@@ -236,9 +242,12 @@ TEST_F(RecordBytes, AttachmentsTravelInTheLayoutOfTheServer) {
         Attachment at;
         ZqValueStruct v{};
         v.dataType = 11;
-        if (c.version < 8) v.ZqValueStruct_u.attachVal = &at.a6;
-        else if (c.version <= 11) v.ZqValueStruct_u.attchVal11 = &at.a11;
-        else v.ZqValueStruct_u.attachVal8 = &at.a8;
+        if (c.version < 8)
+            v.ZqValueStruct_u.attachVal = &at.a6;
+        else if (c.version <= 11)
+            v.ZqValueStruct_u.attchVal11 = &at.a11;
+        else
+            v.ZqValueStruct_u.attachVal8 = &at.a8;
         EXPECT_EQ(ToHex(Both(PROC(ZqValueStruct), PLAIN(ZqValueStruct), &v)), ToHex(c.wire));
         EXPECT_EQ(v.dataType, 11u);  // the caller's record reads 11 again
 
@@ -266,8 +275,8 @@ TEST_F(RecordBytes, AttachmentsTravelInTheLayoutOfTheServer) {
 
     // A locator type other than 0, 1 and 2 fails.
     ZqValueStruct badLoc{};
-    EXPECT_FALSE(Decode(PROC(ZqValueStruct), Cat({Words({49, 1}), Text("f"), Words({3, 3, 7})}),
-                        &badLoc));
+    EXPECT_FALSE(
+        Decode(PROC(ZqValueStruct), Cat({Words({49, 1}), Text("f"), Words({3, 3, 7})}), &badLoc));
     Free(PROC(ZqValueStruct), &badLoc);
 }
 

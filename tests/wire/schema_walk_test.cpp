@@ -9,7 +9,7 @@ namespace wiretest {
 namespace {
 
 class SchemaWalk : public WireTest {
-protected:
+  protected:
     struct Storage {
         explicit Storage(unsigned size) : p(calloc(1, size + 16)) {}
         ~Storage() { free(p); }

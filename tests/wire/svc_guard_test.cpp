@@ -17,7 +17,9 @@ namespace {
 const char kBinary[] = {'\x81', '\0', '\xE9', '\xFF', 'z'};
 constexpr u_int kBinaryLen = sizeof kBinary;
 
-std::string Text(const char *p, u_int len) { return std::string(p, len); }
+std::string Text(const char *p, u_int len) {
+    return std::string(p, len);
+}
 
 const ZqSchemaSample &SampleOf(const char *record) {
     for (const ZqSchemaSample &s : kSchemaSamples)
@@ -27,7 +29,7 @@ const ZqSchemaSample &SampleOf(const char *record) {
 }
 
 class ServiceGuards : public WireTest {
-protected:
+  protected:
     // Encodes with our routines (client to server), then reads the wire with the plain
     // reference, which shows exactly what the server receives.
     template <class T>
@@ -149,11 +151,20 @@ TEST_F(ServiceGuards, UnguardedBytesOfTheSameShapeAreConvertedAndFailOnBinary) {
 // the counters hold what they held before, whatever that was.
 TEST_F(ServiceGuards, BothCountersComeBackAfterSuccessAndAfterFailure) {
     const char *records[] = {
-        "ZqKeyExchangeFinal12In", "ZqKeyExchangeFinalOut",  "ZqStatusBuffer12Out",
-        "ZqStatusBuffer6Out",     "ZqGetSupportFile12Out",  "ZqSetCreateSupportFile8In",
-        "ZqImport15In",           "ZqImport7In",            "ZqUnImport12In",
-        "ZqGetImage14Out",        "ZqSetCreateImage15In",   "ZqSetCreateImage14In",
-        "ZqGetMultipleImages15Out", "ZqGetMultipleImages14Out",
+        "ZqKeyExchangeFinal12In",
+        "ZqKeyExchangeFinalOut",
+        "ZqStatusBuffer12Out",
+        "ZqStatusBuffer6Out",
+        "ZqGetSupportFile12Out",
+        "ZqSetCreateSupportFile8In",
+        "ZqImport15In",
+        "ZqImport7In",
+        "ZqUnImport12In",
+        "ZqGetImage14Out",
+        "ZqSetCreateImage15In",
+        "ZqSetCreateImage14In",
+        "ZqGetMultipleImages15Out",
+        "ZqGetMultipleImages14Out",
     };
     const ZqWireCounters starts[] = {{0, 0}, {2, 5}, {255, 255}, {0, 1}};
     UseIconv();
@@ -162,8 +173,8 @@ TEST_F(ServiceGuards, BothCountersComeBackAfterSuccessAndAfterFailure) {
         SCOPED_TRACE(name);
         Bytes sample(s.bytes, s.bytes + s.length);
         for (ZqWireCounters start : starts) {
-            SCOPED_TRACE(testing::Message() << "counters " << int(start.charStr) << "/"
-                                            << int(start.bytes));
+            SCOPED_TRACE(testing::Message()
+                         << "counters " << int(start.charStr) << "/" << int(start.bytes));
             ZqWireRestoreCounters(&block_->wire, start);
             std::vector<char> record(s.size + 16);
             ASSERT_TRUE(Decode(s.routine, sample, record.data()));
@@ -180,8 +191,8 @@ TEST_F(ServiceGuards, BothCountersComeBackAfterSuccessAndAfterFailure) {
             Free(s.routine, record.data());
             for (size_t cut = 0; cut < sample.size(); cut += 4) {
                 std::vector<char> partial(s.size + 16);
-                EXPECT_FALSE(Decode(s.routine, Bytes(sample.begin(), sample.begin() + cut),
-                                    partial.data()))
+                EXPECT_FALSE(
+                    Decode(s.routine, Bytes(sample.begin(), sample.begin() + cut), partial.data()))
                     << cut;
                 ExpectCountersAt(start.charStr, start.bytes);
                 Free(s.routine, partial.data());

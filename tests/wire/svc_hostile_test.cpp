@@ -12,10 +12,15 @@ namespace {
 class ServiceHostileInput : public WireTest {};
 
 TEST_F(ServiceHostileInput, MutatedRepliesFailOrDecodeCleanlyAndLeaveTheCountersAlone) {
-    const char *records[] = {"ZqBulkEntry12Out", "ZqBulkEntryOut", "ZqGetMultipleImages15Out",
-                             "ZqGetImage14Out", "ZqGetListEntryWithMultiSchemaFields17In",
-                             "ZqWfdGetUserContext14Out", "ZqRegisterForNotifications12In",
-                             "ZqGetMultipleLocalizedValues12Out", "ZqStatusBuffer12Out"};
+    const char *records[] = {"ZqBulkEntry12Out",
+                             "ZqBulkEntryOut",
+                             "ZqGetMultipleImages15Out",
+                             "ZqGetImage14Out",
+                             "ZqGetListEntryWithMultiSchemaFields17In",
+                             "ZqWfdGetUserContext14Out",
+                             "ZqRegisterForNotifications12In",
+                             "ZqGetMultipleLocalizedValues12Out",
+                             "ZqStatusBuffer12Out"};
     std::vector<const ZqSchemaSample *> seeds;
     for (const ZqSchemaSample &s : kSchemaSamples)
         for (const char *name : records)
@@ -35,15 +40,19 @@ TEST_F(ServiceHostileInput, MutatedRepliesFailOrDecodeCleanlyAndLeaveTheCounters
         for (unsigned k = rnd() % 4 + 1; k > 0 && input.size() > 8; --k) {
             size_t at = rnd() % input.size();
             switch (rnd() % 3) {
-            case 0: input[at] ^= static_cast<unsigned char>(1u << (rnd() % 8)); break;
-            case 1: {
-                at &= ~size_t{3};
-                uint32_t v = edges[rnd() % (sizeof edges / sizeof edges[0])];
-                for (int b = 0; b < 4 && at + b < input.size(); ++b)
-                    input[at + b] = static_cast<unsigned char>(v >> (24 - 8 * b));
-                break;
-            }
-            default: input.resize(at); break;
+                case 0:
+                    input[at] ^= static_cast<unsigned char>(1u << (rnd() % 8));
+                    break;
+                case 1: {
+                    at &= ~size_t{3};
+                    uint32_t v = edges[rnd() % (sizeof edges / sizeof edges[0])];
+                    for (int b = 0; b < 4 && at + b < input.size(); ++b)
+                        input[at + b] = static_cast<unsigned char>(v >> (24 - 8 * b));
+                    break;
+                }
+                default:
+                    input.resize(at);
+                    break;
             }
         }
         SetServerVersion(rnd() % 2 ? 18 : 21);

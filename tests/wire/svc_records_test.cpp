@@ -21,7 +21,9 @@ const ZqSchemaSample &SampleOf(const char *record, const char *label = "sample")
     return kSchemaSamples[0];
 }
 
-Bytes BytesOf(const ZqSchemaSample &s) { return Bytes(s.bytes, s.bytes + s.length); }
+Bytes BytesOf(const ZqSchemaSample &s) {
+    return Bytes(s.bytes, s.bytes + s.length);
+}
 
 // The plain reference refuses NULL strings: call records get a populated control record.
 void FillControl(ZqControlStruct12 *control) {
@@ -29,7 +31,7 @@ void FillControl(ZqControlStruct12 *control) {
 }
 
 class ServiceRecords : public WireTest {
-protected:
+  protected:
     // Our encoding equals the plain reference's, and decoding it with ours gives it back.
     template <class T>
     void ExpectRoundTrip(xdrproc_t ours, xdrproc_t plain, T *record, Bytes *wire = nullptr) {
@@ -54,7 +56,11 @@ size_t WireSize(xdrproc_t proc, T *record) {
     EXPECT_TRUE(Encode(proc, record, &wire));
     return wire.size();
 }
-#define EMPTY_SIZE(name) [] { name r{}; return WireSize(PROC(name), &r); }()
+#define EMPTY_SIZE(name)                 \
+    [] {                                 \
+        name r{};                        \
+        return WireSize(PROC(name), &r); \
+    }()
 
 TEST_F(ServiceRecords, EmptyRecordsHaveTheSizesTheRecordTablesGive) {
     // Zeroed records: NULL strings go out empty, every list as a count of 0.
@@ -88,15 +94,19 @@ TEST_F(ServiceRecords, EmptyRecordsHaveTheSizesTheRecordTablesGive) {
         {"import 14 as 12", EMPTY_SIZE(ZqImport14In), EMPTY_SIZE(ZqImport12In)},
         {"expand query menu 18", EMPTY_SIZE(ZqExpandQueryMenu18Out),
          EMPTY_SIZE(ZqExpandQueryMenu15Out) + 4},
-        {"entry points, empty lists", EMPTY_SIZE(ZqGetMultipleEntryPoints15Out), c12 + 12 * 4 + status},
-        {"entry points 10 display tag", EMPTY_SIZE(ZqGetMultipleEntryPointsIn), c6 + 4 * 4 + 256 + 8},
-        {"entry points 15 display tag", EMPTY_SIZE(ZqGetMultipleEntryPoints15In), c12 + 4 * 4 + 4 + 8},
+        {"entry points, empty lists", EMPTY_SIZE(ZqGetMultipleEntryPoints15Out),
+         c12 + 12 * 4 + status},
+        {"entry points 10 display tag", EMPTY_SIZE(ZqGetMultipleEntryPointsIn),
+         c6 + 4 * 4 + 256 + 8},
+        {"entry points 15 display tag", EMPTY_SIZE(ZqGetMultipleEntryPoints15In),
+         c12 + 4 * 4 + 4 + 8},
         {"create fields 15", EMPTY_SIZE(ZqCreateMultipleFields15In), c12 + 4 + 15 * 4},
         {"create fields 16", EMPTY_SIZE(ZqCreateMultipleFields16In), c12 + 4 + 16 * 4},
         {"set fields 16", EMPTY_SIZE(ZqSetMultipleFields16In), c12 + 4 + 16 * 4},
         {"multi-form 17 argument", EMPTY_SIZE(ZqGetListEntryWithMultiSchemaFields17In),
          c12 + 4 * 4 + 4 * 4 + 4 + 4},
-        {"user context", EMPTY_SIZE(ZqWfdGetUserContext14Out), c12 + 256 + 4 + 4 + 16 + 4 + 8 + status},
+        {"user context", EMPTY_SIZE(ZqWfdGetUserContext14Out),
+         c12 + 256 + 4 + 4 + 16 + 4 + 8 + status},
         {"breakpoint list", EMPTY_SIZE(ZqWfdListBreakpoints14Out), c12 + 4 + status},
         {"image set 14", EMPTY_SIZE(ZqSetCreateImage14In), c12 + 10 * 4},
         {"image set 15", EMPTY_SIZE(ZqSetCreateImage15In), EMPTY_SIZE(ZqSetCreateImage14In) + 8},
@@ -258,8 +268,8 @@ TEST_F(ServiceRecords, BulkResultReadsTheCallStatusBeforeTheOperationResults) {
     const Bytes control = BytesOf(SampleOf("ZqControlStruct12"));
     const Bytes created = BytesOf(SampleOf("ZqCreateEntry12Out"));
     const Bytes statusOnly = BytesOf(SampleOf("ZqStatusOnly12Out"));
-    const Bytes wire = Cat({control, Words({1, 2, 9000, 0, 0}), Words({2, 4}), created,
-                            Words({3}), statusOnly});
+    const Bytes wire =
+        Cat({control, Words({1, 2, 9000, 0, 0}), Words({2, 4}), created, Words({3}), statusOnly});
     ZqBulkEntry12Out out{};
     ASSERT_TRUE(Decode(PROC(ZqBulkEntry12Out), wire, &out));
     ASSERT_EQ(out.status.ZqStatusList6_len, 1u);
@@ -285,12 +295,12 @@ TEST_F(ServiceRecords, LocalizedRequestCarriesTheWorkflowForEveryNonZeroType) {
         request.u.messageType = type;
         request.u.ZqLocalizedRequestSwitchStruct_u.workflow = {-1, 2};
         Bytes wire;
-        ExpectRoundTrip(PROC(ZqLocalizedRequestStruct), PLAIN(ZqLocalizedRequestStruct),
-                        &request, &wire);
+        ExpectRoundTrip(PROC(ZqLocalizedRequestStruct), PLAIN(ZqLocalizedRequestStruct), &request,
+                        &wire);
         Bytes name(256, 0);
         memcpy(name.data(), "msg", 3);
-        Bytes expected = type == 0 ? Cat({name, Words({0})})
-                                   : Cat({name, Words({type, 0xFFFFFFFF, 2})});
+        Bytes expected =
+            type == 0 ? Cat({name, Words({0})}) : Cat({name, Words({type, 0xFFFFFFFF, 2})});
         EXPECT_EQ(ToHex(wire), ToHex(expected));
     }
 }
@@ -315,9 +325,9 @@ TEST_F(ServiceRecords, ServerAddressBoundIs16BelowProtocol19And47FromIt) {
                 << length;
             // Received, the same bound applies.
             ZqServerIPAddr received = nullptr;
-            Bytes sent = Cat({Words({static_cast<uint32_t>(length)}),
-                              Bytes(address.begin(), address.end()),
-                              Bytes((4 - length % 4) % 4, 0)});
+            Bytes sent =
+                Cat({Words({static_cast<uint32_t>(length)}), Bytes(address.begin(), address.end()),
+                     Bytes((4 - length % 4) % 4, 0)});
             EXPECT_EQ(Decode(PROC(ZqServerIPAddr), sent, &received), length == c.bound);
             Free(PROC(ZqServerIPAddr), &received);
         }
@@ -364,8 +374,7 @@ ZqMultiSchemaFuncQualifierStruct *MixedTree(int rounds) {
         arith->operandLeft.tag = 7;
         arith->operandLeft.ZqMultiSchemaFieldValueOrArithStruct17_u.valueSetQuery = vsq;
         arith->operandRight.tag = 20;  // a field reference like tag 1
-        strcpy(arith->operandRight.ZqMultiSchemaFieldValueOrArithStruct17_u.fieldId
-                   .queryFromAlias,
+        strcpy(arith->operandRight.ZqMultiSchemaFieldValueOrArithStruct17_u.fieldId.queryFromAlias,
                "r");
         auto *rel = New<ZqMultiSchemaRelOpStruct17>();
         rel->operation = 2;

@@ -86,7 +86,9 @@ void Free(xdrproc_t proc, T *record) {
 
 // windows-1252 (id 0) and UTF-8 (id 65) through iconv; every other pair fails.
 inline int IconvConvert(const char *src, int from, char *dst, size_t dstSize, int to) {
-    auto name = [](int id) { return id == ZQ_CODESET_UTF8 ? "UTF-8" : id == 0 ? "WINDOWS-1252" : nullptr; };
+    auto name = [](int id) {
+        return id == ZQ_CODESET_UTF8 ? "UTF-8" : id == 0 ? "WINDOWS-1252" : nullptr;
+    };
     if (dstSize) dst[0] = '\0';
     if (from == to) {
         size_t n = strlen(src);
@@ -114,11 +116,11 @@ inline constexpr ZqWireConverter kIconvConverter = {IconvConvert};
 
 // A session bound to the calling thread for the test's length.
 class WireTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         block_ = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
         block_->magicNumber = ZQ_SESSION_MAGIC;
-        ZQRegisterSession(block_);
+        ZqRegisterSession(block_);
         ZQControlStruct control{};
         control.sessionId = reinterpret_cast<uintptr_t>(block_);
         ASSERT_EQ(GetSessionControlBlockPtr(&control, nullptr), block_);
@@ -129,8 +131,8 @@ protected:
     void TearDown() override {
         ZqWireSetConverter(nullptr);
         ZqWireSetServerProtocolVersion(block_, 0);
-        ZQUnbindSession(block_);
-        ZQUnregisterSession(block_);
+        ZqUnbindSession(block_);
+        ZqUnregisterSession(block_);
         free(block_);
         unsetenv("ZQCHECKCONVERSION");
     }
@@ -144,7 +146,7 @@ protected:
         ZqWireSetConverter(&kIconvConverter);
         SetCodeSets(client, server);
     }
-    void Unbind() { ZQUnbindSession(block_); }
+    void Unbind() { ZqUnbindSession(block_); }
 
     ZQSessionControlBlock *block_ = nullptr;
 };

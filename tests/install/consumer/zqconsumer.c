@@ -14,7 +14,8 @@ static void print_status(const ZQStatusList *status) {
         const ZQStatusStruct *s = &status->statusList[i];
         char *own = NULL;
         const char *text = s->messageText;
-        if (text == NULL || *text == '\0') text = own = ZQGetTextForErrorMessage((int)s->messageNum);
+        if (text == NULL || *text == '\0')
+            text = own = ZQGetTextForErrorMessage((int)s->messageNum);
         printf("message %d type %u: %s\n", (int)s->messageNum, s->messageType, text ? text : "");
         free(own);
     }
