@@ -25,13 +25,19 @@ constexpr bool SameList() {
     return sizeof(Wire) == sizeof(Caller) && sizeof(WireElem) == sizeof(CallerElem) &&
            alignof(Wire) == alignof(Caller);
 }
-static_assert(SameList<ZqPermissionList, ZQPermissionList, ZqPermissionStruct, ZQPermissionStruct>());
-static_assert(offsetof(ZqPermissionStruct, permissions) == offsetof(ZQPermissionStruct, permissions));
-static_assert(SameList<ZqPermissionListList, ZQPermissionListList, ZqPermissionList, ZQPermissionList>());
+static_assert(
+    SameList<ZqPermissionList, ZQPermissionList, ZqPermissionStruct, ZQPermissionStruct>());
+static_assert(offsetof(ZqPermissionStruct, permissions) ==
+              offsetof(ZQPermissionStruct, permissions));
+static_assert(
+    SameList<ZqPermissionListList, ZQPermissionListList, ZqPermissionList, ZQPermissionList>());
 static_assert(SameList<ZqInternalIdList, ZQInternalIdList, ZqInternalId, ZQInternalId>());
-static_assert(SameList<ZqInternalIdListList, ZQInternalIdListList, ZqInternalIdList, ZQInternalIdList>());
-static_assert(offsetof(ZqPermissionList, ZqPermissionList_val) == offsetof(ZQPermissionList, permissionList));
-static_assert(offsetof(ZqInternalIdList, ZqInternalIdList_val) == offsetof(ZQInternalIdList, internalIdList));
+static_assert(
+    SameList<ZqInternalIdListList, ZQInternalIdListList, ZqInternalIdList, ZQInternalIdList>());
+static_assert(offsetof(ZqPermissionList, ZqPermissionList_val) ==
+              offsetof(ZQPermissionList, permissionList));
+static_assert(offsetof(ZqInternalIdList, ZqInternalIdList_val) ==
+              offsetof(ZQInternalIdList, internalIdList));
 
 template <class Caller, class Wire>
 int CopyList(int (*copy)(Caller *, const Caller *), const Wire *src, Wire *dst) {
@@ -55,7 +61,7 @@ int MoveGroups(Src **srcVal, u_int *srcLen, Dst **dstVal, u_int *dstLen) {
     *dstLen = 0;
     u_int n = *srcLen;
     if (n == 0 || *srcVal == nullptr) return 0;
-    Dst *groups = static_cast<Dst *>(ZQRecordCalloc(n, sizeof(Dst)));
+    Dst *groups = static_cast<Dst *>(ZqRecordCalloc(n, sizeof(Dst)));
     if (groups == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     for (u_int i = 0; i < n; i++) {
         Src &from = (*srcVal)[i];
@@ -75,7 +81,7 @@ int MoveGroups(Src **srcVal, u_int *srcLen, Dst **dstVal, u_int *dstLen) {
     return 0;
 }
 
-constexpr size_t kOldName = 31;       // the bound of a narrowed name in protocol 11
+constexpr size_t kOldName = 31;      // the bound of a narrowed name in protocol 11
 constexpr size_t kOldCommand = 256;  // the run-process bound of the version-13 action form
 constexpr unsigned kRunProcess = 3;
 
@@ -91,7 +97,7 @@ int ZqGenBoundedName255(const char *src, char *dst) {
 int ZqGenNarrowName(const char *src, char **dst) {
     if (src != nullptr && strlen(src) > kOldName) return ZQ_ERROR_NAME_TOO_LONG;
     if (*dst == nullptr) {
-        *dst = static_cast<char *>(ZQRecordMalloc(kOldName + 1));
+        *dst = static_cast<char *>(ZqRecordMalloc(kOldName + 1));
         if (*dst == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     }
     memset(*dst, 0, kOldName + 1);
@@ -100,7 +106,7 @@ int ZqGenNarrowName(const char *src, char **dst) {
 }
 
 int ZqGenWidenName(const char *src, char **dst, size_t size) {
-    char *buffer = static_cast<char *>(ZQRecordMalloc(size));
+    char *buffer = static_cast<char *>(ZqRecordMalloc(size));
     if (buffer == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     memset(buffer, 0, size);
     mbCopyTerminated(buffer, src, size);
@@ -121,11 +127,15 @@ int ZqGenCopyInternalIdListList(const ZqInternalIdListList *src, ZqInternalIdLis
     return CopyList(CopyZQInternalIdListList, src, dst);
 }
 
-void ZqGenReleasePermissionList(ZqPermissionList *list) { ReleaseList(FreeZQPermissionList, list); }
+void ZqGenReleasePermissionList(ZqPermissionList *list) {
+    ReleaseList(FreeZQPermissionList, list);
+}
 void ZqGenReleasePermissionListList(ZqPermissionListList *list) {
     ReleaseList(FreeZQPermissionListList, list);
 }
-void ZqGenReleaseInternalIdList(ZqInternalIdList *list) { ReleaseList(FreeZQInternalIdList, list); }
+void ZqGenReleaseInternalIdList(ZqInternalIdList *list) {
+    ReleaseList(FreeZQInternalIdList, list);
+}
 void ZqGenReleaseInternalIdListList(ZqInternalIdListList *list) {
     ReleaseList(FreeZQInternalIdListList, list);
 }
@@ -149,7 +159,7 @@ int V14ToV13ZqActiveLinkActionList(ZqActiveLinkActionList14 *src, ZqActiveLinkAc
     u_int n = src->ZqActiveLinkActionList14_len;
     if (n == 0 || src->ZqActiveLinkActionList14_val == nullptr) return 0;
     auto *actions = static_cast<ZqActiveLinkActionStruct13 *>(
-        ZQRecordCalloc(n, sizeof(ZqActiveLinkActionStruct13)));
+        ZqRecordCalloc(n, sizeof(ZqActiveLinkActionStruct13)));
     if (actions == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     dst->ZqActiveLinkActionList13_val = actions;
     int result = 0;
@@ -159,7 +169,7 @@ int V14ToV13ZqActiveLinkActionList(ZqActiveLinkActionList14 *src, ZqActiveLinkAc
         char *longCommand = nullptr;
         if (from.action == kRunProcess && from.ZqActiveLinkActionStruct14_u.process != nullptr &&
             strlen(from.ZqActiveLinkActionStruct14_u.process) >= kOldCommand) {
-            char *cut = static_cast<char *>(ZQRecordMalloc(kOldCommand));
+            char *cut = static_cast<char *>(ZqRecordMalloc(kOldCommand));
             if (cut == nullptr) {
                 result = ZQ_ERROR_COPY_NO_MEMORY;
                 break;
@@ -187,12 +197,13 @@ int V14ToV13ZqActiveLinkActionListList(ZqActiveLinkActionListList14 *src,
     u_int n = src->ZqActiveLinkActionListList14_len;
     if (n == 0 || src->ZqActiveLinkActionListList14_val == nullptr) return 0;
     auto *lists = static_cast<ZqActiveLinkActionList13 *>(
-        ZQRecordCalloc(n, sizeof(ZqActiveLinkActionList13)));
+        ZqRecordCalloc(n, sizeof(ZqActiveLinkActionList13)));
     if (lists == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     dst->ZqActiveLinkActionListList13_val = lists;
     dst->ZqActiveLinkActionListList13_len = n;
     for (u_int i = 0; i < n; i++) {
-        int rc = V14ToV13ZqActiveLinkActionList(&src->ZqActiveLinkActionListList14_val[i], &lists[i]);
+        int rc =
+            V14ToV13ZqActiveLinkActionList(&src->ZqActiveLinkActionListList14_val[i], &lists[i]);
         if (rc != 0) return rc;
     }
     return 0;

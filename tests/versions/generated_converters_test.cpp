@@ -102,7 +102,8 @@ void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
         if (!set && t == kEmpty) t = nullptr;
     };
     if (name == "V6To11ZqControlStruct") {  // the locale information the older form lacks
-        ZqLocalizationInfo &l = reinterpret_cast<ZqControlStruct11 *>(dst + n.dstOffset)->localeInfo;
+        ZqLocalizationInfo &l =
+            reinterpret_cast<ZqControlStruct11 *>(dst + n.dstOffset)->localeInfo;
         for (char **t : {&l.locale, &l.charSet, &l.timeZone, &l.customDateFormat,
                          &l.customTimeFormat, &l.separators})
             text(*t);
@@ -114,7 +115,6 @@ void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
             mend(list->ZqArchiveInfoList21_val[i]);
     }
 }
-
 
 // A record of `size` bytes decoded (or encoded) with a plain routine.
 struct Record {
@@ -189,13 +189,13 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
             // Every allocation of the converter failing in turn: the failure is reported and
             // leaves nothing allocated beyond what the destination owns (the sanitizer build
             // checks the heap).
-            int64_t live = ZQRecordLiveBlocks();
+            int64_t live = ZqRecordLiveBlocks();
             for (int64_t n = 1;; n++) {
                 memset(dst.get(), 0, row.dstSize);
-                ZQRecordFailAllocation(n);
+                ZqRecordFailAllocation(n);
                 int failed = row.fn(src.get(), dst.get());
-                bool fired = ZQRecordFailureFired();
-                ZQRecordFailAllocation(0);
+                bool fired = ZqRecordFailureFired();
+                ZqRecordFailAllocation(0);
                 if (!fired) {
                     row.release(dst.get());
                     break;
@@ -210,12 +210,13 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
             }
             // (A converter that releases a dropped member of the source lowers the count.)
             if (row.nestedCount == 0) {
-                EXPECT_LE(ZQRecordLiveBlocks(), live) << "a sharing converter allocated";
+                EXPECT_LE(ZqRecordLiveBlocks(), live) << "a sharing converter allocated";
             }
             memset(dst.get(), 0x5a, row.dstSize);  // new members must be written, not assumed
             for (unsigned i = 0; i < row.nestedCount; i++)  // a name buffer there is reused
                 if (strcmp(row.nested[i].converter, "ZqGenNarrowName") == 0)
-                    *reinterpret_cast<char **>(dst.bytes.data() + row.nested[i].dstOffset) = nullptr;
+                    *reinterpret_cast<char **>(dst.bytes.data() + row.nested[i].dstOffset) =
+                        nullptr;
             int result = row.fn(src.get(), dst.get());
             // Moving converters empty what they moved out of the source: compare with the
             // source as the conversion left it.
@@ -243,7 +244,8 @@ TEST(GeneratedConverters, EveryConverterCarriesTheSharedMembersThroughTheDestina
             for (unsigned i = 0; i < row.addedCount; i++)
                 EXPECT_TRUE(AllZero(dst.bytes.data() + row.added[i].dstOffset, row.added[i].size))
                     << row.added[i].name << " is not zero";
-            // The destination shares the source's storage: encode it, then decode a copy of its own.
+            // The destination shares the source's storage: encode it, then decode a copy of its
+            // own.
             for (unsigned i = 0; i < row.nestedCount; i++)
                 EmptyDescriptions(row.nested[i], dst.bytes.data(), true);
             for (unsigned i = 0; i < row.newStringCount; i++)

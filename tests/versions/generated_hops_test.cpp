@@ -26,7 +26,8 @@ void Zero(T &record) {
 ZqInternalIdList Ids(std::initializer_list<ZqInternalId> ids) {
     ZqInternalIdList list;
     list.ZqInternalIdList_len = static_cast<u_int>(ids.size());
-    list.ZqInternalIdList_val = static_cast<ZqInternalId *>(malloc(sizeof(ZqInternalId) * ids.size()));
+    list.ZqInternalIdList_val =
+        static_cast<ZqInternalId *>(malloc(sizeof(ZqInternalId) * ids.size()));
     u_int i = 0;
     for (ZqInternalId id : ids) list.ZqInternalIdList_val[i++] = id;
     return list;
@@ -61,10 +62,10 @@ TEST(GeneratedHop14, AssignedGroupsAreACopyOfTheirOwn) {
     EXPECT_EQ(src.groupList.ZqInternalIdList_val[2], 9u);
 
     Zero(dst);
-    ZQRecordFailAllocation(1);
+    ZqRecordFailAllocation(1);
     EXPECT_EQ(V14ToV15ZqGetActiveLinkOut(&src, &dst), 300);
-    EXPECT_TRUE(ZQRecordFailureFired());
-    ZQRecordFailAllocation(0);
+    EXPECT_TRUE(ZqRecordFailureFired());
+    ZqRecordFailAllocation(0);
     EXPECT_EQ(dst.assignedGroupList.ZqInternalIdList_len, 0u);
     EXPECT_EQ(dst.assignedGroupList.ZqInternalIdList_val, nullptr);
     EXPECT_EQ(dst.order, 5u);
@@ -93,14 +94,16 @@ TEST(GeneratedHop14, AssignedGroupsAreReleasedGoingDown) {
 ZqGroupInfoList12 Groups(int n) {
     ZqGroupInfoList12 list;
     list.ZqGroupInfoList12_len = static_cast<u_int>(n);
-    list.ZqGroupInfoList12_val = static_cast<ZqGroupInfoStruct12 *>(calloc(n, sizeof(ZqGroupInfoStruct12)));
+    list.ZqGroupInfoList12_val =
+        static_cast<ZqGroupInfoStruct12 *>(calloc(n, sizeof(ZqGroupInfoStruct12)));
     for (int i = 0; i < n; i++) {
         ZqGroupInfoStruct12 &g = list.ZqGroupInfoList12_val[i];
         g.groupId = 100 + i;
         g.groupType = 1;
         g.groupCategory = 2;
         g.groupName.ZqAccessNameList_len = 1;
-        g.groupName.ZqAccessNameList_val = static_cast<ZqAccessNameType *>(calloc(1, sizeof(ZqAccessNameType)));
+        g.groupName.ZqAccessNameList_val =
+            static_cast<ZqAccessNameType *>(calloc(1, sizeof(ZqAccessNameType)));
         Name(g.groupName.ZqAccessNameList_val[0], ("Group " + std::to_string(i)).c_str());
     }
     return list;
@@ -113,13 +116,14 @@ TEST(GeneratedHop14, GroupListMovesIntoTheNewElementForm) {
     ZqGetListGroup12Out src;
     Zero(src);
     src.groupList = Groups(3);
-    ZqAccessNameType *firstName = src.groupList.ZqGroupInfoList12_val[0].groupName.ZqAccessNameList_val;
+    ZqAccessNameType *firstName =
+        src.groupList.ZqGroupInfoList12_val[0].groupName.ZqAccessNameList_val;
     ZqGetListGroup15Out dst;
     Zero(dst);
 
-    ZQRecordFailAllocation(1);
+    ZqRecordFailAllocation(1);
     EXPECT_EQ(V14ToV15ZqGetListGroupOut(&src, &dst), 300);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     EXPECT_EQ(dst.groupList.ZqGroupInfoList15_len, 0u);
     EXPECT_EQ(dst.groupList.ZqGroupInfoList15_val, nullptr);
     ASSERT_EQ(src.groupList.ZqGroupInfoList12_len, 3u);
@@ -146,7 +150,8 @@ TEST(GeneratedHop14, GroupListMovesIntoTheNewElementForm) {
     ASSERT_EQ(down.groupList.ZqGroupInfoList12_len, 3u);
     EXPECT_EQ(down.groupList.ZqGroupInfoList12_val[2].groupId, 102u);
     EXPECT_EQ(dst.groupList.ZqGroupInfoList15_val, nullptr);
-    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetListGroup12Out), reinterpret_cast<char *>(&down));
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetListGroup12Out),
+             reinterpret_cast<char *>(&down));
 
     ZqGetListGroup12Out none;
     Zero(none);
@@ -189,8 +194,8 @@ namespace {
 ZqActiveLinkActionList13 Actions13(std::initializer_list<unsigned> kinds) {
     ZqActiveLinkActionList13 list;
     list.ZqActiveLinkActionList13_len = static_cast<u_int>(kinds.size());
-    list.ZqActiveLinkActionList13_val =
-        static_cast<ZqActiveLinkActionStruct13 *>(calloc(kinds.size(), sizeof(ZqActiveLinkActionStruct13)));
+    list.ZqActiveLinkActionList13_val = static_cast<ZqActiveLinkActionStruct13 *>(
+        calloc(kinds.size(), sizeof(ZqActiveLinkActionStruct13)));
     u_int i = 0;
     for (unsigned kind : kinds) list.ZqActiveLinkActionList13_val[i++].action = kind;
     return list;
@@ -198,7 +203,8 @@ ZqActiveLinkActionList13 Actions13(std::initializer_list<unsigned> kinds) {
 
 ZqActiveLinkActionList13 Commands13(const char *command) {
     ZqActiveLinkActionList13 list = Actions13({3});
-    list.ZqActiveLinkActionList13_val[0].ZqActiveLinkActionStruct13_u.process = const_cast<char *>(command);
+    list.ZqActiveLinkActionList13_val[0].ZqActiveLinkActionStruct13_u.process =
+        const_cast<char *>(command);
     return list;
 }
 
@@ -215,9 +221,9 @@ TEST(GeneratedHop12, ActionListFailuresAreNotHiddenByTheOtherList) {
         src.elseList = Commands13(other);
         ZqCreateActiveLink12In dst;
         Zero(dst);
-        ZQRecordFailAllocation(failing);
+        ZqRecordFailAllocation(failing);
         int result = V13ToV12ZqCreateActiveLinkIn(&src, &dst);
-        ZQRecordFailAllocation(0);
+        ZqRecordFailAllocation(0);
         EXPECT_TRUE(result == 154 || result == 300) << result;
         const ZqActiveLinkActionList10 &good = failing <= 2 ? dst.elseList : dst.actionList;
         const ZqActiveLinkActionList10 &bad = failing <= 2 ? dst.actionList : dst.elseList;
@@ -242,12 +248,14 @@ TEST(GeneratedHop12, LongRunProcessCommandsAreCutGoingDown) {
     auto make = [](const std::string &first, const std::string &second) {
         ZqActiveLinkActionList14 list;
         list.ZqActiveLinkActionList14_len = 2;
-        list.ZqActiveLinkActionList14_val =
-            static_cast<ZqActiveLinkActionStruct14 *>(calloc(2, sizeof(ZqActiveLinkActionStruct14)));
+        list.ZqActiveLinkActionList14_val = static_cast<ZqActiveLinkActionStruct14 *>(
+            calloc(2, sizeof(ZqActiveLinkActionStruct14)));
         list.ZqActiveLinkActionList14_val[0].action = 3;
-        list.ZqActiveLinkActionList14_val[0].ZqActiveLinkActionStruct14_u.process = strdup(first.c_str());
+        list.ZqActiveLinkActionList14_val[0].ZqActiveLinkActionStruct14_u.process =
+            strdup(first.c_str());
         list.ZqActiveLinkActionList14_val[1].action = 3;
-        list.ZqActiveLinkActionList14_val[1].ZqActiveLinkActionStruct14_u.process = strdup(second.c_str());
+        list.ZqActiveLinkActionList14_val[1].ZqActiveLinkActionStruct14_u.process =
+            strdup(second.c_str());
         return list;
     };
     std::string shortCommand = "/bin/true", longCommand(300, 'p');
@@ -256,23 +264,27 @@ TEST(GeneratedHop12, LongRunProcessCommandsAreCutGoingDown) {
     ZqActiveLinkActionList13 dst;
     ASSERT_EQ(V14ToV13ZqActiveLinkActionList(&src, &dst), 0);
     ASSERT_EQ(dst.ZqActiveLinkActionList13_len, 2u);
-    EXPECT_EQ(dst.ZqActiveLinkActionList13_val[0].ZqActiveLinkActionStruct13_u.process, shortPointer);
+    EXPECT_EQ(dst.ZqActiveLinkActionList13_val[0].ZqActiveLinkActionStruct13_u.process,
+              shortPointer);
     EXPECT_EQ(std::string(dst.ZqActiveLinkActionList13_val[1].ZqActiveLinkActionStruct13_u.process),
               longCommand.substr(0, 255));
     EXPECT_EQ(src.ZqActiveLinkActionList14_len, 0u);
     EXPECT_EQ(src.ZqActiveLinkActionList14_val, nullptr);
-    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList13), reinterpret_cast<char *>(&dst));
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList13),
+             reinterpret_cast<char *>(&dst));
 
     src = make(shortCommand, longCommand);
-    ZQRecordFailAllocation(2);  // the array, then the cut buffer
+    ZqRecordFailAllocation(2);  // the array, then the cut buffer
     EXPECT_EQ(V14ToV13ZqActiveLinkActionList(&src, &dst), 300);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     EXPECT_EQ(dst.ZqActiveLinkActionList13_len, 1u);
     EXPECT_EQ(src.ZqActiveLinkActionList14_val[0].action, 0u);
     EXPECT_EQ(std::string(src.ZqActiveLinkActionList14_val[1].ZqActiveLinkActionStruct14_u.process),
               longCommand);
-    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList13), reinterpret_cast<char *>(&dst));
-    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList14), reinterpret_cast<char *>(&src));
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList13),
+             reinterpret_cast<char *>(&dst));
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqActiveLinkActionList14),
+             reinterpret_cast<char *>(&src));
 }
 
 }  // namespace
@@ -307,7 +319,7 @@ TEST(GeneratedHop11, NarrowedNamesFitOrAreRefused) {
         } else {
             EXPECT_EQ(dst.owner, nullptr);
         }
-        ZQRecordFree(dst.owner);
+        ZqRecordFree(dst.owner);
         xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct11),
                  reinterpret_cast<char *>(&dst.control));
     }
@@ -323,7 +335,8 @@ TEST(GeneratedHop11, StructureTextNameBelowVersion11) {
     Zero(dst);
     EXPECT_EQ(V11ToV6ZqGetStructureTextIn(&src, &dst), 103);
     EXPECT_EQ(dst.objName, nullptr);
-    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct6), reinterpret_cast<char *>(&dst.control));
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct6),
+             reinterpret_cast<char *>(&dst.control));
 }
 
 // A create-user argument whose password buffer cannot be allocated gives 300 with the user name
@@ -338,9 +351,9 @@ TEST(GeneratedHop11, CreateUserNamesInTurn) {
     src.authAliasName = alias;
     ZqCreateUser10In dst;
     Zero(dst);
-    ZQRecordFailAllocation(2);
+    ZqRecordFailAllocation(2);
     EXPECT_EQ(V12ToV10ZqCreateUserIn(&src, &dst), 300);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     ASSERT_NE(dst.user, nullptr);
     EXPECT_STREQ(dst.user, "Demo");
     EXPECT_EQ(dst.password, nullptr);
@@ -359,7 +372,7 @@ TEST(GeneratedHop11, CreateUserNamesInTurn) {
     EXPECT_EQ(up.user, nullptr);
     EXPECT_EQ(up.password, nullptr);
     EXPECT_EQ(up.authAliasName, nullptr);
-    for (char *name : {dst.user, dst.password, dst.authAliasName}) ZQRecordFree(name);
+    for (char *name : {dst.user, dst.password, dst.authAliasName}) ZqRecordFree(name);
 }
 
 }  // namespace

@@ -746,14 +746,14 @@ def render_release(layouts: Layouts, c: Converter) -> list[str]:
     for s in c.steps:
         ref = f"poDest->{s.name}"
         if s.kind == "narrow":
-            body.append(f"    ZQRecordFree({ref}); {ref} = NULL;")
+            body.append(f"    ZqRecordFree({ref}); {ref} = NULL;")
         elif s.kind in ("control", "converted", "fill"):
             owns = "whole" if s.kind == "fill" else NESTED_OWNS.get(s.nested, "whole")
             if owns == "whole":
                 body += _release(layouts, s.dst, ref)
             elif owns == "array":
                 val, cnt = f"{ref}.{s.dst.type}_val", f"{ref}.{s.dst.type}_len"
-                body.append(f"    ZQRecordFree({val}); {val} = NULL; {cnt} = 0;")
+                body.append(f"    ZqRecordFree({val}); {val} = NULL; {cnt} = 0;")
     if not body:
         body = ["    (void)poDest; /* everything is shared with the source */"]
     return lines + body + ["}", ""]
