@@ -31,14 +31,6 @@ int Macro(const ZqActiveLinkMacroStruct8 &s, ZqActiveLinkMacroStruct &d) {
     return V8ToV1ActiveLinkMacroStruct(&s, &d);
 }
 
-// A rebuilt list: the list rule with the destination element's routine.
-template <class SE, class DE, class Conv>
-int Rebuilt(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv) {
-    return CopyArray(
-        dstLen, dstVal, srcLen, srcVal, [&conv](DE *n, const SE *e) { return conv(*e, *n); },
-        RoutineOf(static_cast<const DE *>(nullptr)), kNoMemory);
-}
-
 // A shallow list: elements share with the source, so a failure frees the array only.
 template <class SE, class DE, class Conv>
 int Shallow(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv) {
@@ -53,15 +45,7 @@ int FieldAssign(const S &s, D &d) {
     return Finish(d, Assign(s.assignment, d.assignment));
 }
 
-int FieldAssigns(const ZqFieldAssignList4 &s, ZqFieldAssignList8 &d) {
-    return Rebuilt(s.ZqFieldAssignList4_len, s.ZqFieldAssignList4_val, &d.ZqFieldAssignList8_len,
-                   &d.ZqFieldAssignList8_val, [](const auto &e, auto &n) { return FieldAssign(e, n); });
-}
-
-int FieldAssigns(const ZqFieldAssignList8 &s, ZqFieldAssignList4 &d) {
-    return Rebuilt(s.ZqFieldAssignList8_len, s.ZqFieldAssignList8_val, &d.ZqFieldAssignList4_len,
-                   &d.ZqFieldAssignList4_val, [](const auto &e, auto &n) { return FieldAssign(e, n); });
-}
+ZQ_LISTS_BOTH_WAYS(FieldAssigns, ZqFieldAssignList4, ZqFieldAssignList8, FieldAssign)
 
 // The menu name is a name: going down one longer than 30 bytes is refused.
 template <class S, class D>
@@ -90,15 +74,7 @@ int PushField(const S &s, D &d) {
     return Finish(d, rc);
 }
 
-int PushFields(const ZqPushFieldsList6 &s, ZqPushFieldsList8 &d) {
-    return Rebuilt(s.ZqPushFieldsList6_len, s.ZqPushFieldsList6_val, &d.ZqPushFieldsList8_len,
-                   &d.ZqPushFieldsList8_val, [](const auto &e, auto &n) { return PushField(e, n); });
-}
-
-int PushFields(const ZqPushFieldsList8 &s, ZqPushFieldsList6 &d) {
-    return Rebuilt(s.ZqPushFieldsList8_len, s.ZqPushFieldsList8_val, &d.ZqPushFieldsList6_len,
-                   &d.ZqPushFieldsList6_val, [](const auto &e, auto &n) { return PushField(e, n); });
-}
+ZQ_LISTS_BOTH_WAYS(PushFields, ZqPushFieldsList6, ZqPushFieldsList8, PushField)
 
 // The members version 8 added to the open window stay empty going up and are dropped going
 // down.
@@ -417,12 +393,12 @@ ZQ_CONVERTER(V9ToV8FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStru
 ZQ_CONVERTER(V9ToV10FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct10, F9To10(s, d))
 ZQ_CONVERTER(V10ToV9FilterActionStruct, ZqFilterActionStruct10, ZqFilterActionStruct9, F10To9(s, d))
 
-ZQ_ACTION_LIST(V6ToV8ActiveLinkActionList, ZqActiveLinkActionList6, ZqActiveLinkActionList8, Rebuilt,
+ZQ_ACTION_LIST(V6ToV8ActiveLinkActionList, ZqActiveLinkActionList6, ZqActiveLinkActionList8, Each,
                ActiveLink)
-ZQ_ACTION_LIST(V8ToV6ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList6, Rebuilt,
+ZQ_ACTION_LIST(V8ToV6ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList6, Each,
                ActiveLink)
-ZQ_ACTION_LIST(V6ToV8FilterActionList, ZqFilterActionList6, ZqFilterActionList8, Rebuilt, Filter)
-ZQ_ACTION_LIST(V8ToV6FilterActionList, ZqFilterActionList8, ZqFilterActionList6, Rebuilt, Filter)
+ZQ_ACTION_LIST(V6ToV8FilterActionList, ZqFilterActionList6, ZqFilterActionList8, Each, Filter)
+ZQ_ACTION_LIST(V8ToV6FilterActionList, ZqFilterActionList8, ZqFilterActionList6, Each, Filter)
 ZQ_ACTION_LIST(V8ToV10ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList10, Shallow,
                AL8To10)
 ZQ_ACTION_LIST(V10ToV8ActiveLinkActionList, ZqActiveLinkActionList10, ZqActiveLinkActionList8, Shallow,
