@@ -31,3 +31,12 @@ function(zq_stubs_attach)
   endif()
 endfunction()
 cmake_language(DEFER CALL zq_stubs_attach)
+
+# The layout pairs: the wire records marked @caller in the schema share their memory layout with
+# a caller record; zqgen writes the checks of every paired member and the movers of the API frame.
+set(ZQ_LAYOUT_PAIRS_H ${ZQ_GEN_DIR}/zq_layout_pairs.h)
+add_custom_command(OUTPUT ${ZQ_LAYOUT_PAIRS_H}
+  COMMAND ${ZQGEN} pairs --out ${ZQ_LAYOUT_PAIRS_H} ${ZQ_SCHEMA_FILES}
+  DEPENDS ${ZQ_SCHEMA_FILES} ${ZQGEN_SOURCES}
+  COMMENT "zqgen: layout pairs of wire and caller records" VERBATIM)
+list(APPEND ZQ_CORE_SOURCES ${ZQ_LAYOUT_PAIRS_H})

@@ -1,8 +1,9 @@
 /* zqdemo: a small client of the library. It opens a session, lists the servers it may connect
  * to, shows the session's settings, reads the server information of the server named on the
- * command line (reached through ZQTCPPORT or the port mapper) and closes the session.
- * With -q TEXT FORM [SERVER] it parses the qualification TEXT against the fields of FORM and
- * prints the tree instead of the server information. */
+ * command line (reached through ZQTCPPORT or the port mapper), creates an entry there, reads it
+ * back, changes it, lists the form's entries with a list query, deletes it, and closes the
+ * session. With -q TEXT FORM [SERVER] it parses the qualification TEXT against the fields of
+ * FORM and prints the tree instead of the server information and the entry round trip. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -46,6 +47,88 @@ static int show_server_info(ZQControlStruct *control, const char *server) {
             printf("  %-16s %d\n", name, (int)item->value.u.intVal);
     }
     FreeZQServerInfoList(&info, FALSE);
+    return rc;
+}
+
+/* The form's entries whose field 7 is at least 1, with their short descriptions. */
+static int list_entries(ZQControlStruct *control, char *form) {
+    ZQStatusList status = {0, NULL};
+    ZQRelOpStruct relOp;
+    memset(&relOp, 0, sizeof relOp);
+    relOp.operation = 3; /* greater or equal */
+    relOp.operandLeft.tag = ZQ_FIELD;
+    relOp.operandLeft.u.fieldId = 7;
+    relOp.operandRight.tag = ZQ_VALUE;
+    relOp.operandRight.u.value.dataType = ZQ_DATA_TYPE_INTEGER;
+    relOp.operandRight.u.value.u.intVal = 1;
+    ZQQualifierStruct qualifier;
+    memset(&qualifier, 0, sizeof qualifier);
+    qualifier.operation = ZQ_COND_OP_REL_OP;
+    qualifier.u.relOp = &relOp;
+    ZQEntryListFieldStruct shown = {8, 30, " "};
+    ZQEntryListFieldList fields = {1, &shown};
+    ZQEntryListList list = {0, NULL};
+    unsigned int matches = 0;
+    int rc = ZQGetListEntry(control, form, &qualifier, &fields, NULL, 0, 0, FALSE, &list,
+                            &matches, &status);
+    print_status("list entries", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("list query: %u of %u match(es) (%d)\n", list.numItems, matches, rc);
+    for (unsigned i = 0; i < list.numItems; ++i)
+        printf("  %s  %s\n", list.entryList[i].entryId.numItems ? list.entryList[i].entryId.entryIdList[0] : "",
+               list.entryList[i].shortDesc ? list.entryList[i].shortDesc : "");
+    FreeZQEntryListList(&list, FALSE);
+    return rc;
+}
+
+/* The entry round trip on the form "Demo Form": create, get, set, get, list, delete. */
+static int entry_round_trip(ZQControlStruct *control) {
+    static char form[] = "Demo Form";
+    ZQStatusList status = {0, NULL};
+    ZQFieldValueStruct values[2];
+    memset(values, 0, sizeof values);
+    values[0].fieldId = 8;
+    values[0].value.dataType = ZQ_DATA_TYPE_CHAR;
+    values[0].value.u.charVal = "Printer on fire";
+    values[1].fieldId = 7;
+    values[1].value.dataType = ZQ_DATA_TYPE_INTEGER;
+    values[1].value.u.intVal = 1;
+    ZQFieldValueList list = {2, values};
+    ZQEntryIdType id = "";
+    int rc = ZQCreateEntry(control, form, &list, id, &status);
+    print_status("create entry", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("created entry %s (%d)\n", id, rc);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    ZQEntryIdList entry = {1, &id};
+    for (int round = 0; round < 2; ++round) {
+        ZQFieldValueList got = {0, NULL};
+        rc = ZQGetEntry(control, form, &entry, NULL, &got, &status);
+        print_status("get entry", &status);
+        FreeZQStatusList(&status, FALSE);
+        printf("entry %s (%d):\n", id, rc);
+        for (unsigned i = 0; i < got.numItems; ++i) {
+            const ZQFieldValueStruct *f = &got.fieldValueList[i];
+            if (f->value.dataType == ZQ_DATA_TYPE_CHAR)
+                printf("  field %u: \"%s\"\n", (unsigned)f->fieldId, f->value.u.charVal);
+            else if (f->value.dataType == ZQ_DATA_TYPE_INTEGER)
+                printf("  field %u: %d\n", (unsigned)f->fieldId, (int)f->value.u.intVal);
+        }
+        FreeZQFieldValueList(&got, FALSE);
+        if (rc >= ZQ_RETURN_ERROR || round == 1) break;
+        values[0].value.u.charVal = "Printer cooled down";
+        ZQFieldValueList change = {1, values};
+        rc = ZQSetEntry(control, form, &entry, &change, 0, 0, &status);
+        print_status("set entry", &status);
+        FreeZQStatusList(&status, FALSE);
+        printf("changed entry %s (%d)\n", id, rc);
+    }
+    rc = list_entries(control, form);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    rc = ZQDeleteEntry(control, form, &entry, 0, &status);
+    print_status("delete entry", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("deleted entry %s (%d)\n", id, rc);
     return rc;
 }
 
@@ -185,6 +268,7 @@ int main(int argc, char **argv) {
     } else if (argc > 1) {
         snprintf(control.password, sizeof control.password, "%s", argc > 2 ? argv[2] : "");
         infoRc = show_server_info(&control, argv[1]);
+        if (infoRc < ZQ_RETURN_ERROR) infoRc = entry_round_trip(&control);
     }
 
     int closeRc = ZQTermination(&control, &status);

@@ -175,6 +175,18 @@ typedef struct ZQDayStruct {
     unsigned int minute;
 } ZQDayStruct;
 
+/* When an escalation runs: every interval seconds, or at the days, hours and minute of date. */
+#define ZQ_ESCALATION_TYPE_INTERVAL 1
+#define ZQ_ESCALATION_TYPE_TIMEMARK 2
+
+typedef struct ZQEscalationTmStruct {
+    unsigned int escalationTmType; /* ZQ_ESCALATION_TYPE_... */
+    union {
+        ZQLong32 interval; /* seconds, above 0 */
+        ZQDayStruct date;  /* a day mask, an hour mask and a minute 0 to 59 */
+    } u;
+} ZQEscalationTmStruct;
+
 typedef struct ZQArchiveInfoStruct {
     unsigned int enable;
     unsigned int archiveType; /* ZQ_ARCHIVE_... bits */

@@ -36,6 +36,7 @@
 #include <zq/session.h>
 #include <zq/session_config.h>
 #include <zq/connection.h>
+#include <zq/entry.h>
 #include <zq/query.h>
 #include <zq/text_codec.h>
 

@@ -7,6 +7,7 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "api/call_frame.h"
 #include "check/validate.h"
 #include "core/request.h"
 #include "recorder/recorded_call.h"
@@ -14,11 +15,8 @@
 #include "stubs/stub_call.h"
 #include "transport/provider_switch.h"
 
-// The caller's server-information records and the wire's share one layout: the reply's list is
-// handed to the caller as it was decoded.
-static_assert(sizeof(ZQServerInfoStruct) == sizeof(ZqServerInfoStruct));
-static_assert(sizeof(ZQServerInfoList) == sizeof(ZqServerInfoList));
-static_assert(sizeof(ZQServerInfoRequestList) == sizeof(ZqServerInfoRequestList));
+// The caller's server-information records and the wire's share one layout (the schema's layout
+// pairs): the reply's list is handed to the caller as it was decoded.
 
 namespace {
 
@@ -150,16 +148,36 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
 
 int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
                     ZQServerInfoList *serverInfo, ZQStatusList *status) {
-    if (serverInfo) serverInfo->numItems = 0;
-    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
     // A caller's request is checked before anything is sent; the session's own first contact
     // (ZQGetServerInfo1) asks only for options it knows.
-    if (ZQSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
-    int rc = ValidateZQControlStruct(control, status);
-    if (rc < ZQ_RETURN_ERROR) rc = ValidateZQServerInfoRequestList(requestList, status);
-    if (rc >= ZQ_RETURN_ERROR) return rc;
-    return ZQGetServerInfo1(control, requestList, serverInfo, TRUE, TRUE, status);
+    static const zqapi::CallRow row = {"ZQGetServerInfo", nullptr, ZQ_QUEUE_FAST,
+                                       zqapi::Wait::Normal, ZQ_ERROR_TIMEOUT_READ,
+                                       [] { return ZQGetCoreStubs()->getServerInfo; }};
+    struct Steps : zqapi::CallSteps<ZqGetServerInfo12In, ZqGetServerInfo12Out> {
+        ZQServerInfoRequestList *requestList;
+        ZQServerInfoList *serverInfo;
+        void ClearOutputs() {
+            if (serverInfo) serverInfo->numItems = 0;
+        }
+        int Check(ZQControlStruct *control, ZQStatusList *status) {
+            int rc = ValidateZQControlStruct(control, status);
+            if (rc < ZQ_RETURN_ERROR) rc = ValidateZQServerInfoRequestList(requestList, status);
+            if (rc < ZQ_RETURN_ERROR && serverInfo == nullptr)
+                rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
+            return rc;
+        }
+        void Record() { LogGetServerInfo(requestList); }
+        void Fill(ZqGetServerInfo12In *arg) { arg->requestList = zqpairs::Lend(requestList); }
+        void Print() { ZQAPIPrintResZQServerInfoList(serverInfo); }
+        int Move(ZqGetServerInfo12Out *out, ZQControlStruct *, ZQStatusList *) {
+            ToCallerLayouts(&out->serverInfoList);
+            zqpairs::Move(serverInfo, &out->serverInfoList);
+            return 0;
+        }
+    } steps;
+    steps.requestList = requestList;
+    steps.serverInfo = serverInfo;
+    return zqapi::RunCall(row, control, status, steps);
 }
 
 int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicKey *svrPublicKey,

@@ -85,7 +85,7 @@ int ChooseView(ZQControlStruct *control, const char *schema, const char *display
     ZQInternalIdList views = {0, nullptr};
     int rc = server->listViewIds(control, schema, &views, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    ZQResetStatusList(status);
+    FreeZQStatusList(status, FALSE);
     vuiName[0] = '\0';
     *chosen = views.numItems ? views.internalIdList[0] : 0;
     bool haveDefault = false;
@@ -121,6 +121,45 @@ int ChooseView(ZQControlStruct *control, const char *schema, const char *display
     return 0;
 }
 
+// The fields of a form read with one call; usable only when every field still exists and each
+// list has one item per id. What is taken is moved out of the lists.
+struct MultipleFields {
+    ZQBooleanList exists = {0, nullptr};
+    ZQNameList names = {0, nullptr};
+    ZQUnsignedIntList dataTypes = {0, nullptr};
+    ZQFieldLimitList limits = {0, nullptr};
+    ZQDisplayInstanceListList dInstances = {0, nullptr};
+    bool usable = false;
+
+    MultipleFields(ZQControlStruct *control, const char *schema, const ZQInternalIdList &ids,
+                   ZQStatusList *status) {
+        int rc = ZqQueryServer()->multipleFields(control, schema, &ids, &exists, &names,
+                                                 &dataTypes, &limits, &dInstances, status);
+        // Emptied whatever the outcome: a field read by itself reports on its own.
+        FreeZQStatusList(status, FALSE);
+        const unsigned n = ids.numItems;
+        usable = rc < ZQ_RETURN_ERROR && exists.numItems == n && names.numItems == n &&
+                 dataTypes.numItems == n && limits.numItems == n && dInstances.numItems == n;
+        for (unsigned i = 0; usable && i < n; ++i) usable = exists.booleanList[i] != 0;
+    }
+    ~MultipleFields() {
+        FreeZQBooleanList(&exists, FALSE);
+        FreeZQNameList(&names, FALSE);
+        FreeZQUnsignedIntList(&dataTypes, FALSE);
+        FreeZQFieldLimitList(&limits, FALSE);
+        FreeZQDisplayInstanceListList(&dInstances, FALSE);
+    }
+    void Take(unsigned i, char *name, unsigned *dataType, ZQFieldLimitStruct *limit,
+              ZQDisplayInstanceList *dInstanceList) {
+        mbCopyTerminated(name, names.nameList[i], sizeof(ZQNameType));
+        *dataType = dataTypes.intList[i];
+        *limit = limits.fieldLimitList[i];
+        memset(&limits.fieldLimitList[i], 0, sizeof limits.fieldLimitList[i]);
+        *dInstanceList = dInstances.dInstanceList[i];
+        memset(&dInstances.dInstanceList[i], 0, sizeof dInstances.dInstanceList[i]);
+    }
+};
+
 }  // namespace
 
 extern "C" {
@@ -145,7 +184,7 @@ int ZQLoadFieldListForParse(ZQControlStruct *control, const char *schema, const 
     ZQInternalIdList ids = {0, nullptr};
     int rc = server->listFieldIds(control, schema, &ids, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    ZQResetStatusList(status);
+    FreeZQStatusList(status, FALSE);
     ZQInternalId vui = 0;
     rc = ChooseView(control, schema, displayTag, vuiName, &vui, status);
     if (rc >= ZQ_RETURN_ERROR || ids.numItems == 0) {
@@ -158,13 +197,19 @@ int ZQLoadFieldListForParse(ZQControlStruct *control, const char *schema, const 
         FreeZQInternalIdList(&ids, FALSE);
         return NoMemory(status);
     }
+    MultipleFields all(control, schema, ids, status);
     for (unsigned i = 0; i < ids.numItems; ++i) {
         UIFieldStruct &f = fieldList->fieldList[i];
         f.id = ids.internalIdList[i];
         ZQNameType name = "";
         ZQFieldLimitStruct limit{};
-        rc = server->field(control, schema, f.id, name, &f.dataType, &limit, &f.dInstanceList,
-                           status);
+        if (all.usable) {
+            all.Take(i, name, &f.dataType, &limit, &f.dInstanceList);
+            rc = 0;
+        } else {
+            rc = server->field(control, schema, f.id, name, &f.dataType, &limit,
+                               &f.dInstanceList, status);
+        }
         bool ok = rc < ZQ_RETURN_ERROR;
         if (ok) {
             Label(f.dInstanceList, vui, name, f.curVUILabel);

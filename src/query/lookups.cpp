@@ -1,9 +1,10 @@
-// The server facts behind the GROUPS, GROUPIDS, DATABASE and SERVERTIMESTAMP keywords, read with
-// the session's own control record through the query layer's server operations. Each swallows
-// every failure and leaves empty text (or 0).
+// The check of an escalation time, and the server facts behind the GROUPS, GROUPIDS, DATABASE and
+// SERVERTIMESTAMP keywords, read with the session's own control record through the query layer's
+// server operations. Each of the latter swallows every failure and leaves empty text (or 0).
 #include <stdio.h>
 #include <string.h>
 
+#include <zq/messages.h>
 #include <zq/release.h>
 
 #include "core/session.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr size_t kMaxText = ZQ_KEYWORD_BUFFER - 1;
 constexpr unsigned kInfoDatabase[] = {1, 27};
 constexpr unsigned kInfoServerTime = 116;
+constexpr unsigned kLastMinute = 59;
 
 // The groups of a user, false when there is no session or the read fails.
 bool Groups(const char *userName, const char *password, ZQGroupInfoList *groups) {
@@ -95,6 +97,22 @@ void ZQGetDatabaseInfo(char *buffer) {
         }
     }
     FreeZQServerInfoList(&info, FALSE);
+}
+
+int ValidateEscalationTm(const ZQEscalationTmStruct *escalationTm) {
+    if (escalationTm == nullptr) return 0;
+    switch (escalationTm->escalationTmType) {
+        case ZQ_ESCALATION_TYPE_INTERVAL:
+            return escalationTm->u.interval > 0 ? 0 : ZQ_ERROR_BAD_ESCALATION_INTERVAL;
+        case ZQ_ESCALATION_TYPE_TIMEMARK: {
+            const ZQDayStruct &d = escalationTm->u.date;
+            if (d.monthday == 0 && d.weekday == 0) return ZQ_ERROR_ESCALATION_NO_DAY;
+            if (d.hourmask == 0) return ZQ_ERROR_ESCALATION_NO_HOUR;
+            return d.minute > kLastMinute ? ZQ_ERROR_BAD_ESCALATION_MINUTE : 0;
+        }
+        default:
+            return ZQ_ERROR_BAD_ESCALATION_TYPE;
+    }
 }
 
 void ZQGetServerTimestamp(ZQTimestamp *serverTimestamp) {

@@ -14,6 +14,8 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/record_alloc.h"
+#include "base/secret.h"
 #include "core/connection.h"
 #include "core/session.h"
 #include "core/session_texts.h"
@@ -22,11 +24,21 @@
 #include "query/server_ops.h"
 #include "records/copy.h"
 #include "status/status.h"
+#include "text/mbutil.h"
 
 namespace {
 
 constexpr char kLocalServer[] = "@";
 constexpr int kMenuLineChars = 528;
+// SQL menu commands carry the password prefix the server reads: none is added from version 8 on,
+// and it is 120 characters of cipher text from version 12 on, 30 of the legacy form below.
+constexpr unsigned kSortAscending = 1;
+constexpr size_t kMaxMenuValue = 255;
+constexpr unsigned kPrefixVersion = 8;
+constexpr unsigned kCipherVersion = 12;
+constexpr unsigned kInfoSettleVersion = 4;  // any option: asking settles the server's version
+
+void Wipe(void *p, size_t size) { explicit_bzero(p, size); }
 
 int Error(ZQStatusList *status, int number, const char *text = "") {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, text);
@@ -157,22 +169,179 @@ int ExpandFile(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQStatusList *s
     return 0;
 }
 
+// The protocol version of the session's current connection, 0 while none is known.
+unsigned ProtocolVersion(ZQControlStruct *control) {
+    ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, nullptr);
+    if (block == nullptr || block->currentServerCode >= ZQ_QUEUE_COUNT) return 0;
+    const ZQConnectionStruct *connection = block->connectionPtr[block->currentServerCode];
+    return connection ? connection->protocolVersion : 0;
+}
+
+// A new command for a server below version 8: '+', the control record's password in its legacy
+// form, then the command. Returns 0 or the error added.
+int WithLegacyPassword(ZQControlStruct *control, const char *command, std::string *out,
+                       ZQStatusList *status) {
+    char form[ZQ_SQL_MENU_LEGACY_FORM_LEN + 1];
+    int rc = ZqSqlMenuPasswords()->legacyForCommand(control->password, command, form);
+    if (rc != 0) return Error(status, rc);
+    out->reserve(strlen(command) + ZQ_SQL_MENU_LEGACY_FORM_LEN + 2);
+    out->assign("+").append(form, ZQ_SQL_MENU_LEGACY_FORM_LEN).append(command);
+    Wipe(form, sizeof form);
+    return 0;
+}
+
+// The password prefix of the menu's own command put into the form of the version the server
+// settles on after being asked (30 characters below 12, 120 from 12 on). A command too short for
+// the form it claims is used unchanged.
+int SettlePasswordForm(ZQControlStruct *control, ZQCharMenuSQLStruct *sql, ZQStatusList *status) {
+    const unsigned known = ProtocolVersion(control);
+    unsigned option = kInfoSettleVersion;
+    ZQServerInfoRequestList request = {1, &option};
+    ZQServerInfoList info = {0, nullptr};
+    int rc = ZqQueryServer()->serverInfo(control, &request, &info, status);
+    const bool answered = info.numItems > 0;
+    FreeZQServerInfoList(&info, FALSE);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    if (!answered) return Error(status, ZQ_ERROR_INVALID_DATA, "server information");
+    const unsigned now = ProtocolVersion(control);
+    char *command = sql->sqlCommand;
+    const size_t length = strlen(command);
+    constexpr size_t kLegacy = ZQ_SQL_MENU_LEGACY_FORM_LEN;
+    constexpr size_t kCipher = ZQ_SQL_MENU_CIPHER_FORM_LEN;
+    if (known < kCipherVersion && now >= kCipherVersion && length >= 1 + kLegacy) {
+        char cipher[kCipher + 1];
+        rc = ZqSqlMenuPasswords()->cipherFromLegacy(command + 1, cipher);
+        if (rc != 0) return Error(status, rc);
+        char *grown = static_cast<char *>(ZQRecordMalloc(length + kCipher - kLegacy + 1));
+        if (grown == nullptr) {
+            Wipe(cipher, sizeof cipher);
+            return Error(status, ZQ_ERROR_NO_MEMORY);
+        }
+        grown[0] = '+';
+        memcpy(grown + 1, cipher, kCipher);
+        memcpy(grown + 1 + kCipher, command + 1 + kLegacy, length - kLegacy);  // with the NUL
+        Wipe(cipher, sizeof cipher);
+        ZqFreeSecretText(command);
+        sql->sqlCommand = grown;
+    } else if (known >= kCipherVersion && now < kCipherVersion && length >= 1 + kCipher) {
+        char legacy[kLegacy + 1];
+        rc = ZqSqlMenuPasswords()->legacyFromCipher(command + 1, legacy);
+        if (rc != 0) return Error(status, rc);
+        memcpy(command + 1, legacy, kLegacy);
+        memmove(command + 1 + kLegacy, command + 1 + kCipher, length - kCipher);  // with the NUL
+        Wipe(legacy, sizeof legacy);
+    }
+    return 0;
+}
+
 int ExpandSQL(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQStatusList *status) {
+    ZQCharMenuSQLStruct &sql = menu->u.menuSQL;
+    if (sql.sqlCommand == nullptr) sql.sqlCommand = ZQRecordStrdup("");
+    if (sql.sqlCommand == nullptr) return Error(status, ZQ_ERROR_NO_MEMORY);
+    std::string built;  // a command of our own, wiped afterwards: it holds the password
+    const char *command = sql.sqlCommand;
+    int rc = 0;
+    if (command[0] == '+') {
+        rc = SettlePasswordForm(control, &sql, status);
+        command = sql.sqlCommand;
+    } else {
+        unsigned version = ProtocolVersion(control);
+        if (version != 0 && version < kPrefixVersion) {
+            rc = WithLegacyPassword(control, command, &built, status);
+            command = built.c_str();
+        }
+    }
+    if (rc >= ZQ_RETURN_ERROR) return rc;
     ZQValueListList rows = {0, nullptr};
-    const char *command = menu->u.menuSQL.sqlCommand ? menu->u.menuSQL.sqlCommand : "";
-    int rc = ZqQueryServer()->listSQL(control, command, &rows, status);
+    rc = ZqQueryServer()->listSQL(control, command, &rows, status);
+    if (!built.empty()) Wipe(&built[0], built.size());
     if (rc >= ZQ_RETURN_ERROR) {
         FreeZQValueListList(&rows, FALSE);
         return rc;
     }
     int labels[ZQ_MENU_LABEL_COLUMNS];
-    for (int i = 0; i < ZQ_MENU_LABEL_COLUMNS; ++i) labels[i] = menu->u.menuSQL.labelIndex[i];
-    int value = menu->u.menuSQL.valueIndex;
+    for (int i = 0; i < ZQ_MENU_LABEL_COLUMNS; ++i) labels[i] = sql.labelIndex[i];
+    int value = sql.valueIndex;
     FreeZQCharMenuStruct(menu, FALSE);
     memset(menu, 0, sizeof *menu);
     rc = ConvertValueListListToMenu(&rows, labels, value, 0, menu, nullptr);
     FreeZQValueListList(&rows, FALSE);
     return rc ? Error(status, rc) : 0;
+}
+
+// The text of a query menu's label or value: numbers by their data type, texts cut to max bytes
+// in whole characters; any other type gives the empty text.
+std::string ValueText(const ZQValueStruct *v, size_t max) {
+    if (v == nullptr) return "";
+    switch (v->dataType) {
+        case ZQ_DATA_TYPE_INTEGER:
+            return std::to_string(static_cast<int>(v->u.intVal));
+        case ZQ_DATA_TYPE_DATE:
+            return std::to_string(static_cast<int>(v->u.dateVal));
+        case ZQ_DATA_TYPE_REAL: {
+            char number[32];
+            snprintf(number, sizeof number, "%g", v->u.realVal);
+            return number;
+        }
+        case ZQ_DATA_TYPE_ENUM:
+        case ZQ_DATA_TYPE_BITMASK:
+            return std::to_string(static_cast<unsigned>(v->u.enumVal));
+        case ZQ_DATA_TYPE_TIME:
+            return std::to_string(static_cast<unsigned>(v->u.timeVal));
+        case ZQ_DATA_TYPE_TIME_OF_DAY:
+            return std::to_string(static_cast<unsigned>(v->u.timeOfDayVal));
+        case ZQ_DATA_TYPE_CHAR:
+        case ZQ_DATA_TYPE_DIARY:
+        case ZQ_DATA_TYPE_VIEW:
+        case ZQ_DATA_TYPE_DISPLAY: {
+            if (v->u.charVal == nullptr) return "";
+            std::string cut(max + 1, '\0');
+            mbCopyTerminated(&cut[0], v->u.charVal, max + 1);
+            cut.resize(strlen(cut.c_str()));
+            return cut;
+        }
+        default:
+            return "";
+    }
+}
+
+const ZQValueStruct *FieldValue(const ZQFieldValueList &values, ZQInternalId id) {
+    for (unsigned i = 0; i < values.numItems; ++i)
+        if (values.fieldValueList[i].fieldId == id) return &values.fieldValueList[i].value;
+    return nullptr;
+}
+
+// Reads the label and value of each entry into items; an item equal in label and value to an
+// earlier one is dropped. Returns 0, the failing read's result, or the error added.
+int QueryMenuItems(ZQControlStruct *control, const ZQCharMenuQueryStruct &query,
+                   const ZQEntryListList &entries, ZQCharMenuList *items, ZQStatusList *status) {
+    ZQInternalId wanted[2] = {query.labelField[0], query.valueField};
+    ZQInternalIdList fields = {2, wanted};
+    for (unsigned i = 0; i < entries.numItems; ++i) {
+        ZQFieldValueList values = {0, nullptr};
+        ZQEntryIdList id = entries.entryList[i].entryId;
+        int rc = ZqQueryServer()->entry(control, query.schema, &id, &fields, &values, status);
+        if (rc >= ZQ_RETURN_ERROR) {
+            FreeZQFieldValueList(&values, FALSE);
+            return rc;
+        }
+        std::string label = ValueText(FieldValue(values, query.labelField[0]), ZQ_MAX_NAME_SIZE);
+        std::string value = ValueText(FieldValue(values, query.valueField), kMaxMenuValue);
+        FreeZQFieldValueList(&values, FALSE);
+        bool seen = false;
+        for (unsigned j = 0; j < items->numItems && !seen; ++j)
+            seen = label == items->charMenuList[j].menuLabel &&
+                   value == items->charMenuList[j].u.menuValue;
+        if (seen) continue;
+        ZQCharMenuItemStruct &item = items->charMenuList[items->numItems];
+        memset(&item, 0, sizeof item);
+        item.menuType = ZQ_MENU_TYPE_VALUE;
+        memcpy(item.menuLabel, label.c_str(), label.size() + 1);
+        item.u.menuValue = ZQRecordStrdup(value.c_str());
+        if (item.u.menuValue == nullptr) return Error(status, ZQ_ERROR_NO_MEMORY);
+        ++items->numItems;
+    }
+    return 0;
 }
 
 // A search-style or data-dictionary menu: the server answers the definition that replaces it.
@@ -188,6 +357,49 @@ int FromServer(ZQCharMenuStruct *menu, ZQStatusList *status, Ask ask) {
 }
 
 }  // namespace
+
+extern "C" int ExpandZQCharMenuQueryStruct(ZQControlStruct *control, ZQCharMenuStruct *menuDefn,
+                                           ZQStatusList *status) {
+    const ZQCharMenuQueryStruct &query = menuDefn->u.menuQuery;
+    ZQControlStruct copy = *control;
+    copy.cacheId = 0;
+    if (query.server[0] && strcmp(query.server, kLocalServer) != 0)
+        snprintf(copy.server, sizeof copy.server, "%s", query.server);
+    ZQSortStruct byLabel = {query.labelField[0], kSortAscending};
+    ZQSortList sort = {query.sortOnLabel ? 1u : 0u, query.sortOnLabel ? &byLabel : nullptr};
+    ZQEntryListList entries = {0, nullptr};
+    ZQQualifierStruct qualifier = query.qualifier;
+    int rc = ZqQueryServer()->listEntries(&copy, query.schema, &qualifier, &sort, &entries,
+                                          status);
+    if (rc >= ZQ_RETURN_ERROR) {
+        FreeZQEntryListList(&entries, FALSE);
+        return rc;
+    }
+    if (entries.numItems == 0) {
+        FreeZQEntryListList(&entries, FALSE);
+        MakeNone(menuDefn);
+        return 0;
+    }
+    ZQCharMenuList items = {0, static_cast<ZQCharMenuItemStruct *>(
+                                   ZQRecordCalloc(entries.numItems, sizeof(ZQCharMenuItemStruct)))};
+    if (items.charMenuList == nullptr) {
+        FreeZQEntryListList(&entries, FALSE);
+        MakeNone(menuDefn);
+        return Error(status, ZQ_ERROR_NO_MEMORY);
+    }
+    rc = QueryMenuItems(&copy, query, entries, &items, status);
+    FreeZQEntryListList(&entries, FALSE);
+    if (rc >= ZQ_RETURN_ERROR) {  // a read that failed leaves no partial menu behind
+        FreeZQCharMenuList(&items, FALSE);
+        MakeNone(menuDefn);
+        return rc;
+    }
+    FreeZQCharMenuStruct(menuDefn, FALSE);
+    memset(menuDefn, 0, sizeof *menuDefn);
+    menuDefn->menuType = ZQ_CHAR_MENU_LIST;
+    menuDefn->u.menuList = items;
+    return 0;
+}
 
 extern "C" int ExpandZQCharMenuStruct(ZQControlStruct *control, unsigned int maxRetrieve,
                                       ZQCharMenuStruct *menuDefn, unsigned int *numMatches,

@@ -16,6 +16,14 @@ int ExpandZQCharMenuStruct(ZQControlStruct *control, unsigned int maxRetrieve,
                            ZQCharMenuStruct *menuDefn, unsigned int *numMatches,
                            ZQStatusList *status);
 
+/* A query menu expanded on the client instead of the server: its form's entries that match its
+ * qualifier (sorted on the first label field when sortOnLabel is set), one value item per entry
+ * from the first label field and the value field, items equal in both dropped. The calls go to
+ * the menu's server with no cache id. No entries give no menu (type 0) and 0; a failed read
+ * leaves no menu either and is returned. */
+int ExpandZQCharMenuQueryStruct(ZQControlStruct *control, ZQCharMenuStruct *menuDefn,
+                                ZQStatusList *status);
+
 ZQ_EXTERN_C_END
 
 #endif

@@ -99,6 +99,10 @@ void ZQGetGroupIdsForUser(const char *userName, const char *password, char *buff
 /* The server's database texts, each followed by a blank. */
 void ZQGetDatabaseInfo(char *buffer);
 void ZQGetServerTimestamp(ZQTimestamp *serverTimestamp);
+/* 0 for a sound escalation time (also NULL), else the message number of what is wrong with it:
+ * 246 the type, 247 the interval, 248 no day, 249 no hour, 250 the minute. The create and set
+ * escalation calls check with it before anything is sent. */
+int ValidateEscalationTm(const ZQEscalationTmStruct *escalationTm);
 
 /* ---- The parser ---- */
 #define ZQ_PARSE_MAX_PARENS 64

@@ -7,6 +7,7 @@
 #include "base/seam.h"
 #include "query/server_ops.h"
 #include "status/status.h"
+#include "versions/password_forms.h"
 
 namespace {
 
@@ -48,9 +49,25 @@ const ZqQueryServerOps kOwn = {
     [](ZQControlStruct *, ZQCharMenuStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
         return NotSupported(status, "data-dictionary menu");
     },
+    [](ZQControlStruct *, const char *, const ZQInternalIdList *, ZQBooleanList *, ZQNameList *,
+       ZQUnsignedIntList *, ZQFieldLimitList *, ZQDisplayInstanceListList *,
+       ZQStatusList *status) { return NotSupported(status, "multiple fields"); },
+    [](ZQControlStruct *, const char *, ZQQualifierStruct *, ZQSortList *, ZQEntryListList *,
+       ZQStatusList *status) { return NotSupported(status, "list of entries"); },
+    [](ZQControlStruct *, const char *, ZQEntryIdList *, ZQInternalIdList *, ZQFieldValueList *,
+       ZQStatusList *status) { return NotSupported(status, "entry"); },
 };
 
 zq::Seam<ZqQueryServerOps> gOps(&kOwn);
+
+// The password forms of SQL menu commands are the version converters' own.
+const ZqSqlMenuPasswordOps kOwnPasswords = {
+    ZqSqlMenuLegacyForCommand,
+    ZqSqlMenuCipherFromLegacy,
+    ZqSqlMenuLegacyFromCipher,
+};
+
+zq::Seam<ZqSqlMenuPasswordOps> gPasswords(&kOwnPasswords);
 
 }  // namespace
 
@@ -61,6 +78,13 @@ const ZqQueryServerOps *ZqQueryServer(void) {
 }
 const ZqQueryServerOps *ZqSetQueryServerOps(const ZqQueryServerOps *ops) {
     return gOps.Set(ops);
+}
+
+const ZqSqlMenuPasswordOps *ZqSqlMenuPasswords(void) {
+    return gPasswords.Get();
+}
+const ZqSqlMenuPasswordOps *ZqSetSqlMenuPasswordOps(const ZqSqlMenuPasswordOps *ops) {
+    return gPasswords.Set(ops);
 }
 
 }  // extern "C"

@@ -52,11 +52,47 @@ typedef struct ZqQueryServerOps {
                         ZQStatusList *status);
     int (*expandDDMenu)(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQCharMenuStruct *out,
                         ZQStatusList *status);
+    /* Several fields of a form in one call, one item per id in each list: whether the field
+     * exists, its name, data type, limit and display instances. */
+    int (*multipleFields)(ZQControlStruct *control, const char *schema,
+                          const ZQInternalIdList *ids, ZQBooleanList *exists, ZQNameList *names,
+                          ZQUnsignedIntList *dataTypes, ZQFieldLimitList *limits,
+                          ZQDisplayInstanceListList *dInstanceList, ZQStatusList *status);
+    /* The entries of a form that match qualifier, in the order of sort (may be empty); no limit
+     * on their number. */
+    int (*listEntries)(ZQControlStruct *control, const char *schema,
+                       ZQQualifierStruct *qualifier, ZQSortList *sort, ZQEntryListList *entries,
+                       ZQStatusList *status);
+    /* The values of the fields of one entry. */
+    int (*entry)(ZQControlStruct *control, const char *schema, ZQEntryIdList *entryId,
+                 ZQInternalIdList *fields, ZQFieldValueList *values, ZQStatusList *status);
 } ZqQueryServerOps;
 
 const ZqQueryServerOps *ZqQueryServer(void);
 /* Installs a table and returns the one before; NULL puts the library's own back. */
 const ZqQueryServerOps *ZqSetQueryServerOps(const ZqQueryServerOps *ops);
+
+/* The password prefix of an SQL menu command in the forms of the protocol versions ('+', then 30
+ * characters below version 12, 120 from 12 on, then the command), from the versions layer, which
+ * this layer may not include: the library's own table reports them as not supported until the
+ * call layer installs the converters of versions/password_forms.h. Each returns 0 or a message
+ * number; the input is read for exactly its form's length. */
+typedef struct ZqSqlMenuPasswordOps {
+    /* The control record's password (30 blanks when empty) for a command sent below version 8,
+     * seeded by the command; form holds 31 bytes. */
+    int (*legacyForCommand)(const char *password, const char *command, char *form);
+    /* 30 characters to 120 (cipher holds 121 bytes). */
+    int (*cipherFromLegacy)(const char *legacy, char *cipher);
+    /* 120 characters to 30 (legacy holds 31 bytes). */
+    int (*legacyFromCipher)(const char *cipher, char *legacy);
+} ZqSqlMenuPasswordOps;
+
+#define ZQ_SQL_MENU_LEGACY_FORM_LEN 30
+#define ZQ_SQL_MENU_CIPHER_FORM_LEN 120
+
+const ZqSqlMenuPasswordOps *ZqSqlMenuPasswords(void);
+/* Installs a table and returns the one before; NULL puts the library's own back. */
+const ZqSqlMenuPasswordOps *ZqSetSqlMenuPasswordOps(const ZqSqlMenuPasswordOps *ops);
 
 ZQ_EXTERN_C_END
 

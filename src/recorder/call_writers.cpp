@@ -71,6 +71,98 @@ void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInter
     Write("ZQGetEntry", {schema, entryId, idList});
 }
 
+void LogSetEntry(const char *schema, const ZQEntryIdList *entryId,
+                 const ZQFieldValueList *fieldList, ZQTimestamp getTime, unsigned int option) {
+    Write("ZQSetEntry", {schema, entryId, fieldList, &getTime, &option});
+}
+
+void LogCreateEntry(const char *schema, const ZQFieldValueList *fieldList) {
+    Write("ZQCreateEntry", {schema, fieldList});
+}
+
+void LogDeleteEntry(const char *schema, const ZQEntryIdList *entryId, unsigned int option) {
+    Write("ZQDeleteEntry", {schema, entryId, &option});
+}
+
+void LogMergeEntry(const char *schema, const ZQFieldValueList *fieldList, unsigned int mergeType,
+                   const ZQQualifierStruct *query, unsigned int multimatchOption) {
+    static const ZQQualifierStruct kNoQuery = {};
+    Write("ZQMergeEntry",
+          {schema, fieldList, &mergeType, query ? query : &kNoQuery, &multimatchOption});
+}
+
+void LogServiceEntry(const char *schema, const ZQEntryIdList *entryId,
+                     const ZQFieldValueList *inputFieldList, const ZQInternalIdList *idList) {
+    Write("ZQServiceEntry", {schema, entryId, inputFieldList, idList});
+}
+
+void LogSetGetEntry(const char *schema, const ZQEntryIdList *entryId,
+                    const ZQFieldValueList *setFieldList, ZQTimestamp getTime,
+                    unsigned int option, const ZQInternalIdList *idList) {
+    Write("ZQSetGetEntry", {schema, entryId, setFieldList, &getTime, &option, idList});
+}
+
+namespace {
+const ZQQualifierStruct kNoQualifier = {};
+const ZQEntryListFieldList kNoFields = {0, nullptr};
+const ZQSortList kNoSort = {0, nullptr};
+}  // namespace
+
+void LogGetListEntry(const char *schema, const ZQQualifierStruct *qualifier,
+                     const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                     unsigned int firstRetrieve, unsigned int maxRetrieve,
+                     const unsigned int *numMatches, ZQBoolean useLocale) {
+    Write("ZQGetListEntry", {schema, qualifier ? qualifier : &kNoQualifier,
+                             getListFields ? getListFields : &kNoFields,
+                             sortList ? sortList : &kNoSort, &firstRetrieve, &maxRetrieve,
+                             numMatches, &useLocale});
+}
+
+void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
+                               const ZQEntryListFieldList *getListFields,
+                               const ZQSortList *sortList, unsigned int firstRetrieve,
+                               unsigned int maxRetrieve, const unsigned int *numMatches,
+                               ZQBoolean useLocale) {
+    Write("ZQGetListEntryWithFields", {schema, qualifier ? qualifier : &kNoQualifier,
+                                       getListFields ? getListFields : &kNoFields,
+                                       sortList ? sortList : &kNoSort, &firstRetrieve,
+                                       &maxRetrieve, numMatches, &useLocale});
+}
+
+void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
+                              const ZQEntryListFieldList *getListFields,
+                              const ZQSortList *sortList, const unsigned int *numMatches,
+                              ZQBoolean useLocale) {
+    Write("ZQGetOneEntryWithFields", {schema, qualifier ? qualifier : &kNoQualifier,
+                                      getListFields ? getListFields : &kNoFields,
+                                      sortList ? sortList : &kNoSort, numMatches, &useLocale});
+}
+
+void LogGetListEntryBlocks(const char *schema, const ZQQualifierStruct *qualifier,
+                           const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                           unsigned int rowsPerBlock, unsigned int firstRetrieve,
+                           unsigned int maxRetrieve, const unsigned int *numReturnedRows,
+                           const unsigned int *numMatches, ZQBoolean useLocale) {
+    Write("ZQGetListEntryBlocks", {schema, qualifier ? qualifier : &kNoQualifier,
+                                   getListFields ? getListFields : &kNoFields,
+                                   sortList ? sortList : &kNoSort, &rowsPerBlock, &firstRetrieve,
+                                   &maxRetrieve, numReturnedRows, numMatches, &useLocale});
+}
+
+void LogGetEntryStatistics(const char *schema, const ZQQualifierStruct *qualifier,
+                           const ZQFieldValueOrArithStruct *target, unsigned int statistic,
+                           const ZQInternalIdList *groupByList) {
+    Write("ZQGetEntryStatistics", {schema, qualifier, target, nullptr, &statistic, groupByList});
+}
+
+void LogBeginBulkEntryTransaction(void) {
+    Write("ZQBeginBulkEntryTransaction", {nullptr});
+}
+
+void LogEndBulkEntryTransaction(unsigned int actionType) {
+    Write("ZQEndBulkEntryTransaction", {&actionType});
+}
+
 void LogGetListGroup(const char *userName) {
     Write("ZQGetListGroup", {nullptr, userName});
 }

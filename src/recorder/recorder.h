@@ -178,6 +178,40 @@ void LogDecodeZQAssignStruct(const char *assignText);
 void LogEncodeDiary(const ZQDiaryList *diaryList);
 void LogEncodeStatusHistory(const ZQStatusHistoryList *statHistList);
 void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInternalIdList *idList);
+void LogSetEntry(const char *schema, const ZQEntryIdList *entryId,
+                 const ZQFieldValueList *fieldList, ZQTimestamp getTime, unsigned int option);
+void LogCreateEntry(const char *schema, const ZQFieldValueList *fieldList);
+void LogDeleteEntry(const char *schema, const ZQEntryIdList *entryId, unsigned int option);
+void LogMergeEntry(const char *schema, const ZQFieldValueList *fieldList, unsigned int mergeType,
+                   const ZQQualifierStruct *query, unsigned int multimatchOption);
+void LogServiceEntry(const char *schema, const ZQEntryIdList *entryId,
+                     const ZQFieldValueList *inputFieldList, const ZQInternalIdList *idList);
+void LogSetGetEntry(const char *schema, const ZQEntryIdList *entryId,
+                    const ZQFieldValueList *setFieldList, ZQTimestamp getTime,
+                    unsigned int option, const ZQInternalIdList *idList);
+void LogGetListEntry(const char *schema, const ZQQualifierStruct *qualifier,
+                     const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                     unsigned int firstRetrieve, unsigned int maxRetrieve,
+                     const unsigned int *numMatches, ZQBoolean useLocale);
+void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
+                               const ZQEntryListFieldList *getListFields,
+                               const ZQSortList *sortList, unsigned int firstRetrieve,
+                               unsigned int maxRetrieve, const unsigned int *numMatches,
+                               ZQBoolean useLocale);
+void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
+                              const ZQEntryListFieldList *getListFields,
+                              const ZQSortList *sortList, const unsigned int *numMatches,
+                              ZQBoolean useLocale);
+void LogGetListEntryBlocks(const char *schema, const ZQQualifierStruct *qualifier,
+                           const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
+                           unsigned int rowsPerBlock, unsigned int firstRetrieve,
+                           unsigned int maxRetrieve, const unsigned int *numReturnedRows,
+                           const unsigned int *numMatches, ZQBoolean useLocale);
+void LogGetEntryStatistics(const char *schema, const ZQQualifierStruct *qualifier,
+                           const ZQFieldValueOrArithStruct *target, unsigned int statistic,
+                           const ZQInternalIdList *groupByList);
+void LogBeginBulkEntryTransaction(void);
+void LogEndBulkEntryTransaction(unsigned int actionType);
 void LogGetListGroup(const char *userName);
 void LogGetListSQL(const char *sqlCommand, unsigned int maxRetrieve,
                    const unsigned int *numMatches);

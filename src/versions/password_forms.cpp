@@ -10,6 +10,7 @@
 
 #include "status/status.h"
 #include "base/record_alloc.h"
+#include "text/codeset.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
 #include "transport/crypto_settings.h"
@@ -328,6 +329,59 @@ int V9ToV10ZqServerInfoList(ZqServerInfoList *list) {
         if (first == 0) first = rc;
     }
     return first;
+}
+
+int ZqSqlMenuLegacyForCommand(const char *password, const char *command, char *form) {
+    memset(form, ' ', kScrambledLen);
+    form[kScrambledLen] = '\0';
+    if (password == nullptr || *password == '\0') return 0;
+    ZQLong32 seed = AccumulateAsciiForStr(command);
+    if (seed == -1) return ZQ_CONV_NO_MEMORY_LEGACY;
+    char work[kScrambledLen + 1] = "";
+    mbstrncpy(work, password, kScrambledLen);
+    work[kScrambledLen] = '\0';
+    EncryptPassword(static_cast<uint32_t>(seed), work);
+    memcpy(form, work, kScrambledLen);
+    OPENSSL_cleanse(work, sizeof work);
+    return 0;
+}
+
+int ZqSqlMenuCipherFromLegacy(const char *legacy, char *cipher) {
+    cipher[0] = '\0';
+    char plain[kScrambledLen + 1];
+    memcpy(plain, legacy, kScrambledLen);
+    plain[kScrambledLen] = '\0';
+    if (Blank(plain))
+        plain[0] = '\0';
+    else
+        DecryptPassword(static_cast<uint32_t>(GeneratePasswordSeed(ZQ_SQL_MENU_SEED_TEXT)), plain);
+    PasswordKey key;
+    int rc = key.rc;
+    if (rc == 0) rc = EncryptCharPasswordEx(plain, &key.key, cipher);
+    OPENSSL_cleanse(plain, sizeof plain);
+    if (rc != 0) OPENSSL_cleanse(cipher, kCipherLen + 1);
+    return rc;
+}
+
+int ZqSqlMenuLegacyFromCipher(const char *cipher, char *legacy) {
+    memset(legacy, ' ', kScrambledLen);
+    legacy[kScrambledLen] = '\0';
+    char work[kCipherLen + 1];
+    memcpy(work, cipher, kCipherLen);
+    work[kCipherLen] = '\0';
+    PasswordKey key;
+    int rc = key.rc;
+    if (rc == 0) rc = DecryptCharPasswordEx(&key.key, work);
+    if (rc == 0 && work[0] != '\0') {
+        char plain[kScrambledLen + 1] = "";
+        mbstrncpy(plain, work, kScrambledLen);
+        plain[kScrambledLen] = '\0';
+        EncryptPassword(static_cast<uint32_t>(GeneratePasswordSeed(ZQ_SQL_MENU_SEED_TEXT)), plain);
+        memcpy(legacy, plain, kScrambledLen);
+        OPENSSL_cleanse(plain, sizeof plain);
+    }
+    OPENSSL_cleanse(work, sizeof work);
+    return rc;
 }
 
 int ZqAddWireStatus(ZqStatusList *status, unsigned int messageType, int messageNum) {

@@ -41,6 +41,20 @@ int V10ToV9ZqFieldValueList(ZqFieldValueList *list);
 int V9ToV10ZqServerInfoList(ZqServerInfoList *list);
 int V9ToV10Password(ZqValueStruct *value, uint32_t seed);
 int V9ToV10NamePrefixedTargetPassword(ZqValueStruct *value, int pluginTarget, uint32_t seed);
+/* The password prefix of an SQL menu command ('+', the password, the command): 30 characters of
+ * the legacy scrambler below protocol version 12, 120 of the password cipher from 12 on. The
+ * texts scrambled between the two forms are seeded by ZQ_SQL_MENU_SEED_TEXT, which the server
+ * shares. Each reads exactly the characters it is given (no terminator needed) and returns 0 or a
+ * message number; a failed form holds no password. */
+#define ZQ_SQL_MENU_SEED_TEXT "Remote-Workflow-Password:"
+#define ZQ_SQL_MENU_LEGACY_LEN 30
+#define ZQ_SQL_MENU_CIPHER_LEN 120
+/* The legacy form of password (30 blanks when empty) seeded by command: form holds 31 bytes. */
+int ZqSqlMenuLegacyForCommand(const char *password, const char *command, char *form);
+/* 30 legacy characters to the 120-character cipher text (cipher holds 121 bytes). */
+int ZqSqlMenuCipherFromLegacy(const char *legacy, char *cipher);
+/* 120 characters of cipher text to the 30 legacy characters (legacy holds 31 bytes). */
+int ZqSqlMenuLegacyFromCipher(const char *cipher, char *legacy);
 /* Adds an item without text to a wire status list, ordered by type like the caller's lists;
  * returns the worst type in the list. */
 int ZqAddWireStatus(ZqStatusList *status, unsigned int messageType, int messageNum);

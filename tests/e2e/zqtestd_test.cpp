@@ -842,15 +842,19 @@ TEST_F(ZqtestdTest, EntriesAreStoredAndReadBackOverAnEncryptedConnection) {
         control.Fill(&gin.control);
         gin.schema = schema;
         gin.entryId = {1, &entryId};
+        gin.mask = 1;
         ZqGetEntry12Out gout = {};
         ASSERT_EQ(EncryptedCall(c.get(), keys, 1, Proc(zqplain_xdr_ZqGetEntry12In), &gin,
                                 Proc(zqplain_xdr_ZqGetEntry12Out), &gout),
                   RPC_SUCCESS);
         if (ask == id) {
-            ASSERT_EQ(gout.fieldList.ZqFieldValueList_len, 2u);
-            EXPECT_STREQ(gout.fieldList.ZqFieldValueList_val[0].value.ZqValueStruct_u.charVal,
+            // In field-id order, with the entry id the server gave in field 1.
+            ASSERT_EQ(gout.fieldList.ZqFieldValueList_len, 3u);
+            EXPECT_EQ(gout.fieldList.ZqFieldValueList_val[0].fieldId, 1u);
+            EXPECT_EQ(gout.fieldList.ZqFieldValueList_val[0].value.ZqValueStruct_u.charVal, id);
+            EXPECT_STREQ(gout.fieldList.ZqFieldValueList_val[1].value.ZqValueStruct_u.charVal,
                          text);
-            EXPECT_EQ(gout.fieldList.ZqFieldValueList_val[1].value.ZqValueStruct_u.intVal, -42);
+            EXPECT_EQ(gout.fieldList.ZqFieldValueList_val[2].value.ZqValueStruct_u.intVal, -42);
             EXPECT_EQ(gout.status.ZqStatusList6_len, 0u);
         } else {
             EXPECT_EQ(gout.fieldList.ZqFieldValueList_len, 0u);

@@ -264,3 +264,45 @@ TEST(Keyword, DefaultIsExpandedAndCutInWholeCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+ZQEscalationTmStruct Interval(ZQLong32 seconds) {
+    ZQEscalationTmStruct t{};
+    t.escalationTmType = ZQ_ESCALATION_TYPE_INTERVAL;
+    t.u.interval = seconds;
+    return t;
+}
+
+ZQEscalationTmStruct Mark(ZQLong32 monthday, ZQLong32 weekday, ZQLong32 hours, unsigned minute) {
+    ZQEscalationTmStruct t{};
+    t.escalationTmType = ZQ_ESCALATION_TYPE_TIMEMARK;
+    t.u.date = {monthday, weekday, hours, minute};
+    return t;
+}
+
+TEST(EscalationTime, EachFaultHasItsNumber) {
+    struct Case {
+        const char *what;
+        ZQEscalationTmStruct tm;
+        int expected;
+    } cases[] = {
+        {"an interval", Interval(300), 0},
+        {"no interval", Interval(0), ZQ_ERROR_BAD_ESCALATION_INTERVAL},
+        {"a negative interval", Interval(-5), ZQ_ERROR_BAD_ESCALATION_INTERVAL},
+        {"weekdays only, minute 59", Mark(0, 0x2, 0x100, 59), 0},
+        {"month days only", Mark(0x1, 0, 0x1, 0), 0},
+        {"minute 60", Mark(0, 0x2, 0x100, 60), ZQ_ERROR_BAD_ESCALATION_MINUTE},
+        {"no day", Mark(0, 0, 0x100, 0), ZQ_ERROR_ESCALATION_NO_DAY},
+        {"no hour", Mark(0x1, 0, 0, 0), ZQ_ERROR_ESCALATION_NO_HOUR},
+        {"no day before no hour", Mark(0, 0, 0, 99), ZQ_ERROR_ESCALATION_NO_DAY},
+        {"type 3", {3, {}}, ZQ_ERROR_BAD_ESCALATION_TYPE},
+        {"type 0", {0, {}}, ZQ_ERROR_BAD_ESCALATION_TYPE},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ValidateEscalationTm(&c.tm), c.expected) << c.what;
+    EXPECT_EQ(ValidateEscalationTm(nullptr), 0);
+    EXPECT_EQ(ZQ_ERROR_BAD_ESCALATION_TYPE, 246);
+    EXPECT_EQ(ZQ_ERROR_BAD_ESCALATION_MINUTE, 250);
+}
+
+}  // namespace

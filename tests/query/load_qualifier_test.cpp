@@ -28,8 +28,12 @@ namespace {
 // view 2. View 1 is tagged "Admin", view 2 "User" and marked as the default.
 struct FakeForm {
     int calls = 0;
-    int failField = 0;      // field id whose read fails
-    bool failView = false;  // the view read fails
+    int fieldReads = 0;      // fields read one at a time
+    int multipleReads = 0;   // fields read all at once
+    int failField = 0;       // field id whose read fails (gone: the multiple read says so too)
+    bool failView = false;   // the view read fails
+    bool failMultiple = false;
+    bool shortMultiple = false;  // the multiple read answers one item too few
 } gForm;
 
 void AddProp(ZQPropList *list, ZQULong32 prop, unsigned dataType, const char *text, long n) {
@@ -51,7 +55,69 @@ void Ids(ZQInternalIdList *ids, std::initializer_list<ZQInternalId> values) {
     std::copy(values.begin(), values.end(), ids->internalIdList);
 }
 
-const ZqQueryServerOps kFake = {
+int ReadField(ZQInternalId id, char *name, unsigned *dataType, ZQFieldLimitStruct *limit,
+          ZQDisplayInstanceList *d, ZQStatusList *status) {
+    if (static_cast<int>(id) == gForm.failField)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 314, "gone");
+    if (id == 7) {
+        strcpy(name, "Status");
+        *dataType = ZQ_DATA_TYPE_ENUM;
+        limit->dataType = ZQ_DATA_TYPE_ENUM;
+        limit->u.enumLimits.listStyle = ZQ_ENUM_STYLE_REGULAR;
+        ZQNameList &names = limit->u.enumLimits.u.regularList;
+        names.numItems = 2;
+        names.nameList = static_cast<ZQNameType *>(calloc(2, sizeof(ZQNameType)));
+        strcpy(names.nameList[0], "New");
+        strcpy(names.nameList[1], "Fixed");
+        AddProp(&d->commonProps, 20, ZQ_DATA_TYPE_CHAR, "Status", 0);
+        d->numItems = 1;
+        d->dInstanceList =
+            static_cast<ZQDisplayInstanceStruct *>(calloc(1, sizeof(ZQDisplayInstanceStruct)));
+        d->dInstanceList[0].vui = 2;
+        AddProp(&d->dInstanceList[0].props, 20, ZQ_DATA_TYPE_CHAR, "State", 0);
+    } else if (id == 100) {
+        strcpy(name, "Summary");
+        *dataType = ZQ_DATA_TYPE_CHAR;
+    } else {
+        strcpy(name, "Price");
+        *dataType = ZQ_DATA_TYPE_CURRENCY;
+        d->numItems = 1;
+        d->dInstanceList =
+            static_cast<ZQDisplayInstanceStruct *>(calloc(1, sizeof(ZQDisplayInstanceStruct)));
+        d->dInstanceList[0].vui = 2;
+        AddProp(&d->dInstanceList[0].props, 20, ZQ_DATA_TYPE_INTEGER, nullptr, 5);
+    }
+    return 0;
+}
+
+// All fields at once, as the server answers: a field that is gone is flagged as not existing.
+int ReadFields(ZQControlStruct *, const char *, const ZQInternalIdList *ids, ZQBooleanList *exists,
+               ZQNameList *names, ZQUnsignedIntList *types, ZQFieldLimitList *limits,
+               ZQDisplayInstanceListList *d, ZQStatusList *status) {
+    ++gForm.calls;
+    ++gForm.multipleReads;
+    // Whatever happens, the per-field reads start from an empty status list.
+    ZQAddErrorMessage(status, ZQ_RETURN_WARNING, 9990, "multiple");
+    if (gForm.failMultiple) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 9991, "");
+    unsigned n = ids->numItems - (gForm.shortMultiple ? 1 : 0);
+    exists->numItems = names->numItems = types->numItems = limits->numItems = d->numItems = n;
+    exists->booleanList = static_cast<ZQBoolean *>(calloc(n, sizeof(ZQBoolean)));
+    names->nameList = static_cast<ZQNameType *>(calloc(n, sizeof(ZQNameType)));
+    types->intList = static_cast<unsigned *>(calloc(n, sizeof(unsigned)));
+    limits->fieldLimitList = static_cast<ZQFieldLimitStruct *>(calloc(n, sizeof(ZQFieldLimitStruct)));
+    d->dInstanceList = static_cast<ZQDisplayInstanceList *>(calloc(n, sizeof(ZQDisplayInstanceList)));
+    for (unsigned i = 0; i < n; ++i) {
+        ZQInternalId id = ids->internalIdList[i];
+        exists->booleanList[i] = static_cast<int>(id) != gForm.failField;
+        if (exists->booleanList[i])
+            ReadField(id, names->nameList[i], &types->intList[i], &limits->fieldLimitList[i],
+                      &d->dInstanceList[i], status);
+    }
+    return 0;
+}
+
+ZqQueryServerOps MakeFake() {
+    ZqQueryServerOps fake = {
     [](ZQControlStruct *, const char *, ZQInternalIdList *ids, ZQStatusList *) {
         ++gForm.calls;
         Ids(ids, {7, 100, 8});
@@ -72,37 +138,8 @@ const ZqQueryServerOps kFake = {
     [](ZQControlStruct *, const char *, ZQInternalId id, char *name, unsigned *dataType,
        ZQFieldLimitStruct *limit, ZQDisplayInstanceList *d, ZQStatusList *status) {
         ++gForm.calls;
-        if (static_cast<int>(id) == gForm.failField)
-            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 314, "gone");
-        if (id == 7) {
-            strcpy(name, "Status");
-            *dataType = ZQ_DATA_TYPE_ENUM;
-            limit->dataType = ZQ_DATA_TYPE_ENUM;
-            limit->u.enumLimits.listStyle = ZQ_ENUM_STYLE_REGULAR;
-            ZQNameList &names = limit->u.enumLimits.u.regularList;
-            names.numItems = 2;
-            names.nameList = static_cast<ZQNameType *>(calloc(2, sizeof(ZQNameType)));
-            strcpy(names.nameList[0], "New");
-            strcpy(names.nameList[1], "Fixed");
-            AddProp(&d->commonProps, 20, ZQ_DATA_TYPE_CHAR, "Status", 0);
-            d->numItems = 1;
-            d->dInstanceList =
-                static_cast<ZQDisplayInstanceStruct *>(calloc(1, sizeof(ZQDisplayInstanceStruct)));
-            d->dInstanceList[0].vui = 2;
-            AddProp(&d->dInstanceList[0].props, 20, ZQ_DATA_TYPE_CHAR, "State", 0);
-        } else if (id == 100) {
-            strcpy(name, "Summary");
-            *dataType = ZQ_DATA_TYPE_CHAR;
-        } else {
-            strcpy(name, "Price");
-            *dataType = ZQ_DATA_TYPE_CURRENCY;
-            d->numItems = 1;
-            d->dInstanceList =
-                static_cast<ZQDisplayInstanceStruct *>(calloc(1, sizeof(ZQDisplayInstanceStruct)));
-            d->dInstanceList[0].vui = 2;
-            AddProp(&d->dInstanceList[0].props, 20, ZQ_DATA_TYPE_INTEGER, nullptr, 5);
-        }
-        return 0;
+        ++gForm.fieldReads;
+        return ReadField(id, name, dataType, limit, d, status);
     },
     [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *) {
         return 0;
@@ -110,7 +147,12 @@ const ZqQueryServerOps kFake = {
     [](ZQControlStruct *, ZQServerInfoRequestList *, ZQServerInfoList *, ZQStatusList *) {
         return 0;
     },
-};
+    };
+    fake.multipleFields = ReadFields;
+    return fake;
+}
+
+const ZqQueryServerOps kFake = MakeFake();
 
 class LoadQualifier : public SessionTest {
   protected:
@@ -172,6 +214,48 @@ TEST_F(LoadQualifier, FieldListFollowsTheChosenView) {
         EXPECT_EQ(n->next->defaultId, 1u);
         FreeUIFieldStructList(&list, FALSE);
         EXPECT_EQ(list.numItems, 0u);
+    }
+    EXPECT_EQ(gForm.fieldReads, 0);  // every list came from the one call for all fields
+    EXPECT_EQ(gForm.multipleReads, 4);
+}
+
+TEST_F(LoadQualifier, FieldsAreReadOneByOneWhenTheMultipleReadCannotBeUsed) {
+    struct Case {
+        const char *what;
+        bool failMultiple, shortMultiple;
+        int failField;
+        int rc, fieldReads;
+        const char *labels;
+    } cases[] = {
+        {"all there", false, false, 0, 0, 0, "State|Summary|"},
+        {"the call fails", true, false, 0, 0, 3, "State|Summary|"},
+        {"one item too few", false, true, 0, 0, 3, "State|Summary|"},
+        {"a field is gone", false, false, 100, ZQ_RETURN_ERROR, 2, ""},
+    };
+    for (const auto &c : cases) {
+        gForm = FakeForm{};
+        gForm.failMultiple = c.failMultiple;
+        gForm.shortMultiple = c.shortMultiple;
+        gForm.failField = c.failField;
+        UIFieldStructList list{};
+        ZQNameType vui = "";
+        FreeZQStatusList(&status, FALSE);
+        EXPECT_EQ(ZQLoadFieldListForParse(&control, "Bugs", "User", vui, &list, &status), c.rc)
+            << c.what;
+        EXPECT_EQ(gForm.multipleReads, 1) << c.what;
+        EXPECT_EQ(gForm.fieldReads, c.fieldReads) << c.what;
+        std::string labels;
+        for (unsigned i = 0; i < list.numItems; ++i)
+            labels += std::string(i ? "|" : "") + list.fieldList[i].curVUILabel;
+        EXPECT_EQ(labels, c.labels) << c.what;
+        // What the multiple read reported is gone; a failed field read leaves its own message.
+        if (c.rc) {
+            ASSERT_EQ(status.numItems, 1u) << c.what;
+            EXPECT_EQ(status.statusList[0].messageNum, 314);
+        } else {
+            EXPECT_EQ(status.numItems, 0u) << c.what;
+        }
+        FreeUIFieldStructList(&list, FALSE);
     }
 }
 

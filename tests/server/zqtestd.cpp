@@ -30,11 +30,17 @@
 #include <string>
 #include <vector>
 
+#include "codec/codec.h"
+#include "transport/base64.h"
+#include "transport/compress.h"
 #include "transport/password_crypt.h"
 #include "transport/provider_builtin.h"
 #include "transport/provider_switch.h"
 #include "transport/xdr_packaging.h"
+#include "core/request.h"
+#include "stubs/stub_call.h"
 #include "zq_plain.h"
+#include "zq_schema_samples.inc"
 #include "zqtestd_faults.h"
 
 namespace {
@@ -78,6 +84,9 @@ struct Options {
     std::string serverId = "ZQTESTD-SERVER-ID";
     std::string debugQueues;
     int xdrSizeLimit = 0;
+    int maxAttachSize = 0;  // option 333
+    std::string fillForm;   // --fill FORM,ENTRIES,FIELDS: entries stored before serving
+    int fillEntries = 0, fillFields = 0;
     int cacheId = 1;
     std::set<unsigned> unknownOptions;
     std::vector<Fault> faults;  // from the command line, for the whole run
@@ -114,7 +123,8 @@ struct Server {
     int nextSessionId = 1000;
     std::set<std::string> transactions;
     int nextTransaction = 1;
-    std::map<std::string, std::map<std::string, std::vector<char>>> entries;  // schema -> id
+    // form -> entry id -> field id -> the value encoded by the plain routine
+    std::map<std::string, std::map<std::string, std::map<ZqInternalId, std::vector<char>>>> entries;
     int nextEntry = 1;
     FILE *log = nullptr;
     std::string controlContent;
@@ -407,7 +417,7 @@ bool OptionValue(unsigned option, ZqValueStruct *v) {
         case 305:  // DEBUG QUEUES
             return Put(v, CharValue(o.debugQueues));
         case 333:  // ZQ MAXIMUM ATTACHMENT SIZE
-            return Put(v, IntValue(0));
+            return Put(v, IntValue(o.maxAttachSize));
         case 129:  // PUBLIC KEY ENCRYPTION KEY
             return Put(v, PublicKeyValue());
         case 132:  // PUBLIC KEY ENCRYPTION DATA ALGORITHM
@@ -576,15 +586,81 @@ bool ServeEndTransaction(void *a, void *r, Call &call) {
     return true;
 }
 
+// The entry store: per form, per entry id, the stored field values (encoded with the plain
+// routine, so that what is handed out is always a fresh copy).
+using FieldMap = std::map<ZqInternalId, std::vector<char>>;  // field id -> encoded value
+
+constexpr int kMsgDuplicateEntry = 382;  // merge of an entry id that exists, without overwrite
+constexpr ZqInternalId kEntryIdField = 1;
+
+std::string EntryIdOf(const ZqEntryIdList &ids) {
+    std::string id;
+    for (u_int i = 0; i < ids.ZqEntryIdList_len; ++i) {
+        if (i) id += '|';
+        id.append(ids.ZqEntryIdList_val[i], strnlen(ids.ZqEntryIdList_val[i], sizeof(ZqEntryIdType)));
+    }
+    return id;
+}
+
+FieldMap *FindEntry(const char *schema, const std::string &id) {
+    auto form = gServer.entries.find(schema ? schema : "");
+    if (form == gServer.entries.end()) return nullptr;
+    auto e = form->second.find(id);
+    return e == form->second.end() ? nullptr : &e->second;
+}
+
+std::vector<char> EncodeValue(ZqValueStruct *v) {
+    return Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), v);
+}
+
+void StoreFields(FieldMap *entry, const ZqFieldValueList &list) {
+    for (u_int i = 0; i < list.ZqFieldValueList_len; ++i) {
+        ZqFieldValueStruct &f = list.ZqFieldValueList_val[i];
+        (*entry)[f.fieldId] = EncodeValue(&f.value);
+    }
+}
+
+std::string NewEntry(const char *schema, const ZqFieldValueList &list) {
+    char id[16];
+    snprintf(id, sizeof id, "%015d", gServer.nextEntry++);
+    FieldMap &entry = gServer.entries[schema ? schema : ""][id];
+    StoreFields(&entry, list);
+    ZqValueStruct v = CharValue(id);
+    entry[kEntryIdField] = EncodeValue(&v);
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), reinterpret_cast<char *>(&v));
+    return id;
+}
+
+// The stored fields named by ids (all of them for an empty list), in field-id order.
+void FieldsOut(FieldMap &entry, const ZqInternalIdList &ids, ZqFieldValueList *out) {
+    std::vector<ZqInternalId> wanted;
+    if (ids.ZqInternalIdList_len == 0) {
+        for (auto &[id, bytes] : entry) wanted.push_back(id);
+    } else {
+        for (u_int i = 0; i < ids.ZqInternalIdList_len; ++i)
+            if (entry.count(ids.ZqInternalIdList_val[i])) wanted.push_back(ids.ZqInternalIdList_val[i]);
+    }
+    out->ZqFieldValueList_len = 0;
+    out->ZqFieldValueList_val = wanted.empty() ? nullptr
+        : static_cast<ZqFieldValueStruct *>(calloc(wanted.size(), sizeof(ZqFieldValueStruct)));
+    for (ZqInternalId id : wanted) {
+        ZqFieldValueStruct &f = out->ZqFieldValueList_val[out->ZqFieldValueList_len];
+        f.fieldId = id;
+        if (Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), entry[id], &f.value))
+            ++out->ZqFieldValueList_len;
+    }
+}
+
+Message NoEntry(const std::string &id) {
+    return {2, kMsgNoSuchEntry, "", id};
+}
+
 bool ServeCreateEntry(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqCreateEntry12In *>(a);
     auto *out = static_cast<ZqCreateEntry12Out *>(r);
     EchoControl(&in->control, &out->control);
-    char id[16];
-    snprintf(id, sizeof id, "%015d", gServer.nextEntry++);
-    gServer.entries[in->schema][id] =
-        Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueList), &in->fieldList);
-    memcpy(out->entryId, id, sizeof id);
+    std::string id = NewEntry(in->schema, in->fieldList);
+    memcpy(out->entryId, id.c_str(), id.size() + 1);
     SetStatus(&out->status, {}, call);
     return true;
 }
@@ -594,22 +670,638 @@ bool ServeGetEntry(void *a, void *r, Call &call) {
     auto *out = static_cast<ZqGetEntry12Out *>(r);
     EchoControl(&in->control, &out->control);
     std::vector<Message> own;
-    std::string id;
-    if (in->entryId.ZqEntryIdList_len > 0) {
-        id.assign(in->entryId.ZqEntryIdList_val[0],
-                  strnlen(in->entryId.ZqEntryIdList_val[0], sizeof(ZqEntryIdType)));
+    std::string id = EntryIdOf(in->entryId);
+    if (FieldMap *entry = FindEntry(in->schema, id)) {
+        if (in->mask) FieldsOut(*entry, in->idList, &out->fieldList);
+    } else {
+        own.push_back(NoEntry(id));
     }
-    auto schema = gServer.entries.find(in->schema);
-    bool found = false;
-    if (schema != gServer.entries.end()) {
-        auto e = schema->second.find(id);
-        if (e != schema->second.end()) {
-            found = Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueList), e->second,
-                           &out->fieldList);
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeSetEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqSetEntry12In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id = EntryIdOf(in->entryId);
+    if (FieldMap *entry = FindEntry(in->schema, id)) {
+        StoreFields(entry, in->fieldList);
+    } else {
+        own.push_back(NoEntry(id));
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeDeleteEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqDeleteEntry12In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id = EntryIdOf(in->entryId);
+    auto form = gServer.entries.find(in->schema ? in->schema : "");
+    if (form == gServer.entries.end() || form->second.erase(id) == 0) own.push_back(NoEntry(id));
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+// Merge: an entry id in field 1 that is stored is overwritten for merge type 2 or more, refused
+// for type 1; any other entry is created.
+bool ServeMergeEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqMergeEntry18In *>(a);
+    auto *out = static_cast<ZqCreateEntry12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id;
+    for (u_int i = 0; i < in->fieldList.ZqFieldValueList_len; ++i) {
+        ZqFieldValueStruct &f = in->fieldList.ZqFieldValueList_val[i];
+        if (f.fieldId == kEntryIdField && f.value.dataType == 4 && f.value.ZqValueStruct_u.charVal)
+            id = f.value.ZqValueStruct_u.charVal;
+    }
+    FieldMap *entry = id.empty() ? nullptr : FindEntry(in->schema, id);
+    if (entry && in->mergeType == 1) {
+        own.push_back({2, kMsgDuplicateEntry, "", id});
+    } else if (entry) {
+        StoreFields(entry, in->fieldList);
+    } else {
+        id = NewEntry(in->schema, in->fieldList);
+    }
+    if (own.empty()) memcpy(out->entryId, id.c_str(), std::min(id.size() + 1, sizeof out->entryId));
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+// Service: the stored entry's fields with the input values laid over them, not stored.
+bool ServeServiceEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqServiceEntry12In *>(a);
+    auto *out = static_cast<ZqServiceEntry12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id = EntryIdOf(in->entryId);
+    FieldMap view;
+    if (FieldMap *entry = FindEntry(in->schema, id)) view = *entry;
+    else if (!id.empty()) own.push_back(NoEntry(id));
+    StoreFields(&view, in->inputFieldList);
+    if (own.empty()) FieldsOut(view, in->idList, &out->outputFieldList);
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeSetGetEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqSetGetEntry15In *>(a);
+    auto *out = static_cast<ZqSetGetEntry15Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string id = EntryIdOf(in->entryId);
+    FieldMap *entry = FindEntry(in->schema, id);
+    if (entry) StoreFields(entry, in->fieldList);
+    else own.push_back(NoEntry(id));
+    SetStatus(&out->seStatus, own, call);
+    if (entry && in->mask) FieldsOut(*entry, in->idList, &out->fieldList);
+    SetStatus(&out->geStatus, own, Call{});
+    return true;
+}
+
+// ---- list queries ----------------------------------------------------------------------------
+// The queries evaluate their qualifier on the stored values (AND, OR, NOT and the relational
+// operations between fields and values; anything else matches nothing), sort, cut the range
+// asked for and answer in chunks of at most maxResponse bytes (at least one entry a chunk for the
+// entry list); later chunks are served from the query's request id.
+
+struct StoredValue {
+    ZqValueStruct v = {};
+    bool ok = false;
+    StoredValue() = default;
+    StoredValue(const StoredValue &) = delete;
+    ~StoredValue() {
+        if (ok) xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), reinterpret_cast<char *>(&v));
+    }
+};
+
+void Load(FieldMap &entry, ZqInternalId id, StoredValue *out) {
+    auto it = entry.find(id);
+    if (it != entry.end())
+        out->ok = Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), it->second, &out->v);
+}
+
+bool IsText(unsigned t) { return t == 4 || t == 5 || t == 10 || t == 42 || t == 43; }
+
+double NumberOf(const ZqValueStruct &v) {
+    const auto &u = v.ZqValueStruct_u;
+    switch (v.dataType) {
+        case 1: return u.keyNum;
+        case 2: return u.intVal;
+        case 3: return u.realVal;
+        case 6: return u.enumVal;
+        case 7: return u.timeVal;
+        case 8: return u.maskVal;
+        case 13: return u.dateVal;
+        case 14: return u.timeOfDayVal;
+        case 40: return u.ulongVal;
+        default: return 0;
+    }
+}
+
+bool Like(const char *text, const char *pattern) {
+    if (*pattern == '\0') return *text == '\0';
+    if (*pattern == '%') return Like(text, pattern + 1) || (*text && Like(text + 1, pattern));
+    if (*text && (*pattern == '_' || *pattern == *text)) return Like(text + 1, pattern + 1);
+    return false;
+}
+
+// -2 when the two cannot be compared, else -1, 0 or 1.
+int Compare(const ZqValueStruct &a, const ZqValueStruct &b) {
+    if (IsText(a.dataType) && IsText(b.dataType)) {
+        const char *x = a.ZqValueStruct_u.charVal ? a.ZqValueStruct_u.charVal : "";
+        const char *y = b.ZqValueStruct_u.charVal ? b.ZqValueStruct_u.charVal : "";
+        int c = strcmp(x, y);
+        return (c > 0) - (c < 0);
+    }
+    if (IsText(a.dataType) || IsText(b.dataType) || a.dataType == 0 || b.dataType == 0) return -2;
+    double x = NumberOf(a), y = NumberOf(b);
+    return (x > y) - (x < y);
+}
+
+bool Operand(FieldMap &entry, const ZqFieldValueOrArithStruct8 &o, StoredValue *held,
+             const ZqValueStruct **v) {
+    if (o.tag == 1) {
+        Load(entry, o.ZqFieldValueOrArithStruct8_u.fieldId, held);
+        *v = held->ok ? &held->v : nullptr;
+        return held->ok;
+    }
+    if (o.tag == 2) {
+        *v = &o.ZqFieldValueOrArithStruct8_u.value;
+        return true;
+    }
+    return false;
+}
+
+bool Matches(FieldMap &entry, const ZqQualifierStruct8 *q, int depth = 0) {
+    if (q == nullptr || q->operation == 0) return true;
+    if (depth > 64) return false;
+    const auto &u = q->ZqQualifierStruct8_u;
+    switch (q->operation) {
+        case 1: return Matches(entry, u.andQual.operandLeft, depth + 1) &&
+                       Matches(entry, u.andQual.operandRight, depth + 1);
+        case 2: return Matches(entry, u.orQual.operandLeft, depth + 1) ||
+                       Matches(entry, u.orQual.operandRight, depth + 1);
+        case 3: return !Matches(entry, u.notQual, depth + 1);
+        case 4: {
+            if (u.relOp == nullptr) return false;
+            StoredValue l, r;
+            const ZqValueStruct *a = nullptr, *b = nullptr;
+            if (!Operand(entry, u.relOp->operandLeft, &l, &a) ||
+                !Operand(entry, u.relOp->operandRight, &r, &b))
+                return false;
+            if (u.relOp->operation == 7)
+                return IsText(a->dataType) && IsText(b->dataType) &&
+                       Like(a->ZqValueStruct_u.charVal ? a->ZqValueStruct_u.charVal : "",
+                            b->ZqValueStruct_u.charVal ? b->ZqValueStruct_u.charVal : "");
+            int c = Compare(*a, *b);
+            if (c == -2) return false;
+            switch (u.relOp->operation) {
+                case 1: return c == 0;
+                case 2: return c > 0;
+                case 3: return c >= 0;
+                case 4: return c < 0;
+                case 5: return c <= 0;
+                case 6: return c != 0;
+                default: return false;
+            }
+        }
+        default: return false;
+    }
+}
+
+// The ids of the matching entries of a form, sorted, and the number of matches before the range
+// was cut.
+std::vector<std::string> Query(const char *schema, const ZqQualifierStruct8 &qualifier,
+                               const ZqSortList &sort, u_int first, u_int max, u_int *matches) {
+    std::vector<std::string> ids;
+    auto form = gServer.entries.find(schema ? schema : "");
+    if (form != gServer.entries.end())
+        for (auto &[id, entry] : form->second)
+            if (Matches(entry, &qualifier)) ids.push_back(id);
+    for (u_int k = sort.ZqSortList_len; k-- > 0;) {
+        const ZqSortStruct &key = sort.ZqSortList_val[k];
+        std::stable_sort(ids.begin(), ids.end(), [&](const std::string &x, const std::string &y) {
+            StoredValue a, b;
+            Load(form->second[x], key.fieldId, &a);
+            Load(form->second[y], key.fieldId, &b);
+            if (!a.ok || !b.ok) return a.ok < b.ok;
+            int c = Compare(a.v, b.v);
+            return key.sortOrder == 2 ? c > 0 : c < 0 && c != -2;
+        });
+    }
+    *matches = static_cast<u_int>(ids.size());
+    if (first >= ids.size()) return {};
+    ids.erase(ids.begin(), ids.begin() + first);
+    if (max > 0 && ids.size() > max) ids.resize(max);
+    return ids;
+}
+
+std::string TextOf(const ZqValueStruct &v) {
+    if (IsText(v.dataType)) return v.ZqValueStruct_u.charVal ? v.ZqValueStruct_u.charVal : "";
+    if (v.dataType == 3) {
+        char b[64];
+        snprintf(b, sizeof b, "%.17g", v.ZqValueStruct_u.realVal);
+        return b;
+    }
+    if (v.dataType == 0 || v.dataType == 9 || v.dataType == 11 || v.dataType == 12) return "";
+    char b[32];
+    snprintf(b, sizeof b, "%.0f", NumberOf(v));
+    return b;
+}
+
+// The short description: the listed fields' texts, each cut to its column width, joined by its
+// separator (field 8 alone when no field is listed).
+std::string ShortDesc(FieldMap &entry, const ZqEntryListFieldList &fields) {
+    std::string desc;
+    if (fields.ZqEntryListFieldList_len == 0) {
+        StoredValue v;
+        Load(entry, 8, &v);
+        return v.ok ? TextOf(v.v) : "";
+    }
+    for (u_int i = 0; i < fields.ZqEntryListFieldList_len; ++i) {
+        const ZqEntryListFieldStruct &f = fields.ZqEntryListFieldList_val[i];
+        StoredValue v;
+        Load(entry, f.fieldId, &v);
+        std::string text = v.ok ? TextOf(v.v) : "";
+        if (f.columnWidth > 0 && text.size() > f.columnWidth) text.resize(f.columnWidth);
+        if (i > 0) desc.append(f.separator, strnlen(f.separator, sizeof f.separator));
+        desc += text;
+    }
+    return desc.substr(0, 254);
+}
+
+// A value in the serialized list's text form.
+std::string SerializedValue(const ZqValueStruct &v) {
+    const auto &u = v.ZqValueStruct_u;
+    switch (v.dataType) {
+        case 3: {
+            unsigned char bytes[8];
+            uint64_t bits;
+            memcpy(&bits, &u.realVal, 8);
+            for (int i = 7; i >= 0; --i, bits >>= 8) bytes[i] = static_cast<unsigned char>(bits);
+            char *text = nullptr;
+            std::string out;
+            if (EncodeBase64(bytes, 8, &text) == 0 && text) out = text;
+            free(text);
+            return out;
+        }
+        case 9: {
+            const ZqByteList *b = u.byteListVal;
+            if (!b) return "0\\0\\";
+            return std::to_string(b->type) + "\\" + std::to_string(b->bytes.bytes_len) + "\\" +
+                   std::string(reinterpret_cast<char *>(b->bytes.bytes_val), b->bytes.bytes_len);
+        }
+        case 11: {
+            const ZqAttachStruct6 *a = u.attachVal;
+            if (!a) return "0;0;";
+            return std::to_string(a->origSize) + ";" + std::to_string(a->compSize) + ";" +
+                   (a->name ? a->name : "");
+        }
+        case 12: {
+            // The caller's currency record shares the wire's layout.
+            char *text = nullptr;
+            std::string out;
+            if (u.currencyVal &&
+                ConvertZQCurrencyStructToString(reinterpret_cast<ZQCurrencyStruct *>(u.currencyVal),
+                                                &text) == 0 && text)
+                out = std::string(text) + "\\";
+            free(text);
+            return out;
+        }
+        default: return TextOf(v);
+    }
+}
+
+std::string Serialized(const char *schema, const std::vector<std::string> &ids, u_int matches,
+                       const ZqEntryListFieldList &fields) {
+    std::string text = std::to_string(ids.size()) + "\n" + std::to_string(matches) + "\n" +
+                       std::to_string(fields.ZqEntryListFieldList_len) + "\n";
+    for (u_int i = 0; i < fields.ZqEntryListFieldList_len; ++i)
+        text += std::to_string(fields.ZqEntryListFieldList_val[i].fieldId) + "\n";
+    for (const std::string &id : ids) {
+        FieldMap &entry = gServer.entries[schema][id];
+        text += id + "\n";
+        for (u_int i = 0; i < fields.ZqEntryListFieldList_len; ++i) {
+            ZqInternalId f = fields.ZqEntryListFieldList_val[i].fieldId;
+            if (f == kEntryIdField) continue;
+            StoredValue v;
+            Load(entry, f, &v);
+            std::string value = v.ok ? SerializedValue(v.v) : "";
+            text += std::to_string(v.ok ? v.v.dataType : 0) + "\\" + std::to_string(value.size()) +
+                    "\\" + value + "\n";
         }
     }
-    if (!found) own.push_back({2, kMsgNoSuchEntry, "", id});
-    SetStatus(&out->status, own, call);
+    return text;
+}
+
+// Queries whose answer is still being sent, by request id: the pieces not yet sent.
+std::map<int, std::vector<std::vector<char>>> gPending;
+int gNextRequest = 1;
+
+// The next piece of a running query, or the first of a new one; *done after the last.
+template <typename Make>
+std::vector<char> NextPiece(int requestId, int *newId, bool *done, Make make) {
+    auto it = gPending.find(requestId);
+    std::vector<std::vector<char>> pieces;
+    if (requestId != 0 && it != gPending.end()) {
+        pieces = std::move(it->second);
+        gPending.erase(it);
+    } else {
+        pieces = make();
+    }
+    std::vector<char> piece = pieces.empty() ? std::vector<char>{} : std::move(pieces.front());
+    if (!pieces.empty()) pieces.erase(pieces.begin());
+    *done = pieces.empty();
+    *newId = 0;
+    if (!*done) {
+        *newId = gNextRequest++;
+        gPending[*newId] = std::move(pieces);
+    }
+    return piece;
+}
+
+bool ServeGetListEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListEntry12In *>(a);
+    auto *out = static_cast<ZqGetListEntry12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    u_int matches = 0;
+    bool continuing = in->control.requestId != 0 && gPending.count(in->control.requestId);
+    int newId = 0;
+    bool done = true;
+    // A piece is a list of encoded entry-list items.
+    std::vector<char> piece = NextPiece(in->control.requestId, &newId, &done, [&] {
+        std::vector<std::vector<char>> pieces;
+        std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
+                                             in->firstRetrieve, in->maxRetrieve, &matches);
+        std::vector<char> current;
+        size_t used = 0;
+        for (const std::string &id : ids) {
+            std::string desc = ShortDesc(gServer.entries[in->schema][id], in->getListFields);
+            std::string record = id + '\0' + desc + '\0';
+            if (!current.empty() && in->control.maxResponse > 0 &&
+                used + record.size() > in->control.maxResponse) {
+                pieces.push_back(std::move(current));
+                current.clear();
+                used = 0;
+            }
+            current.insert(current.end(), record.begin(), record.end());
+            used += record.size();
+        }
+        pieces.push_back(std::move(current));
+        return pieces;
+    });
+    std::vector<std::pair<std::string, std::string>> items;
+    for (size_t at = 0; at < piece.size();) {
+        std::string id(&piece[at]);
+        at += id.size() + 1;
+        std::string desc(&piece[at]);
+        at += desc.size() + 1;
+        items.emplace_back(id, desc);
+    }
+    out->entryList.ZqEntryListList8_len = static_cast<u_int>(items.size());
+    out->entryList.ZqEntryListList8_val = items.empty() ? nullptr
+        : static_cast<ZqEntryListStruct8 *>(calloc(items.size(), sizeof(ZqEntryListStruct8)));
+    for (size_t i = 0; i < items.size(); ++i) {
+        ZqEntryListStruct8 &e = out->entryList.ZqEntryListList8_val[i];
+        e.entryId.ZqEntryIdList_len = 1;
+        e.entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+        memcpy(e.entryId.ZqEntryIdList_val[0], items[i].first.c_str(),
+               std::min(items[i].first.size(), sizeof(ZqEntryIdType) - 1));
+        e.shortDesc = Dup(items[i].second);
+    }
+    out->numMatches = continuing ? 0 : matches;  // the count comes with the first chunk only
+    out->control.requestId = newId;
+    out->control.done = done;
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+bool ServeGetListEntryWithFields(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListEntry12In *>(a);
+    auto *out = static_cast<ZqStatusBuffer12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    int newId = 0;
+    bool done = true;
+    std::vector<char> piece = NextPiece(in->control.requestId, &newId, &done, [&] {
+        u_int matches = 0;
+        std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
+                                             in->firstRetrieve, in->maxRetrieve, &matches);
+        std::string text = Serialized(in->schema, ids, matches, in->getListFields);
+        unsigned char *packed = nullptr;
+        unsigned int packedLen = 0;
+        ZQCompressMemToMem(6, reinterpret_cast<const unsigned char *>(text.data()),
+                           static_cast<unsigned int>(text.size()), &packed, &packedLen);
+        std::vector<std::vector<char>> pieces;
+        size_t step = in->control.maxResponse > 0 ? in->control.maxResponse : packedLen;
+        for (size_t at = 0; at < packedLen; at += step)
+            pieces.emplace_back(packed + at, packed + std::min<size_t>(packedLen, at + step));
+        if (pieces.empty()) pieces.emplace_back();
+        free(packed);
+        return pieces;
+    });
+    out->outputBuf.ZqGuardedBytes_len = static_cast<u_int>(piece.size());
+    out->outputBuf.ZqGuardedBytes_val = piece.empty() ? nullptr : static_cast<char *>(malloc(piece.size()));
+    if (!piece.empty()) memcpy(out->outputBuf.ZqGuardedBytes_val, piece.data(), piece.size());
+    out->control.requestId = newId;
+    out->control.done = done;
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+// The first match with the listed fields, in one reply.
+bool ServeGetOneEntryWithFields(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetOneEntryWithFields14In *>(a);
+    auto *out = static_cast<ZqGetOneEntryWithFields14Out *>(r);
+    EchoControl(&in->control, &out->control);
+    u_int matches = 0;
+    std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList, 0, 1, &matches);
+    out->numMatches = matches;
+    if (!ids.empty()) {
+        out->entryList.ZqEntryListFieldValueList6_len = 1;
+        auto *e = static_cast<ZqEntryListFieldValueStruct6 *>(calloc(1, sizeof(ZqEntryListFieldValueStruct6)));
+        out->entryList.ZqEntryListFieldValueList6_val = e;
+        e->entryId.ZqEntryIdList_len = 1;
+        e->entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+        memcpy(e->entryId.ZqEntryIdList_val[0], ids[0].c_str(), std::min<size_t>(ids[0].size(), 15));
+        e->entryValues = static_cast<ZqFieldValueList *>(calloc(1, sizeof(ZqFieldValueList)));
+        ZqInternalIdList wanted = {0, nullptr};
+        std::vector<ZqInternalId> fieldIds;
+        for (u_int i = 0; i < in->getListFields.ZqEntryListFieldList_len; ++i)
+            fieldIds.push_back(in->getListFields.ZqEntryListFieldList_val[i].fieldId);
+        wanted.ZqInternalIdList_len = static_cast<u_int>(fieldIds.size());
+        wanted.ZqInternalIdList_val = fieldIds.data();
+        FieldsOut(gServer.entries[in->schema][ids[0]], wanted, e->entryValues);
+    }
+    out->control.done = TRUE;
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+// Entry blocks: the matches in blocks of rowsPerBlock entries, each the plain encoding of an
+// entry list with the listed fields, compressed.
+bool ServeGetListEntryBlocks(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListEntryBlocks12In *>(a);
+    auto *out = static_cast<ZqGetListEntryBlocks12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    u_int matches = 0;
+    std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
+                                         in->firstRetrieve, in->maxRetrieve, &matches);
+    size_t per = in->rowsPerBlock ? in->rowsPerBlock : ids.size() ? ids.size() : 1;
+    size_t blocks = (ids.size() + per - 1) / per;
+    std::vector<ZqInternalId> fieldIds;
+    for (u_int i = 0; i < in->getListFields.ZqEntryListFieldList_len; ++i)
+        fieldIds.push_back(in->getListFields.ZqEntryListFieldList_val[i].fieldId);
+    ZqInternalIdList wanted = {static_cast<u_int>(fieldIds.size()), fieldIds.data()};
+    out->entryBlockList.ZqEntryBlockList_len = static_cast<u_int>(blocks);
+    out->entryBlockList.ZqEntryBlockList_val =
+        blocks ? static_cast<ZqEntryBlockStruct *>(calloc(blocks, sizeof(ZqEntryBlockStruct))) : nullptr;
+    for (size_t b = 0; b < blocks; ++b) {
+        size_t from = b * per, to = std::min(ids.size(), from + per);
+        ZqEntryListFieldValueList6 list = {static_cast<u_int>(to - from), nullptr};
+        list.ZqEntryListFieldValueList6_val = static_cast<ZqEntryListFieldValueStruct6 *>(
+            calloc(to - from, sizeof(ZqEntryListFieldValueStruct6)));
+        for (size_t i = from; i < to; ++i) {
+            ZqEntryListFieldValueStruct6 &e = list.ZqEntryListFieldValueList6_val[i - from];
+            e.entryId.ZqEntryIdList_len = 1;
+            e.entryId.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+            memcpy(e.entryId.ZqEntryIdList_val[0], ids[i].c_str(), std::min<size_t>(ids[i].size(), 15));
+            e.entryValues = static_cast<ZqFieldValueList *>(calloc(1, sizeof(ZqFieldValueList)));
+            FieldsOut(gServer.entries[in->schema][ids[i]], wanted, e.entryValues);
+        }
+        std::vector<char> plain =
+            Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqEntryListFieldValueList6), &list);
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqEntryListFieldValueList6),
+                 reinterpret_cast<char *>(&list));
+        unsigned char *packed = nullptr;
+        unsigned int packedLen = 0;
+        ZQCompressMemToMem(6, reinterpret_cast<unsigned char *>(plain.data()),
+                           static_cast<unsigned int>(plain.size()), &packed, &packedLen);
+        ZqEntryBlockStruct &block = out->entryBlockList.ZqEntryBlockList_val[b];
+        block.entryBlock.entryBlock_len = packedLen;
+        block.entryBlock.entryBlock_val = reinterpret_cast<char *>(packed);
+    }
+    out->numReturnedRows = static_cast<u_int>(ids.size());
+    out->totalNumMatches = in->mask ? matches : 0;
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+// Statistics 1 count, 2 sum, 3 average, 4 minimum, 5 maximum of the target field, per group of
+// equal group-by values (in their text form).
+bool ServeGetEntryStatistics(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetEntryStatistics12In *>(a);
+    auto *out = static_cast<ZqGetEntryStatistics12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    ZqSortList noSort = {0, nullptr};
+    u_int matches = 0;
+    std::vector<std::string> ids = Query(in->schema, in->qualifier, noSort, 0, 0, &matches);
+    struct Group {
+        std::vector<std::string> keys;
+        double sum = 0, min = 0, max = 0;
+        int count = 0, valued = 0;
+    };
+    std::map<std::string, Group> groups;
+    for (const std::string &id : ids) {
+        FieldMap &entry = gServer.entries[in->schema][id];
+        std::vector<std::string> keys;
+        std::string key;
+        for (u_int g = 0; g < in->groupByList.ZqInternalIdList_len; ++g) {
+            StoredValue v;
+            Load(entry, in->groupByList.ZqInternalIdList_val[g], &v);
+            keys.push_back(v.ok ? TextOf(v.v) : "");
+            key += keys.back() + '\x01';
+        }
+        Group &group = groups[key];
+        group.keys = keys;
+        ++group.count;
+        if (in->target.tag == 1) {
+            StoredValue v;
+            Load(entry, in->target.ZqFieldValueOrArithStruct8_u.fieldId, &v);
+            if (v.ok && !IsText(v.v.dataType) && v.v.dataType != 0) {
+                double x = NumberOf(v.v);
+                group.min = group.valued ? std::min(group.min, x) : x;
+                group.max = group.valued ? std::max(group.max, x) : x;
+                group.sum += x;
+                ++group.valued;
+            }
+        }
+    }
+    ZqStatisticsResultList &results = out->results;
+    results.ZqStatisticsResultList_len = static_cast<u_int>(groups.size());
+    results.ZqStatisticsResultList_val = groups.empty() ? nullptr
+        : static_cast<ZqStatisticsResultStruct *>(calloc(groups.size(), sizeof(ZqStatisticsResultStruct)));
+    size_t k = 0;
+    for (auto &[key, group] : groups) {
+        ZqStatisticsResultStruct &res = results.ZqStatisticsResultList_val[k++];
+        res.groupByValues.ZqValueList_len = static_cast<u_int>(group.keys.size());
+        res.groupByValues.ZqValueList_val = group.keys.empty() ? nullptr
+            : static_cast<ZqValueStruct *>(calloc(group.keys.size(), sizeof(ZqValueStruct)));
+        for (size_t g = 0; g < group.keys.size(); ++g)
+            res.groupByValues.ZqValueList_val[g] = CharValue(group.keys[g]);
+        if (in->statistic == 1) {
+            res.result = IntValue(group.count);
+        } else {
+            double x = in->statistic == 2 ? group.sum
+                     : in->statistic == 3 ? (group.valued ? group.sum / group.valued : 0)
+                     : in->statistic == 4 ? group.min : group.max;
+            res.result.dataType = 3;
+            res.result.ZqValueStruct_u.realVal = x;
+        }
+    }
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+// Entries stored before serving (for the benchmarks): fields 536870913 on, integers and texts
+// by turns.
+void Fill(const std::string &form, int entries, int fields) {
+    if (form.empty() || entries <= 0) return;
+    std::vector<ZqFieldValueStruct> values(static_cast<size_t>(std::max(fields, 0)));
+    for (int e = 0; e < entries; ++e) {
+        for (int f = 0; f < fields; ++f) {
+            values[f].fieldId = 536870913u + static_cast<u_int>(f);
+            values[f].value = f % 2 ? CharValue("value " + std::to_string(e) + "." + std::to_string(f))
+                                    : IntValue(e * 100 + f);
+        }
+        ZqFieldValueList list = {static_cast<u_int>(values.size()), values.data()};
+        NewEntry(form.c_str(), list);
+        for (ZqFieldValueStruct &v : values)
+            xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct),
+                     reinterpret_cast<char *>(&v.value));
+    }
+}
+
+// Bulk entry: every queued call served in order as if it had come alone, one result each.
+bool ServeBulkEntry(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqBulkEntry18In *>(a);
+    auto *out = static_cast<ZqBulkEntry12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    u_int n = in->args.ZqBulkEntryArgList18_len;
+    out->results.ZqBulkEntryReturnList12_val =
+        n ? static_cast<ZqBulkEntryReturn12 *>(calloc(n, sizeof(ZqBulkEntryReturn12))) : nullptr;
+    out->results.ZqBulkEntryReturnList12_len = n;
+    Call inner;
+    for (u_int i = 0; i < n; ++i) {
+        ZqBulkEntryArgStruct18 &item = in->args.ZqBulkEntryArgList18_val[i];
+        ZqBulkEntryReturn12 &ret = out->results.ZqBulkEntryReturnList12_val[i];
+        auto &arg = item.ZqBulkEntryArgStruct18_u;
+        auto &res = ret.ZqBulkEntryReturn12_u;
+        ret.entryCallType = item.entryCallType;
+        switch (item.entryCallType) {
+            case 1: ServeCreateEntry(&arg.createEntry, &res.createEntryRet, inner); break;
+            case 2: ServeSetEntry(&arg.setEntry, &res.setEntryRet, inner); break;
+            case 3: ServeDeleteEntry(&arg.deleteEntry, &res.deleteEntryRet, inner); break;
+            case 4: ServeMergeEntry(&arg.mergeEntry, &res.mergeEntryRet, inner); break;
+            default: ret.entryCallType = 0; break;
+        }
+    }
+    SetStatus(&out->status, {}, call);
     return true;
 }
 
@@ -646,7 +1338,11 @@ void Refuse(void *a, void *r, Call &call, const Message &m) {
     auto *in = static_cast<In *>(a);
     auto *out = static_cast<Out *>(r);
     EchoControl(&in->control, &out->control);
-    SetStatus(&out->status, {m}, call);
+    if constexpr (requires { out->seStatus; }) {
+        SetStatus(&out->seStatus, {m}, call);
+    } else {
+        SetStatus(&out->status, {m}, call);
+    }
 }
 
 // The control record's password against the one the server was given, in constant time.
@@ -681,7 +1377,20 @@ constexpr auto kC12 = ReadControl<ZqControlStruct12>;
 // By procedure and protocol version: the records of that version's form.
 const Procedure kProcedures[] = {
     {ZQ_PROC(1, 12, 21, false, ZqGetEntry12In, ZqGetEntry12Out), ServeGetEntry, kC12},
+    {ZQ_PROC(2, 12, 21, false, ZqSetEntry12In, ZqStatusOnly12Out), ServeSetEntry, kC12},
     {ZQ_PROC(3, 12, 21, false, ZqCreateEntry12In, ZqCreateEntry12Out), ServeCreateEntry, kC12},
+    {ZQ_PROC(4, 12, 21, false, ZqDeleteEntry12In, ZqStatusOnly12Out), ServeDeleteEntry, kC12},
+    {ZQ_PROC(37, 18, 21, false, ZqMergeEntry18In, ZqCreateEntry12Out), ServeMergeEntry, kC12},
+    {ZQ_PROC(73, 12, 21, false, ZqGetListEntry12In, ZqStatusBuffer12Out),
+     ServeGetListEntryWithFields, kC12},
+    {ZQ_PROC(134, 18, 21, false, ZqBulkEntry18In, ZqBulkEntry12Out), ServeBulkEntry, kC12},
+    {ZQ_PROC(135, 12, 21, false, ZqGetListEntryBlocks12In, ZqGetListEntryBlocks12Out),
+     ServeGetListEntryBlocks, kC12},
+    {ZQ_PROC(136, 12, 21, false, ZqServiceEntry12In, ZqServiceEntry12Out), ServeServiceEntry,
+     kC12},
+    {ZQ_PROC(5, 12, 21, false, ZqGetListEntry12In, ZqGetListEntry12Out), ServeGetListEntry, kC12},
+    {ZQ_PROC(6, 12, 21, false, ZqGetEntryStatistics12In, ZqGetEntryStatistics12Out),
+     ServeGetEntryStatistics, kC12},
     {ZQ_PROC(36, 7, 10, false, ZqGetServerInfo6In, ZqGetServerInfo6Out),
      ServeServerInfo<ZqGetServerInfo6In, ZqGetServerInfo6Out>, kC6},
     {ZQ_PROC(36, 11, 11, false, ZqGetServerInfo11In, ZqGetServerInfo11Out),
@@ -712,6 +1421,9 @@ const Procedure kProcedures[] = {
      ServeServerInfo<ZqGetServerInfo11In, ZqGetServerInfo11Out>, kC11},
     {ZQ_PROC(97, 12, 21, true, ZqGetServerInfo12In, ZqGetServerInfo12Out),
      ServeServerInfo<ZqGetServerInfo12In, ZqGetServerInfo12Out>, kC12},
+    {ZQ_PROC(181, 14, 21, false, ZqGetOneEntryWithFields14In, ZqGetOneEntryWithFields14Out),
+     ServeGetOneEntryWithFields, kC12},
+    {ZQ_PROC(183, 15, 21, false, ZqSetGetEntry15In, ZqSetGetEntry15Out), ServeSetGetEntry, kC12},
     {ZQ_PROC(172, 18, 21, false, ZqControlOnly14In, ZqBeginTransaction18Out), ServeBeginTransaction,
      kC12},
     {ZQ_PROC(173, 18, 21, false, ZqEndTransaction14In, ZqStatusOnly12Out), ServeEndTransaction,
@@ -727,11 +1439,92 @@ void ListProcedures() {
     }
 }
 
+// ---- canned answers ------------------------------------------------------------------------
+// Every other procedure of the served version is answered with the schema's sample of its
+// result record (its control record the caller's own, as for every reply); the decoded argument
+// is logged as the hexadecimal text of its plain encoding, on a line "argument of procedure <p>:
+// <hex>", so that a test can compare what arrived with the record it expects.
+
+struct Canned {
+    const ZqSchemaSample *argument;
+    const ZqSchemaSample *result;
+    bool control;  // both records begin with the control record of the served version
+};
+std::map<int, Canned> gCanned;
+
+const ZqSchemaSample *SampleOf(const char *record) {
+    for (const ZqSchemaSample &s : kSchemaSamples)
+        if (strcmp(s.record, record) == 0) return &s;
+    return nullptr;
+}
+
+void LogArgument(const Call &call, xdrproc_t proc, void *arg) {
+    if (!gServer.log) return;
+    std::vector<char> bytes = Encode(proc, arg);
+    std::string hex;
+    static const char kDigits[] = "0123456789abcdef";
+    for (char b : bytes) {
+        hex += kDigits[(static_cast<unsigned char>(b) >> 4) & 15];
+        hex += kDigits[static_cast<unsigned char>(b) & 15];
+    }
+    fprintf(gServer.log, "argument of procedure %d: %s\n", call.proc, hex.c_str());
+    fflush(gServer.log);
+}
+
+void AnswerCanned(void *a, void *r, Call &call) {
+    const Canned &c = gCanned.at(call.proc);
+    std::vector<char> bytes(c.result->bytes, c.result->bytes + c.result->length);
+    Decode(c.result->plain, bytes, r);
+    if (c.control && gServer.opt.version >= 12) {
+        auto *out = static_cast<ZqControlStruct12 *>(r);
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12), reinterpret_cast<char *>(out));
+        memset(out, 0, sizeof *out);
+        EchoControl(static_cast<ZqControlStruct12 *>(a), out);
+    }
+}
+
+bool ServeCanned(void *a, void *r, Call &call) {
+    LogArgument(call, gCanned.at(call.proc).argument->plain, a);
+    AnswerCanned(a, r, call);
+    return true;
+}
+
+void RefuseCanned(void *a, void *r, Call &call, const Message &) {
+    AnswerCanned(a, r, call);
+}
+
+void NoControl(void *, Call &, std::string *) {}
+
+std::vector<Procedure> &CannedProcedures() {
+    static std::vector<Procedure> *table = [] {
+        auto *t = new std::vector<Procedure>;
+        unsigned v = gServer.opt.version;
+        for (unsigned i = 0; i < kZqStubDescriptorCount; ++i) {
+            const ZqStubDescriptor &d = kZqStubDescriptors[i];
+            if (d.version != v || d.clear || gCanned.count(static_cast<int>(d.proc))) continue;
+            // A procedure the server serves itself keeps its own versions.
+            bool served = false;
+            for (const Procedure &p : kProcedures) served = served || p.number == static_cast<int>(d.proc);
+            const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
+            if (served || arg == nullptr || res == nullptr) continue;
+            bool control = v >= 12 && !ZQStubHasNoControl(d.stub);
+            gCanned[static_cast<int>(d.proc)] = {arg, res, control};
+            t->push_back({d.argRecord, static_cast<int>(d.proc), v, v, false, arg->plain,
+                          arg->size, res->plain, res->size, RefuseCanned, ServeCanned,
+                          control ? kC12 : NoControl});
+        }
+        return t;
+    }();
+    return *table;
+}
+
 const Procedure *FindProcedure(int number) {
     unsigned v = gServer.opt.version;
     for (const Procedure &p : kProcedures) {
         if (p.number == number && v >= p.minVersion && v <= p.maxVersion) return &p;
     }
+    for (const Procedure &p : CannedProcedures())
+        if (p.number == number) return &p;
     return nullptr;
 }
 
@@ -1084,7 +1877,8 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
             "usage: zqtestd [--port N] [--port-file PATH] [--version V] [--private-program P]\n"
             "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
             "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
-            "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--cache-id N]\n"
+            "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
+            "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS]\n"
             "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
             "  [--password-key HEX --password TEXT]\n"
             "       zqtestd --list-procedures\n",
@@ -1148,6 +1942,15 @@ const OptionSpec kOptions[] = {
     {"--server-id", [](Options &o, const char *v) { o.serverId = v; }},
     {"--debug-queues", [](Options &o, const char *v) { o.debugQueues = v; }},
     {"--xdr-size-limit", [](Options &o, const char *v) { o.xdrSizeLimit = Int(v, "limit"); }},
+    {"--max-attach-size", [](Options &o, const char *v) { o.maxAttachSize = Int(v, "size"); }},
+    {"--fill", [](Options &o, const char *v) {
+         std::string spec = v;
+         size_t a = spec.find(','), b = spec.find(',', a == std::string::npos ? a : a + 1);
+         if (a == std::string::npos || b == std::string::npos) Usage("--fill FORM,ENTRIES,FIELDS");
+         o.fillForm = spec.substr(0, a);
+         o.fillEntries = Int(spec.substr(a + 1, b - a - 1).c_str(), "entries");
+         o.fillFields = Int(spec.substr(b + 1).c_str(), "fields");
+     }},
     {"--cache-id", [](Options &o, const char *v) { o.cacheId = Int(v, "--cache-id"); }},
     {"--unknown-option",
      [](Options &o, const char *v) { o.unknownOptions.insert(Number(v, "N")); }},
@@ -1291,6 +2094,7 @@ int main(int argc, char **argv) {
     signal(SIGTERM, OnStop);
     signal(SIGINT, OnStop);
     gServer.opt = ParseOptions(argc, argv);
+    Fill(gServer.opt.fillForm, gServer.opt.fillEntries, gServer.opt.fillFields);
     LoadEncryptionStaticFunctions();
     if (STAT_GenPPKeyPair(nullptr, ZQ_PK_ALG_RSA_512, &gServer.publicKey, &gServer.privateKey) !=
         0) {

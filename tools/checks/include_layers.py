@@ -22,7 +22,7 @@ LAYERS = {
              "versions"],
     "check": ["base", "records", "text", "status", "locale", "wire", "transport", "core"],
     "recorder": ["base", "records", "text", "status", "locale", "core"],
-    "query": ["base", "records", "text", "status", "locale", "core"],
+    "query": ["base", "records", "text", "status", "locale", "versions", "core"],
     "codec": ["base", "records", "text", "status", "locale", "core"],
     "api": ["base", "records", "text", "status", "locale", "wire", "transport", "stubs",
             "versions", "core", "check", "recorder", "query", "codec"],

@@ -3,7 +3,9 @@ records, members, wire forms, unions, bounds, typedefs, enums and constants it h
 
 Records declared only for the header pass (under ``#ifdef RPC_HDR``) are marked hand-written:
 their routines live in src/wire/.  A ``/* @wire FORM */`` comment states the wire form of a
-hand-written record or member where it differs from its declaration in memory.
+hand-written record or member where it differs from its declaration in memory.  A
+``/* @caller NAME MEMBER... */`` comment after a definition pairs the record with the caller's
+record NAME of the same memory layout (see layout_pairs.py).
 """
 
 from __future__ import annotations
@@ -93,6 +95,7 @@ class Record:
     default: Member | None = None
     values: dict[str, int] = dataclasses.field(default_factory=dict)  # enum
     wire: str | None = None
+    caller: str | None = None  # the @caller text: the caller record of the same layout
 
     def arm_for(self, value: int) -> Member | None:
         for arm in self.arms:
@@ -152,6 +155,7 @@ class Schema:
 _TOKEN = re.compile(r"""
     (?P<ws>\s+)
   | (?P<wire>/\*\s*@wire\s+(?P<form>.*?)\s*\*/)
+  | (?P<caller>/\*\s*@caller\s+(?P<pair>.*?)\s*\*/)
   | (?P<comment>/\*.*?\*/)
   | (?P<ident>[A-Za-z_][A-Za-z0-9_]*)
   | (?P<number>-?0[xX][0-9A-Fa-f]+|-?[0-9]+)
@@ -203,6 +207,11 @@ class _Tokens:
 
     def wire(self) -> str | None:
         if self.peek()[0] == "wire":
+            return self.next()[1]
+        return None
+
+    def caller(self) -> str | None:
+        if self.peek()[0] == "caller":
             return self.next()[1]
         return None
 
@@ -278,6 +287,8 @@ def _tokenize_into(items, text, file, line, header_only):
             continue
         if m.group("wire"):
             items.append(("wire", m.group("form"), line, header_only))
+        elif m.group("caller"):
+            items.append(("caller", " ".join(m.group("pair").split()), line, header_only))
         elif m.group("ident"):
             items.append(("ident", m.group("ident"), line, header_only))
         elif m.group("number"):
@@ -342,6 +353,7 @@ class _Parser:
             record = Record(body.name, "typedef", self.file, line, header_only, body=body)
             record.wire = self.t.wire()
             body.name = None
+            record.caller = self.t.caller()
             self.schema.add(record)
         elif word == "struct":
             name = self.t.ident()
@@ -354,6 +366,7 @@ class _Parser:
                 member.wire = self.t.wire()
                 record.members.append(member)
             self.t.expect(";")
+            record.caller = self.t.caller()
             self.schema.add(record)
         elif word == "union":
             name = self.t.ident()
@@ -385,6 +398,7 @@ class _Parser:
                 member.wire = self.t.wire()
                 record.arms.append(Arm(cases, member))
             self.t.expect(";")
+            record.caller = self.t.caller()
             self.schema.add(record)
         elif word == "enum":
             name = self.t.ident()

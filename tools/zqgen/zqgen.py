@@ -12,6 +12,8 @@ Commands:
                                       the status lookup from the procedure table (zq_stubs.h,
                                       zq_stubs.c, zq_status_lookup.c, zq_stub_table.c); --strict
                                       fails on a record the schema does not know
+  pairs --out F FILES...              the layout pairs of the @caller marks: their checks and
+                                      movers (zq_layout_pairs.h)
 """
 
 from __future__ import annotations
@@ -25,6 +27,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdr_model  # noqa: E402
 import wire_sample  # noqa: E402
 import procedures  # noqa: E402
+import layout_pairs  # noqa: E402
 
 PLAIN_PREFIX = "zqplain_"
 
@@ -153,6 +156,16 @@ def cmd_stubs(args, schema) -> int:
     return 0
 
 
+def cmd_pairs(args, schema) -> int:
+    try:
+        pairs = layout_pairs.build(schema)
+    except layout_pairs.PairError as error:
+        print(f"zqgen: {error}", file=sys.stderr)
+        return 1
+    write_if_changed(args.out, layout_pairs.render(pairs))
+    return 0
+
+
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(prog="zqgen", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -177,6 +190,9 @@ def main(argv=None) -> int:
     p.add_argument("--out-dir", required=True)
     p.add_argument("--strict", action="store_true")
     p.add_argument("files", nargs="+")
+    p = sub.add_parser("pairs")
+    p.add_argument("--out", required=True)
+    p.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     try:
         schema = xdr_model.load(args.files)
@@ -184,7 +200,8 @@ def main(argv=None) -> int:
         print(f"zqgen: {error}", file=sys.stderr)
         return 1
     return {"records": cmd_records, "concat": cmd_concat, "plain": cmd_plain,
-            "casts": cmd_casts, "samples": cmd_samples, "stubs": cmd_stubs}[args.command](args, schema)
+            "casts": cmd_casts, "samples": cmd_samples, "stubs": cmd_stubs,
+            "pairs": cmd_pairs}[args.command](args, schema)
 
 
 if __name__ == "__main__":

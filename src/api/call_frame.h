@@ -1,0 +1,236 @@
+// The frame every exported call that talks to a server runs through, written once: status reset,
+// session lookup, checks, the recorder's command entry, the control-record load, the argument
+// record, the request core, the move of the answer, the merge of the server's messages, the cache
+// id, the result block and the return code; and the chunk loop of the chunked calls. A call is a
+// CallRow (stub, queue, time-out, time-out message) and a steps struct that replaces only the
+// steps in which it differs. Relies on the request core and on the generated layout pairs.
+#ifndef ZQ_API_CALL_FRAME_H
+#define ZQ_API_CALL_FRAME_H
+
+#include <zq/messages.h>
+#include <zq/zq.h>
+
+#include "core/request.h"
+#include "core/session.h"
+#include "status/status.h"
+#include "zq_layout_pairs.h"
+#include "zq_stubs.h"
+
+#include "recorder/recorded_call.h"
+
+namespace zqapi {
+
+// Which of the session's time-outs a call waits for (read when the call is made).
+enum class Wait { Normal, Long, XLong };
+
+struct CallRow {
+    const char *name;  // the call's name, as the recorder writes it
+    ZQRPCProc stub;    // the stub of the call's procedure (protocol 21 unless said otherwise)
+    unsigned int queue;
+    Wait wait;
+    int timeoutMessage;
+    // Where the stub is looked up when the call is made instead (a table a test may replace).
+    ZQRPCProc (*lookup)() = nullptr;
+    // The queue whose connection keeps the reply's cache id (-1: the call's own).
+    int saveQueue = -1;
+};
+
+inline unsigned int SaveQueueOf(const CallRow &row) {
+    return row.saveQueue < 0 ? row.queue : static_cast<unsigned int>(row.saveQueue);
+}
+
+template <typename Stub>
+constexpr ZQRPCProc StubOf(Stub stub) {
+    return reinterpret_cast<ZQRPCProc>(stub);
+}
+
+// The result of the checks of a call that has nothing to do: it returns 0 with no message.
+constexpr int kNothingToDo = -1;
+
+// The recorder's two points of a call: the command entry and the result block.
+using Recording = ZQRecordedCall;
+
+// The steps of a call with their common form; a call derives from this and hides the steps in
+// which it differs. In is the stub's argument record, Out its result record.
+template <typename In, typename Out>
+struct CallSteps {
+    using InRecord = In;
+    using OutRecord = Out;
+    static constexpr bool kChunked = false;
+    ZQSessionControlBlock *session = nullptr;
+
+    void ClearOutputs() {}
+    // The validators in the call's order: the first result of 2 or more, kNothingToDo, or 0.
+    int Check(ZQControlStruct *, ZQStatusList *) { return 0; }
+    // The call's command writer.
+    void Record() {}
+    // After the control record is loaded: working copies of the caller's values (2 or more
+    // ends the call through the result block).
+    int Prepare(ZQControlStruct *, ZQStatusList *) { return 0; }
+    // The argument record beyond its control record.
+    void Fill(In *) {}
+    // TRUE when the call was queued instead of sent (the bulk-entry calls); *rc its result.
+    bool Queue(In *, ZQStatusList *, int *) { return false; }
+    // The answer into the caller's records; 2 or more ends the call before the merge.
+    int Move(Out *, ZQControlStruct *, ZQStatusList *) { return 0; }
+    // The server's messages into the caller's list.
+    void Merge(Out *out, ZQStatusList *status) {
+        MergeZQStatusLists(zqpairs::View(&out->status), status, status);
+    }
+    // The result printers (called only when the code is below 2 and details are wanted).
+    void Print() {}
+
+    // The chunked calls (kChunked): whether a reply's request id goes back with the next request;
+    // the steps around each request; one reply's items appended (2 or more: out of memory); the
+    // gathered answer handed to the caller; what is gathered thrown away; the session's count.
+    static constexpr bool kContinues = true;
+    void BeforeRequest() {}
+    void AfterRequest() {}
+    int Gather(Out *, bool, ZQStatusList *) { return 0; }
+    int Finish(ZQStatusList *) { return 0; }
+    void Discard() {}
+    int32_t Count() const { return 0; }
+};
+
+inline int TimeoutOf(const ZQSessionControlBlock *s, Wait wait) {
+    switch (wait) {
+        case Wait::Long:
+            return s->timeoutLong;
+        case Wait::XLong:
+            return s->timeoutXLong;
+        default:
+            return s->timeoutNormal;
+    }
+}
+
+// One request of the call: the request core with the call's fixed parameters.
+template <typename In>
+bool Send(const CallRow &row, ZQSessionControlBlock *s, ZQControlStruct *control, In *arg,
+          void **result, ZQStatusList *status) {
+    ZQRPCProc proc = row.lookup ? row.lookup() : row.stub;
+    if (proc == nullptr) {
+        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
+        return false;
+    }
+    *result = nullptr;
+    return ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, TimeoutOf(s, row.wait),
+                           row.timeoutMessage, row.queue, ZQ_API_CALL, &arg->control, arg, result,
+                           status) != FALSE;
+}
+
+// The frame of a call with one request.
+template <typename Call>
+int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
+    call.ClearOutputs();
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    call.session = ZQSessionOfControl(control, status);
+    if (call.session == nullptr) return ZQ_RETURN_FATAL;
+    int checked = call.Check(control, status);
+    if (checked == kNothingToDo) return 0;
+    if (checked >= ZQ_RETURN_ERROR) return checked;
+
+    Recording recording(control);
+    recording.Command([&] { call.Record(); });
+    typename Call::InRecord arg = {};
+    int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    rc = call.Prepare(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    call.Fill(&arg);
+    if (call.Queue(&arg, status, &rc)) return recording.End(rc, status);
+
+    void *result = nullptr;
+    call.BeforeRequest();
+    bool sent = Send(row, call.session, control, &arg, &result, status);
+    call.AfterRequest();
+    if (!sent) return recording.End(ZQ_RETURN_ERROR, status);
+    auto *out = static_cast<typename Call::OutRecord *>(result);
+    control->cacheId = out->control.cacheId;
+    control->operationTime = out->control.operationTime;
+    rc = call.Move(out, control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    call.Merge(out, status);
+    ZQRPCSaveControlStruct(control, SaveQueueOf(row));
+    rc = ZQStatusListType(status);
+    return recording.End(rc, status, [&] { call.Print(); });
+}
+
+// The frame of a chunked call: the request is repeated with the session's chunk size until a
+// reply says done, each reply's items gathered and its messages merged; the list queue's client
+// is destroyed at the end of the query, whatever its outcome.
+template <typename Call>
+int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
+    call.ClearOutputs();
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZQResetStatusList(status);
+    ZQSessionControlBlock *s = call.session = ZQSessionOfControl(control, status);
+    if (s == nullptr) return ZQ_RETURN_FATAL;
+    int checked = call.Check(control, status);
+    if (checked == kNothingToDo) return 0;
+    if (checked >= ZQ_RETURN_ERROR) return checked;
+
+    Recording recording(control);
+    recording.Command([&] { call.Record(); });
+    typename Call::InRecord arg = {};
+    int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    call.Fill(&arg);
+    arg.control.maxResponse = static_cast<u_int>(s->chunkResponseSize);
+    s->queryCancelled = FALSE;
+
+    bool first = true, stopped = false;
+    int cacheId = control->cacheId;
+    ZQTimestamp operationTime = control->operationTime;
+    for (;;) {
+        void *result = nullptr;
+        bool sent = !s->queryCancelled;
+        if (sent) {
+            call.BeforeRequest();
+            sent = Send(row, s, control, &arg, &result, status);
+            call.AfterRequest();
+        }
+        if (!sent) {
+            call.Discard();
+            ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+            return recording.End(ZQ_RETURN_ERROR, status);
+        }
+        auto *out = static_cast<typename Call::OutRecord *>(result);
+        bool done = out->control.done != FALSE;
+        cacheId = out->control.cacheId;
+        operationTime = out->control.operationTime;
+        if constexpr (Call::kContinues) arg.control.requestId = out->control.requestId;
+        arg.control.cacheId = out->control.cacheId;
+        bool failed = ZQStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR;
+        // A refused chunk is gathered too, so that the result slot keeps nothing of it; it is
+        // thrown away below.
+        int gathered = call.Gather(out, first, status);
+        call.Merge(out, status);
+        first = false;
+        if (gathered >= ZQ_RETURN_ERROR) {
+            call.Discard();
+            ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+            return recording.End(gathered, status);
+        }
+        if (failed) {
+            // The server refused a chunk: the query ends with what it said, and nothing of it.
+            call.Discard();
+            stopped = true;
+            break;
+        }
+        if (done) break;
+    }
+    control->cacheId = cacheId;
+    control->operationTime = operationTime;
+    rc = stopped ? 0 : call.Finish(status);
+    ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+    ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    rc = ZQStatusListType(status);
+    if (!stopped && rc < ZQ_RETURN_ERROR) s->lastCount = call.Count();
+    return recording.End(rc, status, [&] { call.Print(); });
+}
+
+}  // namespace zqapi
+
+#endif

@@ -1,0 +1,234 @@
+// The working copy of the field values the changing entry calls send, and the answer's values in
+// the caller's layouts.
+#include "api/field_values.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <string>
+
+#include "records/copy.h"
+#include "status/status.h"
+#include "transport/compress.h"
+#include "transport/password_hash.h"
+#include "wire/value_union.h"
+
+namespace zqapi {
+namespace {
+
+constexpr ZQInternalId kPasswordField = 102;
+constexpr unsigned int kHashFromVersion = 10;
+constexpr unsigned int kCompressLevel = 6;
+constexpr size_t kMaxFileRead = 0x7fffffff;
+
+// The contents of an attachment file: at most limit bytes when limit > 0.
+int ReadAttachFile(const char *name, ZQLong32 limit, std::string *bytes, ZQStatusList *status) {
+    int fd = name ? open(name, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_SERVER_FILE, name ? name : "");
+    size_t want = limit > 0 ? static_cast<size_t>(limit) : kMaxFileRead;
+    char chunk[65536];
+    while (bytes->size() < want) {
+        ssize_t n = read(fd, chunk, std::min(sizeof chunk, want - bytes->size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes->append(chunk, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (bytes->empty())
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_ATTACH_EMPTY, "");
+    return 0;
+}
+
+// Loads one attachment of the copy: its contents compressed into a buffer locator (the plain
+// contents when compression fails).
+int LoadAttachment(ZQAttachStruct *a, unsigned int maxSize, ZQStatusList *status) {
+    std::string bytes;
+    const unsigned char *plain = nullptr;
+    size_t plainLen = 0;
+    if (a->loc.locType == ZQ_LOC_FILENAME) {
+        if (a->origSize < 0)
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_ATTACH_SIZE, "");
+        int rc = ReadAttachFile(a->loc.u.filename, a->origSize, &bytes, status);
+        if (rc >= ZQ_RETURN_ERROR) return rc;
+        plain = reinterpret_cast<const unsigned char *>(bytes.data());
+        plainLen = bytes.size();
+    } else if (a->loc.locType == ZQ_LOC_BUFFER) {
+        plain = a->loc.u.buf.buffer;
+        plainLen = a->loc.u.buf.bufSize;
+    } else {
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_ATTACH_LOCATOR, "");
+    }
+    unsigned char *packed = nullptr;
+    unsigned int packedLen = 0;
+    if (plainLen > 0 &&
+        (ZQCompressMemToMem(kCompressLevel, plain, static_cast<unsigned int>(plainLen), &packed,
+                            &packedLen) != 0 ||
+         packed == nullptr)) {
+        packed = nullptr;
+    }
+    if (packed == nullptr && plainLen > 0) {
+        packed = static_cast<unsigned char *>(malloc(plainLen));
+        if (packed == nullptr)
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+        memcpy(packed, plain, plainLen);
+        packedLen = static_cast<unsigned int>(plainLen);
+    }
+    if (a->loc.locType == ZQ_LOC_FILENAME)
+        free(a->loc.u.filename);
+    else
+        free(a->loc.u.buf.buffer);
+    a->loc.locType = ZQ_LOC_BUFFER;
+    a->loc.u.buf.bufSize = packedLen;
+    a->loc.u.buf.buffer = packed;
+    a->origSize = static_cast<ZQLong32>(plainLen);
+    a->compSize = static_cast<ZQLong32>(packedLen);
+    if (maxSize > 0 && packedLen > maxSize)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_ATTACH_SIZE, "");
+    return 0;
+}
+
+// A password of field 102 in the form the server keeps: its hash, unless it is one already.
+int PreparePassword(ZQValueStruct *v, unsigned int protocolVersion, ZQStatusList *status) {
+    if (v->dataType != ZQ_DATA_TYPE_CHAR || v->u.charVal == nullptr) return 0;
+    size_t len = strlen(v->u.charVal);
+    if (protocolVersion < kHashFromVersion || len == ZQ_STORED_HASH_TEXT_LEN) return 0;
+    size_t size = std::max<size_t>(len + 1, ZQ_MAX_PASSWORD_SIZE + 1);
+    char *hashed = static_cast<char *>(calloc(1, size));
+    if (hashed == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    memcpy(hashed, v->u.charVal, len);
+    int rc = HashPassword(hashed);
+    OPENSSL_cleanse(v->u.charVal, len);
+    free(v->u.charVal);
+    v->u.charVal = hashed;
+    return rc == 0 ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+}
+
+}  // namespace
+
+FieldValueCopy::~FieldValueCopy() {
+    GiveBackBytes();
+    for (unsigned int i = 0; i < copy_.numItems; ++i) {
+        ZQFieldValueStruct &f = copy_.fieldValueList[i];
+        if (f.fieldId == kPasswordField && f.value.dataType == ZQ_DATA_TYPE_CHAR &&
+            f.value.u.charVal)
+            OPENSSL_cleanse(f.value.u.charVal, strlen(f.value.u.charVal));
+    }
+    FreeZQFieldValueList(&copy_, FALSE);
+}
+
+void FieldValueCopy::GiveBackBytes() {
+    size_t k = 0;
+    for (unsigned int i = 0; i < copy_.numItems && k < owners_.size(); ++i) {
+        ZQValueStruct &v = copy_.fieldValueList[i].value;
+        if (v.dataType == ZQ_DATA_TYPE_BYTES && v.u.byteListVal) v.u.byteListVal = owners_[k++];
+    }
+    lent_.clear();
+    owners_.clear();
+}
+
+ZQFieldValueList FieldValueCopy::Take() {
+    GiveBackBytes();
+    ZQFieldValueList list = copy_;
+    copy_ = {0, nullptr};
+    return list;
+}
+
+int FieldValueCopy::Load(const ZQFieldValueList *list, unsigned int maxAttachSize,
+                         unsigned int protocolVersion, ZQStatusList *status) {
+    if (list == nullptr || list->numItems == 0) return 0;
+    int rc = CopyZQFieldValueList(&copy_, list);
+    if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+    int worst = 0;
+    for (unsigned int i = 0; i < copy_.numItems && worst < ZQ_RETURN_ERROR; ++i) {
+        ZQFieldValueStruct &f = copy_.fieldValueList[i];
+        if (f.value.dataType == ZQ_DATA_TYPE_ATTACH && f.value.u.attachVal)
+            worst = std::max(worst, LoadAttachment(f.value.u.attachVal, maxAttachSize, status));
+        else if (f.fieldId == kPasswordField)
+            worst = std::max(worst, PreparePassword(&f.value, protocolVersion, status));
+    }
+    if (worst >= ZQ_RETURN_ERROR) return worst;
+    // Byte lists travel in the wire's layout: lent views of the copy's bytes.
+    lent_.reserve(copy_.numItems);
+    for (unsigned int i = 0; i < copy_.numItems; ++i) {
+        ZQValueStruct &v = copy_.fieldValueList[i].value;
+        if (v.dataType != ZQ_DATA_TYPE_BYTES || v.u.byteListVal == nullptr) continue;
+        ZQByteList *b = v.u.byteListVal;
+        ZqByteList wire = {};
+        wire.type = b->type;
+        wire.bytes.bytes_len = b->numItems;
+        wire.bytes.bytes_val = reinterpret_cast<decltype(wire.bytes.bytes_val)>(b->bytes);
+        lent_.push_back(wire);
+        owners_.push_back(b);
+        v.u.byteListVal = reinterpret_cast<ZQByteList *>(&lent_.back());
+    }
+    return worst;
+}
+
+bool ValuesToCaller(ZqValueStruct *values, size_t count, size_t stride) {
+    bool ok = true;
+    auto *at = reinterpret_cast<unsigned char *>(values);
+    for (size_t i = 0; i < count; ++i, at += stride) {
+        auto *v = reinterpret_cast<ZqValueStruct *>(at);
+        auto &u = v->ZqValueStruct_u;
+        if (v->dataType == ZQ_DATA_TYPE_ATTACH && u.attachVal) {
+            // Every attachment layout the decoder reads shares the caller's in memory; only the
+            // decoder's note of it is dropped.
+            ZqWireTakeAttachLayout(u.attachVal);
+        } else if (v->dataType == ZQ_DATA_TYPE_BYTES && u.byteListVal) {
+            ZqByteList *wire = u.byteListVal;
+            auto *bytes = static_cast<ZQByteList *>(calloc(1, sizeof(ZQByteList)));
+            if (bytes == nullptr) {
+                free(wire->bytes.bytes_val);
+                free(wire);
+                memset(v, 0, sizeof *v);
+                ok = false;
+                continue;
+            }
+            bytes->type = wire->type;
+            bytes->numItems = wire->bytes.bytes_len;
+            bytes->bytes = reinterpret_cast<unsigned char *>(wire->bytes.bytes_val);
+            free(wire);
+            u.byteListVal = reinterpret_cast<ZqByteList *>(bytes);
+        }
+    }
+    return ok;
+}
+
+bool FieldValuesToCaller(ZqFieldValueList *list) {
+    if (list->ZqFieldValueList_len == 0) return true;
+    return ValuesToCaller(&list->ZqFieldValueList_val[0].value, list->ZqFieldValueList_len,
+                          sizeof(ZqFieldValueStruct));
+}
+
+int InflateAttachments(ZQFieldValueList *list, ZQStatusList *status) {
+    for (unsigned int i = 0; list && i < list->numItems; ++i) {
+        ZQValueStruct &v = list->fieldValueList[i].value;
+        if (v.dataType != ZQ_DATA_TYPE_ATTACH || v.u.attachVal == nullptr) continue;
+        ZQAttachStruct *a = v.u.attachVal;
+        if (a->loc.locType != ZQ_LOC_BUFFER || a->compSize <= 0 || a->loc.u.buf.buffer == nullptr)
+            continue;
+        unsigned char *plain = nullptr;
+        unsigned int plainLen = 0;
+        if (ZQDecompressMemToMem(a->loc.u.buf.buffer, a->loc.u.buf.bufSize, &plain, &plainLen) !=
+            0) {
+            free(plain);
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
+        }
+        // A buffer that is not a compressed block was stored plain (compression had failed).
+        if (plain == nullptr) continue;
+        free(a->loc.u.buf.buffer);
+        a->loc.u.buf.buffer = plain;
+        a->loc.u.buf.bufSize = plainLen;
+    }
+    return 0;
+}
+
+}  // namespace zqapi

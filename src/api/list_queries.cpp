@@ -1,0 +1,298 @@
+// The entry-list queries: ZQGetListEntry (entry ids and short descriptions),
+// ZQGetListEntryWithFields (field values, answered as one compressed serialized list in pieces) and
+// ZQGetOneEntryWithFields (the first match). All three run the chunked frame on the list queue;
+// each is its row and the steps in which it differs.
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include <zq/entry.h>
+
+#include "api/call_frame.h"
+#include "api/entry_list_text.h"
+#include "api/field_values.h"
+#include "check/validate.h"
+#include "core/connection.h"
+#include "recorder/recorder.h"
+#include "transport/compress.h"
+
+namespace {
+
+using zqapi::CallRow;
+using zqapi::StubOf;
+using zqapi::Wait;
+
+const CallRow kGetListEntry = {"ZQGetListEntry", StubOf(zqgetlistentry_21), ZQ_QUEUE_LIST,
+                               Wait::Long, ZQ_ERROR_TIMEOUT_LIST};
+const CallRow kGetListEntryWithFields = {"ZQGetListEntryWithFields",
+                                         StubOf(zqgetlistentrywithfields_21), ZQ_QUEUE_LIST,
+                                         Wait::Long, ZQ_ERROR_TIMEOUT_LIST};
+const CallRow kGetOneEntryWithFields = {"ZQGetOneEntryWithFields",
+                                        StubOf(zqgetoneentrywithfields_21), ZQ_QUEUE_LIST,
+                                        Wait::Long, ZQ_ERROR_TIMEOUT_LIST};
+
+// A caller-owned array that grows geometrically, so that gathering many chunks costs linear time.
+template <typename T>
+struct Gathered {
+    T *items = nullptr;
+    unsigned int count = 0, capacity = 0;
+    bool Append(T *from, unsigned int n) {
+        if (n == 0) return true;
+        if (count + n > capacity) {
+            unsigned int want = std::max(count + n, capacity * 2 + 16);
+            void *grown = realloc(items, static_cast<size_t>(want) * sizeof(T));
+            if (grown == nullptr) return false;
+            items = static_cast<T *>(grown);
+            capacity = want;
+        }
+        memcpy(items + count, from, static_cast<size_t>(n) * sizeof(T));
+        count += n;
+        return true;
+    }
+};
+
+// What the three queries share: their arguments, checks, command lines and argument record.
+template <typename In, typename Out>
+struct QuerySteps : zqapi::CallSteps<In, Out> {
+    static constexpr bool kChunked = true;
+    char *schema;
+    ZQQualifierStruct *qualifier;
+    ZQEntryListFieldList *getListFields;
+    ZQSortList *sortList;
+    unsigned int firstRetrieve = 0, maxRetrieve = 0;
+    ZQBoolean useLocale;
+    unsigned int *numMatches;
+    bool hasOutput;
+    unsigned int matches = 0;
+    int Check(ZQControlStruct *control, ZQStatusList *status) {
+        int rc = ValidateZQControlAndName(control, schema, FALSE, status);
+        if (rc < ZQ_RETURN_ERROR && qualifier)
+            rc = ValidateZQQualifierStruct(qualifier, TRUE, status);
+        if (rc < ZQ_RETURN_ERROR && getListFields)
+            rc = ValidateZQEntryListFieldList(getListFields, status);
+        if (rc < ZQ_RETURN_ERROR && sortList) rc = ValidateZQSortList(sortList, status);
+        if (rc < ZQ_RETURN_ERROR && !hasOutput)
+            rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_RESULT_LIST, "");
+        return rc;
+    }
+    void FillQuery(In *arg) {
+        arg->schema = schema;
+        if (qualifier) arg->qualifier = zqpairs::Lend(qualifier);
+        arg->getListFields = zqpairs::Lend(getListFields);
+        arg->sortList = zqpairs::Lend(sortList);
+        arg->useLocale = useLocale;
+        arg->mask = numMatches ? 1 : 0;
+    }
+    void PrintMatches() {
+        if (numMatches) ZQAPIPrintResInt("Number of matches:", static_cast<int>(*numMatches));
+    }
+};
+
+struct GetListEntrySteps : QuerySteps<ZqGetListEntry12In, ZqGetListEntry12Out> {
+    ZQEntryListList *entryList;
+    Gathered<ZQEntryListStruct> gathered;
+    void ClearOutputs() {
+        if (entryList) entryList->numItems = 0;
+    }
+    void Record() {
+        LogGetListEntry(schema, qualifier, getListFields, sortList, firstRetrieve, maxRetrieve,
+                        numMatches, useLocale);
+    }
+    void Fill(ZqGetListEntry12In *arg) {
+        FillQuery(arg);
+        arg->firstRetrieve = firstRetrieve;
+        arg->maxRetrieve = maxRetrieve;
+    }
+    int Gather(ZqGetListEntry12Out *out, bool first, ZQStatusList *status) {
+        if (first) matches = out->numMatches;
+        ZqEntryListList8 &list = out->entryList;
+        if (!gathered.Append(reinterpret_cast<ZQEntryListStruct *>(list.ZqEntryListList8_val),
+                             list.ZqEntryListList8_len))
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+        free(list.ZqEntryListList8_val);  // its items now belong to the gathered list
+        list = {0, nullptr};
+        return 0;
+    }
+    void Discard() {
+        ZQEntryListList all = {gathered.count, gathered.items};
+        FreeZQEntryListList(&all, FALSE);
+        gathered = {};
+    }
+    int Finish(ZQStatusList *) {
+        entryList->numItems = gathered.count;
+        entryList->entryList = gathered.items;
+        gathered = {};
+        if (numMatches) *numMatches = matches;
+        return 0;
+    }
+    int32_t Count() const {
+        return static_cast<int32_t>(numMatches ? matches : entryList->numItems);
+    }
+    void Print() {
+        ZQAPIPrintResZQEntryListList(entryList);
+        PrintMatches();
+    }
+    ~GetListEntrySteps() { Discard(); }
+};
+
+struct GetListEntryWithFieldsSteps : QuerySteps<ZqGetListEntry12In, ZqStatusBuffer12Out> {
+    ZQEntryListFieldValueList *entryList;
+    std::string buffer;  // the pieces of the compressed serialized list, joined
+    void ClearOutputs() {
+        if (entryList) entryList->numItems = 0;
+    }
+    void Record() {
+        LogGetListEntryWithFields(schema, qualifier, getListFields, sortList, firstRetrieve,
+                                  maxRetrieve, numMatches, useLocale);
+    }
+    void Fill(ZqGetListEntry12In *arg) {
+        FillQuery(arg);
+        arg->firstRetrieve = firstRetrieve;
+        arg->maxRetrieve = maxRetrieve;
+    }
+    // The compressed pieces cross the wire unconverted.
+    void BeforeRequest() { session->wire.skipSvrClntBytesConversion = TRUE; }
+    void AfterRequest() {
+        session->wire.skipSvrClntBytesConversion = FALSE;
+        session->responseFromVersion9 = FALSE;
+    }
+    int Gather(ZqStatusBuffer12Out *out, bool, ZQStatusList *status) {
+        bool ok = true;
+        try {
+            buffer.append(out->outputBuf.ZqGuardedBytes_val, out->outputBuf.ZqGuardedBytes_len);
+        } catch (...) {
+            ok = false;
+        }
+        // The piece is copied: the result slot keeps nothing.
+        free(out->outputBuf.ZqGuardedBytes_val);
+        out->outputBuf = {0, nullptr};
+        return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    }
+    void Discard() { std::string().swap(buffer); }
+    int Finish(ZQStatusList *status) {
+        if (buffer.empty()) {
+            if (numMatches) *numMatches = 0;
+            return 0;
+        }
+        unsigned char *text = nullptr;
+        unsigned int length = 0;
+        if (ZQDecompressMemToMem(reinterpret_cast<const unsigned char *>(buffer.data()),
+                                 static_cast<unsigned int>(buffer.size()), &text, &length) != 0 ||
+            text == nullptr) {
+            free(text);
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
+        }
+        Discard();
+        int rc = BuildEntryListFromSerializedData(session, reinterpret_cast<char *>(text), length,
+                                                  entryList, &matches);
+        free(text);
+        if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+        if (numMatches) *numMatches = matches;
+        return 0;
+    }
+    int32_t Count() const {
+        return static_cast<int32_t>(numMatches ? matches : entryList->numItems);
+    }
+    void Print() {
+        ZQAPIPrintResZQEntryListFieldValueList(entryList);
+        PrintMatches();
+    }
+};
+
+struct GetOneEntryWithFieldsSteps
+    : QuerySteps<ZqGetOneEntryWithFields14In, ZqGetOneEntryWithFields14Out> {
+    static constexpr bool kContinues = false;
+    ZQEntryListFieldValueList *entryList;
+    ZQEntryListFieldValueList taken = {0, nullptr};
+    void ClearOutputs() {
+        if (entryList) entryList->numItems = 0;
+    }
+    void Record() {
+        LogGetOneEntryWithFields(schema, qualifier, getListFields, sortList, numMatches, useLocale);
+    }
+    void Fill(ZqGetOneEntryWithFields14In *arg) { FillQuery(arg); }
+    int Gather(ZqGetOneEntryWithFields14Out *out, bool, ZQStatusList *status) {
+        if (!out->control.done) return 0;
+        Discard();
+        ZqEntryListFieldValueList6 &list = out->entryList;
+        bool ok = true;
+        for (u_int i = 0; i < list.ZqEntryListFieldValueList6_len; ++i)
+            if (ZqFieldValueList *values = list.ZqEntryListFieldValueList6_val[i].entryValues)
+                ok = zqapi::FieldValuesToCaller(values) && ok;
+        zqpairs::Move(&taken, &list);
+        matches = out->numMatches;
+        return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    }
+    void Discard() { FreeZQEntryListFieldValueList(&taken, FALSE); }
+    int Finish(ZQStatusList *) {
+        *entryList = taken;
+        taken = {0, nullptr};
+        if (numMatches) *numMatches = matches;
+        return 0;
+    }
+    int32_t Count() const {
+        return static_cast<int32_t>(numMatches ? matches : entryList->numItems);
+    }
+    void Print() {
+        ZQAPIPrintResZQEntryListFieldValueList(entryList);
+        PrintMatches();
+    }
+    ~GetOneEntryWithFieldsSteps() { Discard(); }
+};
+
+template <typename Steps>
+void SetQuery(Steps *steps, char *schema, ZQQualifierStruct *qualifier,
+              ZQEntryListFieldList *getListFields, ZQSortList *sortList, ZQBoolean useLocale,
+              unsigned int *numMatches) {
+    steps->schema = schema;
+    steps->qualifier = qualifier;
+    steps->getListFields = getListFields;
+    steps->sortList = sortList;
+    steps->useLocale = useLocale;
+    steps->numMatches = numMatches;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZQGetListEntry(ZQControlStruct *control, char *schema, ZQQualifierStruct *qualifier,
+                   ZQEntryListFieldList *getListFields, ZQSortList *sortList,
+                   unsigned int firstRetrieve, unsigned int maxRetrieve, ZQBoolean useLocale,
+                   ZQEntryListList *entryList, unsigned int *numMatches, ZQStatusList *status) {
+    GetListEntrySteps steps;
+    SetQuery(&steps, schema, qualifier, getListFields, sortList, useLocale, numMatches);
+    steps.firstRetrieve = firstRetrieve;
+    steps.maxRetrieve = maxRetrieve;
+    steps.entryList = entryList;
+    steps.hasOutput = entryList != nullptr;
+    return zqapi::RunChunkedCall(kGetListEntry, control, status, steps);
+}
+
+int ZQGetListEntryWithFields(ZQControlStruct *control, char *schema, ZQQualifierStruct *qualifier,
+                             ZQEntryListFieldList *getListFields, ZQSortList *sortList,
+                             unsigned int firstRetrieve, unsigned int maxRetrieve,
+                             ZQBoolean useLocale, ZQEntryListFieldValueList *entryList,
+                             unsigned int *numMatches, ZQStatusList *status) {
+    GetListEntryWithFieldsSteps steps;
+    SetQuery(&steps, schema, qualifier, getListFields, sortList, useLocale, numMatches);
+    steps.firstRetrieve = firstRetrieve;
+    steps.maxRetrieve = maxRetrieve;
+    steps.entryList = entryList;
+    steps.hasOutput = entryList != nullptr;
+    return zqapi::RunChunkedCall(kGetListEntryWithFields, control, status, steps);
+}
+
+int ZQGetOneEntryWithFields(ZQControlStruct *control, char *schema, ZQQualifierStruct *qualifier,
+                            ZQEntryListFieldList *getListFields, ZQSortList *sortList,
+                            ZQBoolean useLocale, ZQEntryListFieldValueList *entryList,
+                            unsigned int *numMatches, ZQStatusList *status) {
+    GetOneEntryWithFieldsSteps steps;
+    SetQuery(&steps, schema, qualifier, getListFields, sortList, useLocale, numMatches);
+    steps.entryList = entryList;
+    steps.hasOutput = entryList != nullptr;
+    return zqapi::RunChunkedCall(kGetOneEntryWithFields, control, status, steps);
+}
+
+}  // extern "C"
