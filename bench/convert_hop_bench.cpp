@@ -62,10 +62,10 @@ void BM_FormFieldLimitsDownAndUp(benchmark::State &state) {
     for (auto _ : state) {
         ZqFieldLimitList10 older;
         ZqFieldLimitList12 back;
-        int64_t before = ZQRecordLiveBlocks();
+        int64_t before = ZqRecordLiveBlocks();
         if (V12ToV10ZqFieldLimitList(&form, &older) != 0) state.SkipWithError("down failed");
         if (V10ToV12ZqFieldLimitList(&older, &back) != 0) state.SkipWithError("up failed");
-        allocations = (ZQRecordLiveBlocks() - before) / 2;
+        allocations = (ZqRecordLiveBlocks() - before) / 2;
         benchmark::DoNotOptimize(back.ZqFieldLimitList12_val);
         FreeRecord(zqplain_xdr_ZqFieldLimitList10, &older);
         FreeRecord(zqplain_xdr_ZqFieldLimitList12, &back);
@@ -90,15 +90,15 @@ void BM_EntryListDownAndUp(benchmark::State &state) {
     for (auto _ : state) {
         ZqEntryListList4 older;
         ZqEntryListList8 back;
-        int64_t before = ZQRecordLiveBlocks();
+        int64_t before = ZqRecordLiveBlocks();
         if (V8ToV4EntryListList(&list, &older) != 0) state.SkipWithError("down failed");
         if (V4ToV8EntryListList(&older, &back) != 0) state.SkipWithError("up failed");
-        allocations = (ZQRecordLiveBlocks() - before) / 2;
+        allocations = (ZqRecordLiveBlocks() - before) / 2;
         benchmark::DoNotOptimize(back.ZqEntryListList8_val);
         // The old list's descriptions are its own; the ids and the new list share.
-        for (u_int i = 0; i < entries; ++i) ZQRecordFree(older.ZqEntryListList4_val[i].shortDesc);
-        ZQRecordFree(older.ZqEntryListList4_val);
-        ZQRecordFree(back.ZqEntryListList8_val);
+        for (u_int i = 0; i < entries; ++i) ZqRecordFree(older.ZqEntryListList4_val[i].shortDesc);
+        ZqRecordFree(older.ZqEntryListList4_val);
+        ZqRecordFree(back.ZqEntryListList8_val);
     }
     SetCounters(state, allocations, entries);
 }
@@ -118,13 +118,13 @@ void BM_ActionListUpAndDown(benchmark::State &state) {
     for (auto _ : state) {
         ZqActiveLinkActionList10 newer;
         ZqActiveLinkActionList8 back;
-        int64_t before = ZQRecordLiveBlocks();
+        int64_t before = ZqRecordLiveBlocks();
         if (V8ToV10ActiveLinkActionList(&list, &newer) != 0) state.SkipWithError("up failed");
         if (V10ToV8ActiveLinkActionList(&newer, &back) != 0) state.SkipWithError("down failed");
-        allocations = (ZQRecordLiveBlocks() - before) / 2;
+        allocations = (ZqRecordLiveBlocks() - before) / 2;
         benchmark::DoNotOptimize(back.ZqActiveLinkActionList8_val);
-        ZQRecordFree(newer.ZqActiveLinkActionList10_val);
-        ZQRecordFree(back.ZqActiveLinkActionList8_val);
+        ZqRecordFree(newer.ZqActiveLinkActionList10_val);
+        ZqRecordFree(back.ZqActiveLinkActionList8_val);
     }
     SetCounters(state, allocations, actions);
 }

@@ -37,7 +37,7 @@ struct Src {
         uint8_t k = u8();
         if (k == 255) return nullptr;
         size_t len = k < 200 ? k : static_cast<size_t>(k - 199) * 78;
-        auto *s = static_cast<char *>(ZQRecordMalloc(len + 1));
+        auto *s = static_cast<char *>(ZqRecordMalloc(len + 1));
         if (s == nullptr) return nullptr;
         for (size_t i = 0; i < len; ++i) {
             uint8_t c = i < 8 ? u8() : 'a';
@@ -55,7 +55,7 @@ struct Src {
     }
     template <class T>
     T *alloc(size_t count = 1) {
-        return count ? static_cast<T *>(ZQRecordCalloc(count, sizeof(T))) : nullptr;
+        return count ? static_cast<T *>(ZqRecordCalloc(count, sizeof(T))) : nullptr;
     }
 };
 

@@ -40,7 +40,7 @@ inline ZQSessionControlBlock *FuzzSession() {
     static ZQSessionControlBlock *block = [] {
         auto *b = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
         b->magicNumber = ZQ_SESSION_MAGIC;
-        ZQRegisterSession(b);
+        ZqRegisterSession(b);
         return b;
     }();
     ZQControlStruct control{};

@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > (1u << 20)) return 0;
-    ZQSetMaxUncompressedLength(64u << 20);
+    ZqSetMaxUncompressedLength(64u << 20);
     unsigned int n = static_cast<unsigned int>(size);
 
     unsigned char *out = nullptr;
@@ -40,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (CRYPTLIB_DecryptBuffer(&key, size & 1 ? TRUE : FALSE, &in, &plain) == 0) free(plain.buffer);
 
     ZQBufStruct passwordKey = {0, nullptr};
-    ZQGetPasswordKey(&passwordKey);
+    ZqGetPasswordKey(&passwordKey);
     std::string password = text.substr(0, strnlen(text.c_str(), 120));
     DecryptCharPasswordEx(&passwordKey, password.data());
     free(passwordKey.buffer);
 
     char phrase[21];
-    ZQGetCharDataPassPhrase(phrase, sizeof phrase);
+    ZqGetCharDataPassPhrase(phrase, sizeof phrase);
     char *decrypted = nullptr;
     if (DecryptCharData(static_cast<int>(size % 2), text.c_str(), phrase, &decrypted) == 0)
         free(decrypted);

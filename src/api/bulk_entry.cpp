@@ -56,7 +56,7 @@ bool QueueBulkCall(ZQSessionControlBlock *s, unsigned int entryCallType, xdrproc
     }
     queue->push_back(item);
     s->numBulkEntryCalls = static_cast<unsigned int>(queue->size());
-    *rc = ZQStatusListType(status);
+    *rc = ZqStatusListType(status);
     return true;
 }
 
@@ -169,8 +169,8 @@ extern "C" {
 
 int ZQBeginBulkEntryTransaction(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     zqapi::Recording recording(control);
     recording.Command([] { LogBeginBulkEntryTransaction(); });
@@ -182,6 +182,7 @@ int ZQBeginBulkEntryTransaction(ZQControlStruct *control, ZQStatusList *status) 
         return recording.End(ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, ""),
                              status);
     s->bulkEntryCallArgs = queue;
+    s->releaseBulkEntryCallArgs = zqapi::CloseBulkTransaction;
     s->isBulkEntryTxnActive = TRUE;
     s->numBulkEntryCalls = 0;
     return recording.End(0, status);

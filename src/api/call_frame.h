@@ -25,12 +25,12 @@ enum class Wait { Normal, Long, XLong };
 
 struct CallRow {
     const char *name;  // the call's name, as the recorder writes it
-    ZQRPCProc stub;    // the stub of the call's procedure (protocol 21 unless said otherwise)
+    ZqStubProc stub;    // the stub of the call's procedure (protocol 21 unless said otherwise)
     unsigned int queue;
     Wait wait;
     int timeoutMessage;
     // Where the stub is looked up when the call is made instead (a table a test may replace).
-    ZQRPCProc (*lookup)() = nullptr;
+    ZqStubProc (*lookup)() = nullptr;
     // The queue whose connection keeps the reply's cache id (-1: the call's own).
     int saveQueue = -1;
 };
@@ -40,15 +40,15 @@ inline unsigned int SaveQueueOf(const CallRow &row) {
 }
 
 template <typename Stub>
-constexpr ZQRPCProc StubOf(Stub stub) {
-    return reinterpret_cast<ZQRPCProc>(stub);
+constexpr ZqStubProc StubOf(Stub stub) {
+    return reinterpret_cast<ZqStubProc>(stub);
 }
 
 // The result of the checks of a call that has nothing to do: it returns 0 with no message.
 constexpr int kNothingToDo = -1;
 
 // The recorder's two points of a call: the command entry and the result block.
-using Recording = ZQRecordedCall;
+using Recording = ZqRecordedCall;
 
 // The steps of a call with their common form; a call derives from this and hides the steps in
 // which it differs. In is the stub's argument record, Out its result record.
@@ -107,7 +107,7 @@ inline int TimeoutOf(const ZQSessionControlBlock *s, Wait wait) {
 template <typename In>
 bool Send(const CallRow &row, ZQSessionControlBlock *s, ZQControlStruct *control, In *arg,
           void **result, ZQStatusList *status) {
-    ZQRPCProc proc = row.lookup ? row.lookup() : row.stub;
+    ZqStubProc proc = row.lookup ? row.lookup() : row.stub;
     if (proc == nullptr) {
         ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
         return false;
@@ -123,8 +123,8 @@ template <typename Call>
 int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
     call.ClearOutputs();
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    call.session = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    call.session = ZqSessionOfControl(control, status);
     if (call.session == nullptr) return ZQ_RETURN_FATAL;
     int checked = call.Check(control, status);
     if (checked == kNothingToDo) return 0;
@@ -152,7 +152,7 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     call.Merge(out, status);
     ZQRPCSaveControlStruct(control, SaveQueueOf(row));
-    rc = ZQStatusListType(status);
+    rc = ZqStatusListType(status);
     return recording.End(rc, status, [&] { call.Print(); });
 }
 
@@ -163,8 +163,8 @@ template <typename Call>
 int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
     call.ClearOutputs();
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *s = call.session = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *s = call.session = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     int checked = call.Check(control, status);
     if (checked == kNothingToDo) return 0;
@@ -201,7 +201,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         operationTime = out->control.operationTime;
         if constexpr (Call::kContinues) arg.control.requestId = out->control.requestId;
         arg.control.cacheId = out->control.cacheId;
-        bool failed = ZQStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR;
+        bool failed = ZqStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR;
         // A refused chunk is gathered too, so that the result slot keeps nothing of it; it is
         // thrown away below.
         int gathered = call.Gather(out, first, status);
@@ -226,7 +226,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
     ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
-    rc = ZQStatusListType(status);
+    rc = ZqStatusListType(status);
     if (!stopped && rc < ZQ_RETURN_ERROR) s->lastCount = call.Count();
     return recording.End(rc, status, [&] { call.Print(); });
 }

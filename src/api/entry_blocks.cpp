@@ -148,7 +148,7 @@ int ZQGetListEntryBlocks(ZQControlStruct *control, char *schema, ZQQualifierStru
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     // No place for the blocks is reported before the session is even looked up.
     if (entryBlockList == nullptr) {
-        ZQResetStatusList(status);
+        ZqResetStatusList(status);
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_RESULT_LIST, "");
     }
     GetListEntryBlocksSteps steps;
@@ -169,7 +169,7 @@ int ZQGetListEntryBlocks(ZQControlStruct *control, char *schema, ZQQualifierStru
 int ZQGetEntryBlock(ZQEntryBlockList *entryBlockList, unsigned int blockNumber,
                     ZQEntryListFieldValueList *entryList, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     if (entryList) *entryList = {0, nullptr};
     if (entryBlockList == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_MISSING_LIST, "entryBlockList");

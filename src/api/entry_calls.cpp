@@ -310,7 +310,7 @@ int ZQSetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
                ZQStatusList *status) {
     // Nothing to set: a no-op, before the session is even looked up.
     if (fieldList == nullptr || fieldList->numItems == 0) {
-        if (status) ZQResetStatusList(status);
+        if (status) ZqResetStatusList(status);
         return status ? ZQ_RETURN_OK : ZQ_RETURN_BAD_STATUS;
     }
     SetEntrySteps steps;
@@ -369,7 +369,7 @@ int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId
                   ZQFieldValueList *setFieldList, ZQTimestamp getTime, unsigned int option,
                   ZQInternalIdList *idList, ZQFieldValueList *getFieldList, ZQStatusList *seStatus,
                   ZQStatusList *geStatus) {
-    if (geStatus) ZQResetStatusList(geStatus);
+    if (geStatus) ZqResetStatusList(geStatus);
     SetGetEntrySteps steps;
     steps.schema = schema;
     steps.entryId = entryId;
@@ -379,12 +379,12 @@ int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId
     steps.idList = idList;
     steps.getFieldList = getFieldList;
     steps.geStatus = geStatus;
-    ZQSessionControlBlock *s = seStatus ? ZQSessionOfControl(control, nullptr) : nullptr;
+    ZQSessionControlBlock *s = seStatus ? ZqSessionOfControl(control, nullptr) : nullptr;
     if (s != nullptr && FastProtocolVersion(control) < kSetGetFromVersion) {
         // An older server: a set, then a get, recorded as this one call (the recorder is off
         // around both inner calls).
         steps.ClearOutputs();
-        ZQResetStatusList(seStatus);
+        ZqResetStatusList(seStatus);
         steps.session = s;
         int checked = steps.Check(control, seStatus);
         if (checked >= ZQ_RETURN_ERROR) return checked;

@@ -19,8 +19,8 @@ extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *sch
     if (qualifier) memset(qualifier, 0, sizeof *qualifier);
     if (displayTag == nullptr) displayTag = "";
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *block = ZqSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     int rc = ValidateZQNameType(schema, FALSE, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
@@ -30,10 +30,10 @@ extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *sch
     qualString += strspn(qualString, " \t");
     if (*qualString == '\0') return 0;
 
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] {
         const void *args[] = {schema, displayTag, qualString};
-        ZQLogWriteCall(ZQLogFindCall("ZQLoadZQQualifierStruct"), args);
+        ZqLogWriteCall(ZqLogFindCall("ZQLoadZQQualifierStruct"), args);
     });
     rc = LoadParseInfo(status);
     if (rc >= ZQ_RETURN_ERROR) return recorded.End(rc, status);
@@ -61,6 +61,6 @@ extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *sch
         FreeZQQualifierStruct(qualifier, FALSE);
         return recorded.End(ZQAddErrorMessage(status, ZQ_RETURN_ERROR, errorWindow, ""), status);
     }
-    return recorded.End(ZQStatusListType(status), status,
+    return recorded.End(ZqStatusListType(status), status,
                         [&] { ZQAPIPrintResZQQualifierStruct("", qualifier); });
 }

@@ -22,10 +22,10 @@ namespace {
 
 constexpr unsigned int kPolicy = 133, kPublicKey = 129, kDataAlg = 132, kPublicKeyAlg = 168;
 
-ZQBoolean Call(bool lock, ZQControlStruct *control, ZQRPCProc stub, ZqControlStruct12 *ctl,
+ZQBoolean Call(bool lock, ZQControlStruct *control, ZqStubProc stub, ZqControlStruct12 *ctl,
                void *arg, void **out, ZQStatusList *status, int apiType = ZQ_API_CALL) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
-    ZQRPCProc proc = stub;
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
+    ZqStubProc proc = stub;
     if (proc == nullptr) {
         ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
         return FALSE;
@@ -114,14 +114,14 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
                      ZQBoolean lockSession, ZQStatusList *status) {
     if (serverInfo) serverInfo->numItems = 0;
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (requestList == nullptr || serverInfo == nullptr ||
         (requestList->numItems > 0 && requestList->requestList == nullptr))
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
 
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { LogGetServerInfo(requestList); });
     ZqGetServerInfo12In arg = {};
     int rc = ZQLoadRPCControlStruct1(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, lockSession,
@@ -130,7 +130,7 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
     arg.requestList.ZqServerInfoRequestList_len = requestList->numItems;
     arg.requestList.ZqServerInfoRequestList_val = requestList->requestList;
     void *result = nullptr;
-    if (!Call(lockSession, control, ZQGetCoreStubs()->getServerInfo,
+    if (!Call(lockSession, control, ZqGetCoreStubs()->getServerInfo,
               passCtrlPropList ? &arg.control : nullptr, &arg, &result, status))
         return recorded.End(ZQ_RETURN_ERROR, status);
     auto *out = static_cast<ZqGetServerInfo12Out *>(result);
@@ -142,7 +142,7 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
     out->serverInfoList.ZqServerInfoList_val = nullptr;
     MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), status, status);
     ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
-    return recorded.End(ZQStatusListType(status), status,
+    return recorded.End(ZqStatusListType(status), status,
                         [&] { ZQAPIPrintResZQServerInfoList(serverInfo); });
 }
 
@@ -152,7 +152,7 @@ int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestLi
     // (ZQGetServerInfo1) asks only for options it knows.
     static const zqapi::CallRow row = {"ZQGetServerInfo", nullptr, ZQ_QUEUE_FAST,
                                        zqapi::Wait::Normal, ZQ_ERROR_TIMEOUT_READ,
-                                       [] { return ZQGetCoreStubs()->getServerInfo; }};
+                                       [] { return ZqGetCoreStubs()->getServerInfo; }};
     struct Steps : zqapi::CallSteps<ZqGetServerInfo12In, ZqGetServerInfo12Out> {
         ZQServerInfoRequestList *requestList;
         ZQServerInfoList *serverInfo;
@@ -183,7 +183,7 @@ int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestLi
 int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicKey *svrPublicKey,
                      int *dataEncryptAlg, ZQBoolean lockSession, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *s = ZQSessionOfControl(nullControl, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(nullControl, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (encryptPolicy == nullptr || svrPublicKey == nullptr || dataEncryptAlg == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
@@ -201,7 +201,7 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     s->wire.skipSvrClntBytesConversion = TRUE;
     ZqForgetLastCallFailure();
     // An internal call: a refusal never starts a key exchange of its own.
-    ZQBoolean ok = Call(lockSession, nullControl, ZQGetCoreStubs()->getEncryptInfo, nullptr, &arg,
+    ZQBoolean ok = Call(lockSession, nullControl, ZqGetCoreStubs()->getEncryptInfo, nullptr, &arg,
                         &result, &local, ZQ_API_INTERNAL);
     s->wire.skipSvrClntBytesConversion = savedSkip;
     if (!ok && LacksTheProcedure(ZqLastCallFailure())) {
@@ -214,11 +214,11 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     auto *out = static_cast<ZqGetServerInfo12Out *>(result);
     if (out) MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), &local, &local);
     MergeZQStatusLists(&local, status, status);
-    if (!ok || ZQStatusListType(status) >= ZQ_RETURN_ERROR) {
+    if (!ok || ZqStatusListType(status) >= ZQ_RETURN_ERROR) {
         if (out)
             xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetServerInfo12Out),
                      static_cast<char *>(result));
-        return ok ? ZQStatusListType(status) : ZQ_RETURN_ERROR;
+        return ok ? ZqStatusListType(status) : ZQ_RETURN_ERROR;
     }
     // Each item by its option number, in whatever order the server lists them; a setting that
     // is not a number fails the exchange rather than be read through another value arm.

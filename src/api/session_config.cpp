@@ -79,7 +79,7 @@ void StoreText(char *member, const char *text, size_t limit) {
 int ZQSetSessionVariable(ZQControlStruct *control, const Variable &v, const ZQValueStruct *value,
                          ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     if (value == nullptr || value->dataType != v.type) return ZQ_RETURN_ERROR;
@@ -108,7 +108,7 @@ int ZQSetSessionVariable(ZQControlStruct *control, const Variable &v, const ZQVa
 int ZQGetSessionVariable(ZQControlStruct *control, const Variable &v, ZQValueStruct *value,
                          ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     if (value == nullptr)
@@ -150,7 +150,7 @@ extern "C" {
 int ZQSetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                               ZQValueStruct *variableValue, ZQStatusList *status) {
     if (GetSessionControlBlockPtr(control, status) == nullptr) return ZQ_RETURN_FATAL;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { LogSetSessionConfiguration(variableId, variableValue); });
     const Variable *v = Find(variableId);
     if (v == nullptr || !v->settable) return recorded.End(RefuseVariable(variableId, status), status);
@@ -160,7 +160,7 @@ int ZQSetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
 int ZQGetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                               ZQValueStruct *variableValue, ZQStatusList *status) {
     if (GetSessionControlBlockPtr(control, status) == nullptr) return ZQ_RETURN_FATAL;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { LogGetSessionConfiguration(variableId); });
     const Variable *v = Find(variableId);
     if (v == nullptr || !v->gettable) return recorded.End(RefuseVariable(variableId, status), status);
@@ -177,7 +177,7 @@ char *ZQGetTextForErrorMessage(int msgId) {
 int ZQSetLogging(ZQControlStruct *control, unsigned int logTypeMask, unsigned int whereToWriteMask,
                  FILE *filePtr, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     block->zqLoggingInfo.logTypeMask = logTypeMask;

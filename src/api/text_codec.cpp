@@ -33,7 +33,7 @@ ZQSessionControlBlock *Open(ZQControlStruct *control, ZQStatusList *status, int 
         *rc = ZQ_RETURN_BAD_STATUS;
         return nullptr;
     }
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(control, status);
     if (block == nullptr) *rc = ZQ_RETURN_FATAL;
     return block;
@@ -110,7 +110,7 @@ int EncodeText(ZQControlStruct *control, int lengthsCodeSet, R *record, bool emp
     if (empty) return ZQ_RETURN_OK;
     rc = validate(record, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { log(record); });
     LengthsScope lengths(block, lengthsCodeSet);
     rc = build(record, out);
@@ -131,7 +131,7 @@ int DecodeText(ZQControlStruct *control, int lengthsCodeSet, const char *text, R
     block->errorMessageAppendage[0] = '\0';
     if (record == nullptr) return MissingOutput(status);
     if (text == nullptr || text[0] == '\0') return ZQ_RETURN_OK;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { log(text); });
     LengthsScope lengths(block, lengthsCodeSet);
     char *pos = const_cast<char *>(text);
@@ -149,7 +149,7 @@ int EncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistL
     if (statHistList == nullptr || statHistList->numItems == 0 ||
         statHistList->statHistList == nullptr)
         return ZQ_RETURN_OK;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { LogEncodeStatusHistory(statHistList); });
     std::string out;
     for (unsigned i = 0; i < statHistList->numItems; ++i) {
@@ -163,7 +163,7 @@ int EncodeStatusHistory(ZQControlStruct *control, ZQStatusHistoryList *statHistL
     }
     if ((*statHistString = NewString(out)) == nullptr)
         return recorded.End(NoMemory(status), status);
-    return recorded.End(ZQStatusListType(status), status,
+    return recorded.End(ZqStatusListType(status), status,
                         [&] { ZQAPIPrintResChar("Status History String:", *statHistString); });
 }
 
@@ -175,7 +175,7 @@ int DecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
     if (statHistList == nullptr) return MissingOutput(status);
     statHistList->statHistList = nullptr;
     if (statHistString == nullptr || statHistString[0] == '\0') return ZQ_RETURN_OK;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.NameOnly("ZQDecodeStatusHistory");
     // Checked whole before anything is allocated.
     unsigned count = 0;
@@ -204,7 +204,7 @@ int DecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
     }
     statHistList->statHistList = list;
     statHistList->numItems = count;
-    return recorded.End(ZQStatusListType(status), status, [&] {
+    return recorded.End(ZqStatusListType(status), status, [&] {
         ZQAPIPrintResZQStatusHistoryList("Status History List:", statHistList);
     });
 }
@@ -217,7 +217,7 @@ int EncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diarySt
     if (diaryString == nullptr) return MissingOutput(status);
     if (diaryList == nullptr || diaryList->numItems == 0 || diaryList->diaryList == nullptr)
         return ZQ_RETURN_OK;
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.Command([&] { LogEncodeDiary(diaryList); });
     std::string out;
     for (unsigned i = 0; i < diaryList->numItems; ++i) {
@@ -230,7 +230,7 @@ int EncodeDiary(ZQControlStruct *control, ZQDiaryList *diaryList, char **diarySt
         out += kEntryEnd;
     }
     if ((*diaryString = NewString(out)) == nullptr) return recorded.End(NoMemory(status), status);
-    return recorded.End(ZQStatusListType(status), status,
+    return recorded.End(ZqStatusListType(status), status,
                         [&] { ZQAPIPrintResChar("Diary String:", *diaryString); });
 }
 
@@ -244,7 +244,7 @@ int DecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *
     if (diaryString == nullptr || diaryString[0] == '\0') return ZQ_RETURN_OK;
     // A bad string and a failed first allocation end without a result block, as they always
     // have; the recording's timing still ends.
-    ZQRecordedCall recorded(control);
+    ZqRecordedCall recorded(control);
     recorded.NameOnly("ZQDecodeDiary");
     struct Entry {
         const char *start, *user, *text, *end;
@@ -277,7 +277,7 @@ int DecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *
         }
     }
     *diaryList = decoded;
-    return recorded.End(ZQStatusListType(status), status,
+    return recorded.End(ZqStatusListType(status), status,
                         [&] { ZQAPIPrintResZQDiaryList("Diary List:", diaryList); });
 }
 

@@ -57,25 +57,25 @@ void UNIXInitialization(void) {
     });
 }
 
-OSCriticalSection *ZQSessionCountMutex(void) {
+OSCriticalSection *ZqSessionCountMutex(void) {
     return &gSessionCountCriticalSection;
 }
-OSCriticalSection *ZQDateTimeMutex(void) {
+OSCriticalSection *ZqDateTimeMutex(void) {
     return &gDateTimeCriticalSection;
 }
-OSCriticalSection *ZQParseInfoMutex(void) {
+OSCriticalSection *ZqParseInfoMutex(void) {
     return &gParseInfoCriticalSection;
 }
-OSCriticalSection *ZQXMLMutex(void) {
+OSCriticalSection *ZqXMLMutex(void) {
     return &gZQXMLCriticalSection;
 }
-OSCriticalSection *ZQLoadEncryptLibMutex(void) {
+OSCriticalSection *ZqLoadEncryptLibMutex(void) {
     return &gLoadEncryptLibCriticalSection;
 }
-OSCriticalSection *ZQGenGuidMutex(void) {
+OSCriticalSection *ZqGenGuidMutex(void) {
     return &gGenGuidOperation;
 }
-OSCriticalSection *ZQUniqueGuidSeedMutex(void) {
+OSCriticalSection *ZqUniqueGuidSeedMutex(void) {
     return &gUniqueGuidSeed;
 }
 

@@ -15,13 +15,13 @@ typedef struct ZQSessionControlBlock ZQSessionControlBlock;
 /* Process-wide first-time set-up (mutexes, thread key, NLSPATH, LANG, locale); runs once. */
 void UNIXInitialization(void);
 /* The process-wide mutexes created by the first-time set-up. */
-OSCriticalSection *ZQSessionCountMutex(void);
-OSCriticalSection *ZQDateTimeMutex(void);
-OSCriticalSection *ZQParseInfoMutex(void);
-OSCriticalSection *ZQXMLMutex(void);
-OSCriticalSection *ZQLoadEncryptLibMutex(void);
-OSCriticalSection *ZQGenGuidMutex(void);
-OSCriticalSection *ZQUniqueGuidSeedMutex(void);
+OSCriticalSection *ZqSessionCountMutex(void);
+OSCriticalSection *ZqDateTimeMutex(void);
+OSCriticalSection *ZqParseInfoMutex(void);
+OSCriticalSection *ZqXMLMutex(void);
+OSCriticalSection *ZqLoadEncryptLibMutex(void);
+OSCriticalSection *ZqGenGuidMutex(void);
+OSCriticalSection *ZqUniqueGuidSeedMutex(void);
 
 /* The session bound to the calling thread, NULL when none; binding NULL clears it. Lower layers
  * reach the session of the call in progress only through this. */

@@ -30,44 +30,44 @@ void *Counted(void *p) {
 
 extern "C" {
 
-void *ZQRecordMalloc(size_t size) {
+void *ZqRecordMalloc(size_t size) {
     if (InjectFailure()) return nullptr;
     // A zero-byte request still gives a block of its own, so a NULL result always means failure.
     return Counted(malloc(size ? size : 1));
 }
 
-void *ZQRecordCalloc(size_t count, size_t size) {
+void *ZqRecordCalloc(size_t count, size_t size) {
     if (InjectFailure()) return nullptr;
     if (count == 0 || size == 0) count = size = 1;
     return Counted(calloc(count, size));
 }
 
-char *ZQRecordStrdup(const char *text) {
-    return static_cast<char *>(ZQRecordMemdup(text, strlen(text) + 1));
+char *ZqRecordStrdup(const char *text) {
+    return static_cast<char *>(ZqRecordMemdup(text, strlen(text) + 1));
 }
 
-void *ZQRecordMemdup(const void *src, size_t size) {
-    void *p = ZQRecordMalloc(size);
+void *ZqRecordMemdup(const void *src, size_t size) {
+    void *p = ZqRecordMalloc(size);
     if (p && size) memcpy(p, src, size);
     return p;
 }
 
-void ZQRecordFree(void *block) {
+void ZqRecordFree(void *block) {
     if (block == nullptr) return;
     g_live.fetch_sub(1, std::memory_order_relaxed);
     free(block);
 }
 
-void ZQRecordFailAllocation(int64_t n) {
+void ZqRecordFailAllocation(int64_t n) {
     g_fired.store(false, std::memory_order_relaxed);
     g_countdown.store(n > 0 ? n : 0, std::memory_order_relaxed);
 }
 
-ZQBoolean ZQRecordFailureFired(void) {
+ZQBoolean ZqRecordFailureFired(void) {
     return g_fired.load(std::memory_order_relaxed) ? TRUE : FALSE;
 }
 
-int64_t ZQRecordLiveBlocks(void) {
+int64_t ZqRecordLiveBlocks(void) {
     return g_live.load(std::memory_order_relaxed);
 }
 

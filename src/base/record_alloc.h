@@ -11,20 +11,20 @@
 
 ZQ_EXTERN_C_BEGIN
 
-void *ZQRecordMalloc(size_t size);
-void *ZQRecordCalloc(size_t count, size_t size);
+void *ZqRecordMalloc(size_t size);
+void *ZqRecordCalloc(size_t count, size_t size);
 /* A copy of text, or NULL when memory runs out. */
-char *ZQRecordStrdup(const char *text);
+char *ZqRecordStrdup(const char *text);
 /* A new block of size bytes holding a copy of src; NULL when memory runs out. */
-void *ZQRecordMemdup(const void *src, size_t size);
-void ZQRecordFree(void *block);
+void *ZqRecordMemdup(const void *src, size_t size);
+void ZqRecordFree(void *block);
 
 /* Test hook: the n-th record allocation from now fails (n = 1 the next one), once; 0 disarms.
- * ZQRecordFailureFired tells whether the armed failure has happened since. */
-void ZQRecordFailAllocation(int64_t n);
-ZQBoolean ZQRecordFailureFired(void);
+ * ZqRecordFailureFired tells whether the armed failure has happened since. */
+void ZqRecordFailAllocation(int64_t n);
+ZQBoolean ZqRecordFailureFired(void);
 /* Record allocations minus record frees since the process started. */
-int64_t ZQRecordLiveBlocks(void);
+int64_t ZqRecordLiveBlocks(void);
 
 ZQ_EXTERN_C_END
 

@@ -128,7 +128,7 @@ int Notify(ZQFilterActionStruct &a, const Flags &, ZQStatusList *status) {
     if (n.fieldIdListType > 3) return Fail(status, ZQ_ERROR_BAD_NOTIFY_FIELD_LIST);
     if (n.fieldIdListType == 0) {
         // No field list goes with this type: what the caller left there is released.
-        ZQRecordFree(n.fieldIdList.internalIdList);
+        ZqRecordFree(n.fieldIdList.internalIdList);
         n.fieldIdList = {0, nullptr};
         return 0;
     }

@@ -47,7 +47,7 @@ namespace zqcheck {
 
 int FillEmpty(char **text, ZQStatusList *status) {
     if (*text != nullptr) return 0;
-    *text = static_cast<char *>(ZQRecordCalloc(1, 1));
+    *text = static_cast<char *>(ZqRecordCalloc(1, 1));
     return *text ? 0 : Fail(status, ZQ_ERROR_NO_MEMORY);
 }
 

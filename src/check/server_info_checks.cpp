@@ -158,8 +158,8 @@ constexpr PasswordOption kPasswordOptions[] = {
     {165, Secret::OnePrefix}, {163, Secret::TwoPrefixes},
 };
 
-ZQPasswordCipher gPlainCipher = nullptr;
-ZQPrefixedPasswordCipher gPrefixedCipher = nullptr;
+ZqPasswordCipher gPlainCipher = nullptr;
+ZqPrefixedPasswordCipher gPrefixedCipher = nullptr;
 
 constexpr size_t kLegacyPassword = 30;
 
@@ -178,12 +178,12 @@ int ScrambleLegacy(ZQServerInfoStruct &item, size_t colons, ZQStatusList *status
     size_t password = strlen(text + prefix);
     if (password > kLegacyPassword)
         return FailId(status, ZQ_ERROR_PASSWORD_TOO_LONG, item.operation);
-    auto *out = static_cast<char *>(ZQRecordCalloc(prefix + kLegacyPassword + 1, 1));
+    auto *out = static_cast<char *>(ZqRecordCalloc(prefix + kLegacyPassword + 1, 1));
     if (out == nullptr) return Fail(status, ZQ_ERROR_NO_MEMORY);
     memcpy(out, text, prefix + password);
     EncryptPassword(ZQ_SERVER_INFO_LEGACY_SEED, out + prefix);
     OPENSSL_cleanse(text, strlen(text));
-    ZQRecordFree(text);
+    ZqRecordFree(text);
     item.value.u.charVal = out;
     return 0;
 }
@@ -249,7 +249,7 @@ int ValidateZQFullTextInfoList(ZQFullTextInfoList *value, ZQStatusList *status) 
                      });
 }
 
-void ZQSetServerInfoPasswordCiphers(ZQPasswordCipher plain, ZQPrefixedPasswordCipher prefixed) {
+void ZqSetServerInfoPasswordCiphers(ZqPasswordCipher plain, ZqPrefixedPasswordCipher prefixed) {
     gPlainCipher = plain;
     gPrefixedCipher = prefixed;
 }

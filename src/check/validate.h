@@ -156,10 +156,10 @@ int ValidateZQFullTextInfoRequestList(ZQFullTextInfoRequestList *value, ZQStatus
 /* The version-10 cipher of password values, supplied by the record converters: each replaces
  * the value's text with its enciphered form and returns 0, or empties the value, adds its
  * message and returns what ZQAddErrorMessage returned. */
-typedef int (*ZQPasswordCipher)(ZQValueStruct *value, ZQStatusList *status);
-typedef int (*ZQPrefixedPasswordCipher)(ZQValueStruct *value, int twoPrefixes,
+typedef int (*ZqPasswordCipher)(ZQValueStruct *value, ZQStatusList *status);
+typedef int (*ZqPrefixedPasswordCipher)(ZQValueStruct *value, int twoPrefixes,
                                         ZQStatusList *status);
-void ZQSetServerInfoPasswordCiphers(ZQPasswordCipher plain, ZQPrefixedPasswordCipher prefixed);
+void ZqSetServerInfoPasswordCiphers(ZqPasswordCipher plain, ZqPrefixedPasswordCipher prefixed);
 
 /* Enciphers the password options of a setting list in place for a server of the given protocol
  * version (replaced texts belong to the caller's list). A legacy password over 30 bytes is

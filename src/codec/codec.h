@@ -31,9 +31,9 @@ int ForApiGetSerializedFieldLength(int lengthsCodeset, int myCodeset, const char
 
 /* ---- Value text ---- */
 /* The text of one value. tempBuf holds at least ZQ_VALUE_TEXT_SCRATCH bytes, or, for a byte
- * list, ZQValueTextScratchSize(value) bytes. */
+ * list, ZqValueTextScratchSize(value) bytes. */
 #define ZQ_VALUE_TEXT_SCRATCH 64
-size_t ZQValueTextScratchSize(const ZQValueStruct *value);
+size_t ZqValueTextScratchSize(const ZQValueStruct *value);
 int ZQValueStructAsciiPtr(ZQValueStruct *value, ZQBoolean internalFlag, char *tempBuf,
                           char **valuePtr, ZQBoolean *freeNeeded);
 /* The same; the library itself gives no field limits and asks for the internal forms only. */

@@ -85,7 +85,7 @@ ValueText::~ValueText() {
 
 int ValueText::Get(const ZQValueStruct *value) {
     char *scratch = scratch_;
-    size_t need = ZQValueTextScratchSize(value);
+    size_t need = ZqValueTextScratchSize(value);
     if (need > sizeof scratch_) {
         big_ = static_cast<char *>(malloc(need));
         if (big_ == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;

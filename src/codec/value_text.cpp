@@ -66,7 +66,7 @@ char *ZQConvertRealtoString(double realNum, int precision, char *realBuf) {
     return realBuf;
 }
 
-size_t ZQValueTextScratchSize(const ZQValueStruct *value) {
+size_t ZqValueTextScratchSize(const ZQValueStruct *value) {
     size_t size = ZQ_VALUE_TEXT_SCRATCH;
     if (value && value->dataType == ZQ_DATA_TYPE_BYTES && value->u.byteListVal &&
         value->u.byteListVal->bytes)

@@ -104,29 +104,29 @@ void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode);
 
 /* Destroys a client handle the calling thread owns. A handle that ZQCloseNetworkConnections has
  * shut down from another thread is destroyed here too, by its owner, never by that call. */
-void ZQDestroyClient(CLIENT **handle);
+void ZqDestroyClient(CLIENT **handle);
 /* Forgets the socket kept for a handle that is about to be destroyed. */
-void ZQForgetClient(const CLIENT *client);
+void ZqForgetClient(const CLIENT *client);
 
 /* How the dispatcher creates a client: the library's factory uses libtirpc (the port mapper, or
  * ClientConnToPort with a fixed port); a test installs its own (NULL puts the library's back).
  * The Set call gives the factory installed before. On NULL the creator leaves its error in
  * rpc_createerr. */
-typedef CLIENT *(*ZQClientCreator)(const char *server, unsigned int program, unsigned int version,
+typedef CLIENT *(*ZqClientCreator)(const char *server, unsigned int program, unsigned int version,
                                    unsigned int tcpPort, const char *netProtocol);
 typedef struct ZqClientFactory {
-    ZQClientCreator create;
+    ZqClientCreator create;
 } ZqClientFactory;
 const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory);
-CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
+CLIENT *ZqCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol);
 
 /* Connection-record helpers shared by the load, the dispatcher and the disconnect. */
-ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsigned int queue);
+ZQConnectionStruct *ZqNewConnectionStruct(const ZQControlStruct *control, unsigned int queue);
 /* Wipes the session keys, then frees the record. */
-void ZQFreeConnectionStruct(ZQConnectionStruct *conn);
-void ZQUnlinkConnection(ZQSessionControlBlock *pSCB, unsigned int queue, ZQConnectionStruct *conn);
-void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys);
+void ZqFreeConnectionStruct(ZQConnectionStruct *conn);
+void ZqUnlinkConnection(ZQSessionControlBlock *pSCB, unsigned int queue, ZQConnectionStruct *conn);
+void ZqFreeDataKeys(ZQClntKeyInfoStruct *keys);
 
 /* Authentication sources and impersonation (the exported setters are in <zq/connection.h>). */
 ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control,

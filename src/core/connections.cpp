@@ -117,7 +117,7 @@ const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory) {
     return gFactory.Set(factory);
 }
 
-CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int version,
+CLIENT *ZqCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
     CLIENT *client = gFactory.Get()->create(server, program, version, tcpPort, netProtocol);
     // The time-out every call passes, set on the handle so that the call's deadline can read it.
@@ -131,12 +131,12 @@ CLIENT *ZQCreateClient(const char *server, unsigned int program, unsigned int ve
     return client;
 }
 
-void ZQForgetClient(const CLIENT *client) {
+void ZqForgetClient(const CLIENT *client) {
     std::lock_guard<std::mutex> lock(gFdMutex);
     ClientFds().erase(client);
 }
 
-void ZQDestroyClient(CLIENT **handle) {
+void ZqDestroyClient(CLIENT **handle) {
     ZQSessionControlBlock *pSCB = GetSessionControlBlockPtr(nullptr, nullptr);
     if (handle == nullptr || *handle == nullptr) return;
     CLIENT *client;
@@ -146,7 +146,7 @@ void ZQDestroyClient(CLIENT **handle) {
         *handle = nullptr;
     }
     if (client) {
-        ZQForgetClient(client);
+        ZqForgetClient(client);
         clnt_destroy(client);
     }
 }
@@ -164,7 +164,7 @@ ZQServerSocket *GetServerSocketPtr(ZQSessionControlBlock *pSCB, const char *serv
     mbstrncpy(p->server, serverName, ZQ_MAX_SERVER_SIZE);
     p->server[ZQ_MAX_SERVER_SIZE] = '\0';
     p->rpcVersion = ZQ_CURRENT_RPC_VERSION;
-    p->rpcVersionCMDB = ZQCMDBCurrentRPCVersion();
+    p->rpcVersionCMDB = ZqCMDBCurrentRPCVersion();
     p->tcdRpcVersion = 2;
     {
         zq::OSLock lock(&pSCB->clientMutex);
@@ -190,7 +190,7 @@ unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType,
     ZQBoolean dummy;
     if (connection == nullptr) connection = &dummy;
     *connection = TRUE;
-    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *pSCB = ZqSessionOfControl(control, nullptr);
     if (pSCB != nullptr) {
         auto matches = [&](ZQConnectionStruct *c) {
             return c != nullptr && strcmp(c->server, control->server) == 0;
@@ -207,7 +207,7 @@ unsigned int GetServerProtocolVersion(ZQControlStruct *control, int apiType,
             return apiType == ZQ_API_CMDB ? found->protocolVersionCMDB : found->protocolVersion;
     }
     *connection = FALSE;
-    return apiType == ZQ_API_CMDB ? ZQCMDBCurrentRPCVersion() : ZQ_CURRENT_RPC_VERSION;
+    return apiType == ZQ_API_CMDB ? ZqCMDBCurrentRPCVersion() : ZQ_CURRENT_RPC_VERSION;
 }
 
 CLIENT **GetRPCClientConnectPtr(ZQServerSocket *serverSocketPtr, int apiType) {
@@ -222,19 +222,19 @@ void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode) {
     if (serverCode == ZQ_QUEUE_FAST)
         for (ZQServerSocket *p = pSCB->serverSocketList; p; p = p->next)
             if (p->client == *legacy) p->client = nullptr;
-    ZQDestroyClient(legacy);
+    ZqDestroyClient(legacy);
 }
 
 void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode) {
-    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *pSCB = ZqSessionOfControl(control, nullptr);
     if (pSCB) ZQClntDestroy(pSCB, serverCode);
 }
 
 int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int rpcProgramNum,
                     ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *pSCB = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *pSCB = ZqSessionOfControl(control, status);
     if (pSCB == nullptr) return ZQ_RETURN_FATAL;
     if (!AcceptedServerProgram(rpcProgramNum))
         return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_RPC_PROGRAM, "%d",
@@ -247,7 +247,7 @@ int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int 
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
     auto newPort = static_cast<unsigned>(port), newProgram = static_cast<unsigned>(rpcProgramNum);
     if (p->port == newPort && p->privateSocket == newProgram) return ZQ_RETURN_OK;
-    if (p->port != newPort && p->clientCMDB) ZQDestroyClient(&p->clientCMDB);
+    if (p->port != newPort && p->clientCMDB) ZqDestroyClient(&p->clientCMDB);
     for (unsigned q = 0; q < ZQ_QUEUE_COUNT; ++q) {
         if (strcmp(pSCB->server[q], p->server) == 0) {
             pSCB->server[q][0] = '\0';
@@ -256,7 +256,7 @@ int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int 
         pSCB->client[q] = nullptr;
     }
     p->adminSocket = p->fastSocket = p->listSocket = p->privatePort = p->TCDPort = 0;
-    if (p->client) ZQDestroyClient(&p->client);
+    if (p->client) ZqDestroyClient(&p->client);
     if (newProgram >= 390680 && newProgram <= 390694) p->privatePort = newPort;
     if (newProgram == 0 || newProgram == ZQ_PROGRAM_ADMIN) p->TCDPort = newPort;
     p->privateSocket = newProgram;
@@ -269,8 +269,8 @@ int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int 
 // networkConnClosed, destroys the handle. The client mutex keeps the handle alive meanwhile.
 int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    if (control == nullptr || !ZQIsLiveSession(control->sessionId))
+    ZqResetStatusList(status);
+    if (control == nullptr || !ZqIsLiveSession(control->sessionId))
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_SESSION, nullptr);
     // The session is not bound to this thread: this thread may be running another one.
     auto *pSCB = reinterpret_cast<ZQSessionControlBlock *>(control->sessionId);
@@ -293,7 +293,7 @@ int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status) {
     return ZQ_RETURN_OK;
 }
 
-ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsigned int queue) {
+ZQConnectionStruct *ZqNewConnectionStruct(const ZQControlStruct *control, unsigned int queue) {
     size_t size = sizeof(ZQConnectionStruct);
     if (queue == ZQ_QUEUE_LIST) size += ZQ_LIST_CACHE_IDS * sizeof(int32_t);
     auto *c = static_cast<ZQConnectionStruct *>(calloc(1, size));
@@ -304,7 +304,7 @@ ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsign
     mbstrncpy(c->server, control->server, sizeof c->server - 1);
     c->localeInfo = control->localeInfo;
     c->protocolVersion = ZQ_CURRENT_RPC_VERSION;
-    c->protocolVersionCMDB = ZQCMDBCurrentRPCVersion();
+    c->protocolVersionCMDB = ZqCMDBCurrentRPCVersion();
     c->encryptAPICalls = TRUE;
     c->securityPolicy = ZQ_POLICY_UNKNOWN;
     if (queue == ZQ_QUEUE_LIST)
@@ -312,22 +312,22 @@ ZQConnectionStruct *ZQNewConnectionStruct(const ZQControlStruct *control, unsign
     return c;
 }
 
-void ZQFreeDataKeys(ZQClntKeyInfoStruct *keys) {
+void ZqFreeDataKeys(ZQClntKeyInfoStruct *keys) {
     for (ZQDataKeyStruct *k : {&keys->svrDataKey, &keys->cntDataKey}) {
         ZqFreeSecret(k->keys, k->keyBufferLen > 0 ? static_cast<size_t>(k->keyBufferLen) : 0);
         OPENSSL_cleanse(k, sizeof *k);
     }
 }
 
-void ZQFreeConnectionStruct(ZQConnectionStruct *conn) {
+void ZqFreeConnectionStruct(ZQConnectionStruct *conn) {
     if (conn == nullptr) return;
-    ZQFreeDataKeys(&conn->clntKeyInfo);
+    ZqFreeDataKeys(&conn->clntKeyInfo);
     OPENSSL_cleanse(conn->password, sizeof conn->password);
     OPENSSL_cleanse(conn->authString, sizeof conn->authString);
     free(conn);
 }
 
-void ZQUnlinkConnection(ZQSessionControlBlock *pSCB, unsigned int queue, ZQConnectionStruct *conn) {
+void ZqUnlinkConnection(ZQSessionControlBlock *pSCB, unsigned int queue, ZQConnectionStruct *conn) {
     for (ZQConnectionStruct **pp = &pSCB->connectionList[queue]; *pp; pp = &(*pp)->next) {
         if (*pp == conn) {
             *pp = conn->next;

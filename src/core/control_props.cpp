@@ -15,7 +15,7 @@
 namespace {
 
 ZQSessionControlBlock *Session(ZQControlStruct *control) {
-    return ZQSessionOfControl(control, nullptr);
+    return ZqSessionOfControl(control, nullptr);
 }
 
 // Grows the list by one and puts a copy of text in the new slot.
@@ -63,7 +63,7 @@ int ZQLoadGuidIntoPropList(ZQControlStruct *control, ZqControlStruct12 *controlR
     ZQSessionControlBlock *s = Session(control);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     {
-        zq::OSLock lock(ZQGenGuidMutex());
+        zq::OSLock lock(ZqGenGuidMutex());
         if (s->machineSourceId[0] == '\0') SetApiSourceGuid(control);
         if (s->machineSourceId[0] == '\0') {
             SetIPaddress(s, control);

@@ -94,7 +94,7 @@ int LoadPassword(ZQSessionControlBlock *s, ZQControlStruct *control, unsigned in
     if (conn && conn->protocolVersion > 11) {
         // The key is shared with every server: obfuscation of the password, not secrecy. The
         // form is made once and kept while the password and the crypto settings stay the same.
-        rc = ZQPasswordTransportForm(&s->passwordForm, password, s->encryptedPassword);
+        rc = ZqPasswordTransportForm(&s->passwordForm, password, s->encryptedPassword);
     } else {
         mbstrncpy(s->encryptedPassword, password, ZQ_MAX_PASSWORD_SIZE);
         s->encryptedPassword[ZQ_MAX_PASSWORD_SIZE] = '\0';
@@ -134,7 +134,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
                             ZqControlStruct12 *controlOut, ZQBoolean lockSession,
                             ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr || controlOut == nullptr || serverCode >= ZQ_QUEUE_COUNT)
         return s ? ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr)
                  : ZQ_RETURN_FATAL;
@@ -166,7 +166,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
         if (conn) {
             s->connectionPtr[queue] = conn;
         } else {
-            conn = ZQNewConnectionStruct(control, queue);
+            conn = ZqNewConnectionStruct(control, queue);
             if (conn == nullptr)
                 return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
             ZQConnectionStruct *sibling = s->connectionList[queue];
@@ -192,8 +192,8 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
                 rc = ZQKeyExchange(control, conn, lockSession, status);
             lock.Enter();
             if (rc > ZQ_RETURN_WARNING) {
-                ZQUnlinkConnection(s, queue, conn);
-                ZQFreeConnectionStruct(conn);
+                ZqUnlinkConnection(s, queue, conn);
+                ZqFreeConnectionStruct(conn);
                 return rc;
             }
             if (GetServerIdStruct(s, control->server) == nullptr) {
@@ -207,8 +207,8 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
                 rc = GetInitServerInfo(control, id, TRUE, lockSession, status);
                 lock.Enter();
                 if (rc > ZQ_RETURN_WARNING) {
-                    ZQUnlinkConnection(s, queue, conn);
-                    ZQFreeConnectionStruct(conn);
+                    ZqUnlinkConnection(s, queue, conn);
+                    ZqFreeConnectionStruct(conn);
                     UnlinkServerId(s, id);
                     return rc;
                 }
@@ -276,7 +276,7 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
             s->connectionList[ZQ_QUEUE_LIST]) {
             ZQConnectionStruct *head = s->connectionList[ZQ_QUEUE_LIST];
             s->connectionList[ZQ_QUEUE_LIST] = head->next;
-            ZQFreeConnectionStruct(head);
+            ZqFreeConnectionStruct(head);
             s->connectionPtr[ZQ_QUEUE_LIST] = nullptr;
             queue = ZQ_QUEUE_FAST;
         }
@@ -288,11 +288,11 @@ int ZQLoadRPCControlStruct1(ZQControlStruct *control, unsigned int serverCode, i
                                                   ? s->connectionPtr[ZQ_QUEUE_LIST]->listCacheIds
                                                   : nullptr;
     }
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 void ZQRPCSaveControlStruct(ZQControlStruct *control, unsigned int serverCode) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || serverCode >= ZQ_QUEUE_COUNT) return;
     ZQStatusList scratch = {0, nullptr};
     ZQImpersonatedUserStruct *imp = GetImpersonatedUserForServer(control, &scratch);

@@ -57,17 +57,17 @@ bool DupText(char **out, const char *src) {
 
 extern "C" {
 
-void CleanLocaleInfo11(ZQRPCProc rpcProc, void *parmOut) {
-    if (parmOut == nullptr || ZQStubHasNoControl(rpcProc)) return;
+void CleanLocaleInfo11(ZqStubProc rpcProc, void *parmOut) {
+    if (parmOut == nullptr || ZqStubHasNoControl(rpcProc)) return;
     auto *head = static_cast<ZqControlStruct11 *>(parmOut);
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqLocalizationInfo),
              reinterpret_cast<char *>(&head->localeInfo));
 }
 
-void CleanControlStruct12(ZQRPCProc rpcProc, void *parmOut) {
-    if (parmOut == nullptr || ZQStubHasNoControl(rpcProc)) return;
+void CleanControlStruct12(ZqStubProc rpcProc, void *parmOut) {
+    if (parmOut == nullptr || ZqStubHasNoControl(rpcProc)) return;
     CleanOne12(static_cast<ZqControlStruct12 *>(parmOut));
-    if (!ZQStubIsBulkEntry21(rpcProc)) return;
+    if (!ZqStubIsBulkEntry21(rpcProc)) return;
     // Every arm of a bulk-entry item is a result record that begins with its control record.
     auto *bulk = static_cast<ZqBulkEntry12Out *>(parmOut);
     for (u_int i = 0; i < bulk->results.ZqBulkEntryReturnList12_len; ++i) {

@@ -8,20 +8,20 @@
 namespace {
 
 template <class Stub>
-ZQRPCProc AsProc(Stub stub) {
-    return reinterpret_cast<ZQRPCProc>(stub);
+ZqStubProc AsProc(Stub stub) {
+    return reinterpret_cast<ZqStubProc>(stub);
 }
 
-const ZQCoreStubs kGeneratedStubs = {AsProc(zqgetserverinfo_21),      AsProc(zqgetencryptinfo_21),
+const ZqCoreStubs kGeneratedStubs = {AsProc(zqgetserverinfo_21),      AsProc(zqgetencryptinfo_21),
                                      AsProc(zqkeyexchangebegin_21),   AsProc(zqkeyexchangefinal_21),
                                      AsProc(zqreleasecurrentuser_21), AsProc(zqbegintransaction_21),
                                      AsProc(zqendtransaction_21)};
 
-zq::Seam<ZQCoreStubs> gStubs{&kGeneratedStubs};
+zq::Seam<ZqCoreStubs> gStubs{&kGeneratedStubs};
 zq::Seam<ZqMapperTable> gMappers{&ZqVersionMappers};
 
 template <class Stub>
-bool Is(ZQRPCProc proc, Stub stub) {
+bool Is(ZqStubProc proc, Stub stub) {
     return stub != nullptr && proc == AsProc(stub);
 }
 
@@ -29,10 +29,10 @@ bool Is(ZQRPCProc proc, Stub stub) {
 
 extern "C" {
 
-const ZQCoreStubs *ZQGetCoreStubs(void) {
+const ZqCoreStubs *ZqGetCoreStubs(void) {
     return gStubs.Get();
 }
-const ZQCoreStubs *ZQSetCoreStubs(const ZQCoreStubs *stubs) {
+const ZqCoreStubs *ZqSetCoreStubs(const ZqCoreStubs *stubs) {
     return gStubs.Set(stubs);
 }
 const ZqMapperTable *ZqGetMapperTable(void) {
@@ -42,18 +42,18 @@ const ZqMapperTable *ZqSetMapperTable(const ZqMapperTable *mappers) {
     return gMappers.Set(mappers);
 }
 
-ZQBoolean ZQStubHasNoControl(ZQRPCProc proc) {
+ZQBoolean ZqStubHasNoControl(ZqStubProc proc) {
     return Is(proc, zqcreateuser_21) || Is(proc, zqdeleteuser_21) || Is(proc, zqcreategroup_21) ||
            Is(proc, zqdeletegroup_21);
 }
-ZQBoolean ZQStubIsBulkEntry21(ZQRPCProc proc) {
+ZQBoolean ZqStubIsBulkEntry21(ZqStubProc proc) {
     return Is(proc, zqbulkentry_21);
 }
-ZQRPCProc ZQGetEncryptInfo8Stub(void) {
+ZqStubProc ZqGetEncryptInfo8Stub(void) {
     return AsProc(zqgetencryptinfo_8);
 }
 
-ZQStatusList *ZQCoreGetStatus(ZQRPCProc rpcProc, void *result) {
+ZQStatusList *ZqCoreGetStatus(ZqStubProc rpcProc, void *result) {
     return result ? ZQGetStatus(rpcProc, static_cast<char *>(result)) : nullptr;
 }
 

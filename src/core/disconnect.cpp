@@ -21,7 +21,7 @@ namespace {
 void ReleaseUser(ZQControlStruct *control, ZqReleaseCurrentUser12In *arg, unsigned int queue) {
     ZQStatusList local = {0, nullptr};
     void *out = nullptr;
-    ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
+    ZqStubProc proc = ZqGetCoreStubs()->releaseCurrentUser;
     if (proc != nullptr &&
         ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE, queue,
                         ZQ_API_CALL, &arg->control, arg, &out, &local) &&
@@ -74,7 +74,7 @@ void ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsig
         }
     }
     OPENSSL_cleanse(&scratch, sizeof scratch);
-    ZQSessionOfControl(control, nullptr);
+    ZqSessionOfControl(control, nullptr);
 }
 
 }  // namespace
@@ -83,9 +83,9 @@ extern "C" {
 
 int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_OK;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     ZQStatusList local = {0, nullptr};
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, &local);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, &local);
     FreeZQStatusList(&local, FALSE);
     if (s == nullptr) return ZQ_RETURN_OK;
 
@@ -104,7 +104,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
             arg.cacheId = control->cacheId;
             ReleaseUser(&scratch, &arg, ZQ_QUEUE_FAST);
             OPENSSL_cleanse(&scratch, sizeof scratch);
-            ZQSessionOfControl(control, nullptr);
+            ZqSessionOfControl(control, nullptr);
         }
         return ZQ_RETURN_OK;
     }
@@ -112,8 +112,8 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
     for (unsigned int q = 0; q < ZQ_QUEUE_COUNT; ++q) {
         while (ZQConnectionStruct *conn = s->connectionList[q]) {
             ReleaseConnection(s, control, q, conn);
-            ZQUnlinkConnection(s, q, conn);
-            ZQFreeConnectionStruct(conn);
+            ZqUnlinkConnection(s, q, conn);
+            ZqFreeConnectionStruct(conn);
         }
         s->connectionPtr[q] = nullptr;
         if (s->client[q]) {
@@ -122,7 +122,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
             ZQRPCCloseSocket(control, q);
         }
     }
-    ZQDestroyClient(reinterpret_cast<CLIENT **>(&s->clientTC));
+    ZqDestroyClient(reinterpret_cast<CLIENT **>(&s->clientTC));
     ZQServerSocket *sockets;
     {
         zq::OSLock lock(&s->clientMutex);
@@ -133,7 +133,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
         sockets = p->next;
         for (CLIENT *c : {p->client, p->clientCMDB}) {
             if (c == nullptr) continue;
-            ZQForgetClient(c);
+            ZqForgetClient(c);
             clnt_destroy(c);
         }
         free(p);

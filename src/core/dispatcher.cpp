@@ -117,7 +117,7 @@ enum class Next {
 struct Attempt {
     ZQControlStruct *control;
     ZQSessionControlBlock *s;
-    ZQRPCProc *callerProc;
+    ZqStubProc *callerProc;
     ZQBoolean retry, keyExchangeRetry, encToggleRetry;
     int timeout, timeoutError, apiType;
     unsigned int queue;
@@ -126,7 +126,7 @@ struct Attempt {
     const ZqMapperTable *mappers;
     const ZqCMDBHooks *cmdb;
     // Where every attempt starts from; a step-down after a refusal moves it to the mapped forms.
-    ZQRPCProc firstProc;
+    ZqStubProc firstProc;
     void *firstParm;
     bool steppedDown = false;
     // The control record whose password is replaced by a copy across a retry after a new key
@@ -141,7 +141,7 @@ struct Attempt {
     unsigned int recordVersion = 0;  // of the main programs: the control record's form
     CLIENT **clientPtr = nullptr;
     CLIENT *client = nullptr;
-    ZQRPCProc proc = nullptr;
+    ZqStubProc proc = nullptr;
     void *parm = nullptr;
     void *result = nullptr;
 
@@ -168,7 +168,7 @@ struct Attempt {
     }
     // Ends the call's use of its client: the next attempt creates another.
     Next dropClient(int messageNum) const {
-        ZQDestroyClient(clientPtr);
+        ZqDestroyClient(clientPtr);
         if (messageNum) fail(messageNum, nullptr);
         return Next::Failed;
     }
@@ -203,7 +203,7 @@ Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
         a.setVersion(a.version - 1);
         // The oldest servers lack the encryption information; asking it there is a plain failure.
         if (!atCreation && !a.cmdbCall() && a.version - 1 == ZQ_OLDEST_RPC_VERSION &&
-            a.proc == ZQGetEncryptInfo8Stub()) {
+            a.proc == ZqGetEncryptInfo8Stub()) {
             a.fail(ZQ_ERROR_RPC_FAILED, "");
             return Next::Failed;
         }
@@ -227,7 +227,7 @@ std::optional<Next> EnsureClient(Attempt &a) {
         s->curTimeoutSingleClient = 0;
         unsigned int port = s->rpcTcpPort ? s->rpcTcpPort : a.sock->port;
         CLIENT *created =
-            ZQCreateClient(a.control->server, a.program, a.version, port, s->rpcNetProtocol);
+            ZqCreateClient(a.control->server, a.program, a.version, port, s->rpcNetProtocol);
         {
             zq::OSLock lock(&s->clientMutex);
             *a.clientPtr = created;
@@ -289,7 +289,7 @@ bool CallOnce(Attempt &a) {
         clnt_control(a.client, CLSET_TIMEOUT, reinterpret_cast<char *>(&tv));
         s->curTimeoutSingleClient = a.timeout;
     }
-    if (!ZQStubHasNoControl(a.proc)) SetControlTimeout(a.parm, a.recordVersion, a.timeout);
+    if (!ZqStubHasNoControl(a.proc)) SetControlTimeout(a.parm, a.recordVersion, a.timeout);
     a.result = a.proc(a.parm, a.client);
     return a.result != nullptr;
 }
@@ -300,7 +300,7 @@ Next RekeyAndRetry(Attempt &a, ZQConnectionStruct *conn) {
     a.s->encRedoKeyExchange = FALSE;
     if (a.keyExchangeRetry || conn == nullptr) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
     auto *head =
-        ZQStubHasNoControl(a.firstProc) ? nullptr : static_cast<ZqControlStruct12 *>(a.firstParm);
+        ZqStubHasNoControl(a.firstProc) ? nullptr : static_cast<ZqControlStruct12 *>(a.firstParm);
     char *password = head ? head->password : nullptr;
     char *copy = password ? strdup(password) : nullptr;
     int rc = ZQKeyExchange(a.control, conn, FALSE, a.status);
@@ -349,7 +349,7 @@ Next Recover(Attempt &a) {
     }
     if (__atomic_load_n(&s->networkConnClosed, __ATOMIC_SEQ_CST)) {
         // Closed from another thread: this thread owns the handle and destroys it.
-        ZQDestroyClient(a.clientPtr);
+        ZqDestroyClient(a.clientPtr);
         if (a.status && a.status->numItems == 0) a.fail(ZQ_ERROR_TIMEOUT_READ, a.control->server);
         return Next::Failed;
     }
@@ -368,7 +368,7 @@ Next Recover(Attempt &a) {
         AddRpcError(a.status, a.client, err);
         return a.dropClient(0);
     }
-    ZQDestroyClient(a.clientPtr);
+    ZqDestroyClient(a.clientPtr);
     if (err.re_status == RPC_TIMEDOUT) {
         a.fail(a.timeoutError, a.control->server);
         return Next::Failed;
@@ -392,7 +392,7 @@ bool StepResultUp(Attempt &a) {
     else if (a.recordVersion >= 12)
         CleanControlStruct12(a.proc, a.result);
     if (a.mappers->cleanParmIn) a.mappers->cleanParmIn(a.proc, a.parm);
-    if (ZQStatusList *list = ZQCoreGetStatus(a.proc, a.result))
+    if (ZQStatusList *list = ZqCoreGetStatus(a.proc, a.result))
         ProcessWorkflowTraceLog(a.control, list);
     if (a.cmdbCall()) {
         if (a.cmdb->mapResponse && a.version < a.cmdb->currentVersion && a.result)
@@ -448,13 +448,13 @@ void PrepareRetry(Attempt &a, Next next) {
     }
 }
 
-ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZqStubProc *rpcProc, ZQBoolean retryFlag,
                      ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag, int timeout,
                      int timeoutError, unsigned int serverCode, int apiType,
                      ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
                      ZQStatusList *status) {
     if (control == nullptr || rpcProc == nullptr || parmOut == nullptr) return FALSE;
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr) return FALSE;
     ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
     bool props = id && id->useControlStructPropList && controlIn;
@@ -500,16 +500,16 @@ const ZqCMDBHooks *ZqGetCMDBHooks(void) {
 const ZqCMDBHooks *ZqSetCMDBHooks(const ZqCMDBHooks *hooks) {
     return gCMDB.Set(hooks);
 }
-ZQCMDBMapHook GetCMDBMapArgumentHook(void) {
+ZqCMDBMapHook GetCMDBMapArgumentHook(void) {
     return gCMDB.Get()->mapArgument;
 }
-void SetCMDBMapArgumentHook(ZQCMDBMapHook hook) {
+void SetCMDBMapArgumentHook(ZqCMDBMapHook hook) {
     EditCMDBHooks([hook](ZqCMDBHooks &h) { h.mapArgument = hook; });
 }
-ZQCMDBMapHook GetCMDBMapResponseHook(void) {
+ZqCMDBMapHook GetCMDBMapResponseHook(void) {
     return gCMDB.Get()->mapResponse;
 }
-void SetCMDBMapResponseHook(ZQCMDBMapHook hook) {
+void SetCMDBMapResponseHook(ZqCMDBMapHook hook) {
     EditCMDBHooks([hook](ZqCMDBHooks &h) { h.mapResponse = hook; });
 }
 void SetCMDBCurrentRPCVersion(unsigned int version) {
@@ -518,14 +518,14 @@ void SetCMDBCurrentRPCVersion(unsigned int version) {
 void SetCMDBMinRPCVersion(unsigned int version) {
     EditCMDBHooks([version](ZqCMDBHooks &h) { h.minVersion = version; });
 }
-unsigned int ZQCMDBCurrentRPCVersion(void) {
+unsigned int ZqCMDBCurrentRPCVersion(void) {
     return gCMDB.Get()->currentVersion;
 }
-unsigned int ZQCMDBMinRPCVersion(void) {
+unsigned int ZqCMDBMinRPCVersion(void) {
     return gCMDB.Get()->minVersion;
 }
 
-ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBoolean retryFlag,
                           ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag, int timeout,
                           int timeoutError, unsigned int serverCode, int apiType,
                           ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
@@ -535,7 +535,7 @@ ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolea
                       status);
 }
 
-ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBoolean retryFlag,
                            ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
                            int timeout, int timeoutError, unsigned int serverCode, int apiType,
                            ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
@@ -547,11 +547,11 @@ ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoole
 
 // The steps of one attempt, then what recovery decided, until the call is done or has failed. A
 // failure after a step-down puts the version back to the top, so the next call starts there.
-ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBoolean retryFlag,
                              ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
                              int timeout, int timeoutError, unsigned int serverCode, int apiType,
                              void *parmIn, void **parmOut, ZQStatusList *status) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || rpcProc == nullptr || parmOut == nullptr) return FALSE;
     *parmOut = nullptr;
     Attempt a{.control = control,

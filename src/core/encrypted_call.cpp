@@ -76,13 +76,13 @@ std::once_flag gInstallOnce;
 
 extern "C" {
 
-void ZQInstallCallHooks(void) {
+void ZqInstallCallHooks(void) {
     std::call_once(gInstallOnce, [] { ZqSetClntCallHooks(&kHooks); });
 }
 
-int ZQClientCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, void *argsp, xdrproc_t xres,
+int ZqClientCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, void *argsp, xdrproc_t xres,
                  void *resp) {
-    ZQInstallCallHooks();
+    ZqInstallCallHooks();
     return zq_clnt_call(rh, proc, xargs, static_cast<caddr_t>(argsp), xres,
                         static_cast<caddr_t>(resp), kFixedTimeout);
 }

@@ -27,7 +27,7 @@ void CopyName(char *dst, const char *src) {
 
 // The core's own check of a control record: a session, and a user name or a source of one.
 int CheckControl(ZQControlStruct *control, ZQStatusList *status) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (control->user[0] == '\0' && s->userFunc == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_USER, nullptr);
@@ -43,7 +43,7 @@ zq::Seam<ZqControlChecks> gControlChecks{&kCoreChecks};
 
 extern "C" {
 
-int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
+int ZqCoreValidateControl(ZQControlStruct *control, ZQStatusList *status) {
     return gControlChecks.Get()->validate(control, status);
 }
 
@@ -53,7 +53,7 @@ const ZqControlChecks *ZqSetControlChecks(const ZqControlChecks *checks) {
 
 int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,
                         ZQStatusList *) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     s->userFunc = userSource;
     return ZQ_RETURN_OK;
@@ -61,7 +61,7 @@ int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION use
 
 int ZQSetAuthStringSource(ZQControlStruct *control, ZQ_PLUGIN_GETAUTHSTRING_FUNCTION authSource,
                           ZQStatusList *) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     s->authFunc = authSource;
     return ZQ_RETURN_OK;
@@ -70,7 +70,7 @@ int ZQSetAuthStringSource(ZQControlStruct *control, ZQ_PLUGIN_GETAUTHSTRING_FUNC
 int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
                                     ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION nativeAuthSource,
                                     ZQStatusList *) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     s->guidFunc = nativeAuthSource;
     return ZQ_RETURN_OK;
@@ -78,7 +78,7 @@ int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
 
 ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control,
                                                         unsigned int serverCode, ZQStatusList *) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || serverCode >= ZQ_QUEUE_COUNT) return nullptr;
     ZQConnectionStruct *c = s->connectionPtr[serverCode];
     if (c && SameIdentity(c, control)) return c;
@@ -88,7 +88,7 @@ ZQConnectionStruct *GetConnectionStructForControlStruct(ZQControlStruct *control
 }
 
 ZQImpersonatedUserStruct *GetImpersonatedUserForServer(ZQControlStruct *control, ZQStatusList *) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr) return nullptr;
     for (ZQImpersonatedUserStruct *p = s->impersonatedUserList; p; p = p->next)
         if (strcmp(p->server, control->server) == 0 && strcmp(p->adminUser, control->user) == 0 &&
@@ -99,7 +99,7 @@ ZQImpersonatedUserStruct *GetImpersonatedUserForServer(ZQControlStruct *control,
 
 ZQImpersonatedUserStruct *CreateImpersonatedUserForServer(ZQControlStruct *control,
                                                           ZQStatusList *) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr) return nullptr;
     auto *p = static_cast<ZQImpersonatedUserStruct *>(calloc(1, sizeof(ZQImpersonatedUserStruct)));
     if (p == nullptr) return nullptr;
@@ -111,7 +111,7 @@ ZQImpersonatedUserStruct *CreateImpersonatedUserForServer(ZQControlStruct *contr
 
 void DeleteImpersonatedUserStruct(ZQControlStruct *control,
                                   ZQImpersonatedUserStruct *ptrImpUserStruct) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || ptrImpUserStruct == nullptr) return;
     for (ZQImpersonatedUserStruct **pp = &s->impersonatedUserList; *pp; pp = &(*pp)->next)
         if (*pp == ptrImpUserStruct) {
@@ -124,9 +124,9 @@ void DeleteImpersonatedUserStruct(ZQControlStruct *control,
 int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser,
                           ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    int rc = ZQCoreValidateControl(control, status);
+    int rc = ZqCoreValidateControl(control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
 
     ZQImpersonatedUserStruct *rec = GetImpersonatedUserForServer(control, status);
     if (rec && rec->impersonatedUser[0] != '\0') {
@@ -138,7 +138,7 @@ int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser
             ZQLoadRPCControlStruct(control, ZQ_QUEUE_ADMIN, ZQ_API_CALL, &arg.control, status);
             ZQStatusList local = {0, nullptr};
             void *out = nullptr;
-            ZQRPCProc proc = ZQGetCoreStubs()->releaseCurrentUser;
+            ZqStubProc proc = ZqGetCoreStubs()->releaseCurrentUser;
             released =
                 ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, 1, ZQ_ERROR_TIMEOUT_CHANGE,
                                 ZQ_QUEUE_ADMIN, ZQ_API_CALL, &arg.control, &arg, &out, &local);

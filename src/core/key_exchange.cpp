@@ -40,10 +40,10 @@ void FillControl(ZqControlStruct12 *c, ZQControlStruct *control) {
     c->done = TRUE;
 }
 
-bool Call(ZQControlStruct *control, ZQRPCProc stub, unsigned int queue, ZQBoolean lock,
+bool Call(ZQControlStruct *control, ZqStubProc stub, unsigned int queue, ZQBoolean lock,
           ZqControlStruct12 *ctl, void *arg, void **out, ZQStatusList *status) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
-    ZQRPCProc proc = stub;
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
+    ZqStubProc proc = stub;
     if (proc == nullptr) {
         ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CANNOT_CONNECT, control->server);
         return false;
@@ -56,7 +56,7 @@ bool Call(ZQControlStruct *control, ZQRPCProc stub, unsigned int queue, ZQBoolea
 // The reply's status list joins the caller's; its worst type decides whether to go on.
 int TakeStatus(ZqStatusList6 *reply, ZQStatusList *status) {
     MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(reply), status, status);
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 }  // namespace
@@ -65,11 +65,11 @@ extern "C" {
 
 int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBoolean lockSession,
                   ZQStatusList *status) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || connection == nullptr || status == nullptr)
         return status ? ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "")
                       : ZQ_RETURN_ERROR;
-    ZQFreeDataKeys(&connection->clntKeyInfo);
+    ZqFreeDataKeys(&connection->clntKeyInfo);
     const unsigned int queue = QueueOf(s, connection);
     // The exchange runs on the connection being set up, whatever queue the caller is on.
     ZQConnectionStruct *saved = s->connectionPtr[queue];
@@ -82,14 +82,14 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
     if (rc < ZQ_RETURN_ERROR) {
         connection->securityPolicy = policy;
         int decided =
-            ZQDecideConnectionEncryption(policy, pub.encAlgorithm, dataAlg, &encrypt, status);
+            ZqDecideConnectionEncryption(policy, pub.encAlgorithm, dataAlg, &encrypt, status);
         if (decided != 0) rc = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, decided, "");
     }
     if (rc >= ZQ_RETURN_ERROR || !encrypt) {
         connection->encryptAPICalls = FALSE;
         free(pub.key);
         s->connectionPtr[queue] = saved;
-        return rc >= ZQ_RETURN_ERROR ? rc : ZQStatusListType(status);
+        return rc >= ZQ_RETURN_ERROR ? rc : ZqStatusListType(status);
     }
 
     unsigned char clientRand[ZQ_RANDOM_BYTES_LEN], serverRand[ZQ_RANDOM_BYTES_LEN];
@@ -104,7 +104,7 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
         ZqKeyExchangeBegin12In begin = {};
         FillControl(&begin.control, control);
         memcpy(begin.clientRandBytes, clientRand, sizeof clientRand);
-        if (!Call(control, ZQGetCoreStubs()->keyExchangeBegin, queue, lockSession, nullptr, &begin,
+        if (!Call(control, ZqGetCoreStubs()->keyExchangeBegin, queue, lockSession, nullptr, &begin,
                   &out, status))
             break;
         auto *bOut = static_cast<ZqKeyExchangeBegin12Out *>(out);
@@ -124,7 +124,7 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
         fin.sessionId = keys.sessionId;
         fin.encPreMasterKey.ZqGuardedBytes_len = encPmkLen;
         fin.encPreMasterKey.ZqGuardedBytes_val = reinterpret_cast<char *>(encPmk);
-        if (!Call(control, ZQGetCoreStubs()->keyExchangeFinal, queue, lockSession, nullptr, &fin,
+        if (!Call(control, ZqGetCoreStubs()->keyExchangeFinal, queue, lockSession, nullptr, &fin,
                   &out, status))
             break;
         auto *fOut = static_cast<ZqKeyExchangeFinal12Out *>(out);
@@ -153,14 +153,14 @@ int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBo
     free(pub.key);
     s->connectionPtr[queue] = saved;
     if (!ok) {
-        ZQFreeDataKeys(&keys);
-        if (ZQStatusListType(status) < ZQ_RETURN_ERROR)
+        ZqFreeDataKeys(&keys);
+        if (ZqStatusListType(status) < ZQ_RETURN_ERROR)
             ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CRYPTO_LIBRARY, "");
-        return ZQStatusListType(status);
+        return ZqStatusListType(status);
     }
     connection->clntKeyInfo = keys;
     connection->encryptAPICalls = TRUE;
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 }  // extern "C"

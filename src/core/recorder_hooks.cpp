@@ -7,38 +7,38 @@
 
 namespace {
 // No table until the recorder installs its own.
-zq::Seam<ZQRecorderHooks> gHooks{nullptr};
+zq::Seam<ZqRecorderHooks> gHooks{nullptr};
 }  // namespace
 
 extern "C" {
 
-const ZQRecorderHooks *ZQSetRecorderHooks(const ZQRecorderHooks *hooks) {
+const ZqRecorderHooks *ZqSetRecorderHooks(const ZqRecorderHooks *hooks) {
     return gHooks.Set(hooks);
 }
 
-const ZQRecorderHooks *ZQGetRecorderHooks(void) {
+const ZqRecorderHooks *ZqGetRecorderHooks(void) {
     return gHooks.Get();
 }
 
-ZQBoolean ZQRecordCoreCallStart(ZQSessionControlBlock *block, ZQControlStruct *control,
+ZQBoolean ZqRecordCoreCallStart(ZQSessionControlBlock *block, ZQControlStruct *control,
                                 const char *function, const char *command) {
-    const ZQRecorderHooks *hooks = ZQGetRecorderHooks();
+    const ZqRecorderHooks *hooks = ZqGetRecorderHooks();
     if (hooks == nullptr || block == nullptr || !block->logFlag) return FALSE;
     block->currentControl = control;
     hooks->callHeader(function, command);
     return TRUE;
 }
 
-int ZQRecordCoreCallEnd(ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
+int ZqRecordCoreCallEnd(ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
                         ZQStatusList *status) {
-    const ZQRecorderHooks *hooks = ZQGetRecorderHooks();
+    const ZqRecorderHooks *hooks = ZqGetRecorderHooks();
     if (!started || hooks == nullptr || block == nullptr) return returnCode;
     return hooks->wrapUp(block, returnCode, status);
 }
 
-int ZQRecordServerListEnd(ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
+int ZqRecordServerListEnd(ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
                           ZQStatusList *status, const ZQServerNameList *servers) {
-    const ZQRecorderHooks *hooks = ZQGetRecorderHooks();
+    const ZqRecorderHooks *hooks = ZqGetRecorderHooks();
     if (!started || hooks == nullptr || block == nullptr) return returnCode;
     return hooks->wrapUpServerList(block, returnCode, status, servers);
 }

@@ -12,7 +12,7 @@ ZQ_EXTERN_C_BEGIN
 
 struct ZQSessionControlBlock;
 
-typedef struct ZQRecorderHooks {
+typedef struct ZqRecorderHooks {
     /* Writes the header of a call that has no argument lines and starts its timing. */
     void (*callHeader)(const char *function, const char *command);
     /* Writes the call's result block and ends its timing; returns returnCode. */
@@ -20,24 +20,24 @@ typedef struct ZQRecorderHooks {
     /* The same with the server list as the call's result. */
     int (*wrapUpServerList)(struct ZQSessionControlBlock *block, int returnCode,
                             ZQStatusList *status, const ZQServerNameList *servers);
-} ZQRecorderHooks;
+} ZqRecorderHooks;
 
 /* Installs a table (NULL: none) and returns the one installed before. */
-const ZQRecorderHooks *ZQSetRecorderHooks(const ZQRecorderHooks *hooks);
+const ZqRecorderHooks *ZqSetRecorderHooks(const ZqRecorderHooks *hooks);
 /* The installed table, or NULL. */
-const ZQRecorderHooks *ZQGetRecorderHooks(void);
+const ZqRecorderHooks *ZqGetRecorderHooks(void);
 
 /* Starts the recording of a core call without argument lines when the session records (and,
  * for the session's own open and close, when it records those): sets currentControl and writes
- * the header. Returns TRUE when it did; the caller then ends with ZQRecordCoreCallEnd on every
+ * the header. Returns TRUE when it did; the caller then ends with ZqRecordCoreCallEnd on every
  * way out, so that the call's timing always ends. */
-ZQBoolean ZQRecordCoreCallStart(struct ZQSessionControlBlock *block, ZQControlStruct *control,
+ZQBoolean ZqRecordCoreCallStart(struct ZQSessionControlBlock *block, ZQControlStruct *control,
                                 const char *function, const char *command);
-/* Writes the result block of a call ZQRecordCoreCallStart started; returns returnCode. */
-int ZQRecordCoreCallEnd(struct ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
+/* Writes the result block of a call ZqRecordCoreCallStart started; returns returnCode. */
+int ZqRecordCoreCallEnd(struct ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
                         ZQStatusList *status);
 /* The same for the server list call, whose result block holds the list. */
-int ZQRecordServerListEnd(struct ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
+int ZqRecordServerListEnd(struct ZQSessionControlBlock *block, ZQBoolean started, int returnCode,
                           ZQStatusList *status, const ZQServerNameList *servers);
 
 ZQ_EXTERN_C_END

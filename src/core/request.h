@@ -18,31 +18,30 @@ ZQ_EXTERN_C_BEGIN
 
 /* Every client stub has this shape: argument record and client handle in, result record (in a
  * session slot) or NULL out. Callers hand the dispatcher the address of the stub pointer. */
-typedef ZqStubProc ZQRPCProc;
 
 /* The stubs the core itself calls. The library's table holds the generated stubs of protocol 21;
  * a test installs fakes in their place. An entry that is NULL makes the call fail with 90. */
-typedef struct ZQCoreStubs {
-    ZQRPCProc getServerInfo;      /* zqgetserverinfo_21 */
-    ZQRPCProc getEncryptInfo;     /* zqgetencryptinfo_21 (always clear) */
-    ZQRPCProc keyExchangeBegin;   /* zqkeyexchangebegin_21 (always clear) */
-    ZQRPCProc keyExchangeFinal;   /* zqkeyexchangefinal_21 (always clear) */
-    ZQRPCProc releaseCurrentUser; /* zqreleasecurrentuser_21 */
-    ZQRPCProc beginTransaction;   /* zqbegintransaction_21 */
-    ZQRPCProc endTransaction;     /* zqendtransaction_21 */
-} ZQCoreStubs;
-const ZQCoreStubs *ZQGetCoreStubs(void);
+typedef struct ZqCoreStubs {
+    ZqStubProc getServerInfo;      /* zqgetserverinfo_21 */
+    ZqStubProc getEncryptInfo;     /* zqgetencryptinfo_21 (always clear) */
+    ZqStubProc keyExchangeBegin;   /* zqkeyexchangebegin_21 (always clear) */
+    ZqStubProc keyExchangeFinal;   /* zqkeyexchangefinal_21 (always clear) */
+    ZqStubProc releaseCurrentUser; /* zqreleasecurrentuser_21 */
+    ZqStubProc beginTransaction;   /* zqbegintransaction_21 */
+    ZqStubProc endTransaction;     /* zqendtransaction_21 */
+} ZqCoreStubs;
+const ZqCoreStubs *ZqGetCoreStubs(void);
 /* Installs a stub table that outlives its installation (NULL: the generated stubs); gives the
  * table installed before. */
-const ZQCoreStubs *ZQSetCoreStubs(const ZQCoreStubs *stubs);
+const ZqCoreStubs *ZqSetCoreStubs(const ZqCoreStubs *stubs);
 /* TRUE for the stubs whose records begin with no control record. */
-ZQBoolean ZQStubHasNoControl(ZQRPCProc proc);
-ZQBoolean ZQStubIsBulkEntry21(ZQRPCProc proc);
-ZQRPCProc ZQGetEncryptInfo8Stub(void);
+ZQBoolean ZqStubHasNoControl(ZqStubProc proc);
+ZQBoolean ZqStubIsBulkEntry21(ZqStubProc proc);
+ZqStubProc ZqGetEncryptInfo8Stub(void);
 /* Where the status list lies in a stub's result record, or NULL. */
-ZQStatusList *ZQCoreGetStatus(ZQRPCProc rpcProc, void *result);
+ZQStatusList *ZqCoreGetStatus(ZqStubProc rpcProc, void *result);
 /* Installs the size-limit and encryption steps into zq_clnt_call (once per process). */
-void ZQInstallCallHooks(void);
+void ZqInstallCallHooks(void);
 
 /* The version mappers the dispatcher uses, the versions layer's table unless another is
  * installed (NULL puts it back); the Set call gives the table installed before. */
@@ -56,28 +55,28 @@ typedef struct ZqControlChecks {
     int (*validate)(ZQControlStruct *control, ZQStatusList *status);
 } ZqControlChecks;
 const ZqControlChecks *ZqSetControlChecks(const ZqControlChecks *checks);
-int ZQCoreValidateControl(ZQControlStruct *control, ZQStatusList *status);
+int ZqCoreValidateControl(ZQControlStruct *control, ZQStatusList *status);
 
 /* Wire control record helpers. The authentication string travels as a byte list of this type. */
 #define ZQ_AUTH_STRING_TYPE 7
-void CleanLocaleInfo11(ZQRPCProc rpcProc, void *parmOut);
-void CleanControlStruct12(ZQRPCProc rpcProc, void *parmOut);
+void CleanLocaleInfo11(ZqStubProc rpcProc, void *parmOut);
+void CleanControlStruct12(ZqStubProc rpcProc, void *parmOut);
 void FreeCtrlStruct12Allocations(ZqControlStruct12 *ctrl12);
 void FreeZqControlStruct12(ZqControlStruct12 *value, ZQBoolean freeStruct);
 int ZqCopyControlStruct12(ZqControlStruct12 *des, const ZqControlStruct12 *src);
 
 /* Dispatcher. */
-ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+ZQBoolean ZQRPCCallServer(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBoolean retryFlag,
                           ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag, int timeout,
                           int timeoutError, unsigned int serverCode, int apiType,
                           ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
                           ZQStatusList *status);
-ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+ZQBoolean ZQRPCCallServer1(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBoolean retryFlag,
                            ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
                            int timeout, int timeoutError, unsigned int serverCode, int apiType,
                            ZqControlStruct12 *controlIn, void *parmIn, void **parmOut,
                            ZQStatusList *status);
-ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoolean retryFlag,
+ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBoolean retryFlag,
                              ZQBoolean keyExchangeRetryFlag, ZQBoolean encToggleRetryFlag,
                              int timeout, int timeoutError, unsigned int serverCode, int apiType,
                              void *parmIn, void **parmOut, ZQStatusList *status);
@@ -86,26 +85,26 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZQRPCProc *rpcProc, ZQBoo
  * its versions. A test or an extension installs a whole table with ZqSetCMDBHooks (NULL: the
  * library's own, unmapped, 5 down to 3), which gives the table installed before; a table must
  * outlive its installation. The single Get/Set calls below read and replace one member each. */
-typedef void *(*ZQCMDBMapHook)(ZQRPCProc *rpcProc, void *record, int version);
+typedef void *(*ZqCMDBMapHook)(ZqStubProc *rpcProc, void *record, int version);
 typedef struct ZqCMDBHooks {
-    ZQCMDBMapHook mapArgument;
-    ZQCMDBMapHook mapResponse;
+    ZqCMDBMapHook mapArgument;
+    ZqCMDBMapHook mapResponse;
     unsigned int currentVersion;
     unsigned int minVersion;
 } ZqCMDBHooks;
 const ZqCMDBHooks *ZqGetCMDBHooks(void);
 const ZqCMDBHooks *ZqSetCMDBHooks(const ZqCMDBHooks *hooks);
-ZQCMDBMapHook GetCMDBMapArgumentHook(void);
-void SetCMDBMapArgumentHook(ZQCMDBMapHook hook);
-ZQCMDBMapHook GetCMDBMapResponseHook(void);
-void SetCMDBMapResponseHook(ZQCMDBMapHook hook);
+ZqCMDBMapHook GetCMDBMapArgumentHook(void);
+void SetCMDBMapArgumentHook(ZqCMDBMapHook hook);
+ZqCMDBMapHook GetCMDBMapResponseHook(void);
+void SetCMDBMapResponseHook(ZqCMDBMapHook hook);
 void SetCMDBCurrentRPCVersion(unsigned int version);
 void SetCMDBMinRPCVersion(unsigned int version);
-unsigned int ZQCMDBCurrentRPCVersion(void);
-unsigned int ZQCMDBMinRPCVersion(void);
+unsigned int ZqCMDBCurrentRPCVersion(void);
+unsigned int ZqCMDBMinRPCVersion(void);
 
 /* zq_clnt_call with the request core's hooks installed (the stubs' own call). */
-int ZQClientCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, void *argsp, xdrproc_t xres,
+int ZqClientCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, void *argsp, xdrproc_t xres,
                  void *resp);
 
 /* Control record loading and saving. */

@@ -117,7 +117,7 @@ void RecordServerProductVersion(const char *version, ZQServerIdStruct *record) {
 
 int GetInitServerInfo(ZQControlStruct *control, ZQServerIdStruct *record, ZQBoolean,
                       ZQBoolean lockSession, ZQStatusList *status) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || record == nullptr) return ZQ_RETURN_FATAL;
     // Defaults that stay when the server cannot tell.
     strcpy(record->language, "en_US.ascii");
@@ -136,7 +136,7 @@ int GetInitServerInfo(ZQControlStruct *control, ZQServerIdStruct *record, ZQBool
                 Apply(s, record, info.serverInfoList[i]);
             FreeZQServerInfoList(&info, FALSE);
             MergeZQStatusLists(&local, status, status);
-            return ZQStatusListType(status) > worst ? ZQStatusListType(status) : worst;
+            return ZqStatusListType(status) > worst ? ZqStatusListType(status) : worst;
         }
         FreeZQServerInfoList(&info, FALSE);
         FreeZQStatusList(&local, FALSE);

@@ -44,7 +44,7 @@ int CollectNISValue(int status, char *, int, char *value, int valueLen, char *da
     if (n > kNISValueMax) n = kNISValueMax;
     memcpy(line, value, n);
     line[n] = '\0';
-    if (ZQAddServerLine(walk->list, line) != 0) {
+    if (ZqAddServerLine(walk->list, line) != 0) {
         walk->noMemory = true;
         return 1;
     }
@@ -94,7 +94,7 @@ const ZqServerListSources *ZqSetServerListSources(const ZqServerListSources *sou
     return gSources.Set(sources);
 }
 
-int ZQAddServerLine(ZQServerNameList *serverList, const char *line) {
+int ZqAddServerLine(ZQServerNameList *serverList, const char *line) {
     if (line[0] == '#') return 0;
     const char *p = line + strspn(line, " \t");
     size_t nameLen = strcspn(p, " \t");
@@ -120,7 +120,7 @@ ZQBoolean ZQGetNISList(ZQServerNameList *serverList) {
     return gSources.Get()->nisList(serverList);
 }
 
-void ZQServerListPath(char *path, size_t size) {
+void ZqServerListPath(char *path, size_t size) {
     const char *dir = getenv("ZQCONFIGDIR");
     if (dir == nullptr || *dir == '\0' || strlen(dir) > kConfigDirMax) dir = ZQ_DEFAULT_CONFIGDIR;
     snprintf(path, size, "%s/%s", dir, ZQ_SERVER_FILE);
@@ -128,11 +128,11 @@ void ZQServerListPath(char *path, size_t size) {
 
 // The names of the NIS map, else of the server list file.
 static int ReadServerList(ZQServerNameList *serverList, ZQStatusList *status) {
-    if (ZQGetNISList(serverList) && serverList->numItems > 0) return ZQStatusListType(status);
+    if (ZQGetNISList(serverList) && serverList->numItems > 0) return ZqStatusListType(status);
     FreeZQServerNameList(serverList, FALSE);
 
     char path[ZQ_MAX_FILENAME_SIZE + 1];
-    ZQServerListPath(path, sizeof path);
+    ZqServerListPath(path, sizeof path);
     FILE *f = fopen(path, "re");
     if (f == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_SERVER_FILE,
@@ -140,28 +140,28 @@ static int ReadServerList(ZQServerNameList *serverList, ZQStatusList *status) {
     char line[kFileLinePiece + 1];
     while (ReadLine(f, line, sizeof line)) {
         if (line[0] == '\0') continue;
-        if (ZQAddServerLine(serverList, line) != 0) {
+        if (ZqAddServerLine(serverList, line) != 0) {
             FreeZQServerNameList(serverList, FALSE);
             fclose(f);
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
         }
     }
     fclose(f);
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 int ZQGetListServer(ZQControlStruct *control, ZQServerNameList *serverList, ZQStatusList *status) {
     if (serverList) serverList->numItems = 0;
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *block = ZqSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     if (serverList == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
     serverList->nameList = nullptr;
-    ZQBoolean recorded = ZQRecordCoreCallStart(block, control, "ZQGetListServer", "svr");
+    ZQBoolean recorded = ZqRecordCoreCallStart(block, control, "ZQGetListServer", "svr");
     int rc = ReadServerList(serverList, status);
-    return ZQRecordServerListEnd(block, recorded, rc, status, serverList);
+    return ZqRecordServerListEnd(block, recorded, rc, status, serverList);
 }
 
 }  // extern "C"

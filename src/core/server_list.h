@@ -12,16 +12,16 @@ ZQ_EXTERN_C_BEGIN
 
 ZQBoolean ZQGetNISList(ZQServerNameList *serverList);
 /* Adds the server named by one line of the list, when the line names one; 0, or 154. */
-int ZQAddServerLine(ZQServerNameList *serverList, const char *line);
+int ZqAddServerLine(ZQServerNameList *serverList, const char *line);
 /* The path of the server list file (at most 255 bytes and terminator). */
-void ZQServerListPath(char *path, size_t size);
+void ZqServerListPath(char *path, size_t size);
 
 /* Where the server names come from besides the file: the system's NIS enumeration unless a test
  * installs another (NULL puts the system's back); the Set call gives the sources installed
  * before. */
-typedef ZQBoolean (*ZQNISSource)(ZQServerNameList *serverList);
+typedef ZQBoolean (*ZqNISSource)(ZQServerNameList *serverList);
 typedef struct ZqServerListSources {
-    ZQNISSource nisList;
+    ZqNISSource nisList;
 } ZqServerListSources;
 const ZqServerListSources *ZqSetServerListSources(const ZqServerListSources *sources);
 

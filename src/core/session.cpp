@@ -57,16 +57,18 @@ void CloseRecorderFiles(ZQSessionControlBlock *block) {
 }
 
 void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
-    ZQUnregisterSession(block);
+    ZqUnregisterSession(block);
     if (gOpenSessions.fetch_sub(1) == 1) ZqStopCallWatch();
     CloseRecorderFiles(block);
+    if (block->bulkEntryCallArgs && block->releaseBulkEntryCallArgs)
+        block->releaseBulkEntryCallArgs(block);
     if (block->slots.rpcStructPtrs) {
         for (uint32_t i = 0; i < block->slots.rpcStructPtrCount; ++i) free(block->slots.rpcStructPtrs[i]);
         free(block->slots.rpcStructPtrs);
     }
     OSDeleteCriticalSection(&block->sessionMutex);
     OSDeleteCriticalSection(&block->clientMutex);
-    ZQUnbindSession(block);
+    ZqUnbindSession(block);
     // The block held the password's transport form and the authentication string.
     OPENSSL_cleanse(block, sizeof *block);
     free(block);
@@ -101,7 +103,7 @@ extern "C" {
 int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const char *respFileName,
                      ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    ZQSessionControlBlock *block = ZqSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     bool buffered = (block->loggingTypeMask & ZQ_LOG_BUFFERED) != 0;
     if (block->cmdFile == nullptr && !(block->loggingTypeMask & ZQ_LOG_ONE_FILE)) {
@@ -130,7 +132,7 @@ int ZQStartRecording(ZQControlStruct *control, const char *logFileName, const ch
 
 int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    ZQSessionControlBlock *block = ZqSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     block->logFlag = FALSE;
     block->loggingTypeMask = 0;
@@ -141,10 +143,10 @@ int ZQStopRecording(ZQControlStruct *control, ZQStatusList *status) {
 int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
                 ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    ZQSessionControlBlock *block = ZqSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
 
-    const char *value = getenv(ZQEnvironmentName(ZQ_ENVNAME_LOGGING, "ZQAPILOGGING"));
+    const char *value = getenv(ZqEnvironmentName(ZQ_ENVNAME_LOGGING, "ZQAPILOGGING"));
     block->loggingTypeMask = 0;
     if (value && *value) block->loggingTypeMask = static_cast<unsigned>(LeadingNumber(value));
     if (block->loggingTypeMask == 0) {
@@ -152,7 +154,7 @@ int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *api
     } else {
         unsigned int n;
         {
-            zq::OSLock lock(ZQSessionCountMutex());
+            zq::OSLock lock(ZqSessionCountMutex());
             n = gSessionCount++;
         }
         if (apiCmdLog || apiResLog) {
@@ -167,7 +169,7 @@ int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *api
         }
     }
 
-    value = getenv(ZQEnvironmentName(ZQ_ENVNAME_RESPONSE_SIZE, "ZQRPC_RESPONSE_SIZE"));
+    value = getenv(ZqEnvironmentName(ZQ_ENVNAME_RESPONSE_SIZE, "ZQRPC_RESPONSE_SIZE"));
     block->chunkResponseSize = ZQ_DEFAULT_CHUNK_SIZE;
     if (value) {
         long size = LeadingNumber(value);
@@ -176,7 +178,7 @@ int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *api
     }
 
     // A private program must be one the server can listen on; 0 would send calls to program 0.
-    const char *rpcName = ZQEnvironmentName(ZQ_ENVNAME_RPC, "ZQRPC");
+    const char *rpcName = ZqEnvironmentName(ZQ_ENVNAME_RPC, "ZQRPC");
     value = getenv(rpcName);
     if (value) {
         unsigned long n = 0;
@@ -190,7 +192,7 @@ int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *api
         block->rpcSocketNumber = 0;
     }
 
-    value = getenv(ZQEnvironmentName(ZQ_ENVNAME_TCPPORT, "ZQTCPPORT"));
+    value = getenv(ZqEnvironmentName(ZQ_ENVNAME_TCPPORT, "ZQTCPPORT"));
     if (value) {
         unsigned long port = 0;
         if (ParseUnsigned(value, 65535, &port))
@@ -200,19 +202,19 @@ int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *api
     }
 
     strcpy(block->rpcNetProtocol, "circuit_n");
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
                        ZQBoolean logInitAndTerm, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
+    ZqResetStatusList(status);
     if (control == nullptr) {
         ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
         return ZQ_RETURN_ERROR;
     }
     UNIXInitialization();
-    ZQInstallCallHooks();
+    ZqInstallCallHooks();
 
     auto *block = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
     if (block == nullptr)
@@ -230,13 +232,13 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     OSInitializeCriticalSection(&block->sessionMutex);
     OSInitializeCriticalSection(&block->clientMutex);
     block->lengthsCodeSet = -1;
-    ZQRegisterSession(block);
+    ZqRegisterSession(block);
     gOpenSessions.fetch_add(1);
 
     // The encryption provider: the companion library when there is one, else the built-in one.
     int rc = LoadEncryptionSharedLibrary();
     if (rc == 0) {
-        if (!ZQEncryptionLibraryLoaded()) LoadEncryptionStaticFunctions();
+        if (!ZqEncryptionLibraryLoaded()) LoadEncryptionStaticFunctions();
         rc = DYN_InitEncryption(&block->encryptStruct);
     }
     if (rc != 0) {
@@ -245,15 +247,15 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         return type;
     }
 
-    ZQSessionOfControl(control, status);
+    ZqSessionOfControl(control, status);
     block->rpcStatePtr = nullptr;
     int result = ZQDoConnect(control, apiCmdLog, apiResLog, status);
     if (result < ZQ_RETURN_ERROR && block->logFlag) {
         block->currentControl = control;
         OSGetStatsTime(&block->prevCallEndTime);
         if (block->logInitAndTerm)
-            ZQRecordCoreCallEnd(
-                block, ZQRecordCoreCallStart(block, control, "ZQInitialization", "init"), result,
+            ZqRecordCoreCallEnd(
+                block, ZqRecordCoreCallStart(block, control, "ZQInitialization", "init"), result,
                 status);
     }
     if (result >= ZQ_RETURN_ERROR) {
@@ -274,7 +276,7 @@ int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog, co
     // An earlier block named by the record is left alone; only its address text is carried over,
     // and only from a block that is still live.
     char earlierAddress[sizeof(ZQSessionControlBlock::ipAddress)] = "";
-    if (ZQIsLiveSession(control->sessionId))
+    if (ZqIsLiveSession(control->sessionId))
         memcpy(earlierAddress,
                reinterpret_cast<ZQSessionControlBlock *>(control->sessionId)->ipAddress,
                sizeof earlierAddress);
@@ -289,16 +291,16 @@ int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog, co
 
 int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_OK;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *block = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *block = ZqSessionOfControl(control, status);
     if (block == nullptr) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;
     }
     ZQBoolean recorded = block->logInitAndTerm &&
-                         ZQRecordCoreCallStart(block, control, "ZQTermination", "term");
+                         ZqRecordCoreCallStart(block, control, "ZQTermination", "term");
     int result = ZQDisconnect(control, status);
-    ZQRecordCoreCallEnd(block, recorded, result, status);
+    ZqRecordCoreCallEnd(block, recorded, result, status);
     if (block->pooledSession) return ZQ_RETURN_OK;
     block->userFunc = nullptr;
     block->authFunc = nullptr;

@@ -86,7 +86,7 @@ typedef struct ZQSessionControlBlock {
     ZQEntryIdType lastId;
     int32_t lastCount;
     char encryptedPassword[121];
-    ZQPasswordForm passwordForm; /* the transport form kept between calls */
+    ZqPasswordForm passwordForm; /* the transport form kept between calls */
     unsigned int currentServerCode;
     struct ZQServerIdStruct *currServerIdStruct;
     /* the latest list-queue call: its program and where its cache ids are kept */
@@ -148,6 +148,9 @@ typedef struct ZQSessionControlBlock {
     ZQBoolean isBulkEntryTxnActive;
     unsigned int numBulkEntryCalls;
     void *bulkEntryCallArgs;
+    /* releases bulkEntryCallArgs when the session ends with a bulk transaction still open (set
+     * by the layer that queues the calls) */
+    void (*releaseBulkEntryCallArgs)(ZQSessionControlBlock *block);
     void *objstrSessionContextPtr;
 
     /* locks, encryption and companions */
@@ -173,14 +176,14 @@ ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
 
 /* The session of a caller's control record, as GetSessionControlBlockPtr, except that a NULL
  * control record names no session (message 161 when status is given) instead of the thread's. */
-ZQSessionControlBlock *ZQSessionOfControl(const ZQControlStruct *control, ZQStatusList *status);
+ZQSessionControlBlock *ZqSessionOfControl(const ZQControlStruct *control, ZQStatusList *status);
 
 /* The registry of live sessions: a handle is trusted only while its block is registered. */
-void ZQRegisterSession(ZQSessionControlBlock *block);
-void ZQUnregisterSession(ZQSessionControlBlock *block);
-ZQBoolean ZQIsLiveSession(uintptr_t handle);
+void ZqRegisterSession(ZQSessionControlBlock *block);
+void ZqUnregisterSession(ZQSessionControlBlock *block);
+ZQBoolean ZqIsLiveSession(uintptr_t handle);
 /* Clears the calling thread's binding when it names this block. */
-void ZQUnbindSession(const ZQSessionControlBlock *block);
+void ZqUnbindSession(const ZQSessionControlBlock *block);
 
 /* The common body of the two initialisation calls. */
 int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,

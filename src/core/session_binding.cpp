@@ -23,24 +23,24 @@ std::unordered_set<uintptr_t> &Registry() {
 
 extern "C" {
 
-void ZQRegisterSession(ZQSessionControlBlock *block) {
+void ZqRegisterSession(ZQSessionControlBlock *block) {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     Registry().insert(reinterpret_cast<uintptr_t>(block));
 }
 
-void ZQUnregisterSession(ZQSessionControlBlock *block) {
+void ZqUnregisterSession(ZQSessionControlBlock *block) {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     Registry().erase(reinterpret_cast<uintptr_t>(block));
 }
 
-ZQBoolean ZQIsLiveSession(uintptr_t handle) {
+ZQBoolean ZqIsLiveSession(uintptr_t handle) {
     if (handle == 0) return FALSE;
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     if (Registry().count(handle) == 0) return FALSE;
     return reinterpret_cast<const ZQSessionControlBlock *>(handle)->magicNumber == ZQ_SESSION_MAGIC;
 }
 
-void ZQUnbindSession(const ZQSessionControlBlock *block) {
+void ZqUnbindSession(const ZQSessionControlBlock *block) {
     if (ZqThreadSession() == block) ZqBindThreadSession(nullptr);
 }
 
@@ -48,7 +48,7 @@ ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
                                                  ZQStatusList *status) {
     UNIXInitialization();
     if (control == nullptr) return ZqThreadSession();
-    if (!ZQIsLiveSession(control->sessionId)) {
+    if (!ZqIsLiveSession(control->sessionId)) {
         if (status) {
             ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_SESSION, nullptr);
             return nullptr;
@@ -63,7 +63,7 @@ ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
 
 }  // extern "C"
 
-extern "C" ZQSessionControlBlock *ZQSessionOfControl(const ZQControlStruct *control,
+extern "C" ZQSessionControlBlock *ZqSessionOfControl(const ZQControlStruct *control,
                                                      ZQStatusList *status) {
     if (control == nullptr) {
         if (status) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_SESSION, nullptr);

@@ -64,7 +64,7 @@ char *ZQGetMessage(int msgSet, int msgNum) {
     return block->gmBuffer;
 }
 
-const char *ZQEnvironmentName(int msgNum, const char *literal) {
+const char *ZqEnvironmentName(int msgNum, const char *literal) {
     const char *name = ZQGetMessage(ZQ_MSG_SET_ENV_NAMES, msgNum);
     return name ? name : literal;
 }

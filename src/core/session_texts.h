@@ -15,7 +15,7 @@ char *ZQExpandVersionToVersionKeyword(char *version);
 /* The catalogue text of msgNum in msgSet, NULL without a session, a catalogue or the text. */
 char *ZQGetMessage(int msgSet, int msgNum);
 /* The environment-variable name kept under msgNum in catalogue set 255, else the literal name. */
-const char *ZQEnvironmentName(int msgNum, const char *literal);
+const char *ZqEnvironmentName(int msgNum, const char *literal);
 
 ZQ_EXTERN_C_END
 

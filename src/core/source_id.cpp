@@ -31,7 +31,7 @@ zq::Seam<ZqSourceIdFiles> gFiles{&kSystemFiles};
 
 struct PassPhrase {
     char text[ZQ_CHARDATA_PASSPHRASE_LEN + 1] = "";
-    bool ok = ZQGetCharDataPassPhrase(text, sizeof text) == 0;
+    bool ok = ZqGetCharDataPassPhrase(text, sizeof text) == 0;
     ~PassPhrase() { OPENSSL_cleanse(text, sizeof text); }
 };
 

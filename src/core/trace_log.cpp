@@ -23,7 +23,7 @@ extern "C" {
 
 int ProcessWorkflowTraceLog(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return 0;
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || !(s->zqLoggingInfo.logTypeMask & kTraceTypes)) return 0;
     const ZQLoggingInfo &info = s->zqLoggingInfo;
     auto find = [&]() -> int {
@@ -57,7 +57,7 @@ int ProcessWorkflowTraceLog(ZQControlStruct *control, ZQStatusList *status) {
 }
 
 int LogApiTime(ZQControlStruct *control, const char *messageText, ZQStatusList *status) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || messageText == nullptr || *messageText == '\0') return 0;
     const ZQLoggingInfo &info = s->zqLoggingInfo;
     if (!(info.logTypeMask & kTraceTypes) || !(info.whereToWriteMask & kWriteToFile) ||

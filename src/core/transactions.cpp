@@ -28,7 +28,7 @@ extern "C" {
 
 int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *control,
                                    ZQStatusList *) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
     if (id && transactionHandle && *transactionHandle) {
@@ -39,7 +39,7 @@ int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *co
 }
 
 int RemoveTransactionHandleFromControl(ZQControlStruct *control, ZQStatusList *) {
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, nullptr);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
     if (id) id->transactionHandle[0] = '\0';
@@ -49,13 +49,13 @@ int RemoveTransactionHandleFromControl(ZQControlStruct *control, ZQStatusList *)
 int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transactionHandle,
                                     ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (transactionHandle == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, "");
     *transactionHandle = nullptr;
-    int rc = ZQCoreValidateControl(control, status);
+    int rc = ZqCoreValidateControl(control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
     ZQServerIdStruct *id = GetServerIdStruct(s, control->server);
@@ -66,7 +66,7 @@ int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transaction
     rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, status);
     if (rc > ZQ_RETURN_WARNING) return rc;
     void *result = nullptr;
-    ZQRPCProc proc = ZQGetCoreStubs()->beginTransaction;
+    ZqStubProc proc = ZqGetCoreStubs()->beginTransaction;
     if (!ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal,
                          ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, &arg,
                          &result, status))
@@ -94,16 +94,16 @@ int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transaction
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_TRANSACTION_HANDLE, "");
     }
     *transactionHandle = handle;
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptions,
                                   ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
-    int rc = ZQCoreValidateControl(control, status);
+    int rc = ZqCoreValidateControl(control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
     ZqEndTransaction14In arg = {};
@@ -111,7 +111,7 @@ int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptio
     if (rc >= ZQ_RETURN_ERROR) return rc;
     arg.transactionOperation = static_cast<u_int>(transactionOptions);
     void *result = nullptr;
-    ZQRPCProc proc = ZQGetCoreStubs()->endTransaction;
+    ZqStubProc proc = ZqGetCoreStubs()->endTransaction;
     if (!ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal,
                          ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST, ZQ_API_CALL, &arg.control, &arg,
                          &result, status))
@@ -121,32 +121,32 @@ int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptio
     control->operationTime = out->control.operationTime;
     MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), status, status);
     RemoveTransactionHandleFromControl(control, status);
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transactionHandle,
                                   ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
     if (ServerTooOld(control, status)) return ZQ_RETURN_ERROR;
-    int rc = ZQCoreValidateControl(control, status);
+    int rc = ZqCoreValidateControl(control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     char *handle = const_cast<char *>(transactionHandle);
     SaveTransactionHandleInControl(&handle, control, status);
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 int ZQRemoveClientManagedTransaction(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZQResetStatusList(status);
-    ZQSessionControlBlock *s = ZQSessionOfControl(control, status);
+    ZqResetStatusList(status);
+    ZQSessionControlBlock *s = ZqSessionOfControl(control, status);
     if (s == nullptr) return ZQ_RETURN_FATAL;
-    int rc = ZQCoreValidateControl(control, status);
+    int rc = ZqCoreValidateControl(control, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     RemoveTransactionHandleFromControl(control, status);
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 }  // extern "C"

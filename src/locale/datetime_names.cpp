@@ -84,7 +84,7 @@ void ClearCache() {
 
 OSCriticalSection *DateMutex() {
     UNIXInitialization();  // creates the date mutex exactly once
-    return ZQDateTimeMutex();
+    return ZqDateTimeMutex();
 }
 
 class DateLock {

@@ -38,7 +38,7 @@ void MakeEmptyList(ZQCharMenuStruct *menu) {
 }
 
 ZQCharMenuStruct *NewListMenu() {
-    auto *menu = static_cast<ZQCharMenuStruct *>(ZQRecordMalloc(sizeof(ZQCharMenuStruct)));
+    auto *menu = static_cast<ZQCharMenuStruct *>(ZqRecordMalloc(sizeof(ZQCharMenuStruct)));
     if (menu) MakeEmptyList(menu);
     return menu;
 }
@@ -47,10 +47,10 @@ ZQCharMenuStruct *NewListMenu() {
 bool GrowItems(ZQCharMenuList *list, unsigned newCapacity) {
     if (newCapacity >= kMaxArrayItems) return false;
     auto *items = static_cast<ZQCharMenuItemStruct *>(
-        ZQRecordMalloc(sizeof(ZQCharMenuItemStruct) * newCapacity));
+        ZqRecordMalloc(sizeof(ZQCharMenuItemStruct) * newCapacity));
     if (items == nullptr) return false;
     if (list->numItems) memcpy(items, list->charMenuList, sizeof *items * list->numItems);
-    ZQRecordFree(list->charMenuList);
+    ZqRecordFree(list->charMenuList);
     list->charMenuList = items;
     return true;
 }
@@ -68,11 +68,11 @@ ZQCharMenuItemStruct *AppendItem(ZQCharMenuList *list, const std::string &label,
 
 bool AppendValue(ZQCharMenuList *list, const std::string &label, const std::string &value,
                  bool stepOfFive) {
-    char *copy = ZQRecordStrdup(value.c_str());
+    char *copy = ZqRecordStrdup(value.c_str());
     if (copy == nullptr) return false;
     ZQCharMenuItemStruct *item = AppendItem(list, label, stepOfFive);
     if (item == nullptr) {
-        ZQRecordFree(copy);
+        ZqRecordFree(copy);
         return false;
     }
     item->menuType = ZQ_MENU_TYPE_VALUE;
@@ -206,7 +206,7 @@ bool PlaceRow(ZQCharMenuStruct *menu, const std::string *labels, int labelCount,
         if (child == nullptr) return false;
         ZQCharMenuItemStruct *item = AppendItem(&list, label, false);
         if (item == nullptr) {
-            ZQRecordFree(child);
+            ZqRecordFree(child);
             return false;
         }
         item->menuType = ZQ_MENU_TYPE_MENU;
@@ -270,7 +270,7 @@ int StringToListMenuEntry(char *buffer, int *menuLevel, ZQCharMenuStruct **menuL
         if (child == nullptr) return OutOfMemory(menuDefn);
         ZQCharMenuItemStruct &parent = above.charMenuList[above.numItems - 1];
         if (parent.menuType == ZQ_MENU_TYPE_VALUE)
-            ZQRecordFree(parent.u.menuValue);
+            ZqRecordFree(parent.u.menuValue);
         else if (parent.menuType == ZQ_MENU_TYPE_MENU)
             FreeZQCharMenuStruct(parent.u.childMenu, TRUE);
         parent.menuType = ZQ_MENU_TYPE_MENU;

@@ -212,7 +212,7 @@ int SettlePasswordForm(ZQControlStruct *control, ZQCharMenuSQLStruct *sql, ZQSta
         char cipher[kCipher + 1];
         rc = ZqSqlMenuPasswords()->cipherFromLegacy(command + 1, cipher);
         if (rc != 0) return Error(status, rc);
-        char *grown = static_cast<char *>(ZQRecordMalloc(length + kCipher - kLegacy + 1));
+        char *grown = static_cast<char *>(ZqRecordMalloc(length + kCipher - kLegacy + 1));
         if (grown == nullptr) {
             Wipe(cipher, sizeof cipher);
             return Error(status, ZQ_ERROR_NO_MEMORY);
@@ -236,7 +236,7 @@ int SettlePasswordForm(ZQControlStruct *control, ZQCharMenuSQLStruct *sql, ZQSta
 
 int ExpandSQL(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQStatusList *status) {
     ZQCharMenuSQLStruct &sql = menu->u.menuSQL;
-    if (sql.sqlCommand == nullptr) sql.sqlCommand = ZQRecordStrdup("");
+    if (sql.sqlCommand == nullptr) sql.sqlCommand = ZqRecordStrdup("");
     if (sql.sqlCommand == nullptr) return Error(status, ZQ_ERROR_NO_MEMORY);
     std::string built;  // a command of our own, wiped afterwards: it holds the password
     const char *command = sql.sqlCommand;
@@ -337,7 +337,7 @@ int QueryMenuItems(ZQControlStruct *control, const ZQCharMenuQueryStruct &query,
         memset(&item, 0, sizeof item);
         item.menuType = ZQ_MENU_TYPE_VALUE;
         memcpy(item.menuLabel, label.c_str(), label.size() + 1);
-        item.u.menuValue = ZQRecordStrdup(value.c_str());
+        item.u.menuValue = ZqRecordStrdup(value.c_str());
         if (item.u.menuValue == nullptr) return Error(status, ZQ_ERROR_NO_MEMORY);
         ++items->numItems;
     }
@@ -381,7 +381,7 @@ extern "C" int ExpandZQCharMenuQueryStruct(ZQControlStruct *control, ZQCharMenuS
         return 0;
     }
     ZQCharMenuList items = {0, static_cast<ZQCharMenuItemStruct *>(
-                                   ZQRecordCalloc(entries.numItems, sizeof(ZQCharMenuItemStruct)))};
+                                   ZqRecordCalloc(entries.numItems, sizeof(ZQCharMenuItemStruct)))};
     if (items.charMenuList == nullptr) {
         FreeZQEntryListList(&entries, FALSE);
         MakeNone(menuDefn);

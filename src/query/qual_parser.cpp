@@ -111,7 +111,7 @@ void NumberValue(const char *p, size_t length, ZQValueStruct *value) {
 }
 
 ZQBoolean CharValue(ZQValueStruct *value, const char *text, size_t length) {
-    char *copy = static_cast<char *>(ZQRecordMalloc(length + 1));
+    char *copy = static_cast<char *>(ZqRecordMalloc(length + 1));
     if (copy == nullptr) return FALSE;
     memcpy(copy, text, length);
     copy[length] = '\0';
@@ -142,7 +142,7 @@ int ZQLoadQuotedString(const char *queryLine, char **resultString, const char **
         length += n;
         p += n;
     }
-    char *out = static_cast<char *>(ZQRecordMalloc(length + 1));
+    char *out = static_cast<char *>(ZqRecordMalloc(length + 1));
     if (out == nullptr) {
         *resultString = nullptr;
         *closingQuote = p;
@@ -361,7 +361,7 @@ bool DigitsValue(const char *text, size_t length, unsigned long *out) {
 bool MakeCurrency(ZQFieldValueOrArithStruct *operand, ZQInternalId id, unsigned partTag,
                   const char *code) {
     auto *part =
-        static_cast<ZQCurrencyPartStruct *>(ZQRecordCalloc(1, sizeof(ZQCurrencyPartStruct)));
+        static_cast<ZQCurrencyPartStruct *>(ZqRecordCalloc(1, sizeof(ZQCurrencyPartStruct)));
     if (part == nullptr) return false;
     part->fieldId = id;
     part->partTag = partTag;
@@ -524,7 +524,7 @@ int ResolveValue(ZQControlStruct *control, SchemaInfoRec *schema, int token,
                                     ZQ_KEY_CONVERT_EXPAND, &expanded, errorWindow);
         if (checked != tokenVal->u.charVal) {
             char *copy = nullptr;
-            if (type == ZQ_DATA_TYPE_CHAR && (copy = ZQRecordStrdup(checked)) == nullptr) {
+            if (type == ZQ_DATA_TYPE_CHAR && (copy = ZqRecordStrdup(checked)) == nullptr) {
                 free(expanded);
                 return ZQ_ERROR_NO_MEMORY;
             }
@@ -719,7 +719,7 @@ class Parser {
     }
 
     ZQQualifierStruct *NewQual() {
-        return static_cast<ZQQualifierStruct *>(ZQRecordCalloc(1, sizeof(ZQQualifierStruct)));
+        return static_cast<ZQQualifierStruct *>(ZqRecordCalloc(1, sizeof(ZQQualifierStruct)));
     }
 
     // Left-associative chain of one connective over the level below.
@@ -732,7 +732,7 @@ class Parser {
             Next();
             ZQQualifierStruct *left = NewQual(), *right = left ? NewQual() : nullptr;
             if (right == nullptr) {
-                ZQRecordFree(left);
+                ZqRecordFree(left);
                 return Fail(ZQ_ERROR_NO_MEMORY);
             }
             *left = *node;
@@ -790,7 +790,7 @@ class Parser {
         if (t->code == ZQ_TOKEN_END) return 0;  // an empty operand, as after a final AND
         if (t->code == ZQ_TOKEN_OPEN && !ArithmeticGroup())
             return Group([&] { return Qual(node); }, ZQ_ERROR_QUAL_EXPECTED_ANDOR);
-        auto *rel = static_cast<ZQRelOpStruct *>(ZQRecordCalloc(1, sizeof(ZQRelOpStruct)));
+        auto *rel = static_cast<ZQRelOpStruct *>(ZqRecordCalloc(1, sizeof(ZQRelOpStruct)));
         if (rel == nullptr) return Fail(ZQ_ERROR_NO_MEMORY);
         node->operation = ZQ_COND_OP_REL_OP;
         node->u.relOp = rel;
@@ -828,7 +828,7 @@ class Parser {
 
     // Makes operand the left side of a new operation node; the right side is returned.
     ZQFieldValueOrArithStruct *Lift(ZQFieldValueOrArithStruct *operand, unsigned operation) {
-        auto *op = static_cast<ZQArithOpStruct *>(ZQRecordCalloc(1, sizeof(ZQArithOpStruct)));
+        auto *op = static_cast<ZQArithOpStruct *>(ZqRecordCalloc(1, sizeof(ZQArithOpStruct)));
         if (op == nullptr) return nullptr;
         op->operation = operation;
         if (operation != ZQ_ARITH_OP_NEGATE) op->operandLeft = *operand;

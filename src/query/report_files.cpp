@@ -162,7 +162,7 @@ int WalkForReportLines(char **rptString, int actionType, ZQActlinkFileSubsStruct
         r->next = *subsList;
         *subsList = r;
     }
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 void ZQRestoreActiveLinkActions(ZQActlinkFileSubsStruct *subsList) {
@@ -214,7 +214,7 @@ int ZQPreprocessInActiveLink(ZQActiveLinkActionList *actionList, ZQActiveLinkAct
 int ZQPostprocessInActiveLink(ZQControlStruct *control, const char *name,
                               ZQActlinkFileSubsStruct *subsList, ZQBoolean resultFlag,
                               ZQStatusList *status) {
-    int result = ZQStatusListType(status);
+    int result = ZqStatusListType(status);
     const ZqQueryServerOps *server = ZqQueryServer();
     for (ZQActlinkFileSubsStruct *r = subsList; resultFlag && r && result != ZQ_RETURN_ERROR;
          r = r->next) {

@@ -19,7 +19,7 @@ void MaskedAssignment() {
 
 extern "C" {
 
-ZQBoolean ZQLogIsSecretFunctionArgument(unsigned int functionCode, unsigned int index,
+ZQBoolean ZqLogIsSecretFunctionArgument(unsigned int functionCode, unsigned int index,
                                         const ZQAssignStruct *argument) {
     return (functionCode == 47 || functionCode == 48) && index == 1 && argument &&
            argument->assignType == 1;
@@ -84,7 +84,7 @@ void LogAssignStruct(const ZQAssignStruct *value) {
             LogPrint("%u\n%u\n", u.function->functionCode, n);
             for (unsigned i = 0; i < n; ++i) {
                 const ZQAssignStruct *p = &u.function->parameterList[i];
-                if (ZQLogIsSecretFunctionArgument(u.function->functionCode, i, p))
+                if (ZqLogIsSecretFunctionArgument(u.function->functionCode, i, p))
                     MaskedAssignment();
                 else
                     LogAssignStruct(p);

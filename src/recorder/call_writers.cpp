@@ -8,7 +8,7 @@
 namespace {
 
 void Write(const char *call, std::initializer_list<const void *> args) {
-    ZQLogWriteCall(ZQLogFindCall(call), args.begin());
+    ZqLogWriteCall(ZqLogFindCall(call), args.begin());
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ void LogExecuteProcessForActiveLink(const char *actlinkName, unsigned int action
                                     const ZQFieldValueList *keywordList,
                                     const ZQFieldValueList *parameterList, const int *returnStatus,
                                     ZQBoolean returnCommand) {
-    if (!ZQLogRecordsProcessForActiveLink(actlinkName, actionIndex)) return;
+    if (!ZqLogRecordsProcessForActiveLink(actlinkName, actionIndex)) return;
     unsigned time = static_cast<unsigned>(timestamp);
     Write("ZQExecuteProcessForActiveLink",
           {nullptr, actlinkName, &actionIndex, &actionType, &fieldId, &time, keywordList,

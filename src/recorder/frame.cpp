@@ -63,15 +63,15 @@ void HookHeader(const char *function, const char *command) {
 
 int ServerListWrapUp(ZQSessionControlBlock *block, int returnCode, ZQStatusList *status,
                      const ZQServerNameList *servers) {
-    return ZQLogResultBlock(block, returnCode, status,
+    return ZqLogResultBlock(block, returnCode, status,
                             [&] { ZQAPIPrintResZQServerNameList("Server List:", "   ", servers); });
 }
 
-const ZQRecorderHooks kHooks = {HookHeader, LogWrapUp, ServerListWrapUp};
+const ZqRecorderHooks kHooks = {HookHeader, LogWrapUp, ServerListWrapUp};
 // The session layer records its open and close through these once the recorder is linked in
 // (the shared library always links it; a program on the static library links it with the first
 // call that records).
-const bool kInstalled = (ZQSetRecorderHooks(&kHooks), true);
+const bool kInstalled = (ZqSetRecorderHooks(&kHooks), true);
 
 }  // namespace
 
@@ -190,7 +190,7 @@ void LogCallEndTime(void) {
 }
 
 int LogWrapUp(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *status) {
-    return ZQLogResultBlock(pSCB, returnCode, status, [] {});
+    return ZqLogResultBlock(pSCB, returnCode, status, [] {});
 }
 
 void LogPrintEmptyLine(void) {
@@ -267,7 +267,7 @@ ZQBoolean suppressEncryptedValues(void) {
     return TRUE;
 }
 
-ZQBoolean ZQLogIsSecretField(ZQInternalId fieldId) {
+ZQBoolean ZqLogIsSecretField(ZQInternalId fieldId) {
     return (fieldId == 102 || fieldId == 123) && suppressEncryptedValues();
 }
 

@@ -178,7 +178,7 @@ void LogLocator(const ZQLocStruct *value) {
 }
 
 void LogFieldValueStruct(const ZQFieldValueStruct *value) {
-    if (value) NumberedValue(value->fieldId, value->value, ZQLogIsSecretField(value->fieldId));
+    if (value) NumberedValue(value->fieldId, value->value, ZqLogIsSecretField(value->fieldId));
 }
 
 void LogFieldValueList(const ZQFieldValueList *value) {
@@ -253,7 +253,7 @@ void LogEntryListFieldList(const ZQEntryListFieldList *value) {
 
 void LogServerInfoStruct(const ZQServerInfoStruct *value) {
     if (value)
-        NumberedValue(value->operation, value->value, ZQLogIsSecretServerOption(value->operation));
+        NumberedValue(value->operation, value->value, ZqLogIsSecretServerOption(value->operation));
 }
 
 void LogServerInfoList(const ZQServerInfoList *value) {

@@ -9,14 +9,14 @@ namespace {
 thread_local int gDepth = 0;
 }  // namespace
 
-ZQRecordedCall::ZQRecordedCall(ZQControlStruct *control)
-    : block_(control ? ZQSessionOfControl(control, nullptr) : nullptr), control_(control) {}
+ZqRecordedCall::ZqRecordedCall(ZQControlStruct *control)
+    : block_(control ? ZqSessionOfControl(control, nullptr) : nullptr), control_(control) {}
 
-ZQRecordedCall::~ZQRecordedCall() {
+ZqRecordedCall::~ZqRecordedCall() {
     if (started_ && !ended_) Finish();
 }
 
-void ZQRecordedCall::Start() {
+void ZqRecordedCall::Start() {
     nested_ = gDepth > 0;
     if (nested_) {
         memcpy(outerName_, block_->currentAPIFuncName, sizeof outerName_);
@@ -27,7 +27,7 @@ void ZQRecordedCall::Start() {
     started_ = true;
 }
 
-void ZQRecordedCall::Finish(bool timing) {
+void ZqRecordedCall::Finish(bool timing) {
     ended_ = true;
     --gDepth;
     if (timing && block_->logFlag) LogCallEndTime();

@@ -10,7 +10,7 @@
 // The result block of a call: header, return code, the details (unless the code is 2 or more or
 // the mask asks for none), the status list, and the end of the call's timing. Returns returnCode.
 template <typename Details>
-int ZQLogResultBlock(ZQSessionControlBlock *block, int returnCode, ZQStatusList *status,
+int ZqLogResultBlock(ZQSessionControlBlock *block, int returnCode, ZQStatusList *status,
                      Details details) {
     if (block == nullptr || !block->logFlag) return returnCode;
     ZQAPIPrintResHeader(block->currentAPIFuncName);
@@ -21,12 +21,12 @@ int ZQLogResultBlock(ZQSessionControlBlock *block, int returnCode, ZQStatusList 
     return returnCode;
 }
 
-class ZQRecordedCall {
+class ZqRecordedCall {
   public:
-    explicit ZQRecordedCall(ZQControlStruct *control);
-    ~ZQRecordedCall();
-    ZQRecordedCall(const ZQRecordedCall &) = delete;
-    ZQRecordedCall &operator=(const ZQRecordedCall &) = delete;
+    explicit ZqRecordedCall(ZQControlStruct *control);
+    ~ZqRecordedCall();
+    ZqRecordedCall(const ZqRecordedCall &) = delete;
+    ZqRecordedCall &operator=(const ZqRecordedCall &) = delete;
 
     // TRUE when the session records.
     bool On() const { return block_ != nullptr && block_->logFlag; }
@@ -47,7 +47,7 @@ class ZQRecordedCall {
     template <typename Details>
     int End(int returnCode, ZQStatusList *status, Details details) {
         if (!started_ || !On()) return returnCode;
-        ZQLogResultBlock(block_, returnCode, status, details);
+        ZqLogResultBlock(block_, returnCode, status, details);
         Finish(false);
         return returnCode;
     }

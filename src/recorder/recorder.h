@@ -54,9 +54,9 @@ void LogTruncateChar(const char *value);
 void LogBooleanTruncateChar(const char *value);
 ZQBoolean suppressEncryptedValues(void);
 /* TRUE for the server options that hold passwords; their values are never written. */
-ZQBoolean ZQLogIsSecretServerOption(unsigned int option);
+ZQBoolean ZqLogIsSecretServerOption(unsigned int option);
 /* TRUE for the field ids whose values are passwords. */
-ZQBoolean ZQLogIsSecretField(ZQInternalId fieldId);
+ZQBoolean ZqLogIsSecretField(ZQInternalId fieldId);
 
 /* ---- command-file writers of records ---- */
 void LogInternalIdList(const ZQInternalIdList *value);
@@ -129,7 +129,7 @@ void LogAssocMappingInfo(const ZQAssociationMappingInfoStruct *value);
 void LogFieldLimitStruct(const ZQFieldLimitStruct *value, ZQBoolean dataTypePrompted);
 void LogFieldLimitPtrList(const ZQFieldLimitPtrList *value);
 /* TRUE for the key argument of the ENCRYPT and DECRYPT functions given as a value. */
-ZQBoolean ZQLogIsSecretFunctionArgument(unsigned int functionCode, unsigned int index,
+ZQBoolean ZqLogIsSecretFunctionArgument(unsigned int functionCode, unsigned int index,
                                         const ZQAssignStruct *argument);
 void LogAssignStruct(const ZQAssignStruct *value);
 void LogAssignFieldStruct(const ZQAssignFieldStruct *value);
@@ -162,6 +162,31 @@ void LogCharMenuQueryStruct(const ZQCharMenuQueryStruct *value);
 void LogCharMenuSQLStruct(const ZQCharMenuSQLStruct *value);
 void LogCharMenuSSStruct(const ZQCharMenuSSStruct *value);
 void LogCharMenuDDStruct(const ZQCharMenuDDStruct *value);
+
+/* The escalation time, the workflow lock of an export and the change times of an object type,
+ * member for member as the calls carry them (the library has no caller-facing records of them
+ * yet; the wire records ZqEscalationTmStruct, ZqWorkflowLockStruct and ZqObjectChangeTimestamps
+ * hold the same members). */
+typedef struct ZqLogEscalationTime {
+    unsigned int escalationTmType; /* 1: an interval; any other: a day and time */
+    int interval;
+    ZQDayStruct date;
+} ZqLogEscalationTime;
+typedef struct ZqLogWorkflowLock {
+    int lockType;
+    const char *lockKey; /* never written */
+} ZqLogWorkflowLock;
+typedef struct ZqLogObjectChangeTimes {
+    unsigned int objectType;
+    ZQTimestamp createTime;
+    ZQTimestamp changeTime;
+    ZQTimestamp deleteTime;
+} ZqLogObjectChangeTimes;
+void LogEscalationTmStruct(const ZqLogEscalationTime *value);
+void LogWorkflowLockStruct(const ZqLogWorkflowLock *value);
+/* The object of an overlay: its type first (ForCO) or its name first (ForCOFO). */
+void LogOverlaidStructForCO(const ZQOverlaidStruct *value);
+void LogOverlaidStructForCOFO(const ZQOverlaidStruct *value);
 
 /* ---- command writers of the calls (rows of the grammar table) ---- */
 void LogInitialization(void);
@@ -216,7 +241,7 @@ void LogGetListGroup(const char *userName);
 void LogGetListSQL(const char *sqlCommand, unsigned int maxRetrieve,
                    const unsigned int *numMatches);
 void LogExecuteProcess(const char *command, const int *returnStatus);
-/* Writes nothing for a call on a reserved name (ZQLogRecordsProcessForActiveLink). */
+/* Writes nothing for a call on a reserved name (ZqLogRecordsProcessForActiveLink). */
 void LogExecuteProcessForActiveLink(const char *actlinkName, unsigned int actionIndex,
                                     int actionType, unsigned int fieldId, ZQTimestamp timestamp,
                                     const ZQFieldValueList *keywordList,
@@ -279,6 +304,7 @@ void ZQAPIPrintResZQEntryBlockList(const ZQEntryBlockList *value);
 void ZQAPIPrintZQBulkEntryReturnList(const ZQBulkEntryReturnList *value);
 void ZQAPIPrintResZQMultiSchemaFieldFuncValueListList(
     const ZQMultiSchemaFieldFuncValueListList *value);
+void ZQAPIPrintZQObjectChangeTimestampList(unsigned int count, const ZqLogObjectChangeTimes *items);
 void ZQAPIPrintResZQStatisticsResultList(const char *header, const ZQStatisticsResultList *value);
 
 /* ---- result printers of definitions ---- */
@@ -319,8 +345,8 @@ void ZQAPIPrintResZQStatusHistoryList(const char *header, const ZQStatusHistoryL
 
 /* ---- server information and statistics ---- */
 /* The option's name as printed (without its line end), or NULL for an undefined option. */
-const char *ZQServerInfoOptionName(unsigned int option);
-const char *ZQServerStatisticName(unsigned int statistic);
+const char *ZqServerInfoOptionName(unsigned int option);
+const char *ZqServerStatisticName(unsigned int statistic);
 void ZQAPIPrintResZQServerInfoStruct(const ZQServerInfoStruct *value);
 void ZQAPIPrintResZQServerInfoList(const ZQServerInfoList *value);
 void ZQAPIPrintResZQServerInfoStruct2(const ZQServerInfoStruct *value);

@@ -159,7 +159,7 @@ void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value
             std::string inner = Nested(nested.c_str(), 40);
             for (unsigned i = 0; i < n; ++i) {
                 const ZQAssignStruct *p = &u.function->parameterList[i];
-                if (ZQLogIsSecretFunctionArgument(u.function->functionCode, i, p))
+                if (ZqLogIsSecretFunctionArgument(u.function->functionCode, i, p))
                     PrintMasked(inner);
                 else
                     ZQAPIPrintResZQAssignStruct(inner.c_str(), p);

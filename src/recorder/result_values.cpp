@@ -195,7 +195,7 @@ void ZQAPIPrintResZQFieldValueStruct(const char *indent, const ZQFieldValueStruc
     ZQAPIPrint("%sField Value Struct:\n", indent ? indent : "");
     std::string nested = Nested(indent, 50);
     ZQAPIPrint("%sField Id: %u\n", nested.c_str(), value->fieldId);
-    if (ZQLogIsSecretField(value->fieldId))
+    if (ZqLogIsSecretField(value->fieldId))
         ZQAPIPrintResMaskedValue(nested.c_str(), &value->value);
     else
         ZQAPIPrintResZQValueStruct(nested.c_str(), &value->value);

@@ -412,23 +412,23 @@ void PrintItem(const ZQServerInfoStruct *value, const char *name) {
 
 extern "C" {
 
-ZQBoolean ZQLogIsSecretServerOption(unsigned int option) {
+ZQBoolean ZqLogIsSecretServerOption(unsigned int option) {
     return std::find(std::begin(kSecretOptions), std::end(kSecretOptions), option) !=
            std::end(kSecretOptions);
 }
 
-const char *ZQServerInfoOptionName(unsigned int option) {
+const char *ZqServerInfoOptionName(unsigned int option) {
     return Lookup(kOptionNames, option);
 }
 
-const char *ZQServerStatisticName(unsigned int statistic) {
+const char *ZqServerStatisticName(unsigned int statistic) {
     return Lookup(kStatisticNames, statistic);
 }
 
 void ZQAPIPrintResZQServerInfoStruct(const ZQServerInfoStruct *value) {
     if (value == nullptr) return;
-    PrintItem(value, ZQServerInfoOptionName(value->operation));
-    if (ZQLogIsSecretServerOption(value->operation))
+    PrintItem(value, ZqServerInfoOptionName(value->operation));
+    if (ZqLogIsSecretServerOption(value->operation))
         ZQAPIPrintResMaskedValue("      ", &value->value);
     else
         ZQAPIPrintResZQValueStruct("      ", &value->value);
@@ -442,7 +442,7 @@ void ZQAPIPrintResZQServerInfoList(const ZQServerInfoList *value) {
 
 void ZQAPIPrintResZQServerInfoStruct2(const ZQServerInfoStruct *value) {
     if (value == nullptr) return;
-    PrintItem(value, ZQServerStatisticName(value->operation));
+    PrintItem(value, ZqServerStatisticName(value->operation));
     ZQAPIPrintResZQValueStruct("      ", &value->value);
 }
 

@@ -18,7 +18,7 @@ constexpr int kNoMemory = ZQ_ERROR_COPY_NO_MEMORY;
 int CopyBytes(unsigned char **member, const unsigned char *src, size_t n) {
     *member = nullptr;
     if (n == 0 || src == nullptr) return 0;
-    *member = static_cast<unsigned char *>(ZQRecordMemdup(src, n));
+    *member = static_cast<unsigned char *>(ZqRecordMemdup(src, n));
     return *member ? 0 : kNoMemory;
 }
 
@@ -134,7 +134,7 @@ int CopyZQDisplayInstanceList(ZQDisplayInstanceList *des, const ZQDisplayInstanc
     if (rc != 0) return rc;
     if (src->numItems == 0 || src->dInstanceList == nullptr) return 0;
     des->dInstanceList = static_cast<ZQDisplayInstanceStruct *>(
-        ZQRecordCalloc(src->numItems, sizeof(ZQDisplayInstanceStruct)));
+        ZqRecordCalloc(src->numItems, sizeof(ZQDisplayInstanceStruct)));
     if (des->dInstanceList == nullptr) rc = kNoMemory;
     for (unsigned i = 0; rc == 0 && i < src->numItems; ++i) {
         rc = CopyZQDisplayInstanceStruct(&des->dInstanceList[i], &src->dInstanceList[i]);
@@ -167,7 +167,7 @@ int CopyZQCurrencyStruct(ZQCurrencyStruct *des, const ZQCurrencyStruct *src) {
     int rc = CopyText(&des->value, src->value);
     if (rc == 0) rc = CopyZQFuncCurrencyList(&des->funcList, &src->funcList);
     if (rc != 0) {
-        ZQRecordFree(des->value);
+        ZqRecordFree(des->value);
         memset(des, 0, sizeof *des);
     }
     return rc;

@@ -311,7 +311,7 @@ int CopyZQSupportFileInfoStruct(ZQSupportFileInfoStruct *des, const ZQSupportFil
     des->content = nullptr;
     des->contentLen = 0;
     if (src->contentLen == 0 || src->content == nullptr) return 0;
-    des->content = static_cast<unsigned char *>(ZQRecordMemdup(src->content, src->contentLen));
+    des->content = static_cast<unsigned char *>(ZqRecordMemdup(src->content, src->contentLen));
     if (des->content == nullptr) {
         memset(des, 0, sizeof *des);
         return kNoMemory;

@@ -46,7 +46,7 @@ void ReleaseParameters(ZQAssignFilterApiStruct *value, ZQBoolean) {
     if (value->inputValues != nullptr) {
         for (unsigned i = 0; i < value->numItems; ++i)
             FreeZQAssignStruct(&value->inputValues[i], FALSE);
-        ZQRecordFree(value->inputValues);
+        ZqRecordFree(value->inputValues);
     }
     value->numItems = 0;
     value->inputValues = nullptr;
@@ -73,7 +73,7 @@ int CopyCharacteristics(ZQFieldCharacteristics *des, const ZQFieldCharacteristic
     int rc = CopyText(&des->charMenu, src->charMenu);
     if (rc == 0) rc = CopyZQPropList(&des->props, &src->props);
     if (rc != 0) {
-        ZQRecordFree(des->charMenu);
+        ZqRecordFree(des->charMenu);
         memset(des, 0, sizeof *des);
     }
     return rc;
@@ -119,7 +119,7 @@ int CopyZQAssignFieldStruct(ZQAssignFieldStruct *des, const ZQAssignFieldStruct 
         rc = CopyPointedFlat(&des->u.currencyField, src->u.currencyField);
     if (rc == 0) rc = CopyZQQualifierStruct(&des->qualifier, &src->qualifier);
     if (rc != 0) {
-        if (src->tag == ZQ_CURRENCY_FLD) ZQRecordFree(des->u.currencyField);
+        if (src->tag == ZQ_CURRENCY_FLD) ZqRecordFree(des->u.currencyField);
         memset(des, 0, sizeof *des);
     }
     return rc;
@@ -232,7 +232,7 @@ int CopyZQFilterActionNotify(ZQFilterActionNotify *des, const ZQFilterActionNoti
     if (rc == 0 && src->notifyAdvanced != nullptr) {
         const ZQFilterActionNotifyAdvanced *from = src->notifyAdvanced;
         auto *adv = static_cast<ZQFilterActionNotifyAdvanced *>(
-            ZQRecordCalloc(1, sizeof(ZQFilterActionNotifyAdvanced)));
+            ZqRecordCalloc(1, sizeof(ZQFilterActionNotifyAdvanced)));
         des->notifyAdvanced = adv;
         if (adv == nullptr) rc = kNoMemory;
         if (rc == 0) rc = CopyText(&adv->from, from->from);
@@ -247,9 +247,9 @@ int CopyZQFilterActionNotify(ZQFilterActionNotify *des, const ZQFilterActionNoti
     }
     if (rc == 0) rc = CopyZQInternalIdList(&des->fieldIdList, &src->fieldIdList);
     if (rc != 0) {
-        ZQRecordFree(des->user);
-        ZQRecordFree(des->notifyText);
-        ZQRecordFree(des->subjectText);
+        ZqRecordFree(des->user);
+        ZqRecordFree(des->notifyText);
+        ZqRecordFree(des->subjectText);
         FreeZQFilterActionNotifyAdvanced(&des->notifyAdvanced, TRUE);
         FreeZQInternalIdList(&des->fieldIdList, FALSE);
         memset(des, 0, sizeof *des);
@@ -311,7 +311,7 @@ int CopyZQActiveLinkMacroStruct(ZQActiveLinkMacroStruct *des, const ZQActiveLink
         rc = CopyItemList<&ZQMacroParmList::parms, CopyMacroParm, FreeZQMacroParmList>(
             &des->macroParms, &src->macroParms, Capacity::kExact, NullForm::kN);
     if (rc != 0) {
-        ZQRecordFree(des->macroText);
+        ZqRecordFree(des->macroText);
         memset(des, 0, sizeof *des);
     }
     return rc;
@@ -327,7 +327,7 @@ int CopyZQCOMValueStruct(ZQCOMValueStruct *des, const ZQCOMValueStruct *src) {
     int rc = CopyText(&des->valueIId, src->valueIId);
     if (rc == 0 && src->valueType == ZQ_COM_VALUE_TYPE_VALUE) {
         rc = CopyZQValueStruct(&des->u.value, &src->u.value);
-        if (rc != 0) ZQRecordFree(des->valueIId);
+        if (rc != 0) ZqRecordFree(des->valueIId);
     }
     if (rc != 0) memset(des, 0, sizeof *des);
     return rc;

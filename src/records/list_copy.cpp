@@ -25,10 +25,10 @@ int CopyEntryListFieldValueItem(ZQEntryListFieldValueStruct *des,
     memset(des, 0, sizeof *des);
     int rc = CopyZQEntryIdList(&des->entryId, &src->entryId);
     if (rc != 0) return rc;
-    auto *values = static_cast<ZQFieldValueList *>(ZQRecordCalloc(1, sizeof(ZQFieldValueList)));
+    auto *values = static_cast<ZQFieldValueList *>(ZqRecordCalloc(1, sizeof(ZQFieldValueList)));
     rc = values ? CopyZQFieldValueList(values, src->entryValues) : ZQ_ERROR_COPY_NO_MEMORY;
     if (rc != 0) {
-        ZQRecordFree(values);
+        ZqRecordFree(values);
         FreeZQEntryIdList(&des->entryId, FALSE);
         return rc;
     }
@@ -42,7 +42,7 @@ int CopyCOMMethodParmItem(ZQCOMMethodParmStruct *des, const ZQCOMMethodParmStruc
     int rc = zq::records::CopyText(&des->parmName, src->parmName);
     if (rc == 0) rc = CopyZQCOMValueStruct(&des->parmValue, &src->parmValue);
     if (rc != 0) {
-        ZQRecordFree(des->parmName);
+        ZqRecordFree(des->parmName);
         memset(des, 0, sizeof *des);
     }
     return rc;

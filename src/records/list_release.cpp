@@ -14,16 +14,16 @@ namespace {
 // Items whose release is a part of their list's routine only.
 
 void ReleaseText(char **item, ZQBoolean) {
-    ZQRecordFree(*item);
+    ZqRecordFree(*item);
 }
 
 void ReleaseStatusItem(ZQStatusStruct *item, ZQBoolean) {
-    ZQRecordFree(item->messageText);
-    ZQRecordFree(item->appendedText);
+    ZqRecordFree(item->messageText);
+    ZqRecordFree(item->appendedText);
 }
 
 void ReleaseEntryListItem(ZQEntryListStruct *item, ZQBoolean) {
-    ZQRecordFree(item->shortDesc);
+    ZqRecordFree(item->shortDesc);
     FreeZQEntryIdList(&item->entryId, FALSE);
 }
 
@@ -37,7 +37,7 @@ void ReleaseStatistics(ZQStatisticsStruct *item, ZQBoolean) {
 }
 
 void ReleaseSignal(ZQSignalStruct *item, ZQBoolean) {
-    ZQRecordFree(item->sigArgument);
+    ZqRecordFree(item->sigArgument);
 }
 
 void ReleasePushFields(ZQPushFieldsStruct *item, ZQBoolean) {
@@ -50,7 +50,7 @@ void ReleaseGroupInfo(ZQGroupInfoStruct *item, ZQBoolean) {
 }
 
 void ReleaseUserInfo(ZQUserInfoStruct *item, ZQBoolean) {
-    ZQRecordFree(item->emailAddr);
+    ZqRecordFree(item->emailAddr);
 }
 
 void ReleaseServerInfo(ZQServerInfoStruct *item, ZQBoolean) {
@@ -65,7 +65,7 @@ void ReleaseFullTextInfo(ZQFullTextInfoStruct *item, ZQBoolean) {
 }
 
 void ReleaseDiary(ZQDiaryStruct *item, ZQBoolean) {
-    ZQRecordFree(item->value);
+    ZqRecordFree(item->value);
 }
 
 void ReleaseContainerInfo(ZQContainerInfo *item, ZQBoolean) {
@@ -220,15 +220,15 @@ void ReleasePointerList(List *list, ZQBoolean freeStruct) {
         for (unsigned i = 0; i < list->numItems; ++i) {
             if (items[i] == nullptr) continue;
             if constexpr (std::is_same_v<decltype(ItemRelease), std::nullptr_t>)
-                ZQRecordFree(items[i]);
+                ZqRecordFree(items[i]);
             else
                 ItemRelease(items[i], FALSE);
         }
-        ZQRecordFree(items);
+        ZqRecordFree(items);
     }
     list->numItems = 0;
     list->*Array = nullptr;
-    if (freeStruct) ZQRecordFree(list);
+    if (freeStruct) ZqRecordFree(list);
 }
 
 }  // namespace

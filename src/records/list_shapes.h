@@ -37,12 +37,12 @@ void ReleaseList(List *list, ZQBoolean freeStruct, AfterRelease after) {
                 for (size_t i = 0; i < static_cast<size_t>(list->numItems); ++i)
                     ItemRelease(&items[i], FALSE);
         }
-        ZQRecordFree(items);
+        ZqRecordFree(items);
     }
     (void)after;  // every state ends empty; see AfterRelease
     list->numItems = 0;
     list->*Array = nullptr;
-    if (freeStruct) ZQRecordFree(list);
+    if (freeStruct) ZqRecordFree(list);
 }
 
 // How many items a copy allocates room for. The spare items of the rounded rules are
@@ -67,8 +67,8 @@ inline size_t CapacityFor(Capacity rule, size_t count) {
 template <typename Item>
 Item *AllocateItems(Capacity rule, size_t count) {
     size_t capacity = CapacityFor(rule, count);
-    void *p = rule == Capacity::kExact ? ZQRecordMalloc(capacity * sizeof(Item))
-                                       : ZQRecordCalloc(capacity, sizeof(Item));
+    void *p = rule == Capacity::kExact ? ZqRecordMalloc(capacity * sizeof(Item))
+                                       : ZqRecordCalloc(capacity, sizeof(Item));
     return static_cast<Item *>(p);
 }
 
@@ -146,14 +146,14 @@ int CopyItemList(List *des, const List *src, Capacity rule, NullForm form) {
 inline int CopyText(char **member, const char *src) {
     *member = nullptr;
     if (src == nullptr) return 0;
-    *member = ZQRecordStrdup(src);
+    *member = ZqRecordStrdup(src);
     return *member ? 0 : ZQ_ERROR_COPY_NO_MEMORY;
 }
 
 // The end of a record's release: freeStruct TRUE frees the record, FALSE leaves it zeroed.
 inline void Finish(void *record, size_t size, ZQBoolean freeStruct) {
     if (freeStruct)
-        ZQRecordFree(record);
+        ZqRecordFree(record);
     else
         memset(record, 0, size);
 }
@@ -170,7 +170,7 @@ int Settle(T *des, int rc, Release release) {
 
 // Frees a text member and clears it.
 inline void FreeText(char **member) {
-    ZQRecordFree(*member);
+    ZqRecordFree(*member);
     *member = nullptr;
 }
 
@@ -180,11 +180,11 @@ template <typename T, typename Copy>
 int CopyPointed(T **member, const T *src, Copy copy) {
     *member = nullptr;
     if (src == nullptr) return 0;
-    T *p = static_cast<T *>(ZQRecordCalloc(1, sizeof(T)));
+    T *p = static_cast<T *>(ZqRecordCalloc(1, sizeof(T)));
     if (p == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     int rc = copy(p, src);
     if (rc != 0) {
-        ZQRecordFree(p);
+        ZqRecordFree(p);
         return rc;
     }
     *member = p;
@@ -196,7 +196,7 @@ template <typename T>
 int CopyPointedFlat(T **member, const T *src) {
     *member = nullptr;
     if (src == nullptr) return 0;
-    *member = static_cast<T *>(ZQRecordMemdup(src, sizeof(T)));
+    *member = static_cast<T *>(ZqRecordMemdup(src, sizeof(T)));
     return *member ? 0 : ZQ_ERROR_COPY_NO_MEMORY;
 }
 

@@ -21,7 +21,7 @@ void FreeZQValueStruct(ZQValueStruct *value, ZQBoolean freeStruct) {
         case ZQ_DATA_TYPE_VIEW:
         case ZQ_DATA_TYPE_DISPLAY:
             // charVal, diaryVal and decimalVal share the one text pointer of the union.
-            ZQRecordFree(value->u.charVal);
+            ZqRecordFree(value->u.charVal);
             break;
         case ZQ_DATA_TYPE_COORDS:
             FreeZQCoordList(value->u.coordListVal, TRUE);
@@ -39,7 +39,7 @@ void FreeZQValueStruct(ZQValueStruct *value, ZQBoolean freeStruct) {
             break;
     }
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         memset(value, 0, sizeof *value);
 }
@@ -47,14 +47,14 @@ void FreeZQValueStruct(ZQValueStruct *value, ZQBoolean freeStruct) {
 void FreeZQFieldValueStruct(ZQFieldValueStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeZQValueStruct(&value->value, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQPropStruct(ZQPropStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeZQValueStruct(&value->value, FALSE);
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->prop = 0;
 }
@@ -64,7 +64,7 @@ void FreeZQEntryListFieldValueStruct(ZQEntryListFieldValueStruct *value, ZQBoole
     FreeZQEntryIdList(&value->entryId, FALSE);
     FreeZQFieldValueList(value->entryValues, TRUE);
     value->entryValues = nullptr;
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQWorkflowConnectStruct(ZQWorkflowConnectStruct *value, ZQBoolean freeStruct) {
@@ -74,25 +74,25 @@ void FreeZQWorkflowConnectStruct(ZQWorkflowConnectStruct *value, ZQBoolean freeS
         value->u.schemaList = nullptr;
     }
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->type = 0;
 }
 
 void FreeZQByteList(ZQByteList *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
-    ZQRecordFree(value->bytes);
+    ZqRecordFree(value->bytes);
     value->numItems = 0;
     value->bytes = nullptr;
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQBufStruct(ZQBufStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
-    ZQRecordFree(value->buffer);
+    ZqRecordFree(value->buffer);
     value->buffer = nullptr;
     value->bufSize = 0;
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQLocStruct(ZQLocStruct *value, ZQBoolean freeStruct) {
@@ -102,7 +102,7 @@ void FreeZQLocStruct(ZQLocStruct *value, ZQBoolean freeStruct) {
     else if (value->locType == ZQ_LOC_FILENAME)
         FreeText(&value->u.filename);
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->locType = 0;
 }
@@ -112,7 +112,7 @@ void FreeZQAttachStruct(ZQAttachStruct *value, ZQBoolean freeStruct) {
     FreeText(&value->name);
     FreeZQLocStruct(&value->loc, FALSE);
     if (freeStruct) {
-        ZQRecordFree(value);
+        ZqRecordFree(value);
         return;
     }
     value->origSize = 0;
@@ -121,23 +121,23 @@ void FreeZQAttachStruct(ZQAttachStruct *value, ZQBoolean freeStruct) {
 
 void FreeZQImageDataStruct(ZQImageDataStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
-    ZQRecordFree(value->bytes);
+    ZqRecordFree(value->bytes);
     value->bytes = nullptr;
     value->numItems = 0;
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQFuncCurrencyStruct(ZQFuncCurrencyStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeText(&value->value);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQCurrencyStruct(ZQCurrencyStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeText(&value->value);
     FreeZQFuncCurrencyList(&value->funcList, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 }  // extern "C"

@@ -47,12 +47,12 @@ extern "C" {
 
 void FreeZQCurrencyLimitsStruct(ZQCurrencyLimitsStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
-    ZQRecordFree(value->rangeLow);
-    ZQRecordFree(value->rangeHigh);
-    ZQRecordFree(value->functionalCurrencies.currencyDetailList);
-    ZQRecordFree(value->allowableCurrencies.currencyDetailList);
+    ZqRecordFree(value->rangeLow);
+    ZqRecordFree(value->rangeHigh);
+    ZqRecordFree(value->functionalCurrencies.currencyDetailList);
+    ZqRecordFree(value->allowableCurrencies.currencyDetailList);
     memset(value, 0, sizeof *value);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQFieldLimitStruct(ZQFieldLimitStruct *value, ZQBoolean freeStruct) {
@@ -82,7 +82,7 @@ void FreeZQFieldLimitStruct(ZQFieldLimitStruct *value, ZQBoolean freeStruct) {
             break;
     }
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->dataType = 0;
 }
@@ -103,7 +103,7 @@ void FreeZQCharMenuSSStruct(ZQCharMenuSSStruct *value, ZQBoolean freeStruct) {
     FreeZQQualifierList(&value->externList, FALSE);
     FreeText(&value->server);
     FreeText(&value->schema);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean freeStruct) {
@@ -129,7 +129,7 @@ void FreeZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean freeStruct) {
             break;
     }
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->menuType = 0;
 }
@@ -138,7 +138,7 @@ void FreeListZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     if (value->menuType == ZQ_CHAR_MENU_LIST) FreeZQCharMenuList(&value->u.menuList, FALSE);
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->menuType = 0;
 }
@@ -146,14 +146,14 @@ void FreeListZQCharMenuStruct(ZQCharMenuStruct *value, ZQBoolean freeStruct) {
 void FreeZQStructItemStruct(ZQStructItemStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeZQNameList(&value->selectedElements, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQCompoundSchema(ZQCompoundSchema *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     if (value->schemaType == ZQ_SCHEMA_JOIN) FreeZQQualifierStruct(&value->u.join.joinQual, FALSE);
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->schemaType = 0;
 }
@@ -167,7 +167,7 @@ void FreeZQReferenceStruct(ZQReferenceStruct *value, ZQBoolean freeStruct) {
         FreeZQValueStruct(&value->reference.u.extRef.value, FALSE);
     }
     if (freeStruct) {
-        ZQRecordFree(value);
+        ZqRecordFree(value);
         return;
     }
     value->type = 0;
@@ -178,14 +178,14 @@ void FreeZQReferenceStruct(ZQReferenceStruct *value, ZQBoolean freeStruct) {
 void FreeZQFieldInfoStruct(ZQFieldInfoStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     ReleaseFieldInfo(value);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQExportFieldInfoStruct(ZQExportFieldInfoStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     ReleaseFieldInfo(value);
     FreeZQPermissionList(&value->addPermList, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQVuiInfoStruct(ZQVuiInfoStruct *value, ZQBoolean freeStruct) {
@@ -194,21 +194,21 @@ void FreeZQVuiInfoStruct(ZQVuiInfoStruct *value, ZQBoolean freeStruct) {
     FreeZQPropList(&value->smObjProp, FALSE);
     FreeText(&value->helpText);
     FreeText(&value->changeDiary);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQSupportFileInfoStruct(ZQSupportFileInfoStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
-    ZQRecordFree(value->content);
+    ZqRecordFree(value->content);
     value->content = nullptr;
     value->contentLen = 0;
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQObjectInfoStruct(ZQObjectInfoStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeZQObjectInfoList(&value->objectInfoList, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQSchemaInheritanceStruct(ZQSchemaInheritanceStruct *value, ZQBoolean freeStruct) {
@@ -230,7 +230,7 @@ void FreeZQTaskCheckpointObj(ZQTaskCheckpointObj *value, ZQBoolean freeStruct) {
     value->checkpointId = 0;
     value->objType = 0;
     value->objName[0] = '\0';
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQTaskCheckpoint(ZQTaskCheckpoint *value, ZQBoolean freeStruct) {
@@ -243,7 +243,7 @@ void FreeZQTaskCheckpoint(ZQTaskCheckpoint *value, ZQBoolean freeStruct) {
     value->checkpointId = 0;
     value->timestamp = 0;
     value->checkpointName[0] = '\0';
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQTask(ZQTask *value, ZQBoolean freeStruct) {
@@ -257,7 +257,7 @@ void FreeZQTask(ZQTask *value, ZQBoolean freeStruct) {
     value->lastChanged[0] = '\0';
     FreeZQTaskCheckpoint(&value->baseline, FALSE);
     FreeZQTaskCheckpointList(&value->checkpointList, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQAssociationFormMappingInfo(ZQAssociationFormMappingInfoStruct *value,
@@ -267,7 +267,7 @@ void FreeZQAssociationFormMappingInfo(ZQAssociationFormMappingInfoStruct *value,
     FreeZQQualifierStruct(&value->associationFormQual, FALSE);
     FreeZQPKFKMappingInfoList(&value->primaryToAssociationFormKeyMapping, FALSE);
     FreeZQPKFKMappingInfoList(&value->secondaryToAssociationFormKeyMapping, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQAssociationMappingStruct(ZQAssociationMappingInfoStruct *value, ZQBoolean freeStruct) {
@@ -277,7 +277,7 @@ void FreeZQAssociationMappingStruct(ZQAssociationMappingInfoStruct *value, ZQBoo
     else if (value->associationType == ZQ_ASSOCIATION_FORM)
         FreeZQAssociationFormMappingInfo(&value->u.associationFormMapping, FALSE);
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->associationType = 0;
 }

@@ -27,7 +27,7 @@ void ReleaseComplexOut(Out *value, ChildList *&children, ListRelease listRelease
     FreeZQEntryIdList(&value->entryId, FALSE);
     if (children != nullptr) {
         for (unsigned i = 0; i < value->numLists; ++i) listRelease(&children[i], FALSE);
-        ZQRecordFree(children);
+        ZqRecordFree(children);
     }
     children = nullptr;
     value->numLists = 0;
@@ -40,13 +40,13 @@ extern "C" {
 void FreeZQComplexEntryCreate(ZQComplexEntryCreate *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     ReleaseComplexEntry(value, FreeZQComplexEntryCreateList);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQComplexEntrySet(ZQComplexEntrySet *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     ReleaseComplexEntry(value, FreeZQComplexEntrySetList);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQComplexEntryService(ZQComplexEntryService *value, ZQBoolean freeStruct) {
@@ -60,13 +60,13 @@ void FreeZQComplexEntryGetIn(ZQComplexEntryGetIn *value, ZQBoolean freeStruct) {
     FreeZQQualifierStruct(&value->qualifier, FALSE);
     FreeZQInternalIdList(&value->fieldIdList, FALSE);
     FreeZQComplexEntryGetInList(&value->complexChildren, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQComplexEntryGetOut(ZQComplexEntryGetOut *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     ReleaseComplexOut(value, value->complexChildrenLists, FreeZQComplexEntryGetOutList);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQComplexEntryServiceOut(ZQComplexEntryServiceOut *value, ZQBoolean freeStruct) {
@@ -108,17 +108,17 @@ void FreeZQBulkEntryReturn(ZQBulkEntryReturn *value, ZQBoolean freeStruct) {
 
 void FreeZQEntryBlockStruct(ZQEntryBlockStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
-    ZQRecordFree(value->entryBlock);
+    ZqRecordFree(value->entryBlock);
     memset(value, 0, sizeof *value);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQWfdCurrentLocation(ZQWfdCurrentLocation *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
-    ZQRecordFree(value->ApiCall);
-    ZQRecordFree(value->SchemaName);
-    ZQRecordFree(value->Filter);
-    ZQRecordFree(value->ActionStr);
+    ZqRecordFree(value->ApiCall);
+    ZqRecordFree(value->SchemaName);
+    ZqRecordFree(value->Filter);
+    ZqRecordFree(value->ActionStr);
     FreeZQEntryIdList(&value->Entrys, FALSE);
     Finish(value, sizeof *value, freeStruct);
 }

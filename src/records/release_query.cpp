@@ -44,7 +44,7 @@ void ReleaseMultiOperand(Operand *value, ZQBoolean freeStruct, ArithRelease arit
             break;
         default:
             if (OwnsCurrencyField(value->tag)) {
-                ZQRecordFree(value->u.currencyField);
+                ZqRecordFree(value->u.currencyField);
                 value->u.currencyField = nullptr;
             }
             break;
@@ -93,7 +93,7 @@ void ReleaseQualifierTree(Qualifier *value, ZQBoolean freeStruct, Self self,
             break;
     }
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->operation = 0;
 }
@@ -118,18 +118,18 @@ void FreeZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQBoolean f
         case ZQ_QUERY:
             if (value->u.queryValue != nullptr) {
                 FreeZQQualifierStruct(value->u.queryValue->qualifier, TRUE);
-                ZQRecordFree(value->u.queryValue);
+                ZqRecordFree(value->u.queryValue);
                 value->u.queryValue = nullptr;
             }
             break;
         default:
             if (OwnsCurrencyField(value->tag)) {
-                ZQRecordFree(value->u.currencyField);
+                ZqRecordFree(value->u.currencyField);
                 value->u.currencyField = nullptr;
             }
             break;
     }
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQArithOpStruct(ZQArithOpStruct *value, ZQBoolean freeStruct) {
@@ -137,14 +137,14 @@ void FreeZQArithOpStruct(ZQArithOpStruct *value, ZQBoolean freeStruct) {
     if (value->operation != ZQ_ARITH_OP_NEGATE)
         FreeZQFieldValueOrArithStruct(&value->operandLeft, FALSE);
     FreeZQFieldValueOrArithStruct(&value->operandRight, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQRelOpStruct(ZQRelOpStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeZQFieldValueOrArithStruct(&value->operandLeft, FALSE);
     FreeZQFieldValueOrArithStruct(&value->operandRight, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean freeStruct) {
@@ -175,7 +175,7 @@ void FreeZQAssociationsToFollowInfoStruct(ZQAssociationsToFollowInfoStruct *valu
 void FreeZQDisplayInstanceStruct(ZQDisplayInstanceStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeZQPropList(&value->props, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQDisplayInstanceList(ZQDisplayInstanceList *value, ZQBoolean freeStruct) {
@@ -184,11 +184,11 @@ void FreeZQDisplayInstanceList(ZQDisplayInstanceList *value, ZQBoolean freeStruc
     if (value->dInstanceList != nullptr) {
         for (unsigned i = 0; i < value->numItems; ++i)
             FreeZQDisplayInstanceStruct(&value->dInstanceList[i], FALSE);
-        ZQRecordFree(value->dInstanceList);
+        ZqRecordFree(value->dInstanceList);
     }
     value->numItems = 0;
     value->dInstanceList = nullptr;
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 // Multi-form queries.
@@ -325,7 +325,7 @@ void FreeZQMultiSchemaFieldFuncValueStruct(ZQMultiSchemaFieldFuncValueStruct *va
     value->fieldId.fieldId = 0;
     value->fieldId.funcId = 0;
     value->fieldId.queryFromAlias[0] = '\0';
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 }  // extern "C"

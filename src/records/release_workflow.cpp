@@ -47,7 +47,7 @@ void FreeZQAssignStruct(ZQAssignStruct *value, ZQBoolean freeStruct) {
             FreeZQAssignFieldStruct(value->u.field, TRUE);
             break;
         case ZQ_ASSIGN_TYPE_PROCESS:
-            ZQRecordFree(value->u.process);
+            ZqRecordFree(value->u.process);
             break;
         case ZQ_ASSIGN_TYPE_ARITH:
             FreeZQArithOpAssignStruct(value->u.arithOp, TRUE);
@@ -70,7 +70,7 @@ void FreeZQAssignStruct(ZQAssignStruct *value, ZQBoolean freeStruct) {
     if (value->assignType >= ZQ_ASSIGN_TYPE_FIELD && value->assignType <= ZQ_ASSIGN_TYPE_FILTER_API)
         value->u.process = nullptr;  // each of these arms is one pointer at the union's start
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->assignType = 0;
 }
@@ -79,11 +79,11 @@ void FreeZQAssignFieldStruct(ZQAssignFieldStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeZQQualifierStruct(&value->qualifier, FALSE);
     if (value->tag == ZQ_CURRENCY_FLD) {
-        ZQRecordFree(value->u.currencyField);
+        ZqRecordFree(value->u.currencyField);
         value->u.currencyField = nullptr;
     }
     if (freeStruct) {
-        ZQRecordFree(value);
+        ZqRecordFree(value);
         return;
     }
     value->qualifier.operation = 0;
@@ -94,7 +94,7 @@ void FreeZQArithOpAssignStruct(ZQArithOpAssignStruct *value, ZQBoolean freeStruc
     if (value == nullptr) return;
     if (value->operation != ZQ_ARITH_OP_NEGATE) FreeZQAssignStruct(&value->operandLeft, FALSE);
     FreeZQAssignStruct(&value->operandRight, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQFunctionAssignStruct(ZQFunctionAssignStruct *value, ZQBoolean freeStruct) {
@@ -102,18 +102,18 @@ void FreeZQFunctionAssignStruct(ZQFunctionAssignStruct *value, ZQBoolean freeStr
     if (value->parameterList != nullptr) {
         for (unsigned i = 0; i < value->numItems; ++i)
             FreeZQAssignStruct(&value->parameterList[i], FALSE);
-        ZQRecordFree(value->parameterList);
+        ZqRecordFree(value->parameterList);
     }
     value->numItems = 0;
     value->parameterList = nullptr;
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQAssignSQLStruct(ZQAssignSQLStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeText(&value->sqlCommand);
     if (freeStruct) {
-        ZQRecordFree(value);
+        ZqRecordFree(value);
         return;
     }
     value->server[0] = '\0';
@@ -124,10 +124,10 @@ void FreeZQAssignFilterApiStruct(ZQAssignFilterApiStruct *value, ZQBoolean freeS
     if (value->inputValues != nullptr) {
         for (unsigned i = 0; i < value->numItems; ++i)
             FreeZQAssignStruct(&value->inputValues[i], FALSE);
-        ZQRecordFree(value->inputValues);
+        ZqRecordFree(value->inputValues);
     }
     if (freeStruct) {
-        ZQRecordFree(value);
+        ZqRecordFree(value);
         return;
     }
     value->serviceName[0] = '\0';
@@ -143,20 +143,20 @@ void FreeZQDDEStruct(ZQDDEStruct *value, ZQBoolean freeStruct) {
     FreeText(&value->item);
     FreeText(&value->pathToProgram);
     FreeText(&value->command);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQFieldAssignStruct(ZQFieldAssignStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeZQAssignStruct(&value->assignment, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQSQLStruct(ZQSQLStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeText(&value->command);
     if (freeStruct) {
-        ZQRecordFree(value);
+        ZqRecordFree(value);
         return;
     }
     value->server[0] = '\0';
@@ -176,7 +176,7 @@ void FreeZQFilterActionNotifyAdvanced(ZQFilterActionNotifyAdvanced **value, ZQBo
                       &adv->contentTemplate};
     for (char **text : texts) FreeText(text);
     if (freeStruct) {
-        ZQRecordFree(adv);
+        ZqRecordFree(adv);
         *value = nullptr;
     }
 }
@@ -197,19 +197,19 @@ void FreeZQActiveLinkSvcActionStruct(ZQActiveLinkSvcActionStruct *value, ZQBoole
 void FreeZQGotoGuideLabelStruct(ZQGotoGuideLabelStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeText(&value->label);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQWaitStruct(ZQWaitStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeText(&value->continueButtonTitle);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQMacroParmStruct(ZQMacroParmStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     FreeText(&value->value);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQFilterActionStruct(ZQFilterActionStruct *value, ZQBoolean freeStruct) {
@@ -249,7 +249,7 @@ void FreeZQFilterActionStruct(ZQFilterActionStruct *value, ZQBoolean freeStruct)
             break;
     }
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->action = 0;
 }
@@ -305,7 +305,7 @@ void FreeZQActiveLinkActionStruct(ZQActiveLinkActionStruct *value, ZQBoolean fre
             break;
     }
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->action = 0;
 }
@@ -315,7 +315,7 @@ void FreeZQCOMValueStruct(ZQCOMValueStruct *value, ZQBoolean freeStruct) {
     FreeText(&value->valueIId);
     if (value->valueType == ZQ_COM_VALUE_TYPE_VALUE) FreeZQValueStruct(&value->u.value, FALSE);
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->valueType = 0;
 }
@@ -327,7 +327,7 @@ void FreeZQCOMMethodStruct(ZQCOMMethodStruct *value, ZQBoolean freeStruct) {
     FreeZQCOMValueStruct(&value->methodValue, FALSE);
     FreeZQCOMMethodParmList(&value->parameterList, FALSE);
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->methodType = 0;
 }
@@ -337,7 +337,7 @@ void FreeZQCOMMethodParmStruct(ZQCOMMethodParmStruct *value, ZQBoolean freeStruc
     FreeText(&value->parmName);
     FreeZQCOMValueStruct(&value->parmValue, FALSE);
     if (freeStruct)
-        ZQRecordFree(value);
+        ZqRecordFree(value);
     else
         value->parmType = 0;
 }
@@ -348,7 +348,7 @@ void FreeZQAutomationStruct(ZQAutomationStruct *value, ZQBoolean freeStruct) {
     FreeText(&value->action);
     FreeText(&value->clsId);
     FreeZQCOMMethodList(&value->methodList, FALSE);
-    if (freeStruct) ZQRecordFree(value);
+    if (freeStruct) ZqRecordFree(value);
 }
 
 void FreeZQOpenDlgStruct(ZQOpenDlgStruct *value, ZQBoolean freeStruct) {

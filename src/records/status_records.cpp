@@ -43,17 +43,17 @@ int CopyZQStatusStruct(ZQStatusStruct *des, const ZQStatusStruct *src) {
         if (src->messageType == ZQ_RETURN_NOTE && src->messageNum == ZQ_NOTE_WORKFLOW_TRACE) {
             // The workflow trace grows in the server's 8 KiB steps; keep room for the next one.
             size_t size = (len / kTraceTextBlock + 1) * kTraceTextBlock;
-            des->messageText = static_cast<char *>(ZQRecordMalloc(size));
+            des->messageText = static_cast<char *>(ZqRecordMalloc(size));
             if (des->messageText) memcpy(des->messageText, src->messageText, len + 1);
         } else {
-            des->messageText = ZQRecordStrdup(src->messageText);
+            des->messageText = ZqRecordStrdup(src->messageText);
         }
         if (des->messageText == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     }
     if (src->appendedText) {
-        des->appendedText = ZQRecordStrdup(src->appendedText);
+        des->appendedText = ZqRecordStrdup(src->appendedText);
         if (des->appendedText == nullptr) {
-            ZQRecordFree(des->messageText);
+            ZqRecordFree(des->messageText);
             des->messageText = nullptr;
             return ZQ_ERROR_COPY_NO_MEMORY;
         }
@@ -66,7 +66,7 @@ int CopyZQStatusList(ZQStatusList *des, const ZQStatusList *src) {
     des->statusList = nullptr;
     if (src->numItems == 0 || src->statusList == nullptr) return 0;
     des->statusList =
-        static_cast<ZQStatusStruct *>(ZQRecordCalloc(src->numItems, sizeof(ZQStatusStruct)));
+        static_cast<ZQStatusStruct *>(ZqRecordCalloc(src->numItems, sizeof(ZQStatusStruct)));
     if (des->statusList == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     for (unsigned i = 0; i < src->numItems; ++i) {
         int rc = CopyZQStatusStruct(&des->statusList[i], &src->statusList[i]);

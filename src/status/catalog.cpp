@@ -138,7 +138,7 @@ void ZQOpenSharedCatalog(void) {
     gSharedCatalog = catopen(ZQ_CATALOG_NAME, 0);
 }
 
-void ZQCloseSharedCatalog(void) {
+void ZqCloseSharedCatalog(void) {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     if (IsOpen(gSharedCatalog)) catclose(gSharedCatalog);
     gSharedCatalog = reinterpret_cast<nl_catd>(-1);

@@ -93,7 +93,7 @@ void Normalise(ZQStatusList *status) {
 
 extern "C" {
 
-int ZQStatusListType(const ZQStatusList *status) {
+int ZqStatusListType(const ZQStatusList *status) {
     if (status == nullptr || status->numItems == 0 || status->statusList == nullptr) return 0;
     // The worst type of the list, whatever order and types a server gave it.
     unsigned int worst = 0;
@@ -102,7 +102,7 @@ int ZQStatusListType(const ZQStatusList *status) {
     return static_cast<int>(worst);
 }
 
-void ZQResetStatusList(ZQStatusList *status) {
+void ZqResetStatusList(ZQStatusList *status) {
     if (status == nullptr) return;
     status->numItems = 0;
     status->statusList = nullptr;
@@ -122,7 +122,7 @@ int ZQAddErrorMessage(ZQStatusList *status, unsigned int messageType, int messag
         item->appendedText = CutCopy(subsysText);
         if (item->appendedText == nullptr) return kOutOfMemory;
     }
-    return ZQStatusListType(status);
+    return ZqStatusListType(status);
 }
 
 int ZQAddErrorMessageId(ZQStatusList *status, unsigned int messageType, int messageNum,
@@ -169,7 +169,7 @@ int ZQRemoveErrorMessage(ZQStatusList *statusList, unsigned int messageType, int
         }
         break;
     }
-    return ZQStatusListType(statusList);
+    return ZqStatusListType(statusList);
 }
 
 int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusList *statusResult) {
@@ -180,12 +180,12 @@ int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusLis
     Normalise(status2);
     bool empty1 = status1->numItems == 0, empty2 = status2->numItems == 0;
     if (empty1 && empty2) {
-        if (statusResult != status2) ZQResetStatusList(statusResult);
+        if (statusResult != status2) ZqResetStatusList(statusResult);
         return 0;
     }
     if (empty1 || empty2) {
         MoveList(empty1 ? status2 : status1, statusResult);
-        return ZQStatusListType(statusResult);
+        return ZqStatusListType(statusResult);
     }
     uint64_t total = uint64_t{status1->numItems} + status2->numItems;
     auto *merged = static_cast<ZQStatusStruct *>(
@@ -200,7 +200,7 @@ int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusLis
         FreeZQStatusList(dropped, FALSE);
         *statusResult = hold;
         ZQAddErrorMessage(statusResult, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
-        return ZQStatusListType(statusResult);
+        return ZqStatusListType(statusResult);
     }
     unsigned n = 0, next1 = 0, next2 = 0;
     auto errors = [](unsigned t) { return t >= 2; };
@@ -214,11 +214,11 @@ int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusLis
     TakeRun(status1, next1, merged, n, any);
     free(status1->statusList);
     free(status2->statusList);
-    ZQResetStatusList(status1);
-    ZQResetStatusList(status2);
+    ZqResetStatusList(status1);
+    ZqResetStatusList(status2);
     statusResult->numItems = n;
     statusResult->statusList = merged;
-    return ZQStatusListType(statusResult);
+    return ZqStatusListType(statusResult);
 }
 
 int ZQReplaceMsgInList(int msgNumToReplace, int newMsgNum, unsigned int newMsgType,

@@ -22,9 +22,9 @@ int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusLis
 int ZQReplaceMsgInList(int msgNumToReplace, int newMsgNum, unsigned int newMsgType,
                        int defaultMsgType, const char *newSubSysText, ZQStatusList *status);
 /* The worst message type of a list: the type of its first item, 0 when empty. */
-int ZQStatusListType(const ZQStatusList *status);
+int ZqStatusListType(const ZQStatusList *status);
 /* Empties a caller's list on entry to a call without freeing what it held. */
-void ZQResetStatusList(ZQStatusList *status);
+void ZqResetStatusList(ZQStatusList *status);
 
 int GetNewErrorMessageText(int messageNum, char *messageText);
 int ZQGetTextForMessage(int messageNum, char *messageText);
@@ -35,7 +35,7 @@ char *ZQGetMessageInBuffer(int messageSet, int messageNum, char *messageText);
 char *ZQGetMessageWithDefault(int messageSet, int messageNum, const char *defaultText,
                               char *messageText);
 void ZQOpenSharedCatalog(void);
-void ZQCloseSharedCatalog(void);
+void ZqCloseSharedCatalog(void);
 
 char *ZQstrerror_r(int e, char *b, size_t n);
 ZQBoolean IsZQWarning(int errorCode);

@@ -27,7 +27,7 @@ constexpr auto kDecode = MakeDecodeTable();
 
 extern "C" {
 
-size_t ZQBase64LineSize(size_t lineLen, size_t eolLen) {
+size_t ZqBase64LineSize(size_t lineLen, size_t eolLen) {
     return (lineLen + 2) / 3 * 4 + eolLen + 1;
 }
 

@@ -11,7 +11,7 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_BASE64_LINE_BYTES 57
 
 /* The room EncodeBase64Line needs for lineLen bytes and an eol of eolLen characters. */
-size_t ZQBase64LineSize(size_t lineLen, size_t eolLen);
+size_t ZqBase64LineSize(size_t lineLen, size_t eolLen);
 /* Encodes lineLen bytes into encodedBuffer, appends eol when given, terminates; returns 0. */
 int EncodeBase64Line(const unsigned char *buffer, unsigned int lineLen, const char *eol,
                      char *encodedBuffer);

@@ -407,7 +407,7 @@ void ZQZip(ZipControlBlock *pZCB, unsigned long uncompressedLen) {
 void ZQUnzip(ZipControlBlock *pZCB) {
     unsigned long expected = pZCB->uncompressedLen;
     // The header is the peer's word: bounded before anything is allocated for it.
-    if (expected > ZQGetMaxUncompressedLength()) {
+    if (expected > ZqGetMaxUncompressedLength()) {
         pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
         return;
     }

@@ -59,16 +59,16 @@ void AddSeed() {
 
 extern "C" {
 
-OSSL_LIB_CTX *ZQCryptoContext(void) {
+OSSL_LIB_CTX *ZqCryptoContext(void) {
     return Context();
 }
 
-const EVP_CIPHER *ZQDesCbcCipher(void) {
+const EVP_CIPHER *ZqDesCbcCipher(void) {
     Context();
     return gDesCbc;
 }
 
-int ZQCryptoRandom(unsigned char *out, size_t len) {
+int ZqCryptoRandom(unsigned char *out, size_t len) {
     if (len == 0) return 0;
     OSSL_LIB_CTX *ctx = Context();
     if (ctx == nullptr || out == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
@@ -76,7 +76,7 @@ int ZQCryptoRandom(unsigned char *out, size_t len) {
     return RAND_bytes_ex(ctx, out, len, 0) == 1 ? 0 : ZQ_ERROR_CRYPTO_LIBRARY;
 }
 
-int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
+int ZqCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
                    size_t mdSize) {
     OSSL_LIB_CTX *ctx = Context();
     if (ctx == nullptr || name == nullptr || md == nullptr || (data == nullptr && len > 0))
@@ -103,7 +103,7 @@ int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char
     return rc;
 }
 
-EVP_MAC_CTX *ZQCryptoHmacMd5New(const unsigned char *key) {
+EVP_MAC_CTX *ZqCryptoHmacMd5New(const unsigned char *key) {
     if (Context() == nullptr || gHmac == nullptr || key == nullptr) return nullptr;
     EVP_MAC_CTX *mac = EVP_MAC_CTX_new(gHmac);
     char md5[] = "MD5";
@@ -114,7 +114,7 @@ EVP_MAC_CTX *ZQCryptoHmacMd5New(const unsigned char *key) {
     return nullptr;
 }
 
-int ZQCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigned char *mac) {
+int ZqCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigned char *mac) {
     if (keyed == nullptr || mac == nullptr || (data == nullptr && len > 0))
         return ZQ_ERROR_CRYPTO_LIBRARY;
     static const unsigned char kEmpty = 0;
@@ -133,11 +133,11 @@ int ZQCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigne
     return rc;
 }
 
-int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac) {
+int ZqCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac) {
     if (key == nullptr || mac == nullptr || (data == nullptr && len > 0))
         return ZQ_ERROR_CRYPTO_LIBRARY;
-    EVP_MAC_CTX *keyed = ZQCryptoHmacMd5New(key);
-    int rc = keyed ? ZQCryptoHmacMd5Run(keyed, data, len, mac) : ZQ_ERROR_CRYPTO_LIBRARY;
+    EVP_MAC_CTX *keyed = ZqCryptoHmacMd5New(key);
+    int rc = keyed ? ZqCryptoHmacMd5Run(keyed, data, len, mac) : ZQ_ERROR_CRYPTO_LIBRARY;
     EVP_MAC_CTX_free(keyed);
     return rc;
 }

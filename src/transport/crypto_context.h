@@ -13,20 +13,20 @@
 ZQ_EXTERN_C_BEGIN
 
 /* The private context, created once; NULL when a provider could not be loaded. */
-OSSL_LIB_CTX *ZQCryptoContext(void);
+OSSL_LIB_CTX *ZqCryptoContext(void);
 /* DES-CBC from the private context, fetched once; NULL when unavailable. */
-const EVP_CIPHER *ZQDesCbcCipher(void);
+const EVP_CIPHER *ZqDesCbcCipher(void);
 /* Random bytes from the context's generator: 0, or 9005 on any failure. */
-int ZQCryptoRandom(unsigned char *out, size_t len);
+int ZqCryptoRandom(unsigned char *out, size_t len);
 /* Digest by name ("MD5", "SHA1") into md (mdSize at least the digest size): 0 or 9005. */
-int ZQCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
+int ZqCryptoDigest(const char *name, const void *data, size_t len, unsigned char *md,
                    size_t mdSize);
 /* HMAC-MD5 under an 8-byte key into 16 bytes: 0 or 9005. */
-int ZQCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac);
+int ZqCryptoHmacMd5(const unsigned char *key, const void *data, size_t len, unsigned char *mac);
 /* The same in two steps, for a key that serves many MACs: a context keyed once (NULL when none
  * can be made; EVP_MAC_CTX_free releases it), then one MAC of data per run: 0 or 9005. */
-EVP_MAC_CTX *ZQCryptoHmacMd5New(const unsigned char *key);
-int ZQCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigned char *mac);
+EVP_MAC_CTX *ZqCryptoHmacMd5New(const unsigned char *key);
+int ZqCryptoHmacMd5Run(EVP_MAC_CTX *keyed, const void *data, size_t len, unsigned char *mac);
 
 ZQ_EXTERN_C_END
 

@@ -38,7 +38,7 @@ Value gValues[ZQ_SETTING_COUNT];
 std::atomic<uint32_t> gMaxUncompressed{ZQ_DEFAULT_MAX_UNCOMPRESSED_LEN};
 char *gLibraryName = nullptr;  // guarded by gSettingsMutex; NULL means the default
 
-void CopyDefault(ZQCryptoSettingId id, unsigned char *out) {
+void CopyDefault(ZqCryptoSettingId id, unsigned char *out) {
     switch (id) {
         case ZQ_SETTING_PASSWORD_KEY:
             for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kPasswordKeyPieces[i], 8);
@@ -63,7 +63,7 @@ void CopyDefault(ZQCryptoSettingId id, unsigned char *out) {
 // Counts the changes of any setting, so that what was made from them can tell it is stale.
 std::atomic<uint32_t> gGeneration{1};
 
-bool Known(ZQCryptoSettingId id) {
+bool Known(ZqCryptoSettingId id) {
     return id >= 0 && id < ZQ_SETTING_COUNT;
 }
 
@@ -71,11 +71,11 @@ bool Known(ZQCryptoSettingId id) {
 
 extern "C" {
 
-size_t ZQCryptoSettingSize(ZQCryptoSettingId id) {
+size_t ZqCryptoSettingSize(ZqCryptoSettingId id) {
     return Known(id) ? kSizes[id] : 0;
 }
 
-int ZQGetCryptoSetting(ZQCryptoSettingId id, unsigned char *out, size_t outSize) {
+int ZqGetCryptoSetting(ZqCryptoSettingId id, unsigned char *out, size_t outSize) {
     if (!Known(id) || out == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     if (outSize < kSizes[id]) return ZQ_ERROR_SIZE_RANGE;
     std::lock_guard<std::mutex> lock(gSettingsMutex);
@@ -86,7 +86,7 @@ int ZQGetCryptoSetting(ZQCryptoSettingId id, unsigned char *out, size_t outSize)
     return 0;
 }
 
-int ZQSetCryptoSetting(ZQCryptoSettingId id, const unsigned char *value, size_t len) {
+int ZqSetCryptoSetting(ZqCryptoSettingId id, const unsigned char *value, size_t len) {
     if (!Known(id)) return ZQ_ERROR_MISSING_ARGUMENT;
     if (value != nullptr && len != kSizes[id]) return ZQ_ERROR_SIZE_RANGE;
     std::lock_guard<std::mutex> lock(gSettingsMutex);
@@ -97,43 +97,43 @@ int ZQSetCryptoSetting(ZQCryptoSettingId id, const unsigned char *value, size_t 
     return 0;
 }
 
-uint32_t ZQCryptoSettingsGeneration(void) {
+uint32_t ZqCryptoSettingsGeneration(void) {
     return gGeneration.load(std::memory_order_acquire);
 }
 
-int ZQGetPasswordKey(ZQBufStruct *key) {
+int ZqGetPasswordKey(ZQBufStruct *key) {
     if (key == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     key->bufSize = 0;
     key->buffer = static_cast<unsigned char *>(malloc(ZQ_PASSWORD_KEY_LEN));
     if (key->buffer == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
-    ZQGetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, key->buffer, ZQ_PASSWORD_KEY_LEN);
+    ZqGetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, key->buffer, ZQ_PASSWORD_KEY_LEN);
     key->bufSize = ZQ_PASSWORD_KEY_LEN;
     return 0;
 }
 
-int ZQGetCharDataPassPhrase(char *out, size_t outSize) {
+int ZqGetCharDataPassPhrase(char *out, size_t outSize) {
     if (out == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     if (outSize < ZQ_CHARDATA_PASSPHRASE_LEN + 1) return ZQ_ERROR_SIZE_RANGE;
-    int rc = ZQGetCryptoSetting(ZQ_SETTING_CHARDATA_PASSPHRASE,
+    int rc = ZqGetCryptoSetting(ZQ_SETTING_CHARDATA_PASSPHRASE,
                                 reinterpret_cast<unsigned char *>(out), outSize);
     out[ZQ_CHARDATA_PASSPHRASE_LEN] = '\0';
     return rc;
 }
 
-uint32_t ZQGetMaxUncompressedLength(void) {
+uint32_t ZqGetMaxUncompressedLength(void) {
     return gMaxUncompressed.load(std::memory_order_relaxed);
 }
-void ZQSetMaxUncompressedLength(uint32_t limit) {
+void ZqSetMaxUncompressedLength(uint32_t limit) {
     gMaxUncompressed.store(limit, std::memory_order_relaxed);
 }
 
-void ZQSetEncryptionLibraryName(const char *name) {
+void ZqSetEncryptionLibraryName(const char *name) {
     std::lock_guard<std::mutex> lock(gSettingsMutex);
     free(gLibraryName);
     gLibraryName = name ? strdup(name) : nullptr;  // no memory: the default serves
 }
 
-char *ZQGetEncryptionLibraryName(char *out, size_t outSize) {
+char *ZqGetEncryptionLibraryName(char *out, size_t outSize) {
     if (out == nullptr || outSize == 0) return out;
     std::lock_guard<std::mutex> lock(gSettingsMutex);
     const char *name = gLibraryName ? gLibraryName : ZQ_ENCRYPTION_LIBRARY_NAME;

@@ -100,7 +100,7 @@ void OpenTraceFile(void) {
                        gTrace.level.load(), kDashes);
 }
 
-ZQBoolean ZQCryptoTraceWanted(int level) {
+ZQBoolean ZqCryptoTraceWanted(int level) {
     OpenTraceFile();
     return (gTrace.level.load(std::memory_order_relaxed) & level) != 0 ? TRUE : FALSE;
 }
@@ -120,7 +120,7 @@ void CryptoLog(int level, const char *format, ...) {
 }
 
 void STAT_BinOut(const unsigned char *t, int len, const char *title, int level) {
-    if (!ZQCryptoTraceWanted(level) || title == nullptr) return;
+    if (!ZqCryptoTraceWanted(level) || title == nullptr) return;
     if (t == nullptr || len <= 0) {
         STAT_CryptoLog(level, "%*s %s[%s]\n", 0, title, "", "<-- Zero Length -->");
         return;
@@ -169,7 +169,7 @@ void CryptoOSLeaveCriticalSection(pthread_mutex_t *mutex) {
     pthread_mutex_unlock(mutex);
 }
 
-void ZQResetCryptoTraceForTest(void) {
+void ZqResetCryptoTraceForTest(void) {
     std::lock_guard<std::mutex> lock(gTraceSection);
     if (gTrace.File) fclose(gTrace.File);
     gTrace.File = nullptr;

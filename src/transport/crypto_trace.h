@@ -26,7 +26,7 @@ void CryptoLog(int level, const char *format, ...) __attribute__((format(printf,
 /* Reads the environment once per process and opens the file when asked to. */
 void OpenTraceFile(void);
 /* True when a line of this level would be written (lets callers skip costly preparation). */
-ZQBoolean ZQCryptoTraceWanted(int level);
+ZQBoolean ZqCryptoTraceWanted(int level);
 /* A dump of bytes that are not secret (titles and lengths of secret ones are traced instead). */
 void STAT_BinOut(const unsigned char *t, int len, const char *title, int level);
 
@@ -36,7 +36,7 @@ void CryptoOSEnterCriticalSection(pthread_mutex_t *mutex);
 void CryptoOSLeaveCriticalSection(pthread_mutex_t *mutex);
 
 /* Test hook: closes the file and forgets the environment, so that the next line reads it again. */
-void ZQResetCryptoTraceForTest(void);
+void ZqResetCryptoTraceForTest(void);
 
 ZQ_EXTERN_C_END
 

@@ -126,11 +126,11 @@ int Prepare(KeySchedule *k, const ZQDataKeyStruct *key, bool encrypt) {
         CRYPTO_memcmp(k->macKey, key->macKey, sizeof k->macKey) == 0)
         return 0;
     Drop(k);
-    const EVP_CIPHER *des = ZQDesCbcCipher();
+    const EVP_CIPHER *des = ZqDesCbcCipher();
     if (des == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     k->cipher = EVP_CIPHER_CTX_new();
     if (k->cipher == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
-    k->mac = ZQCryptoHmacMd5New(key->macKey);
+    k->mac = ZqCryptoHmacMd5New(key->macKey);
     if (k->mac == nullptr || EVP_CipherInit_ex2(k->cipher, des, key->keys, key->keys + kDesKeyLen,
                                                 encrypt ? 1 : 0, nullptr) != 1) {
         Drop(k);
@@ -167,7 +167,7 @@ int Run(KeySchedule *k, bool encrypt, const unsigned char *in, unsigned inLen, u
 
 extern "C" {
 
-const char *ZQDataAlgName(int encAlgorithm) {
+const char *ZqDataAlgName(int encAlgorithm) {
     return (encAlgorithm >= 0 && encAlgorithm < ZQ_DATA_ALG_COUNT) ? kDataAlgNames[encAlgorithm]
                                                                    : "Invalid";
 }
@@ -234,7 +234,7 @@ int DynEvpDecrypt(const ZQCipher *cipher, const ZQDataKeyStruct *dataKey,
 
 ZQBoolean STAT_IsDataEncryptAlgSupported(int encAlgorithm) {
     bool yes = encAlgorithm == ZQ_DATA_ALG_DES;
-    ZQSetLastEncryptionError(yes ? 0 : ZQ_ERROR_DATA_ALG);
+    ZqSetLastEncryptionError(yes ? 0 : ZQ_ERROR_DATA_ALG);
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "IsDataEncryptAlgSupported (%d) Return:%s\n", encAlgorithm,
                    yes ? "True" : "False");
     return yes ? TRUE : FALSE;
@@ -242,7 +242,7 @@ ZQBoolean STAT_IsDataEncryptAlgSupported(int encAlgorithm) {
 
 ZQBoolean STAT_IsNewDataEncryptAlgSupported(int encAlgorithm) {
     bool yes = encAlgorithm == ZQ_DATA_ALG_DES;
-    ZQSetLastEncryptionError(yes ? 0 : ZQ_ERROR_DATA_ALG);
+    ZqSetLastEncryptionError(yes ? 0 : ZQ_ERROR_DATA_ALG);
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "IsNewDataEncryptAlgSupported (%d) Return:%s\n", encAlgorithm,
                    yes ? "True" : "False");
     return yes ? TRUE : FALSE;
@@ -273,7 +273,7 @@ int STAT_EncryptData(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *data
     KeySchedule *k = &(ss ? ss : &own)->direction[1];
     int rc = Prepare(k, dataKey, true);
     unsigned char mac[ZQ_MAC_LEN];
-    if (rc == 0) rc = ZQCryptoHmacMd5Run(k->mac, plainText, plainTextLen, mac);
+    if (rc == 0) rc = ZqCryptoHmacMd5Run(k->mac, plainText, plainTextLen, mac);
     size_t size = static_cast<size_t>(PaddedLen(plainTextLen)) + kMacPartLen;
     auto *out = rc == 0 ? static_cast<unsigned char *>(malloc(size)) : nullptr;
     if (rc == 0 && out == nullptr) rc = ZQ_ERROR_COPY_NO_MEMORY;
@@ -329,7 +329,7 @@ int STAT_DecryptData(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *data
     unsigned char remote[kMacPartLen + ZQ_DES_BLOCK] = {}, local[ZQ_MAC_LEN] = {};
     int rc1 = Run(k, false, cipherText, textLen, plain, &plainLen);
     int rc2 = Run(k, false, cipherText + textLen, kMacPartLen, remote, &remoteLen);
-    int rcMac = ZQCryptoHmacMd5Run(k->mac, plain, plainLen, local);
+    int rcMac = ZqCryptoHmacMd5Run(k->mac, plain, plainLen, local);
     DropAll(&own);
     STAT_CryptoLog(ZQ_TRACE_DECRYPT, "DES CipherText: %u bytes\n", cipherTextLen);
     int rc = 0;
@@ -368,7 +368,7 @@ int SaltData(ZQEncryptStruct *encryptStruct, const unsigned char *plainText,
     unsigned char k[kDesKeyLen], iv[ZQ_SALT_IV_LEN];
     int rc = STAT_GenRandomBytes(encryptStruct, kDesKeyLen, k);
     if (rc != 0) return rc;
-    ZQGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, sizeof iv);
+    ZqGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, sizeof iv);
     ZQDataKeyStruct key = {k, static_cast<int32_t>(kDesKeyLen), {}, ZQ_DATA_ALG_DES};
     size_t size = static_cast<size_t>(PaddedLen(plainTextLen)) + kDesKeyLen;
     auto *out = static_cast<unsigned char *>(malloc(size));
@@ -376,7 +376,7 @@ int SaltData(ZQEncryptStruct *encryptStruct, const unsigned char *plainText,
     if (out == nullptr)
         rc = ZQ_ERROR_COPY_NO_MEMORY;
     else
-        rc = EvpEncrypt(ZQDesCbcCipher(), &key, iv, kDesKeyLen, plainText, plainTextLen, out, &len);
+        rc = EvpEncrypt(ZqDesCbcCipher(), &key, iv, kDesKeyLen, plainText, plainTextLen, out, &len);
     if (rc == 0 && len + kDesKeyLen != size) rc = ZQ_ERROR_CRYPTO_LIBRARY;
     if (rc == 0) {
         memcpy(out + len, k, kDesKeyLen);
@@ -400,12 +400,12 @@ int UnSaltData(ZQEncryptStruct *, const unsigned char *cipherText, unsigned int 
         return ZQ_ERROR_DATA_NOT_VERIFIED;
     unsigned char k[kDesKeyLen], iv[ZQ_SALT_IV_LEN];
     memcpy(k, cipherText + cipherTextLen - kDesKeyLen, kDesKeyLen);
-    ZQGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, sizeof iv);
+    ZqGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, sizeof iv);
     ZQDataKeyStruct key = {k, static_cast<int32_t>(kDesKeyLen), {}, ZQ_DATA_ALG_DES};
     auto *out = static_cast<unsigned char *>(malloc(cipherTextLen));
     unsigned len = 0;
     int rc = out == nullptr ? ZQ_ERROR_COPY_NO_MEMORY
-                            : EvpDecrypt(ZQDesCbcCipher(), &key, iv, kDesKeyLen, cipherText,
+                            : EvpDecrypt(ZqDesCbcCipher(), &key, iv, kDesKeyLen, cipherText,
                                          cipherTextLen - kDesKeyLen, out, &len);
     OPENSSL_cleanse(k, sizeof k);
     if (rc != 0) {
@@ -417,7 +417,7 @@ int UnSaltData(ZQEncryptStruct *, const unsigned char *cipherText, unsigned int 
     return 0;
 }
 
-void ZQFreeKeySchedules(ZQEncryptStruct *encryptStruct) {
+void ZqFreeKeySchedules(ZQEncryptStruct *encryptStruct) {
     if (encryptStruct == nullptr || encryptStruct->symmeticKeyCtx[0] == nullptr) return;
     auto *ss = static_cast<SessionSchedules *>(encryptStruct->symmeticKeyCtx[0]);
     DropAll(ss);

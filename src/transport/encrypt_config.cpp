@@ -103,7 +103,7 @@ int STAT_CheckEncryptionPolicy(int securityPolicy, int dataEncryptAlg, int publi
 int STAT_LastEncryptionError(void) {
     return gLastError.load();
 }
-void ZQSetLastEncryptionError(int error) {
+void ZqSetLastEncryptionError(int error) {
     gLastError.store(error);
 }
 
@@ -113,7 +113,7 @@ int STAT_InitEncryption(ZQEncryptStruct *encryptStruct) {
 }
 
 int STAT_EndEncryption(ZQEncryptStruct *encryptStruct) {
-    ZQFreeKeySchedules(encryptStruct);
+    ZqFreeKeySchedules(encryptStruct);
     return 0;
 }
 
@@ -136,19 +136,19 @@ const char *STAT_GetEncryptConfig(int item) {
         case 4:
         case 5:
             return a.SecurityPolicy == ZQ_POLICY_DISABLED ? "Disabled"
-                                                          : ZQDataAlgName(a.DataEncryptAlg);
+                                                          : ZqDataAlgName(a.DataEncryptAlg);
         case 7:
             return PolicyName(a.SecurityPolicy);
         case 9:
             return a.SecurityPolicy == ZQ_POLICY_DISABLED ? "Disabled"
-                                                          : ZQPublicKeyAlgName(a.PublicKeyAlg);
+                                                          : ZqPublicKeyAlgName(a.PublicKeyAlg);
         case 12:
         case 13:
             return p.SecurityPolicy == ZQ_POLICY_DISABLED ? "Disabled"
-                                                          : ZQDataAlgName(p.DataEncryptAlg);
+                                                          : ZqDataAlgName(p.DataEncryptAlg);
         case 16:
             return p.SecurityPolicy == ZQ_POLICY_DISABLED ? "Disabled"
-                                                          : ZQPublicKeyAlgName(p.PublicKeyAlg);
+                                                          : ZqPublicKeyAlgName(p.PublicKeyAlg);
         case 18:
             return kLevelNames[LevelCode(a.DataEncryptAlg)];
         case 19:
@@ -312,7 +312,7 @@ void SetFipsStatus(int, int, int) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "SetFipsStatus\n");
 }
 
-void ZQResetEncryptConfigForTest(void) {
+void ZqResetEncryptConfigForTest(void) {
     std::lock_guard<std::mutex> lock(gConfigMutex);
     gActive = ZQEncryptConfig{};
     gPending = ZQEncryptConfig{};

@@ -43,7 +43,7 @@ void FreeHex(char *hex) {
 
 // An RSA key from its parts: n and e for a public key, with d for a key that can decrypt.
 EVP_PKEY *KeyFromParts(const BIGNUM *n, const BIGNUM *d) {
-    OSSL_LIB_CTX *lib = ZQCryptoContext();
+    OSSL_LIB_CTX *lib = ZqCryptoContext();
     if (lib == nullptr || n == nullptr) return nullptr;
     BIGNUM *e = BN_new();
     OSSL_PARAM_BLD *bld = OSSL_PARAM_BLD_new();
@@ -70,7 +70,7 @@ EVP_PKEY *KeyFromParts(const BIGNUM *n, const BIGNUM *d) {
 // One OAEP (SHA-1) operation with a key; the output buffer is the RSA size.
 int OaepRun(bool encrypt, EVP_PKEY *pkey, const unsigned char *in, unsigned inLen,
             unsigned char **out, unsigned *outLen) {
-    EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_from_pkey(ZQCryptoContext(), pkey, nullptr);
+    EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_from_pkey(ZqCryptoContext(), pkey, nullptr);
     if (ctx == nullptr) return ZQ_ERROR_CRYPTO_LIBRARY;
     int rc = ZQ_ERROR_CRYPTO_LIBRARY;
     size_t size = 0;
@@ -107,7 +107,7 @@ int OaepRun(bool encrypt, EVP_PKEY *pkey, const unsigned char *in, unsigned inLe
 
 extern "C" {
 
-const char *ZQPublicKeyAlgName(int encAlgorithm) {
+const char *ZqPublicKeyAlgName(int encAlgorithm) {
     return (encAlgorithm >= 0 && encAlgorithm < ZQ_PK_ALG_COUNT) ? kPublicKeyAlgNames[encAlgorithm]
                                                                  : "Invalid";
 }
@@ -115,7 +115,7 @@ const char *ZQPublicKeyAlgName(int encAlgorithm) {
 int STAT_GenRandomBytes(ZQEncryptStruct *, int randOutputLen, unsigned char *randOutput) {
     int rc = (randOutputLen < 0 || (randOutput == nullptr && randOutputLen > 0))
                  ? ZQ_ERROR_CRYPTO_LIBRARY
-                 : ZQCryptoRandom(randOutput, static_cast<size_t>(randOutputLen));
+                 : ZqCryptoRandom(randOutput, static_cast<size_t>(randOutputLen));
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "GenRandomBytes Return:%d\n", rc);
     return rc;
 }
@@ -166,7 +166,7 @@ int GenSeedValue(ZQEncryptStruct *, unsigned char *seedBuffer, int bufferSize) {
                 work[k + 3] = static_cast<unsigned char>(m[3] + 2 * r);
             }
         }
-        if (ZQCryptoDigest("SHA1", work, sizeof work, md, sizeof md) != 0)
+        if (ZqCryptoDigest("SHA1", work, sizeof work, md, sizeof md) != 0)
             return ZQ_ERROR_CRYPTO_LIBRARY;
         int take = bufferSize - produced < 20 ? bufferSize - produced : 20;
         memcpy(seedBuffer + produced, md, static_cast<size_t>(take));
@@ -178,7 +178,7 @@ int GenSeedValue(ZQEncryptStruct *, unsigned char *seedBuffer, int bufferSize) {
 }
 
 EVP_PKEY *GenerateRSA(int modbits) {
-    OSSL_LIB_CTX *lib = ZQCryptoContext();
+    OSSL_LIB_CTX *lib = ZqCryptoContext();
     if (lib == nullptr || modbits < 512) return nullptr;
     EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_from_name(lib, "RSA", nullptr);
     BIGNUM *e = BN_new();
@@ -385,7 +385,7 @@ int STAT_PublicKeyDecrypt(ZQEncryptStruct *, const ZQPrivateKey *privateKey,
 
 int GenMessageMAC(const unsigned char *macKey, const unsigned char *msgText,
                   unsigned int msgTextLen, unsigned char *macVerifier) {
-    return ZQCryptoHmacMd5(macKey, msgText, msgTextLen, macVerifier);
+    return ZqCryptoHmacMd5(macKey, msgText, msgTextLen, macVerifier);
 }
 
 ZQBoolean SelfTestFailed(void) {
@@ -415,8 +415,8 @@ int STAT_GenDataEncryptKeys(ZQEncryptStruct *, int encAlgorithm, const unsigned 
     int rc = 0;
     for (int i = 0; i <= R && rc == 0; ++i) {
         memset(work, 0x52 + i, static_cast<size_t>(i % 16 + 1));
-        rc = ZQCryptoDigest("SHA1", work, sizeof work, second + 40, 20);
-        if (rc == 0) rc = ZQCryptoDigest("MD5", second, sizeof second, block + i * L, L);
+        rc = ZqCryptoDigest("SHA1", work, sizeof work, second + 40, 20);
+        if (rc == 0) rc = ZqCryptoDigest("MD5", second, sizeof second, block + i * L, L);
     }
     unsigned char *sk = nullptr, *ck = nullptr;
     if (rc == 0) {

@@ -26,7 +26,7 @@ constexpr unsigned kDigest = 16;
 // The data key over the caller's key bytes (not copied), with the password MAC key.
 ZQDataKeyStruct KeyRecord(const unsigned char *bytes, size_t len, int alg) {
     ZQDataKeyStruct key = {const_cast<unsigned char *>(bytes), static_cast<int32_t>(len), {}, alg};
-    ZQGetCryptoSetting(ZQ_SETTING_PASSWORD_MAC_KEY, key.macKey, sizeof key.macKey);
+    ZqGetCryptoSetting(ZQ_SETTING_PASSWORD_MAC_KEY, key.macKey, sizeof key.macKey);
     return key;
 }
 
@@ -58,7 +58,7 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
         OPENSSL_cleanse(key.macKey, sizeof key.macKey);
     }
     if (rc == 0) {
-        textSize = ZQBase64LineSize(encrypted.bufSize, 0);
+        textSize = ZqBase64LineSize(encrypted.bufSize, 0);
         text = static_cast<char *>(calloc(textSize, 1));
         if (text == nullptr) rc = ZQ_ERROR_COPY_NO_MEMORY;
     }
@@ -93,17 +93,17 @@ int EncryptCharPasswordEx(const char *pswdToEncrypt, const ZQBufStruct *key, cha
     return rc;
 }
 
-int ZQPasswordTransportForm(ZQPasswordForm *kept, const char *password, char *pswdEncrypt) {
+int ZqPasswordTransportForm(ZqPasswordForm *kept, const char *password, char *pswdEncrypt) {
     if (password == nullptr || pswdEncrypt == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     size_t n = strlen(password);
     if (n > kMaxPassword) return ZQ_ERROR_SIZE_RANGE;
-    uint32_t settings = ZQCryptoSettingsGeneration();
+    uint32_t settings = ZqCryptoSettingsGeneration();
     if (kept != nullptr && kept->settings == settings && strcmp(kept->password, password) == 0) {
         memcpy(pswdEncrypt, kept->form, sizeof kept->form);
         return 0;
     }
     unsigned char keyBytes[ZQ_PASSWORD_KEY_LEN];
-    ZQGetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, keyBytes, sizeof keyBytes);
+    ZqGetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, keyBytes, sizeof keyBytes);
     ZQBufStruct key = {sizeof keyBytes, keyBytes};
     ZQEncryptedPasswordType form;
     int rc = EncryptCharPasswordEx(password, &key, form);

@@ -19,11 +19,11 @@ typedef char ZQEncryptedPasswordType[ZQ_ENCRYPTED_PASSWORD_LEN + 1];
  * while the password and the settings it was made with (password key, MAC key, salt IV) stay the
  * same. The server reads any cipher text of the password, so the random pad and salt key drawn
  * when it was made need not be drawn again for each call. Wiped with the session. */
-typedef struct ZQPasswordForm {
+typedef struct ZqPasswordForm {
     char password[ZQ_MAX_PASSWORD_SIZE + 1];
     ZQEncryptedPasswordType form;
-    uint32_t settings; /* ZQCryptoSettingsGeneration() when made; 0: nothing kept */
-} ZQPasswordForm;
+    uint32_t settings; /* ZqCryptoSettingsGeneration() when made; 0: nothing kept */
+} ZqPasswordForm;
 
 /* The key bytes must hold the cipher key and IV (16 bytes for DES); shorter keys give 9014. */
 int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQBufStruct *password,
@@ -32,7 +32,7 @@ int EncryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const ZQ
 int EncryptCharPasswordEx(const char *pswdToEncrypt, const ZQBufStruct *key, char *pswdEncrypt);
 /* The transport form of password into pswdEncrypt, from kept (made again when the password or
  * the settings changed; kept may be NULL): 0, or the error of EncryptCharPasswordEx. */
-int ZQPasswordTransportForm(ZQPasswordForm *kept, const char *password, char *pswdEncrypt);
+int ZqPasswordTransportForm(ZqPasswordForm *kept, const char *password, char *pswdEncrypt);
 /* pswdDecrypt receives a new buffer (none for an empty password) that the caller wipes and frees.
  */
 int DecryptPasswordEx(const ZQBufStruct *encryptKeyData, int cryptoAlg, const char *pswdEncrypt,

@@ -31,7 +31,7 @@ void SaltedBuffer(const unsigned char *salt, const char *password, unsigned char
 extern "C" {
 
 int ZQGetDataDigest(const void *pvData, unsigned int uiDataLength, unsigned char *bufMD5Digest) {
-    return ZQCryptoDigest("MD5", pvData, uiDataLength, bufMD5Digest, 16);
+    return ZqCryptoDigest("MD5", pvData, uiDataLength, bufMD5Digest, 16);
 }
 
 int ZQGetPasswordDigest(const char *pswdBuf, unsigned char *bufMD5Digest) {
@@ -43,7 +43,7 @@ int ZQGetPasswordDigest(const char *pswdBuf, unsigned char *bufMD5Digest) {
 int ZQHashPassword(const char *pswdBuf, unsigned char *saltedHashBuf) {
     if (pswdBuf == nullptr || saltedHashBuf == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
     unsigned char salt[ZQ_SALT_LEN], buf[ZQ_SALTED_PASSWORD_LEN], digest[16];
-    int rc = ZQCryptoRandom(salt, sizeof salt);
+    int rc = ZqCryptoRandom(salt, sizeof salt);
     if (rc == 0) {
         SaltedBuffer(salt, pswdBuf, buf);
         rc = ZQGetDataDigest(buf, sizeof buf, digest);
@@ -104,7 +104,7 @@ int ObfuscatePassword(char *password) {
     unsigned char pad[ZQ_KEYTEXT_PAD_LEN];
     size_t n = strnlen(password, kMaxPassword);
     memcpy(filled, password, n);
-    ZQGetCryptoSetting(ZQ_SETTING_KEYTEXT_PAD, pad, sizeof pad);
+    ZqGetCryptoSetting(ZQ_SETTING_KEYTEXT_PAD, pad, sizeof pad);
     for (size_t i = n; i < kMaxPassword; ++i) filled[i] = static_cast<char>(pad[i]);
     unsigned char digest[16];
     int rc = ZQGetPasswordDigest(filled, digest);

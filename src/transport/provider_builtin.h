@@ -18,8 +18,8 @@ typedef struct ZQCipher {
 } ZQCipher;
 
 /* Names of the algorithm identifiers, as the configuration and trace texts use them. */
-const char *ZQDataAlgName(int encAlgorithm);
-const char *ZQPublicKeyAlgName(int encAlgorithm);
+const char *ZqDataAlgName(int encAlgorithm);
+const char *ZqPublicKeyAlgName(int encAlgorithm);
 
 /* Data encryption. Output buffers are malloc'd and become the caller's. */
 int STAT_EncryptData(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataKey,
@@ -81,11 +81,11 @@ int STAT_SecurityPolicyIsValid(int securityPolicy);
 int STAT_CheckEncryptionPolicy(int securityPolicy, int dataEncryptAlg, int publicEncryptAlg);
 int STAT_LastEncryptionError(void);
 /* Records the provider's last error (read by STAT_LastEncryptionError). */
-void ZQSetLastEncryptionError(int error);
+void ZqSetLastEncryptionError(int error);
 int STAT_InitEncryption(ZQEncryptStruct *encryptStruct);
 int STAT_EndEncryption(ZQEncryptStruct *encryptStruct);
 /* Releases (wiped) the key schedules data encryption kept in the provider context. */
-void ZQFreeKeySchedules(ZQEncryptStruct *encryptStruct);
+void ZqFreeKeySchedules(ZQEncryptStruct *encryptStruct);
 ZQBoolean STAT_IsPublicKeyAlgSupported(int encAlgorithm);
 const char *STAT_GetEncryptConfig(int item);
 int STAT_GetEncryptConfigInt(int item);
@@ -105,7 +105,7 @@ int FIPSSelfTest(int test);
 ZQBoolean ValidMode(int encAlgorithm);
 void SetFipsStatus(int Algorithm, int serverMode, int securityPolicy);
 /* Test hook: both configurations back to their start values, last error 0. */
-void ZQResetEncryptConfigForTest(void);
+void ZqResetEncryptConfigForTest(void);
 
 ZQ_EXTERN_C_END
 

@@ -137,7 +137,7 @@ F *Get(Op op) {
 
 OSCriticalSection *LoaderLock() {
     UNIXInitialization();
-    return ZQLoadEncryptLibMutex();
+    return ZqLoadEncryptLibMutex();
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ int LoadEncryptionSharedLibrary(void) {
     int rc = 0;
     if (!loadedEncryptionLibrary.load(std::memory_order_relaxed)) {
         char name[1024];
-        ZQGetEncryptionLibraryName(name, sizeof name);
+        ZqGetEncryptionLibraryName(name, sizeof name);
         void *handle = SharedLibraryOpen(name);
         if (handle != nullptr) {
             Slot found[kOpCount] = {};
@@ -182,11 +182,11 @@ void LoadEncryptionStaticFunctions(void) {
         gTable.store(BuiltinTable(), std::memory_order_release);
 }
 
-ZQBoolean ZQEncryptionLibraryLoaded(void) {
+ZQBoolean ZqEncryptionLibraryLoaded(void) {
     return loadedEncryptionLibrary.load(std::memory_order_acquire) ? TRUE : FALSE;
 }
 
-void ZQUnloadEncryptionLibraryForTest(void) {
+void ZqUnloadEncryptionLibraryForTest(void) {
     zq::OSLock lock(LoaderLock());
     gTable.store(nullptr, std::memory_order_release);
     loadedEncryptionLibrary.store(FALSE, std::memory_order_release);
@@ -326,7 +326,7 @@ ZQBoolean DYN_IsNewDataEncryptAlgSupported(int encAlgorithm) {
     return f ? f(encAlgorithm) : FALSE;
 }
 
-int ZQDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataEncryptAlg,
+int ZqDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataEncryptAlg,
                                  ZQBoolean *encrypt, ZQStatusList *status) {
     if (encrypt) *encrypt = FALSE;
     int rc = DYN_SecurityPolicyIsValid(securityPolicy);

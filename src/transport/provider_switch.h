@@ -16,9 +16,9 @@ int LoadEncryptionSharedLibrary(void);
 /* Installs the built-in operations unless the companion library is loaded. */
 void LoadEncryptionStaticFunctions(void);
 /* TRUE once the companion library is loaded completely (the value of loadedEncryptionLibrary). */
-ZQBoolean ZQEncryptionLibraryLoaded(void);
+ZQBoolean ZqEncryptionLibraryLoaded(void);
 /* Test hook: closes a loaded companion library and empties the table. */
-void ZQUnloadEncryptionLibraryForTest(void);
+void ZqUnloadEncryptionLibraryForTest(void);
 
 int DYN_InitEncryption(ZQEncryptStruct *encryptStruct);
 int DYN_EndEncryption(ZQEncryptStruct *encryptStruct);
@@ -69,7 +69,7 @@ ZQBoolean DYN_IsNewDataEncryptAlgSupported(int encAlgorithm);
  * clear and the warning (9006 for the public-key algorithm, the provider's last error or 9007
  * for the data algorithm) is added to status. A non-zero policy check is returned as an error
  * number; else 0. */
-int ZQDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataEncryptAlg,
+int ZqDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataEncryptAlg,
                                  ZQBoolean *encrypt, ZQStatusList *status);
 
 ZQ_EXTERN_C_END

@@ -24,7 +24,7 @@ int CopyAuthString(const ZqByteList &src, ZqByteList *dst) {
     dst->bytes = {};
     if (src.bytes.bytes_len == 0 || src.bytes.bytes_val == nullptr) return 0;
     dst->bytes.bytes_val =
-        static_cast<u_char *>(ZQRecordMemdup(src.bytes.bytes_val, src.bytes.bytes_len));
+        static_cast<u_char *>(ZqRecordMemdup(src.bytes.bytes_val, src.bytes.bytes_len));
     if (dst->bytes.bytes_val == nullptr) return ZQ_CONV_NO_MEMORY;
     dst->bytes.bytes_len = src.bytes.bytes_len;
     return 0;
@@ -54,7 +54,7 @@ int PutOldPassword(const char *password, uint32_t seed, char *field) {
     char work[ZQ_ENCRYPTED_PASSWORD_LEN + 1];
     memcpy(work, password, len + 1);
     ZQBufStruct key = {0, nullptr};
-    int rc = ZQGetPasswordKey(&key);
+    int rc = ZqGetPasswordKey(&key);
     if (rc == 0) rc = DecryptCharPasswordEx(&key, work);
     if (key.buffer) {
         OPENSSL_cleanse(key.buffer, key.bufSize);

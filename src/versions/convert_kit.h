@@ -32,7 +32,7 @@ xdrproc_t Proc(R (*routine)(XDR *, T *)) {
 inline int DupString(char **dst, const char *src, int noMemory = ZQ_CONV_NO_MEMORY) {
     *dst = nullptr;
     if (src == nullptr) return 0;
-    *dst = ZQRecordStrdup(src);
+    *dst = ZqRecordStrdup(src);
     return *dst ? 0 : noMemory;
 }
 
@@ -50,7 +50,7 @@ inline int DupStrings(std::initializer_list<std::pair<char **, const char *>> me
 // A new string holding the text of a fixed field of size bytes, bounded by the field.
 inline int DupField(char **dst, const char *field, size_t size) {
     size_t len = strnlen(field, size);
-    char *text = static_cast<char *>(ZQRecordMalloc(len + 1));
+    char *text = static_cast<char *>(ZqRecordMalloc(len + 1));
     *dst = text;
     if (text == nullptr) return ZQ_CONV_NO_MEMORY;
     memcpy(text, field, len);
@@ -63,11 +63,11 @@ template <class T, class Copy>
 int NewNode(T **dst, const T *src, Copy copy, int noMemory = ZQ_CONV_NO_MEMORY) {
     *dst = nullptr;
     if (src == nullptr) return ZQ_CONV_NULL_RECORD;
-    T *node = static_cast<T *>(ZQRecordCalloc(1, sizeof(T)));
+    T *node = static_cast<T *>(ZqRecordCalloc(1, sizeof(T)));
     if (node == nullptr) return noMemory;
     int rc = copy(node, src);
     if (rc != 0) {
-        ZQRecordFree(node);  // copy left it empty
+        ZqRecordFree(node);  // copy left it empty
         return rc;
     }
     *dst = node;
@@ -90,13 +90,13 @@ int CopyArray(u_int *dstLen, E **dstVal, u_int srcLen, const S *srcVal, Copy cop
     *dstLen = 0;
     *dstVal = nullptr;
     if (srcLen == 0 || srcVal == nullptr) return 0;
-    E *array = static_cast<E *>(ZQRecordCalloc(srcLen, sizeof(E)));
+    E *array = static_cast<E *>(ZqRecordCalloc(srcLen, sizeof(E)));
     if (array == nullptr) return noMemory;
     for (u_int i = 0; i < srcLen; ++i) {
         int rc = copy(&array[i], &srcVal[i]);
         if (rc != 0) {
             for (u_int j = 0; j < i; ++j) xdr_free(elemProc, reinterpret_cast<char *>(&array[j]));
-            ZQRecordFree(array);
+            ZqRecordFree(array);
             return rc;
         }
     }
@@ -111,7 +111,7 @@ int CopyPlainArray(u_int *dstLen, E **dstVal, u_int srcLen, const E *srcVal) {
     *dstLen = 0;
     *dstVal = nullptr;
     if (srcLen == 0 || srcVal == nullptr) return 0;
-    E *array = static_cast<E *>(ZQRecordMemdup(srcVal, size_t{srcLen} * sizeof(E)));
+    E *array = static_cast<E *>(ZqRecordMemdup(srcVal, size_t{srcLen} * sizeof(E)));
     if (array == nullptr) return ZQ_CONV_NO_MEMORY;
     *dstVal = array;
     *dstLen = srcLen;

@@ -15,7 +15,7 @@
  *   because the target stores a member differently is named at its declaration.
  * - On failure a converter or copy releases what it allocated and leaves its destination
  *   zeroed, so a failed slot holds nothing to release.
- * Allocations go through ZQRecordMalloc (the records layer's failure hook reaches them); the
+ * Allocations go through ZqRecordMalloc (the records layer's failure hook reaches them); the
  * blocks are plain malloc blocks, released by xdr_free like decoded ones. */
 #ifndef ZQ_VERSIONS_CONVERTERS_H
 #define ZQ_VERSIONS_CONVERTERS_H

@@ -56,10 +56,10 @@ int Characteristics(const S &s, D &d) {
     int rc = CopyZqPropList(&d.props, &s.props);
     if (rc == 0 && s.charMenu) {
         if constexpr (std::is_same_v<S, ZqFieldCharacteristics8>) {
-            char *name = static_cast<char *>(ZQRecordCalloc(1, sizeof(ZqNameType)));
+            char *name = static_cast<char *>(ZqRecordCalloc(1, sizeof(ZqNameType)));
             rc = name ? Narrow(s.charMenu, name) : kNoMemory;
             if (rc == 0) d.charMenu = name;
-            else ZQRecordFree(name);
+            else ZqRecordFree(name);
         } else {
             rc = Text(&d.charMenu, s.charMenu);
         }
@@ -117,7 +117,7 @@ int Notify(const S &s, D &d) {
     int rc = Text(&d.user, s.user);
     if (rc == 0 && s.notifyText) {
         if constexpr (down) {
-            char *text = static_cast<char *>(ZQRecordCalloc(1, 256));
+            char *text = static_cast<char *>(ZqRecordCalloc(1, 256));
             if (text == nullptr) {
                 rc = kNoMemory;
             } else {
@@ -423,7 +423,7 @@ int V10ToV9ActiveLinkActionListList(const ZqActiveLinkActionListList10 *src,
                 return V10ToV8ActiveLinkActionList(e, n);
             },
             reinterpret_cast<xdrproc_t>(+[](XDR *, ZqActiveLinkActionList8 *list) -> bool_t {
-                ZQRecordFree(list->ZqActiveLinkActionList8_val);  // the inner array only
+                ZqRecordFree(list->ZqActiveLinkActionList8_val);  // the inner array only
                 list->ZqActiveLinkActionList8_val = nullptr;
                 return TRUE;
             }),

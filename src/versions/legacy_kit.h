@@ -70,11 +70,11 @@ template <class S, class D, class Conv>
 int Node(D **dst, const S *src, Conv conv) {
     *dst = nullptr;
     if (src == nullptr) return 0;
-    D *node = static_cast<D *>(ZQRecordCalloc(1, sizeof(D)));
+    D *node = static_cast<D *>(ZqRecordCalloc(1, sizeof(D)));
     if (node == nullptr) return kNoMemory;
     int rc = conv(*src, *node);
     if (rc != 0) {
-        ZQRecordFree(node);  // conv left it empty
+        ZqRecordFree(node);  // conv left it empty
         return rc;
     }
     *dst = node;
@@ -103,13 +103,13 @@ int SharingArray(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Con
     *dstLen = 0;
     *dstVal = nullptr;
     if (srcLen == 0 || srcVal == nullptr) return 0;
-    DE *array = static_cast<DE *>(ZQRecordCalloc(srcLen, sizeof(DE)));
+    DE *array = static_cast<DE *>(ZqRecordCalloc(srcLen, sizeof(DE)));
     if (array == nullptr) return kNoMemory;
     for (u_int i = 0; i < srcLen; ++i) {
         int rc = conv(srcVal[i], array[i]);
         if (rc != 0) {
             for (u_int j = 0; j < i; ++j) release(array[j]);
-            ZQRecordFree(array);
+            ZqRecordFree(array);
             return rc;
         }
     }

@@ -93,7 +93,7 @@ int Reference(const S &s, D &d) {
 // ---- Containers, struct items, users and groups (everything the destination holds is its own).
 
 int ContainerUp(const ZqContainerInfoStruct &s, ZqContainerInfoStruct8 &d) {
-    auto *owner = static_cast<ZqContainerOwnerObj8 *>(ZQRecordCalloc(1, sizeof(ZqContainerOwnerObj8)));
+    auto *owner = static_cast<ZqContainerOwnerObj8 *>(ZqRecordCalloc(1, sizeof(ZqContainerOwnerObj8)));
     if (owner == nullptr) return kNoMemory;
     Widen(s.name, d.name);
     Widen(s.ownerName, owner->ownerName);
@@ -182,7 +182,7 @@ int TextsToNames(void *storage) {
     if (list->ZqTextStringList_len == 0 || list->ZqTextStringList_val == nullptr) return 0;
     const u_int count = list->ZqTextStringList_len;
     ZqTextString *texts = list->ZqTextStringList_val;
-    auto *names = static_cast<ZqNameType8 *>(ZQRecordCalloc(count, sizeof(ZqNameType8)));
+    auto *names = static_cast<ZqNameType8 *>(ZqRecordCalloc(count, sizeof(ZqNameType8)));
     int rc = names ? 0 : kNoMemory;
     for (u_int i = 0; rc == 0 && i < count; ++i) {
         const ZqTextString &t = texts[i];
@@ -192,10 +192,10 @@ int TextsToNames(void *storage) {
             memcpy(names[i], t.ZqTextString_val, strnlen(t.ZqTextString_val, t.ZqTextString_len));
         }
     }
-    for (u_int i = 0; i < count; ++i) ZQRecordFree(texts[i].ZqTextString_val);
-    ZQRecordFree(texts);
+    for (u_int i = 0; i < count; ++i) ZqRecordFree(texts[i].ZqTextString_val);
+    ZqRecordFree(texts);
     if (rc != 0) {
-        ZQRecordFree(names);
+        ZqRecordFree(names);
         names = nullptr;
     }
     SetHeader(storage, rc == 0 ? count : 0, names);
@@ -210,11 +210,11 @@ int NamesToTexts(void *storage) {
     if (list->ZqNameList8_len == 0 || list->ZqNameList8_val == nullptr) return 0;
     const u_int count = list->ZqNameList8_len;
     ZqNameType8 *names = list->ZqNameList8_val;
-    auto *texts = static_cast<ZqTextString *>(ZQRecordCalloc(count, sizeof(ZqTextString)));
+    auto *texts = static_cast<ZqTextString *>(ZqRecordCalloc(count, sizeof(ZqTextString)));
     int rc = texts ? 0 : kNoMemory;
     for (u_int i = 0; rc == 0 && i < count; ++i) {
         size_t len = strnlen(names[i], sizeof(ZqNameType8) - 1);
-        char *text = static_cast<char *>(ZQRecordMalloc(len + 1));
+        char *text = static_cast<char *>(ZqRecordMalloc(len + 1));
         if (text == nullptr) {
             rc = kNoMemory;
             break;
@@ -223,10 +223,10 @@ int NamesToTexts(void *storage) {
         text[len] = '\0';
         texts[i] = {static_cast<u_int>(len + 1), text};
     }
-    ZQRecordFree(names);
+    ZqRecordFree(names);
     if (rc != 0 && texts) {
-        for (u_int i = 0; i < count; ++i) ZQRecordFree(texts[i].ZqTextString_val);
-        ZQRecordFree(texts);
+        for (u_int i = 0; i < count; ++i) ZqRecordFree(texts[i].ZqTextString_val);
+        ZqRecordFree(texts);
         texts = nullptr;
     }
     SetHeader(storage, rc == 0 ? count : 0, texts);
@@ -275,7 +275,7 @@ int V8ToV4EntryListStruct(const ZqEntryListStruct8 *src, ZqEntryListStruct4 *dst
     return Entry(src, dst, [](const ZqEntryListStruct8 &s, ZqEntryListStruct4 &d) {
         d.entryId = s.entryId;
         if (s.shortDesc == nullptr) return 0;
-        char *desc = static_cast<char *>(ZQRecordCalloc(1, 129));
+        char *desc = static_cast<char *>(ZqRecordCalloc(1, 129));
         if (desc == nullptr) {
             memset(&d, 0, sizeof d);
             return kNoMemory;
@@ -294,7 +294,7 @@ int V8ToV4EntryListList(const ZqEntryListList8 *src, ZqEntryListList4 *dst) {
             [](const ZqEntryListStruct8 &e, ZqEntryListStruct4 &n) {
                 return V8ToV4EntryListStruct(&e, &n);
             },
-            [](ZqEntryListStruct4 &n) { ZQRecordFree(n.shortDesc); });
+            [](ZqEntryListStruct4 &n) { ZqRecordFree(n.shortDesc); });
     });
 }
 

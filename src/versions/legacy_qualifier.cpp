@@ -227,7 +227,7 @@ int Assign(const S &s, D &d, int depth) {
 // ---- Name lists and text-string lists.
 
 int TextOf(ZqTextString *dst, const char *text, size_t len) {
-    char *copy = static_cast<char *>(ZQRecordMalloc(len + 1));
+    char *copy = static_cast<char *>(ZqRecordMalloc(len + 1));
     if (copy == nullptr) return kNoMemory;
     memcpy(copy, text, len);
     copy[len] = '\0';

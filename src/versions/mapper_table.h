@@ -19,9 +19,9 @@ ZQ_EXTERN_C_BEGIN
 typedef void *(*ZqVersionMapper)(ZqStubProc *stub, void *record);
 
 typedef struct ZqMapperTable {
-    /* [v - 7]: a record one version above v to version v (ZQMapArgumentToVersion<v>) */
+    /* [v - 7]: a record one version above v to version v (ZqMapArgumentToVersion<v>) */
     ZqVersionMapper argumentToVersion[ZQ_MAPPED_VERSION_COUNT];
-    /* [v - 7]: a result of version v to one version above (ZQMapResponseFromVersion<v>) */
+    /* [v - 7]: a result of version v to one version above (ZqMapResponseFromVersion<v>) */
     ZqVersionMapper responseFromVersion[ZQ_MAPPED_VERSION_COUNT];
     /* Releases what the argument mappers allocated for the call of this stub (CleanParmIn). */
     void (*cleanParmIn)(ZqStubProc stub, void *parmIn);

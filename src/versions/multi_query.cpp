@@ -90,11 +90,11 @@ template <class S, class D, class Conv>
 int Sub(D **dst, const S *src, Conv conv) {
     *dst = nullptr;
     if (src == nullptr) return 0;
-    D *node = static_cast<D *>(ZQRecordCalloc(1, sizeof(D)));
+    D *node = static_cast<D *>(ZqRecordCalloc(1, sizeof(D)));
     if (node == nullptr) return kNoMem;
     int rc = conv(*src, *node);
     if (rc != 0) {
-        ZQRecordFree(node);
+        ZqRecordFree(node);
         return rc;
     }
     *dst = node;

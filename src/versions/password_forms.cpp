@@ -31,7 +31,7 @@ char *&Text(ZqValueStruct *v) { return v->ZqValueStruct_u.charVal; }
 void Wipe(char *text) {
     if (text == nullptr) return;
     OPENSSL_cleanse(text, strlen(text));
-    ZQRecordFree(text);
+    ZqRecordFree(text);
 }
 
 // A value whose password could not be put in form carries none at all.
@@ -52,7 +52,7 @@ void ReplaceText(V *value, char *text) {
 int Encipher(const char *plain, size_t len, const ZQBufStruct *key, char **out) {
     *out = nullptr;
     if (len > kCipherLen) return ZQ_CONV_PASSWORD_TOO_LONG;
-    char *work = static_cast<char *>(ZQRecordCalloc(1, kCipherLen + 1));
+    char *work = static_cast<char *>(ZqRecordCalloc(1, kCipherLen + 1));
     if (work == nullptr) return ZQ_CONV_NO_MEMORY_LEGACY;
     memcpy(work, plain, len);
     int rc = EncryptCharPasswordEx(work, key, work);
@@ -67,7 +67,7 @@ int Encipher(const char *plain, size_t len, const ZQBufStruct *key, char **out) 
 // The password key for the time of one conversion, wiped when it goes.
 struct PasswordKey {
     ZQBufStruct key{0, nullptr};
-    int rc = ZQGetPasswordKey(&key);
+    int rc = ZqGetPasswordKey(&key);
     ~PasswordKey() {
         if (key.buffer) {
             OPENSSL_cleanse(key.buffer, key.bufSize);
@@ -93,7 +93,7 @@ int Version10(V *value) {
 
 // The scrambled form of the first 30 bytes (whole characters) of the text.
 int Scrambled(ZQValueStruct *value, uint32_t seed) {
-    char *work = static_cast<char *>(ZQRecordCalloc(1, kScrambledLen + 1));
+    char *work = static_cast<char *>(ZqRecordCalloc(1, kScrambledLen + 1));
     if (work == nullptr) {
         ClearValue(value);
         return ZQ_CONV_NO_MEMORY_LEGACY;
@@ -122,7 +122,7 @@ int NextPrefixedEntry(const char **cursor, bool twoColons, const ZQBufStruct *ke
     const size_t passwordLen = static_cast<size_t>(end - prefixEnd);
     if (passwordLen > kCipherLen) return ZQ_CONV_PASSWORD_TOO_LONG;
     const bool semicolon = *end == ';';
-    char *next = static_cast<char *>(ZQRecordMalloc(*outLen + prefixLen + kCipherLen + 2));
+    char *next = static_cast<char *>(ZqRecordMalloc(*outLen + prefixLen + kCipherLen + 2));
     if (next == nullptr) return ZQ_CONV_NO_MEMORY_LEGACY;
     if (*outLen > 0) memcpy(next, *out, *outLen);
     memcpy(next + *outLen, p, prefixLen);
@@ -142,7 +142,7 @@ int NextPrefixedEntry(const char **cursor, bool twoColons, const ZQBufStruct *ke
     // The output so far goes whether or not this entry worked.
     if (*out) {
         OPENSSL_cleanse(*out, *outLen);
-        ZQRecordFree(*out);
+        ZqRecordFree(*out);
     }
     *out = next;
     *outLen = len;
@@ -164,7 +164,7 @@ struct Unscrambled {
 
 // A stored password hash of the unscrambled text, in a new 121-byte buffer.
 int HashedFromScrambled(ZqValueStruct *value, uint32_t seed) {
-    char *work = static_cast<char *>(ZQRecordCalloc(1, kCipherLen + 1));
+    char *work = static_cast<char *>(ZqRecordCalloc(1, kCipherLen + 1));
     if (work == nullptr) {
         ClearValue(value);
         return ZQ_CONV_NO_MEMORY_LEGACY;
@@ -203,7 +203,7 @@ int PrefixedFromScrambled(ZqValueStruct *value, bool twoColons, uint32_t seed) {
     char *cipher = nullptr;
     int rc = key.rc;
     if (rc == 0) rc = Encipher(plain.text, strlen(plain.text), &key.key, &cipher);
-    char *out = rc == 0 ? static_cast<char *>(ZQRecordMalloc(prefixLen + kCipherLen + 1)) : nullptr;
+    char *out = rc == 0 ? static_cast<char *>(ZqRecordMalloc(prefixLen + kCipherLen + 1)) : nullptr;
     if (rc == 0 && out == nullptr) rc = ZQ_CONV_NO_MEMORY_LEGACY;
     if (rc != 0) {
         Wipe(cipher);
@@ -259,7 +259,7 @@ int EncryptVersion10NamePrefixedTargetPassword(ZQValueStruct *value, int pluginT
         rc = NextPrefixedEntry(&cursor, pluginTarget != 0, &key.key, &out, &outLen);
     if (rc != 0) {
         if (out) OPENSSL_cleanse(out, outLen);
-        ZQRecordFree(out);
+        ZqRecordFree(out);
         ClearValue(value);
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
     }
@@ -290,7 +290,7 @@ int V9ToV10Password(ZqValueStruct *value, uint32_t seed) {
     if (value == nullptr || !HasText(*value)) return 0;
     {
         Unscrambled plain(Text(value), strlen(Text(value)), seed);
-        char *text = ZQRecordStrdup(plain.text);
+        char *text = ZqRecordStrdup(plain.text);
         if (text == nullptr) {
             ClearValue(value);
             return ZQ_CONV_NO_MEMORY_LEGACY;

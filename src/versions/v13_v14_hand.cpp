@@ -182,7 +182,7 @@ void FreeOwned(ZqFilterActionList10 &d, u_int upTo, const ZqFilterActionList14 &
     if (workflowType != kFilterWorkflow) return;
     for (u_int i = 0; i < upTo && i < s.ZqFilterActionList14_len; ++i)
         if (s.ZqFilterActionList14_val[i].action == 12)
-            ZQRecordFree(d.ZqFilterActionList10_val[i].ZqFilterActionStruct10_u.message.messageText);
+            ZqRecordFree(d.ZqFilterActionList10_val[i].ZqFilterActionStruct10_u.message.messageText);
 }
 
 // A new action array for the older form: every action shared but the service actions, which
@@ -191,7 +191,7 @@ int WithoutService(const ZqFilterActionList14 &s, ZqFilterActionList10 &d, int w
     d = {0, nullptr};
     if (s.ZqFilterActionList14_len == 0 || s.ZqFilterActionList14_val == nullptr) return 0;
     auto *array = static_cast<ZqFilterActionStruct10 *>(
-        ZQRecordCalloc(s.ZqFilterActionList14_len, sizeof(ZqFilterActionStruct10)));
+        ZqRecordCalloc(s.ZqFilterActionList14_len, sizeof(ZqFilterActionStruct10)));
     if (array == nullptr) return kNoMemory;
     d.ZqFilterActionList10_val = array;
     u_int n = 0;
@@ -202,10 +202,10 @@ int WithoutService(const ZqFilterActionList14 &s, ZqFilterActionList10 &d, int w
             continue;
         }
         if (workflowType != kFilterWorkflow) continue;
-        char *text = ZQRecordStrdup(kFilterServiceNotSupported);
+        char *text = ZqRecordStrdup(kFilterServiceNotSupported);
         if (text == nullptr) {
             FreeOwned(d, n, s, workflowType);
-            ZQRecordFree(array);
+            ZqRecordFree(array);
             d = {0, nullptr};
             return ZQ_CONV_NO_MEMORY;
         }
@@ -218,7 +218,7 @@ int WithoutService(const ZqFilterActionList14 &s, ZqFilterActionList10 &d, int w
 
 void ReleaseOwned(ZqFilterActionList10 &d, const ZqFilterActionList14 &s, int workflowType) {
     FreeOwned(d, d.ZqFilterActionList10_len, s, workflowType);
-    ZQRecordFree(d.ZqFilterActionList10_val);
+    ZqRecordFree(d.ZqFilterActionList10_val);
     d = {0, nullptr};
 }
 
@@ -226,13 +226,13 @@ int ListsWithoutService(const ZqFilterActionListList14 &s, ZqFilterActionListLis
     d = {0, nullptr};
     if (s.ZqFilterActionListList14_len == 0 || s.ZqFilterActionListList14_val == nullptr) return 0;
     auto *lists = static_cast<ZqFilterActionList10 *>(
-        ZQRecordCalloc(s.ZqFilterActionListList14_len, sizeof(ZqFilterActionList10)));
+        ZqRecordCalloc(s.ZqFilterActionListList14_len, sizeof(ZqFilterActionList10)));
     if (lists == nullptr) return kNoMemory;
     for (u_int i = 0; i < s.ZqFilterActionListList14_len; ++i) {
         int rc = WithoutService(s.ZqFilterActionListList14_val[i], lists[i], workflowType);
         if (rc != 0) {
             for (u_int j = 0; j < i; ++j) ReleaseOwned(lists[j], s.ZqFilterActionListList14_val[j], workflowType);
-            ZQRecordFree(lists);
+            ZqRecordFree(lists);
             return rc;
         }
     }
@@ -266,7 +266,7 @@ int MultipleWorkflowDown(const S &s, D &d, int workflowType) {
         for (u_int i = 0; i < d.actionListList.ZqFilterActionListList10_len; ++i)
             ReleaseOwned(d.actionListList.ZqFilterActionListList10_val[i],
                          s.actionListList.ZqFilterActionListList14_val[i], workflowType);
-        ZQRecordFree(d.actionListList.ZqFilterActionListList10_val);
+        ZqRecordFree(d.actionListList.ZqFilterActionListList10_val);
         memset(static_cast<void *>(&d), 0, sizeof d);
     }
     return rc;
@@ -353,7 +353,7 @@ int RemoveSvcActionFromList(ZqFilterActionList14 *list, int workflowType) {
     for (u_int i = 0; i < list->ZqFilterActionList14_len; ++i) {
         ZqFilterActionStruct14 &a = actions[i];
         if (a.action == 12) {
-            char *text = workflowType == 3 ? ZQRecordStrdup(kFilterServiceNotSupported) : nullptr;
+            char *text = workflowType == 3 ? ZqRecordStrdup(kFilterServiceNotSupported) : nullptr;
             if (workflowType == 3 && text == nullptr) {
                 rc = ZQ_CONV_NO_MEMORY;  // this action stays as it was
             } else {

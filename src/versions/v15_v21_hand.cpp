@@ -75,7 +75,7 @@ int Overlaid(const S &s, D &d) {
     int rc = text(s.name) ? DupString(&d.name, s.name) : 0;
     if (rc == 0 && text(s.schemaName)) rc = DupString(&d.schemaName, s.schemaName);
     if (rc != 0) {
-        ZQRecordFree(d.name);
+        ZqRecordFree(d.name);
         memset(&d, 0, sizeof d);
         return rc;
     }

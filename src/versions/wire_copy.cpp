@@ -16,7 +16,7 @@ template <class B>
 int DupBytes(B **dst, const B *src, u_int count) {
     *dst = nullptr;
     if (count == 0 || src == nullptr) return 0;
-    *dst = static_cast<B *>(ZQRecordMemdup(src, count));
+    *dst = static_cast<B *>(ZqRecordMemdup(src, count));
     return *dst ? 0 : ZQ_CONV_NO_MEMORY;
 }
 
@@ -43,7 +43,7 @@ int CopyAttachBuffered(A *dst, const A *src) {
         // A count without bytes stays as it is: there is nothing to copy.
     }
     if (rc != 0) {
-        ZQRecordFree(dst->name);
+        ZqRecordFree(dst->name);
         memset(dst, 0, sizeof(*dst));
     }
     return rc;
@@ -67,7 +67,7 @@ int CopyAttach8(ZqAttachStruct8 *dst, const ZqAttachStruct8 *src) {
         dst->loc.locType = 0;
     }
     if (rc != 0) {
-        ZQRecordFree(dst->name);
+        ZqRecordFree(dst->name);
         memset(dst, 0, sizeof(*dst));
     }
     return rc;

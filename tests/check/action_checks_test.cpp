@@ -693,9 +693,9 @@ TEST_F(CheckTest, ComValueReportsOnlyTheInterfaceId) {
 TEST_F(CheckTest, FillingInAMissingTextCanRunOutOfMemory) {
     ZQActiveLinkActionStruct c = Link(5);
     c.u.characteristics.fieldId = 8;
-    ZQRecordFailAllocation(1);
+    ZqRecordFailAllocation(1);
     EXPECT_EQ(ValidateZQActiveLinkActionStruct(&c, &status), 2);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     EXPECT_EQ(numbers(), std::vector<int>{154});
     EXPECT_EQ(c.u.characteristics.charMenu, nullptr);
 }

@@ -88,7 +88,7 @@ TEST_F(CheckTest, NoSession) {
     EXPECT_EQ(ValidateZQControlStruct(&copy, &status), 3);
     EXPECT_EQ(numbers(), std::vector<int>{161});
     Clear();
-    ZQUnbindSession(block());
+    ZqUnbindSession(block());
     EXPECT_EQ(ValidateZQControlStruct(nullptr, &status), 3);
     EXPECT_EQ(status.numItems, 0u);
     EXPECT_EQ(zqstrlen("abc"), 0u) << "no session, no measure";

@@ -107,12 +107,12 @@ TEST_F(CheckTest, NullPointerValuesBecomeNullValues) {
     }
     // A currency record without its amount: released with the value's type, not left behind.
     ZQValueStruct v = Value(12);
-    v.u.currencyVal = static_cast<ZQCurrencyStruct *>(ZQRecordCalloc(1, sizeof(ZQCurrencyStruct)));
-    int64_t live = ZQRecordLiveBlocks();
+    v.u.currencyVal = static_cast<ZQCurrencyStruct *>(ZqRecordCalloc(1, sizeof(ZQCurrencyStruct)));
+    int64_t live = ZqRecordLiveBlocks();
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 0);
     EXPECT_EQ(v.dataType, 0u) << "a currency without its amount text";
     EXPECT_EQ(v.u.currencyVal, nullptr);
-    EXPECT_EQ(ZQRecordLiveBlocks(), live - 1);
+    EXPECT_EQ(ZqRecordLiveBlocks(), live - 1);
     v = Value(44);
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 2);
     EXPECT_EQ(v.dataType, 44u) << "a type out of range is left as it was";

@@ -199,9 +199,9 @@ TEST_F(CheckTest, VersionTenPasswordsGoThroughTheRegisteredCiphers) {
     EXPECT_EQ(CheckPasswordInServerInfoList(&list, 21, &status), 2);
     EXPECT_EQ(added(), (Added{{288, "154"}})) << "never sent in clear without a cipher";
     Clear();
-    ZQSetServerInfoPasswordCiphers(FakePlain, FakePrefixed);
+    ZqSetServerInfoPasswordCiphers(FakePlain, FakePrefixed);
     EXPECT_EQ(CheckPasswordInServerInfoList(&list, 10, &status), 2);
-    ZQSetServerInfoPasswordCiphers(nullptr, nullptr);
+    ZqSetServerInfoPasswordCiphers(nullptr, nullptr);
     EXPECT_STREQ(items[0].value.u.charVal, "ENCIPHERED");
     EXPECT_EQ(gPrefixFlag, 1);
     EXPECT_EQ(items[1].value.dataType, 0u);

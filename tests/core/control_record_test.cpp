@@ -124,7 +124,7 @@ TEST_F(CoreTest, SaveKeepsCacheIdsPerConnectionAndListProgram) {
     EXPECT_EQ(again.c.cacheId, 77);
 
     // A list-queue record, as a server older than 7 would keep it.
-    ZQConnectionStruct *list = ZQNewConnectionStruct(&control, ZQ_QUEUE_LIST);
+    ZQConnectionStruct *list = ZqNewConnectionStruct(&control, ZQ_QUEUE_LIST);
     ASSERT_NE(list, nullptr);
     block()->connectionList[ZQ_QUEUE_LIST] = list;
     block()->connectionPtr[ZQ_QUEUE_LIST] = list;

@@ -43,7 +43,7 @@ TEST_F(CoreTest, FixedPortFromTheSessionIsUsed) {
 
 TEST_F(CoreTest, AdminQueueRefusedProgramReportsCannotConnectAtOnce) {
     ASSERT_TRUE(CallStub(ZQ_QUEUE_ADMIN));  // the connection exists; now drop the client
-    ZQDestroyClient(&socket()->client);
+    ZqDestroyClient(&socket()->client);
     server.createFailures = {RPC_PROGNOTREGISTERED};
     FreeZQStatusList(&status, FALSE);
     EXPECT_FALSE(CallStub(ZQ_QUEUE_ADMIN));
@@ -188,7 +188,7 @@ TEST_F(CoreTest, ProgramPerQueueAndPrivatePrograms) {
     ASSERT_TRUE(CallStub(ZQ_QUEUE_ADMIN));
     ASSERT_TRUE(CallStub(ZQ_QUEUE_FAST));
     for (const Case &c : cases) {
-        ZQDestroyClient(&socket()->client);
+        ZqDestroyClient(&socket()->client);
         block()->rpcSocketNumber = c.sessionProgram;
         block()->usingPrivateServer = c.sessionProgram != 0;
         ASSERT_TRUE(CallStub(c.queue)) << c.queue;
@@ -199,7 +199,7 @@ TEST_F(CoreTest, ProgramPerQueueAndPrivatePrograms) {
 TEST_F(CoreTest, UnknownSessionAndMissingStubFailCleanly) {
     ZQControlStruct other = control;
     other.sessionId = 12345;
-    ZQRPCProc proc = fake::Stub;
+    ZqStubProc proc = fake::Stub;
     void *out = nullptr;
     EXPECT_FALSE(ZQRPCCallServer(&other, &proc, FALSE, FALSE, FALSE, 5, 93, 1, 1, nullptr, nullptr,
                                  &out, &status));
@@ -249,7 +249,7 @@ class CMDBTest : public CoreTest {
     bool CallCMDB() { return CallStub(ZQ_QUEUE_FAST, 120, ZQ_API_CMDB); }
     // The versions the argument hook was asked to map to.
     static inline std::vector<int> gMapped;
-    static void *MapArgument(ZQRPCProc *, void *record, int version) {
+    static void *MapArgument(ZqStubProc *, void *record, int version) {
         gMapped.push_back(version);
         return record;
     }
@@ -272,7 +272,7 @@ TEST_F(CMDBTest, FirstCallCreatesTheSecondProgramsClientWithItsVersion) {
     EXPECT_EQ(server.creates, creates) << "the client is reused";
 
     socket()->privateSocketCMDB = 390700;
-    ZQDestroyClient(&socket()->clientCMDB);
+    ZqDestroyClient(&socket()->clientCMDB);
     ASSERT_TRUE(CallCMDB());
     EXPECT_EQ(server.lastProgram, 390700u);
 }
@@ -300,7 +300,7 @@ TEST_F(CMDBTest, RefusedCreationStepsDownToTheOldestThenFails) {
     EXPECT_EQ(socket()->rpcVersion, 21u) << "the main program's version is not touched";
     EXPECT_EQ(gMapped, (std::vector<int>{3}));
 
-    ZQDestroyClient(&socket()->clientCMDB);
+    ZqDestroyClient(&socket()->clientCMDB);
     socket()->rpcVersionCMDB = 5;
     FreeZQStatusList(&status, FALSE);
     server.createFailures = {RPC_PROGUNAVAIL, RPC_PROGUNAVAIL, RPC_PROGUNAVAIL};

@@ -41,7 +41,7 @@ Result gResult;
 void *WrappedStub(void *argp, CLIENT *clnt) {
     ++fake::gServer->calls["stub"];
     memset(&gResult, 0, sizeof gResult);
-    int rc = ZQClientCall(clnt, 1, reinterpret_cast<xdrproc_t>(XdrArg), argp,
+    int rc = ZqClientCall(clnt, 1, reinterpret_cast<xdrproc_t>(XdrArg), argp,
                           reinterpret_cast<xdrproc_t>(XdrResult), &gResult);
     return rc == 0 ? &gResult : nullptr;
 }
@@ -164,7 +164,7 @@ class WrapperTest : public fake::CoreTest {
         if (ZQLoadRPCControlStruct(&control, ZQ_QUEUE_FAST, 1, &arg.control, &status) >= 2)
             return false;
         arg.value = value;
-        ZQRPCProc proc = WrappedStub;
+        ZqStubProc proc = WrappedStub;
         void *out = nullptr;
         bool ok = ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, 60, 93, ZQ_QUEUE_FAST, 1,
                                   &arg.control, &arg, &out, &status);
@@ -201,7 +201,7 @@ TEST_F(WrapperTest, ReplyThatDoesNotDecryptIsAFailedCall) {
 TEST_F(WrapperTest, MissingServerKeyRedoesTheKeyExchangeOnce) {
     int answer = 0;
     ASSERT_TRUE(Call(1, &answer));
-    ZQFreeDataKeys(&block()->connectionPtr[ZQ_QUEUE_FAST]->clntKeyInfo);
+    ZqFreeDataKeys(&block()->connectionPtr[ZQ_QUEUE_FAST]->clntKeyInfo);
     size_t sent = peer.procs.size();
     ASSERT_TRUE(Call(5, &answer));
     EXPECT_EQ(answer, 10);
@@ -226,7 +226,7 @@ TEST_F(WrapperTest, SizeLimitIsCheckedOnThePlainRecord) {
 TEST_F(WrapperTest, ThreadWithoutSessionGetsTwo) {
     int result = 0;
     std::thread([&] {
-        result = ZQClientCall(nullptr, 1, reinterpret_cast<xdrproc_t>(XdrInt), &result,
+        result = ZqClientCall(nullptr, 1, reinterpret_cast<xdrproc_t>(XdrInt), &result,
                               reinterpret_cast<xdrproc_t>(XdrInt), &result);
     }).join();
     EXPECT_EQ(result, 2);
@@ -256,7 +256,7 @@ TEST_F(CloseTest, FromAnotherThreadEndsABlockedCall) {
         static void *Stub(void *argp, CLIENT *clnt) {
             ++fake::gServer->calls["stub"];
             Result r = {};
-            return ZQClientCall(clnt, 7, reinterpret_cast<xdrproc_t>(XdrArg), argp,
+            return ZqClientCall(clnt, 7, reinterpret_cast<xdrproc_t>(XdrArg), argp,
                                 reinterpret_cast<xdrproc_t>(XdrResult), &r) == 0
                        ? &fake::gStatusOnly
                        : nullptr;
@@ -271,7 +271,7 @@ TEST_F(CloseTest, FromAnotherThreadEndsABlockedCall) {
         EXPECT_EQ(ZQCloseNetworkConnections(&other, &st), 0);
         FreeZQStatusList(&st, FALSE);
     });
-    ZQRPCProc proc = Blocking::Stub;
+    ZqStubProc proc = Blocking::Stub;
     void *out = nullptr;
     int before = server.calls["stub"];
     EXPECT_FALSE(ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, 60, 93, ZQ_QUEUE_FAST, 1,

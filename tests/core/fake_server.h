@@ -219,28 +219,28 @@ class CoreTest : public SessionTest {
         gServer = &server;
         gReleases.clear();
         ZqSetClientFactory(&kFactory);
-        ZQSetCoreStubs(nullptr);
-        stubs = *ZQGetCoreStubs();
+        ZqSetCoreStubs(nullptr);
+        stubs = *ZqGetCoreStubs();
         stubs.getEncryptInfo = EncryptInfo;
         stubs.getServerInfo = ServerInfo;
         stubs.releaseCurrentUser = Release;
-        ZQSetCoreStubs(&stubs);
+        ZqSetCoreStubs(&stubs);
     }
     void TearDown() override {
         SessionTest::TearDown();
         ZqSetClientFactory(nullptr);
-        ZQSetCoreStubs(nullptr);
+        ZqSetCoreStubs(nullptr);
         gServer = nullptr;
     }
     static constexpr ZqClientFactory kFactory = {Create};
     // One call of the generic stub through the dispatcher, with a loaded control record.
     bool CallStub(unsigned int queue = ZQ_QUEUE_FAST, int timeout = 120,
-                  int apiType = ZQ_API_CALL, ZQRPCProc stub = Stub) {
+                  int apiType = ZQ_API_CALL, ZqStubProc stub = Stub) {
         ZqStatusOnly12Out arg = {};
         if (ZQLoadRPCControlStruct(&control, queue, apiType, &arg.control, &status) >=
             ZQ_RETURN_ERROR)
             return false;
-        ZQRPCProc proc = stub;
+        ZqStubProc proc = stub;
         void *out = nullptr;
         bool ok =
             ZQRPCCallServer(&control, &proc, FALSE, FALSE, FALSE, timeout, ZQ_ERROR_TIMEOUT_READ,
@@ -255,7 +255,7 @@ class CoreTest : public SessionTest {
     }
     ZQServerSocket *socket() const { return block()->serverSocketList; }
     Server server;
-    ZQCoreStubs stubs;  // installed: a test puts its own fakes in
+    ZqCoreStubs stubs;  // installed: a test puts its own fakes in
     u_int lastTimeoutInRecord = 0;
 };
 

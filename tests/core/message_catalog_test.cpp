@@ -29,7 +29,7 @@ const std::vector<Listed> kListed = {
 class BuiltCatalog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZQCloseSharedCatalog();  // a handle left open elsewhere would answer from another file
+        ZqCloseSharedCatalog();  // a handle left open elsewhere would answer from another file
         setenv("NLSPATH", ZQ_BUILD_CATALOG_DIR "/%N", 1);
     }
 };

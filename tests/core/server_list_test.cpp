@@ -30,8 +30,8 @@ ZQBoolean NoNIS(ZQServerNameList *) {
     return FALSE;
 }
 ZQBoolean TwoFromNIS(ZQServerNameList *l) {
-    ZQAddServerLine(l, "nisone ZQ");
-    ZQAddServerLine(l, "nistwo ZQ");
+    ZqAddServerLine(l, "nisone ZQ");
+    ZqAddServerLine(l, "nistwo ZQ");
     return TRUE;
 }
 
@@ -125,14 +125,14 @@ TEST_F(ServerListTest, ArgumentsAndSession) {
 TEST(ServerListPath, ConfigDirFallsBackWhenUnsetOrTooLong) {
     char path[256];
     unsetenv("ZQCONFIGDIR");
-    ZQServerListPath(path, sizeof path);
+    ZqServerListPath(path, sizeof path);
     EXPECT_STREQ(path, "conf/zq");
     std::string dir250(250, 'd'), dir251(251, 'd');
     setenv("ZQCONFIGDIR", dir250.c_str(), 1);
-    ZQServerListPath(path, sizeof path);
+    ZqServerListPath(path, sizeof path);
     EXPECT_EQ(std::string(path), dir250 + "/zq");
     setenv("ZQCONFIGDIR", dir251.c_str(), 1);
-    ZQServerListPath(path, sizeof path);
+    ZqServerListPath(path, sizeof path);
     EXPECT_STREQ(path, "conf/zq");
     unsetenv("ZQCONFIGDIR");
 }

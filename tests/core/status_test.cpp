@@ -120,7 +120,7 @@ TEST(StatusList, MergedServerListsAreNormalised) {
         server.statusList[i].messageText = strdup(longText.c_str());
         server.statusList[i].appendedText = strdup(longText.c_str());
     }
-    EXPECT_EQ(ZQStatusListType(&server), 2) << "the worst known type, whatever the order";
+    EXPECT_EQ(ZqStatusListType(&server), 2) << "the worst known type, whatever the order";
     ZQStatusList ours = {0, nullptr};
     EXPECT_EQ(MergeZQStatusLists(&server, &ours, &ours), 2);
     EXPECT_EQ(Items(ours), (std::vector<Item>{{2, 11}, {2, 13}, {2, 14}, {1, 12}, {0, 10}}));
@@ -251,7 +251,7 @@ TEST(Catalog, SharedHandleServesLookups) {
     char text[256];
     ZQGetTextForMessage(154, text);
     EXPECT_STREQ(text, "Test out of memory");
-    ZQCloseSharedCatalog();
+    ZqCloseSharedCatalog();
     ZQGetTextForMessage(154, text);
     EXPECT_STREQ(text, "Cannot open catalog; Message number = 154");
 }
@@ -260,8 +260,8 @@ TEST_F(SessionTest, SessionBuffersOfTextRoutines) {
     UseTestCatalog();
     EXPECT_STREQ(ZQGetMessage(255, 84), "ZQTESTRPC");
     EXPECT_EQ(ZQGetMessage(255, 85), nullptr);
-    EXPECT_STREQ(ZQEnvironmentName(84, "ZQRPC"), "ZQTESTRPC");
-    EXPECT_STREQ(ZQEnvironmentName(87, "ZQTCPPORT"), "ZQTCPPORT");
+    EXPECT_STREQ(ZqEnvironmentName(84, "ZQRPC"), "ZQTESTRPC");
+    EXPECT_STREQ(ZqEnvironmentName(87, "ZQTCPPORT"), "ZQTCPPORT");
 
     errno = ENOENT;
     std::string fs = ZQGetFileSystemErrorMessage("/x/zq");

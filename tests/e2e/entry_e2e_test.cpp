@@ -445,6 +445,13 @@ TEST_P(EntryE2E, BulkTransactionQueuesThenSendsInOneRequest) {
     EXPECT_EQ(ZQEndBulkEntryTransaction(&control, 2, nullptr, &status), 0);
     EXPECT_EQ(Calls("134"), 1);
     EXPECT_EQ(Calls("3"), 1);
+
+    // A session that ends with a transaction open releases its queue (LeakSanitizer checks).
+    Reset();
+    ASSERT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 0);
+    EXPECT_EQ(ZQCreateEntry(&control, const_cast<char *>(kForm), &list, nullptr, &status), 0);
+    EXPECT_EQ(ZQTermination(&control, &status), 0);
+    EXPECT_EQ(Calls("134"), 1);
 }
 
 }  // namespace

@@ -60,12 +60,12 @@ void AddItem(ZQCharMenuList *list, const char *label, const char *value) {
     memset(&item, 0, sizeof item);
     snprintf(item.menuLabel, sizeof item.menuLabel, "%s", label);
     item.menuType = ZQ_MENU_TYPE_VALUE;
-    item.u.menuValue = ZQRecordStrdup(value);
+    item.u.menuValue = ZqRecordStrdup(value);
 }
 
 void CharValue(ZQValueStruct *v, const char *text) {
     v->dataType = ZQ_DATA_TYPE_CHAR;
-    v->u.charVal = ZQRecordStrdup(text);
+    v->u.charVal = ZqRecordStrdup(text);
 }
 
 ZqQueryServerOps FakeOps() {
@@ -90,12 +90,12 @@ ZqQueryServerOps FakeOps() {
         gSeen.control = control;
         gSeen.command = command;
         rows->numItems = 2;
-        rows->valueListList = static_cast<ZQValueList *>(ZQRecordCalloc(2, sizeof(ZQValueList)));
+        rows->valueListList = static_cast<ZQValueList *>(ZqRecordCalloc(2, sizeof(ZQValueList)));
         const char *cells[2][2] = {{"a", "1"}, {"b", "2"}};
         for (int r = 0; r < 2; ++r) {
             ZQValueList &row = rows->valueListList[r];
             row.numItems = 2;
-            row.valueList = static_cast<ZQValueStruct *>(ZQRecordCalloc(2, sizeof(ZQValueStruct)));
+            row.valueList = static_cast<ZQValueStruct *>(ZqRecordCalloc(2, sizeof(ZQValueStruct)));
             CharValue(&row.valueList[0], cells[r][0]);
             CharValue(&row.valueList[1], cells[r][1]);
         }
@@ -134,7 +134,7 @@ class MenuExpand : public SessionTest {
         ZQCharMenuStruct m{};
         m.menuType = ZQ_CHAR_MENU_FILE;
         m.u.menuFile.fileLocation = location;
-        m.u.menuFile.filename = ZQRecordStrdup(path.c_str());
+        m.u.menuFile.filename = ZqRecordStrdup(path.c_str());
         return m;
     }
     // The expanded menu, the result and the numbers in the status list.
@@ -216,7 +216,7 @@ TEST_F(MenuExpand, QueryAndSqlMenusTakeTheControlRecordOfTheirServer) {
     ZQCharMenuStruct m{};
     m.menuType = ZQ_CHAR_MENU_SQL;
     strcpy(m.u.menuSQL.server, "@");
-    m.u.menuSQL.sqlCommand = ZQRecordStrdup("SELECT a, b FROM t");
+    m.u.menuSQL.sqlCommand = ZqRecordStrdup("SELECT a, b FROM t");
     m.u.menuSQL.labelIndex[0] = 1;
     m.u.menuSQL.valueIndex = 2;
     EXPECT_EQ(Expand(&m), "0 a=1,b=2");
@@ -234,9 +234,9 @@ TEST_F(MenuExpand, KindsWithoutExpansionAndInvalidKinds) {
     AddItem(&list.u.menuList, "plain", "p");
     AddItem(&list.u.menuList, "sub", "");
     ZQCharMenuItemStruct &sub = list.u.menuList.charMenuList[1];
-    ZQRecordFree(sub.u.menuValue);
+    ZqRecordFree(sub.u.menuValue);
     sub.menuType = ZQ_MENU_TYPE_MENU;
-    sub.u.childMenu = static_cast<ZQCharMenuStruct *>(ZQRecordCalloc(1, sizeof(ZQCharMenuStruct)));
+    sub.u.childMenu = static_cast<ZQCharMenuStruct *>(ZqRecordCalloc(1, sizeof(ZQCharMenuStruct)));
     sub.u.childMenu->menuType = ZQ_CHAR_MENU_QUERY;
     strcpy(sub.u.childMenu->u.menuQuery.server, "@");
     EXPECT_EQ(Expand(&list), "0 plain=p,sub[New=0,Fixed=3]");
@@ -274,7 +274,7 @@ std::string Unscrambled(const std::string &legacy, uint32_t seed) {
 
 std::string Deciphered(const std::string &cipher) {
     ZQBufStruct key = {0, nullptr};
-    EXPECT_EQ(ZQGetPasswordKey(&key), 0);
+    EXPECT_EQ(ZqGetPasswordKey(&key), 0);
     std::string work = cipher.substr(0, ZQ_SQL_MENU_CIPHER_FORM_LEN);
     EXPECT_EQ(DecryptCharPasswordEx(&key, &work[0]), 0);
     ZqFreeSecret(key.buffer, key.bufSize);
@@ -290,7 +290,7 @@ std::string Legacy(const char *password) {
 
 std::string Cipher(const char *password) {
     ZQBufStruct key = {0, nullptr};
-    EXPECT_EQ(ZQGetPasswordKey(&key), 0);
+    EXPECT_EQ(ZqGetPasswordKey(&key), 0);
     char out[ZQ_SQL_MENU_CIPHER_FORM_LEN + 1];
     EXPECT_EQ(EncryptCharPasswordEx(password, &key, out), 0);
     ZqFreeSecret(key.buffer, key.bufSize);
@@ -310,7 +310,7 @@ class SqlMenu : public MenuExpand {
             gVersions.connection->protocolVersion = gVersions.settleTo;
             info->numItems = gVersions.infoItems;
             info->serverInfoList = static_cast<ZQServerInfoStruct *>(
-                ZQRecordCalloc(gVersions.infoItems + 1, sizeof(ZQServerInfoStruct)));
+                ZqRecordCalloc(gVersions.infoItems + 1, sizeof(ZQServerInfoStruct)));
             if (gVersions.infoResult)
                 return ZQAddErrorMessage(status, gVersions.infoResult, 9998, "");
             return 0;
@@ -332,7 +332,7 @@ class SqlMenu : public MenuExpand {
         ZQCharMenuStruct m{};
         m.menuType = ZQ_CHAR_MENU_SQL;
         strcpy(m.u.menuSQL.server, "@");
-        m.u.menuSQL.sqlCommand = ZQRecordStrdup(command.c_str());
+        m.u.menuSQL.sqlCommand = ZqRecordStrdup(command.c_str());
         m.u.menuSQL.labelIndex[0] = 1;
         m.u.menuSQL.valueIndex = 2;
         FreeZQStatusList(&status, FALSE);
@@ -495,7 +495,7 @@ ZQValueStruct Num(unsigned type, double v) {
 ZQValueStruct Text(unsigned type, const std::string &text) {
     ZQValueStruct out{};
     out.dataType = type;
-    out.u.charVal = ZQRecordStrdup(text.c_str());
+    out.u.charVal = ZqRecordStrdup(text.c_str());
     return out;
 }
 
@@ -521,12 +521,12 @@ class QueryMenu : public MenuExpand {
             if (gQuery.listResult) return ZQAddErrorMessage(status, gQuery.listResult, 9997, "");
             entries->numItems = static_cast<unsigned>(gQuery.rows.size());
             entries->entryList = static_cast<ZQEntryListStruct *>(
-                ZQRecordCalloc(gQuery.rows.size() + 1, sizeof(ZQEntryListStruct)));
+                ZqRecordCalloc(gQuery.rows.size() + 1, sizeof(ZQEntryListStruct)));
             // The fake's own allocations fail as a real call's would: reported.
             if (entries->entryList == nullptr) return NoMemory(status);
             for (size_t i = 0; i < gQuery.rows.size(); ++i) {
                 ZQEntryIdList &id = entries->entryList[i].entryId;
-                id.entryIdList = static_cast<ZQEntryIdType *>(ZQRecordCalloc(1, sizeof(ZQEntryIdType)));
+                id.entryIdList = static_cast<ZQEntryIdType *>(ZqRecordCalloc(1, sizeof(ZQEntryIdType)));
                 if (id.entryIdList == nullptr) return NoMemory(status);
                 id.numItems = 1;
                 snprintf(id.entryIdList[0], sizeof id.entryIdList[0], "%u", static_cast<unsigned>(i % 1000));
@@ -540,7 +540,7 @@ class QueryMenu : public MenuExpand {
                 return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, 9996, "");
             EXPECT_EQ(fields->numItems, 2u);
             values->fieldValueList = static_cast<ZQFieldValueStruct *>(
-                ZQRecordCalloc(2, sizeof(ZQFieldValueStruct)));
+                ZqRecordCalloc(2, sizeof(ZQFieldValueStruct)));
             if (values->fieldValueList == nullptr) return NoMemory(status);
             values->numItems = 2;
             // Answered value field first: the values are found by id, not by position.
@@ -636,13 +636,13 @@ TEST_F(QueryMenu, FailuresAndEmptyResultsLeaveNoMenu) {
     for (int64_t n = 1;; ++n) {  // every allocation that fails is reported, nothing leaks
         FreeZQStatusList(&status, FALSE);
         m = Menu("@", false);
-        int64_t before = ZQRecordLiveBlocks();
-        ZQRecordFailAllocation(n);
+        int64_t before = ZqRecordLiveBlocks();
+        ZqRecordFailAllocation(n);
         int rc = ExpandZQCharMenuQueryStruct(&control, &m, &status);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         FreeZQCharMenuStruct(&m, FALSE);
-        EXPECT_EQ(ZQRecordLiveBlocks(), before) << n;  // (status items are not record blocks)
+        EXPECT_EQ(ZqRecordLiveBlocks(), before) << n;  // (status items are not record blocks)
         if (!fired) {
             EXPECT_EQ(rc, 0);
             break;

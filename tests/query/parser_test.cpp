@@ -31,12 +31,12 @@ class Parse : public ::testing::Test {
     std::string Run(const std::string &text) {
         ZQQualifierStruct q;
         int pos = -1, window = 0;
-        int64_t before = ZQRecordLiveBlocks();
+        int64_t before = ZqRecordLiveBlocks();
         int rc = ZQLoadConstructedQueryQualifier(nullptr, &info_, text.c_str(), &q, &pos, &window);
         std::string out =
             rc ? "error " + std::to_string(rc) + " at " + std::to_string(pos) : qtest::Dump(&q);
         FreeZQQualifierStruct(&q, FALSE);
-        EXPECT_EQ(ZQRecordLiveBlocks(), before) << "blocks left behind by " << text;
+        EXPECT_EQ(ZqRecordLiveBlocks(), before) << "blocks left behind by " << text;
         EXPECT_EQ(window, 0);
         return out;
     }
@@ -187,13 +187,13 @@ TEST_F(Parse, EveryAllocationFailureIsReportedAndLeavesNothingBehind) {
     for (int n = 1;; ++n) {
         ZQQualifierStruct q;
         int pos = 0, window = 0;
-        int64_t before = ZQRecordLiveBlocks();
-        ZQRecordFailAllocation(n);
+        int64_t before = ZqRecordLiveBlocks();
+        ZqRecordFailAllocation(n);
         int rc = ZQLoadConstructedQueryQualifier(nullptr, &info_, text, &q, &pos, &window);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         FreeZQQualifierStruct(&q, FALSE);
-        EXPECT_EQ(ZQRecordLiveBlocks(), before) << "failure " << n;
+        EXPECT_EQ(ZqRecordLiveBlocks(), before) << "failure " << n;
         if (!fired) {
             EXPECT_EQ(rc, 0);
             break;

@@ -9,8 +9,8 @@
 
 TEST(QualFuzzReplay, SeededMutationsParseOrFailCleanly) {
     int saved = InitMbutil();
-    int64_t before = ZQRecordLiveBlocks();
+    int64_t before = ZqRecordLiveBlocks();
     EXPECT_GT(qualfuzz::Replay(20000), 20000u);
-    EXPECT_EQ(ZQRecordLiveBlocks(), before);
+    EXPECT_EQ(ZqRecordLiveBlocks(), before);
     mbSetNativeCodeSetForTest(saved);
 }

@@ -132,7 +132,7 @@ TEST_F(CommandWriters, ReservedProcessNamesAreNotRecorded) {
         {nullptr, 9999, true},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ZQLogRecordsProcessForActiveLink(c.name, c.index), c.recorded) << c.name;
+        EXPECT_EQ(ZqLogRecordsProcessForActiveLink(c.name, c.index), c.recorded) << c.name;
         std::string lines = CommandLines([&] {
             LogExecuteProcessForActiveLink(c.name, c.index, 3, 0, 0, nullptr, nullptr, nullptr,
                                            FALSE);
@@ -141,7 +141,7 @@ TEST_F(CommandWriters, ReservedProcessNamesAreNotRecorded) {
     }
     // The call then writes no result block either: a recording that never started ends silent.
     std::string results = ResultLines([&] {
-        ZQRecordedCall call(&control);
+        ZqRecordedCall call(&control);
         call.End(ZQ_RETURN_OK, &status);
     });
     EXPECT_EQ(results, "");
@@ -186,7 +186,7 @@ struct Samples {
     ZQFullTextInfoStruct fullText[1] = {};
     ZQFullTextInfoList fullTextList = {1, fullText};
     ZQLocalizedRequestStruct request = {};
-    ZQLogSchemaType schemaType = {1024 + 4, "Joined"};
+    ZqLogSchemaType schemaType = {1024 + 4, "Joined"};
     ZQSignalStruct signals[2] = {{1, const_cast<char *>("arg")}, {2147483600, nullptr}};
     ZQSignalList signalList = {2, signals};
     ZQAssignFieldStruct assignField = {};
@@ -195,6 +195,78 @@ struct Samples {
     ZQRelOpStruct relOp = {};
     ZQQualifierStruct rel = {}, qualifier = {};
     ZQFieldValueOrArithStruct operand = {};
+    // definitions
+    unsigned dataType = ZQ_DATA_TYPE_INTEGER;
+    ZQFieldLimitStruct limit = {};
+    ZQLocStruct locator = {};
+    ZQCompoundSchema compound = {};
+    ZQPermissionStruct permissionItems[1] = {{3, 1}};
+    ZQPermissionList permissions = {1, permissionItems};
+    ZQIndexStruct indexItems[1] = {};
+    ZQIndexList indexes = {1, indexItems};
+    ZQArchiveInfoStruct archive = {};
+    ZQAssociationsToFollowInfoStruct follow = {};
+    ZQAuditInfoStruct audit = {};
+    ZQFieldMappingStruct mapping = {};
+    ZQFieldMappingList mappings = {1, &mapping};
+    ZQFieldMappingStruct *mappingPtrs[2] = {&mapping, nullptr};
+    ZQFieldMappingPtrList mappingPtrList = {2, mappingPtrs};
+    ZQDisplayInstanceStruct displayItems[1] = {};
+    ZQDisplayInstanceList display = {};
+    ZQDisplayInstanceList *displayPtrs[1] = {&display};
+    ZQDisplayInstanceListPtrList displayPtrList = {1, displayPtrs};
+    char *textPtrs[2] = {const_cast<char *>("one"), nullptr};
+    ZQNamePtrList namePtrList = {2, textPtrs};
+    ZQAccessNamePtrList accessNamePtrList = {2, textPtrs};
+    ZQTextStringList textStringList = {2, textPtrs};
+    unsigned uints[2] = {4, 5};
+    ZQUnsignedIntList uintList = {2, uints};
+    unsigned *uintPtrs[2] = {nullptr, &uints[1]};
+    ZQUnsignedIntPtrList uintPtrList = {2, uintPtrs};
+    ZQBoolean booleans[2] = {TRUE, FALSE};
+    ZQBooleanList booleanList = {2, booleans};
+    ZQValueStruct *valuePtrs[2] = {&value, nullptr};
+    ZQValuePtrList valuePtrList = {2, valuePtrs};
+    ZQPermissionList *permissionPtrs[1] = {&permissions};
+    ZQPermissionListPtrList permissionPtrList = {1, permissionPtrs};
+    ZQFieldLimitStruct *limitPtrs[2] = {&limit, nullptr};
+    ZQFieldLimitPtrList limitPtrList = {2, limitPtrs};
+    unsigned formTypes[2] = {1, 1024 + 2};
+    ZQUnsignedIntList schemaTypes = {2, formTypes};
+    unsigned char imageBytes[2] = {0x89, 0x50};
+    ZQImageDataStruct image = {2, imageBytes};
+    ZQReferenceStruct referenceItems[1] = {};
+    ZQReferenceList referenceList = {1, referenceItems};
+    ZqLogReferences references = {&referenceList, TRUE};
+    // menus and workflow
+    ZQCharMenuItemStruct menuItems[1] = {};
+    ZQCharMenuStruct menu = {};
+    ZQCharMenuSSStruct searchMenu = {};
+    ZQWorkflowConnectStruct connect = {};
+    ZQFieldAssignStruct fieldAssigns[1] = {};
+    ZQFilterActionStruct filterActions[2] = {};
+    ZQFilterActionList filterActionList = {2, filterActions};
+    ZQActiveLinkActionStruct linkActions[3] = {};
+    ZQActiveLinkActionList linkActionList = {3, linkActions};
+    ZqLogEscalationTime escalationTime = {};
+    // export, overlays, associations, localized values, multi-form queries
+    ZQStructItemStruct structItems[2] = {};
+    ZQStructItemList structItemList = {2, structItems};
+    ZqLogExportItems exportItems = {&structItemList, "Default", 1};
+    ZqLogWorkflowLock lock = {};
+    ZQOverlaidStruct overlaid = {}, object = {};
+    ZqLogOverlayPair overlayPair = {&overlaid, &object};
+    unsigned associationType = ZQ_ASSOCIATION_FORM;
+    ZQPKFKMappingInfoStruct keys[1] = {{536870913, 536870914}};
+    ZQAssociationMappingInfoStruct associationMapping = {};
+    ZqLogAssociation association = {};
+    ZQLocalizedRequestList requestList = {1, &request};
+    ZQMultiSchemaRelOpStruct multiRelOp = {};
+    ZQMultiSchemaQualifierStruct multiQualifier = {};
+    ZQMultiSchemaFieldFuncStruct funcs[1] = {{"A", 8, 2}};
+    ZQMultiSchemaFieldFuncList funcList = {1, funcs};
+    ZQMultiSchemaSortStruct multiSorts[1] = {{{"B", 9}, 2}};
+    ZQMultiSchemaSortList multiSortList = {1, multiSorts};
 
     Samples() {
         value.dataType = ZQ_DATA_TYPE_INTEGER;
@@ -233,8 +305,110 @@ struct Samples {
         function = {15, 0, 2, arguments};
         assignment.assignType = 5;
         assignment.u.function = &function;
+
+        limit.dataType = ZQ_DATA_TYPE_INTEGER;
+        limit.u.intLimits = {1, 9};
+        locator.locType = ZQ_LOC_FILENAME;
+        locator.u.filename = const_cast<char *>("/tmp/blob.bin");
+        compound.schemaType = ZQ_SCHEMA_JOIN;
+        strcpy(compound.u.join.memberA, "A");
+        strcpy(compound.u.join.memberB, "B");
+        compound.u.join.joinQual = rel;
+        compound.u.join.option = 1;
+        indexItems[0].numFields = 2;
+        indexItems[0].fieldIds[0] = 536870913;
+        indexItems[0].fieldIds[1] = 8;
+        indexItems[0].unique = TRUE;
+        archive.archiveType = ZQ_ARCHIVE_FORM;
+        strcpy(archive.u.formName, "Archive");
+        archive.enable = 1;
+        archive.description = const_cast<char *>("old entries");
+        archive.query = rel;
+        archive.archiveTime = {0x5, 0x2, 0x800, 30};
+        archive.appearInArchiveInfo = 1;
+        archive.ageQualifierInDays = 90;
+        archive.ageQualifierFieldId = 6;
+        follow.associationSelectionType = 1;
+        follow.associationNameList = nameList;
+        audit.enable = 1;
+        audit.style = 2;
+        strcpy(audit.formName, "Audit");
+        audit.query = rel;
+        mapping.fieldType = 2;
+        mapping.u.join = {1, 8};
+        display.commonProps = propList;
+        displayItems[0].vui = 536870912;
+        displayItems[0].props = propList;
+        display.numItems = 1;
+        display.dInstanceList = displayItems;
+        referenceItems[0].label = const_cast<char *>("Help");
+        referenceItems[0].description = const_cast<char *>("the help");
+        referenceItems[0].type = 32793;
+        strcpy(referenceItems[0].reference.u.name, "HelpForm");
+        strcpy(menuItems[0].menuLabel, "Low");
+        menuItems[0].menuType = 1;
+        menuItems[0].u.menuValue = const_cast<char *>("1");
+        menu.menuType = 1;
+        menu.u.menuList = {1, menuItems};
+        strcpy(searchMenu.menuName, "Search");
+        searchMenu.keywordList = fieldList;
+        searchMenu.parameterList = fieldList;
+        searchMenu.externList = {1, &qualifier};
+        searchMenu.server = const_cast<char *>("srv");
+        searchMenu.schema = const_cast<char *>("Form");
+        connect.type = 1;
+        connect.u.schemaList = &nameList;
+        fieldAssigns[0].fieldId = 536870915;
+        fieldAssigns[0].assignment = assignment;
+        filterActions[0].action = 2;
+        filterActions[0].u.message = {1, 10001, const_cast<char *>("stop")};
+        filterActions[1].action = 4;
+        filterActions[1].u.setFields.fieldList = {1, fieldAssigns};
+        strcpy(filterActions[1].u.setFields.sampleServer, "srv");
+        strcpy(filterActions[1].u.setFields.sampleSchema, "Form");
+        linkActions[0].action = 4;
+        linkActions[0].u.message = {2, 42, const_cast<char *>("note"), TRUE};
+        linkActions[1].action = 2;
+        linkActions[1].u.setFields = filterActions[1].u.setFields;
+        linkActions[2].action = 6;
+        linkActions[2].u.dde.serviceName = const_cast<char *>("svc");
+        linkActions[2].u.dde.topic = const_cast<char *>("topic");
+        linkActions[2].u.dde.action = 1;
+        linkActions[2].u.dde.command = const_cast<char *>("run");
+        escalationTime.escalationTmType = 2;
+        escalationTime.date = {0x3, 0x40, 0x1, 15};
+        structItems[0].type = 3;
+        strcpy(structItems[0].name, "Form");
+        structItems[1].type = 5;
+        strcpy(structItems[1].name, "Filter");
+        lock.lockType = 1;
+        lock.lockKey = "lock-key-secret";
+        strcpy(overlaid.name, "Obj");
+        overlaid.objType = 14;
+        strcpy(overlaid.schemaName, "Form");
+        overlaid.id = 536870913;
+        strcpy(object.name, "Menu");
+        object.objType = 3;
+        associationMapping.associationType = ZQ_ASSOCIATION_FORM;
+        ZQAssociationFormMappingInfoStruct &form = associationMapping.u.associationFormMapping;
+        strcpy(form.associationFormName, "Link");
+        form.primaryToAssociationFormKeyMapping = {1, keys};
+        form.secondaryToAssociationFormKeyMapping = {1, keys};
+        form.associationFormQual = rel;
+        association = {ZQ_ASSOCIATION_FORM, &associationMapping, "Parent", "Child"};
+        multiRelOp.operation = 1;
+        multiRelOp.operandLeft.tag = ZQ_FIELD;
+        strcpy(multiRelOp.operandLeft.u.fieldId.queryFromAlias, "A");
+        multiRelOp.operandLeft.u.fieldId.fieldId = 7;
+        multiRelOp.operandRight.tag = ZQ_VALUE;
+        multiRelOp.operandRight.u.value = value;
+        multiQualifier.operation = ZQ_COND_OP_REL_OP;
+        multiQualifier.u.relOp = &multiRelOp;
     }
-    const void *For(ZQLogItem kind) const {
+    const void *For(ZqLogItem kind) const {
+        if (ZqLogItem carried = ZqLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT)
+            kind = carried;
+        if (ZqLogItem given = ZqLogIfGivenItem(kind); given != ZQ_LOG_ITEM_COUNT) kind = given;
         switch (kind) {
             case ZQ_LOG_ITEM_NUMBER:
             case ZQ_LOG_ITEM_OPT_NUMBER:
@@ -305,19 +479,238 @@ struct Samples {
                 return &sortList;
             case ZQ_LOG_ITEM_ENTRY_LIST_FIELD_LIST:
                 return &listFieldList;
+            case ZQ_LOG_ITEM_DATA_TYPE:
+                return &dataType;
+            case ZQ_LOG_ITEM_VALUE_LINES:
+            case ZQ_LOG_ITEM_TYPED_VALUE:
+                return &value;
+            case ZQ_LOG_ITEM_FIELD_LIMIT:
+            case ZQ_LOG_ITEM_TYPED_LIMIT:
+                return &limit;
+            case ZQ_LOG_ITEM_LOCATOR:
+                return &locator;
+            case ZQ_LOG_ITEM_COMPOUND_SCHEMA:
+                return &compound;
+            case ZQ_LOG_ITEM_PERMISSION_LIST:
+                return &permissions;
+            case ZQ_LOG_ITEM_INDEX_LIST:
+                return &indexes;
+            case ZQ_LOG_ITEM_ARCHIVE_INFO:
+                return &archive;
+            case ZQ_LOG_ITEM_ASSOCIATIONS_TO_FOLLOW:
+                return &follow;
+            case ZQ_LOG_ITEM_AUDIT_INFO:
+                return &audit;
+            case ZQ_LOG_ITEM_FIELD_MAPPING:
+                return &mapping;
+            case ZQ_LOG_ITEM_FIELD_MAPPING_LIST:
+                return &mappings;
+            case ZQ_LOG_ITEM_FIELD_MAPPING_PTR_LIST:
+                return &mappingPtrList;
+            case ZQ_LOG_ITEM_DISPLAY_INSTANCE_LIST:
+                return &display;
+            case ZQ_LOG_ITEM_DISPLAY_INSTANCE_PTR_LIST:
+                return &displayPtrList;
+            case ZQ_LOG_ITEM_NAME_PTR_LIST:
+                return &namePtrList;
+            case ZQ_LOG_ITEM_ACCESS_NAME_PTR_LIST:
+                return &accessNamePtrList;
+            case ZQ_LOG_ITEM_TEXT_STRING_LIST:
+                return &textStringList;
+            case ZQ_LOG_ITEM_UNSIGNED_INT_LIST:
+                return &uintList;
+            case ZQ_LOG_ITEM_UNSIGNED_INT_PTR_LIST:
+                return &uintPtrList;
+            case ZQ_LOG_ITEM_BOOLEAN_LIST:
+                return &booleanList;
+            case ZQ_LOG_ITEM_VALUE_PTR_LIST:
+                return &valuePtrList;
+            case ZQ_LOG_ITEM_PERMISSION_LIST_PTR_LIST:
+                return &permissionPtrList;
+            case ZQ_LOG_ITEM_FIELD_LIMIT_PTR_LIST:
+                return &limitPtrList;
+            case ZQ_LOG_ITEM_SCHEMA_TYPE_LIST:
+                return &schemaTypes;
+            case ZQ_LOG_ITEM_SCHEMA_LIST_OR_ALL:
+                return &nameList;
+            case ZQ_LOG_ITEM_IMAGE_DATA:
+                return &image;
+            case ZQ_LOG_ITEM_REFERENCES:
+                return &references;
+            case ZQ_LOG_ITEM_REFERENCE_LIST:
+                return &referenceList;
+            case ZQ_LOG_ITEM_CHAR_MENU:
+                return &menu;
+            case ZQ_LOG_ITEM_SEARCH_MENU:
+                return &searchMenu;
+            case ZQ_LOG_ITEM_WORKFLOW_CONNECT:
+                return &connect;
+            case ZQ_LOG_ITEM_FILTER_ACTION_LIST:
+                return &filterActionList;
+            case ZQ_LOG_ITEM_ACTIVE_LINK_ACTION_LIST:
+                return &linkActionList;
+            case ZQ_LOG_ITEM_ESCALATION_TIME:
+                return &escalationTime;
+            case ZQ_LOG_ITEM_EXPORT_ITEMS:
+                return &exportItems;
+            case ZQ_LOG_ITEM_STRUCT_ITEM_LIST:
+                return &structItemList;
+            case ZQ_LOG_ITEM_WORKFLOW_LOCK:
+                return &lock;
+            case ZQ_LOG_ITEM_OVERLAID:
+                return &overlaid;
+            case ZQ_LOG_ITEM_OVERLAY_PAIR:
+                return &overlayPair;
+            case ZQ_LOG_ITEM_ASSOCIATION_TYPE:
+                return &associationType;
+            case ZQ_LOG_ITEM_ASSOCIATION_MAPPING:
+                return &associationMapping;
+            case ZQ_LOG_ITEM_ASSOCIATION_FORMS:
+            case ZQ_LOG_ITEM_ASSOCIATION_FORM_QUALIFIER:
+            case ZQ_LOG_ITEM_NEW_ASSOCIATION_FORM_NAME:
+            case ZQ_LOG_ITEM_NEW_ASSOCIATION_QUALIFIER:
+            case ZQ_LOG_ITEM_NEW_ASSOCIATION_MAPPING:
+                return &association;
+            case ZQ_LOG_ITEM_NONZERO_NUMBER:
+                return &number;
+            case ZQ_LOG_ITEM_LOCALIZED_REQUEST_LIST:
+                return &requestList;
+            case ZQ_LOG_ITEM_MULTI_QUALIFIER:
+                return &multiQualifier;
+            case ZQ_LOG_ITEM_MULTI_FUNC_LIST:
+                return &funcList;
+            case ZQ_LOG_ITEM_MULTI_SORT_LIST:
+                return &multiSortList;
             case ZQ_LOG_ITEM_COUNT:
+            case ZQ_LOG_ITEM_FLAGGED:
+            case ZQ_LOG_ITEM_IF_GIVEN:
                 break;
         }
         return nullptr;
     }
 };
 
+ZqLogItem BaseKind(ZqLogItem kind);
+
+// What the record samples read back as: the tokens of each line, nested records flattened.
+bool ExpectRecordSample(const replay::Item &item) {
+    using T = replay::Tokens;
+    const T rel = {"4", "1", "1", "7", "2", "2:-5:"};  // the relational qualifier sample
+    auto with = [](T a, const T &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const T props = {"1", "90015", "2:-5:"};
+    const T display = with(with(props, {"1", "536870912"}), props);
+    const T assignment = {"5", "15", "2", "2", "srv", "Form", "1",
+                          "7", "0",  "0", "0", "1",   "2:-5:"};
+    const T setFields = with(with({"1", "536870915"}, assignment), {"srv", "Form"});
+    const T reference = {"1", "Help", "the help", "32793", "0", "HelpForm"};
+    const T names = {"2", "first", "second"};
+    const T pkfk = {"1", "536870913", "536870914"};
+    struct Expected {
+        ZqLogItem kind;
+        T tokens;
+    };
+    const Expected table[] = {
+        {ZQ_LOG_ITEM_VALUE_LINES, {"2:-5:"}},
+        {ZQ_LOG_ITEM_TYPED_VALUE, {"2:-5:"}},
+        {ZQ_LOG_ITEM_FIELD_LIMIT, {"F", "1", "9"}},
+        {ZQ_LOG_ITEM_TYPED_LIMIT, {"F", "1", "9"}},
+        {ZQ_LOG_ITEM_LOCATOR, {"/tmp/blob.bin"}},
+        {ZQ_LOG_ITEM_COMPOUND_SCHEMA, with(with({"2", "A", "B"}, rel), {"1"})},
+        {ZQ_LOG_ITEM_PERMISSION_LIST, {"1", "3", "1"}},
+        {ZQ_LOG_ITEM_INDEX_LIST, {"1", "2", "536870913", "8", "T"}},
+        // days 1 and 3 of the month, Monday, 11 o'clock, minute 30
+        {ZQ_LOG_ITEM_ARCHIVE_INFO,
+         with(with({"1", "Archive", "1", "old entries"}, rel),
+              {"2", "0", "2", "1", "1", "1", "11", "30", "T", "90", "6"})},
+        {ZQ_LOG_ITEM_ASSOCIATIONS_TO_FOLLOW, with({"1", "2"}, names)},
+        {ZQ_LOG_ITEM_AUDIT_INFO, with({"1", "2", "Audit"}, rel)},
+        {ZQ_LOG_ITEM_FIELD_MAPPING, {"2", "1", "8"}},
+        {ZQ_LOG_ITEM_FIELD_MAPPING_LIST, {"1", "2", "1", "8"}},
+        {ZQ_LOG_ITEM_FIELD_MAPPING_PTR_LIST, {"2", "T", "2", "1", "8", "F"}},
+        {ZQ_LOG_ITEM_DISPLAY_INSTANCE_LIST, display},
+        {ZQ_LOG_ITEM_DISPLAY_INSTANCE_PTR_LIST, with({"1", "T"}, display)},
+        {ZQ_LOG_ITEM_NAME_PTR_LIST, {"2", "T", "one", "F"}},
+        {ZQ_LOG_ITEM_ACCESS_NAME_PTR_LIST, {"2", "T", "one", "F"}},
+        {ZQ_LOG_ITEM_TEXT_STRING_LIST, {"2", "T", "one", "F"}},
+        {ZQ_LOG_ITEM_UNSIGNED_INT_LIST, {"2", "4", "5"}},
+        {ZQ_LOG_ITEM_UNSIGNED_INT_PTR_LIST, {"2", "F", "T", "5"}},
+        {ZQ_LOG_ITEM_BOOLEAN_LIST, {"2", "T", "F"}},
+        {ZQ_LOG_ITEM_VALUE_PTR_LIST, {"2", "T", "2:-5:", "F"}},
+        {ZQ_LOG_ITEM_PERMISSION_LIST_PTR_LIST, {"1", "T", "1", "3", "1"}},
+        {ZQ_LOG_ITEM_FIELD_LIMIT_PTR_LIST, {"2", "T", "2", "F", "1", "9", "F"}},
+        {ZQ_LOG_ITEM_SCHEMA_LIST_OR_ALL, names},
+        {ZQ_LOG_ITEM_IMAGE_DATA, {"2", "89", "50"}},
+        {ZQ_LOG_ITEM_REFERENCES, with(reference, {"T"})},
+        {ZQ_LOG_ITEM_REFERENCE_LIST, reference},
+        {ZQ_LOG_ITEM_CHAR_MENU, {"1", "1", "Low", "1", "1"}},
+        {ZQ_LOG_ITEM_SEARCH_MENU,
+         with(with({"Search", "1", "536870920", "2:-5:", "1", "536870920", "2:-5:", "1", "3"}, rel),
+              {"srv", "Form"})},
+        {ZQ_LOG_ITEM_WORKFLOW_CONNECT, with({"1"}, names)},
+        {ZQ_LOG_ITEM_FILTER_ACTION_LIST, with({"2", "2", "1", "10001", "stop", "4"}, setFields)},
+        {ZQ_LOG_ITEM_ACTIVE_LINK_ACTION_LIST,
+         with(with({"3", "4", "2", "42", "note", "T", "2"}, setFields),
+              {"6", "svc", "topic", "1", "", "run"})},
+        // days 0 and 1 of the month, Saturday, midnight, minute 15
+        {ZQ_LOG_ITEM_ESCALATION_TIME, {"day", "2", "0", "1", "1", "6", "1", "0", "15"}},
+        {ZQ_LOG_ITEM_EXPORT_ITEMS, {"1", "2", "3", "Form", "5", "Filter", "Default", "1"}},
+        {ZQ_LOG_ITEM_STRUCT_ITEM_LIST, {"1", "2", "3", "Form", "5", "Filter"}},
+        {ZQ_LOG_ITEM_OVERLAID, {"14", "Form", "536870913"}},
+        {ZQ_LOG_ITEM_OVERLAY_PAIR, {"Obj", "14", "Form", "536870913", "Menu", "3"}},
+        {ZQ_LOG_ITEM_ASSOCIATION_MAPPING, with(with({"2"}, pkfk), pkfk)},
+        {ZQ_LOG_ITEM_ASSOCIATION_FORM_QUALIFIER, rel},
+        {ZQ_LOG_ITEM_LOCALIZED_REQUEST_LIST, {"1", "14", "Form", "8"}},
+        {ZQ_LOG_ITEM_MULTI_QUALIFIER, {"4", "1", "1", "A", "7", "2", "2:-5:"}},
+        {ZQ_LOG_ITEM_MULTI_FUNC_LIST, {"1", "A", "8", "2"}},
+        {ZQ_LOG_ITEM_MULTI_SORT_LIST, {"1", "B", "9", "2"}},
+    };
+    ZqLogItem kind = BaseKind(item.kind);
+    switch (kind) {
+        case ZQ_LOG_ITEM_DATA_TYPE:
+        case ZQ_LOG_ITEM_ASSOCIATION_TYPE:
+            EXPECT_EQ(item.number, 2u);
+            return true;
+        case ZQ_LOG_ITEM_NONZERO_NUMBER:
+            EXPECT_EQ(item.number, 7u);
+            return true;
+        case ZQ_LOG_ITEM_SCHEMA_TYPE_LIST:
+            EXPECT_EQ(item.numbers, (std::vector<unsigned>{1, 1026}));
+            return true;
+        case ZQ_LOG_ITEM_WORKFLOW_LOCK:
+            EXPECT_EQ(item.number, 1u);
+            EXPECT_TRUE(item.masked);
+            return true;
+        case ZQ_LOG_ITEM_OVERLAY_PAIR:
+            EXPECT_EQ(item.number, 2u);  // both objects given
+            break;
+        default:
+            break;
+    }
+    for (const Expected &e : table)
+        if (e.kind == kind) {
+            EXPECT_EQ(item.tokens, e.tokens);
+            return true;
+        }
+    return false;
+}
+
+// The kind an item reads as, without its flag.
+ZqLogItem BaseKind(ZqLogItem kind) {
+    if (ZqLogItem carried = ZqLogFlaggedItem(kind); carried != ZQ_LOG_ITEM_COUNT) return carried;
+    if (ZqLogItem given = ZqLogIfGivenItem(kind); given != ZQ_LOG_ITEM_COUNT) return given;
+    return kind;
+}
+
 void ExpectSample(const Samples &s, const replay::Item &item, const std::string &where) {
     SCOPED_TRACE(where);
     if (item.kind != ZQ_LOG_ITEM_SCHEMA_TYPE) {
         EXPECT_TRUE(item.present);
     }
-    switch (item.kind) {
+    if (ExpectRecordSample(item)) return;
+    switch (BaseKind(item.kind)) {
         case ZQ_LOG_ITEM_NUMBER:
         case ZQ_LOG_ITEM_OPT_NUMBER:
             EXPECT_EQ(item.number, s.number);
@@ -430,7 +823,7 @@ void ExpectSample(const Samples &s, const replay::Item &item, const std::string 
 TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
     Samples s;
     unsigned count = 0;
-    const ZQLogCallRow *rows = ZQLogCallRows(&count);
+    const ZqLogCallRow *rows = ZqLogCallRows(&count);
     ASSERT_GT(count, 0u);
     std::string text = CommandLines([&] {
         for (unsigned r = 0; r < count; ++r) {
@@ -438,7 +831,7 @@ TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
                                                   ? static_cast<const void *>(&s.number)
                                                   : "header name"};
             for (unsigned i = 0; i < rows[r].numItems; ++i) args.push_back(s.For(rows[r].items[i]));
-            ZQLogWriteCall(&rows[r], args.data());
+            ZqLogWriteCall(&rows[r], args.data());
         }
     });
     std::vector<replay::Call> calls;
@@ -446,7 +839,7 @@ TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
     ASSERT_TRUE(replay::ReadCommandText(text, &calls, &error)) << error;
     ASSERT_EQ(calls.size(), count);
     for (unsigned r = 0; r < count; ++r) {
-        const ZQLogCallRow &row = rows[r];
+        const ZqLogCallRow &row = rows[r];
         ASSERT_EQ(calls[r].row, &row) << row.call;
         if (row.header == ZQ_LOG_HEADER_NUMBER) {
             EXPECT_EQ(calls[r].number, s.number) << row.call;
@@ -466,17 +859,17 @@ TEST_F(CommandWriters, EveryRowReadsBackToItsArguments) {
 TEST_F(CommandWriters, AbsentFlaggedItemsReadBackAbsent) {
     Samples s;
     unsigned count = 0;
-    const ZQLogCallRow *rows = ZQLogCallRows(&count);
+    const ZqLogCallRow *rows = ZqLogCallRows(&count);
     std::string text = CommandLines([&] {
         for (unsigned r = 0; r < count; ++r) {
             std::vector<const void *> args = {rows[r].header == ZQ_LOG_HEADER_NUMBER
                                                   ? static_cast<const void *>(&s.number)
                                                   : "header name"};
             for (unsigned i = 0; i < rows[r].numItems; ++i)
-                args.push_back(ZQLogFlaggedItem(rows[r].items[i]) == ZQ_LOG_ITEM_COUNT
+                args.push_back(ZqLogFlaggedItem(rows[r].items[i]) == ZQ_LOG_ITEM_COUNT
                                    ? s.For(rows[r].items[i])
                                    : nullptr);
-            ZQLogWriteCall(&rows[r], args.data());
+            ZqLogWriteCall(&rows[r], args.data());
         }
     });
     std::vector<replay::Call> calls;
@@ -486,7 +879,7 @@ TEST_F(CommandWriters, AbsentFlaggedItemsReadBackAbsent) {
     unsigned flagged = 0;
     for (unsigned r = 0; r < count; ++r)
         for (unsigned i = 0; i < rows[r].numItems; ++i)
-            if (ZQLogFlaggedItem(rows[r].items[i]) != ZQ_LOG_ITEM_COUNT) {
+            if (ZqLogFlaggedItem(rows[r].items[i]) != ZQ_LOG_ITEM_COUNT) {
                 EXPECT_FALSE(calls[r].items[i].present) << rows[r].call << " item " << i;
                 ++flagged;
             }
@@ -495,11 +888,11 @@ TEST_F(CommandWriters, AbsentFlaggedItemsReadBackAbsent) {
 
 TEST_F(CommandWriters, FormListTypesAndSignals) {
     auto write = [&](unsigned type, const char *name) {
-        ZQLogSchemaType t = {type, name};
+        ZqLogSchemaType t = {type, name};
         ZQInternalIdList none = {0, nullptr};
         unsigned changedSince = 0;
         const void *args[] = {&changedSince, &t, "vui", &none};
-        return CommandLines([&] { ZQLogWriteCall(ZQLogFindMnemonic("glsa"), args); });
+        return CommandLines([&] { ZqLogWriteCall(ZqLogFindMnemonic("glsa"), args); });
     };
     const std::string head = "#\n# ZQGetListSchemaWithAlias\n#\nglsa\n0\n";
     EXPECT_EQ(write(1025, "x"), head + "1\nT\nvui\n0\n");
@@ -514,12 +907,173 @@ TEST_F(CommandWriters, FormListTypesAndSignals) {
 
 TEST_F(CommandWriters, MnemonicsAndCallsAreUnique) {
     unsigned count = 0;
-    const ZQLogCallRow *rows = ZQLogCallRows(&count);
+    const ZqLogCallRow *rows = ZqLogCallRows(&count);
     for (unsigned i = 0; i < count; ++i) {
-        EXPECT_EQ(ZQLogFindMnemonic(rows[i].mnemonic), &rows[i]) << rows[i].mnemonic;
-        EXPECT_EQ(ZQLogFindCall(rows[i].call), &rows[i]) << rows[i].call;
+        EXPECT_EQ(ZqLogFindMnemonic(rows[i].mnemonic), &rows[i]) << rows[i].mnemonic;
+        EXPECT_EQ(ZqLogFindCall(rows[i].call), &rows[i]) << rows[i].call;
         EXPECT_LE(rows[i].numItems, unsigned{ZQ_LOG_MAX_ITEMS});
+        // An item written only when given cannot be told from the next one: it never replays.
+        for (unsigned k = 0; k < rows[i].numItems; ++k) {
+            if (ZqLogIfGivenItem(rows[i].items[k]) != ZQ_LOG_ITEM_COUNT ||
+                rows[i].items[k] == ZQ_LOG_ITEM_ASSOCIATION_FORMS) {
+                EXPECT_TRUE(rows[i].unreplayed & ZQ_LOG_UNREPLAYED_ITEM(k))
+                    << rows[i].call << " item " << k;
+            }
+        }
     }
+}
+
+// Every filter and active-link action, and every menu type, reads back in step: the call after
+// them is found where it starts.
+TEST_F(CommandWriters, EveryActionAndMenuKindReadsBack) {
+    Samples s;
+    ZQPushFieldsStruct push = {s.assignField, s.fromField};
+    ZQMacroParmStruct parm = {"p1", const_cast<char *>("v1")};
+    ZQFilterActionStruct filters[13] = {};
+    for (unsigned a = 0; a < 13; ++a) filters[a].action = a + 1;
+    filters[0].u.notify.notifyMechanism = 99;
+    filters[0].u.notify.notifyMechanismXRef = 8;
+    filters[0].u.notify.fieldIdListType = ZQ_FIELD_ID_LIST_TYPE_IDS;
+    filters[0].u.notify.fieldIdList = s.idList;
+    filters[5].u.pushFields.pushFieldsList = {1, &push};
+    filters[11].u.serviceAction.inputFieldMapping = {1, s.fieldAssigns};
+    ZQActiveLinkActionStruct links[19] = {};
+    for (unsigned a = 0; a < 19; ++a) links[a].action = a + 1;
+    links[0].u.macro.macroParms = {1, &parm};
+    links[4].u.characteristics.charMenu = const_cast<char *>("Menu");
+    links[4].u.characteristics.props = s.propList;
+    links[5].u.dde.action = 3;  // no command line
+    links[6].u.pushFields.pushFieldsList = {1, &push};
+    links[9].u.openDlg.inputValueFieldPairs = {1, s.fieldAssigns};
+    links[9].u.openDlg.sortOrderList = s.sortList;
+    ZQFilterActionList filterList = {13, filters};
+    ZQActiveLinkActionList linkList = {19, links};
+
+    ZQCharMenuStruct child = s.menu;
+    ZQCharMenuItemStruct items[2] = {s.menuItems[0], {}};
+    strcpy(items[1].menuLabel, "More");
+    items[1].menuType = 2;
+    items[1].u.childMenu = &child;
+    ZQCharMenuStruct menus[6] = {};
+    for (unsigned m = 0; m < 6; ++m) menus[m].menuType = m + 1;
+    menus[0].u.menuList = {2, items};
+    menus[1].u.menuQuery.qualifier = s.rel;
+    menus[1].u.menuQuery.labelField[0] = 8;
+    menus[1].u.menuQuery.labelField[1] = 7;
+    menus[4].u.menuSS = s.searchMenu;
+    menus[5].u.menuDD.structType = 2;
+
+    std::string text = CommandLines([&] {
+        // (an absent workflow connection does not read back: the calls get one)
+        std::vector<const void *> cf(17, nullptr);
+        cf[0] = "Filter";
+        cf[2] = &s.connect;
+        cf[6] = &filterList;
+        ZqLogWriteCall(ZqLogFindMnemonic("cf"), cf.data());
+        std::vector<const void *> cal(20, nullptr);
+        cal[0] = "Link";
+        cal[2] = &s.connect;
+        cal[10] = &linkList;
+        ZqLogWriteCall(ZqLogFindMnemonic("cal"), cal.data());
+        for (const ZQCharMenuStruct &m : menus) {
+            const void *ec[] = {nullptr, &m};
+            ZqLogWriteCall(ZqLogFindMnemonic("ec"), ec);
+        }
+        const void *end[] = {nullptr};
+        ZqLogWriteCall(ZqLogFindMnemonic("term"), end);
+    });
+    std::vector<replay::Call> calls;
+    std::string error;
+    ASSERT_TRUE(replay::ReadCommandText(text, &calls, &error)) << error << "\n" << text;
+    ASSERT_EQ(calls.size(), 9u);
+    EXPECT_STREQ(calls[8].row->mnemonic, "term");
+    // The notify action: mechanism 99 with its cross-reference, nine empty advanced texts, ids.
+    const replay::Tokens &f = calls[0].items[5].tokens;
+    ASSERT_GE(f.size(), 24u);
+    EXPECT_EQ(replay::Tokens(f.begin(), f.begin() + 24),
+              (replay::Tokens{"13", "1", "", "", "0", "", "0", "0", "99", "8", "",          "",
+                              "",   "",  "", "", "",  "", "",  "2", "2",  "1", "536870913", "2"}));
+    EXPECT_EQ(calls[1].items[9].tokens[0], "19");
+    // The list menu with a child: its own item, then the child menu whole.
+    EXPECT_EQ(calls[2].items[0].tokens,
+              (replay::Tokens{"1", "2", "Low", "1", "1", "More", "2", "1", "1", "Low", "1", "1"}));
+    EXPECT_EQ(calls[3].items[0].tokens[9], "8 7");  // the query menu's label fields
+}
+
+// The lines of the calls whose items depend on one another, as the command file has them.
+TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
+    Samples s;
+    // The lines after the header (four lines, five with a name or number).
+    auto body = [&](const char *mnemonic, std::vector<const void *> args) {
+        const ZqLogCallRow *row = ZqLogFindMnemonic(mnemonic);
+        args.resize(row->numItems + 1, nullptr);
+        std::string text = CommandLines([&] { ZqLogWriteCall(row, args.data()); });
+        size_t at = 0;
+        for (int i = 0; i < (row->header == ZQ_LOG_HEADER_NONE ? 4 : 5); ++i)
+            at = text.find('\n', at) + 1;
+        return text.substr(at);
+    };
+    // Archive and audit of a form creation are "T" and the record or nothing at all.
+    EXPECT_EQ(body("cs", {"Form"}), "1\n0\n0\n0\n0\n0\nF\n\n\n\n\n0\n\n\n");
+    // An absent escalation time is a time of type 0 on no day; an interval is its seconds.
+    EXPECT_EQ(CommandLines([] { LogEscalationTmStruct(nullptr); }), "0\n0\n0\n0\n0\n");
+    ZqLogEscalationTime interval = {};
+    interval.escalationTmType = 1;
+    interval.interval = 300;
+    EXPECT_EQ(CommandLines([&] { LogEscalationTmStruct(&interval); }), "1\n300\n");
+    // A container change without references writes "F" and no remove flag.
+    ZqLogReferences none = {nullptr, TRUE};
+    std::vector<const void *> sco(15, nullptr);
+    sco[0] = "Box";
+    sco[8] = &none;
+    std::string twelveF;
+    for (int i = 0; i < 12; ++i) twelveF += "F\n";
+    EXPECT_EQ(body("sco", sco), twelveF + "\n\n");
+    ZqLogReferences refs = {&s.referenceList, FALSE};
+    sco[8] = &refs;
+    EXPECT_EQ(body("sco", sco), std::string(twelveF, 0, 14) +
+                                    "T\n1\nHelp\nthe help\n32793\n0\nHelpForm\nF\n" +
+                                    std::string(twelveF, 0, 8) + "\n\n");
+    // An export names the view once for two form items, and never the lock's key.
+    ZQStructItemStruct two[2] = {};
+    two[0].type = 3;
+    two[1].type = 103;
+    strcpy(two[0].name, "A");
+    strcpy(two[1].name, "B");
+    ZQStructItemList twoForms = {2, two};
+    ZqLogExportItems exported = {&twoForms, "Tag", 2};
+    std::string exp = body("exp", {nullptr, &exported, &s.lock});
+    EXPECT_EQ(exp, "1\n2\n3\nA\n103\nB\nTag\n2\n1\n<password here>\n****** FILE NAME ******\n");
+    EXPECT_EQ(Read(Cmd()).find("lock-key-secret"), std::string::npos);
+    ZqLogWorkflowLock unlocked = {};
+    EXPECT_EQ(body("exp", {nullptr, nullptr, &unlocked}), "0\n0\n****** FILE NAME ******\n");
+    // An overlay of only the overlaid object writes the code 3 and one record.
+    ZqLogOverlayPair only = {&s.overlaid, nullptr};
+    EXPECT_EQ(body("cofo", {nullptr, &only, "label"}), "3\nObj\n14\nForm\n536870913\nlabel\n");
+    // An association change with the form names and the association form's qualifier, and one
+    // of key mappings without them.
+    const std::string keys = "1\n536870913\n536870914\n";
+    const std::string rel = "4\n1\n1\n7\n2\n2\n-5\n";
+    std::vector<const void *> sa(17, nullptr);
+    sa[0] = "Assoc";
+    sa[1] = &s.associationMapping;
+    sa[3] = sa[6] = &s.association;
+    EXPECT_EQ(body("sa", sa), "2\n" + keys + keys + "F\nT\nParent\nChild\nLink\nF\nF\nT\n" + rel +
+                                  "F\nF\nF\nF\nF\nF\nF\n\nF\n\n");
+    ZqLogAssociation keysOnly = {ZQ_ASSOCIATION_PKFK, nullptr, nullptr, nullptr};
+    sa[1] = nullptr;
+    sa[3] = sa[6] = &keysOnly;
+    EXPECT_EQ(body("sa", sa), "1\nF\nF\nF\nF\nF\nF\nF\nF\nF\nF\n\nF\n\n");
+    // A creation with the association form's name, qualifier and key mappings.
+    std::vector<const void *> ca(19, nullptr);
+    ca[0] = "Assoc";
+    ca[1] = &s.associationType;
+    ca[5] = ca[8] = ca[9] = &s.association;
+    EXPECT_EQ(body("ca", ca),
+              "2\n\n\n\nLink\n0\n0\n" + rel + keys + keys + "0\n0\n0\nF\nF\nF\n0\n\n\n");
+    // Without the mapping none of the three is written.
+    ca[5] = ca[8] = ca[9] = &keysOnly;
+    EXPECT_EQ(body("ca", ca), "2\n\n\n\n0\n0\n0\n0\n0\nF\nF\nF\n0\n\n\n");
 }
 
 }  // namespace

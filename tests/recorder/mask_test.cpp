@@ -109,7 +109,7 @@ TEST_F(Mask, NestedCallWritesNoPauseAndKeepsTheOuterName) {
     Open(0x0A);
     block()->prevCallEndTime.seconds -= 5;
     std::string lines = CommandLines([&] {
-        ZQRecordedCall outer(&control);
+        ZqRecordedCall outer(&control);
         outer.Command([] { LogPrintCommand("Outer", "out"); });
         EXPECT_FALSE(block()->loggingNestedCall);
         GetTimeout();  // a call the library makes inside the outer one
@@ -128,7 +128,7 @@ TEST_F(Mask, NestedCallWritesNoPauseAndKeepsTheOuterName) {
 TEST_F(Mask, TimingEndsOnEveryWayOut) {
     Open(0x08);
     {
-        ZQRecordedCall call(&control);
+        ZqRecordedCall call(&control);
         call.Command([] { LogPrintCommand("Early", "early"); });
         EXPECT_NE(block()->currCallBeginTime.seconds, 0);
     }
@@ -203,7 +203,7 @@ TEST_F(Mask, NamedCallWithoutCommandLines) {
     Open(0x0A);
     block()->prevCallEndTime.seconds -= 5;
     std::string cmd = CommandLines([&] {
-        ZQRecordedCall call(&control);
+        ZqRecordedCall call(&control);
         call.NameOnly("ZQDecodeDiary");
         EXPECT_STREQ(block()->currentAPIFuncName, "ZQDecodeDiary");
         call.End(ZQ_RETURN_OK, &status);

@@ -74,19 +74,19 @@ class RecordedSession : public ::testing::Test {
         FreeZQStatusList(&status, FALSE);
         fake::gServer = &server;
         ZqSetClientFactory(&kFactory);
-        ZQSetCoreStubs(nullptr);
-        stubs = *ZQGetCoreStubs();
+        ZqSetCoreStubs(nullptr);
+        stubs = *ZqGetCoreStubs();
         stubs.getEncryptInfo = fake::EncryptInfo;
         stubs.getServerInfo = ServerInfoWithPasswords;
         stubs.releaseCurrentUser = fake::Release;
-        ZQSetCoreStubs(&stubs);
+        ZqSetCoreStubs(&stubs);
     }
     void TearDown() override {
         FreeZQStatusList(&status, FALSE);
         if (control.sessionId) ZQTermination(&control, &status);
         FreeZQStatusList(&status, FALSE);
         ZqSetClientFactory(nullptr);
-        ZQSetCoreStubs(nullptr);
+        ZqSetCoreStubs(nullptr);
         ZqSetServerListSources(nullptr);
         fake::gServer = nullptr;
         unsetenv("ZQAPILOGGING");
@@ -174,7 +174,7 @@ class RecordedSession : public ::testing::Test {
 
     static constexpr ZqClientFactory kFactory = {fake::Create};
     static constexpr ZqServerListSources kNoNIS = {NoNIS};
-    ZQCoreStubs stubs;
+    ZqCoreStubs stubs;
     fs::path dir, cmdFile, resFile;
     ZQControlStruct control;
     ZQStatusList status = {0, nullptr};
@@ -222,7 +222,7 @@ TEST_F(RecordedSession, CommandFileReplaysToTheCallersArguments) {
 
     const replay::Call &outer = calls[5];
     EXPECT_EQ(outer.items[0].numbers, (std::vector<unsigned>{4, 151, 152}));
-    EXPECT_EQ(ZQLogFindMnemonic("gsi")->header, ZQ_LOG_HEADER_NONE);
+    EXPECT_EQ(ZqLogFindMnemonic("gsi")->header, ZQ_LOG_HEADER_NONE);
     EXPECT_EQ(calls[9].name, "5\\536870913\\");
     EXPECT_TRUE(calls[14].items.empty());
 }

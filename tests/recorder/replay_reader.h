@@ -9,6 +9,7 @@
 
 #include <zq/records_base.h>
 #include <zq/records_query.h>
+#include <zq/records_workflow.h>
 
 #include "recorder/call_grammar.h"
 
@@ -36,7 +37,7 @@ using Tokens = std::vector<std::string>;
 
 // One argument item of a call.
 struct Item {
-    ZQLogItem kind;
+    ZqLogItem kind;
     bool present = true;             // flagged and presence items; FALSE for "F"
     unsigned number = 0;             // number items
     int signedNumber = 0;            // signed items
@@ -52,7 +53,7 @@ struct Item {
 };
 
 struct Call {
-    const ZQLogCallRow *row = nullptr;  // nullptr for a pause entry
+    const ZqLogCallRow *row = nullptr;  // nullptr for a pause entry
     std::string pause;                  // "st" or "msst" of a pause entry
     std::string name;                   // the header's name line
     unsigned number = 0;                // the header's number line

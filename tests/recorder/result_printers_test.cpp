@@ -214,6 +214,13 @@ TEST_F(Printers, EntryResults) {
     EXPECT_EQ(Printed([&] { ZQAPIPrintResZQStatisticsResultList("", &stats); }),
               "Statistics Result List: 1 items\n   Grouped by Value: (char) open\n"
               "    then by Value: (integer) 2\n      Stat Value: (integer) 17\n");
+
+    // Object change times: no title, one line per object type; a negative time stays signed.
+    ZqLogObjectChangeTimes changes[2] = {{1, 100, 200, 0}, {5, 300, 400, -1}};
+    EXPECT_EQ(Printed([&] { ZQAPIPrintZQObjectChangeTimestampList(2, changes); }),
+              "   Object 1 \tcreated 100\tmodified 200\tdeleted 0\n"
+              "   Object 5 \tcreated 300\tmodified 400\tdeleted -1\n");
+    EXPECT_EQ(Printed([] { ZQAPIPrintZQObjectChangeTimestampList(3, nullptr); }), "");
 }
 
 TEST_F(Printers, Definitions) {

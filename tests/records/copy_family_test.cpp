@@ -30,7 +30,7 @@ bool SharesBlocks(const A &a, const B &b) {
 template <typename Des, typename Src, typename Copy, typename Release>
 void CheckDeepCopyAs(Src &src, Copy copy, Release release, const std::string &want) {
     const std::string source = DumpOf(src).str();
-    const int64_t base = ZQRecordLiveBlocks();
+    const int64_t base = ZqRecordLiveBlocks();
 
     Des des;
     memset(&des, 0xA5, sizeof des);  // a copy never reads what des held
@@ -39,20 +39,20 @@ void CheckDeepCopyAs(Src &src, Copy copy, Release release, const std::string &wa
     EXPECT_FALSE(SharesBlocks(src, des));
     release(&des, FALSE);
     release(&des, FALSE);  // a second release finds nothing left to free
-    EXPECT_EQ(ZQRecordLiveBlocks(), base) << "the copy released with FALSE leaked";
+    EXPECT_EQ(ZqRecordLiveBlocks(), base) << "the copy released with FALSE leaked";
 
     Des *heap = New<Des>();
     ASSERT_EQ(copy(heap, &src), 0);
     release(heap, TRUE);
-    EXPECT_EQ(ZQRecordLiveBlocks(), base) << "the copy released with TRUE leaked";
+    EXPECT_EQ(ZqRecordLiveBlocks(), base) << "the copy released with TRUE leaked";
 
     int failures = 0;
     for (int64_t n = 1;; ++n) {
         memset(&des, 0xA5, sizeof des);
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = copy(&des, &src);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             EXPECT_EQ(rc, 0);
             release(&des, FALSE);
@@ -62,7 +62,7 @@ void CheckDeepCopyAs(Src &src, Copy copy, Release release, const std::string &wa
         EXPECT_EQ(rc, ZQ_ERROR_COPY_NO_MEMORY) << "allocation " << n;
         EXPECT_FALSE(SharesBlocks(src, des)) << "allocation " << n;
         release(&des, FALSE);
-        ASSERT_EQ(ZQRecordLiveBlocks(), base) << "failed allocation " << n << " leaked";
+        ASSERT_EQ(ZqRecordLiveBlocks(), base) << "failed allocation " << n << " leaked";
     }
     EXPECT_GT(failures, 0);
     EXPECT_EQ(DumpOf(src).str(), source) << "the source changed";
@@ -77,11 +77,11 @@ void CheckDeepCopy(T &src, Copy copy, Release release) {
 // the builder made.
 template <typename T, typename Build, typename Copy, typename Release>
 void CheckFamily(Build build, Copy copy, Release release) {
-    const int64_t before = ZQRecordLiveBlocks();
+    const int64_t before = ZqRecordLiveBlocks();
     T src = build();
     CheckDeepCopy(src, copy, release);
     release(&src, FALSE);
-    EXPECT_EQ(ZQRecordLiveBlocks(), before) << "the source's release leaked";
+    EXPECT_EQ(ZqRecordLiveBlocks(), before) << "the source's release leaked";
 }
 
 TEST(CopyFamilies, BaseValuesOfEveryDataType) {
@@ -156,7 +156,7 @@ TEST(CopyFamilies, Definitions) {
 
 // appBlockName is not carried by the copy of an object tree; everything else is.
 TEST(CopyFamilies, ObjectTreeDropsOnlyTheApplicationBlockName) {
-    const int64_t before = ZQRecordLiveBlocks();
+    const int64_t before = ZqRecordLiveBlocks();
     ZQObjectInfoList src = MakeObjectTree(3);
     CheckDeepCopy(src, CopyZQObjectInfoList, FreeZQObjectInfoList);
     ZQObjectInfoList des;
@@ -166,12 +166,12 @@ TEST(CopyFamilies, ObjectTreeDropsOnlyTheApplicationBlockName) {
     EXPECT_STREQ(des.objectInfoList[1].objectInfoList.objectInfoList[0].appBlockName, "");
     FreeZQObjectInfoList(&des, FALSE);
     FreeZQObjectInfoList(&src, FALSE);
-    EXPECT_EQ(ZQRecordLiveBlocks(), before);
+    EXPECT_EQ(ZqRecordLiveBlocks(), before);
 }
 
 // The converters carry every shared member; addPermList is dropped one way and empty the other.
 TEST(CopyFamilies, FieldInformationConverters) {
-    const int64_t before = ZQRecordLiveBlocks();
+    const int64_t before = ZqRecordLiveBlocks();
     ZQExportFieldInfoList exported = MakeExportFieldInfos();
     ZQFieldInfoList plain;
     ASSERT_EQ(CopyZQExportFieldInfoListToZQFieldInfoList(&plain, &exported), 0);
@@ -194,7 +194,7 @@ TEST(CopyFamilies, FieldInformationConverters) {
     FreeZQExportFieldInfoList(&back, FALSE);
     FreeZQFieldInfoList(&plain, FALSE);
     FreeZQExportFieldInfoList(&exported, FALSE);
-    EXPECT_EQ(ZQRecordLiveBlocks(), before);
+    EXPECT_EQ(ZqRecordLiveBlocks(), before);
 }
 
 }  // namespace

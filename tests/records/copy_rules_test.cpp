@@ -139,17 +139,17 @@ TEST(CopyRules, CharacterMenuResults) {
     EXPECT_EQ(CopyZQCharMenuStruct(&des, &seven), ZQ_ERROR_BAD_CHAR_MENU_TYPE);
     EXPECT_EQ(des.menuType, 0u);
 
-    const int64_t before = ZQRecordLiveBlocks();
+    const int64_t before = ZqRecordLiveBlocks();
     ZQCharMenuStruct list = MakeMenuTree();
     // The third item's type becomes 3: the copy gives 131 after releasing the items.
     list.u.menuList.charMenuList[2].menuType = 3;
-    const int64_t built = ZQRecordLiveBlocks();
+    const int64_t built = ZqRecordLiveBlocks();
     EXPECT_EQ(CopyZQCharMenuStruct(&des, &list), ZQ_ERROR_BAD_MENU_ITEM_TYPE);
-    EXPECT_EQ(ZQRecordLiveBlocks(), built);
+    EXPECT_EQ(ZqRecordLiveBlocks(), built);
     FreeZQCharMenuStruct(&des, FALSE);
     list.u.menuList.charMenuList[2].menuType = ZQ_MENU_TYPE_VALUE;
     FreeZQCharMenuStruct(&list, FALSE);
-    EXPECT_EQ(ZQRecordLiveBlocks(), before);
+    EXPECT_EQ(ZqRecordLiveBlocks(), before);
 }
 
 // The notify copy keeps reserved1 to reserved3 at 0; the id list is copied whatever its type.
@@ -199,12 +199,12 @@ TEST(CopyRules, AttachmentWithoutUsableLocationHasNone) {
 // left allocated, wherever in the tree the failure happens.
 TEST(CopyRules, FailedAndQualifierKeepsItsOperation) {
     ZQQualifierStruct src = MakeQualifierTree(), des;
-    const int64_t base = ZQRecordLiveBlocks();
+    const int64_t base = ZqRecordLiveBlocks();
     for (int64_t n = 1;; ++n) {
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = CopyZQQualifierStruct(&des, &src);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             FreeZQQualifierStruct(&des, FALSE);
             break;
@@ -213,7 +213,7 @@ TEST(CopyRules, FailedAndQualifierKeepsItsOperation) {
         EXPECT_EQ(des.operation, unsigned{ZQ_COND_OP_AND});
         EXPECT_EQ(des.u.andor.operandLeft, nullptr);
         EXPECT_EQ(des.u.andor.operandRight, nullptr);
-        EXPECT_EQ(ZQRecordLiveBlocks(), base);
+        EXPECT_EQ(ZqRecordLiveBlocks(), base);
     }
     FreeZQQualifierStruct(&src, FALSE);
 }
@@ -221,13 +221,13 @@ TEST(CopyRules, FailedAndQualifierKeepsItsOperation) {
 // These used to give 0 with an empty list when their array could not be allocated.
 TEST(CopyRules, FlatListFailuresAreReported) {
     ZQEntryListFieldList fields{2, static_cast<ZQEntryListFieldStruct *>(
-                                       ZQRecordCalloc(2, sizeof(ZQEntryListFieldStruct)))};
-    ZQSortList sorts{2, static_cast<ZQSortStruct *>(ZQRecordCalloc(2, sizeof(ZQSortStruct)))};
-    ZQIndexList indexes{2, static_cast<ZQIndexStruct *>(ZQRecordCalloc(2, sizeof(ZQIndexStruct)))};
+                                       ZqRecordCalloc(2, sizeof(ZQEntryListFieldStruct)))};
+    ZQSortList sorts{2, static_cast<ZQSortStruct *>(ZqRecordCalloc(2, sizeof(ZQSortStruct)))};
+    ZQIndexList indexes{2, static_cast<ZQIndexStruct *>(ZqRecordCalloc(2, sizeof(ZQIndexStruct)))};
     auto fail = [](auto copy, auto *des, auto *src) {
-        ZQRecordFailAllocation(1);
+        ZqRecordFailAllocation(1);
         int rc = copy(des, src);
-        ZQRecordFailAllocation(0);
+        ZqRecordFailAllocation(0);
         return rc;
     };
     ZQEntryListFieldList fieldsCopy;

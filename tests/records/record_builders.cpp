@@ -14,14 +14,14 @@
 namespace zqtest {
 
 char *Text(const char *s) {
-    return ZQRecordStrdup(s);
+    return ZqRecordStrdup(s);
 }
 
 namespace {
 
 template <typename T>
 T *NewArray(size_t n) {
-    return static_cast<T *>(ZQRecordCalloc(n, sizeof(T)));
+    return static_cast<T *>(ZqRecordCalloc(n, sizeof(T)));
 }
 
 void Name(char *dst, size_t size, const char *fmt, int i = 0) {
@@ -76,7 +76,7 @@ ZQQualifierStruct *FromField(ZQInternalId id) {
 // Moves a heap qualifier into an embedded one.
 ZQQualifierStruct Embed(ZQQualifierStruct *q) {
     ZQQualifierStruct v = *q;
-    ZQRecordFree(q);
+    ZqRecordFree(q);
     return v;
 }
 
@@ -574,7 +574,7 @@ ZQValueList MakeAllValues() {
     l.numItems = n;
     l.valueList = NewArray<ZQValueStruct>(n);
     for (size_t i = 0; i < n; ++i) l.valueList[i] = MakeValue(kTypes[i], static_cast<int>(i));
-    ZQRecordFree(l.valueList[n - 1].u.charVal);  // a character value without text
+    ZqRecordFree(l.valueList[n - 1].u.charVal);  // a character value without text
     l.valueList[n - 1].u.charVal = nullptr;
     return l;
 }

@@ -11,7 +11,7 @@ namespace zqtest {
 char *Text(const char *s);
 template <typename T>
 T *New() {
-    return static_cast<T *>(ZQRecordCalloc(1, sizeof(T)));
+    return static_cast<T *>(ZqRecordCalloc(1, sizeof(T)));
 }
 
 ZQValueStruct MakeValue(unsigned dataType, int variant = 0);

@@ -15,8 +15,8 @@ using namespace zqtest;
 
 class Release : public ::testing::Test {
   protected:
-    void SetUp() override { base_ = ZQRecordLiveBlocks(); }
-    void TearDown() override { EXPECT_EQ(ZQRecordLiveBlocks(), base_) << "blocks left allocated"; }
+    void SetUp() override { base_ = ZqRecordLiveBlocks(); }
+    void TearDown() override { EXPECT_EQ(ZqRecordLiveBlocks(), base_) << "blocks left allocated"; }
     int64_t base_ = 0;
 };
 
@@ -62,7 +62,7 @@ TEST_F(Release, ListsEndEmptyAndSurviveASecondRelease) {
     ZQQualifierList quals{};
     quals.numItems = 2;
     quals.qualifierList =
-        static_cast<ZQQualifierStruct *>(ZQRecordCalloc(2, sizeof(ZQQualifierStruct)));
+        static_cast<ZQQualifierStruct *>(ZqRecordCalloc(2, sizeof(ZQQualifierStruct)));
     quals.qualifierList[0] = MakeQualifierTree();
     FreeZQQualifierList(&quals, FALSE);
     EXPECT_EQ(quals.numItems, 0u);
@@ -79,7 +79,7 @@ TEST_F(Release, ListsEndEmptyAndSurviveASecondRelease) {
     EXPECT_EQ(owners.ownerObjListList, nullptr);
     FreeZQContainerOwnerObjListList(&owners, FALSE);
 
-    ZQReferenceTypeList types{3, static_cast<int32_t *>(ZQRecordCalloc(3, sizeof(int32_t)))};
+    ZQReferenceTypeList types{3, static_cast<int32_t *>(ZqRecordCalloc(3, sizeof(int32_t)))};
     FreeZQReferenceTypeList(&types, FALSE);
     EXPECT_EQ(types.refType, nullptr);
     FreeZQReferenceTypeList(&types, FALSE);
@@ -145,7 +145,7 @@ TEST_F(Release, StatesAfterFalse) {
     EXPECT_EQ(ffv.fieldId.funcId, 0);
     EXPECT_STREQ(ffv.fieldId.queryFromAlias, "");
 
-    ZQEntryBlockStruct block{4, static_cast<unsigned char *>(ZQRecordMalloc(4))};
+    ZQEntryBlockStruct block{4, static_cast<unsigned char *>(ZqRecordMalloc(4))};
     FreeZQEntryBlockStruct(&block, FALSE);
     EXPECT_EQ(block.blockSize, 0u);
     EXPECT_EQ(block.entryBlock, nullptr);
@@ -269,7 +269,7 @@ TEST_F(Release, DefinitionRecords) {
     auto *mappings = New<ZQAssociationMappingInfoList>();
     mappings->numItems = 2;
     mappings->associationMappingInfoList = static_cast<ZQAssociationMappingInfoStruct *>(
-        ZQRecordCalloc(2, sizeof(ZQAssociationMappingInfoStruct)));
+        ZqRecordCalloc(2, sizeof(ZQAssociationMappingInfoStruct)));
     ZQAssociationMappingInfoStruct *m = mappings->associationMappingInfoList;
     m[0].associationType = ZQ_ASSOCIATION_PKFK;
     m[0].u.pkFkMappingInfoList.numItems = 1;
@@ -299,7 +299,7 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
     root->fieldValueList = MakeFieldValues(2);
     root->children.numItems = 2;
     root->children.list =
-        static_cast<ZQComplexEntryService *>(ZQRecordCalloc(2, sizeof(ZQComplexEntryService)));
+        static_cast<ZQComplexEntryService *>(ZqRecordCalloc(2, sizeof(ZQComplexEntryService)));
     for (int i = 0; i < 2; ++i) {
         root->children.list[i].parent = root;
         root->children.list[i].distinguishingKey.value = MakeValue(ZQ_DATA_TYPE_CHAR, i);
@@ -311,7 +311,7 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
     out.fieldValueList = MakeFieldValues(1);
     out.numLists = 2;
     out.complexChildrenLists = static_cast<ZQComplexEntryGetOutList *>(
-        ZQRecordCalloc(2, sizeof(ZQComplexEntryGetOutList)));
+        ZqRecordCalloc(2, sizeof(ZQComplexEntryGetOutList)));
     out.complexChildrenLists[1].numItems = 1;
     out.complexChildrenLists[1].list = New<ZQComplexEntryGetOut>();
     out.complexChildrenLists[1].list->fieldValueList = MakeFieldValues(2);
@@ -325,7 +325,7 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
     ZQBulkEntryReturnList returns{};
     returns.numItems = 4;
     returns.entryReturnList =
-        static_cast<ZQBulkEntryReturn *>(ZQRecordCalloc(4, sizeof(ZQBulkEntryReturn)));
+        static_cast<ZQBulkEntryReturn *>(ZqRecordCalloc(4, sizeof(ZQBulkEntryReturn)));
     returns.entryReturnList[0].entryCallType = ZQ_BULK_ENTRY_CREATE;
     returns.entryReturnList[0].u.createEntryReturn.status = MakeStatus();
     returns.entryReturnList[1].entryCallType = ZQ_BULK_ENTRY_XMLSET;
@@ -343,7 +343,7 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
     where.Filter = Text("Filter");
     where.Entrys.numItems = 1;
     where.Entrys.entryIdList =
-        static_cast<ZQEntryIdType *>(ZQRecordCalloc(1, sizeof(ZQEntryIdType)));
+        static_cast<ZQEntryIdType *>(ZqRecordCalloc(1, sizeof(ZQEntryIdType)));
     where.next = &next;  // not followed
     FreeZQWfdCurrentLocation(&where, FALSE);
     EXPECT_EQ(where.next, nullptr);
@@ -353,7 +353,7 @@ TEST_F(Release, ComplexEntryTreesAndReturns) {
 TEST_F(Release, PointerLists) {
     ZQNamePtrList names{};
     names.numItems = 3;
-    names.namePtrList = static_cast<char **>(ZQRecordCalloc(3, sizeof(char *)));
+    names.namePtrList = static_cast<char **>(ZqRecordCalloc(3, sizeof(char *)));
     names.namePtrList[0] = Text("a");
     names.namePtrList[2] = Text("c");  // a NULL entry between is skipped
     FreeZQNamePtrList(&names, FALSE);
@@ -363,7 +363,7 @@ TEST_F(Release, PointerLists) {
     ZQValuePtrList borrowed{};
     borrowed.numItems = 2;
     borrowed.valuePtrList =
-        static_cast<ZQValueStruct **>(ZQRecordCalloc(2, sizeof(ZQValueStruct *)));
+        static_cast<ZQValueStruct **>(ZqRecordCalloc(2, sizeof(ZQValueStruct *)));
     borrowed.valuePtrList[0] = &values[0];
     borrowed.valuePtrList[1] = &values[1];
     FreeZQValuePtrList(&borrowed, FALSE);
@@ -374,7 +374,7 @@ TEST_F(Release, PointerLists) {
     auto *permPtrs = New<ZQPermissionListPtrList>();
     permPtrs->numItems = 1;
     permPtrs->permissionListPtrList =
-        static_cast<ZQPermissionList **>(ZQRecordCalloc(1, sizeof(void *)));
+        static_cast<ZQPermissionList **>(ZqRecordCalloc(1, sizeof(void *)));
     permPtrs->permissionListPtrList[0] = &perms;
     FreeZQPermissionListPtrList(permPtrs, TRUE);
     EXPECT_EQ(perms.permissionList, nullptr);

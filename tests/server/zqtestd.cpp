@@ -1507,7 +1507,7 @@ std::vector<Procedure> &CannedProcedures() {
             for (const Procedure &p : kProcedures) served = served || p.number == static_cast<int>(d.proc);
             const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
             if (served || arg == nullptr || res == nullptr) continue;
-            bool control = v >= 12 && !ZQStubHasNoControl(d.stub);
+            bool control = v >= 12 && !ZqStubHasNoControl(d.stub);
             gCanned[static_cast<int>(d.proc)] = {arg, res, control};
             t->push_back({d.argRecord, static_cast<int>(d.proc), v, v, false, arg->plain,
                           arg->size, res->plain, res->size, RefuseCanned, ServeCanned,

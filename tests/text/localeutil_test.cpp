@@ -93,13 +93,13 @@ TEST(ListMenu, BuffersBecomeMenuTrees) {
     };
     for (const MenuCase &c : cases) {
         SCOPED_TRACE(c.text);
-        int64_t live = ZQRecordLiveBlocks();
+        int64_t live = ZqRecordLiveBlocks();
         std::string text = c.text;
         ZQCharMenuStruct menu;
         EXPECT_EQ(ConvertBufferToListMenu(text.data(), &menu), c.result);
         EXPECT_EQ(Show(&menu), c.tree);
         FreeZQCharMenuStruct(&menu, FALSE);
-        EXPECT_EQ(ZQRecordLiveBlocks(), live);
+        EXPECT_EQ(ZqRecordLiveBlocks(), live);
     }
     ZQCharMenuStruct menu;
     EXPECT_EQ(ConvertBufferToListMenu(nullptr, &menu), 0);
@@ -153,14 +153,14 @@ TEST(ListMenu, FilesBecomeMenuTrees) {
 
 TEST(ListMenu, LackOfMemoryReleasesTheWholeMenu) {
     NativeCodeSet native(ZQ_CODESET_UTF8);
-    int64_t live = ZQRecordLiveBlocks();
+    int64_t live = ZqRecordLiveBlocks();
     for (int n = 1; n < 40; ++n) {
         std::string text = "A\\1\n\tB\\2\n\t\tC\n\tD\nE\\5\nF\nG\nH\nI\nJ";
         ZQCharMenuStruct menu;
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int result = ConvertBufferToListMenu(text.data(), &menu);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             EXPECT_EQ(result, 0);
             FreeZQCharMenuStruct(&menu, FALSE);
@@ -168,9 +168,9 @@ TEST(ListMenu, LackOfMemoryReleasesTheWholeMenu) {
         }
         EXPECT_EQ(result, ZQ_ERROR_NO_MEMORY) << n;
         EXPECT_EQ(menu.menuType, static_cast<unsigned>(ZQ_CHAR_MENU_NONE));
-        EXPECT_EQ(ZQRecordLiveBlocks(), live) << n;
+        EXPECT_EQ(ZqRecordLiveBlocks(), live) << n;
     }
-    EXPECT_EQ(ZQRecordLiveBlocks(), live);
+    EXPECT_EQ(ZqRecordLiveBlocks(), live);
 }
 
 ZQValueStruct Char(const char *text) {
@@ -198,7 +198,7 @@ TEST(QueryMenu, RowsBecomeATreeWithDeadLevelsCollapsed) {
     for (int i = 0; i < 5; ++i) lists[i] = {3, rows[i]};
     ZQValueListList all = {5, lists};
     int labels[ZQ_MENU_LABEL_COLUMNS] = {1, 2, 0, 0, 0};
-    int64_t live = ZQRecordLiveBlocks();
+    int64_t live = ZqRecordLiveBlocks();
     ZQCharMenuStruct menu;
     unsigned matches = 99;
     ASSERT_EQ(ConvertValueListListToMenu(&all, labels, 3, 0, &menu, &matches), 0);
@@ -215,23 +215,23 @@ TEST(QueryMenu, RowsBecomeATreeWithDeadLevelsCollapsed) {
     ASSERT_EQ(ConvertValueListListToMenu(&all, none, 2, 0, &menu, nullptr), 0);
     EXPECT_EQ(Show(&menu), "=Apple,=Pear,=,=Plum");
     FreeZQCharMenuStruct(&menu, FALSE);
-    EXPECT_EQ(ZQRecordLiveBlocks(), live);
+    EXPECT_EQ(ZqRecordLiveBlocks(), live);
     ZQValueListList empty = {0, nullptr};
     ASSERT_EQ(ConvertValueListListToMenu(&empty, labels, 3, 0, &menu, &matches), 0);
     EXPECT_EQ(menu.menuType, static_cast<unsigned>(ZQ_CHAR_MENU_NONE));
     EXPECT_EQ(matches, 0u);
     // Every failed allocation releases what was built.
     for (int n = 1; n < 60; ++n) {
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int result = ConvertValueListListToMenu(&all, labels, 3, 0, &menu, &matches);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             FreeZQCharMenuStruct(&menu, FALSE);
             break;
         }
         EXPECT_EQ(result, ZQ_ERROR_NO_MEMORY);
-        EXPECT_EQ(ZQRecordLiveBlocks(), live) << n;
+        EXPECT_EQ(ZqRecordLiveBlocks(), live) << n;
     }
 }
 

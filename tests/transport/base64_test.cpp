@@ -33,7 +33,7 @@ open(sys.argv[2], 'wb').write(out)
     Bytes expected = Python(program, data);
     Bytes ours;
     for (unsigned n = 0; n < 200; ++n) {
-        std::string line(ZQBase64LineSize(n, 0), '\0');
+        std::string line(ZqBase64LineSize(n, 0), '\0');
         EXPECT_EQ(EncodeBase64Line(data.data(), n, nullptr, line.data()), 0);
         ours.insert(ours.end(), line.begin(),
                     line.begin() + static_cast<long>(strlen(line.c_str())));

@@ -178,14 +178,14 @@ TEST(CompressedBlock, LimitSettingBoundsTheHeader) {
     Bytes plain = Text(5000);
     Block block;
     ASSERT_EQ(ZQCompressMemToMem(0, plain.data(), 5000, &block.p, &block.n), 0);
-    ZQSetMaxUncompressedLength(4999);
+    ZqSetMaxUncompressedLength(4999);
     Block refused;
     EXPECT_EQ(ZQDecompressMemToMem(block.p, block.n, &refused.p, &refused.n),
               ZQ_ERROR_ZIP_NO_MEMORY);
-    ZQSetMaxUncompressedLength(5000);
+    ZqSetMaxUncompressedLength(5000);
     Block accepted;
     EXPECT_EQ(ZQDecompressMemToMem(block.p, block.n, &accepted.p, &accepted.n), 0);
-    ZQSetMaxUncompressedLength(ZQ_DEFAULT_MAX_UNCOMPRESSED_LEN);
+    ZqSetMaxUncompressedLength(ZQ_DEFAULT_MAX_UNCOMPRESSED_LEN);
 }
 
 TEST(CompressedBlock, MissingArgumentsGive3008) {

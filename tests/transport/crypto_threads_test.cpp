@@ -22,7 +22,7 @@ TEST(CryptoThreads, SessionsOnManyThreadsShareTheProvider) {
             LoadEncryptionStaticFunctions();
             if (DYN_InitEncryption(&e) != 0) ++failures;
             ZQBufStruct key = {0, nullptr};
-            ZQGetPasswordKey(&key);
+            ZqGetPasswordKey(&key);
             for (int i = 0; i < 50; ++i) {
                 char text[121];
                 char password[8] = {'p', static_cast<char>('a' + t),

@@ -19,11 +19,11 @@ namespace {
 
 class CryptoTrace : public ::testing::Test {
   protected:
-    void SetUp() override { ZQResetCryptoTraceForTest(); }
+    void SetUp() override { ZqResetCryptoTraceForTest(); }
     void TearDown() override {
         unsetenv("ZQCRYPTOTRACE");
         unsetenv("ZQCRYPTOTRACELEVEL");
-        ZQResetCryptoTraceForTest();
+        ZqResetCryptoTraceForTest();
     }
     static std::string Read(const std::string &path) {
         Bytes b = ReadFileBytes(path);
@@ -35,7 +35,7 @@ class CryptoTrace : public ::testing::Test {
 
 TEST_F(CryptoTrace, OffWithoutTheVariable) {
     unsetenv("ZQCRYPTOTRACE");
-    EXPECT_FALSE(ZQCryptoTraceWanted(0xFFFF));
+    EXPECT_FALSE(ZqCryptoTraceWanted(0xFFFF));
     STAT_CryptoLog(0xFFFF, "nothing\n");
 }
 
@@ -78,7 +78,7 @@ TEST_F(CryptoTrace, SymbolicLinkIsNotFollowed) {
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     setenv("ZQCRYPTOTRACE", link.c_str(), 1);
     STAT_CryptoLog(ZQ_TRACE_FAILURE, "-->should not appear\n");
-    EXPECT_FALSE(ZQCryptoTraceWanted(ZQ_TRACE_FAILURE));
+    EXPECT_FALSE(ZqCryptoTraceWanted(ZQ_TRACE_FAILURE));
     EXPECT_TRUE(ReadFileBytes(target).empty());
 }
 
@@ -87,14 +87,14 @@ TEST_F(CryptoTrace, NoSecretReachesTheFileAtEveryLevel) {
     setenv("ZQCRYPTOTRACE", path.c_str(), 1);
     setenv("ZQCRYPTOTRACELEVEL", "65535", 1);
     ZQBufStruct key = {0, nullptr};
-    ASSERT_EQ(ZQGetPasswordKey(&key), 0);
+    ASSERT_EQ(ZqGetPasswordKey(&key), 0);
     const char *password = "Tr4ceSecret";
     ZQEncryptedPasswordType cipherText;
     ASSERT_EQ(EncryptCharPasswordEx(password, &key, cipherText), 0);
     std::string sent = cipherText;
     ASSERT_EQ(DecryptCharPasswordEx(&key, cipherText), 0);
     char phrase[21];
-    ZQGetCharDataPassPhrase(phrase, sizeof phrase);
+    ZqGetCharDataPassPhrase(phrase, sizeof phrase);
     char *enc = nullptr, *dec = nullptr;
     ASSERT_EQ(EncryptCharData(1, "PlainDocumentText", phrase, &enc), 0);
     ASSERT_EQ(DecryptCharData(1, enc, phrase, &dec), 0);

@@ -177,7 +177,7 @@ TEST(DataEncryption, OnlyDesIsSupported) {
 
 TEST(SaltedText, FreshKeyBehindTextAndOpensslDecrypts) {
     unsigned char iv[8];
-    ASSERT_EQ(ZQGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, 8), 0);
+    ASSERT_EQ(ZqGetCryptoSetting(ZQ_SETTING_SALT_IV, iv, 8), 0);
     EXPECT_EQ(Hex(iv, 8), "3c19e0b45ad27f06");
     Bytes plain = Plain(21);
     Bytes previous;

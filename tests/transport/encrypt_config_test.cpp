@@ -8,8 +8,8 @@ namespace {
 
 class EncryptConfig : public ::testing::Test {
   protected:
-    void SetUp() override { ZQResetEncryptConfigForTest(); }
-    void TearDown() override { ZQResetEncryptConfigForTest(); }
+    void SetUp() override { ZqResetEncryptConfigForTest(); }
+    void TearDown() override { ZqResetEncryptConfigForTest(); }
 };
 
 }  // namespace
@@ -38,7 +38,7 @@ TEST_F(EncryptConfig, FipsKindCannotChangeOnceSet) {
     EXPECT_STREQ(STAT_GetEncryptConfig(4), "FIPS AES (128)") << "nothing changed";
     EXPECT_EQ(STAT_InitializeSecurity(0, 9, -1, 4, -1, 1), 0);
 
-    ZQResetEncryptConfigForTest();
+    ZqResetEncryptConfigForTest();
     ASSERT_EQ(STAT_InitializeSecurity(0, 1, -1, 4, -1, 0), 0);
     EXPECT_EQ(STAT_InitializeSecurity(0, 9, -1, 4, -1, 0), ZQ_ERROR_CONFIG_TO_FIPS);
     // Algorithm 8 under policy 2 is not FIPS: accepted after a plain configuration.

@@ -20,13 +20,13 @@ namespace {
 
 struct PasswordKey {
     ZQBufStruct key = {0, nullptr};
-    PasswordKey() { EXPECT_EQ(ZQGetPasswordKey(&key), 0); }
+    PasswordKey() { EXPECT_EQ(ZqGetPasswordKey(&key), 0); }
     ~PasswordKey() { free(key.buffer); }
 };
 
 std::string Phrase() {
     char phrase[ZQ_CHARDATA_PASSPHRASE_LEN + 1];
-    EXPECT_EQ(ZQGetCharDataPassPhrase(phrase, sizeof phrase), 0);
+    EXPECT_EQ(ZqGetCharDataPassPhrase(phrase, sizeof phrase), 0);
     return phrase;
 }
 
@@ -73,12 +73,12 @@ std::string Decrypted(const ZQBufStruct &key, const char *text) {
 // The kept transport form serves while password and settings stay; a new password or a changed
 // setting (here the password key) makes a new form that the server can read under what it has.
 TEST(PasswordCipherText, KeptFormServesUntilPasswordOrSettingsChange) {
-    ZQPasswordForm kept = {};
+    ZqPasswordForm kept = {};
     ZQEncryptedPasswordType first, again, other, rekeyed;
-    ASSERT_EQ(ZQPasswordTransportForm(&kept, "secret", first), 0);
-    ASSERT_EQ(ZQPasswordTransportForm(&kept, "secret", again), 0);
+    ASSERT_EQ(ZqPasswordTransportForm(&kept, "secret", first), 0);
+    ASSERT_EQ(ZqPasswordTransportForm(&kept, "secret", again), 0);
     EXPECT_STREQ(first, again);
-    ASSERT_EQ(ZQPasswordTransportForm(&kept, "secreT", other), 0);
+    ASSERT_EQ(ZqPasswordTransportForm(&kept, "secreT", other), 0);
     EXPECT_STRNE(first, other);
     {
         PasswordKey k;
@@ -87,18 +87,18 @@ TEST(PasswordCipherText, KeptFormServesUntilPasswordOrSettingsChange) {
     }
     unsigned char newKey[ZQ_PASSWORD_KEY_LEN];
     for (unsigned i = 0; i < sizeof newKey; ++i) newKey[i] = static_cast<unsigned char>(i * 11);
-    ASSERT_EQ(ZQSetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, newKey, sizeof newKey), 0);
-    ASSERT_EQ(ZQPasswordTransportForm(&kept, "secreT", rekeyed), 0);
+    ASSERT_EQ(ZqSetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, newKey, sizeof newKey), 0);
+    ASSERT_EQ(ZqPasswordTransportForm(&kept, "secreT", rekeyed), 0);
     {
         PasswordKey k;
         EXPECT_EQ(Decrypted(k.key, rekeyed), "secreT");
         EXPECT_EQ(Decrypted(k.key, other), "<not verified>");
     }
-    ASSERT_EQ(ZQSetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, nullptr, 0), 0);
-    EXPECT_EQ(ZQPasswordTransportForm(&kept, std::string(31, 'x').c_str(), other),
+    ASSERT_EQ(ZqSetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, nullptr, 0), 0);
+    EXPECT_EQ(ZqPasswordTransportForm(&kept, std::string(31, 'x').c_str(), other),
               ZQ_ERROR_SIZE_RANGE);
     // Without a place to keep it, every form is fresh.
-    ASSERT_EQ(ZQPasswordTransportForm(nullptr, "secret", again), 0);
+    ASSERT_EQ(ZqPasswordTransportForm(nullptr, "secret", again), 0);
     EXPECT_STRNE(first, again);
 }
 

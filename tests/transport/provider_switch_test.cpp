@@ -17,20 +17,20 @@ namespace {
 
 class ProviderSwitch : public ::testing::Test {
   protected:
-    void SetUp() override { ZQUnloadEncryptionLibraryForTest(); }
+    void SetUp() override { ZqUnloadEncryptionLibraryForTest(); }
     void TearDown() override {
-        ZQUnloadEncryptionLibraryForTest();
-        ZQSetEncryptionLibraryName(nullptr);
+        ZqUnloadEncryptionLibraryForTest();
+        ZqSetEncryptionLibraryName(nullptr);
     }
     static void Use(const char *variant) {
         std::string path = std::string(ZQ_COMPANION_DIR) + "/libzqencrypt_" + variant + ".so";
-        ZQSetEncryptionLibraryName(path.c_str());
+        ZqSetEncryptionLibraryName(path.c_str());
     }
     // What the session initialisation does.
     static int InitSession(ZQEncryptStruct *e) {
         int rc = LoadEncryptionSharedLibrary();
         if (rc != 0) return rc;
-        if (!ZQEncryptionLibraryLoaded()) LoadEncryptionStaticFunctions();
+        if (!ZqEncryptionLibraryLoaded()) LoadEncryptionStaticFunctions();
         return DYN_InitEncryption(e);
     }
 };
@@ -38,11 +38,11 @@ class ProviderSwitch : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProviderSwitch, WithoutCompanionEveryOperationIsBuiltIn) {
-    ZQSetEncryptionLibraryName("libzqencrypt_no_such_library.so");
+    ZqSetEncryptionLibraryName("libzqencrypt_no_such_library.so");
     ZQEncryptStruct e;
     e.rngCtx = &e;
     ASSERT_EQ(InitSession(&e), 0);
-    EXPECT_FALSE(ZQEncryptionLibraryLoaded());
+    EXPECT_FALSE(ZqEncryptionLibraryLoaded());
     EXPECT_EQ(e.rngCtx, nullptr);
     EXPECT_FALSE(DYN_FipsRequired());
     EXPECT_FALSE(DYN_SelfTestFailed());
@@ -76,7 +76,7 @@ TEST_F(ProviderSwitch, CompleteCompanionServesEveryOperation) {
     Use("full");
     ZQEncryptStruct e = {};
     ASSERT_EQ(InitSession(&e), 0);
-    ASSERT_TRUE(ZQEncryptionLibraryLoaded());
+    ASSERT_TRUE(ZqEncryptionLibraryLoaded());
     EXPECT_TRUE(loadedEncryptionLibrary.load());
     EXPECT_EQ(e.rngCtx, reinterpret_cast<void *>(0x5A));
     LoadEncryptionStaticFunctions();  // a loaded library is never replaced
@@ -108,7 +108,7 @@ TEST_F(ProviderSwitch, CompanionWithoutARequiredEntryIsRefused) {
     Use("norequired");
     ZQEncryptStruct e = {};
     EXPECT_EQ(InitSession(&e), ZQ_ERROR_ENCRYPT_LIBRARY);
-    EXPECT_FALSE(ZQEncryptionLibraryLoaded());
+    EXPECT_FALSE(ZqEncryptionLibraryLoaded());
     // Nothing of the refused library stays in the table.
     LoadEncryptionStaticFunctions();
     unsigned char r[4] = {};
@@ -121,7 +121,7 @@ TEST_F(ProviderSwitch, CompanionWithoutOptionalEntriesLoadsWithDefaults) {
     Use("nooptional");
     ZQEncryptStruct e = {};
     ASSERT_EQ(InitSession(&e), 0);
-    ASSERT_TRUE(ZQEncryptionLibraryLoaded());
+    ASSERT_TRUE(ZqEncryptionLibraryLoaded());
     EXPECT_EQ(DYN_LastEncryptionError(), -1);
     EXPECT_EQ(DYN_SecurityPolicyIsValid(7), 0);
     EXPECT_STREQ(DYN_GetEncryptConfig(4), "not available");
@@ -148,7 +148,7 @@ TEST_F(ProviderSwitch, KeyExchangeDecisionWarnsOnlyUnderOptionalPolicy) {
     for (auto &c : cases) {
         ZQStatusList status = {0, nullptr};
         ZQBoolean encrypt = 7;
-        EXPECT_EQ(ZQDecideConnectionEncryption(c.policy, c.pk, c.data, &encrypt, &status), c.rc);
+        EXPECT_EQ(ZqDecideConnectionEncryption(c.policy, c.pk, c.data, &encrypt, &status), c.rc);
         EXPECT_EQ(encrypt != 0, c.encrypt) << c.policy << c.pk << c.data;
         if (c.warning) {
             ASSERT_EQ(status.numItems, 1u);

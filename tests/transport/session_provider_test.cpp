@@ -14,14 +14,14 @@ namespace {
 
 class SessionProvider : public ::testing::Test {
 protected:
-    void SetUp() override { ZQUnloadEncryptionLibraryForTest(); }
+    void SetUp() override { ZqUnloadEncryptionLibraryForTest(); }
     void TearDown() override {
-        ZQUnloadEncryptionLibraryForTest();
-        ZQSetEncryptionLibraryName(nullptr);
+        ZqUnloadEncryptionLibraryForTest();
+        ZqSetEncryptionLibraryName(nullptr);
     }
     static void Use(const char *variant) {
         std::string path = std::string(ZQ_COMPANION_DIR) + "/libzqencrypt_" + variant + ".so";
-        ZQSetEncryptionLibraryName(path.c_str());
+        ZqSetEncryptionLibraryName(path.c_str());
     }
 };
 
@@ -45,8 +45,8 @@ TEST_F(SessionProvider, CompanionOrBuiltInServesTheSession) {
         ZQControlStruct control{};
         ZQStatusList status{0, nullptr};
         ASSERT_EQ(ZQInitialization(&control, &status), 0) << variant;
-        EXPECT_EQ(ZQEncryptionLibraryLoaded(), std::string(variant) == "full");
+        EXPECT_EQ(ZqEncryptionLibraryLoaded(), std::string(variant) == "full");
         EXPECT_EQ(ZQTermination(&control, &status), 0);
-        ZQUnloadEncryptionLibraryForTest();
+        ZqUnloadEncryptionLibraryForTest();
     }
 }

@@ -78,7 +78,7 @@ void ExpectCommon(const A &a, const B &b) {
 
 std::string CipherOf(const char *plain) {
     ZQBufStruct key = {0, nullptr};
-    EXPECT_EQ(ZQGetPasswordKey(&key), 0);
+    EXPECT_EQ(ZqGetPasswordKey(&key), 0);
     ZQEncryptedPasswordType text;
     EXPECT_EQ(EncryptCharPasswordEx(plain, &key, text), 0);
     free(key.buffer);

@@ -166,9 +166,9 @@ TEST(LegacyActions, ShallowListsOwnOnlyTheirArrays) {
     free(nineAgain.ZqFilterActionList9_val);
     free(eight.ZqFilterActionList8_val);
 
-    ZQRecordFailAllocation(1);
+    ZqRecordFailAllocation(1);
     int rc = V8ToV9FilterActionList(list, &nine);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     EXPECT_EQ(rc, ZQ_CONV_NO_MEMORY_LEGACY);
     EXPECT_TRUE(AllZero(&nine, sizeof nine));
 

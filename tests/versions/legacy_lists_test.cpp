@@ -170,10 +170,10 @@ TEST(LegacyLists, ReferencesShareTheirTextsAndOwnTheirUnion) {
     for (int64_t n = 1; n < 100; ++n) {
         memset(&old, 0, sizeof old);
         size_t heap = HeapInUse();
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = V8ToV1ReferenceList(&list, &old);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             for (u_int i = 0; i < old.ZqReferenceList_len; ++i) ReleaseConverted(old.ZqReferenceList_val[i]);
             free(old.ZqReferenceList_val);
@@ -269,10 +269,10 @@ TEST(LegacyLists, NamesAndTextStringsSwitchInPlace) {
         ZqTextStringList l = Texts({{4, "abc"}, {4, "def"}});
         ASSERT_EQ(convert8TslToZQNameList(&l), 0);
         size_t heap = HeapInUse();
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = convert8TslFromZqNameList8(static_cast<ZqNameList8 *>(static_cast<void *>(&l)));
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             EXPECT_EQ(rc, 0);
             Free(zqplain_xdr_ZqTextStringList, &l);

@@ -23,7 +23,7 @@ namespace {
 std::string Decipher(const std::string &cipher) {
     EXPECT_EQ(cipher.size(), size_t{ZQ_ENCRYPTED_PASSWORD_LEN});
     ZQBufStruct key = {0, nullptr};
-    EXPECT_EQ(ZQGetPasswordKey(&key), 0);
+    EXPECT_EQ(ZqGetPasswordKey(&key), 0);
     std::vector<char> work(cipher.begin(), cipher.end());
     work.resize(ZQ_ENCRYPTED_PASSWORD_LEN + 1, '\0');
     EXPECT_EQ(DecryptCharPasswordEx(&key, work.data()), 0);
@@ -33,7 +33,7 @@ std::string Decipher(const std::string &cipher) {
 
 std::string Cipher(const char *plain) {
     ZQBufStruct key = {0, nullptr};
-    EXPECT_EQ(ZQGetPasswordKey(&key), 0);
+    EXPECT_EQ(ZqGetPasswordKey(&key), 0);
     ZQEncryptedPasswordType text;
     EXPECT_EQ(EncryptCharPasswordEx(plain, &key, text), 0);
     free(key.buffer);
@@ -176,10 +176,10 @@ TEST(PasswordForms, EveryAllocationFailureLeavesNoPassword) {
             Value value(r.text);
             // A failed routine releases the value's text: that much less is in use after it.
             size_t heap = HeapInUse() - (HeapInUse() ? strlen(r.text) + 1 : 0);
-            ZQRecordFailAllocation(n);
+            ZqRecordFailAllocation(n);
             int rc = r.run(&value.v, &value.status);
-            bool fired = ZQRecordFailureFired();
-            ZQRecordFailAllocation(0);
+            bool fired = ZqRecordFailureFired();
+            ZqRecordFailAllocation(0);
             if (!fired) {
                 EXPECT_EQ(rc, 0);
                 break;

@@ -224,10 +224,10 @@ TEST(Version12To14Hand, FiltersAndEscalationsLeaveTheirServiceActionsBehind) {
     ReleaseDown(old.actionList, filter.actionList, true);
     for (int64_t n = 1; n < 10; ++n) {
         size_t heap = HeapInUse();
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = V14ToV13ZqGetFilterOut(&filter, &old);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             ReleaseDown(old.actionList, filter.actionList, true);
             break;

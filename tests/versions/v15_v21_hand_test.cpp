@@ -178,9 +178,9 @@ TEST(Version15To21Hand, GroupListsFailCleanly) {
     memset(groups, 0, sizeof groups);
     ZqGroupInfoList15 list = {2, groups};
     ZqGroupInfoList20 up;
-    ZQRecordFailAllocation(1);
+    ZqRecordFailAllocation(1);
     EXPECT_EQ(V15ToV20ZqGroupInfoList(&list, &up), ZQ_CONV_NO_MEMORY);
-    ZQRecordFailAllocation(0);
+    ZqRecordFailAllocation(0);
     EXPECT_TRUE(AllZero(&up, sizeof up));
     ZqGroupInfoList15 empty = {0, nullptr};
     ASSERT_EQ(V15ToV20ZqGroupInfoList(&empty, &up), 0);

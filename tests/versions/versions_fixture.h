@@ -129,10 +129,10 @@ inline int UnderFailuresRaw(const char *what, xdrproc_t srcProc, const void *src
     for (int64_t n = 1; n < 100000; ++n) {
         memset(dst, 0, dstSize);
         size_t heap = HeapInUse();
-        ZQRecordFailAllocation(n);
+        ZqRecordFailAllocation(n);
         int rc = conv(src, dst);
-        bool fired = ZQRecordFailureFired();
-        ZQRecordFailAllocation(0);
+        bool fired = ZqRecordFailureFired();
+        ZqRecordFailAllocation(0);
         if (!fired) {
             EXPECT_EQ(rc, 0);
             release();

@@ -103,7 +103,7 @@ TEST(DefFuzzReplay, ArbitraryRepliesDecodeAndFreeCleanly) {
     EXPECT_GT(deffuzz::Replay(20000), 20000u);
     // Leave no session or test converter behind for the tests that follow.
     ZqWireSetConverter(nullptr);
-    ZQUnbindSession(deffuzz::Block());
+    ZqUnbindSession(deffuzz::Block());
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ protected:
     void SetUp() override {
         block_ = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
         block_->magicNumber = ZQ_SESSION_MAGIC;
-        ZQRegisterSession(block_);
+        ZqRegisterSession(block_);
         ZQControlStruct control{};
         control.sessionId = reinterpret_cast<uintptr_t>(block_);
         ASSERT_EQ(GetSessionControlBlockPtr(&control, nullptr), block_);
@@ -129,8 +129,8 @@ protected:
     void TearDown() override {
         ZqWireSetConverter(nullptr);
         ZqWireSetServerProtocolVersion(block_, 0);
-        ZQUnbindSession(block_);
-        ZQUnregisterSession(block_);
+        ZqUnbindSession(block_);
+        ZqUnregisterSession(block_);
         free(block_);
         unsetenv("ZQCHECKCONVERSION");
     }
@@ -144,7 +144,7 @@ protected:
         ZqWireSetConverter(&kIconvConverter);
         SetCodeSets(client, server);
     }
-    void Unbind() { ZQUnbindSession(block_); }
+    void Unbind() { ZqUnbindSession(block_); }
 
     ZQSessionControlBlock *block_ = nullptr;
 };
