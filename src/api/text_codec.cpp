@@ -17,14 +17,15 @@
 #include "codec/codec.h"
 #include "recorder/recorded_call.h"
 #include "core/session.h"
+#include "locale/histories.h"
 #include "status/status.h"
 #include "text/mbutil.h"
 
 namespace {
 
-constexpr char kEntryEnd = '\x03', kPartSeparator = '\x04';
+constexpr char kEntryEnd = ZQ_HISTORY_ENTRY_END, kPartSeparator = ZQ_HISTORY_PART_SEPARATOR;
 constexpr int kServerCodeSet = -2;
-constexpr size_t kUserBytes = 254, kDiaryUserBytes = 30;
+constexpr size_t kUserBytes = ZQ_HISTORY_USER_BYTES;
 
 // The opening every call shares: the output cleared by the caller, the status list reset, the
 // session found. Gives the session, or NULL with *rc the call's result.
@@ -66,10 +67,6 @@ void AppendTime(std::string &out, ZQTimestamp t) {
     char b[16];
     snprintf(b, sizeof b, "%u", static_cast<uint32_t>(t));
     out += b;
-}
-
-ZQTimestamp TimeAt(const char *p) {
-    return static_cast<ZQTimestamp>(static_cast<uint32_t>(strtoll(p, nullptr, 10)));
 }
 
 // The lengths code set of the call: -2 names the server's; restored when the scope ends, and
@@ -177,33 +174,10 @@ int DecodeStatusHistory(ZQControlStruct *control, const char *statHistString,
     if (statHistString == nullptr || statHistString[0] == '\0') return ZQ_RETURN_OK;
     ZqRecordedCall recorded(control);
     recorded.NameOnly("ZQDecodeStatusHistory");
-    // Checked whole before anything is allocated.
-    unsigned count = 0;
-    for (const char *p = statHistString; *p;) {
-        const char *end = strchr(p, kEntryEnd);
-        const char *sep = static_cast<const char *>(memchr(p, kPartSeparator, end ? end - p : 0));
-        if (end == nullptr || (end != p && sep == nullptr)) {
-            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_STATUS_HISTORY_STRING, nullptr);
-            return recorded.End(ZQ_RETURN_ERROR, status);
-        }
-        ++count;
-        p = end + 1;
+    if (int failure = ZqReadStatusHistory(statHistString, statHistList)) {
+        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, failure, nullptr);
+        return recorded.End(ZQ_RETURN_ERROR, status);
     }
-    auto *list = static_cast<ZQStatusHistoryStruct *>(calloc(count, sizeof(ZQStatusHistoryStruct)));
-    if (list == nullptr) return recorded.End(NoMemory(status), status);
-    const char *p = statHistString;
-    for (unsigned i = 0; i < count; ++i) {
-        const char *end = strchr(p, kEntryEnd);
-        const char *sep = static_cast<const char *>(memchr(p, kPartSeparator, end - p));
-        if (sep) {
-            list[i].timeVal = TimeAt(p);
-            std::string user(sep + 1, end);
-            mbCopyTerminated(list[i].user, user.c_str(), kUserBytes + 1);
-        }
-        p = end + 1;
-    }
-    statHistList->statHistList = list;
-    statHistList->numItems = count;
     return recorded.End(ZqStatusListType(status), status, [&] {
         ZQAPIPrintResZQStatusHistoryList("Status History List:", statHistList);
     });
@@ -246,37 +220,11 @@ int DecodeDiary(ZQControlStruct *control, const char *diaryString, ZQDiaryList *
     // have; the recording's timing still ends.
     ZqRecordedCall recorded(control);
     recorded.NameOnly("ZQDecodeDiary");
-    struct Entry {
-        const char *start, *user, *text, *end;
-    };
-    std::vector<Entry> entries;
-    for (const char *p = diaryString; *p;) {
-        Entry e{p, strchr(p, kPartSeparator), nullptr, nullptr};
-        if (e.user) e.text = strchr(e.user + 1, kPartSeparator);
-        if (e.text) e.end = strchr(e.text + 1, kEntryEnd);
-        if (e.end == nullptr) {
-            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_DIARY_STRING, nullptr);
-            return ZQ_RETURN_ERROR;
-        }
-        entries.push_back(e);
-        p = e.end + 1;
+    ZQBoolean beforeEntries = TRUE;
+    if (int failure = ZqReadDiary(diaryString, diaryList, &beforeEntries)) {
+        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, failure, nullptr);
+        return beforeEntries ? ZQ_RETURN_ERROR : recorded.End(ZQ_RETURN_ERROR, status);
     }
-    auto *list = static_cast<ZQDiaryStruct *>(calloc(entries.size(), sizeof(ZQDiaryStruct)));
-    if (list == nullptr) return NoMemory(status);
-    ZQDiaryList decoded = {static_cast<unsigned>(entries.size()), list};
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry &e = entries[i];
-        list[i].timeVal = TimeAt(e.start);
-        // The user is kept to its first 30 bytes, cut at a whole character.
-        std::string user(e.user + 1, e.text);
-        mbCopyTerminated(list[i].user, user.c_str(), kDiaryUserBytes + 1);
-        list[i].value = NewString(std::string(e.text + 1, e.end));
-        if (list[i].value == nullptr) {
-            FreeZQDiaryList(&decoded, FALSE);
-            return recorded.End(NoMemory(status), status);
-        }
-    }
-    *diaryList = decoded;
     return recorded.End(ZqStatusListType(status), status,
                         [&] { ZQAPIPrintResZQDiaryList("Diary List:", diaryList); });
 }

@@ -340,6 +340,9 @@ void ZQAPIPrintResZQActiveLinkActionList(const char *header, const char *listTyp
 void ZQAPIPrintResZQCharMenuStruct(const char *header, const ZQCharMenuStruct *value);
 void ZQAPIPrintResZQCharMenuList(const char *header, const ZQCharMenuList *value);
 void ZQAPIPrintResZQDiaryList(const char *header, const ZQDiaryList *value);
+/* A stored diary or status-history text, decoded and listed (or its decoding failure). */
+void ZQAPIPrintResDiary(const char *label, const char *text);
+void ZQAPIPrintResStatusHistory(const char *label, const char *text);
 void ZQAPIPrintResZQStatusHistoryList(const char *header, const ZQStatusHistoryList *value);
 
 /* ---- server information and statistics ---- */

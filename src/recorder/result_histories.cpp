@@ -1,8 +1,13 @@
 // Result printers of decoded diaries and status histories: a count line, then a line per entry
-// behind a margin of the label's leading blanks and three more (none past 49 blanks).
+// behind a margin of the label's leading blanks and three more (none past 49 blanks); stored
+// texts are decoded first, a text that does not decode is printed as a failure with its message.
 #include <string>
 
+#include <zq/messages.h>
+
+#include "locale/histories.h"
 #include "recorder/recorder.h"
+#include "status/status.h"
 
 namespace {
 
@@ -12,9 +17,37 @@ size_t LeadingBlanks(const char *label) {
     return n;
 }
 
+// The decoder's failure as the decoding call would report it.
+void PrintDecodeFailure(const char *label, const char *what, int failure) {
+    ZQStatusList status = {0, nullptr};
+    ZQAddErrorMessage(&status, ZQ_RETURN_ERROR, failure, nullptr);
+    ZQAPIPrint("%s   DECODE %s FAILURE\n", label, what);
+    ZQAPIPrintResZQStatusList(&status);
+    FreeZQStatusList(&status, FALSE);
+}
+
 }  // namespace
 
 extern "C" {
+
+void ZQAPIPrintResDiary(const char *label, const char *text) {
+    const char *l = label ? label : "";
+    ZQDiaryList list = {0, nullptr};
+    ZQBoolean beforeEntries = TRUE;
+    int failure = text && *text ? ZqReadDiary(text, &list, &beforeEntries) : 0;
+    if (failure) return PrintDecodeFailure(l, "DIARY", failure);
+    ZQAPIPrintResZQDiaryList(l, &list);
+    FreeZQDiaryList(&list, FALSE);
+}
+
+void ZQAPIPrintResStatusHistory(const char *label, const char *text) {
+    const char *l = label ? label : "";
+    ZQStatusHistoryList list = {0, nullptr};
+    int failure = text && *text ? ZqReadStatusHistory(text, &list) : 0;
+    if (failure) return PrintDecodeFailure(l, "STATUS-HISTORY", failure);
+    ZQAPIPrintResZQStatusHistoryList(l, &list);
+    FreeZQStatusHistoryList(&list, FALSE);
+}
 
 void ZQAPIPrintResZQDiaryList(const char *header, const ZQDiaryList *value) {
     const char *label = header ? header : "";

@@ -105,6 +105,9 @@ const char *TagWord(unsigned tag) {
     }
 }
 
+// The core field whose text value is an entry's status history.
+constexpr ZQInternalId kStatusHistoryField = 15;
+
 }  // namespace
 
 extern "C" {
@@ -129,10 +132,10 @@ void ZQAPIPrintResZQValueStruct(const char *header, const ZQValueStruct *value) 
         case ZQ_DATA_TYPE_REAL:
             ZQAPIPrintResReal(word, u.realVal);
             break;
-        // A diary is printed as its stored text here: the decoder of diary texts comes with the
-        // text encoders and decoders.
-        case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DIARY:
+            ZQAPIPrintResDiary(word, u.charVal);
+            break;
+        case ZQ_DATA_TYPE_CHAR:
         case ZQ_DATA_TYPE_DECIMAL:
         case ZQ_DATA_TYPE_VIEW:
         case ZQ_DATA_TYPE_DISPLAY:
@@ -197,6 +200,8 @@ void ZQAPIPrintResZQFieldValueStruct(const char *indent, const ZQFieldValueStruc
     ZQAPIPrint("%sField Id: %u\n", nested.c_str(), value->fieldId);
     if (ZqLogIsSecretField(value->fieldId))
         ZQAPIPrintResMaskedValue(nested.c_str(), &value->value);
+    else if (value->fieldId == kStatusHistoryField && value->value.dataType == ZQ_DATA_TYPE_CHAR)
+        ZQAPIPrintResStatusHistory((nested + "Value:").c_str(), value->value.u.charVal);
     else
         ZQAPIPrintResZQValueStruct(nested.c_str(), &value->value);
 }

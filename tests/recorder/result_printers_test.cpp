@@ -302,6 +302,37 @@ TEST_F(Printers, DiaryAndStatusHistory) {
               " 3 stat hist items\n    0 - 10   Ann\n    1 - 20   Bob\n    2 - \n");
 }
 
+// Stored texts in field values are decoded before they are listed; one that does not decode
+// prints as a failure with the decoder's message.
+TEST_F(Printers, StoredDiaryAndStatusHistoryTextsAreDecoded) {
+    ZQFieldValueStruct values[3] = {};
+    values[0].fieldId = 536870920;
+    values[0].value.dataType = ZQ_DATA_TYPE_DIARY;
+    values[0].value.u.charVal = const_cast<char *>(
+        "100\x04"
+        "Ann\x04"
+        "first\x03");
+    values[1].fieldId = 15;
+    values[1].value.dataType = ZQ_DATA_TYPE_CHAR;
+    values[1].value.u.charVal = const_cast<char *>(
+        "10\x04"
+        "Ann\x03\x03");
+    values[2].fieldId = 536870921;
+    values[2].value.dataType = ZQ_DATA_TYPE_DIARY;
+    values[2].value.u.charVal = const_cast<char *>("100 without separators");
+    std::string out = Printed([&] {
+        for (const ZQFieldValueStruct &v : values) ZQAPIPrintResZQFieldValueStruct("", &v);
+    });
+    EXPECT_NE(out.find("Value: (diary) 1 diary entries\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("    100   Ann\n      first\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Value: 2 stat hist items\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("0 - 10   Ann\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("(diary)   DECODE DIARY FAILURE\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Message number: " + std::to_string(ZQ_ERROR_BAD_DIARY_STRING)),
+              std::string::npos)
+        << out;
+}
+
 TEST_F(Printers, ServerOptionAndStatisticNames) {
     struct Case {
         unsigned number;
