@@ -133,8 +133,7 @@ const AnyList *AsAny(const L *list) {
     return AsAny(const_cast<L *>(list));
 }
 
-#define ZQ_LIST_PAIR(S, D)                                                   \
-    sizeof(S), sizeof(D), offsetof(S, S##_u), offsetof(D, D##_u)
+#define ZQ_LIST_PAIR(S, D) sizeof(S), sizeof(D), offsetof(S, S##_u), offsetof(D, D##_u)
 
 const ListPair k18To12 = {ZQ_LIST_PAIR(ZqBulkEntryArgStruct18, ZqBulkEntryArgStruct12),
                           {{},
@@ -154,55 +153,79 @@ const ListPair k12To18 = {ZQ_LIST_PAIR(ZqBulkEntryArgStruct12, ZqBulkEntryArgStr
                            Whole<ZqXmlCreateEntry12In>(),
                            Whole<ZqXmlSetEntry12In>(),
                            Whole<ZqXmlDeleteEntry12In>()}};
-const ListPair k12To11In = {
-    ZQ_LIST_PAIR(ZqBulkEntryArgStruct12, ZqBulkEntryArgStruct11),
-    {{}, ZQ_ARM(V12ToV11ZqCreateEntryIn), ZQ_ARM(V12ToV11ZqSetEntryIn),
-     ZQ_ARM(V12ToV11ZqDeleteEntryIn), ZQ_ARM(V12ToV11ZqMergeEntryIn),
-     ZQ_ARM(V12ToV11ZqXmlCreateEntryIn), ZQ_ARM(V12ToV11ZqXmlSetEntryIn),
-     ZQ_ARM(V12ToV11ZqXmlDeleteEntryIn)}};
-const ListPair k11To12In = {
-    ZQ_LIST_PAIR(ZqBulkEntryArgStruct11, ZqBulkEntryArgStruct12),
-    {{}, ZQ_ARM(V11ToV12ZqCreateEntryIn), ZQ_ARM(V11ToV12ZqSetEntryIn),
-     ZQ_ARM(V11ToV12ZqDeleteEntryIn), ZQ_ARM(V11ToV12ZqMergeEntryIn),
-     ZQ_ARM(V11ToV12ZqXmlCreateEntryIn), ZQ_ARM(V11ToV12ZqXmlSetEntryIn),
-     ZQ_ARM(V11ToV12ZqXmlDeleteEntryIn)}};
-const ListPair k11To10In = {
-    ZQ_LIST_PAIR(ZqBulkEntryArgStruct11, ZqBulkEntryArgStruct),
-    {{}, ZQ_ARM(V11ToV8ZqCreateEntryIn), ZQ_ARM(V11ToV8ZqSetEntryIn),
-     ZQ_ARM(V11ToV8ZqDeleteEntryIn), ZQ_ARM(V11ToV8ZqMergeEntryIn),
-     ZQ_ARM(V11ToV0ZqXmlCreateEntryIn), ZQ_ARM(V11ToV0ZqXmlSetEntryIn),
-     ZQ_ARM(V11ToV0ZqXmlDeleteEntryIn)}};
-const ListPair k10To11In = {
-    ZQ_LIST_PAIR(ZqBulkEntryArgStruct, ZqBulkEntryArgStruct11),
-    {{}, ZQ_ARM(V8ToV11ZqCreateEntryIn), ZQ_ARM(V8ToV11ZqSetEntryIn),
-     ZQ_ARM(V8ToV11ZqDeleteEntryIn), ZQ_ARM(V8ToV11ZqMergeEntryIn),
-     ZQ_ARM(V0ToV11ZqXmlCreateEntryIn), ZQ_ARM(V0ToV11ZqXmlSetEntryIn),
-     ZQ_ARM(V0ToV11ZqXmlDeleteEntryIn)}};
+const ListPair k12To11In = {ZQ_LIST_PAIR(ZqBulkEntryArgStruct12, ZqBulkEntryArgStruct11),
+                            {{},
+                             ZQ_ARM(V12ToV11ZqCreateEntryIn),
+                             ZQ_ARM(V12ToV11ZqSetEntryIn),
+                             ZQ_ARM(V12ToV11ZqDeleteEntryIn),
+                             ZQ_ARM(V12ToV11ZqMergeEntryIn),
+                             ZQ_ARM(V12ToV11ZqXmlCreateEntryIn),
+                             ZQ_ARM(V12ToV11ZqXmlSetEntryIn),
+                             ZQ_ARM(V12ToV11ZqXmlDeleteEntryIn)}};
+const ListPair k11To12In = {ZQ_LIST_PAIR(ZqBulkEntryArgStruct11, ZqBulkEntryArgStruct12),
+                            {{},
+                             ZQ_ARM(V11ToV12ZqCreateEntryIn),
+                             ZQ_ARM(V11ToV12ZqSetEntryIn),
+                             ZQ_ARM(V11ToV12ZqDeleteEntryIn),
+                             ZQ_ARM(V11ToV12ZqMergeEntryIn),
+                             ZQ_ARM(V11ToV12ZqXmlCreateEntryIn),
+                             ZQ_ARM(V11ToV12ZqXmlSetEntryIn),
+                             ZQ_ARM(V11ToV12ZqXmlDeleteEntryIn)}};
+const ListPair k11To10In = {ZQ_LIST_PAIR(ZqBulkEntryArgStruct11, ZqBulkEntryArgStruct),
+                            {{},
+                             ZQ_ARM(V11ToV8ZqCreateEntryIn),
+                             ZQ_ARM(V11ToV8ZqSetEntryIn),
+                             ZQ_ARM(V11ToV8ZqDeleteEntryIn),
+                             ZQ_ARM(V11ToV8ZqMergeEntryIn),
+                             ZQ_ARM(V11ToV0ZqXmlCreateEntryIn),
+                             ZQ_ARM(V11ToV0ZqXmlSetEntryIn),
+                             ZQ_ARM(V11ToV0ZqXmlDeleteEntryIn)}};
+const ListPair k10To11In = {ZQ_LIST_PAIR(ZqBulkEntryArgStruct, ZqBulkEntryArgStruct11),
+                            {{},
+                             ZQ_ARM(V8ToV11ZqCreateEntryIn),
+                             ZQ_ARM(V8ToV11ZqSetEntryIn),
+                             ZQ_ARM(V8ToV11ZqDeleteEntryIn),
+                             ZQ_ARM(V8ToV11ZqMergeEntryIn),
+                             ZQ_ARM(V0ToV11ZqXmlCreateEntryIn),
+                             ZQ_ARM(V0ToV11ZqXmlSetEntryIn),
+                             ZQ_ARM(V0ToV11ZqXmlDeleteEntryIn)}};
 // Results: a merge is answered like a create, a set and a delete with the status only.
-const ListPair k11To12Out = {
-    ZQ_LIST_PAIR(ZqBulkEntryReturn11, ZqBulkEntryReturn12),
-    {{}, ZQ_ARM(V11ToV12ZqCreateEntryOut), ZQ_ARM(V11ToV12ZqStatusOnlyOut),
-     ZQ_ARM(V11ToV12ZqStatusOnlyOut), ZQ_ARM(V11ToV12ZqCreateEntryOut),
-     ZQ_ARM(V11ToV12ZqXmlCreateEntryOut), ZQ_ARM(V11ToV12ZqXmlSetEntryOut),
-     ZQ_ARM(V11ToV12ZqXmlDeleteEntryOut)}};
-const ListPair k12To11Out = {
-    ZQ_LIST_PAIR(ZqBulkEntryReturn12, ZqBulkEntryReturn11),
-    {{}, ZQ_ARM(V12ToV11ZqCreateEntryOut), ZQ_ARM(V12ToV11ZqStatusOnlyOut),
-     ZQ_ARM(V12ToV11ZqStatusOnlyOut), ZQ_ARM(V12ToV11ZqCreateEntryOut),
-     ZQ_ARM(V12ToV11ZqXmlCreateEntryOut), ZQ_ARM(V12ToV11ZqXmlSetEntryOut),
-     ZQ_ARM(V12ToV11ZqXmlDeleteEntryOut)}};
-const ListPair k10To11Out = {
-    ZQ_LIST_PAIR(ZqBulkEntryReturn, ZqBulkEntryReturn11),
-    {{}, ZQ_ARM(V6ToV11ZqCreateEntryOut), ZQ_ARM(V6ToV11ZqStatusOnlyOut),
-     ZQ_ARM(V6ToV11ZqStatusOnlyOut), ZQ_ARM(V6ToV11ZqCreateEntryOut),
-     ZQ_ARM(V0ToV11ZqXmlCreateEntryOut), ZQ_ARM(V0ToV11ZqXmlSetEntryOut),
-     ZQ_ARM(V0ToV11ZqXmlDeleteEntryOut)}};
-const ListPair k11To10Out = {
-    ZQ_LIST_PAIR(ZqBulkEntryReturn11, ZqBulkEntryReturn),
-    {{}, ZQ_ARM(V11ToV6ZqCreateEntryOut), ZQ_ARM(V11ToV6ZqStatusOnlyOut),
-     ZQ_ARM(V11ToV6ZqStatusOnlyOut), ZQ_ARM(V11ToV6ZqCreateEntryOut),
-     ZQ_ARM(V11ToV0ZqXmlCreateEntryOut), ZQ_ARM(V11ToV0ZqXmlSetEntryOut),
-     ZQ_ARM(V11ToV0ZqXmlDeleteEntryOut)}};
+const ListPair k11To12Out = {ZQ_LIST_PAIR(ZqBulkEntryReturn11, ZqBulkEntryReturn12),
+                             {{},
+                              ZQ_ARM(V11ToV12ZqCreateEntryOut),
+                              ZQ_ARM(V11ToV12ZqStatusOnlyOut),
+                              ZQ_ARM(V11ToV12ZqStatusOnlyOut),
+                              ZQ_ARM(V11ToV12ZqCreateEntryOut),
+                              ZQ_ARM(V11ToV12ZqXmlCreateEntryOut),
+                              ZQ_ARM(V11ToV12ZqXmlSetEntryOut),
+                              ZQ_ARM(V11ToV12ZqXmlDeleteEntryOut)}};
+const ListPair k12To11Out = {ZQ_LIST_PAIR(ZqBulkEntryReturn12, ZqBulkEntryReturn11),
+                             {{},
+                              ZQ_ARM(V12ToV11ZqCreateEntryOut),
+                              ZQ_ARM(V12ToV11ZqStatusOnlyOut),
+                              ZQ_ARM(V12ToV11ZqStatusOnlyOut),
+                              ZQ_ARM(V12ToV11ZqCreateEntryOut),
+                              ZQ_ARM(V12ToV11ZqXmlCreateEntryOut),
+                              ZQ_ARM(V12ToV11ZqXmlSetEntryOut),
+                              ZQ_ARM(V12ToV11ZqXmlDeleteEntryOut)}};
+const ListPair k10To11Out = {ZQ_LIST_PAIR(ZqBulkEntryReturn, ZqBulkEntryReturn11),
+                             {{},
+                              ZQ_ARM(V6ToV11ZqCreateEntryOut),
+                              ZQ_ARM(V6ToV11ZqStatusOnlyOut),
+                              ZQ_ARM(V6ToV11ZqStatusOnlyOut),
+                              ZQ_ARM(V6ToV11ZqCreateEntryOut),
+                              ZQ_ARM(V0ToV11ZqXmlCreateEntryOut),
+                              ZQ_ARM(V0ToV11ZqXmlSetEntryOut),
+                              ZQ_ARM(V0ToV11ZqXmlDeleteEntryOut)}};
+const ListPair k11To10Out = {ZQ_LIST_PAIR(ZqBulkEntryReturn11, ZqBulkEntryReturn),
+                             {{},
+                              ZQ_ARM(V11ToV6ZqCreateEntryOut),
+                              ZQ_ARM(V11ToV6ZqStatusOnlyOut),
+                              ZQ_ARM(V11ToV6ZqStatusOnlyOut),
+                              ZQ_ARM(V11ToV6ZqCreateEntryOut),
+                              ZQ_ARM(V11ToV0ZqXmlCreateEntryOut),
+                              ZQ_ARM(V11ToV0ZqXmlSetEntryOut),
+                              ZQ_ARM(V11ToV0ZqXmlDeleteEntryOut)}};
 
 // The older call records hold their lists inline; the named list forms share their layout.
 template <class Inline, class Named>
@@ -216,11 +239,13 @@ static_assert(SameList<decltype(ZqBulkEntry11Out::results), ZqBulkEntryReturnLis
 
 }  // namespace
 
-#define ZQ_BULK_LIST(name, pair, Src, Dst)                            \
-    extern "C" int name(const Src *src, Dst *dst) {                   \
-        return ConvertList(pair, AsAny(src), AsAny(dst));             \
-    }                                                                 \
-    extern "C" void Release##name(Dst *dst) { ReleaseList(pair, AsAny(dst)); }
+#define ZQ_BULK_LIST(name, pair, Src, Dst)                \
+    extern "C" int name(const Src *src, Dst *dst) {       \
+        return ConvertList(pair, AsAny(src), AsAny(dst)); \
+    }                                                     \
+    extern "C" void Release##name(Dst *dst) {             \
+        ReleaseList(pair, AsAny(dst));                    \
+    }
 
 ZQ_BULK_LIST(V18ToV12ZqBulkEntryArgList, k18To12, ZqBulkEntryArgList18, ZqBulkEntryArgList12)
 ZQ_BULK_LIST(V12ToV18ZqBulkEntryArgList, k12To18, ZqBulkEntryArgList12, ZqBulkEntryArgList18)

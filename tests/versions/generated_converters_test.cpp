@@ -111,8 +111,8 @@ void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
     auto elements = [&](auto *val, u_int len, size_t arm) {
         for (u_int i = 0; val != nullptr && i < len; i++)
             if (val[i].entryCallType >= 1 && val[i].entryCallType <= 7)
-                locale(reinterpret_cast<ZqControlStruct11 *>(reinterpret_cast<char *>(&val[i]) +
-                                                             arm));
+                locale(
+                    reinterpret_cast<ZqControlStruct11 *>(reinterpret_cast<char *>(&val[i]) + arm));
     };
     if (name == "V6To11ZqControlStruct") {
         locale(reinterpret_cast<ZqControlStruct11 *>(dst + n.dstOffset));
