@@ -146,7 +146,9 @@ int DecodeValue(ZQSessionControlBlock *s, unsigned int type, std::string_view te
             // A missing backslash ends the value early.
             if (!c.Count('\\', UINT_MAX, &kind)) return 0;
             b->type = static_cast<ZQULong32>(kind);
-            if (!c.Count('\\', c.Left(), &count)) return 0;
+            if (!c.Count('\\', UINT_MAX, &count)) return 0;
+            // Counted after its own digits: the bytes must be there.
+            if (count > c.Left()) return kBadText;
             if (count > 0) {
                 b->bytes = static_cast<unsigned char *>(malloc(count));
                 if (b->bytes == nullptr) return ZQ_ERROR_NO_MEMORY;

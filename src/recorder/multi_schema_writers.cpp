@@ -50,47 +50,15 @@ void LogMultiSchemaArithOpStruct(const ZQMultiSchemaArithOpStruct *value) {
 }
 
 void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->tag);
-    const auto &u = value->u;
-    switch (value->tag) {
-        case ZQ_FIELD:
-        case ZQ_FIELD_TRAN:
-        case ZQ_FIELD_DB:
-        case 99:
-            FieldId(u.fieldId);
-            break;
-        case ZQ_VALUE:
-            LogValueStruct(&u.value);
-            break;
-        case ZQ_ARITHMETIC:
-            LogMultiSchemaArithOpStruct(u.arithOp);
-            break;
-        case ZQ_STAT_HISTORY:
-            LogPrintNumberLine(static_cast<unsigned>(u.statHistory.enumVal));
-            LogPrintNumberLine(u.statHistory.userOrTime);
-            break;
-        case ZQ_VALUE_SET:
-            LogValueList(&u.valueSet);
-            break;
-        case ZQ_CURRENCY_FLD:
-        case ZQ_CURRENCY_FLD_TRAN:
-        case ZQ_CURRENCY_FLD_DB:
-        case ZQ_CURRENCY_FLD_CURRENT:
-            if (u.currencyField == nullptr) break;
-            FieldFunc(u.currencyField->fieldFunc);
-            LogPrintNumberLine(u.currencyField->partTag);
-            if (u.currencyField->partTag == 4) LogPrintCharLine(u.currencyField->currencyCode);
-            break;
-        case ZQ_QUERY:
-            if (u.valueSetQuery == nullptr) break;
+    zqlog::OperandLines(
+        value, FieldId, LogMultiSchemaArithOpStruct,
+        [](const ZQMultiSchemaFuncCurrencyPartStruct &c) { FieldFunc(c.fieldFunc); },
+        [](unsigned tag, const auto &u) {
+            if (tag != ZQ_QUERY || u.valueSetQuery == nullptr) return;
             QueryFromList(u.valueSetQuery->queryFromList);
             FieldId(u.valueSetQuery->fieldId);
             LogMultiSchemaQualifierStruct(u.valueSetQuery->qualifier);
-            break;
-        default:
-            break;
-    }
+        });
 }
 
 void LogMultiSchemaRelopStruct(const ZQMultiSchemaRelOpStruct *value) {

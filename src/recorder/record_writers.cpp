@@ -206,52 +206,26 @@ void LogArithOpStruct(const ZQArithOpStruct *value) {
 }
 
 void LogFieldValueOrArithStruct(const ZQFieldValueOrArithStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->tag);
-    const auto &u = value->u;
-    switch (value->tag) {
-        case ZQ_FIELD:
-        case ZQ_FIELD_TRAN:
-        case ZQ_FIELD_DB:
-        case 99:
-            LogPrintNumberLine(u.fieldId);
-            break;
-        case ZQ_VALUE:
-            LogValueStruct(&u.value);
-            break;
-        case ZQ_ARITHMETIC:
-            LogArithOpStruct(u.arithOp);
-            break;
-        case ZQ_STAT_HISTORY:
-            LogPrintNumberLine(u.statHistory.enumVal);
-            LogPrintNumberLine(u.statHistory.userOrTime);
-            break;
-        case ZQ_VALUE_SET:
-            LogValueList(&u.valueSet);
-            break;
-        case ZQ_CURRENCY_FLD:
-        case ZQ_CURRENCY_FLD_TRAN:
-        case ZQ_CURRENCY_FLD_DB:
-        case ZQ_CURRENCY_FLD_CURRENT:
-            if (u.currencyField == nullptr) break;
-            LogPrintNumberLine(u.currencyField->fieldId);
-            LogPrintNumberLine(u.currencyField->partTag);
-            if (u.currencyField->partTag == 4) LogPrintCharLine(u.currencyField->currencyCode);
-            break;
-        case ZQ_LOCAL_VARIABLE:
-            LogPrintNumberLine(u.variable);
-            break;
-        case ZQ_QUERY:
-            if (u.queryValue == nullptr) break;
-            LogPrintCharLine(u.queryValue->schema);
-            LogPrintCharLine(u.queryValue->server);
-            LogQualifierStruct(u.queryValue->qualifier);
-            LogPrintNumberLine(u.queryValue->valueField);
-            LogPrintNumberLine(u.queryValue->multiMatchCode);
-            break;
-        default:
-            break;
-    }
+    zqlog::OperandLines(
+        value, [](auto fieldId) { LogPrintNumberLine(fieldId); }, LogArithOpStruct,
+        [](const ZQCurrencyPartStruct &c) { LogPrintNumberLine(c.fieldId); },
+        [](unsigned tag, const auto &u) {
+            switch (tag) {
+                case ZQ_LOCAL_VARIABLE:
+                    LogPrintNumberLine(u.variable);
+                    break;
+                case ZQ_QUERY:
+                    if (u.queryValue == nullptr) break;
+                    LogPrintCharLine(u.queryValue->schema);
+                    LogPrintCharLine(u.queryValue->server);
+                    LogQualifierStruct(u.queryValue->qualifier);
+                    LogPrintNumberLine(u.queryValue->valueField);
+                    LogPrintNumberLine(u.queryValue->multiMatchCode);
+                    break;
+                default:
+                    break;
+            }
+        });
 }
 
 void LogQualifierList(const ZQQualifierList *value) {

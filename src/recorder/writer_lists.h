@@ -89,6 +89,52 @@ void OperationLines(const Operation *op, void (*operand)(const Operand *), bool 
     operand(&op->operandRight);
 }
 
+// An operand, plain or multi-form: absent nothing, else the tag, then its arm. field writes a
+// field reference (the plain field id, or the multi-form's alias and id), arithmetic the
+// arithmetic operation and currencyField the field of a currency part; other writes the arms
+// only one of the forms has.
+template <typename Operand, typename Field, typename Arithmetic, typename CurrencyField,
+          typename Other>
+void OperandLines(const Operand *value, Field field, Arithmetic arithmetic,
+                  CurrencyField currencyField, Other other) {
+    if (value == nullptr) return;
+    LogPrintNumberLine(value->tag);
+    const auto &u = value->u;
+    switch (value->tag) {
+        case ZQ_FIELD:
+        case ZQ_FIELD_TRAN:
+        case ZQ_FIELD_DB:
+        case 99:
+            field(u.fieldId);
+            break;
+        case ZQ_VALUE:
+            LogValueStruct(&u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            arithmetic(u.arithOp);
+            break;
+        case ZQ_STAT_HISTORY:
+            LogPrintNumberLine(static_cast<unsigned>(u.statHistory.enumVal));
+            LogPrintNumberLine(u.statHistory.userOrTime);
+            break;
+        case ZQ_VALUE_SET:
+            LogValueList(&u.valueSet);
+            break;
+        case ZQ_CURRENCY_FLD:
+        case ZQ_CURRENCY_FLD_TRAN:
+        case ZQ_CURRENCY_FLD_DB:
+        case ZQ_CURRENCY_FLD_CURRENT:
+            if (u.currencyField == nullptr) break;
+            currencyField(*u.currencyField);
+            LogPrintNumberLine(u.currencyField->partTag);
+            if (u.currencyField->partTag == 4) LogPrintCharLine(u.currencyField->currencyCode);
+            break;
+        default:
+            other(value->tag, u);
+            break;
+    }
+}
+
 }  // namespace zqlog
 
 #endif

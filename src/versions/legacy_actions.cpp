@@ -37,14 +37,6 @@ int Macro(const ZqActiveLinkMacroStruct8 &s, ZqActiveLinkMacroStruct &d) {
     return V8ToV1ActiveLinkMacroStruct(&s, &d);
 }
 
-// A rebuilt list: the list rule with the destination element's routine.
-template <class SE, class DE, class Conv>
-int Rebuilt(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv) {
-    return CopyArray(
-        dstLen, dstVal, srcLen, srcVal, [&conv](DE *n, const SE *e) { return conv(*e, *n); },
-        RoutineOf(static_cast<const DE *>(nullptr)), kNoMemory);
-}
-
 // A shallow list: elements share with the source, so a failure frees the array only.
 template <class SE, class DE, class Conv>
 int Shallow(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Conv conv) {
@@ -59,17 +51,7 @@ int FieldAssign(const S &s, D &d) {
     return Finish(d, Assign(s.assignment, d.assignment));
 }
 
-int FieldAssigns(const ZqFieldAssignList4 &s, ZqFieldAssignList8 &d) {
-    return Rebuilt(s.ZqFieldAssignList4_len, s.ZqFieldAssignList4_val, &d.ZqFieldAssignList8_len,
-                   &d.ZqFieldAssignList8_val,
-                   [](const auto &e, auto &n) { return FieldAssign(e, n); });
-}
-
-int FieldAssigns(const ZqFieldAssignList8 &s, ZqFieldAssignList4 &d) {
-    return Rebuilt(s.ZqFieldAssignList8_len, s.ZqFieldAssignList8_val, &d.ZqFieldAssignList4_len,
-                   &d.ZqFieldAssignList4_val,
-                   [](const auto &e, auto &n) { return FieldAssign(e, n); });
-}
+ZQ_LISTS_BOTH_WAYS(FieldAssigns, ZqFieldAssignList4, ZqFieldAssignList8, FieldAssign)
 
 // The menu name is a name: going down one longer than 30 bytes is refused.
 template <class S, class D>
@@ -100,17 +82,7 @@ int PushField(const S &s, D &d) {
     return Finish(d, rc);
 }
 
-int PushFields(const ZqPushFieldsList6 &s, ZqPushFieldsList8 &d) {
-    return Rebuilt(s.ZqPushFieldsList6_len, s.ZqPushFieldsList6_val, &d.ZqPushFieldsList8_len,
-                   &d.ZqPushFieldsList8_val,
-                   [](const auto &e, auto &n) { return PushField(e, n); });
-}
-
-int PushFields(const ZqPushFieldsList8 &s, ZqPushFieldsList6 &d) {
-    return Rebuilt(s.ZqPushFieldsList8_len, s.ZqPushFieldsList8_val, &d.ZqPushFieldsList6_len,
-                   &d.ZqPushFieldsList6_val,
-                   [](const auto &e, auto &n) { return PushField(e, n); });
-}
+ZQ_LISTS_BOTH_WAYS(PushFields, ZqPushFieldsList6, ZqPushFieldsList8, PushField)
 
 // The members version 8 added to the open window stay empty going up and are dropped going
 // down.
@@ -361,48 +333,52 @@ bool CommonActiveLink(u_int action, const SU &su, DU &du) {
     }
 }
 
-int AL8To10(const ZqActiveLinkActionStruct8 &s, ZqActiveLinkActionStruct10 &d) {
+ZQ_UNION(ZqActiveLinkActionStruct10)
+ZQ_UNION(ZqFilterActionStruct10)
+
+// The set-fields and push-fields lists of an action, which version 10 holds in structs of their
+// own.
+template <class AU>
+auto &FieldList(AU &u) {
+    if constexpr (requires { u.setFields; })
+        return u.setFields.fieldList;
+    else
+        return u.fieldList;
+}
+
+template <class AU>
+auto &PushList(AU &u) {
+    if constexpr (requires { u.pushFields; })
+        return u.pushFields.pushFieldsList;
+    else
+        return u.pushFieldsList;
+}
+
+// Active links between versions 8 and 10, both ways. The value pairs and sample guide of a
+// version-10 call guide have no place in the older form; going down they are not carried (and
+// stay the source's).
+template <class S, class D>
+int ActiveLink810(const S &s, D &d) {
     d.action = s.action;
-    const auto &su = s.ZqActiveLinkActionStruct8_u;
-    auto &du = d.ZqActiveLinkActionStruct10_u;
+    const auto &su = U(s);
+    auto &du = U(d);
     if (CommonActiveLink(s.action, su, du)) return 0;
     const auto &c = su.characteristics;
     switch (s.action) {
         case 2:
-            du.setFields.fieldList = su.fieldList;
+            FieldList(du) = FieldList(su);
             break;
         case 5:
-            du.characteristics = {0, c.fieldId, c.charMenu, c.props, c.focus, c.accessOption};
+            if constexpr (std::is_same_v<S, ZqActiveLinkActionStruct8>)
+                du.characteristics = {0, c.fieldId, c.charMenu, c.props, c.focus, c.accessOption};
+            else
+                du.characteristics = {c.fieldId, c.charMenu, c.props, c.focus, c.accessOption};
             break;
         case 7:
-            du.pushFields.pushFieldsList = su.pushFieldsList;
+            PushList(du) = PushList(su);
             break;
         default:
             break;  // carries its number only
-    }
-    return 0;
-}
-
-// The value pairs and sample guide of a version-10 call guide have no place in the older form;
-// they are not carried (and stay the source's).
-int AL10To8(const ZqActiveLinkActionStruct10 &s, ZqActiveLinkActionStruct8 &d) {
-    d.action = s.action;
-    const auto &su = s.ZqActiveLinkActionStruct10_u;
-    auto &du = d.ZqActiveLinkActionStruct8_u;
-    if (CommonActiveLink(s.action, su, du)) return 0;
-    const auto &c = su.characteristics;
-    switch (s.action) {
-        case 2:
-            du.fieldList = su.setFields.fieldList;
-            break;
-        case 5:
-            du.characteristics = {c.fieldId, c.charMenu, c.props, c.focus, c.accessOption};
-            break;
-        case 7:
-            du.pushFieldsList = su.pushFields.pushFieldsList;
-            break;
-        default:
-            break;
     }
     return 0;
 }
@@ -475,48 +451,28 @@ int F9To8(const ZqFilterActionStruct9 &s, ZqFilterActionStruct8 &d) {
     return Filter89(s, d);
 }
 
-int F9To10(const ZqFilterActionStruct9 &s, ZqFilterActionStruct10 &d) {
+// Filters between versions 9 and 10, both ways: a call guide carries its guide table id going
+// down only (going up a filter's guide has none).
+template <class S, class D>
+int Filter910(const S &s, D &d) {
     d.action = s.action;
-    const auto &su = s.ZqFilterActionStruct9_u;
-    auto &du = d.ZqFilterActionStruct10_u;
+    const auto &su = U(s);
+    auto &du = U(d);
     if (CommonFilter(s.action, su, du)) return 0;
     switch (s.action) {
         case 1:
             du.notify = su.notify;
             return 0;
         case 4:
-            du.setFields.fieldList = su.fieldList;
+            FieldList(du) = FieldList(su);
             return 0;
         case 6:
-            du.pushFields.pushFieldsList = su.pushFieldsList;
+            PushList(du) = PushList(su);
             return 0;
         case 9:
             GuideShared(su.callGuide, du.callGuide);
-            return 0;  // no guide table id in filters
-        default:
-            memset(&d, 0, sizeof d);
-            return ZQ_CONV_BAD_TAG;
-    }
-}
-
-int F10To9(const ZqFilterActionStruct10 &s, ZqFilterActionStruct9 &d) {
-    d.action = s.action;
-    const auto &su = s.ZqFilterActionStruct10_u;
-    auto &du = d.ZqFilterActionStruct9_u;
-    if (CommonFilter(s.action, su, du)) return 0;
-    switch (s.action) {
-        case 1:
-            du.notify = su.notify;
-            return 0;
-        case 4:
-            du.fieldList = su.setFields.fieldList;
-            return 0;
-        case 6:
-            du.pushFieldsList = su.pushFields.pushFieldsList;
-            return 0;
-        case 9:
-            GuideShared(su.callGuide, du.callGuide);
-            du.callGuide.guideTableId = su.callGuide.guideTableId;
+            if constexpr (std::is_same_v<S, ZqFilterActionStruct10>)
+                du.callGuide.guideTableId = su.callGuide.guideTableId;
             return 0;
         default:
             memset(&d, 0, sizeof d);
@@ -561,28 +517,32 @@ ZQ_CONVERTER(V8ToV6ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLi
 ZQ_CONVERTER(V6ToV8FilterActionStruct, ZqFilterActionStruct6, ZqFilterActionStruct8, Filter(s, d))
 ZQ_CONVERTER(V8ToV6FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct6, Filter(s, d))
 ZQ_CONVERTER(V8ToV10ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct10,
-             AL8To10(s, d))
+             ActiveLink810(s, d))
 ZQ_CONVERTER(V10ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct10, ZqActiveLinkActionStruct8,
-             AL10To8(s, d))
+             ActiveLink810(s, d))
 ZQ_CONVERTER(V8ToV9FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct9, F8To9(s, d))
 ZQ_CONVERTER(V9ToV8FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct8, F9To8(s, d))
-ZQ_CONVERTER(V9ToV10FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct10, F9To10(s, d))
-ZQ_CONVERTER(V10ToV9FilterActionStruct, ZqFilterActionStruct10, ZqFilterActionStruct9, F10To9(s, d))
+ZQ_CONVERTER(V9ToV10FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct10,
+             Filter910(s, d))
+ZQ_CONVERTER(V10ToV9FilterActionStruct, ZqFilterActionStruct10, ZqFilterActionStruct9,
+             Filter910(s, d))
 
-ZQ_ACTION_LIST(V6ToV8ActiveLinkActionList, ZqActiveLinkActionList6, ZqActiveLinkActionList8,
-               Rebuilt, ActiveLink)
-ZQ_ACTION_LIST(V8ToV6ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList6,
-               Rebuilt, ActiveLink)
-ZQ_ACTION_LIST(V6ToV8FilterActionList, ZqFilterActionList6, ZqFilterActionList8, Rebuilt, Filter)
-ZQ_ACTION_LIST(V8ToV6FilterActionList, ZqFilterActionList8, ZqFilterActionList6, Rebuilt, Filter)
+ZQ_ACTION_LIST(V6ToV8ActiveLinkActionList, ZqActiveLinkActionList6, ZqActiveLinkActionList8, Each,
+               ActiveLink)
+ZQ_ACTION_LIST(V8ToV6ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList6, Each,
+               ActiveLink)
+ZQ_ACTION_LIST(V6ToV8FilterActionList, ZqFilterActionList6, ZqFilterActionList8, Each, Filter)
+ZQ_ACTION_LIST(V8ToV6FilterActionList, ZqFilterActionList8, ZqFilterActionList6, Each, Filter)
 ZQ_ACTION_LIST(V8ToV10ActiveLinkActionList, ZqActiveLinkActionList8, ZqActiveLinkActionList10,
-               Shallow, AL8To10)
+               Shallow, ActiveLink810)
 ZQ_ACTION_LIST(V10ToV8ActiveLinkActionList, ZqActiveLinkActionList10, ZqActiveLinkActionList8,
-               Shallow, AL10To8)
+               Shallow, ActiveLink810)
 ZQ_ACTION_LIST(V8ToV9FilterActionList, ZqFilterActionList8, ZqFilterActionList9, Shallow, F8To9)
 ZQ_ACTION_LIST(V9ToV8FilterActionList, ZqFilterActionList9, ZqFilterActionList8, Shallow, F9To8)
-ZQ_ACTION_LIST(V9ToV10FilterActionList, ZqFilterActionList9, ZqFilterActionList10, Shallow, F9To10)
-ZQ_ACTION_LIST(V10ToV9FilterActionList, ZqFilterActionList10, ZqFilterActionList9, Shallow, F10To9)
+ZQ_ACTION_LIST(V9ToV10FilterActionList, ZqFilterActionList9, ZqFilterActionList10, Shallow,
+               Filter910)
+ZQ_ACTION_LIST(V10ToV9FilterActionList, ZqFilterActionList10, ZqFilterActionList9, Shallow,
+               Filter910)
 #undef ZQ_ACTION_LIST
 
 // A list of shallow lists: the outer array and each inner array are the destination's own.

@@ -265,61 +265,47 @@ int SharedLimits(u_int dataType, const SU &su, DU &du, bool *handled) {
     }
 }
 
-int EnumUp(const ZqNameList &s, ZqEnumLimitsStruct &d) {
+int Enum(const ZqNameList &s, ZqEnumLimitsStruct &d) {
     d.listStyle = 1;
     return V1ToV8NameList(&s, &d.ZqEnumLimitsStruct_u.regularList);
 }
 
 // Only a plain list reaches an old server, with every name whole: a name left out would
 // renumber the values behind it.
-int EnumDown(const ZqEnumLimitsStruct &s, ZqNameList &d) {
+int Enum(const ZqEnumLimitsStruct &s, ZqNameList &d) {
     if (s.listStyle != 1) return ZQ_CONV_ENUM_LIMIT;
     int rc = V8ToV1NameList(&s.ZqEnumLimitsStruct_u.regularList, &d);
     return rc == ZQ_CONV_NAME_TOO_LONG ? ZQ_CONV_ENUM_LIMIT : rc;
 }
 
-int Limit(const ZqFieldLimitStruct7 &s, ZqFieldLimitStruct8 &d) {
+ZQ_UNION(ZqFieldLimitStruct7)
+ZQ_UNION(ZqFieldLimitStruct8)
+
+// Going up view and display limits (42, 43) carry nothing; going down the limits the old form
+// lacks (currency, date, view and display) are refused.
+template <class S, class D>
+int Limit(const S &s, D &d) {
+    constexpr bool down = std::is_same_v<S, ZqFieldLimitStruct8>;
     d.dataType = s.dataType;
-    const auto &su = s.ZqFieldLimitStruct7_u;
-    auto &du = d.ZqFieldLimitStruct8_u;
+    const auto &su = U(s);
+    auto &du = U(d);
     bool handled;
     int rc = SharedLimits(s.dataType, su, du, &handled);
     if (!handled) {
         switch (s.dataType) {
             case 6:
-                rc = EnumUp(su.enumLimits, du.enumLimits);
+                rc = Enum(su.enumLimits, du.enumLimits);
                 break;
             case 8:
-                rc = EnumUp(su.maskLimits, du.maskLimits);
+                rc = Enum(su.maskLimits, du.maskLimits);
                 break;
             case 42:
             case 43:
-                break;
+                if (!down) break;
+                [[fallthrough]];
             default:
                 rc = ZQ_CONV_BAD_TAG;
                 break;
-        }
-    }
-    return Finish(d, rc);
-}
-
-int Limit(const ZqFieldLimitStruct8 &s, ZqFieldLimitStruct7 &d) {
-    d.dataType = s.dataType;
-    const auto &su = s.ZqFieldLimitStruct8_u;
-    auto &du = d.ZqFieldLimitStruct7_u;
-    bool handled;
-    int rc = SharedLimits(s.dataType, su, du, &handled);
-    if (!handled) {
-        switch (s.dataType) {
-            case 6:
-                rc = EnumDown(su.enumLimits, du.enumLimits);
-                break;
-            case 8:
-                rc = EnumDown(su.maskLimits, du.maskLimits);
-                break;
-            default:
-                rc = ZQ_CONV_BAD_TAG;
-                break;  // currency, date, view and display limits
         }
     }
     return Finish(d, rc);
@@ -334,15 +320,7 @@ int MacroParm(const S &s, D &d) {
     return Finish(d, rc);
 }
 
-int MacroParms(const ZqMacroParmList &s, ZqMacroParmList8 &d) {
-    return Each(s.ZqMacroParmList_len, s.ZqMacroParmList_val, &d.ZqMacroParmList8_len,
-                &d.ZqMacroParmList8_val, [](const auto &e, auto &n) { return MacroParm(e, n); });
-}
-
-int MacroParms(const ZqMacroParmList8 &s, ZqMacroParmList &d) {
-    return Each(s.ZqMacroParmList8_len, s.ZqMacroParmList8_val, &d.ZqMacroParmList_len,
-                &d.ZqMacroParmList_val, [](const auto &e, auto &n) { return MacroParm(e, n); });
-}
+ZQ_LISTS_BOTH_WAYS(MacroParms, ZqMacroParmList, ZqMacroParmList8, MacroParm)
 
 template <class S, class D>
 int Macro(const S &s, D &d) {

@@ -279,6 +279,20 @@ int Entry(const S *src, D *dst, Body body) {
         return record.T##_u;          \
     }
 
+// The list rule as an expression over the lists s (form SL) and d (form DL): element by element
+// with conv(source element, destination element).
+#define ZQ_EACH(SL, DL, conv) zqlegacy::Each(s.SL##_len, s.SL##_val, &d.DL##_len, &d.DL##_val, conv)
+
+// The internal list converters between the list forms L1 and L2, both ways, element by element
+// with elem.
+#define ZQ_LISTS_BOTH_WAYS(name, L1, L2, elem)                                     \
+    int name(const L1 &s, L2 &d) {                                                 \
+        return ZQ_EACH(L1, L2, [](const auto &e, auto &n) { return elem(e, n); }); \
+    }                                                                              \
+    int name(const L2 &s, L1 &d) {                                                 \
+        return ZQ_EACH(L2, L1, [](const auto &e, auto &n) { return elem(e, n); }); \
+    }
+
 // A converter whose body converts s into the cleared d.
 #define ZQ_CONVERTER(name, S, D, body)                                           \
     int name(const S *src, D *dst) {                                             \

@@ -6,6 +6,8 @@
 // bounded in depth (310).
 #include <string.h>
 
+#include <type_traits>
+
 #include "versions/legacy_kit.h"
 
 using namespace zqlegacy;
@@ -25,36 +27,67 @@ static_assert(offsetof(ZqMultiSchemaSortStruct17, sortOrder) ==
               offsetof(ZqMultiSchemaSortStruct, sortOrder));
 static_assert(sizeof(ZqNameType15) == sizeof(ZqNameType8));
 
-#define ZQ_V14_FORM(T)               \
+#define ZQ_FORM(T)                   \
     inline xdrproc_t Of(const T *) { \
         return Proc(xdr_##T);        \
     }
-ZQ_V14_FORM(ZqMultiSchemaQualifierStruct)
-ZQ_V14_FORM(ZqMultiSchemaRelOpStruct)
-ZQ_V14_FORM(ZqMultiSchemaArithOpStruct)
-ZQ_V14_FORM(ZqMultiSchemaFieldValueOrArithStruct)
-ZQ_V14_FORM(ZqMultiSchemaQueryFromList)
-ZQ_V14_FORM(ZqMultiSchemaQueryFromStruct)
-ZQ_V14_FORM(ZqMultiSchemaNestedQueryStruct)
-ZQ_V14_FORM(ZqMultiSchemaRecursiveQueryStruct)
-ZQ_V14_FORM(ZqMultiSchemaValueSetQueryStruct)
-ZQ_V14_FORM(ZqMultiSchemaFieldIdList)
-ZQ_V14_FORM(ZqMultiSchemaSortList)
-#undef ZQ_V14_FORM
+ZQ_FORM(ZqMultiSchemaQualifierStruct)
+ZQ_FORM(ZqMultiSchemaRelOpStruct)
+ZQ_FORM(ZqMultiSchemaArithOpStruct)
+ZQ_FORM(ZqMultiSchemaFieldValueOrArithStruct)
+ZQ_FORM(ZqMultiSchemaQueryFromList)
+ZQ_FORM(ZqMultiSchemaQueryFromStruct)
+ZQ_FORM(ZqMultiSchemaNestedQueryStruct)
+ZQ_FORM(ZqMultiSchemaRecursiveQueryStruct)
+ZQ_FORM(ZqMultiSchemaValueSetQueryStruct)
+ZQ_FORM(ZqMultiSchemaFieldIdStruct)
+ZQ_FORM(ZqMultiSchemaFieldIdList)
+ZQ_FORM(ZqMultiSchemaSortStruct)
+ZQ_FORM(ZqMultiSchemaSortList)
+ZQ_FORM(ZqMultiSchemaQualifierStruct17)
+ZQ_FORM(ZqMultiSchemaRelOpStruct17)
+ZQ_FORM(ZqMultiSchemaArithOpStruct17)
+ZQ_FORM(ZqMultiSchemaFieldValueOrArithStruct17)
+ZQ_FORM(ZqMultiSchemaFuncQueryFromList)
+ZQ_FORM(ZqMultiSchemaFuncQueryFromStruct)
+ZQ_FORM(ZqMultiSchemaNestedFuncQueryStruct)
+ZQ_FORM(ZqMultiSchemaRecursiveFuncQueryStruct)
+ZQ_FORM(ZqMultiSchemaValueSetFuncQueryStruct)
+ZQ_FORM(ZqMultiSchemaFieldFuncStruct)
+ZQ_FORM(ZqMultiSchemaFieldFuncList)
+ZQ_FORM(ZqMultiSchemaSortStruct17)
+ZQ_FORM(ZqMultiSchemaSortList17)
+#undef ZQ_FORM
 
-#define ZQ_V17_FORM(T)                        \
-    inline xdrproc_t RoutineOf17(const T *) { \
-        return Proc(xdr_##T);                 \
+// The unions and the counted lists of both forms by one name, for the conversions written once
+// for both directions.
+ZQ_UNION(ZqMultiSchemaQualifierStruct)
+ZQ_UNION(ZqMultiSchemaQualifierStruct17)
+ZQ_UNION(ZqMultiSchemaFieldValueOrArithStruct)
+ZQ_UNION(ZqMultiSchemaFieldValueOrArithStruct17)
+ZQ_UNION(ZqMultiSchemaQueryFromUnion)
+ZQ_UNION(ZqMultiSchemaFuncQueryFromUnion)
+
+#define ZQ_LIST(T)                      \
+    inline u_int Count(const T &list) { \
+        return list.T##_len;            \
+    }                                   \
+    inline auto *Items(const T &list) { \
+        return list.T##_val;            \
+    }                                   \
+    inline u_int *CountSlot(T &list) {  \
+        return &list.T##_len;           \
+    }                                   \
+    inline auto **ItemsSlot(T &list) {  \
+        return &list.T##_val;           \
     }
-ZQ_V17_FORM(ZqMultiSchemaQualifierStruct17)
-ZQ_V17_FORM(ZqMultiSchemaRelOpStruct17)
-ZQ_V17_FORM(ZqMultiSchemaArithOpStruct17)
-ZQ_V17_FORM(ZqMultiSchemaFieldValueOrArithStruct17)
-ZQ_V17_FORM(ZqMultiSchemaFuncQueryFromStruct)
-ZQ_V17_FORM(ZqMultiSchemaNestedFuncQueryStruct)
-ZQ_V17_FORM(ZqMultiSchemaRecursiveFuncQueryStruct)
-ZQ_V17_FORM(ZqMultiSchemaValueSetFuncQueryStruct)
-#undef ZQ_V17_FORM
+ZQ_LIST(ZqMultiSchemaQueryFromList)
+ZQ_LIST(ZqMultiSchemaFuncQueryFromList)
+ZQ_LIST(ZqMultiSchemaFieldIdList)
+ZQ_LIST(ZqMultiSchemaFieldFuncList)
+ZQ_LIST(ZqMultiSchemaSortList)
+ZQ_LIST(ZqMultiSchemaSortList17)
+#undef ZQ_LIST
 
 template <class D>
 int Fin(D &d, int rc) {
@@ -78,19 +111,31 @@ int Sub(D **dst, const S *src, Conv conv) {
     return 0;
 }
 
-void Ref(const ZqMultiSchemaFieldIdStruct17 &s, ZqMultiSchemaFieldIdStruct &d) {
+// A counted list converted element by element with conv(source, destination).
+template <class SL, class DL, class Conv>
+int List(const SL &s, DL &d, Conv conv) {
+    using DE = std::remove_pointer_t<std::remove_reference_t<decltype(*ItemsSlot(d))>>;
+    return CopyArray(
+        CountSlot(d), ItemsSlot(d), Count(s), Items(s),
+        [&conv](DE *n, const auto *e) { return conv(*e, *n); },
+        Of(static_cast<const DE *>(nullptr)), kNoMem);
+}
+
+// A field reference (alias and field id), in any of the forms.
+template <class S, class D>
+void Ref(const S &s, D &d) {
     CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
     d.fieldId = s.fieldId;
 }
 
-void Ref(const ZqMultiSchemaFieldIdStruct &s, ZqMultiSchemaFieldIdStruct &d) {
-    CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
-    d.fieldId = s.fieldId;
-}
-
-// A having qualifier with an operation filters the groups: without it the query is wider.
-bool Having(const ZqMultiSchemaFuncQualifierStruct *having) {
-    return having != nullptr && having->operation != 0;
+// A having qualifier with an operation filters the groups: without it the query is wider. Only
+// the queries of the newer form have one.
+template <class Q>
+bool Having(const Q &query) {
+    if constexpr (requires { query.having; })
+        return query.having != nullptr && query.having->operation != 0;
+    else
+        return false;
 }
 
 // ---- Deep copies of version-14 records.
@@ -111,14 +156,9 @@ auto QualCopier(int depth) {
     };
 }
 
-int CopyRelOp(const ZqMultiSchemaRelOpStruct &s, ZqMultiSchemaRelOpStruct &d, int depth) {
-    d.operation = s.operation;
-    int rc = CopyOperand(s.operandLeft, d.operandLeft, depth);
-    if (rc == 0) rc = CopyOperand(s.operandRight, d.operandRight, depth);
-    return Fin(d, rc);
-}
-
-int CopyArith(const ZqMultiSchemaArithOpStruct &s, ZqMultiSchemaArithOpStruct &d, int depth) {
+// A relational or arithmetic operation.
+template <class T>
+int CopyOperation(const T &s, T &d, int depth) {
     d.operation = s.operation;
     int rc = CopyOperand(s.operandLeft, d.operandLeft, depth);
     if (rc == 0) rc = CopyOperand(s.operandRight, d.operandRight, depth);
@@ -143,7 +183,7 @@ int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct
             break;
         case 4:
             rc = Sub(&du.relOp, su.relOp,
-                     [depth](const auto &a, auto &b) { return CopyRelOp(a, b, depth); });
+                     [depth](const auto &a, auto &b) { return CopyOperation(a, b, depth); });
             break;
         case 5:
             Ref(su.fieldId, du.fieldId);
@@ -180,7 +220,7 @@ int CopyOperand(const ZqMultiSchemaFieldValueOrArithStruct &s,
             break;
         case 3:
             rc = Sub(&du.arithOp, su.arithOp,
-                     [depth](const auto &a, auto &b) { return CopyArith(a, b, depth); });
+                     [depth](const auto &a, auto &b) { return CopyOperation(a, b, depth); });
             break;
         case 4:
             du.statHistory = su.statHistory;
@@ -262,30 +302,69 @@ int CopyFromList(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaQueryFromList
         Proc(xdr_ZqMultiSchemaQueryFromStruct), kNoMem);
 }
 
-// ---- Version 17 down to version 14.
+// ---- Between version 17 and version 14, one conversion for each direction: S is the source
+// form, D the destination. Going down, what only the newer form holds either drops (field
+// functions, inner group-by lists) or is refused (having qualifiers); going up it is empty (no
+// call of the library takes this way).
 
-int Qual(const ZqMultiSchemaQualifierStruct17 &s, ZqMultiSchemaQualifierStruct &d, int depth);
-int Operand(const ZqMultiSchemaFieldValueOrArithStruct17 &s,
-            ZqMultiSchemaFieldValueOrArithStruct &d, int depth);
-int FromList(const ZqMultiSchemaFuncQueryFromList &s, ZqMultiSchemaQueryFromList &d, int depth);
-
-auto QualConverter(int depth) {
-    return [depth](const ZqMultiSchemaQualifierStruct17 &s, ZqMultiSchemaQualifierStruct &d) {
-        return Qual(s, d, depth);
-    };
+// The functions of the fields drop going down (the older form asks for the plain fields) and
+// are none going up.
+template <class SL, class DL>
+int Fields(const SL &s, DL &d) {
+    return List(s, d, [](const auto &e, auto &n) {
+        Ref(e, n);
+        if constexpr (requires { n.funcId; }) n.funcId = 0;
+        return 0;
+    });
 }
 
-// The functions of the fields drop: the older form asks for the plain fields.
-int Fields(const ZqMultiSchemaFieldFuncList &s, ZqMultiSchemaFieldIdList &d) {
-    return CopyArray(
-        &d.ZqMultiSchemaFieldIdList_len, &d.ZqMultiSchemaFieldIdList_val,
-        s.ZqMultiSchemaFieldFuncList_len, s.ZqMultiSchemaFieldFuncList_val,
-        [](ZqMultiSchemaFieldIdStruct *n, const ZqMultiSchemaFieldFuncStruct *e) {
-            CopyText(e->queryFromAlias, n->queryFromAlias, sizeof n->queryFromAlias);
-            n->fieldId = e->fieldId;
-            return 0;
-        },
-        Proc(xdr_ZqMultiSchemaFieldIdStruct), kNoMem);
+template <class SL, class DL>
+int Sorts(const SL &s, DL &d) {
+    return List(s, d, [](const auto &e, auto &n) {
+        Ref(e.fieldId, n.fieldId);
+        n.sortOrder = e.sortOrder;
+        return 0;
+    });
+}
+
+// The get list of a nested or recursive query by one name in both forms.
+template <class Q>
+auto &GetList(Q &query) {
+    if constexpr (requires { query.getListFuncs; })
+        return query.getListFuncs;
+    else if constexpr (requires { query.getListId; })
+        return query.getListId;
+    else
+        return query.getListFields;
+}
+
+int Currency(const ZqMultiSchemaFuncCurrencyPartStruct &s, ZqMultiSchemaCurrencyPartStruct &d) {
+    CopyText(s.fieldFunc.queryFromAlias, d.fieldId.queryFromAlias, sizeof d.fieldId.queryFromAlias);
+    d.fieldId.fieldId = s.fieldFunc.fieldId;
+    d.partTag = s.partTag;
+    memcpy(d.currencyCode, s.currencyCode, sizeof d.currencyCode);
+    return 0;
+}
+
+int Currency(const ZqMultiSchemaCurrencyPartStruct &s, ZqMultiSchemaFuncCurrencyPartStruct &d) {
+    CopyText(s.fieldId.queryFromAlias, d.fieldFunc.queryFromAlias,
+             sizeof d.fieldFunc.queryFromAlias);
+    d.fieldFunc.fieldId = s.fieldId.fieldId;
+    d.fieldFunc.funcId = 0;
+    d.partTag = s.partTag;
+    memcpy(d.currencyCode, s.currencyCode, sizeof d.currencyCode);
+    return 0;
+}
+
+template <class S, class D>
+int Qual(const S &s, D &d, int depth);
+template <class S, class D>
+int Operand(const S &s, D &d, int depth);
+template <class S, class D>
+int FromList(const S &s, D &d, int depth);
+
+auto QualConverter(int depth) {
+    return [depth](const auto &s, auto &d) { return Qual(s, d, depth); };
 }
 
 template <class S, class D>
@@ -296,11 +375,12 @@ int Operation(const S &s, D &d, int depth) {
     return Fin(d, rc);
 }
 
-int Qual(const ZqMultiSchemaQualifierStruct17 &s, ZqMultiSchemaQualifierStruct &d, int depth) {
+template <class S, class D>
+int Qual(const S &s, D &d, int depth) {
     if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
     d.operation = s.operation;
-    const auto &su = s.ZqMultiSchemaQualifierStruct17_u;
-    auto &du = d.ZqMultiSchemaQualifierStruct_u;
+    const auto &su = U(s);
+    auto &du = U(d);
     int rc = 0;
     switch (s.operation) {
         case 1:
@@ -325,17 +405,10 @@ int Qual(const ZqMultiSchemaQualifierStruct17 &s, ZqMultiSchemaQualifierStruct &
     return Fin(d, rc);
 }
 
-int Currency(const ZqMultiSchemaFuncCurrencyPartStruct &s, ZqMultiSchemaCurrencyPartStruct &d) {
-    CopyText(s.fieldFunc.queryFromAlias, d.fieldId.queryFromAlias, sizeof d.fieldId.queryFromAlias);
-    d.fieldId.fieldId = s.fieldFunc.fieldId;
-    d.partTag = s.partTag;
-    memcpy(d.currencyCode, s.currencyCode, sizeof d.currencyCode);
-    return 0;
-}
-
-int ValueSetQuery(const ZqMultiSchemaValueSetFuncQueryStruct &s,
-                  ZqMultiSchemaValueSetQueryStruct &d, int depth) {
-    if (Having(s.having)) return kCannotCarry;
+// The qualifier of a value-set query has the version-14 form in both.
+template <class S, class D>
+int ValueSetQuery(const S &s, D &d, int depth) {
+    if (Having(s)) return kCannotCarry;
     int rc = FromList(s.queryFromList, d.queryFromList, depth);
     Ref(s.fieldId, d.fieldId);
     if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
@@ -343,12 +416,12 @@ int ValueSetQuery(const ZqMultiSchemaValueSetFuncQueryStruct &s,
 }
 
 // Field references of every kind keep their reference, whatever the tag names.
-int Operand(const ZqMultiSchemaFieldValueOrArithStruct17 &s,
-            ZqMultiSchemaFieldValueOrArithStruct &d, int depth) {
+template <class S, class D>
+int Operand(const S &s, D &d, int depth) {
     if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
     d.tag = s.tag;
-    const auto &su = s.ZqMultiSchemaFieldValueOrArithStruct17_u;
-    auto &du = d.ZqMultiSchemaFieldValueOrArithStruct_u;
+    const auto &su = U(s);
+    auto &du = U(d);
     int rc = 0;
     switch (s.tag) {
         case 0:
@@ -373,7 +446,8 @@ int Operand(const ZqMultiSchemaFieldValueOrArithStruct17 &s,
         case 54:
         case 55:
         case 56:
-            rc = Sub(&du.currencyField, su.currencyField, Currency);
+            rc = Sub(&du.currencyField, su.currencyField,
+                     [](const auto &a, auto &b) { return Currency(a, b); });
             break;
         case 7:
             rc = Sub(&du.valueSetQuery, su.valueSetQuery,
@@ -392,33 +466,34 @@ int Operand(const ZqMultiSchemaFieldValueOrArithStruct17 &s,
     return Fin(d, rc);
 }
 
-int Nested(const ZqMultiSchemaNestedFuncQueryStruct &s, ZqMultiSchemaNestedQueryStruct &d,
-           int depth) {
-    if (Having(s.having)) return kCannotCarry;
+template <class S, class D>
+int Nested(const S &s, D &d, int depth) {
+    if (Having(s)) return kCannotCarry;
     int rc = FromList(s.queryFromList, d.queryFromList, depth);
-    if (rc == 0) rc = Fields(s.getListFuncs, d.getListId);
+    if (rc == 0) rc = Fields(GetList(s), GetList(d));
     if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
     return Fin(d, rc);
 }
 
-int Recursive(const ZqMultiSchemaRecursiveFuncQueryStruct &s, ZqMultiSchemaRecursiveQueryStruct &d,
-              int depth) {
-    if (Having(s.having)) return kCannotCarry;
+template <class S, class D>
+int Recursive(const S &s, D &d, int depth) {
+    if (Having(s)) return kCannotCarry;
     CopyText(s.recursiveSchemaAlias, d.recursiveSchemaAlias, sizeof d.recursiveSchemaAlias);
     d.levelsToRetrieve = s.levelsToRetrieve;
-    int rc = Fields(s.getListFuncs, d.getListFields);
+    int rc = Fields(GetList(s), GetList(d));
     if (rc == 0) rc = FromList(s.queryFromList, d.queryFromList, depth);
     if (rc == 0) rc = Sub(&d.startQual, s.startQual, QualConverter(depth));
     if (rc == 0) rc = Sub(&d.recursionQual, s.recursionQual, QualConverter(depth));
     return Fin(d, rc);
 }
 
-int From(const ZqMultiSchemaFuncQueryFromStruct &s, ZqMultiSchemaQueryFromStruct &d, int depth) {
+template <class S, class D>
+int From(const S &s, D &d, int depth) {
     if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
     d.joinType = s.joinType;
     CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
-    const auto &su = s.schemaOrQuery.ZqMultiSchemaFuncQueryFromUnion_u;
-    auto &du = d.schemaOrQuery.ZqMultiSchemaQueryFromUnion_u;
+    const auto &su = U(s.schemaOrQuery);
+    auto &du = U(d.schemaOrQuery);
     d.schemaOrQuery.type = s.schemaOrQuery.type;
     int rc = Sub(&d.joinQual, s.joinQual, QualConverter(depth));
     if (rc == 0) {
@@ -441,238 +516,35 @@ int From(const ZqMultiSchemaFuncQueryFromStruct &s, ZqMultiSchemaQueryFromStruct
     return Fin(d, rc);
 }
 
-int FromList(const ZqMultiSchemaFuncQueryFromList &s, ZqMultiSchemaQueryFromList &d, int depth) {
-    return CopyArray(
-        &d.ZqMultiSchemaQueryFromList_len, &d.ZqMultiSchemaQueryFromList_val,
-        s.ZqMultiSchemaFuncQueryFromList_len, s.ZqMultiSchemaFuncQueryFromList_val,
-        [depth](ZqMultiSchemaQueryFromStruct *n, const ZqMultiSchemaFuncQueryFromStruct *e) {
-            return From(*e, *n, depth);
-        },
-        Proc(xdr_ZqMultiSchemaQueryFromStruct), kNoMem);
-}
-
-int Sorts(const ZqMultiSchemaSortList17 &s, ZqMultiSchemaSortList &d) {
-    return CopyArray(
-        &d.ZqMultiSchemaSortList_len, &d.ZqMultiSchemaSortList_val, s.ZqMultiSchemaSortList17_len,
-        s.ZqMultiSchemaSortList17_val,
-        [](ZqMultiSchemaSortStruct *n, const ZqMultiSchemaSortStruct17 *e) {
-            Ref(e->fieldId, n->fieldId);
-            n->sortOrder = e->sortOrder;
-            return 0;
-        },
-        Proc(xdr_ZqMultiSchemaSortStruct), kNoMem);
-}
-
-// ---- Version 14 up to version 17 (no call of the library takes this way): what only the
-// newer form holds is empty (no functions, group-by lists or having qualifiers).
-
-int QualUp(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct17 &d, int depth);
-int OperandUp(const ZqMultiSchemaFieldValueOrArithStruct &s,
-              ZqMultiSchemaFieldValueOrArithStruct17 &d, int depth);
-int FromListUp(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaFuncQueryFromList &d, int depth);
-
-void RefUp(const ZqMultiSchemaFieldIdStruct &s, ZqMultiSchemaFieldIdStruct17 &d) {
-    CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
-    d.fieldId = s.fieldId;
-}
-
-auto QualUpConverter(int depth) {
-    return [depth](const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct17 &d) {
-        return QualUp(s, d, depth);
-    };
-}
-
-int FieldsUp(const ZqMultiSchemaFieldIdList &s, ZqMultiSchemaFieldFuncList &d) {
-    return CopyArray(
-        &d.ZqMultiSchemaFieldFuncList_len, &d.ZqMultiSchemaFieldFuncList_val,
-        s.ZqMultiSchemaFieldIdList_len, s.ZqMultiSchemaFieldIdList_val,
-        [](ZqMultiSchemaFieldFuncStruct *n, const ZqMultiSchemaFieldIdStruct *e) {
-            CopyText(e->queryFromAlias, n->queryFromAlias, sizeof n->queryFromAlias);
-            n->fieldId = e->fieldId;
-            n->funcId = 0;
-            return 0;
-        },
-        Proc(xdr_ZqMultiSchemaFieldFuncStruct), kNoMem);
-}
-
 template <class S, class D>
-int OperationUp(const S &s, D &d, int depth) {
-    d.operation = s.operation;
-    int rc = OperandUp(s.operandLeft, d.operandLeft, depth);
-    if (rc == 0) rc = OperandUp(s.operandRight, d.operandRight, depth);
-    if (rc != 0) Release(RoutineOf17(&d), &d);
-    return rc;
+int FromList(const S &s, D &d, int depth) {
+    return List(s, d, [depth](const auto &e, auto &n) { return From(e, n, depth); });
 }
 
-int QualUp(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct17 &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
-    d.operation = s.operation;
-    const auto &su = s.ZqMultiSchemaQualifierStruct_u;
-    auto &du = d.ZqMultiSchemaQualifierStruct17_u;
-    int rc = 0;
-    switch (s.operation) {
-        case 1:
-        case 2:
-            rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualUpConverter(depth));
-            if (rc == 0)
-                rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualUpConverter(depth));
-            break;
-        case 3:
-            rc = Sub(&du.notQual, su.notQual, QualUpConverter(depth));
-            break;
-        case 4:
-            rc = Sub(&du.relOp, su.relOp,
-                     [depth](const auto &a, auto &b) { return OperationUp(a, b, depth); });
-            break;
-        case 5:
-            RefUp(su.fieldId, du.fieldId);
-            break;
-        default:
-            break;
+// The whole argument; the control record is shared with the source.
+template <class S, class D>
+int GetListIn(const S &s, D &d) {
+    if constexpr (requires { s.groupBy; }) {
+        if (s.groupBy.ZqMultiSchemaFieldIdList17_len > 0 || s.having.operation != 0)
+            return kCannotCarry;
     }
-    if (rc != 0) Release(RoutineOf17(&d), &d);
-    return rc;
-}
-
-int CurrencyUp(const ZqMultiSchemaCurrencyPartStruct &s, ZqMultiSchemaFuncCurrencyPartStruct &d) {
-    CopyText(s.fieldId.queryFromAlias, d.fieldFunc.queryFromAlias,
-             sizeof d.fieldFunc.queryFromAlias);
-    d.fieldFunc.fieldId = s.fieldId.fieldId;
-    d.fieldFunc.funcId = 0;
-    d.partTag = s.partTag;
-    memcpy(d.currencyCode, s.currencyCode, sizeof d.currencyCode);
+    int rc = FromList(s.queryFromList, d.queryFromList, 0);
+    if (rc == 0) rc = Fields(s.getListFields, d.getListFields);
+    if (rc == 0) rc = Qual(s.qualifier, d.qualifier, 0);
+    if (rc == 0) rc = Sorts(s.sortList, d.sortList);
+    if (rc != 0) {
+        Release(Of(&d.queryFromList), &d.queryFromList);
+        Release(Of(&d.getListFields), &d.getListFields);
+        Release(Of(&d.qualifier), &d.qualifier);
+        Release(Of(&d.sortList), &d.sortList);
+        return rc;
+    }
+    d.control = s.control;
+    d.firstRetrieve = s.firstRetrieve;
+    d.maxRetrieve = s.maxRetrieve;
+    d.useLocale = s.useLocale;
+    d.mask = s.mask;
     return 0;
-}
-
-int ValueSetQueryUp(const ZqMultiSchemaValueSetQueryStruct &s,
-                    ZqMultiSchemaValueSetFuncQueryStruct &d, int depth) {
-    int rc = FromListUp(s.queryFromList, d.queryFromList, depth);
-    RefUp(s.fieldId, d.fieldId);
-    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
-    if (rc != 0) Release(RoutineOf17(&d), &d);
-    return rc;
-}
-
-int OperandUp(const ZqMultiSchemaFieldValueOrArithStruct &s,
-              ZqMultiSchemaFieldValueOrArithStruct17 &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
-    d.tag = s.tag;
-    const auto &su = s.ZqMultiSchemaFieldValueOrArithStruct_u;
-    auto &du = d.ZqMultiSchemaFieldValueOrArithStruct17_u;
-    int rc = 0;
-    switch (s.tag) {
-        case 0:
-            break;
-        case 2:
-            rc = CopyZqValueStruct(&du.value, &su.value);
-            break;
-        case 3:
-            rc = Sub(&du.arithOp, su.arithOp,
-                     [depth](const auto &a, auto &b) { return OperationUp(a, b, depth); });
-            break;
-        case 4:
-            CopyText(su.statHistory.queryFromAlias, du.statHistory.queryFromAlias,
-                     sizeof du.statHistory.queryFromAlias);
-            du.statHistory.enumVal = su.statHistory.enumVal;
-            du.statHistory.userOrTime = su.statHistory.userOrTime;
-            break;
-        case 5:
-            rc = CopyZqValueList(&du.valueSet, &su.valueSet);
-            break;
-        case 6:
-        case 54:
-        case 55:
-        case 56:
-            rc = Sub(&du.currencyField, su.currencyField, CurrencyUp);
-            break;
-        case 7:
-            rc = Sub(&du.valueSetQuery, su.valueSetQuery,
-                     [depth](const auto &a, auto &b) { return ValueSetQueryUp(a, b, depth); });
-            break;
-        case 1:
-        case 50:
-        case 51:
-        case 99:
-            RefUp(su.fieldId, du.fieldId);
-            break;
-        default:
-            if (s.tag >= 12 && s.tag <= 26) RefUp(su.fieldId, du.fieldId);
-            break;
-    }
-    if (rc != 0) Release(RoutineOf17(&d), &d);
-    return rc;
-}
-
-int NestedUp(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedFuncQueryStruct &d,
-             int depth) {
-    int rc = FromListUp(s.queryFromList, d.queryFromList, depth);
-    if (rc == 0) rc = FieldsUp(s.getListId, d.getListFuncs);
-    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
-    if (rc != 0) Release(RoutineOf17(&d), &d);
-    return rc;
-}
-
-int RecursiveUp(const ZqMultiSchemaRecursiveQueryStruct &s,
-                ZqMultiSchemaRecursiveFuncQueryStruct &d, int depth) {
-    CopyText(s.recursiveSchemaAlias, d.recursiveSchemaAlias, sizeof d.recursiveSchemaAlias);
-    d.levelsToRetrieve = s.levelsToRetrieve;
-    int rc = FieldsUp(s.getListFields, d.getListFuncs);
-    if (rc == 0) rc = FromListUp(s.queryFromList, d.queryFromList, depth);
-    if (rc == 0) rc = Sub(&d.startQual, s.startQual, QualUpConverter(depth));
-    if (rc == 0) rc = Sub(&d.recursionQual, s.recursionQual, QualUpConverter(depth));
-    if (rc != 0) Release(RoutineOf17(&d), &d);
-    return rc;
-}
-
-int FromUp(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaFuncQueryFromStruct &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
-    d.joinType = s.joinType;
-    CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
-    const auto &su = s.schemaOrQuery.ZqMultiSchemaQueryFromUnion_u;
-    auto &du = d.schemaOrQuery.ZqMultiSchemaFuncQueryFromUnion_u;
-    d.schemaOrQuery.type = s.schemaOrQuery.type;
-    int rc = Sub(&d.joinQual, s.joinQual, QualUpConverter(depth));
-    if (rc == 0) {
-        switch (s.schemaOrQuery.type) {
-            case 0:
-                CopyText(su.schemaName, du.schemaName, sizeof du.schemaName);
-                break;
-            case 1:
-                rc = Sub(&du.nestedQuery, su.nestedQuery,
-                         [depth](const auto &a, auto &b) { return NestedUp(a, b, depth); });
-                break;
-            case 2:
-                rc = Sub(&du.recursiveQuery, su.recursiveQuery,
-                         [depth](const auto &a, auto &b) { return RecursiveUp(a, b, depth); });
-                break;
-            default:
-                break;
-        }
-    }
-    if (rc != 0) Release(RoutineOf17(&d), &d);
-    return rc;
-}
-
-int FromListUp(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaFuncQueryFromList &d, int depth) {
-    return CopyArray(
-        &d.ZqMultiSchemaFuncQueryFromList_len, &d.ZqMultiSchemaFuncQueryFromList_val,
-        s.ZqMultiSchemaQueryFromList_len, s.ZqMultiSchemaQueryFromList_val,
-        [depth](ZqMultiSchemaFuncQueryFromStruct *n, const ZqMultiSchemaQueryFromStruct *e) {
-            return FromUp(*e, *n, depth);
-        },
-        Proc(xdr_ZqMultiSchemaFuncQueryFromStruct), kNoMem);
-}
-
-int SortsUp(const ZqMultiSchemaSortList &s, ZqMultiSchemaSortList17 &d) {
-    return CopyArray(
-        &d.ZqMultiSchemaSortList17_len, &d.ZqMultiSchemaSortList17_val, s.ZqMultiSchemaSortList_len,
-        s.ZqMultiSchemaSortList_val,
-        [](ZqMultiSchemaSortStruct17 *n, const ZqMultiSchemaSortStruct *e) {
-            RefUp(e->fieldId, n->fieldId);
-            n->sortOrder = e->sortOrder;
-            return 0;
-        },
-        Proc(xdr_ZqMultiSchemaSortStruct17), kNoMem);
 }
 
 template <class T, class Body>
@@ -686,33 +558,8 @@ int Guard(T *dst, const void *src, Body body) {
 
 extern "C" {
 
-int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(
-    const ZqGetListEntryWithMultiSchemaFields17In *src,
-    ZqGetListEntryWithMultiSchemaFields14In *dst) {
-    return Entry(src, dst,
-                 [](const ZqGetListEntryWithMultiSchemaFields17In &s,
-                    ZqGetListEntryWithMultiSchemaFields14In &d) {
-                     if (s.groupBy.ZqMultiSchemaFieldIdList17_len > 0 || s.having.operation != 0)
-                         return kCannotCarry;
-                     int rc = FromList(s.queryFromList, d.queryFromList, 0);
-                     if (rc == 0) rc = Fields(s.getListFields, d.getListFields);
-                     if (rc == 0) rc = Qual(s.qualifier, d.qualifier, 0);
-                     if (rc == 0) rc = Sorts(s.sortList, d.sortList);
-                     if (rc != 0) {
-                         Release(Proc(xdr_ZqMultiSchemaQueryFromList), &d.queryFromList);
-                         Release(Proc(xdr_ZqMultiSchemaFieldIdList), &d.getListFields);
-                         Release(Proc(xdr_ZqMultiSchemaQualifierStruct), &d.qualifier);
-                         Release(Proc(xdr_ZqMultiSchemaSortList), &d.sortList);
-                         return rc;
-                     }
-                     d.control = s.control;  // shared with the caller's record
-                     d.firstRetrieve = s.firstRetrieve;
-                     d.maxRetrieve = s.maxRetrieve;
-                     d.useLocale = s.useLocale;
-                     d.mask = s.mask;
-                     return 0;
-                 });
-}
+ZQ_CONVERTER(V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn, ZqGetListEntryWithMultiSchemaFields17In,
+             ZqGetListEntryWithMultiSchemaFields14In, GetListIn(s, d))
 
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaFuncQueryFromList, ZqMultiSchemaFuncQueryFromList,
              ZqMultiSchemaQueryFromList, FromList(s, d, 0))
@@ -746,7 +593,7 @@ int CopyZqMultiSchemaQualifierStruct(ZqMultiSchemaQualifierStruct *dst,
 
 int CopyZqMultiSchemaRelOpStruct(ZqMultiSchemaRelOpStruct *dst,
                                  const ZqMultiSchemaRelOpStruct *src) {
-    return Guard(dst, src, [&] { return CopyRelOp(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return CopyOperation(*src, *dst, 0); });
 }
 
 // Source first, as this copy has always taken its arguments.
@@ -770,55 +617,32 @@ int CopyZqMultiSchemaRecursiveQueryStruct(ZqMultiSchemaRecursiveQueryStruct *dst
     return Guard(dst, src, [&] { return CopyRecursive(*src, *dst, 0); });
 }
 
-int V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn(
-    const ZqGetListEntryWithMultiSchemaFields14In *src,
-    ZqGetListEntryWithMultiSchemaFields17In *dst) {
-    return Entry(src, dst,
-                 [](const ZqGetListEntryWithMultiSchemaFields14In &s,
-                    ZqGetListEntryWithMultiSchemaFields17In &d) {
-                     int rc = FromListUp(s.queryFromList, d.queryFromList, 0);
-                     if (rc == 0) rc = FieldsUp(s.getListFields, d.getListFields);
-                     if (rc == 0) rc = QualUp(s.qualifier, d.qualifier, 0);
-                     if (rc == 0) rc = SortsUp(s.sortList, d.sortList);
-                     if (rc != 0) {
-                         Release(Proc(xdr_ZqMultiSchemaFuncQueryFromList), &d.queryFromList);
-                         Release(Proc(xdr_ZqMultiSchemaFieldFuncList), &d.getListFields);
-                         Release(Proc(xdr_ZqMultiSchemaQualifierStruct17), &d.qualifier);
-                         Release(Proc(xdr_ZqMultiSchemaSortList17), &d.sortList);
-                         return rc;
-                     }
-                     d.control = s.control;  // shared with the source
-                     d.firstRetrieve = s.firstRetrieve;
-                     d.maxRetrieve = s.maxRetrieve;
-                     d.useLocale = s.useLocale;
-                     d.mask = s.mask;
-                     return 0;
-                 });
-}
+ZQ_CONVERTER(V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn, ZqGetListEntryWithMultiSchemaFields14In,
+             ZqGetListEntryWithMultiSchemaFields17In, GetListIn(s, d))
 
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaQueryFromList, ZqMultiSchemaQueryFromList,
-             ZqMultiSchemaFuncQueryFromList, FromListUp(s, d, 0))
+             ZqMultiSchemaFuncQueryFromList, FromList(s, d, 0))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaFieldIdList, ZqMultiSchemaFieldIdList, ZqMultiSchemaFieldFuncList,
-             FieldsUp(s, d))
+             Fields(s, d))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaQualifierStruct, ZqMultiSchemaQualifierStruct,
-             ZqMultiSchemaQualifierStruct17, QualUp(s, d, 0))
+             ZqMultiSchemaQualifierStruct17, Qual(s, d, 0))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaRelOpStruct, ZqMultiSchemaRelOpStruct, ZqMultiSchemaRelOpStruct17,
-             OperationUp(s, d, 0))
+             Operation(s, d, 0))
 ZQ_CONVERTER(V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct, ZqMultiSchemaFieldValueOrArithStruct,
-             ZqMultiSchemaFieldValueOrArithStruct17, OperandUp(s, d, 0))
+             ZqMultiSchemaFieldValueOrArithStruct17, Operand(s, d, 0))
 ZQ_CONVERTER(V14ToV17ZqtoZQMultiSchemaFuncCurrencyPartStruct, ZqMultiSchemaCurrencyPartStruct,
-             ZqMultiSchemaFuncCurrencyPartStruct, CurrencyUp(s, d))
+             ZqMultiSchemaFuncCurrencyPartStruct, Currency(s, d))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaSortList, ZqMultiSchemaSortList, ZqMultiSchemaSortList17,
-             SortsUp(s, d))
+             Sorts(s, d))
 
 int V14ToV17NestedQuery(ZqMultiSchemaNestedFuncQueryStruct *dst,
                         const ZqMultiSchemaNestedQueryStruct *src) {
-    return Guard(dst, src, [&] { return NestedUp(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return Nested(*src, *dst, 0); });
 }
 
 int V14ToV17RecursiveQuery(ZqMultiSchemaRecursiveFuncQueryStruct *dst,
                            const ZqMultiSchemaRecursiveQueryStruct *src) {
-    return Guard(dst, src, [&] { return RecursiveUp(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return Recursive(*src, *dst, 0); });
 }
 
 }  // extern "C"

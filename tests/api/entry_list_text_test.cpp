@@ -120,6 +120,10 @@ TEST(EntryListText, BrokenTextsFailAndHandNothingOut) {
         {"a missing item", "2\n2\n1\n7\nX\n" + Item(2, "1") + "Y\n"},
         {"a type that overflows", "1\n1\n1\n7\nX\n99999999999\\1\\1\n"},
         {"a bad currency text", "1\n1\n1\n12\nX\n" + Item(12, "\\\\\\")},
+        {"a byte list counting more bytes than it holds",
+         "1\n1\n1\n7\nX\n" + Item(ZQ_DATA_TYPE_BYTES, "0\\99\\ab")},
+        {"a byte list counting its own digits",
+         "1\n1\n1\n7\nX\n" + Item(ZQ_DATA_TYPE_BYTES, "33\\06\\")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
