@@ -311,21 +311,13 @@ int V8ToV4EntryListList(const ZqEntryListList8 *src, ZqEntryListList4 *dst) {
     });
 }
 
-int V1ToV8ReferenceUnion(const ZqReferenceUnion *src, ZqReferenceUnion8 *dst) {
-    return Entry(src, dst, [](const auto &s, auto &d) { return RefUnion(s, d); });
-}
+ZQ_CONVERTER(V1ToV8ReferenceUnion, ZqReferenceUnion, ZqReferenceUnion8, RefUnion(s, d))
 
-int V8ToV1ReferenceUnion(const ZqReferenceUnion8 *src, ZqReferenceUnion *dst) {
-    return Entry(src, dst, [](const auto &s, auto &d) { return RefUnion(s, d); });
-}
+ZQ_CONVERTER(V8ToV1ReferenceUnion, ZqReferenceUnion8, ZqReferenceUnion, RefUnion(s, d))
 
-int V1ToV8ReferenceStruct(const ZqReferenceStruct *src, ZqReferenceStruct8 *dst) {
-    return Entry(src, dst, [](const auto &s, auto &d) { return Reference(s, d); });
-}
+ZQ_CONVERTER(V1ToV8ReferenceStruct, ZqReferenceStruct, ZqReferenceStruct8, Reference(s, d))
 
-int V8ToV1ReferenceStruct(const ZqReferenceStruct8 *src, ZqReferenceStruct *dst) {
-    return Entry(src, dst, [](const auto &s, auto &d) { return Reference(s, d); });
-}
+ZQ_CONVERTER(V8ToV1ReferenceStruct, ZqReferenceStruct8, ZqReferenceStruct, Reference(s, d))
 
 int V1ToV8ReferenceList(const ZqReferenceList *src, ZqReferenceList8 *dst) {
     return Entry(src, dst, [](const ZqReferenceList &s, ZqReferenceList8 &d) {
@@ -353,37 +345,14 @@ int V8ToV1ContainerInfoStruct(const ZqContainerInfoStruct8 *src, ZqContainerInfo
     return Entry(src, dst, ContainerDown);
 }
 
-int V1ToV8ContainerInfoList(const ZqContainerInfoList *src, ZqContainerInfoList8 *dst) {
-    return Entry(src, dst, [](const ZqContainerInfoList &s, ZqContainerInfoList8 &d) {
-        return CopyArray(
-            &d.ZqContainerInfoList8_len, &d.ZqContainerInfoList8_val, s.ZqContainerInfoList_len,
-            s.ZqContainerInfoList_val,
-            [](ZqContainerInfoStruct8 *n, const ZqContainerInfoStruct *e) {
-                return ContainerUp(*e, *n);
-            },
-            Proc(xdr_ZqContainerInfoStruct8), kNoMemory);
-    });
-}
+ZQ_CONVERTED_LIST(V1ToV8ContainerInfoList, ZqContainerInfoList, ZqContainerInfoList8, ContainerUp,
+                  xdr_ZqContainerInfoStruct8)
+ZQ_CONVERTED_LIST(V8ToV1ContainerInfoList, ZqContainerInfoList8, ZqContainerInfoList, ContainerDown,
+                  xdr_ZqContainerInfoStruct)
 
-int V8ToV1ContainerInfoList(const ZqContainerInfoList8 *src, ZqContainerInfoList *dst) {
-    return Entry(src, dst, [](const ZqContainerInfoList8 &s, ZqContainerInfoList &d) {
-        return CopyArray(
-            &d.ZqContainerInfoList_len, &d.ZqContainerInfoList_val, s.ZqContainerInfoList8_len,
-            s.ZqContainerInfoList8_val,
-            [](ZqContainerInfoStruct *n, const ZqContainerInfoStruct8 *e) {
-                return ContainerDown(*e, *n);
-            },
-            Proc(xdr_ZqContainerInfoStruct), kNoMemory);
-    });
-}
+ZQ_CONVERTER(V1ToV8ContainerOwnerObj, ZqContainerOwnerObj, ZqContainerOwnerObj8, Owner(s, d))
 
-int V1ToV8ContainerOwnerObj(const ZqContainerOwnerObj *src, ZqContainerOwnerObj8 *dst) {
-    return Entry(src, dst, [](const auto &s, auto &d) { return Owner(s, d); });
-}
-
-int V8ToV1ContainerOwnerObj(const ZqContainerOwnerObj8 *src, ZqContainerOwnerObj *dst) {
-    return Entry(src, dst, [](const auto &s, auto &d) { return Owner(s, d); });
-}
+ZQ_CONVERTER(V8ToV1ContainerOwnerObj, ZqContainerOwnerObj8, ZqContainerOwnerObj, Owner(s, d))
 
 int V8ToV1StructItemStruct(const ZqStructItemStruct8 *src, ZqStructItemStruct *dst) {
     return Entry(src, dst, StructItemDown);
@@ -393,86 +362,28 @@ int V1ToV8StructItemStruct(const ZqStructItemStruct *src, ZqStructItemStruct8 *d
     return Entry(src, dst, StructItemUp);
 }
 
-int V8ToV1StructItemList(const ZqStructItemList8 *src, ZqStructItemList *dst) {
-    return Entry(src, dst, [](const ZqStructItemList8 &s, ZqStructItemList &d) {
-        return CopyArray(
-            &d.ZqStructItemList_len, &d.ZqStructItemList_val, s.ZqStructItemList8_len,
-            s.ZqStructItemList8_val,
-            [](ZqStructItemStruct *n, const ZqStructItemStruct8 *e) {
-                return StructItemDown(*e, *n);
-            },
-            Proc(xdr_ZqStructItemStruct), kNoMemory);
-    });
-}
+ZQ_CONVERTED_LIST(V8ToV1StructItemList, ZqStructItemList8, ZqStructItemList, StructItemDown,
+                  xdr_ZqStructItemStruct)
+ZQ_CONVERTED_LIST(V1ToV8StructItemList, ZqStructItemList, ZqStructItemList8, StructItemUp,
+                  xdr_ZqStructItemStruct8)
 
-int V1ToV8StructItemList(const ZqStructItemList *src, ZqStructItemList8 *dst) {
-    return Entry(src, dst, [](const ZqStructItemList &s, ZqStructItemList8 &d) {
-        return CopyArray(
-            &d.ZqStructItemList8_len, &d.ZqStructItemList8_val, s.ZqStructItemList_len,
-            s.ZqStructItemList_val,
-            [](ZqStructItemStruct8 *n, const ZqStructItemStruct *e) {
-                return StructItemUp(*e, *n);
-            },
-            Proc(xdr_ZqStructItemStruct8), kNoMemory);
-    });
-}
-
-#define ZQ_USER_CONVERTERS(name, listName, S, D, SL, DL)                                  \
-    int name(const S *src, D *dst) {                                                      \
-        return Entry(src, dst, [](const S &s, D &d) { return User(s, d); });              \
-    }                                                                                     \
-    int listName(const SL *src, DL *dst) {                                                \
-        return Entry(src, dst, [](const SL &s, DL &d) {                                   \
-            return CopyArray(                                                             \
-                &d.DL##_len, &d.DL##_val, s.SL##_len, s.SL##_val,                         \
-                [](D *n, const S *e) { return User(*e, *n); }, Proc(xdr_##D), kNoMemory); \
-        });                                                                               \
-    }
+#define ZQ_USER_CONVERTERS(name, listName, S, D, SL, DL) \
+    ZQ_CONVERTER(name, S, D, User(s, d))                 \
+    ZQ_CONVERTED_LIST(listName, SL, DL, User, xdr_##D)
 ZQ_USER_CONVERTERS(V3ToV8UserInfoStruct, V3ToV8UserInfoList, ZqUserInfoStruct3, ZqUserInfoStruct8,
                    ZqUserInfoList3, ZqUserInfoList8)
 ZQ_USER_CONVERTERS(V8ToV3UserInfoStruct, V8ToV3UserInfoList, ZqUserInfoStruct8, ZqUserInfoStruct3,
                    ZqUserInfoList8, ZqUserInfoList3)
 #undef ZQ_USER_CONVERTERS
 
-int V8ToV10ZqUserInfoList(const ZqUserInfoList8 *src, ZqUserInfoList10 *dst) {
-    return Entry(src, dst, [](const ZqUserInfoList8 &s, ZqUserInfoList10 &d) {
-        return CopyArray(
-            &d.ZqUserInfoList10_len, &d.ZqUserInfoList10_val, s.ZqUserInfoList8_len,
-            s.ZqUserInfoList8_val,
-            [](ZqUserInfoStruct10 *n, const ZqUserInfoStruct8 *e) { return User(*e, *n); },
-            Proc(xdr_ZqUserInfoStruct10), kNoMemory);
-    });
-}
-
-int V10ToV8ZqUserInfoList(const ZqUserInfoList10 *src, ZqUserInfoList8 *dst) {
-    return Entry(src, dst, [](const ZqUserInfoList10 &s, ZqUserInfoList8 &d) {
-        return CopyArray(
-            &d.ZqUserInfoList8_len, &d.ZqUserInfoList8_val, s.ZqUserInfoList10_len,
-            s.ZqUserInfoList10_val,
-            [](ZqUserInfoStruct8 *n, const ZqUserInfoStruct10 *e) { return User(*e, *n); },
-            Proc(xdr_ZqUserInfoStruct8), kNoMemory);
-    });
-}
-
-int V1ToV10ZqGroupInfoList(const ZqGroupInfoList *src, ZqGroupInfoList10 *dst) {
-    return Entry(src, dst, [](const ZqGroupInfoList &s, ZqGroupInfoList10 &d) {
-        return CopyArray(
-            &d.ZqGroupInfoList10_len, &d.ZqGroupInfoList10_val, s.ZqGroupInfoList_len,
-            s.ZqGroupInfoList_val,
-            [](ZqGroupInfoStruct10 *n, const ZqGroupInfoStruct *e) { return GroupUp(*e, *n); },
-            Proc(xdr_ZqGroupInfoStruct10), kNoMemory);
-    });
-}
-
-int V10ToV1ZqGroupInfoList(const ZqGroupInfoList10 *src, ZqGroupInfoList *dst) {
-    return Entry(src, dst, [](const ZqGroupInfoList10 &s, ZqGroupInfoList &d) {
-        return CopyArray(
-            &d.ZqGroupInfoList_len, &d.ZqGroupInfoList_val, s.ZqGroupInfoList10_len,
-            s.ZqGroupInfoList10_val,
-            [](ZqGroupInfoStruct *n, const ZqGroupInfoStruct10 *e) { return GroupDown(*e, *n); },
-            Proc(xdr_ZqGroupInfoStruct), kNoMemory);
-    });
-}
+ZQ_CONVERTED_LIST(V8ToV10ZqUserInfoList, ZqUserInfoList8, ZqUserInfoList10, User,
+                  xdr_ZqUserInfoStruct10)
+ZQ_CONVERTED_LIST(V10ToV8ZqUserInfoList, ZqUserInfoList10, ZqUserInfoList8, User,
+                  xdr_ZqUserInfoStruct8)
+ZQ_CONVERTED_LIST(V1ToV10ZqGroupInfoList, ZqGroupInfoList, ZqGroupInfoList10, GroupUp,
+                  xdr_ZqGroupInfoStruct10)
+ZQ_CONVERTED_LIST(V10ToV1ZqGroupInfoList, ZqGroupInfoList10, ZqGroupInfoList, GroupDown,
+                  xdr_ZqGroupInfoStruct)
 
 int convert8TslToZQNameList(ZqTextStringList *list) {
     return TextsToNames(list);
