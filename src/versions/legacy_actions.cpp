@@ -492,40 +492,32 @@ extern "C" {
         });                                                                 \
     }
 
-ZQ_CONVERTER(V4ToV8FieldAssignStruct, ZqFieldAssignStruct4, ZqFieldAssignStruct8, FieldAssign(s, d))
-ZQ_CONVERTER(V8ToV4FieldAssignStruct, ZqFieldAssignStruct8, ZqFieldAssignStruct4, FieldAssign(s, d))
-ZQ_CONVERTER(V4ToV8FieldAssignList, ZqFieldAssignList4, ZqFieldAssignList8, FieldAssigns(s, d))
-ZQ_CONVERTER(V8ToV4FieldAssignList, ZqFieldAssignList8, ZqFieldAssignList4, FieldAssigns(s, d))
-ZQ_CONVERTER(V4ToV8FieldCharacteristics, ZqFieldCharacteristics4, ZqFieldCharacteristics8,
-             Characteristics(s, d))
-ZQ_CONVERTER(V8ToV4FieldCharacteristics, ZqFieldCharacteristics8, ZqFieldCharacteristics4,
-             Characteristics(s, d))
-ZQ_CONVERTER(V6ToV8PushFieldsStruct, ZqPushFieldsStruct6, ZqPushFieldsStruct8, PushField(s, d))
-ZQ_CONVERTER(V8ToV6PushFieldsStruct, ZqPushFieldsStruct8, ZqPushFieldsStruct6, PushField(s, d))
-ZQ_CONVERTER(V6ToV8PushFieldsList, ZqPushFieldsList6, ZqPushFieldsList8, PushFields(s, d))
-ZQ_CONVERTER(V8ToV6PushFieldsList, ZqPushFieldsList8, ZqPushFieldsList6, PushFields(s, d))
-ZQ_CONVERTER(V6ToV8OpenDlgStruct, ZqOpenDlgStruct6, ZqOpenDlgStruct8, OpenDlg(s, d))
-ZQ_CONVERTER(V8ToV6OpenDlgStruct, ZqOpenDlgStruct8, ZqOpenDlgStruct6, OpenDlg(s, d))
-ZQ_CONVERTER(V6ToV8CallGuideStruct, ZqCallGuideStruct6, ZqCallGuideStruct8, CallGuide(s, d))
-ZQ_CONVERTER(V8ToV6CallGuideStruct, ZqCallGuideStruct8, ZqCallGuideStruct6, CallGuide(s, d))
-ZQ_CONVERTER(V4ToV8FilterActionNotify, ZqFilterActionNotify4, ZqFilterActionNotify8, Notify(s, d))
-ZQ_CONVERTER(V8ToV4FilterActionNotify, ZqFilterActionNotify8, ZqFilterActionNotify4, Notify(s, d))
-ZQ_CONVERTER(V6ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct6, ZqActiveLinkActionStruct8,
-             ActiveLink(s, d))
-ZQ_CONVERTER(V8ToV6ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct6,
-             ActiveLink(s, d))
-ZQ_CONVERTER(V6ToV8FilterActionStruct, ZqFilterActionStruct6, ZqFilterActionStruct8, Filter(s, d))
-ZQ_CONVERTER(V8ToV6FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct6, Filter(s, d))
-ZQ_CONVERTER(V8ToV10ActiveLinkActionStruct, ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct10,
-             ActiveLink810(s, d))
-ZQ_CONVERTER(V10ToV8ActiveLinkActionStruct, ZqActiveLinkActionStruct10, ZqActiveLinkActionStruct8,
-             ActiveLink810(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V4ToV8FieldAssignStruct, V8ToV4FieldAssignStruct, ZqFieldAssignStruct4,
+                        ZqFieldAssignStruct8, FieldAssign(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V4ToV8FieldAssignList, V8ToV4FieldAssignList, ZqFieldAssignList4,
+                        ZqFieldAssignList8, FieldAssigns(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V4ToV8FieldCharacteristics, V8ToV4FieldCharacteristics,
+                        ZqFieldCharacteristics4, ZqFieldCharacteristics8, Characteristics(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V6ToV8PushFieldsStruct, V8ToV6PushFieldsStruct, ZqPushFieldsStruct6,
+                        ZqPushFieldsStruct8, PushField(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V6ToV8PushFieldsList, V8ToV6PushFieldsList, ZqPushFieldsList6,
+                        ZqPushFieldsList8, PushFields(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V6ToV8OpenDlgStruct, V8ToV6OpenDlgStruct, ZqOpenDlgStruct6,
+                        ZqOpenDlgStruct8, OpenDlg(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V6ToV8CallGuideStruct, V8ToV6CallGuideStruct, ZqCallGuideStruct6,
+                        ZqCallGuideStruct8, CallGuide(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V4ToV8FilterActionNotify, V8ToV4FilterActionNotify, ZqFilterActionNotify4,
+                        ZqFilterActionNotify8, Notify(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V6ToV8ActiveLinkActionStruct, V8ToV6ActiveLinkActionStruct,
+                        ZqActiveLinkActionStruct6, ZqActiveLinkActionStruct8, ActiveLink(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V6ToV8FilterActionStruct, V8ToV6FilterActionStruct, ZqFilterActionStruct6,
+                        ZqFilterActionStruct8, Filter(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V8ToV10ActiveLinkActionStruct, V10ToV8ActiveLinkActionStruct,
+                        ZqActiveLinkActionStruct8, ZqActiveLinkActionStruct10, ActiveLink810(s, d))
 ZQ_CONVERTER(V8ToV9FilterActionStruct, ZqFilterActionStruct8, ZqFilterActionStruct9, F8To9(s, d))
 ZQ_CONVERTER(V9ToV8FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct8, F9To8(s, d))
-ZQ_CONVERTER(V9ToV10FilterActionStruct, ZqFilterActionStruct9, ZqFilterActionStruct10,
-             Filter910(s, d))
-ZQ_CONVERTER(V10ToV9FilterActionStruct, ZqFilterActionStruct10, ZqFilterActionStruct9,
-             Filter910(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V9ToV10FilterActionStruct, V10ToV9FilterActionStruct, ZqFilterActionStruct9,
+                        ZqFilterActionStruct10, Filter910(s, d))
 
 ZQ_ACTION_LIST(V6ToV8ActiveLinkActionList, ZqActiveLinkActionList6, ZqActiveLinkActionList8, Each,
                ActiveLink)

@@ -341,38 +341,30 @@ int EmptyOnFailure(D &d, int rc) {
 
 extern "C" {
 
-ZQ_CONVERTER(V1ToV8JoinSchema, ZqJoinSchema, ZqJoinSchema8, Join(s, d))
-ZQ_CONVERTER(V8ToV1JoinSchema, ZqJoinSchema8, ZqJoinSchema, Join(s, d))
-ZQ_CONVERTER(V1ToV8ViewSchema, ZqViewSchema, ZqViewSchema8, View(s, d))
-ZQ_CONVERTER(V8ToV1ViewSchema, ZqViewSchema8, ZqViewSchema, View(s, d))
-ZQ_CONVERTER(V2ToV8CharMenuUnion, ZqCharMenuUnion2, ZqCharMenuUnion8, MenuUnion(s, d, 0))
-ZQ_CONVERTER(V8ToV2CharMenuUnion, ZqCharMenuUnion8, ZqCharMenuUnion2, MenuUnion(s, d, 0))
-ZQ_CONVERTER(V1ToV8CharMenuItemStruct, ZqCharMenuItemStruct, ZqCharMenuItemStruct8,
-             MenuItem(s, d, 0))
-ZQ_CONVERTER(V8ToV1CharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct,
-             MenuItem(s, d, 0))
-ZQ_CONVERTER(V2ToV8CharMenuItemList, ZqCharMenuItemList2, ZqCharMenuItemList8, MenuItems(s, d, 0))
-ZQ_CONVERTER(V8ToV2CharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList2, MenuItems(s, d, 0))
-ZQ_CONVERTER(V1ToV8CharMenuQueryStruct, ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8,
-             MenuQuery(s, d))
-ZQ_CONVERTER(V8ToV1CharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQueryStruct,
-             MenuQuery(s, d))
-ZQ_CONVERTER(V3ToV8CharLimitsStruct, ZqCharLimitsStruct3, ZqCharLimitsStruct8, CharLimits(s, d))
-ZQ_CONVERTER(V8ToV3CharLimitsStruct, ZqCharLimitsStruct8, ZqCharLimitsStruct3, CharLimits(s, d))
-ZQ_CONVERTER(V7ToV8TableLimitsStruct, ZqTableLimitsStruct7, ZqTableLimitsStruct8, TableLimits(s, d))
-ZQ_CONVERTER(V8ToV7TableLimitsStruct, ZqTableLimitsStruct8, ZqTableLimitsStruct7, TableLimits(s, d))
-ZQ_CONVERTER(V1ToV8FieldMappingStruct, ZqFieldMappingStruct, ZqFieldMappingStruct8, Mapping(s, d))
-ZQ_CONVERTER(V8ToV1FieldMappingStruct, ZqFieldMappingStruct8, ZqFieldMappingStruct, Mapping(s, d))
-ZQ_CONVERTER(V7ToV8FieldLimitStruct, ZqFieldLimitStruct7, ZqFieldLimitStruct8, Limit(s, d))
-ZQ_CONVERTER(V8ToV7FieldLimitStruct, ZqFieldLimitStruct8, ZqFieldLimitStruct7, Limit(s, d))
-ZQ_CONVERTER(V1ToV8MacroParmStruct, ZqMacroParmStruct, ZqMacroParmStruct8, MacroParm(s, d))
-ZQ_CONVERTER(V8ToV1MacroParmStruct, ZqMacroParmStruct8, ZqMacroParmStruct, MacroParm(s, d))
-ZQ_CONVERTER(V1ToV8MacroParmList, ZqMacroParmList, ZqMacroParmList8, MacroParms(s, d))
-ZQ_CONVERTER(V8ToV1MacroParmList, ZqMacroParmList8, ZqMacroParmList, MacroParms(s, d))
-ZQ_CONVERTER(V1ToV8ActiveLinkMacroStruct, ZqActiveLinkMacroStruct, ZqActiveLinkMacroStruct8,
-             Macro(s, d))
-ZQ_CONVERTER(V8ToV1ActiveLinkMacroStruct, ZqActiveLinkMacroStruct8, ZqActiveLinkMacroStruct,
-             Macro(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8JoinSchema, V8ToV1JoinSchema, ZqJoinSchema, ZqJoinSchema8, Join(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8ViewSchema, V8ToV1ViewSchema, ZqViewSchema, ZqViewSchema8, View(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V2ToV8CharMenuUnion, V8ToV2CharMenuUnion, ZqCharMenuUnion2,
+                        ZqCharMenuUnion8, MenuUnion(s, d, 0))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8CharMenuItemStruct, V8ToV1CharMenuItemStruct, ZqCharMenuItemStruct,
+                        ZqCharMenuItemStruct8, MenuItem(s, d, 0))
+ZQ_CONVERTERS_BOTH_WAYS(V2ToV8CharMenuItemList, V8ToV2CharMenuItemList, ZqCharMenuItemList2,
+                        ZqCharMenuItemList8, MenuItems(s, d, 0))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8CharMenuQueryStruct, V8ToV1CharMenuQueryStruct, ZqCharMenuQueryStruct,
+                        ZqCharMenuQueryStruct8, MenuQuery(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V3ToV8CharLimitsStruct, V8ToV3CharLimitsStruct, ZqCharLimitsStruct3,
+                        ZqCharLimitsStruct8, CharLimits(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V7ToV8TableLimitsStruct, V8ToV7TableLimitsStruct, ZqTableLimitsStruct7,
+                        ZqTableLimitsStruct8, TableLimits(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8FieldMappingStruct, V8ToV1FieldMappingStruct, ZqFieldMappingStruct,
+                        ZqFieldMappingStruct8, Mapping(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V7ToV8FieldLimitStruct, V8ToV7FieldLimitStruct, ZqFieldLimitStruct7,
+                        ZqFieldLimitStruct8, Limit(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8MacroParmStruct, V8ToV1MacroParmStruct, ZqMacroParmStruct,
+                        ZqMacroParmStruct8, MacroParm(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8MacroParmList, V8ToV1MacroParmList, ZqMacroParmList, ZqMacroParmList8,
+                        MacroParms(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8ActiveLinkMacroStruct, V8ToV1ActiveLinkMacroStruct,
+                        ZqActiveLinkMacroStruct, ZqActiveLinkMacroStruct8, Macro(s, d))
 ZQ_CONVERTER(V1ToV8FieldMappingList, ZqFieldMappingList, ZqFieldMappingList8,
              Each(s.ZqFieldMappingList_len, s.ZqFieldMappingList_val, &d.ZqFieldMappingList8_len,
                   &d.ZqFieldMappingList8_val, [](const auto &e, auto &n) { return Mapping(e, n); }))

@@ -299,6 +299,11 @@ int Entry(const S *src, D *dst, Body body) {
         return zqlegacy::Entry(src, dst, [](const S &s, D &d) { return body; }); \
     }
 
+// The converters there (form A to form B) and back (B to A) with one body over s and d.
+#define ZQ_CONVERTERS_BOTH_WAYS(there, back, A, B, body) \
+    ZQ_CONVERTER(there, A, B, body)                      \
+    ZQ_CONVERTER(back, B, A, body)
+
 // A converter of a whole counted list, element by element with elem(source, destination),
 // releasing converted elements with elemRoutine on a failure.
 #define ZQ_CONVERTED_LIST(name, SL, DL, elem, elemRoutine)                                      \

@@ -311,13 +311,11 @@ int V8ToV4EntryListList(const ZqEntryListList8 *src, ZqEntryListList4 *dst) {
     });
 }
 
-ZQ_CONVERTER(V1ToV8ReferenceUnion, ZqReferenceUnion, ZqReferenceUnion8, RefUnion(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8ReferenceUnion, V8ToV1ReferenceUnion, ZqReferenceUnion,
+                        ZqReferenceUnion8, RefUnion(s, d))
 
-ZQ_CONVERTER(V8ToV1ReferenceUnion, ZqReferenceUnion8, ZqReferenceUnion, RefUnion(s, d))
-
-ZQ_CONVERTER(V1ToV8ReferenceStruct, ZqReferenceStruct, ZqReferenceStruct8, Reference(s, d))
-
-ZQ_CONVERTER(V8ToV1ReferenceStruct, ZqReferenceStruct8, ZqReferenceStruct, Reference(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8ReferenceStruct, V8ToV1ReferenceStruct, ZqReferenceStruct,
+                        ZqReferenceStruct8, Reference(s, d))
 
 int V1ToV8ReferenceList(const ZqReferenceList *src, ZqReferenceList8 *dst) {
     return Entry(src, dst, [](const ZqReferenceList &s, ZqReferenceList8 &d) {
@@ -350,9 +348,8 @@ ZQ_CONVERTED_LIST(V1ToV8ContainerInfoList, ZqContainerInfoList, ZqContainerInfoL
 ZQ_CONVERTED_LIST(V8ToV1ContainerInfoList, ZqContainerInfoList8, ZqContainerInfoList, ContainerDown,
                   xdr_ZqContainerInfoStruct)
 
-ZQ_CONVERTER(V1ToV8ContainerOwnerObj, ZqContainerOwnerObj, ZqContainerOwnerObj8, Owner(s, d))
-
-ZQ_CONVERTER(V8ToV1ContainerOwnerObj, ZqContainerOwnerObj8, ZqContainerOwnerObj, Owner(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V1ToV8ContainerOwnerObj, V8ToV1ContainerOwnerObj, ZqContainerOwnerObj,
+                        ZqContainerOwnerObj8, Owner(s, d))
 
 int V8ToV1StructItemStruct(const ZqStructItemStruct8 *src, ZqStructItemStruct *dst) {
     return Entry(src, dst, StructItemDown);

@@ -328,49 +328,39 @@ ZQ_CONVERTER(V14ToV12ZqGetEscalationOut, ZqGetEscalation14Out, ZqGetEscalation12
 ZQ_CONVERTER(V14ToV12ZqGetMultipleEscalationsOut, ZqGetMultipleEscalations14Out,
              ZqGetMultipleEscalations12Out, MultipleWorkflowDown(s, d, 7))
 
-ZQ_CONVERTER(V13ToV10ZqActiveLinkActionStruct, ZqActiveLinkActionStruct13,
-             ZqActiveLinkActionStruct10, Action(s, d))
-ZQ_CONVERTER(V10ToV13ZqActiveLinkActionStruct, ZqActiveLinkActionStruct10,
-             ZqActiveLinkActionStruct13, Action(s, d))
-ZQ_CONVERTER(V13ToV10ZqActiveLinkActionList, ZqActiveLinkActionList13, ZqActiveLinkActionList10,
-             Actions(s, d))
-ZQ_CONVERTER(V10ToV13ZqActiveLinkActionList, ZqActiveLinkActionList10, ZqActiveLinkActionList13,
-             Actions(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V13ToV10ZqActiveLinkActionStruct, V10ToV13ZqActiveLinkActionStruct,
+                        ZqActiveLinkActionStruct13, ZqActiveLinkActionStruct10, Action(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V13ToV10ZqActiveLinkActionList, V10ToV13ZqActiveLinkActionList,
+                        ZqActiveLinkActionList13, ZqActiveLinkActionList10, Actions(s, d))
 ZQ_CONVERTED_LIST(V10ToV13ZqActiveLinkActionListList, ZqActiveLinkActionListList10,
                   ZqActiveLinkActionListList13, Actions, xdr_ZqActiveLinkActionList13)
 ZQ_CONVERTED_LIST(V13ToV10ZqActiveLinkActionListList, ZqActiveLinkActionListList13,
                   ZqActiveLinkActionListList10, Actions, xdr_ZqActiveLinkActionList10)
 
-ZQ_CONVERTER(V12ToV14ZqFieldLimitStruct, ZqFieldLimitStruct12, ZqFieldLimitStruct14, Limit(s, d))
-ZQ_CONVERTER(V14ToV12ZqFieldLimitStruct, ZqFieldLimitStruct14, ZqFieldLimitStruct12, Limit(s, d))
-ZQ_CONVERTER(V12ToV14ZqFieldLimitList, ZqFieldLimitList12, ZqFieldLimitList14, Limits(s, d))
-ZQ_CONVERTER(V14ToV12ZqFieldLimitList, ZqFieldLimitList14, ZqFieldLimitList12, Limits(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V12ToV14ZqFieldLimitStruct, V14ToV12ZqFieldLimitStruct,
+                        ZqFieldLimitStruct12, ZqFieldLimitStruct14, Limit(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V12ToV14ZqFieldLimitList, V14ToV12ZqFieldLimitList, ZqFieldLimitList12,
+                        ZqFieldLimitList14, Limits(s, d))
 
-ZQ_CONVERTER(V12ToV14ZqGetFieldOut, ZqGetField12Out, ZqGetField14Out, WithLimit(s, d))
-ZQ_CONVERTER(V14ToV12ZqGetFieldOut, ZqGetField14Out, ZqGetField12Out, WithLimit(s, d))
-ZQ_CONVERTER(V14ToV12ZqSetFieldIn, ZqSetField14In, ZqSetField12In, WithLimit(s, d))
-ZQ_CONVERTER(V12ToV14ZqSetFieldIn, ZqSetField12In, ZqSetField14In, WithLimit(s, d))
-ZQ_CONVERTER(V14ToV12ZqCreateFieldIn, ZqCreateField14In, ZqCreateField12In, WithLimit(s, d))
-ZQ_CONVERTER(V12ToV14ZqCreateFieldIn, ZqCreateField12In, ZqCreateField14In, WithLimit(s, d))
-ZQ_CONVERTER(V12ToV14ZqGetMultipleFieldsOut, ZqGetMultipleFields12Out, ZqGetMultipleFields14Out,
-             WithLimitList(s, d))
-ZQ_CONVERTER(V14ToV12ZqGetMultipleFieldsOut, ZqGetMultipleFields14Out, ZqGetMultipleFields12Out,
-             WithLimitList(s, d))
-ZQ_CONVERTER(V12ToV14ZqGetMultipleExtFieldCandidatesOut, ZqGetMultipleExtFieldCandidates12Out,
-             ZqGetMultipleExtFieldCandidates14Out, WithLimitList(s, d))
-ZQ_CONVERTER(V14ToV12ZqGetMultipleExtFieldCandidatesOut, ZqGetMultipleExtFieldCandidates14Out,
-             ZqGetMultipleExtFieldCandidates12Out, WithLimitList(s, d))
-ZQ_CONVERTER(V14ToV13ZqCreateMultipleFieldsIn, ZqCreateMultipleFields14In,
-             ZqCreateMultipleFields13In, WithLimitList(s, d))
-ZQ_CONVERTER(V13ToV14ZqCreateMultipleFieldsIn, ZqCreateMultipleFields13In,
-             ZqCreateMultipleFields14In, WithLimitList(s, d))
-ZQ_CONVERTER(V14ToV13ZqSetMultipleFieldsIn, ZqSetMultipleFields14In, ZqSetMultipleFields13In,
-             WithLimitList(s, d))
-ZQ_CONVERTER(V13ToV14ZqSetMultipleFieldsIn, ZqSetMultipleFields13In, ZqSetMultipleFields14In,
-             WithLimitList(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V12ToV14ZqGetFieldOut, V14ToV12ZqGetFieldOut, ZqGetField12Out,
+                        ZqGetField14Out, WithLimit(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V14ToV12ZqSetFieldIn, V12ToV14ZqSetFieldIn, ZqSetField14In, ZqSetField12In,
+                        WithLimit(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V14ToV12ZqCreateFieldIn, V12ToV14ZqCreateFieldIn, ZqCreateField14In,
+                        ZqCreateField12In, WithLimit(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V12ToV14ZqGetMultipleFieldsOut, V14ToV12ZqGetMultipleFieldsOut,
+                        ZqGetMultipleFields12Out, ZqGetMultipleFields14Out, WithLimitList(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V12ToV14ZqGetMultipleExtFieldCandidatesOut,
+                        V14ToV12ZqGetMultipleExtFieldCandidatesOut,
+                        ZqGetMultipleExtFieldCandidates12Out, ZqGetMultipleExtFieldCandidates14Out,
+                        WithLimitList(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V14ToV13ZqCreateMultipleFieldsIn, V13ToV14ZqCreateMultipleFieldsIn,
+                        ZqCreateMultipleFields14In, ZqCreateMultipleFields13In, WithLimitList(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V14ToV13ZqSetMultipleFieldsIn, V13ToV14ZqSetMultipleFieldsIn,
+                        ZqSetMultipleFields14In, ZqSetMultipleFields13In, WithLimitList(s, d))
 
-ZQ_CONVERTER(V14ToV12ZqAuditInfoStruct, ZqAuditInfoStruct14, ZqAuditInfoStruct, Audit(s, d))
-ZQ_CONVERTER(V12ToV14ZqAuditInfoStruct, ZqAuditInfoStruct, ZqAuditInfoStruct14, Audit(s, d))
+ZQ_CONVERTERS_BOTH_WAYS(V14ToV12ZqAuditInfoStruct, V12ToV14ZqAuditInfoStruct, ZqAuditInfoStruct14,
+                        ZqAuditInfoStruct, Audit(s, d))
 ZQ_CONVERTED_LIST(V12ToV14ZqAuditInfoList, ZqAuditInfoList, ZqAuditInfoList14, Audit,
                   xdr_ZqAuditInfoStruct14)
 ZQ_CONVERTED_LIST(V14ToV12ZqAuditInfoList, ZqAuditInfoList14, ZqAuditInfoList, Audit,
