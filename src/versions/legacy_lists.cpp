@@ -317,23 +317,17 @@ ZQ_CONVERTERS_BOTH_WAYS(V1ToV8ReferenceUnion, V8ToV1ReferenceUnion, ZqReferenceU
 ZQ_CONVERTERS_BOTH_WAYS(V1ToV8ReferenceStruct, V8ToV1ReferenceStruct, ZqReferenceStruct,
                         ZqReferenceStruct8, Reference(s, d))
 
-int V1ToV8ReferenceList(const ZqReferenceList *src, ZqReferenceList8 *dst) {
-    return Entry(src, dst, [](const ZqReferenceList &s, ZqReferenceList8 &d) {
-        return SharingArray(
-            s.ZqReferenceList_len, s.ZqReferenceList_val, &d.ZqReferenceList8_len,
-            &d.ZqReferenceList8_val, [](const auto &e, auto &n) { return Reference(e, n); },
-            [](ZqReferenceStruct8 &n) { ReleaseReference(n, Proc(xdr_ZqReferenceUnion8)); });
-    });
-}
-
-int V8ToV1ReferenceList(const ZqReferenceList8 *src, ZqReferenceList *dst) {
-    return Entry(src, dst, [](const ZqReferenceList8 &s, ZqReferenceList &d) {
-        return SharingArray(
-            s.ZqReferenceList8_len, s.ZqReferenceList8_val, &d.ZqReferenceList_len,
-            &d.ZqReferenceList_val, [](const auto &e, auto &n) { return Reference(e, n); },
-            [](ZqReferenceStruct &n) { ReleaseReference(n, Proc(xdr_ZqReferenceUnion)); });
-    });
-}
+// A reference list converted element by element; on a failure the converted elements free
+// their unions (unionRoutine) only.
+#define ZQ_REFERENCE_LIST(name, SL, DL, unionRoutine)                        \
+    ZQ_CONVERTER(name, SL, DL,                                               \
+                 SharingArray(                                               \
+                     s.SL##_len, s.SL##_val, &d.DL##_len, &d.DL##_val,       \
+                     [](const auto &e, auto &n) { return Reference(e, n); }, \
+                     [](auto &n) { ReleaseReference(n, Proc(unionRoutine)); }))
+ZQ_REFERENCE_LIST(V1ToV8ReferenceList, ZqReferenceList, ZqReferenceList8, xdr_ZqReferenceUnion8)
+ZQ_REFERENCE_LIST(V8ToV1ReferenceList, ZqReferenceList8, ZqReferenceList, xdr_ZqReferenceUnion)
+#undef ZQ_REFERENCE_LIST
 
 int V1ToV8ContainerInfoStruct(const ZqContainerInfoStruct *src, ZqContainerInfoStruct8 *dst) {
     return Entry(src, dst, ContainerUp);
