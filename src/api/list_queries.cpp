@@ -1,7 +1,8 @@
 // The entry-list queries: ZQGetListEntry (entry ids and short descriptions),
 // ZQGetListEntryWithFields (field values, answered as one compressed serialized list in pieces) and
-// ZQGetOneEntryWithFields (the first match). All three run the chunked frame on the list queue;
-// each is its row and the steps in which it differs.
+// ZQGetOneEntryWithFields (the first match), all three on the list queue; and ZQGetMultipleEntries
+// (the fields of entries named by id), answered in chunks on the fast queue. Each runs the chunked
+// frame and is its row and the steps in which it differs.
 #include <stdlib.h>
 #include <string.h>
 
@@ -31,6 +32,8 @@ const CallRow kGetListEntryWithFields = {"ZQGetListEntryWithFields",
 const CallRow kGetOneEntryWithFields = {"ZQGetOneEntryWithFields",
                                         StubOf(zqgetoneentrywithfields_21), ZQ_QUEUE_LIST,
                                         Wait::Long, ZQ_ERROR_TIMEOUT_LIST};
+const CallRow kGetMultipleEntries = {"ZQGetMultipleEntries", StubOf(zqgetmultipleentries_21),
+                                     ZQ_QUEUE_FAST, Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 
 // A caller-owned array that grows geometrically, so that gathering many chunks costs linear time.
 template <typename T>
@@ -241,6 +244,161 @@ struct GetOneEntryWithFieldsSteps
     ~GetOneEntryWithFieldsSteps() { Discard(); }
 };
 
+// ZQGetMultipleEntries. Each reply holds, for the entries it reaches, one existence flag and one
+// field-value list each; totalSent counts the entries whose values are complete after it. When
+// fewer entries were complete than had begun, the next reply's first list continues the last
+// entry; when that list starts with the field the entry ended with, the reply cut a character
+// value in two and the halves are joined again.
+struct GetMultipleEntriesSteps
+    : zqapi::CallSteps<ZqGetMultipleEntries12In, ZqGetMultipleEntries12Out> {
+    static constexpr bool kChunked = true;
+    char *schema;
+    ZQEntryIdListList *entryIdList;
+    ZQInternalIdList *idList;
+    ZQBooleanList *existList;
+    ZQFieldValueListList *fieldList;
+    Gathered<ZQBoolean> exists;
+    Gathered<ZQFieldValueList> values;
+    unsigned int complete = 0;
+    void ClearOutputs() {
+        if (existList) existList->numItems = 0;
+        if (fieldList) fieldList->numItems = 0;
+    }
+    int Check(ZQControlStruct *control, ZQStatusList *status) {
+        int rc = ValidateZQControlAndName(control, schema, FALSE, status);
+        if (rc >= ZQ_RETURN_ERROR) return rc;
+        if (entryIdList == nullptr || entryIdList->numItems == 0) return zqapi::kNothingToDo;
+        rc = ValidateZQEntryIdListList(entryIdList, FALSE, status);
+        if (rc < ZQ_RETURN_ERROR && idList) rc = ValidateZQInternalIdList(idList, status);
+        return rc;
+    }
+    void Record() { LogGetMultipleEntries(schema, entryIdList, idList); }
+    void Fill(ZqGetMultipleEntries12In *arg) {
+        arg->schema = schema;
+        arg->entryId = zqpairs::Lend(entryIdList);
+        arg->idList = zqpairs::Lend(idList);
+        arg->mask = fieldList ? 1 : 0;
+    }
+    // The first list of a reply onto the unfinished last entry; FALSE when memory ran out.
+    bool Continue(ZQFieldValueList *from) {
+        ZQFieldValueList &to = values.items[values.count - 1];
+        ZQFieldValueStruct *head = from->fieldValueList;
+        unsigned int skip = 0;
+        if (to.numItems > 0 && from->numItems > 0) {
+            ZQFieldValueStruct &tail = to.fieldValueList[to.numItems - 1];
+            if (tail.fieldId == head->fieldId && tail.value.dataType == ZQ_DATA_TYPE_CHAR &&
+                head->value.dataType == ZQ_DATA_TYPE_CHAR) {
+                const char *a = tail.value.u.charVal ? tail.value.u.charVal : "";
+                const char *b = head->value.u.charVal ? head->value.u.charVal : "";
+                size_t la = strlen(a), lb = strlen(b);
+                char *joined = static_cast<char *>(malloc(la + lb + 1));
+                if (joined == nullptr) return false;
+                memcpy(joined, a, la);
+                memcpy(joined + la, b, lb + 1);
+                free(tail.value.u.charVal);
+                tail.value.u.charVal = joined;
+                skip = 1;
+            }
+        }
+        unsigned int more = from->numItems - skip;
+        if (more > 0) {
+            void *grown = realloc(to.fieldValueList,
+                                  (static_cast<size_t>(to.numItems) + more) * sizeof *head);
+            if (grown == nullptr) return false;
+            to.fieldValueList = static_cast<ZQFieldValueStruct *>(grown);
+            memcpy(to.fieldValueList + to.numItems, head + skip, more * sizeof *head);
+            to.numItems += more;
+        }
+        if (skip) FreeZQFieldValueStruct(head, FALSE);
+        free(head);  // its items now belong to the gathered entry
+        *from = {0, nullptr};
+        return true;
+    }
+    int Gather(ZqGetMultipleEntries12Out *out, bool, ZQStatusList *status) {
+        // The reply's lists become ours at once, so that the result slot keeps nothing of them.
+        ZQBooleanList flags = {0, nullptr};
+        ZQFieldValueListList lists = {0, nullptr};
+        zqpairs::Move(&flags, &out->existList);
+        zqpairs::Move(&lists, &out->fieldList);
+        bool ok = true;
+        for (unsigned int i = 0; i < lists.numItems; ++i)
+            ok = zqapi::FieldValuesToCaller(zqpairs::View(&lists.valueListList[i])) && ok;
+        int rc = ok ? Take(&flags, &lists, out) : ZQ_ERROR_NO_MEMORY;
+        free(flags.booleanList);
+        FreeZQFieldValueListList(&lists, FALSE);
+        if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+        return 0;
+    }
+    // One reply's flags and lists onto the gathered ones; what is taken is emptied out of them.
+    int Take(ZQBooleanList *flags, ZQFieldValueListList *lists, ZqGetMultipleEntries12Out *out) {
+        if (ZqStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR) return 0;
+        bool continues = values.count > complete;
+        unsigned int began = values.count + lists->numItems - (continues ? 1 : 0);
+        // One flag per list; a continued entry needs a list; the count of complete entries
+        // neither shrinks nor passes the entries begun, and reaches them with the last reply.
+        int sent = out->totalSent;
+        if (flags->numItems != lists->numItems || (continues && lists->numItems == 0) || sent < 0 ||
+            static_cast<unsigned int>(sent) < complete || static_cast<unsigned int>(sent) > began ||
+            (out->control.done && static_cast<unsigned int>(sent) != began))
+            return ZQ_ERROR_INVALID_DATA;
+        unsigned int first = 0;
+        if (continues) {
+            if (!Continue(&lists->valueListList[0])) return ZQ_ERROR_NO_MEMORY;
+            first = 1;
+        }
+        if (!exists.Append(flags->booleanList + first, flags->numItems - first))
+            return ZQ_ERROR_NO_MEMORY;
+        if (!values.Append(lists->valueListList + first, lists->numItems - first)) {
+            exists.count -= flags->numItems - first;
+            return ZQ_ERROR_NO_MEMORY;
+        }
+        // The lists now belong to the gathered ones.
+        for (unsigned int i = first; i < lists->numItems; ++i)
+            lists->valueListList[i] = {0, nullptr};
+        complete = static_cast<unsigned int>(sent);
+        return 0;
+    }
+    void Discard() {
+        ZQFieldValueListList all = {values.count, values.items};
+        FreeZQFieldValueListList(&all, FALSE);
+        free(exists.items);
+        values = {};
+        exists = {};
+        complete = 0;
+    }
+    int Finish(ZQStatusList *status) {
+        for (unsigned int i = 0; i < values.count; ++i) {
+            int rc = zqapi::InflateAttachments(&values.items[i], status);
+            if (rc >= ZQ_RETURN_ERROR) return rc;
+        }
+        if (existList) {
+            existList->numItems = exists.count;
+            existList->booleanList = exists.items;
+            exists = {};
+        }
+        if (fieldList) {
+            fieldList->numItems = values.count;
+            fieldList->valueListList = values.items;
+            values = {};
+        }
+        Discard();
+        return 0;
+    }
+    int32_t Count() const {
+        return static_cast<int32_t>(existList   ? existList->numItems
+                                    : fieldList ? fieldList->numItems
+                                                : 0);
+    }
+    void Print() {
+        if (existList) {
+            for (unsigned int i = 0; i < existList->numItems; ++i)
+                ZQAPIPrintResZQBoolean("   Exists?:", existList->booleanList[i]);
+        }
+        if (fieldList) ZQAPIPrintResZQFieldValueListList(fieldList);
+    }
+    ~GetMultipleEntriesSteps() { Discard(); }
+};
+
 template <typename Steps>
 void SetQuery(Steps *steps, char *schema, ZQQualifierStruct *qualifier,
               ZQEntryListFieldList *getListFields, ZQSortList *sortList, ZQBoolean useLocale,
@@ -293,6 +451,18 @@ int ZQGetOneEntryWithFields(ZQControlStruct *control, char *schema, ZQQualifierS
     steps.entryList = entryList;
     steps.hasOutput = entryList != nullptr;
     return zqapi::RunChunkedCall(kGetOneEntryWithFields, control, status, steps);
+}
+
+int ZQGetMultipleEntries(ZQControlStruct *control, char *schema, ZQEntryIdListList *entryIdList,
+                         ZQInternalIdList *idList, ZQBooleanList *existList,
+                         ZQFieldValueListList *fieldList, ZQStatusList *status) {
+    GetMultipleEntriesSteps steps;
+    steps.schema = schema;
+    steps.entryIdList = entryIdList;
+    steps.idList = idList;
+    steps.existList = existList;
+    steps.fieldList = fieldList;
+    return zqapi::RunChunkedCall(kGetMultipleEntries, control, status, steps);
 }
 
 }  // extern "C"
