@@ -11,6 +11,7 @@
 #include <zq/entry.h>
 
 #include "api/call_frame.h"
+#include "api/entry_chunks.h"
 #include "api/entry_list_text.h"
 #include "api/field_values.h"
 #include "check/validate.h"
@@ -35,25 +36,7 @@ const CallRow kGetOneEntryWithFields = {"ZQGetOneEntryWithFields",
 const CallRow kGetMultipleEntries = {"ZQGetMultipleEntries", StubOf(zqgetmultipleentries_21),
                                      ZQ_QUEUE_FAST, Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 
-// A caller-owned array that grows geometrically, so that gathering many chunks costs linear time.
-template <typename T>
-struct Gathered {
-    T *items = nullptr;
-    unsigned int count = 0, capacity = 0;
-    bool Append(T *from, unsigned int n) {
-        if (n == 0) return true;
-        if (count + n > capacity) {
-            unsigned int want = std::max(count + n, capacity * 2 + 16);
-            void *grown = realloc(items, static_cast<size_t>(want) * sizeof(T));
-            if (grown == nullptr) return false;
-            items = static_cast<T *>(grown);
-            capacity = want;
-        }
-        memcpy(items + count, from, static_cast<size_t>(n) * sizeof(T));
-        count += n;
-        return true;
-    }
-};
+using zqapi::Gathered;
 
 // What the three queries share: their arguments, checks, command lines and argument record.
 template <typename In, typename Out>
@@ -244,11 +227,7 @@ struct GetOneEntryWithFieldsSteps
     ~GetOneEntryWithFieldsSteps() { Discard(); }
 };
 
-// ZQGetMultipleEntries. Each reply holds, for the entries it reaches, one existence flag and one
-// field-value list each; totalSent counts the entries whose values are complete after it. When
-// fewer entries were complete than had begun, the next reply's first list continues the last
-// entry; when that list starts with the field the entry ended with, the reply cut a character
-// value in two and the halves are joined again.
+// ZQGetMultipleEntries: the replies' flags and lists gathered by EntryChunks.
 struct GetMultipleEntriesSteps
     : zqapi::CallSteps<ZqGetMultipleEntries12In, ZqGetMultipleEntries12Out> {
     static constexpr bool kChunked = true;
@@ -257,9 +236,7 @@ struct GetMultipleEntriesSteps
     ZQInternalIdList *idList;
     ZQBooleanList *existList;
     ZQFieldValueListList *fieldList;
-    Gathered<ZQBoolean> exists;
-    Gathered<ZQFieldValueList> values;
-    unsigned int complete = 0;
+    zqapi::EntryChunks chunks;
     void ClearOutputs() {
         if (existList) existList->numItems = 0;
         if (fieldList) fieldList->numItems = 0;
@@ -279,111 +256,13 @@ struct GetMultipleEntriesSteps
         arg->idList = zqpairs::Lend(idList);
         arg->mask = fieldList ? 1 : 0;
     }
-    // The first list of a reply onto the unfinished last entry; FALSE when memory ran out.
-    bool Continue(ZQFieldValueList *from) {
-        ZQFieldValueList &to = values.items[values.count - 1];
-        ZQFieldValueStruct *head = from->fieldValueList;
-        unsigned int skip = 0;
-        if (to.numItems > 0 && from->numItems > 0) {
-            ZQFieldValueStruct &tail = to.fieldValueList[to.numItems - 1];
-            if (tail.fieldId == head->fieldId && tail.value.dataType == ZQ_DATA_TYPE_CHAR &&
-                head->value.dataType == ZQ_DATA_TYPE_CHAR) {
-                const char *a = tail.value.u.charVal ? tail.value.u.charVal : "";
-                const char *b = head->value.u.charVal ? head->value.u.charVal : "";
-                size_t la = strlen(a), lb = strlen(b);
-                char *joined = static_cast<char *>(malloc(la + lb + 1));
-                if (joined == nullptr) return false;
-                memcpy(joined, a, la);
-                memcpy(joined + la, b, lb + 1);
-                free(tail.value.u.charVal);
-                tail.value.u.charVal = joined;
-                skip = 1;
-            }
-        }
-        unsigned int more = from->numItems - skip;
-        if (more > 0) {
-            void *grown = realloc(to.fieldValueList,
-                                  (static_cast<size_t>(to.numItems) + more) * sizeof *head);
-            if (grown == nullptr) return false;
-            to.fieldValueList = static_cast<ZQFieldValueStruct *>(grown);
-            memcpy(to.fieldValueList + to.numItems, head + skip, more * sizeof *head);
-            to.numItems += more;
-        }
-        if (skip) FreeZQFieldValueStruct(head, FALSE);
-        free(head);  // its items now belong to the gathered entry
-        *from = {0, nullptr};
-        return true;
-    }
     int Gather(ZqGetMultipleEntries12Out *out, bool, ZQStatusList *status) {
-        // The reply's lists become ours at once, so that the result slot keeps nothing of them.
-        ZQBooleanList flags = {0, nullptr};
-        ZQFieldValueListList lists = {0, nullptr};
-        zqpairs::Move(&flags, &out->existList);
-        zqpairs::Move(&lists, &out->fieldList);
-        bool ok = true;
-        for (unsigned int i = 0; i < lists.numItems; ++i)
-            ok = zqapi::FieldValuesToCaller(zqpairs::View(&lists.valueListList[i])) && ok;
-        int rc = ok ? Take(&flags, &lists, out) : ZQ_ERROR_NO_MEMORY;
-        free(flags.booleanList);
-        FreeZQFieldValueListList(&lists, FALSE);
-        if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
-        return 0;
+        bool refused = ZqStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR;
+        return chunks.Gather(&out->existList, &out->fieldList, out->totalSent,
+                             out->control.done != FALSE, refused, status);
     }
-    // One reply's flags and lists onto the gathered ones; what is taken is emptied out of them.
-    int Take(ZQBooleanList *flags, ZQFieldValueListList *lists, ZqGetMultipleEntries12Out *out) {
-        if (ZqStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR) return 0;
-        bool continues = values.count > complete;
-        unsigned int began = values.count + lists->numItems - (continues ? 1 : 0);
-        // One flag per list; a continued entry needs a list; the count of complete entries
-        // neither shrinks nor passes the entries begun, and reaches them with the last reply.
-        int sent = out->totalSent;
-        if (flags->numItems != lists->numItems || (continues && lists->numItems == 0) || sent < 0 ||
-            static_cast<unsigned int>(sent) < complete || static_cast<unsigned int>(sent) > began ||
-            (out->control.done && static_cast<unsigned int>(sent) != began))
-            return ZQ_ERROR_INVALID_DATA;
-        unsigned int first = 0;
-        if (continues) {
-            if (!Continue(&lists->valueListList[0])) return ZQ_ERROR_NO_MEMORY;
-            first = 1;
-        }
-        if (!exists.Append(flags->booleanList + first, flags->numItems - first))
-            return ZQ_ERROR_NO_MEMORY;
-        if (!values.Append(lists->valueListList + first, lists->numItems - first)) {
-            exists.count -= flags->numItems - first;
-            return ZQ_ERROR_NO_MEMORY;
-        }
-        // The lists now belong to the gathered ones.
-        for (unsigned int i = first; i < lists->numItems; ++i)
-            lists->valueListList[i] = {0, nullptr};
-        complete = static_cast<unsigned int>(sent);
-        return 0;
-    }
-    void Discard() {
-        ZQFieldValueListList all = {values.count, values.items};
-        FreeZQFieldValueListList(&all, FALSE);
-        free(exists.items);
-        values = {};
-        exists = {};
-        complete = 0;
-    }
-    int Finish(ZQStatusList *status) {
-        for (unsigned int i = 0; i < values.count; ++i) {
-            int rc = zqapi::InflateAttachments(&values.items[i], status);
-            if (rc >= ZQ_RETURN_ERROR) return rc;
-        }
-        if (existList) {
-            existList->numItems = exists.count;
-            existList->booleanList = exists.items;
-            exists = {};
-        }
-        if (fieldList) {
-            fieldList->numItems = values.count;
-            fieldList->valueListList = values.items;
-            values = {};
-        }
-        Discard();
-        return 0;
-    }
+    void Discard() { chunks.Discard(); }
+    int Finish(ZQStatusList *status) { return chunks.Finish(existList, fieldList, status); }
     int32_t Count() const {
         return static_cast<int32_t>(existList   ? existList->numItems
                                     : fieldList ? fieldList->numItems
@@ -396,7 +275,6 @@ struct GetMultipleEntriesSteps
         }
         if (fieldList) ZQAPIPrintResZQFieldValueListList(fieldList);
     }
-    ~GetMultipleEntriesSteps() { Discard(); }
 };
 
 template <typename Steps>
