@@ -36,6 +36,9 @@ struct Watchdog {
     std::thread thread;
     pid_t owner = 0;          // the process the thread runs in
     unsigned generation = 0;  // a thread runs while the generation it started in lasts
+    // When the thread wakes next by itself: a new watch wakes it only when it ends sooner, so
+    // calls of equal time-outs (each later than the one before) cost the thread nothing.
+    Clock::time_point waitingUntil = Clock::time_point::min();
 
     void Run(unsigned mine) {
         std::unique_lock<std::mutex> lock(mutex);
@@ -51,10 +54,12 @@ struct Watchdog {
                     next = w.deadline;
                 }
             }
+            waitingUntil = next;
             if (next == Clock::time_point::max())
                 wake.wait(lock);
             else
                 wake.wait_until(lock, next);
+            waitingUntil = Clock::time_point::min();
         }
     }
 };
@@ -70,17 +75,22 @@ ZqSigpipeHold::ZqSigpipeHold() {
     sigset_t pipe;
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
-    sigset_t pending;
-    sigemptyset(&pending);
-    if (sigpending(&pending) == 0) pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
     blocked_ = pthread_sigmask(SIG_BLOCK, &pipe, &saved_) == 0;
+    // Only a thread that had SIGPIPE blocked already can have one pending (one not blocked here
+    // would have been delivered to this thread), so only then is there a host's to keep.
+    if (blocked_ && sigismember(&saved_, SIGPIPE) == 1) {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (sigpending(&pending) == 0) pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+    }
 }
 
 ZqSigpipeHold::~ZqSigpipeHold() {
     if (!blocked_) return;
     sigset_t pending;
     sigemptyset(&pending);
-    if (!pendingBefore_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+    if (mayHaveRaised_ && !pendingBefore_ && sigpending(&pending) == 0 &&
+        sigismember(&pending, SIGPIPE) == 1) {
         sigset_t pipe;
         sigemptyset(&pipe);
         sigaddset(&pipe, SIGPIPE);
@@ -109,9 +119,12 @@ ZqCallDeadline::ZqCallDeadline(int fd, struct timeval timeout) {
     }
     auto span = std::chrono::seconds(timeout.tv_sec) + std::chrono::microseconds(timeout.tv_usec);
     id_ = dog.nextId++;
-    dog.watches[id_] = {fd, Clock::now() + std::chrono::duration_cast<Clock::duration>(span),
-                        false};
-    dog.wake.notify_one();
+    Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(span);
+    dog.watches[id_] = {fd, deadline, false};
+    if (deadline < dog.waitingUntil) {
+        dog.waitingUntil = deadline;
+        dog.wake.notify_one();
+    }
 }
 
 ZqCallDeadline::~ZqCallDeadline() {

@@ -18,11 +18,15 @@ class ZqSigpipeHold {
     ~ZqSigpipeHold();
     ZqSigpipeHold(const ZqSigpipeHold &) = delete;
     ZqSigpipeHold &operator=(const ZqSigpipeHold &) = delete;
+    /* Every write under the hold succeeded (the call did): none can have raised SIGPIPE, so
+     * nothing needs looking for when the hold ends. */
+    void NoWriteFailed() { mayHaveRaised_ = false; }
 
   private:
     sigset_t saved_;
     bool blocked_ = false;
     bool pendingBefore_ = false;
+    bool mayHaveRaised_ = true;
 };
 
 /* One deadline over one call on socket fd: when it passes before the call ends, the watchdog

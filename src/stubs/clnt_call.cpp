@@ -88,6 +88,7 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
         ZqCallDeadline deadline(fd, wait);
         library = CLNT_CALL(rh, proc, reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args,
                             reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &result, timeout);
+        if (library == RPC_SUCCESS) hold.NoWriteFailed();
         // A failure once the deadline has passed is the deadline's (the socket was shut down);
         // a reply that decoded in time stays a success.
         st = library != RPC_SUCCESS && deadline.Passed() ? RPC_TIMEDOUT : library;

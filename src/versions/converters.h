@@ -516,6 +516,44 @@ int CopyZqAutomationStruct6(ZqAutomationStruct6 *dst, const ZqAutomationStruct6 
 int CopyZqDisplayInstanceStruct(ZqDisplayInstanceStruct *dst, const ZqDisplayInstanceStruct *src);
 int CopyZqDisplayInstanceList(ZqDisplayInstanceList *dst, const ZqDisplayInstanceList *src);
 
+/* Bulk-entry lists: each element's arm is converted by the per-call converter of its entry call
+ * (the merge arm only between versions 12 and 18, whose other arms are alike and copied whole).
+ * The destination owns its element array and what each arm's converter allocated (the control
+ * records); everything else is shared with the source. The count is set together with the
+ * array. On failure (300 for the array, else the first failing element's number) everything the
+ * conversion allocated is released and the destination is left empty; elements of an unknown
+ * operation keep only their tag. Release... frees what a successful conversion allocated and
+ * leaves the list empty, never touching what it shares. The lists the older call records hold
+ * inline are passed in these layout-equivalent forms (checked where they are converted). */
+typedef struct {
+    u_int ZqBulkEntryArgList_len;
+    ZqBulkEntryArgStruct *ZqBulkEntryArgList_val;
+} ZqBulkEntryArgList;
+typedef struct {
+    u_int ZqBulkEntryReturnList_len;
+    ZqBulkEntryReturn *ZqBulkEntryReturnList_val;
+} ZqBulkEntryReturnList;
+int V18ToV12ZqBulkEntryArgList(const ZqBulkEntryArgList18 *src, ZqBulkEntryArgList12 *dst);
+int V12ToV18ZqBulkEntryArgList(const ZqBulkEntryArgList12 *src, ZqBulkEntryArgList18 *dst);
+int V12ToV11ZqBulkEntryArgStruct(const ZqBulkEntryArgList12 *src, ZqBulkEntryArgList11 *dst);
+int V11ToV12ZqBulkEntryArgStruct(const ZqBulkEntryArgList11 *src, ZqBulkEntryArgList12 *dst);
+int V11ToZqBulkEntryArgStruct(const ZqBulkEntryArgList11 *src, ZqBulkEntryArgList *dst);
+int VTo11ZqBulkEntryArgStruct(const ZqBulkEntryArgList *src, ZqBulkEntryArgList11 *dst);
+int V11ToV12ZqBulkEntryReturn(const ZqBulkEntryReturnList11 *src, ZqBulkEntryReturnList12 *dst);
+int V12ToV11ZqBulkEntryReturn(const ZqBulkEntryReturnList12 *src, ZqBulkEntryReturnList11 *dst);
+int VTo11ZqBulkEntryReturn(const ZqBulkEntryReturnList *src, ZqBulkEntryReturnList11 *dst);
+int V11ToZqBulkEntryReturn(const ZqBulkEntryReturnList11 *src, ZqBulkEntryReturnList *dst);
+void ReleaseV18ToV12ZqBulkEntryArgList(ZqBulkEntryArgList12 *dst);
+void ReleaseV12ToV18ZqBulkEntryArgList(ZqBulkEntryArgList18 *dst);
+void ReleaseV12ToV11ZqBulkEntryArgStruct(ZqBulkEntryArgList11 *dst);
+void ReleaseV11ToV12ZqBulkEntryArgStruct(ZqBulkEntryArgList12 *dst);
+void ReleaseV11ToZqBulkEntryArgStruct(ZqBulkEntryArgList *dst);
+void ReleaseVTo11ZqBulkEntryArgStruct(ZqBulkEntryArgList11 *dst);
+void ReleaseV11ToV12ZqBulkEntryReturn(ZqBulkEntryReturnList12 *dst);
+void ReleaseV12ToV11ZqBulkEntryReturn(ZqBulkEntryReturnList11 *dst);
+void ReleaseVTo11ZqBulkEntryReturn(ZqBulkEntryReturnList11 *dst);
+void ReleaseV11ToZqBulkEntryReturn(ZqBulkEntryReturnList *dst);
+
 ZQ_EXTERN_C_END
 
 #endif

@@ -101,12 +101,29 @@ void EmptyDescriptions(const ZqConvNested &n, char *dst, bool set) {
         if (set && t == nullptr) t = kEmpty;
         if (!set && t == kEmpty) t = nullptr;
     };
-    if (name == "V6To11ZqControlStruct") {  // the locale information the older form lacks
-        ZqLocalizationInfo &l =
-            reinterpret_cast<ZqControlStruct11 *>(dst + n.dstOffset)->localeInfo;
+    auto locale = [&](ZqControlStruct11 *control) {  // what the older control record lacks
+        ZqLocalizationInfo &l = control->localeInfo;
         for (char **t : {&l.locale, &l.charSet, &l.timeZone, &l.customDateFormat,
                          &l.customTimeFormat, &l.separators})
             text(*t);
+    };
+    // The bulk lists going up to version 11: every arm starts with its control record.
+    auto elements = [&](auto *val, u_int len, size_t arm) {
+        for (u_int i = 0; val != nullptr && i < len; i++)
+            if (val[i].entryCallType >= 1 && val[i].entryCallType <= 7)
+                locale(
+                    reinterpret_cast<ZqControlStruct11 *>(reinterpret_cast<char *>(&val[i]) + arm));
+    };
+    if (name == "V6To11ZqControlStruct") {
+        locale(reinterpret_cast<ZqControlStruct11 *>(dst + n.dstOffset));
+    } else if (name == "VTo11ZqBulkEntryArgStruct") {
+        auto *list = reinterpret_cast<ZqBulkEntryArgList11 *>(dst + n.dstOffset);
+        elements(list->ZqBulkEntryArgList11_val, list->ZqBulkEntryArgList11_len,
+                 offsetof(ZqBulkEntryArgStruct11, ZqBulkEntryArgStruct11_u));
+    } else if (name == "VTo11ZqBulkEntryReturn") {
+        auto *list = reinterpret_cast<ZqBulkEntryReturnList11 *>(dst + n.dstOffset);
+        elements(list->ZqBulkEntryReturnList11_val, list->ZqBulkEntryReturnList11_len,
+                 offsetof(ZqBulkEntryReturn11, ZqBulkEntryReturn11_u));
     } else if (name == "V15ToV21ZqArchiveInfoStruct") {
         mend(*reinterpret_cast<ZqArchiveInfoStruct21 *>(dst + n.dstOffset));
     } else if (name == "V15ToV21ZqArchiveInfoList") {

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Compares the routines zqgen generated (zq_conv_names.txt of the build tree) with the golden
 lists of tests/versions/golden, hop by hop (or version by version for the cleans): the same names
-and the same counts. A converter that zqgen left out for a nested converter still to be written
-counts as present but is listed, so the gap stays visible in every run; a routine the generator's
-table marks as beyond these lists is not compared.
+and the same counts. Every converter of the lists must be generated: one that zqgen left out for
+a nested converter still to be written is a difference (and is listed as such); a routine the
+generator's table marks as beyond these lists is not compared.
 
 usage: golden_names.py NAMES GOLDEN_DIR
 """
@@ -54,6 +54,7 @@ def main(names_path: str, golden_dir: str) -> int:
                 failures += 1
     for item in left_out:
         print(f"left out: {item}")
+        failures += 1
     print(f"{failures} differences")
     return 1 if failures else 0
 

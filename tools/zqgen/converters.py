@@ -81,15 +81,15 @@ NESTED: dict[tuple[str, str], str | Pending] = {
     ("ZqLocaleType", "ZqLocaleType12"): "V11ToV12ZqLocaleType",
     ("ZqLocaleList12", "ZqLocaleList"): "V12ToV11ZqLocaleList",
     ("ZqLocaleList", "ZqLocaleList12"): "V11ToV12ZqLocaleList",
-    # The bulk-entry element converters are still to be written.
-    ("ZqBulkEntryArgStruct11 list", "ZqBulkEntryArgStruct list"): Pending("V11ToZqBulkEntryArgStruct"),
-    ("ZqBulkEntryArgStruct list", "ZqBulkEntryArgStruct11 list"): Pending("VTo11ZqBulkEntryArgStruct"),
-    ("ZqBulkEntryReturn list", "ZqBulkEntryReturn11 list"): Pending("VTo11ZqBulkEntryReturn"),
-    ("ZqBulkEntryReturn11 list", "ZqBulkEntryReturn list"): Pending("V11ToZqBulkEntryReturn"),
-    ("ZqBulkEntryArgList12", "ZqBulkEntryArgStruct11 list"): Pending("V12ToV11ZqBulkEntryArgStruct"),
-    ("ZqBulkEntryArgStruct11 list", "ZqBulkEntryArgList12"): Pending("V11ToV12ZqBulkEntryArgStruct"),
-    ("ZqBulkEntryReturn11 list", "ZqBulkEntryReturnList12"): Pending("V11ToV12ZqBulkEntryReturn"),
-    ("ZqBulkEntryReturnList12", "ZqBulkEntryReturn11 list"): Pending("V12ToV11ZqBulkEntryReturn"),
+    # The bulk-entry lists, element by element through the per-call converters.
+    ("ZqBulkEntryArgStruct11 list", "ZqBulkEntryArgStruct list"): "V11ToZqBulkEntryArgStruct",
+    ("ZqBulkEntryArgStruct list", "ZqBulkEntryArgStruct11 list"): "VTo11ZqBulkEntryArgStruct",
+    ("ZqBulkEntryReturn list", "ZqBulkEntryReturn11 list"): "VTo11ZqBulkEntryReturn",
+    ("ZqBulkEntryReturn11 list", "ZqBulkEntryReturn list"): "V11ToZqBulkEntryReturn",
+    ("ZqBulkEntryArgList12", "ZqBulkEntryArgStruct11 list"): "V12ToV11ZqBulkEntryArgStruct",
+    ("ZqBulkEntryArgStruct11 list", "ZqBulkEntryArgList12"): "V11ToV12ZqBulkEntryArgStruct",
+    ("ZqBulkEntryReturn11 list", "ZqBulkEntryReturnList12"): "V11ToV12ZqBulkEntryReturn",
+    ("ZqBulkEntryReturnList12", "ZqBulkEntryReturn11 list"): "V12ToV11ZqBulkEntryReturn",
     # Hops 12-13 and 13-14: active-link actions between the forms of versions 10 and 13, audit
     # settings with and without their mask.
     ("ZqActiveLinkActionList10", "ZqActiveLinkActionList13"): "V10ToV13ZqActiveLinkActionList",
@@ -119,18 +119,24 @@ NESTED: dict[tuple[str, str], str | Pending] = {
     ("ZqOverlaidStruct17", "ZqOverlaidStruct20"): "V17ToV20ZqOverlaidStruct",
     ("ZqGroupInfoList15", "ZqGroupInfoList20"): "V15ToV20ZqGroupInfoList",
     ("ZqGroupInfoList20", "ZqGroupInfoList15"): "V20ToV15ZqGroupInfoList",
-    # The bulk-entry list converters are still to be written.
-    ("ZqBulkEntryArgList18", "ZqBulkEntryArgList12"): Pending("V18ToV12ZqBulkEntryArgList"),
-    ("ZqBulkEntryArgList12", "ZqBulkEntryArgList18"): Pending("V12ToV18ZqBulkEntryArgList"),
+    # The bulk-entry lists of versions 12 and 18 (only the merge arm differs).
+    ("ZqBulkEntryArgList18", "ZqBulkEntryArgList12"): "V18ToV12ZqBulkEntryArgList",
+    ("ZqBulkEntryArgList12", "ZqBulkEntryArgList18"): "V12ToV18ZqBulkEntryArgList",
 }
 
 # What a nested converter gives its destination member as its own, for the release of what a
 # converter built (a slot reused or dropped): "whole" (released with the member type's XDR
 # routine), "array" (only the element array: the elements share the source's storage) or
-# "nothing" (the member shares the source's storage or is held in place). Unlisted converters
+# "nothing" (the member shares the source's storage or is held in place) or "release" (what the
+# hand-written Release<converter> routine frees). Unlisted converters
 # own the whole member: the control-record converters share nothing, the records protocols 12
 # and 14 changed are deep copies, and so are the glue copies and moves.
 NESTED_OWNS = {
+    **{name: "release" for name in (
+        "V18ToV12ZqBulkEntryArgList", "V12ToV18ZqBulkEntryArgList",
+        "V12ToV11ZqBulkEntryArgStruct", "V11ToV12ZqBulkEntryArgStruct",
+        "V11ToZqBulkEntryArgStruct", "VTo11ZqBulkEntryArgStruct", "V11ToV12ZqBulkEntryReturn",
+        "V12ToV11ZqBulkEntryReturn", "VTo11ZqBulkEntryReturn", "V11ToZqBulkEntryReturn")},
     "V15ToV20ZqGroupInfoList": "array", "V20ToV15ZqGroupInfoList": "array",
     "V15ToV21ZqArchiveInfoList": "array", "V21ToV15ZqArchiveInfoList": "array",
     "V15ToV21ZqArchiveInfoStruct": "nothing", "V21ToV15ZqArchiveInfoStruct": "nothing",
@@ -288,6 +294,22 @@ BEYOND_LISTS = {
 }
 
 # Reset routines whose name or parameter order differ from the rule.
+# Counted arrays the call records hold inline, passed to their hand converters as the named list
+# form of the same layout.
+LIST_FORMS = {
+    "ZqBulkEntryArgStruct list": "ZqBulkEntryArgList",
+    "ZqBulkEntryArgStruct11 list": "ZqBulkEntryArgList11",
+    "ZqBulkEntryReturn list": "ZqBulkEntryReturnList",
+    "ZqBulkEntryReturn11 list": "ZqBulkEntryReturnList11",
+}
+
+
+def _as_list(m: Member, ref: str) -> str:
+    """The argument that hands member m (at C lvalue ref) to its nested converter."""
+    form = LIST_FORMS.get(_key(m))
+    return f"({form} *)(void *)&{ref}" if form else f"&{ref}"
+
+
 RESET_RENAMES: dict[str, str] = {
     "ResetV13ZqCreateFieldIn": "ResetV12ZqCreateFieldIn",
     "ResetV13ZqSetFieldIn": "ResetV12ZqSetFieldIn",
@@ -706,9 +728,11 @@ def render_converter(layouts: Layouts, c: Converter) -> list[str]:
         for s in c.steps:
             if s.kind != kind:
                 continue
-            arg = "" if layouts.is_array(s.dst) else "&"
-            lines.append(f"    if ((r = {s.nested}({arg}poSrc->{s.name}, {arg}poDest->{s.name})) "
-                         f"!= 0) result = r;")
+            if layouts.is_array(s.dst):
+                src, dst = f"poSrc->{s.name}", f"poDest->{s.name}"
+            else:
+                src, dst = _as_list(s.src, f"poSrc->{s.name}"), _as_list(s.dst, f"poDest->{s.name}")
+            lines.append(f"    if ((r = {s.nested}({src}, {dst})) != 0) result = r;")
     for s in c.steps:
         if s.kind == "fill":
             lines.append(f"    if ((r = {s.nested}(&poSrc->{s.src.name}, &poDest->{s.name})) != 0) "
@@ -751,6 +775,8 @@ def render_release(layouts: Layouts, c: Converter) -> list[str]:
             owns = "whole" if s.kind == "fill" else NESTED_OWNS.get(s.nested, "whole")
             if owns == "whole":
                 body += _release(layouts, s.dst, ref)
+            elif owns == "release":
+                body.append(f"    Release{s.nested}({_as_list(s.dst, ref)});")
             elif owns == "array":
                 val, cnt = f"{ref}.{s.dst.type}_val", f"{ref}.{s.dst.type}_len"
                 body.append(f"    ZqRecordFree({val}); {val} = NULL; {cnt} = 0;")
