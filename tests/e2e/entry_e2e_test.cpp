@@ -825,6 +825,15 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     ASSERT_EQ(ZQGetEntry(&control, const_cast<char *>(kForm), &entry, nullptr, &got, &status), 0);
     FreeZQFieldValueList(&got, FALSE);
     Reset();
+    ZQEntryIdListList entries = {1, &entry};
+    ZQBooleanList exist = {0, nullptr};
+    ZQFieldValueListList gotMany = {0, nullptr};
+    ASSERT_EQ(ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &entries, nullptr, &exist,
+                                   &gotMany, &status),
+              0);
+    FreeZQBooleanList(&exist, FALSE);
+    FreeZQFieldValueListList(&gotMany, FALSE);
+    Reset();
     ASSERT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 0);
     ASSERT_EQ(ZQDeleteEntry(&control, const_cast<char *>(kForm), &entry, 0, &status), 0);
     ASSERT_EQ(ZQEndBulkEntryTransaction(&control, 1, nullptr, &status), 0);
@@ -836,6 +845,9 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     EXPECT_EQ(Occurrences(commands, "ZQEndBulkEntryTransaction"), 1);
     EXPECT_EQ(Occurrences(results, "ZQCreateEntry results"), 1);
     EXPECT_EQ(Occurrences(results, "ZQGetEntry results"), 1);
+    EXPECT_EQ(Occurrences(commands, "ZQGetMultipleEntries"), 1);
+    EXPECT_EQ(Occurrences(results, "ZQGetMultipleEntries results"), 1);
+    EXPECT_NE(results.find("Exists?:"), std::string::npos);
     EXPECT_NE(results.find(id), std::string::npos);          // the new id printed
     EXPECT_NE(results.find("recorded"), std::string::npos);  // the field values got back
     ZQTermination(&control, &status);
