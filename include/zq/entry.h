@@ -16,6 +16,13 @@ ZQ_EXTERN_C_BEGIN
 ZQ_EXPORT int ZQGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
                          ZQInternalIdList *idList, ZQFieldValueList *fieldList,
                          ZQStatusList *status);
+/* The fields named by idList (all for an empty list) of every entry of entryIdList, in its order:
+ * existList says per entry whether it exists, fieldList holds its values (empty when it does not).
+ * Either output may be NULL; no entry id (NULL or empty entryIdList) returns 0 at once. */
+ZQ_EXPORT int ZQGetMultipleEntries(ZQControlStruct *control, char *schema,
+                                   ZQEntryIdListList *entryIdList, ZQInternalIdList *idList,
+                                   ZQBooleanList *existList, ZQFieldValueListList *fieldList,
+                                   ZQStatusList *status);
 /* Nothing to set (NULL or empty fieldList) returns 0 at once. */
 ZQ_EXPORT int ZQSetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
                          ZQFieldValueList *fieldList, ZQTimestamp getTime, unsigned int option,

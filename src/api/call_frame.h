@@ -157,8 +157,8 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
 }
 
 // The frame of a chunked call: the request is repeated with the session's chunk size until a
-// reply says done, each reply's items gathered and its messages merged; the list queue's client
-// is destroyed at the end of the query, whatever its outcome.
+// reply says done, each reply's items gathered and its messages merged; a query on the list queue
+// destroys that queue's client at the end, whatever its outcome.
 template <typename Call>
 int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
     call.ClearOutputs();
@@ -179,6 +179,9 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     arg.control.maxResponse = static_cast<u_int>(s->chunkResponseSize);
     s->queryCancelled = FALSE;
 
+    auto endQuery = [&] {
+        if (row.queue == ZQ_QUEUE_LIST) ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+    };
     bool first = true, stopped = false;
     int cacheId = control->cacheId;
     ZQTimestamp operationTime = control->operationTime;
@@ -192,7 +195,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         }
         if (!sent) {
             call.Discard();
-            ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+            endQuery();
             return recording.End(ZQ_RETURN_ERROR, status);
         }
         auto *out = static_cast<typename Call::OutRecord *>(result);
@@ -209,7 +212,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         first = false;
         if (gathered >= ZQ_RETURN_ERROR) {
             call.Discard();
-            ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+            endQuery();
             return recording.End(gathered, status);
         }
         if (failed) {
@@ -223,7 +226,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     control->cacheId = cacheId;
     control->operationTime = operationTime;
     rc = stopped ? 0 : call.Finish(status);
-    ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+    endQuery();
     ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     rc = ZqStatusListType(status);

@@ -1,7 +1,8 @@
 // The entry-list queries: ZQGetListEntry (entry ids and short descriptions),
 // ZQGetListEntryWithFields (field values, answered as one compressed serialized list in pieces) and
-// ZQGetOneEntryWithFields (the first match). All three run the chunked frame on the list queue;
-// each is its row and the steps in which it differs.
+// ZQGetOneEntryWithFields (the first match), all three on the list queue; and ZQGetMultipleEntries
+// (the fields of entries named by id), answered in chunks on the fast queue. Each runs the chunked
+// frame and is its row and the steps in which it differs.
 #include <stdlib.h>
 #include <string.h>
 
@@ -10,6 +11,7 @@
 #include <zq/entry.h>
 
 #include "api/call_frame.h"
+#include "api/entry_chunks.h"
 #include "api/entry_list_text.h"
 #include "api/field_values.h"
 #include "check/validate.h"
@@ -31,26 +33,10 @@ const CallRow kGetListEntryWithFields = {"ZQGetListEntryWithFields",
 const CallRow kGetOneEntryWithFields = {"ZQGetOneEntryWithFields",
                                         StubOf(zqgetoneentrywithfields_21), ZQ_QUEUE_LIST,
                                         Wait::Long, ZQ_ERROR_TIMEOUT_LIST};
+const CallRow kGetMultipleEntries = {"ZQGetMultipleEntries", StubOf(zqgetmultipleentries_21),
+                                     ZQ_QUEUE_FAST, Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 
-// A caller-owned array that grows geometrically, so that gathering many chunks costs linear time.
-template <typename T>
-struct Gathered {
-    T *items = nullptr;
-    unsigned int count = 0, capacity = 0;
-    bool Append(T *from, unsigned int n) {
-        if (n == 0) return true;
-        if (count + n > capacity) {
-            unsigned int want = std::max(count + n, capacity * 2 + 16);
-            void *grown = realloc(items, static_cast<size_t>(want) * sizeof(T));
-            if (grown == nullptr) return false;
-            items = static_cast<T *>(grown);
-            capacity = want;
-        }
-        memcpy(items + count, from, static_cast<size_t>(n) * sizeof(T));
-        count += n;
-        return true;
-    }
-};
+using zqapi::Gathered;
 
 // What the three queries share: their arguments, checks, command lines and argument record.
 template <typename In, typename Out>
@@ -241,6 +227,56 @@ struct GetOneEntryWithFieldsSteps
     ~GetOneEntryWithFieldsSteps() { Discard(); }
 };
 
+// ZQGetMultipleEntries: the replies' flags and lists gathered by EntryChunks.
+struct GetMultipleEntriesSteps
+    : zqapi::CallSteps<ZqGetMultipleEntries12In, ZqGetMultipleEntries12Out> {
+    static constexpr bool kChunked = true;
+    char *schema;
+    ZQEntryIdListList *entryIdList;
+    ZQInternalIdList *idList;
+    ZQBooleanList *existList;
+    ZQFieldValueListList *fieldList;
+    zqapi::EntryChunks chunks;
+    void ClearOutputs() {
+        if (existList) existList->numItems = 0;
+        if (fieldList) fieldList->numItems = 0;
+    }
+    int Check(ZQControlStruct *control, ZQStatusList *status) {
+        int rc = ValidateZQControlAndName(control, schema, FALSE, status);
+        if (rc >= ZQ_RETURN_ERROR) return rc;
+        if (entryIdList == nullptr || entryIdList->numItems == 0) return zqapi::kNothingToDo;
+        rc = ValidateZQEntryIdListList(entryIdList, FALSE, status);
+        if (rc < ZQ_RETURN_ERROR && idList) rc = ValidateZQInternalIdList(idList, status);
+        return rc;
+    }
+    void Record() { LogGetMultipleEntries(schema, entryIdList, idList); }
+    void Fill(ZqGetMultipleEntries12In *arg) {
+        arg->schema = schema;
+        arg->entryId = zqpairs::Lend(entryIdList);
+        arg->idList = zqpairs::Lend(idList);
+        arg->mask = fieldList ? 1 : 0;
+    }
+    int Gather(ZqGetMultipleEntries12Out *out, bool, ZQStatusList *status) {
+        bool refused = ZqStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR;
+        return chunks.Gather(&out->existList, &out->fieldList, out->totalSent,
+                             out->control.done != FALSE, refused, status);
+    }
+    void Discard() { chunks.Discard(); }
+    int Finish(ZQStatusList *status) { return chunks.Finish(existList, fieldList, status); }
+    int32_t Count() const {
+        return static_cast<int32_t>(existList   ? existList->numItems
+                                    : fieldList ? fieldList->numItems
+                                                : 0);
+    }
+    void Print() {
+        if (existList) {
+            for (unsigned int i = 0; i < existList->numItems; ++i)
+                ZQAPIPrintResZQBoolean("   Exists?:", existList->booleanList[i]);
+        }
+        if (fieldList) ZQAPIPrintResZQFieldValueListList(fieldList);
+    }
+};
+
 template <typename Steps>
 void SetQuery(Steps *steps, char *schema, ZQQualifierStruct *qualifier,
               ZQEntryListFieldList *getListFields, ZQSortList *sortList, ZQBoolean useLocale,
@@ -293,6 +329,18 @@ int ZQGetOneEntryWithFields(ZQControlStruct *control, char *schema, ZQQualifierS
     steps.entryList = entryList;
     steps.hasOutput = entryList != nullptr;
     return zqapi::RunChunkedCall(kGetOneEntryWithFields, control, status, steps);
+}
+
+int ZQGetMultipleEntries(ZQControlStruct *control, char *schema, ZQEntryIdListList *entryIdList,
+                         ZQInternalIdList *idList, ZQBooleanList *existList,
+                         ZQFieldValueListList *fieldList, ZQStatusList *status) {
+    GetMultipleEntriesSteps steps;
+    steps.schema = schema;
+    steps.entryIdList = entryIdList;
+    steps.idList = idList;
+    steps.existList = existList;
+    steps.fieldList = fieldList;
+    return zqapi::RunChunkedCall(kGetMultipleEntries, control, status, steps);
 }
 
 }  // extern "C"

@@ -71,6 +71,11 @@ void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInter
     Write("ZQGetEntry", {schema, entryId, idList});
 }
 
+void LogGetMultipleEntries(const char *schema, const ZQEntryIdListList *entryIdList,
+                           const ZQInternalIdList *idList) {
+    Write("ZQGetMultipleEntries", {schema, entryIdList, idList});
+}
+
 void LogSetEntry(const char *schema, const ZQEntryIdList *entryId,
                  const ZQFieldValueList *fieldList, ZQTimestamp getTime, unsigned int option) {
     Write("ZQSetEntry", {schema, entryId, fieldList, &getTime, &option});

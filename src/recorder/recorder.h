@@ -203,6 +203,8 @@ void LogDecodeZQAssignStruct(const char *assignText);
 void LogEncodeDiary(const ZQDiaryList *diaryList);
 void LogEncodeStatusHistory(const ZQStatusHistoryList *statHistList);
 void LogGetEntry(const char *schema, const ZQEntryIdList *entryId, const ZQInternalIdList *idList);
+void LogGetMultipleEntries(const char *schema, const ZQEntryIdListList *entryIdList,
+                           const ZQInternalIdList *idList);
 void LogSetEntry(const char *schema, const ZQEntryIdList *entryId,
                  const ZQFieldValueList *fieldList, ZQTimestamp getTime, unsigned int option);
 void LogCreateEntry(const char *schema, const ZQFieldValueList *fieldList);

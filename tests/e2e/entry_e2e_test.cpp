@@ -575,6 +575,110 @@ TEST_P(EntryE2E, ListQueriesEvaluateSortAndArriveInChunks) {
     EXPECT_EQ(server.CountCalls({"proc="}), before);
 }
 
+// Several entries by id in small chunks: entries continued across chunks, character values cut
+// in two and joined again, a missing entry flagged, an attachment inflated.
+TEST_P(EntryE2E, MultipleEntriesArriveInChunksAndAreJoined) {
+    Open();
+    std::string contents = Repeated(3000);
+    ZQAttachStruct attach = {};
+    attach.name = const_cast<char *>("log.txt");
+    attach.loc.locType = ZQ_LOC_BUFFER;
+    attach.loc.u.buf.bufSize = static_cast<ZQULong32>(contents.size());
+    attach.loc.u.buf.buffer = reinterpret_cast<unsigned char *>(contents.data());
+    std::vector<std::string> texts, ids;
+    for (int i = 0; i < 5; ++i) texts.push_back(Repeated(40 + 37 * i));
+    for (int i = 0; i < 5; ++i) {
+        std::vector<ZQFieldValueStruct> values = {Int(7, i), Char(8, texts[i].c_str())};
+        if (i == 3) values.push_back(Attach(536870920, &attach));
+        ids.push_back(Create(values));
+    }
+    std::vector<std::string> asked = {ids[0], ids[1], "000000000009999", ids[2], ids[3], ids[4]};
+    std::vector<ZQEntryIdType> idBuf(asked.size());
+    std::vector<ZQEntryIdList> lists;
+    for (size_t i = 0; i < asked.size(); ++i) {
+        memset(idBuf[i], 0, sizeof idBuf[i]);
+        strncpy(idBuf[i], asked[i].c_str(), ZQ_MAX_ENTRYID_SIZE);
+        lists.push_back({1, &idBuf[i]});
+    }
+    ZQEntryIdListList entryIds = {static_cast<unsigned>(lists.size()), lists.data()};
+    ZQInternalId wanted[] = {7, 8, 536870920};
+    ZQInternalIdList idList = {3, wanted};
+
+    for (int size : {0, 50, 23}) {
+        SCOPED_TRACE("chunk size " + std::to_string(size));
+        GetSessionControlBlockPtr(&control, nullptr)->chunkResponseSize = size;
+        int before = Calls("67");
+        ZQBooleanList exist = {0, nullptr};
+        ZQFieldValueListList values = {0, nullptr};
+        Reset();
+        ASSERT_EQ(ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &entryIds, &idList,
+                                       &exist, &values, &status),
+                  0)
+            << Messages(status);
+        ASSERT_EQ(exist.numItems, 6u);
+        ASSERT_EQ(values.numItems, 6u);
+        if (size > 0) {
+            EXPECT_GT(Calls("67") - before, 5);
+        }
+        for (size_t e = 0; e < asked.size(); ++e) {
+            const ZQFieldValueList &got = values.valueListList[e];
+            if (e == 2) {
+                EXPECT_FALSE(exist.booleanList[e]);
+                EXPECT_EQ(got.numItems, 0u);
+                continue;
+            }
+            size_t i = e < 2 ? e : e - 1;
+            EXPECT_TRUE(exist.booleanList[e]);
+            ASSERT_EQ(got.numItems, i == 3 ? 3u : 2u) << "entry " << e;
+            EXPECT_EQ(Find(got, 7)->u.intVal, static_cast<int>(i));
+            EXPECT_EQ(std::string(Find(got, 8)->u.charVal), texts[i]);
+            if (i == 3) {
+                EXPECT_EQ(AttachBytes(Find(got, 536870920)), contents);
+            }
+        }
+        EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->lastCount, 6);
+        FreeZQBooleanList(&exist, FALSE);
+        FreeZQFieldValueListList(&values, FALSE);
+    }
+
+    // Only the flags: no values asked for, none sent.
+    ZQBooleanList exist = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &entryIds, &idList, &exist,
+                                   nullptr, &status),
+              0);
+    ASSERT_EQ(exist.numItems, 6u);
+    EXPECT_FALSE(exist.booleanList[2]);
+    EXPECT_TRUE(exist.booleanList[5]);
+    FreeZQBooleanList(&exist, FALSE);
+
+    // A refused chunk hands out nothing.
+    server.SetControl("status,proc=67,num=8950,type=2,count=1\n");
+    ZQFieldValueListList values = {0, nullptr};
+    Reset();
+    EXPECT_EQ(ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &entryIds, &idList, nullptr,
+                                   &values, &status),
+              2);
+    EXPECT_TRUE(Has(8950));
+    EXPECT_EQ(values.numItems, 0u);
+    server.SetControl("");
+
+    // No entry id: 0 at once, nothing sent; a bad entry id: refused before sending.
+    int before = server.CountCalls({"proc="});
+    ZQEntryIdListList none = {0, nullptr};
+    Reset();
+    EXPECT_EQ(ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &none, nullptr, nullptr,
+                                   &values, &status),
+              0);
+    ZQEntryIdList empty = {0, nullptr};
+    ZQEntryIdListList bad = {1, &empty};
+    Reset();
+    EXPECT_GE(ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &bad, nullptr, nullptr,
+                                   &values, &status),
+              2);
+    EXPECT_EQ(server.CountCalls({"proc="}), before);
+}
+
 }  // namespace
 
 namespace {
@@ -721,6 +825,15 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     ASSERT_EQ(ZQGetEntry(&control, const_cast<char *>(kForm), &entry, nullptr, &got, &status), 0);
     FreeZQFieldValueList(&got, FALSE);
     Reset();
+    ZQEntryIdListList entries = {1, &entry};
+    ZQBooleanList exist = {0, nullptr};
+    ZQFieldValueListList gotMany = {0, nullptr};
+    ASSERT_EQ(ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &entries, nullptr, &exist,
+                                   &gotMany, &status),
+              0);
+    FreeZQBooleanList(&exist, FALSE);
+    FreeZQFieldValueListList(&gotMany, FALSE);
+    Reset();
     ASSERT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 0);
     ASSERT_EQ(ZQDeleteEntry(&control, const_cast<char *>(kForm), &entry, 0, &status), 0);
     ASSERT_EQ(ZQEndBulkEntryTransaction(&control, 1, nullptr, &status), 0);
@@ -732,6 +845,9 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     EXPECT_EQ(Occurrences(commands, "ZQEndBulkEntryTransaction"), 1);
     EXPECT_EQ(Occurrences(results, "ZQCreateEntry results"), 1);
     EXPECT_EQ(Occurrences(results, "ZQGetEntry results"), 1);
+    EXPECT_EQ(Occurrences(commands, "ZQGetMultipleEntries"), 1);
+    EXPECT_EQ(Occurrences(results, "ZQGetMultipleEntries results"), 1);
+    EXPECT_NE(results.find("Exists?:"), std::string::npos);
     EXPECT_NE(results.find(id), std::string::npos);          // the new id printed
     EXPECT_NE(results.find("recorded"), std::string::npos);  // the field values got back
     ZQTermination(&control, &status);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <deque>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1154,6 +1155,114 @@ bool ServeGetListEntryWithFields(void *a, void *r, Call &call) {
     return true;
 }
 
+// ---- several entries by id ---------------------------------------------------------------------
+// The entries' flags and values in chunks of at most maxResponse bytes of values: an item that
+// does not fit starts the next chunk, a character value that does not fit is cut where the chunk
+// is full and goes on in the next one. totalSent counts the entries complete after a chunk.
+
+struct MultipleChunk {
+    std::vector<ZqBoolean> exist;
+    std::vector<std::vector<ZqFieldValueStruct>> lists;
+};
+
+// A chunk as a piece: totalSent, the length of the encoded flags, the flags, the encoded lists.
+std::vector<char> MultiplePiece(MultipleChunk &c, int totalSent) {
+    ZqBooleanList flags = {static_cast<u_int>(c.exist.size()), c.exist.data()};
+    std::vector<ZqFieldValueList> lists;
+    for (auto &l : c.lists) lists.push_back({static_cast<u_int>(l.size()), l.data()});
+    ZqFieldValueListList all = {static_cast<u_int>(lists.size()), lists.data()};
+    std::vector<char> f = Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqBooleanList), &flags);
+    std::vector<char> v =
+        Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueListList), &all);
+    int32_t head[2] = {totalSent, static_cast<int32_t>(f.size())};
+    std::vector<char> piece(reinterpret_cast<char *>(head), reinterpret_cast<char *>(head + 2));
+    piece.insert(piece.end(), f.begin(), f.end());
+    piece.insert(piece.end(), v.begin(), v.end());
+    return piece;
+}
+
+std::vector<std::vector<char>> MultiplePieces(ZqGetMultipleEntries12In *in) {
+    std::vector<std::vector<char>> pieces;
+    std::vector<ZqFieldValueList> owned(in->entryId.ZqEntryIdListList_len);
+    std::deque<std::string> texts;  // the cut character values, alive until encoded
+    size_t limit = in->control.maxResponse, used = 0;
+    int complete = 0;
+    MultipleChunk chunk;
+    auto flush = [&](bool continued) {
+        pieces.push_back(MultiplePiece(chunk, complete));
+        chunk = {};
+        used = 0;
+        if (continued) {
+            chunk.exist.push_back(TRUE);
+            chunk.lists.emplace_back();
+        }
+    };
+    for (u_int e = 0; e < in->entryId.ZqEntryIdListList_len; ++e) {
+        FieldMap *entry = FindEntry(in->schema, EntryIdOf(in->entryId.ZqEntryIdListList_val[e]));
+        if (entry && in->mask) FieldsOut(*entry, in->idList, &owned[e]);
+        chunk.exist.push_back(entry ? TRUE : FALSE);
+        chunk.lists.emplace_back();
+        for (u_int i = 0; i < owned[e].ZqFieldValueList_len; ++i) {
+            ZqFieldValueStruct item = owned[e].ZqFieldValueList_val[i];
+            if (item.value.dataType == 4 && item.value.ZqValueStruct_u.charVal) {
+                std::string rest = item.value.ZqValueStruct_u.charVal;
+                while (limit > 0 && used + rest.size() > limit) {
+                    if (used < limit) {
+                        texts.push_back(rest.substr(0, limit - used));
+                        rest.erase(0, limit - used);
+                        ZqFieldValueStruct part = item;
+                        part.value.ZqValueStruct_u.charVal = texts.back().data();
+                        chunk.lists.back().push_back(part);
+                    }
+                    flush(true);
+                }
+                texts.push_back(rest);
+                item.value.ZqValueStruct_u.charVal = texts.back().data();
+                used += rest.size();
+            } else {
+                size_t cost = EncodeValue(&item.value).size();
+                if (limit > 0 && used > 0 && used + cost > limit) flush(true);
+                used += cost;
+            }
+            chunk.lists.back().push_back(item);
+        }
+        ++complete;
+    }
+    flush(false);
+    for (ZqFieldValueList &l : owned)
+        xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueList),
+                 reinterpret_cast<char *>(&l));
+    return pieces;
+}
+
+bool ServeGetMultipleEntries(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetMultipleEntries12In *>(a);
+    auto *out = static_cast<ZqGetMultipleEntries12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    int newId = 0;
+    bool done = true;
+    std::vector<char> piece =
+        NextPiece(in->control.requestId, &newId, &done, [&] { return MultiplePieces(in); });
+    int32_t head[2] = {0, 0};
+    bool ok = piece.size() >= sizeof head;
+    if (ok) memcpy(head, piece.data(), sizeof head);
+    ok = ok && head[1] >= 0 && sizeof head + static_cast<size_t>(head[1]) <= piece.size();
+    if (ok) {
+        std::vector<char> flags(piece.begin() + sizeof head, piece.begin() + sizeof head + head[1]);
+        std::vector<char> lists(piece.begin() + sizeof head + head[1], piece.end());
+        ok = Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqBooleanList), flags,
+                    &out->existList) &&
+             Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueListList), lists,
+                    &out->fieldList);
+    }
+    out->totalSent = head[0];
+    out->fieldPerEntry = static_cast<int>(in->idList.ZqInternalIdList_len);
+    out->control.requestId = newId;
+    out->control.done = done;
+    SetStatus(&out->status, {}, call);
+    return ok;
+}
+
 // The first match with the listed fields, in one reply.
 bool ServeGetOneEntryWithFields(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqGetOneEntryWithFields14In *>(a);
@@ -1439,6 +1548,8 @@ constexpr auto kC12 = ReadControl<ZqControlStruct12>;
 // By procedure and protocol version: the records of that version's form.
 const Procedure kProcedures[] = {
     {ZQ_PROC(1, 12, 21, false, ZqGetEntry12In, ZqGetEntry12Out), ServeGetEntry, kC12},
+    {ZQ_PROC(67, 12, 21, false, ZqGetMultipleEntries12In, ZqGetMultipleEntries12Out),
+     ServeGetMultipleEntries, kC12},
     {ZQ_PROC(2, 12, 21, false, ZqSetEntry12In, ZqStatusOnly12Out), ServeSetEntry, kC12},
     {ZQ_PROC(3, 12, 21, false, ZqCreateEntry12In, ZqCreateEntry12Out), ServeCreateEntry, kC12},
     {ZQ_PROC(4, 12, 21, false, ZqDeleteEntry12In, ZqStatusOnly12Out), ServeDeleteEntry, kC12},

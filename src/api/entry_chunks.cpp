@@ -1,0 +1,117 @@
+// The gathering of several entries' field values from the replies of a chunked answer.
+#include "api/entry_chunks.h"
+
+#include "api/field_values.h"
+#include "status/status.h"
+
+namespace zqapi {
+
+// The first list of a reply onto the unfinished last entry; FALSE when memory ran out.
+bool EntryChunks::Continue(ZQFieldValueList *from) {
+    ZQFieldValueList &to = values_.items[values_.count - 1];
+    ZQFieldValueStruct *head = from->fieldValueList;
+    unsigned int skip = 0;
+    if (to.numItems > 0 && from->numItems > 0) {
+        ZQFieldValueStruct &tail = to.fieldValueList[to.numItems - 1];
+        if (tail.fieldId == head->fieldId && tail.value.dataType == ZQ_DATA_TYPE_CHAR &&
+            head->value.dataType == ZQ_DATA_TYPE_CHAR) {
+            const char *a = tail.value.u.charVal ? tail.value.u.charVal : "";
+            const char *b = head->value.u.charVal ? head->value.u.charVal : "";
+            size_t la = strlen(a), lb = strlen(b);
+            char *joined = static_cast<char *>(malloc(la + lb + 1));
+            if (joined == nullptr) return false;
+            memcpy(joined, a, la);
+            memcpy(joined + la, b, lb + 1);
+            free(tail.value.u.charVal);
+            tail.value.u.charVal = joined;
+            skip = 1;
+        }
+    }
+    unsigned int more = from->numItems - skip;
+    if (more > 0) {
+        void *grown =
+            realloc(to.fieldValueList, (static_cast<size_t>(to.numItems) + more) * sizeof *head);
+        if (grown == nullptr) return false;
+        to.fieldValueList = static_cast<ZQFieldValueStruct *>(grown);
+        memcpy(to.fieldValueList + to.numItems, head + skip, more * sizeof *head);
+        to.numItems += more;
+    }
+    if (skip) FreeZQFieldValueStruct(head, FALSE);
+    free(head);  // its items now belong to the gathered entry
+    *from = {0, nullptr};
+    return true;
+}
+
+// One reply's flags and lists onto the gathered ones; what is taken is emptied out of them.
+int EntryChunks::Take(ZQBooleanList *flags, ZQFieldValueListList *lists, int sent, bool last) {
+    bool continues = values_.count > complete_;
+    unsigned int began = values_.count + lists->numItems - (continues ? 1 : 0);
+    // One flag per list; a continued entry needs a list; the count of complete entries
+    // neither shrinks nor passes the entries begun, and reaches them with the last reply.
+    if (flags->numItems != lists->numItems || (continues && lists->numItems == 0) || sent < 0 ||
+        static_cast<unsigned int>(sent) < complete_ || static_cast<unsigned int>(sent) > began ||
+        (last && static_cast<unsigned int>(sent) != began))
+        return ZQ_ERROR_INVALID_DATA;
+    unsigned int first = 0;
+    if (continues) {
+        if (!Continue(&lists->valueListList[0])) return ZQ_ERROR_NO_MEMORY;
+        first = 1;
+    }
+    if (!exists_.Append(flags->booleanList + first, flags->numItems - first))
+        return ZQ_ERROR_NO_MEMORY;
+    if (!values_.Append(lists->valueListList + first, lists->numItems - first)) {
+        exists_.count -= flags->numItems - first;
+        return ZQ_ERROR_NO_MEMORY;
+    }
+    // The lists now belong to the gathered ones.
+    for (unsigned int i = first; i < lists->numItems; ++i) lists->valueListList[i] = {0, nullptr};
+    complete_ = static_cast<unsigned int>(sent);
+    return 0;
+}
+
+int EntryChunks::Gather(ZqBooleanList *wireFlags, ZqFieldValueListList *wireLists, int totalSent,
+                        bool last, bool refused, ZQStatusList *status) {
+    ZQBooleanList flags = {0, nullptr};
+    ZQFieldValueListList lists = {0, nullptr};
+    zqpairs::Move(&flags, wireFlags);
+    zqpairs::Move(&lists, wireLists);
+    bool ok = true;
+    for (unsigned int i = 0; i < lists.numItems; ++i)
+        ok = FieldValuesToCaller(zqpairs::View(&lists.valueListList[i])) && ok;
+    int rc = refused ? 0 : ok ? Take(&flags, &lists, totalSent, last) : ZQ_ERROR_NO_MEMORY;
+    free(flags.booleanList);
+    FreeZQFieldValueListList(&lists, FALSE);
+    if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+    return 0;
+}
+
+int EntryChunks::Finish(ZQBooleanList *existList, ZQFieldValueListList *fieldList,
+                        ZQStatusList *status) {
+    for (unsigned int i = 0; i < values_.count; ++i) {
+        int rc = InflateAttachments(&values_.items[i], status);
+        if (rc >= ZQ_RETURN_ERROR) return rc;
+    }
+    if (existList) {
+        existList->numItems = exists_.count;
+        existList->booleanList = exists_.items;
+        exists_ = {};
+    }
+    if (fieldList) {
+        fieldList->numItems = values_.count;
+        fieldList->valueListList = values_.items;
+        values_ = {};
+    }
+    Discard();
+    return 0;
+}
+
+void EntryChunks::Discard() {
+    ZQFieldValueListList all = {values_.count, values_.items};
+    FreeZQFieldValueListList(&all, FALSE);
+    free(exists_.items);
+    values_ = {};
+    exists_ = {};
+    complete_ = 0;
+}
+
+}  // namespace zqapi

@@ -1,0 +1,68 @@
+// The gathering of a chunked answer that holds several entries' field values (the answer of
+// ZQGetMultipleEntries). Each reply holds, for the entries it reaches, one existence flag and one
+// field-value list each, and the count of entries whose values are complete after it. When fewer
+// entries were complete than had begun, the next reply's first list continues the last entry;
+// when that list starts with the field the entry ended with, the reply cut a character value in
+// two and the halves are joined again. Every count is checked against the ones before it.
+#ifndef ZQ_API_ENTRY_CHUNKS_H
+#define ZQ_API_ENTRY_CHUNKS_H
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include <zq/zq.h>
+
+#include "zq_layout_pairs.h"
+
+namespace zqapi {
+
+// A caller-owned array that grows geometrically, so that gathering many chunks costs linear time.
+template <typename T>
+struct Gathered {
+    T *items = nullptr;
+    unsigned int count = 0, capacity = 0;
+    bool Append(T *from, unsigned int n) {
+        if (n == 0) return true;
+        if (count + n > capacity) {
+            unsigned int want = std::max(count + n, capacity * 2 + 16);
+            void *grown = realloc(items, static_cast<size_t>(want) * sizeof(T));
+            if (grown == nullptr) return false;
+            items = static_cast<T *>(grown);
+            capacity = want;
+        }
+        memcpy(items + count, from, static_cast<size_t>(n) * sizeof(T));
+        count += n;
+        return true;
+    }
+};
+
+class EntryChunks {
+  public:
+    EntryChunks() = default;
+    EntryChunks(const EntryChunks &) = delete;
+    EntryChunks &operator=(const EntryChunks &) = delete;
+    ~EntryChunks() { Discard(); }
+
+    // One reply: its lists become ours at once (the wire records are left empty, also when the
+    // reply was refused, whose lists are thrown away). 233 for counts that do not fit together,
+    // 154 when memory runs out, added to status.
+    int Gather(ZqBooleanList *flags, ZqFieldValueListList *lists, int totalSent, bool last,
+               bool refused, ZQStatusList *status);
+    // The gathered answer into the caller's lists (either may be NULL), attachments inflated
+    // (160 when one does not inflate).
+    int Finish(ZQBooleanList *existList, ZQFieldValueListList *fieldList, ZQStatusList *status);
+    void Discard();
+
+  private:
+    int Take(ZQBooleanList *flags, ZQFieldValueListList *lists, int totalSent, bool last);
+    bool Continue(ZQFieldValueList *from);
+    Gathered<ZQBoolean> exists_;
+    Gathered<ZQFieldValueList> values_;
+    unsigned int complete_ = 0;
+};
+
+}  // namespace zqapi
+
+#endif
