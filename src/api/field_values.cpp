@@ -208,6 +208,12 @@ bool FieldValuesToCaller(ZqFieldValueList *list) {
                           sizeof(ZqFieldValueStruct));
 }
 
+bool ServerInfoToCaller(ZqServerInfoList *list) {
+    if (list->ZqServerInfoList_len == 0) return true;
+    return ValuesToCaller(&list->ZqServerInfoList_val[0].value, list->ZqServerInfoList_len,
+                          sizeof(ZqServerInfoStruct));
+}
+
 int InflateAttachments(ZQFieldValueList *list, ZQStatusList *status) {
     for (unsigned int i = 0; list && i < list->numItems; ++i) {
         ZQValueStruct &v = list->fieldValueList[i].value;

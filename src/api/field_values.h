@@ -41,6 +41,7 @@ class FieldValueCopy {
 // layout rebuilt, an attachment's decoding note dropped. FALSE when memory ran out.
 bool ValuesToCaller(ZqValueStruct *values, size_t count, size_t stride);
 bool FieldValuesToCaller(ZqFieldValueList *list);
+bool ServerInfoToCaller(ZqServerInfoList *list);
 // Inflates every attachment value that holds a compressed buffer; error 160 on failure.
 int InflateAttachments(ZQFieldValueList *list, ZQStatusList *status);
 

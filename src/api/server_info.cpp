@@ -8,6 +8,7 @@
 #include <zq/release.h>
 
 #include "api/call_frame.h"
+#include "api/field_values.h"
 #include "check/validate.h"
 #include "core/request.h"
 #include "recorder/recorded_call.h"
@@ -33,36 +34,6 @@ ZQBoolean Call(bool lock, ZQControlStruct *control, ZqStubProc stub, ZqControlSt
     return (lock ? ZQRPCCallServer : ZQRPCCallServer1)(
         control, &proc, FALSE, FALSE, FALSE, s->timeoutNormal, ZQ_ERROR_TIMEOUT_READ, ZQ_QUEUE_FAST,
         apiType, ctl, arg, out, status);
-}
-
-// Values whose wire and caller layouts agree; a byte list is moved into the caller's layout, and
-// any other value a server sends is dropped (released, left as a null value), so that the
-// caller's release routine never reads a foreign layout.
-bool SharedLayout(u_int dataType) {
-    return dataType <= ZQ_DATA_TYPE_BITMASK || dataType == ZQ_DATA_TYPE_DECIMAL ||
-           dataType == ZQ_DATA_TYPE_DATE || dataType == ZQ_DATA_TYPE_TIME_OF_DAY ||
-           dataType == ZQ_DATA_TYPE_ULONG || dataType == ZQ_DATA_TYPE_VIEW ||
-           dataType == ZQ_DATA_TYPE_DISPLAY;
-}
-
-void ToCallerLayouts(ZqServerInfoList *list) {
-    for (u_int i = 0; i < list->ZqServerInfoList_len; ++i) {
-        ZqValueStruct &v = list->ZqServerInfoList_val[i].value;
-        if (SharedLayout(v.dataType)) continue;
-        ZqByteList *wire =
-            v.dataType == ZQ_DATA_TYPE_BYTES ? v.ZqValueStruct_u.byteListVal : nullptr;
-        auto *bytes = wire ? static_cast<ZQByteList *>(calloc(1, sizeof(ZQByteList))) : nullptr;
-        if (bytes) {
-            bytes->type = wire->type;
-            bytes->numItems = wire->bytes.bytes_len;
-            bytes->bytes = wire->bytes.bytes_val;
-            free(wire);
-            v.ZqValueStruct_u.byteListVal = reinterpret_cast<ZqByteList *>(bytes);
-            continue;
-        }
-        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqValueStruct), reinterpret_cast<char *>(&v));
-        memset(&v, 0, sizeof v);
-    }
 }
 
 // A number the server sends in one of the value arms that hold one; false for any other arm,
@@ -136,11 +107,13 @@ int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestL
     auto *out = static_cast<ZqGetServerInfo12Out *>(result);
     control->cacheId = out->control.cacheId;
     control->operationTime = out->control.operationTime;
-    ToCallerLayouts(&out->serverInfoList);
-    memcpy(serverInfo, &out->serverInfoList, sizeof *serverInfo);
-    out->serverInfoList.ZqServerInfoList_len = 0;
-    out->serverInfoList.ZqServerInfoList_val = nullptr;
+    ZqServerInfoList &items = out->serverInfoList;
+    bool moved = zqapi::ServerInfoToCaller(&items);
+    memcpy(serverInfo, &items, sizeof *serverInfo);
+    items.ZqServerInfoList_len = 0;
+    items.ZqServerInfoList_val = nullptr;
     MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), status, status);
+    if (!moved) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
     return recorded.End(ZqStatusListType(status), status,
                         [&] { ZQAPIPrintResZQServerInfoList(serverInfo); });
@@ -170,10 +143,10 @@ int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestLi
         void Record() { LogGetServerInfo(requestList); }
         void Fill(ZqGetServerInfo12In *arg) { arg->requestList = zqpairs::Lend(requestList); }
         void Print() { ZQAPIPrintResZQServerInfoList(serverInfo); }
-        int Move(ZqGetServerInfo12Out *out, ZQControlStruct *, ZQStatusList *) {
-            ToCallerLayouts(&out->serverInfoList);
+        int Move(ZqGetServerInfo12Out *out, ZQControlStruct *, ZQStatusList *status) {
+            bool moved = zqapi::ServerInfoToCaller(&out->serverInfoList);
             zqpairs::Move(serverInfo, &out->serverInfoList);
-            return 0;
+            return moved ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         }
     } steps;
     steps.requestList = requestList;

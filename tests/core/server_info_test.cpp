@@ -44,6 +44,20 @@ void *TwoItems(void *, CLIENT *) {
     return &fake::gInfoOut;
 }
 
+// A value whose wire record shares the caller's layout (a currency) beside one that does not (a
+// byte list).
+void *CurrencyAndBytes(void *argp, CLIENT *clnt) {
+    TwoItems(argp, clnt);
+    auto *currency = static_cast<ZqCurrencyStruct *>(calloc(1, sizeof(ZqCurrencyStruct)));
+    currency->value = strdup("12.50");
+    strcpy(currency->currencyCode, "EUR");
+    ZqServerInfoStruct &item = fake::gInfoOut.serverInfoList.ZqServerInfoList_val[0];
+    item.operation = 4;
+    item.value.dataType = ZQ_DATA_TYPE_CURRENCY;
+    item.value.ZqValueStruct_u.currencyVal = currency;
+    return &fake::gInfoOut;
+}
+
 // The four settings in reverse order, the policy as a number of another value arm.
 void *ReversedItems(void *, CLIENT *) {
     memset(&fake::gInfoOut, 0, sizeof fake::gInfoOut);
@@ -82,6 +96,25 @@ TEST_F(CoreTest, ServerThatDoesNotKnowAnOptionIsAskedWithShorterLists) {
     EXPECT_EQ(gAsked, (std::vector<u_int>{9, 7, 4}));
     EXPECT_STREQ(GetServerIdStruct(block(), "fakehost")->language, "ja_JP.SJIS");
     EXPECT_FALSE(HasMessage(123));
+}
+
+TEST_F(CoreTest, ServerInformationValuesArriveInTheCallersLayouts) {
+    ASSERT_TRUE(CallStub());
+    stubs.getServerInfo = CurrencyAndBytes;
+    unsigned int asked[] = {4, 129};
+    ZQServerInfoRequestList request = {2, asked};
+    ZQServerInfoList info = {0, nullptr};
+    ASSERT_EQ(ZQGetServerInfo(&control, &request, &info, &status), 0);
+    ASSERT_EQ(info.numItems, 2u);
+    const ZQValueStruct &currency = info.serverInfoList[0].value;
+    ASSERT_EQ(currency.dataType, unsigned{ZQ_DATA_TYPE_CURRENCY});
+    EXPECT_STREQ(currency.u.currencyVal->value, "12.50");
+    EXPECT_STREQ(currency.u.currencyVal->currencyCode, "EUR");
+    const ZQValueStruct &bytes = info.serverInfoList[1].value;
+    ASSERT_EQ(bytes.dataType, unsigned{ZQ_DATA_TYPE_BYTES});
+    ASSERT_EQ(bytes.u.byteListVal->numItems, 2u);
+    EXPECT_EQ(bytes.u.byteListVal->bytes[1], 0xCD);
+    FreeZQServerInfoList(&info, FALSE);
 }
 
 TEST_F(CoreTest, EncryptionInformationGivesPolicyAndKey) {
