@@ -1,0 +1,108 @@
+/* zqapi public calls: the definitions of forms and of their fields. A get call fills only the
+ * outputs given (NULL: not wanted); a set call changes only the attributes given (NULL: kept).
+ * What a get call hands back is the caller's: lists and records with their Free routine (FALSE
+ * for a record on the stack), texts (help text, change diary) with free(). */
+#ifndef ZQ_FORMS_H
+#define ZQ_FORMS_H
+
+#include <zq/control.h>
+#include <zq/records_base.h>
+#include <zq/records_definition.h>
+#include <zq/records_query.h>
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+/* The two flags of a form's archive type (ZQ_ARCHIVE_...) that the server's enable value of the
+ * archive information gives: 1 the first, 2 the second, 3 both. */
+#define ZQ_ARCHIVE_ENABLE_FIRST 0x20
+#define ZQ_ARCHIVE_ENABLE_SECOND 0x40
+
+/* Forms. */
+ZQ_EXPORT int ZQGetSchema(ZQControlStruct *control, char *name, ZQCompoundSchema *schema,
+                          ZQSchemaInheritanceList *schemaInheritanceList,
+                          ZQPermissionList *assignedGroupList, ZQPermissionList *groupList,
+                          ZQInternalIdList *admingrpList, ZQEntryListFieldList *getListFields,
+                          ZQSortList *sortList, ZQIndexList *indexList,
+                          ZQArchiveInfoStruct *archiveInfo, ZQAuditInfoStruct *auditInfo,
+                          ZQAssociationsToFollowInfoStruct *associationsToFollow,
+                          ZQNameType defaultVui, char **helpText, ZQTimestamp *timestamp,
+                          ZQAccessNameType owner, ZQAccessNameType lastChanged, char **changeDiary,
+                          ZQPropList *objPropList, ZQStatusList *status);
+/* newName NULL, empty or name itself and no attribute given: warning 54, nothing sent. */
+ZQ_EXPORT int ZQSetSchema(ZQControlStruct *control, char *name, char *newName,
+                          ZQCompoundSchema *schema, ZQSchemaInheritanceList *schemaInheritanceList,
+                          ZQPermissionList *groupList, ZQInternalIdList *admingrpList,
+                          ZQEntryListFieldList *getListFields, ZQSortList *sortList,
+                          ZQIndexList *indexList, ZQArchiveInfoStruct *archiveInfo,
+                          ZQAuditInfoStruct *auditInfo,
+                          ZQAssociationsToFollowInfoStruct *associationsToFollow, char *defaultVui,
+                          char *helpText, char *owner, char *changeDiary, ZQPropList *objPropList,
+                          unsigned int setOption, char *objectModificationLogLabel,
+                          ZQStatusList *status);
+ZQ_EXPORT int ZQCreateSchema(ZQControlStruct *control, char *name, ZQCompoundSchema *schema,
+                             ZQSchemaInheritanceList *schemaInheritanceList,
+                             ZQPermissionList *groupList, ZQInternalIdList *admingrpList,
+                             ZQEntryListFieldList *getListFields, ZQSortList *sortList,
+                             ZQIndexList *indexList, ZQArchiveInfoStruct *archiveInfo,
+                             ZQAuditInfoStruct *auditInfo,
+                             ZQAssociationsToFollowInfoStruct *associationsToFollow,
+                             char *defaultVui, char *helpText, char *owner, char *changeDiary,
+                             ZQPropList *objPropList, char *objectModificationLogLabel,
+                             ZQStatusList *status);
+ZQ_EXPORT int ZQDeleteSchema(ZQControlStruct *control, char *name, unsigned int deleteOption,
+                             char *objectModificationLogLabel, ZQStatusList *status);
+/* The names of the forms changed since changedSince (0: all) of schemaType; name is the form a
+ * type 4 or 5 list starts from; fieldIdList and objPropList may be NULL. */
+ZQ_EXPORT int ZQGetListSchema(ZQControlStruct *control, ZQTimestamp changedSince,
+                              unsigned int schemaType, char *name, ZQInternalIdList *fieldIdList,
+                              ZQPropList *objPropList, ZQNameList *nameList, ZQStatusList *status);
+/* The same with the forms' aliases of the view vuiLabel, item i of aliasList for item i of
+ * nameList. */
+ZQ_EXPORT int ZQGetListSchemaWithAlias(ZQControlStruct *control, ZQTimestamp changedSince,
+                                       unsigned int schemaType, char *name,
+                                       ZQInternalIdList *fieldIdList, char *vuiLabel,
+                                       ZQPropList *objPropList, ZQNameList *nameList,
+                                       ZQNameList *aliasList, ZQStatusList *status);
+
+/* Fields of a form. */
+ZQ_EXPORT int ZQGetField(ZQControlStruct *control, char *schema, ZQInternalId fieldId,
+                         ZQNameType fieldName, ZQFieldMappingStruct *fieldMap,
+                         unsigned int *dataType, unsigned int *option, unsigned int *createMode,
+                         unsigned int *fieldOption, ZQValueStruct *defaultVal,
+                         ZQPermissionList *assignedGroupList, ZQPermissionList *permissions,
+                         ZQFieldLimitStruct *limit, ZQDisplayInstanceList *dInstanceList,
+                         char **helpText, ZQTimestamp *timestamp, ZQAccessNameType owner,
+                         ZQAccessNameType lastChanged, char **changeDiary, ZQPropList *objPropList,
+                         ZQStatusList *status);
+/* Every part NULL: warning 54, nothing sent. setFieldOptions: bit 1 or bit 2, not both (182). */
+ZQ_EXPORT int ZQSetField(ZQControlStruct *control, char *schema, ZQInternalId fieldId,
+                         char *fieldName, ZQFieldMappingStruct *fieldMap, unsigned int *option,
+                         unsigned int *createMode, unsigned int *fieldOption,
+                         ZQValueStruct *defaultVal, ZQPermissionList *permissions,
+                         ZQFieldLimitStruct *limit, ZQDisplayInstanceList *dInstanceList,
+                         char *helpText, char *owner, char *changeDiary,
+                         unsigned int setFieldOptions, ZQPropList *objPropList,
+                         ZQStatusList *status);
+/* *fieldId: the id wanted (0: the server's choice); the new field's id comes back in it. */
+ZQ_EXPORT int ZQCreateField(ZQControlStruct *control, char *schema, ZQInternalId *fieldId,
+                            ZQBoolean reservedIdOK, char *fieldName, ZQFieldMappingStruct *fieldMap,
+                            unsigned int dataType, unsigned int option, unsigned int createMode,
+                            unsigned int fieldOption, ZQValueStruct *defaultVal,
+                            ZQPermissionList *permissions, ZQFieldLimitStruct *limit,
+                            ZQDisplayInstanceList *dInstanceList, char *helpText, char *owner,
+                            char *changeDiary, ZQPropList *objPropList, ZQStatusList *status);
+ZQ_EXPORT int ZQDeleteField(ZQControlStruct *control, char *schema, ZQInternalId fieldId,
+                            unsigned int deleteOption, ZQStatusList *status);
+/* fieldList NULL: every field of the form is deleted. */
+ZQ_EXPORT int ZQDeleteMultipleFields(ZQControlStruct *control, char *schema,
+                                     ZQInternalIdList *fieldList, unsigned int deleteOption,
+                                     ZQStatusList *status);
+/* The ids of the form's fields of fieldType (a bit mask) changed since changedSince. */
+ZQ_EXPORT int ZQGetListField(ZQControlStruct *control, char *schema, unsigned int fieldType,
+                             ZQTimestamp changedSince, ZQPropList *objPropList,
+                             ZQInternalIdList *idList, ZQStatusList *status);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,58 @@
+// What the form and field calls share on their way out and back: the definition records whose
+// layout the caller's records do not share (archive information, the selection lists of field
+// limits, the counted texts of help and change diaries), the values inside property lists and
+// display instances brought into the caller's layouts, and the bounded copy of returned names.
+#ifndef ZQ_API_DEFINITION_KIT_H
+#define ZQ_API_DEFINITION_KIT_H
+
+#include <stddef.h>
+
+#include <zq/forms.h>
+#include <zq/messages.h>
+#include <zq/zq.h>
+
+#include "core/session.h"
+#include "status/status.h"
+#include "zq_layout_pairs.h"
+
+namespace zqapi {
+
+// A counted text of the wire as a new terminated text of the caller (NULL when the wire text is
+// empty); the wire text is released. FALSE when memory ran out.
+bool TakeText(u_int *len, char **val, char **to);
+#define ZQ_TAKE_TEXT(rec, member, to) \
+    zqapi::TakeText(&(rec).member.member##_len, &(rec).member.member##_val, to)
+
+// A fixed 255-byte name of the wire into the caller's (at most 254 bytes, always terminated).
+void CopyName(char *to, const char *from, size_t size);
+
+// Values inside property lists and display instances into the caller's layouts.
+bool PropsToCaller(ZqPropList *list);
+bool DisplayToCaller(ZqDisplayInstanceList *list);
+bool ValueToCaller(ZqValueStruct *value);
+
+// Archive information between the caller's record and the wire's: the enable value becomes the
+// two enable flags of the caller's archive type. The wire form lends the caller's texts.
+void ArchiveToCaller(ZqArchiveInfoStruct21 *from, ZQArchiveInfoStruct *to);
+ZqArchiveInfoStruct21 ArchiveToWire(const ZQArchiveInfoStruct *from);
+
+// Field limits: the selection lists' query arm holds its qualifier by pointer on the wire and in
+// place in the caller's record. The wire form lends the caller's lists and qualifier.
+void LimitToCaller(ZqFieldLimitStruct15 *from, ZQFieldLimitStruct *to);
+ZqFieldLimitStruct14 LimitToWire(ZQFieldLimitStruct *from);
+
+// A set call with nothing to change: the frame's first steps and the call's name checks, then
+// warning 54; nothing is recorded or sent.
+template <typename Checks>
+int NothingToChange(ZQControlStruct *control, ZQStatusList *status, Checks checks) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZqResetStatusList(status);
+    if (ZqSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
+    int rc = checks(status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    return ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_NOTHING_TO_CHANGE, "");
+}
+
+}  // namespace zqapi
+
+#endif

@@ -1,0 +1,586 @@
+// The loopback server's forms and fields, and its users and groups. A form is kept as the plain
+// encoding of the create record that made it (changed in place by a set), a field likewise; the
+// server starts with one fixture form. Users, their groups and their rights come from a fixture.
+// The get calls answer only the parts their mask asks for; every argument is logged.
+#include <algorithm>
+
+#include "api/definition_masks.h"
+#include "zqtestd_serve.h"
+
+namespace zqtestd {
+namespace {
+
+constexpr int kMsgNoSuchForm = 303;   // a form the server does not hold
+constexpr int kMsgNoSuchField = 314;  // a field the form does not hold
+constexpr int kMsgFormExists = 8835;  // create of a form or field that exists
+constexpr ZqInternalId kFirstFreeFieldId = 536870913;
+
+template <typename T>
+xdrproc_t Routine();
+#define ZQTESTD_ROUTINE(T)                                   \
+    template <>                                              \
+    xdrproc_t Routine<T>() {                                 \
+        return reinterpret_cast<xdrproc_t>(zqplain_xdr_##T); \
+    }
+ZQTESTD_ROUTINE(ZqCreateSchema21In)
+ZQTESTD_ROUTINE(ZqCreateField16In)
+ZQTESTD_ROUTINE(ZqGetListGroup12In)
+
+// A stored record: its plain encoding, decoded afresh for every use.
+template <typename T>
+struct Stored {
+    std::vector<char> bytes;
+    bool Put(T *record) {
+        bytes = Encode(Routine<T>(), record);
+        return !bytes.empty();
+    }
+    bool Get(T *record) {
+        memset(record, 0, sizeof *record);
+        return Decode(Routine<T>(), bytes, record);
+    }
+};
+template <typename T>
+void Release(T *record) {
+    xdr_free(Routine<T>(), reinterpret_cast<char *>(record));
+}
+
+struct FormRecord {
+    Stored<ZqCreateSchema21In> form;
+    std::map<ZqInternalId, Stored<ZqCreateField16In>> fields;
+    ZqTimestamp timestamp = 0;
+    std::string lastChanged;
+};
+
+// The fixture form: three fields a list of requests has.
+std::map<std::string, FormRecord> MakeFixture() {
+    std::map<std::string, FormRecord> forms;
+    ZqCreateSchema21In form = {};
+    form.name = Dup("ZQTESTD:Requests");
+    form.schema.schemaType = 1;
+    form.helpText = Dup("Requests of the loopback server");
+    form.owner = Dup("Demo");
+    for (char **t : {&form.defaultVui, &form.changeDiary, &form.objectModificationLogLabel,
+                     &form.archiveInfo.description})
+        *t = Dup("");
+    FormRecord record;
+    record.form.Put(&form);
+    record.timestamp = static_cast<ZqTimestamp>(time(nullptr));
+    record.lastChanged = "Demo";
+    struct {
+        ZqInternalId id;
+        const char *name;
+        unsigned dataType;
+    } fields[] = {{1, "Request ID", 4}, {3, "Create Date", 7}, {8, "Short Description", 4}};
+    for (const auto &f : fields) {
+        ZqCreateField16In field = {};
+        field.schema = Dup(form.name);
+        field.fieldId = f.id;
+        field.fieldName = Dup(f.name);
+        field.fieldMap.fieldType = 1;
+        field.dataType = f.dataType;
+        field.option = f.id == 1 ? 1 : 2;
+        field.createMode = 1;
+        for (char **t : {&field.helpText, &field.owner, &field.changeDiary}) *t = Dup("");
+        record.fields[f.id].Put(&field);
+        Release(&field);
+    }
+    forms[form.name] = std::move(record);
+    Release(&form);
+    return forms;
+}
+
+std::map<std::string, FormRecord> &Forms() {
+    static std::map<std::string, FormRecord> forms = MakeFixture();
+    return forms;
+}
+
+FormRecord *FindForm(const char *name) {
+    auto it = Forms().find(name ? name : "");
+    return it == Forms().end() ? nullptr : &it->second;
+}
+
+Message NoForm(const char *name) {
+    return {2, kMsgNoSuchForm, "", name ? name : ""};
+}
+
+Message NoField(ZqInternalId id) {
+    return {2, kMsgNoSuchField, "", std::to_string(id)};
+}
+
+void Name255(char *to, const char *from) {
+    memset(to, 0, 255);
+    if (from) strncpy(to, from, 254);
+}
+
+// A member moved from one decoded record into another; the source is left empty.
+template <typename T>
+void Take(T *to, T *from) {
+    memcpy(to, from, sizeof *to);
+    memset(from, 0, sizeof *from);
+}
+
+// A text into a counted text of the reply.
+template <typename Counted>
+void TextOut(Counted *to, char **from, u_int *len) {
+    *to = *from;
+    *len = *to ? static_cast<u_int>(strlen(*to)) : 0;
+    *from = nullptr;
+}
+
+// ---- forms ------------------------------------------------------------------------------------
+
+bool ServeCreateSchema(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqCreateSchema21In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    std::string name = in->name ? in->name : "";
+    if (Forms().count(name)) {
+        own.push_back({2, kMsgFormExists, "", name});
+    } else {
+        FormRecord record;
+        record.form.Put(in);
+        record.timestamp = static_cast<ZqTimestamp>(time(nullptr));
+        record.lastChanged = in->control.user ? in->control.user : "";
+        Forms()[name] = std::move(record);
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeGetSchema(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqNameMask12In *>(a);
+    auto *out = static_cast<ZqGetSchema21Out *>(r);
+    EchoControl(&in->control, &out->control);
+    out->archiveInfo.description = Dup("");  // a string member travels in every answer
+    std::vector<Message> own;
+    FormRecord *record = FindForm(in->name);
+    ZqCreateSchema21In f;
+    if (record == nullptr || !record->form.Get(&f)) {
+        own.push_back(NoForm(in->name));
+        SetStatus(&out->status, own, call);
+        return true;
+    }
+    unsigned m = in->mask;
+    if (m & ZQ_GS_COMPOUND) Take(&out->schema, &f.schema);
+    Take(&out->schemaInheritanceList, &f.schemaInheritanceList);
+    if (m & ZQ_GS_ASSIGNED_GROUPS)
+        CopyRecord(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqPermissionList), &f.groupList,
+                   &out->assignedGroupList);
+    if (m & ZQ_GS_GROUPS) Take(&out->groupList, &f.groupList);
+    if (m & ZQ_GS_ADMIN_GROUPS) Take(&out->admingrpList, &f.admingrpList);
+    if (m & ZQ_GS_LIST_FIELDS) Take(&out->getListFields, &f.getListFields);
+    if (m & ZQ_GS_SORT) Take(&out->sortList, &f.sortList);
+    if (m & ZQ_GS_INDEXES) Take(&out->indexList, &f.indexList);
+    if (m & ZQ_GS_ARCHIVE) {
+        free(out->archiveInfo.description);
+        Take(&out->archiveInfo, &f.archiveInfo);
+    }
+    if (m & ZQ_GS_ASSOCIATIONS)
+        Take(&out->associationToFollowForArchive, &f.associationToFollowForArchive);
+    if (m & ZQ_GS_AUDIT) Take(&out->auditInfo, &f.auditInfo);
+    Name255(out->defaultVui, f.defaultVui);
+    if (m & ZQ_GS_HELP)
+        TextOut(&out->helpText.helpText_val, &f.helpText, &out->helpText.helpText_len);
+    out->timestamp = record->timestamp;
+    if (m & ZQ_GS_OWNER) Name255(out->owner, f.owner);
+    if (m & ZQ_GS_LAST_CHANGED) Name255(out->lastChanged, record->lastChanged.c_str());
+    if (m & ZQ_GS_DIARY)
+        TextOut(&out->changeDiary.changeDiary_val, &f.changeDiary,
+                &out->changeDiary.changeDiary_len);
+    if (m & ZQ_GS_PROPS) Take(&out->objPropList, &f.objPropList);
+    Release(&f);
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeSetSchema(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqSetSchema21In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    FormRecord *record = FindForm(in->name);
+    ZqCreateSchema21In f;
+    if (record == nullptr || !record->form.Get(&f)) {
+        own.push_back(NoForm(in->name));
+        SetStatus(&out->status, own, call);
+        return true;
+    }
+    unsigned m = in->mask;
+    auto swap = [](auto *to, auto *from) {
+        std::swap(*to, *from);  // the old value goes to the argument, which the server frees
+    };
+    if (m & ZQ_GS_COMPOUND) swap(&f.schema, &in->schema);
+    if (m & ZQ_SS_INHERITANCE) swap(&f.schemaInheritanceList, &in->schemaInheritanceList);
+    if (m & ZQ_GS_GROUPS) swap(&f.groupList, &in->groupList);
+    if (m & ZQ_GS_ADMIN_GROUPS) swap(&f.admingrpList, &in->admingrpList);
+    if (m & ZQ_GS_LIST_FIELDS) swap(&f.getListFields, &in->getListFields);
+    if (m & ZQ_GS_SORT) swap(&f.sortList, &in->sortList);
+    if (m & ZQ_GS_INDEXES) swap(&f.indexList, &in->indexList);
+    if (m & ZQ_GS_ARCHIVE) swap(&f.archiveInfo, &in->archiveInfo);
+    if (m & ZQ_GS_ASSOCIATIONS)
+        swap(&f.associationToFollowForArchive, &in->associationToFollowForArchive);
+    if (m & ZQ_GS_AUDIT) swap(&f.auditInfo, &in->auditInfo);
+    if (m & ZQ_SS_DEFAULT_VUI) swap(&f.defaultVui, &in->defaultVui);
+    if (m & ZQ_GS_HELP) swap(&f.helpText, &in->helpText);
+    if (m & ZQ_GS_OWNER) swap(&f.owner, &in->owner);
+    if (m & ZQ_GS_DIARY) swap(&f.changeDiary, &in->changeDiary);
+    if (m & ZQ_GS_PROPS) swap(&f.objPropList, &in->objPropList);
+    std::string name = in->name;
+    if ((m & ZQ_SS_NAME) && in->newName && in->newName[0]) {
+        if (Forms().count(in->newName)) {
+            own.push_back({2, kMsgFormExists, "", in->newName});
+            Release(&f);
+            SetStatus(&out->status, own, call);
+            return true;
+        }
+        swap(&f.name, &in->newName);
+    }
+    FormRecord changed = std::move(*record);
+    changed.form.Put(&f);
+    changed.timestamp = static_cast<ZqTimestamp>(time(nullptr));
+    changed.lastChanged = in->control.user ? in->control.user : "";
+    Forms().erase(name);
+    Forms()[f.name] = std::move(changed);
+    Release(&f);
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeDeleteSchema(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqDeleteObject15In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    if (Forms().erase(in->name ? in->name : "") == 0) own.push_back(NoForm(in->name));
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+// The names of the stored forms, changed since the time asked (0: all), in name order.
+template <typename Names>
+void NamesOut(ZqTimestamp since, Names *names, ZqTextStringList *aliases) {
+    std::vector<std::string> list;
+    for (auto &[name, record] : Forms())
+        if (since == 0 || record.timestamp >= since) list.push_back(name);
+    names->ZqTextStringList_len = static_cast<u_int>(list.size());
+    names->ZqTextStringList_val =
+        static_cast<ZqTextString *>(calloc(list.size() + 1, sizeof(ZqTextString)));
+    if (aliases) {
+        aliases->ZqTextStringList_len = static_cast<u_int>(list.size());
+        aliases->ZqTextStringList_val =
+            static_cast<ZqTextString *>(calloc(list.size() + 1, sizeof(ZqTextString)));
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        names->ZqTextStringList_val[i].ZqTextString_val = Dup(list[i]);
+        names->ZqTextStringList_val[i].ZqTextString_len = static_cast<u_int>(list[i].size());
+        if (aliases) {
+            std::string alias = list[i] + " (alias)";
+            aliases->ZqTextStringList_val[i].ZqTextString_val = Dup(alias);
+            aliases->ZqTextStringList_val[i].ZqTextString_len = static_cast<u_int>(alias.size());
+        }
+    }
+}
+
+bool ServeGetListSchema(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListSchema17In *>(a);
+    auto *out = static_cast<ZqGetListOfNames12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    NamesOut(in->changedSince, &out->nameList, nullptr);
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+bool ServeGetListSchemaWithAlias(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListSchemaWithAlias12In *>(a);
+    auto *out = static_cast<ZqGetListSchemaWithAlias12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    NamesOut(in->changedSince, &out->nameList, &out->aliasList);
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+// ---- fields -----------------------------------------------------------------------------------
+
+bool ServeCreateField(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqCreateField16In *>(a);
+    auto *out = static_cast<ZqCreateField12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    FormRecord *record = FindForm(in->schema);
+    if (record == nullptr) {
+        own.push_back(NoForm(in->schema));
+    } else {
+        ZqInternalId id = in->fieldId;
+        if (id == 0) {
+            id = kFirstFreeFieldId;
+            while (record->fields.count(id)) ++id;
+        }
+        if (record->fields.count(id)) {
+            own.push_back({2, kMsgFormExists, "", std::to_string(id)});
+        } else {
+            in->fieldId = id;
+            record->fields[id].Put(in);
+            out->fieldId = id;
+        }
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeGetField(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetField12In *>(a);
+    auto *out = static_cast<ZqGetField16Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    FormRecord *record = FindForm(in->schema);
+    auto it = record ? record->fields.find(in->fieldId) : decltype(record->fields.end()){};
+    ZqCreateField16In f;
+    if (record == nullptr) {
+        own.push_back(NoForm(in->schema));
+    } else if (it == record->fields.end() || !it->second.Get(&f)) {
+        own.push_back(NoField(in->fieldId));
+    } else {
+        unsigned m = in->mask;
+        Name255(out->fieldName, f.fieldName);
+        if (m & ZQ_GF_MAPPING) Take(&out->fieldMap, &f.fieldMap);
+        out->dataType = f.dataType;
+        out->option = f.option;
+        out->createMode = f.createMode;
+        out->fieldOption = f.fieldOption;
+        if (m & ZQ_GF_DEFAULT) Take(&out->defaultVal, &f.defaultVal);
+        if (m & ZQ_GF_ASSIGNED_GROUPS)
+            CopyRecord(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqPermissionList), &f.permissions,
+                       &out->assignedGroupList);
+        if (m & ZQ_GF_PERMISSIONS) Take(&out->permissions, &f.permissions);
+        if (m & ZQ_GF_LIMIT) {
+            static_assert(sizeof out->limit == sizeof f.limit);
+            memcpy(&out->limit, &f.limit, sizeof f.limit);
+            memset(&f.limit, 0, sizeof f.limit);
+        }
+        if (m & ZQ_GF_DISPLAY) Take(&out->dInstanceList, &f.dInstanceList);
+        if (m & ZQ_GF_HELP)
+            TextOut(&out->helpText.helpText_val, &f.helpText, &out->helpText.helpText_len);
+        out->timestamp = record->timestamp;
+        if (m & ZQ_GF_OWNER) Name255(out->owner, f.owner);
+        if (m & ZQ_GF_LAST_CHANGED) Name255(out->lastChanged, record->lastChanged.c_str());
+        if (m & ZQ_GF_DIARY)
+            TextOut(&out->changeDiary.changeDiary_val, &f.changeDiary,
+                    &out->changeDiary.changeDiary_len);
+        if (m & ZQ_GF_PROPS) Take(&out->objPropList, &f.objPropList);
+        Release(&f);
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeSetField(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqSetField16In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    FormRecord *record = FindForm(in->schema);
+    auto it = record ? record->fields.find(in->fieldId) : decltype(record->fields.end()){};
+    ZqCreateField16In f;
+    if (record == nullptr) {
+        own.push_back(NoForm(in->schema));
+    } else if (it == record->fields.end() || !it->second.Get(&f)) {
+        own.push_back(NoField(in->fieldId));
+    } else {
+        unsigned m = in->mask;
+        auto swap = [](auto *to, auto *from) { std::swap(*to, *from); };
+        if (m & ZQ_SF_NAME) swap(&f.fieldName, &in->fieldName);
+        if (m & ZQ_SF_MAPPING) swap(&f.fieldMap, &in->fieldMap);
+        if (m & ZQ_SF_OPTION) f.option = in->option;
+        if (m & ZQ_SF_CREATE_MODE) f.createMode = in->createMode;
+        if (m & ZQ_SF_FIELD_OPTION) f.fieldOption = in->fieldOption;
+        if (m & ZQ_SF_DEFAULT) swap(&f.defaultVal, &in->defaultVal);
+        if (m & ZQ_SF_PERMISSIONS) swap(&f.permissions, &in->permissions);
+        if (m & ZQ_SF_LIMIT) swap(&f.limit, &in->limit);
+        if (m & ZQ_SF_DISPLAY) swap(&f.dInstanceList, &in->dInstanceList);
+        if (m & ZQ_SF_HELP) swap(&f.helpText, &in->helpText);
+        if (m & ZQ_SF_OWNER) swap(&f.owner, &in->owner);
+        if (m & ZQ_SF_DIARY) swap(&f.changeDiary, &in->changeDiary);
+        if (m & ZQ_SF_PROPS) swap(&f.objPropList, &in->objPropList);
+        it->second.Put(&f);
+        record->lastChanged = in->control.user ? in->control.user : "";
+        Release(&f);
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeDeleteField(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqDeleteField12In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    FormRecord *record = FindForm(in->schema);
+    if (record == nullptr)
+        own.push_back(NoForm(in->schema));
+    else if (record->fields.erase(in->fieldId) == 0)
+        own.push_back(NoField(in->fieldId));
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeDeleteMultipleFields(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqDeleteMultipleFields12In *>(a);
+    auto *out = static_cast<ZqStatusOnly12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    FormRecord *record = FindForm(in->schema);
+    if (record == nullptr) {
+        own.push_back(NoForm(in->schema));
+    } else if (in->fieldList.ZqInternalIdList_len == 0) {
+        record->fields.clear();
+    } else {
+        for (u_int i = 0; i < in->fieldList.ZqInternalIdList_len; ++i) {
+            ZqInternalId id = in->fieldList.ZqInternalIdList_val[i];
+            if (record->fields.erase(id) == 0) own.push_back(NoField(id));
+        }
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+bool ServeGetListField(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListField17In *>(a);
+    auto *out = static_cast<ZqGetListField12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    if (FormRecord *record = FindForm(in->name)) {
+        out->idList.ZqInternalIdList_len = static_cast<u_int>(record->fields.size());
+        out->idList.ZqInternalIdList_val =
+            static_cast<ZqInternalId *>(calloc(record->fields.size() + 1, sizeof(ZqInternalId)));
+        u_int n = 0;
+        for (auto &[id, field] : record->fields) out->idList.ZqInternalIdList_val[n++] = id;
+    } else {
+        own.push_back(NoForm(in->name));
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+// ---- users and groups -------------------------------------------------------------------------
+
+struct FixtureGroup {
+    ZqInternalId id;
+    unsigned type;
+    const char *name;
+};
+const FixtureGroup kGroups[] = {
+    {1, 2, "Administrator"}, {2, 2, "Customize"}, {3, 1, "Submitter"}, {4, 1, "Requesters"}};
+
+struct FixtureUser {
+    const char *name;
+    std::vector<ZqInternalId> groups;
+    unsigned admin, subadmin, custom;  // the rights words of the verify answer
+    const char *email;
+};
+const FixtureUser kUsers[] = {{"Demo", {1, 3}, 0x1, 0, 0, "demo@zqtestd.invalid"},
+                              {"stadmin", {1}, 0x100, 0x100, 0, "stadmin@zqtestd.invalid"},
+                              {"overlay", {2}, 0, 0x1, 0x301, "overlay@zqtestd.invalid"},
+                              {"Guest", {4}, 0, 0, 0, ""}};
+
+const FixtureUser *FindUser(const char *name) {
+    for (const FixtureUser &u : kUsers)
+        if (name && strcmp(u.name, name) == 0) return &u;
+    return nullptr;
+}
+
+// The groups of a user (an empty name: every group).
+bool ServeGetListGroup(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListGroup12In *>(a);
+    auto *out = static_cast<ZqGetListGroup20Out *>(r);
+    LogArgument(call, Routine<ZqGetListGroup12In>(), a);
+    EchoControl(&in->control, &out->control);
+    std::vector<const FixtureGroup *> groups;
+    const FixtureUser *user = in->userName[0] ? FindUser(in->userName) : nullptr;
+    for (const FixtureGroup &g : kGroups)
+        if (in->userName[0] == '\0' ||
+            (user && std::count(user->groups.begin(), user->groups.end(), g.id)))
+            groups.push_back(&g);
+    auto &list = out->groupList;
+    list.ZqGroupInfoList20_len = static_cast<u_int>(groups.size());
+    list.ZqGroupInfoList20_val =
+        static_cast<ZqGroupInfoStruct20 *>(calloc(groups.size() + 1, sizeof(ZqGroupInfoStruct20)));
+    for (size_t i = 0; i < groups.size(); ++i) {
+        ZqGroupInfoStruct20 &g = list.ZqGroupInfoList20_val[i];
+        g.groupId = groups[i]->id;
+        g.groupType = groups[i]->type;
+        g.groupName.ZqAccessNameList15_len = 1;
+        g.groupName.ZqAccessNameList15_val =
+            static_cast<ZqAccessNameType15 *>(calloc(1, sizeof(ZqAccessNameType15)));
+        Name255(g.groupName.ZqAccessNameList15_val[0], groups[i]->name);
+    }
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+bool ServeGetListUser(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetListUser12In *>(a);
+    auto *out = static_cast<ZqGetListUser12Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::string me = in->control.user ? in->control.user : "";
+    std::vector<const FixtureUser *> users;
+    for (const FixtureUser &u : kUsers)  // type 1: the caller alone, else everyone
+        if (in->userListType != 1 || me == u.name) users.push_back(&u);
+    auto &list = out->userList;
+    list.ZqUserInfoList12_len = static_cast<u_int>(users.size());
+    list.ZqUserInfoList12_val =
+        static_cast<ZqUserInfoStruct12 *>(calloc(users.size() + 1, sizeof(ZqUserInfoStruct12)));
+    for (size_t i = 0; i < users.size(); ++i) {
+        ZqUserInfoStruct12 &u = list.ZqUserInfoList12_val[i];
+        Name255(u.userName, users[i]->name);
+        u.connectTime = 1700000000 + static_cast<ZqTimestamp>(i);
+        u.lastAccess = 1700000100 + static_cast<ZqTimestamp>(i);
+        u.defaultNotifyMech = 1;
+        u.emailAddr = Dup(users[i]->email);
+        u.userDetails.ZqUserLicenseList10_len = 1;
+        u.userDetails.ZqUserLicenseList10_val =
+            static_cast<ZqUserLicenseStruct10 *>(calloc(1, sizeof(ZqUserLicenseStruct10)));
+        u.userDetails.ZqUserLicenseList10_val[0].licenseType = 1;
+        u.userDetails.ZqUserLicenseList10_val[0].appLicenseDescriptor = Dup("");
+    }
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+bool ServeVerifyUser(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqVerifyUser12In *>(a);
+    auto *out = static_cast<ZqVerifyUser18Out *>(r);
+    EchoControl(&in->control, &out->control);
+    if (const FixtureUser *u = FindUser(in->control.user)) {
+        out->adminFlag = u->admin;
+        out->subadminFlag = u->subadmin;
+        out->customFlag = u->custom;
+    }
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
+const Procedure kFormProcedures[] = {
+    {ZQ_PROC(7, 21, 21, false, ZqNameMask12In, ZqGetSchema21Out), ServeGetSchema, kC12},
+    {ZQ_PROC(8, 21, 21, false, ZqSetSchema21In, ZqStatusOnly12Out), ServeSetSchema, kC12},
+    {ZQ_PROC(9, 21, 21, false, ZqCreateSchema21In, ZqStatusOnly12Out), ServeCreateSchema, kC12},
+    {ZQ_PROC(10, 15, 21, false, ZqDeleteObject15In, ZqStatusOnly12Out), ServeDeleteSchema, kC12},
+    {ZQ_PROC(11, 17, 21, false, ZqGetListSchema17In, ZqGetListOfNames12Out), ServeGetListSchema,
+     kC12},
+    {ZQ_PROC(101, 12, 21, false, ZqGetListSchemaWithAlias12In, ZqGetListSchemaWithAlias12Out),
+     ServeGetListSchemaWithAlias, kC12},
+    {ZQ_PROC(12, 16, 21, false, ZqGetField12In, ZqGetField16Out), ServeGetField, kC12},
+    {ZQ_PROC(13, 16, 21, false, ZqSetField16In, ZqStatusOnly12Out), ServeSetField, kC12},
+    {ZQ_PROC(14, 16, 21, false, ZqCreateField16In, ZqCreateField12Out), ServeCreateField, kC12},
+    {ZQ_PROC(15, 17, 21, false, ZqGetListField17In, ZqGetListField12Out), ServeGetListField, kC12},
+    {ZQ_PROC(43, 12, 21, false, ZqDeleteField12In, ZqStatusOnly12Out), ServeDeleteField, kC12},
+    {ZQ_PROC(56, 12, 21, false, ZqDeleteMultipleFields12In, ZqStatusOnly12Out),
+     ServeDeleteMultipleFields, kC12},
+    {ZQ_PROC(32, 18, 21, false, ZqVerifyUser12In, ZqVerifyUser18Out), ServeVerifyUser, kC12},
+    {ZQ_PROC(33, 20, 21, false, ZqGetListGroup12In, ZqGetListGroup20Out), ServeGetListGroup, kC12},
+    {ZQ_PROC(46, 12, 21, false, ZqGetListUser12In, ZqGetListUser12Out), ServeGetListUser, kC12},
+};
+ZQTESTD_SERVES(kFormProcedures);
+
+}  // namespace
+}  // namespace zqtestd
