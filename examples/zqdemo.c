@@ -1,9 +1,10 @@
 /* zqdemo: a small client of the library. It opens a session, lists the servers it may connect
  * to, shows the session's settings, reads the server information of the server named on the
  * command line (reached through ZQTCPPORT or the port mapper), creates an entry there, reads it
- * back, changes it, lists the form's entries with a list query, deletes it, and closes the
- * session. With -q TEXT FORM [SERVER] it parses the qualification TEXT against the fields of
- * FORM and prints the tree instead of the server information and the entry round trip. */
+ * back, changes it, lists the form's entries with a list query, deletes it, lists the server's
+ * forms with the names and data types of their fields, and closes the session. With -q TEXT FORM
+ * [SERVER] it parses the qualification TEXT against the fields of FORM and prints the tree instead
+ * of the server information and the entry round trip. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -48,6 +49,36 @@ static int show_server_info(ZQControlStruct *control, const char *server) {
             printf("  %-16s %d\n", name, (int)item->value.u.intVal);
     }
     FreeZQServerInfoList(&info, FALSE);
+    return rc;
+}
+
+/* The server's forms, each with its fields: id, name and data type. */
+static int list_forms(ZQControlStruct *control) {
+    ZQStatusList status = {0, NULL};
+    ZQNameList forms = {0, NULL};
+    int rc = ZQGetListSchema(control, 0, 0, NULL, NULL, NULL, &forms, &status);
+    print_status("form list", &status);
+    FreeZQStatusList(&status, FALSE);
+    printf("%u form(s) on the server (%d):\n", forms.numItems, rc);
+    for (unsigned i = 0; i < forms.numItems && rc < ZQ_RETURN_ERROR; ++i) {
+        ZQInternalIdList ids = {0, NULL};
+        rc = ZQGetListField(control, forms.nameList[i], 1, 0, NULL, &ids, &status);
+        print_status("field list", &status);
+        FreeZQStatusList(&status, FALSE);
+        printf("  %s: %u field(s)\n", forms.nameList[i], ids.numItems);
+        for (unsigned k = 0; k < ids.numItems && rc < ZQ_RETURN_ERROR; ++k) {
+            ZQNameType name = "";
+            unsigned int dataType = 0;
+            rc = ZQGetField(control, forms.nameList[i], ids.internalIdList[k], name, NULL,
+                            &dataType, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                            NULL, NULL, NULL, NULL, &status);
+            print_status("field", &status);
+            FreeZQStatusList(&status, FALSE);
+            printf("    %10u  %-24s data type %u\n", ids.internalIdList[k], name, dataType);
+        }
+        FreeZQInternalIdList(&ids, FALSE);
+    }
+    FreeZQNameList(&forms, FALSE);
     return rc;
 }
 
@@ -271,6 +302,7 @@ int main(int argc, char **argv) {
         snprintf(control.password, sizeof control.password, "%s", argc > 2 ? argv[2] : "");
         infoRc = show_server_info(&control, argv[1]);
         if (infoRc < ZQ_RETURN_ERROR) infoRc = entry_round_trip(&control);
+        if (infoRc < ZQ_RETURN_ERROR) infoRc = list_forms(&control);
     }
 
     int closeRc = ZQTermination(&control, &status);

@@ -83,6 +83,15 @@ TEST_P(FormsE2E, TheFixtureFormAndItsFieldsAreListed) {
     EXPECT_EQ(ids.internalIdList[0], 1u);
     EXPECT_EQ(ids.internalIdList[2], 8u);
     FreeZQInternalIdList(&ids, FALSE);
+    ZQNameType name = "";
+    unsigned dataType = 0;
+    Reset();
+    ASSERT_EQ(ZQGetField(&control, Text("ZQTESTD:Requests"), 8, name, nullptr, &dataType, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+              0);
+    EXPECT_STREQ(name, "Short Description");
+    EXPECT_EQ(dataType, unsigned(ZQ_DATA_TYPE_CHAR));
 }
 
 TEST_P(FormsE2E, CreateGetSetRenameDeleteOfAForm) {

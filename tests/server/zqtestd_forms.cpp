@@ -55,15 +55,16 @@ struct FormRecord {
 std::map<std::string, FormRecord> MakeFixture() {
     std::map<std::string, FormRecord> forms;
     ZqCreateSchema21In form = {};
+    EmptyTexts(&form.control);
     form.name = Dup("ZQTESTD:Requests");
     form.schema.schemaType = 1;
     form.helpText = Dup("Requests of the loopback server");
     form.owner = Dup("Demo");
     for (char **t : {&form.defaultVui, &form.changeDiary, &form.objectModificationLogLabel,
-                     &form.archiveInfo.description})
+                     &form.taskName, &form.archiveInfo.description})
         *t = Dup("");
     FormRecord record;
-    record.form.Put(&form);
+    if (!record.form.Put(&form)) abort();  // the fixture always encodes
     record.timestamp = static_cast<ZqTimestamp>(time(nullptr));
     record.lastChanged = "Demo";
     struct {
@@ -73,6 +74,7 @@ std::map<std::string, FormRecord> MakeFixture() {
     } fields[] = {{1, "Request ID", 4}, {3, "Create Date", 7}, {8, "Short Description", 4}};
     for (const auto &f : fields) {
         ZqCreateField16In field = {};
+        EmptyTexts(&field.control);
         field.schema = Dup(form.name);
         field.fieldId = f.id;
         field.fieldName = Dup(f.name);
@@ -81,7 +83,7 @@ std::map<std::string, FormRecord> MakeFixture() {
         field.option = f.id == 1 ? 1 : 2;
         field.createMode = 1;
         for (char **t : {&field.helpText, &field.owner, &field.changeDiary}) *t = Dup("");
-        record.fields[f.id].Put(&field);
+        if (!record.fields[f.id].Put(&field)) abort();
         Release(&field);
     }
     forms[form.name] = std::move(record);
