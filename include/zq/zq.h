@@ -41,5 +41,6 @@
 #include <zq/text_codec.h>
 #include <zq/forms.h>
 #include <zq/users.h>
+#include <zq/server_info.h>
 
 #endif

@@ -6,6 +6,7 @@
 
 #include <zq/messages.h>
 #include <zq/release.h>
+#include <zq/server_info.h>
 
 #include "api/call_frame.h"
 #include "api/field_values.h"
@@ -21,7 +22,10 @@
 
 namespace {
 
-constexpr unsigned int kPolicy = 133, kPublicKey = 129, kDataAlg = 132, kPublicKeyAlg = 168;
+constexpr unsigned int kPolicy = ZQ_SERVER_INFO_PUBLIC_KEY_ENCRYPTION_SECURITY_POLICY,
+                       kPublicKey = ZQ_SERVER_INFO_PUBLIC_KEY_ENCRYPTION_KEY,
+                       kDataAlg = ZQ_SERVER_INFO_PUBLIC_KEY_ENCRYPTION_DATA_ALGORITHM,
+                       kPublicKeyAlg = ZQ_SERVER_INFO_PUBLIC_KEY_ENCRYPTION_ALGORITHM;
 
 ZQBoolean Call(bool lock, ZQControlStruct *control, ZqStubProc stub, ZqControlStruct12 *ctl,
                void *arg, void **out, ZQStatusList *status, int apiType = ZQ_API_CALL) {

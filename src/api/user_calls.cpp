@@ -37,7 +37,6 @@ const CallRow kVerifyUser = {"ZQVerifyUser", StubOf(zqverifyuser_21), ZQ_QUEUE_F
                              ZQ_ERROR_TIMEOUT_READ};
 
 constexpr unsigned kMaxUserListType = 4;
-constexpr unsigned kProductVersionOption = 4;
 constexpr size_t kMaxEncryptedPassword = sizeof(ZQEncryptedPasswordType) - 1;
 
 // The servers that accept a group-list password only as the caller gave it: below protocol 8,
@@ -74,7 +73,7 @@ int ProductVersion(ZQSessionControlBlock *s, ZQControlStruct *control, ZQServerI
         out->serverPatchVersion = known->serverPatchVersion;
         return 0;
     }
-    unsigned int option = kProductVersionOption;
+    unsigned int option = ZQ_SERVER_INFO_VERSION;
     ZQServerInfoRequestList request = {1, &option};
     ZQServerInfoList info = {0, nullptr};
     ZQStatusList local = {0, nullptr};

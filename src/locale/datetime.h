@@ -9,16 +9,12 @@
 #include <time.h>
 
 #include <zq/messages.h>
+#include <zq/server_info.h>
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
 
-/* A calendar date: month 1-12. Julian-calendar up to 1582-10-04, Gregorian from 1582-10-15. */
-typedef struct ZQDateStruct {
-    int year;
-    int month;
-    int day;
-} ZQDateStruct;
+/* ZQDateStruct, the calendar date, is public (<zq/server_info.h>). */
 
 /* Julian day numbers the library accepts: -4712-01-01 to 9999-01-01. */
 #define ZQ_JD_MIN 0
