@@ -12,6 +12,7 @@
 
 ZQ_EXTERN_C_BEGIN
 
+/* clang-format off */
 /* The server-information options: X(number, NAME, "the name the result file prints"), in number
  * order. Each gives a constant ZQ_SERVER_INFO_<NAME> of its number. */
 #define ZQ_SERVER_INFO_OPTION_TABLE(X) \
@@ -321,12 +322,13 @@ ZQ_EXTERN_C_BEGIN
     X(425, WS_FILTERAPI_WSSE_NO_MUSTUNDERSTAND_ENDPOINTS, "WS FILTERAPI WSSE NO MUSTUNDERSTAND ENDPOINTS") \
     X(426, CORVANE_THREEWAY_RECON_PACKINGLIST, "CORVANE THREEWAY RECON PACKINGLIST") \
     X(443, RELOAD_LOG_CONFIG_FILE, "RELOAD LOG CONFIG FILE")
+/* clang-format on */
 
 enum {
 #define ZQ_SERVER_INFO_OPTION_CONSTANT(number, name, text) ZQ_SERVER_INFO_##name = number,
     ZQ_SERVER_INFO_OPTION_TABLE(ZQ_SERVER_INFO_OPTION_CONSTANT)
 #undef ZQ_SERVER_INFO_OPTION_CONSTANT
-    ZQ_SERVER_INFO_OPTION_END
+        ZQ_SERVER_INFO_OPTION_END
 };
 
 /* Changes the listed options on the server; the options 355 (upgrade mode) and 357 (the
