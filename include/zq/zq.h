@@ -42,5 +42,6 @@
 #include <zq/forms.h>
 #include <zq/users.h>
 #include <zq/server_info.h>
+#include <zq/xml_entry.h>
 
 #endif

@@ -1,0 +1,158 @@
+// End-to-end tests of the XML entry calls against zqtestd (which answers them from its canned
+// samples and logs each argument), clear and encrypted: which documents travel enciphered and
+// which as given, the changing calls queued in a bulk-entry transaction while get and service are
+// sent, and the output document's encoding declaration rewritten for the client.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <zq/zq.h>
+
+#include "api/xml_entry_calls.h"
+#include "text/mbutil.h"
+#include "zqtestd_harness.h"
+
+namespace {
+
+struct Mode {
+    const char *name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const Mode &mode, std::ostream *os) {
+    *os << mode.name;
+}
+
+char *Text(const char *s) {
+    return const_cast<char *>(s);
+}
+
+std::string Hex(const std::string &s) {
+    static const char *digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+const char *kInput = "<Entry><Summary>printer on fire</Summary></Entry>";
+const char *kQuery = "<Query><Id>000000000000001</Id></Query>";
+
+class XmlE2E : public ::testing::TestWithParam<Mode> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
+        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+        memset(&control, 0, sizeof control);
+        strcpy(control.user, "Demo");
+        strcpy(control.server, "127.0.0.1");
+        ASSERT_LT(ZQInitialization(&control, &status), 2);
+        unsetenv("ZQTCPPORT");
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        if (control.sessionId) ZQTermination(&control, &status);
+        Reset();
+    }
+    void Reset() { FreeZQStatusList(&status, FALSE); }
+    int Calls(int proc) const { return server.CountCalls({"proc=" + std::to_string(proc) + " "}); }
+    // The logged argument of the procedure's last call.
+    std::string Argument(int proc) const {
+        std::string prefix = "argument of procedure " + std::to_string(proc) + ":", last;
+        for (const std::string &l : server.LogLines())
+            if (l.rfind(prefix, 0) == 0) last = l;
+        return last;
+    }
+
+    zqtest::TestServer server;
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+};
+
+TEST_P(XmlE2E, InputDocumentsTravelEncipheredTheRestAsGiven) {
+    char *out = Text("stale");
+    ZQXMLCreateEntry(&control, Text("CreateMap"), Text(kInput), Text("OutMap"), nullptr, &out,
+                     &status);
+    std::string created = Argument(119);
+    ASSERT_FALSE(created.empty());
+    EXPECT_EQ(created.find(Hex(kInput)), std::string::npos);
+    EXPECT_NE(created.find(Hex("CreateMap")), std::string::npos);
+    EXPECT_NE(out, Text("stale"));
+    free(out);
+
+    Reset();
+    out = nullptr;
+    ZQXMLGetEntry(&control, Text("QueryMap"), Text(kQuery), Text("OutMap"), nullptr, &out, &status);
+    EXPECT_NE(Argument(121).find(Hex(kQuery)), std::string::npos);
+    free(out);
+
+    Reset();
+    out = nullptr;
+    ZQXMLServiceEntry(&control, Text("QueryMap"), Text(kQuery), Text("InMap"), Text(kInput),
+                      Text("OutMap"), nullptr, &out, &status);
+    std::string serviced = Argument(153);
+    EXPECT_EQ(serviced.find(Hex(kInput)), std::string::npos);
+    EXPECT_NE(serviced.find(Hex(kQuery)), std::string::npos);
+    free(out);
+
+    Reset();
+    ZQXMLDeleteEntry(&control, Text("QueryMap"), Text(kQuery), Text("InMap"), Text(kInput), nullptr,
+                     &status);
+    EXPECT_NE(Argument(122).find(Hex(kInput)), std::string::npos);
+}
+
+TEST_P(XmlE2E, ChangingCallsQueueInABulkTransaction) {
+    ASSERT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 0);
+    char *out = Text("stale");
+    Reset();
+    EXPECT_LT(
+        ZQXMLCreateEntry(&control, Text("M"), Text(kInput), Text("O"), nullptr, &out, &status), 2);
+    EXPECT_EQ(out, nullptr);
+    Reset();
+    EXPECT_LT(ZQXMLSetEntry(&control, Text("Q"), Text(kQuery), Text("M"), Text(kInput), Text("O"),
+                            nullptr, nullptr, &status),
+              2);
+    Reset();
+    EXPECT_LT(
+        ZQXMLDeleteEntry(&control, Text("Q"), Text(kQuery), nullptr, nullptr, nullptr, &status), 2);
+    EXPECT_EQ(Calls(119) + Calls(120) + Calls(122), 0);
+    Reset();
+    ZQXMLGetEntry(&control, Text("Q"), Text(kQuery), Text("O"), nullptr, &out, &status);
+    free(out);
+    EXPECT_EQ(Calls(121), 1);  // never queued
+    Reset();
+    ASSERT_LT(ZQEndBulkEntryTransaction(&control, 2, nullptr, &status), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, XmlE2E,
+                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}},
+                                           Mode{"Encrypted", {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(XmlOutputDocument, TheDeclarationNamesTheClientsCodeSet) {
+    struct Case {
+        const char *doc;
+        const char *expected;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"},
+        {"<?xml version='1.0' encoding = 'windows-1252' ?><a/>",
+         "<?xml version='1.0' encoding = 'UTF-8' ?><a/>"},
+        {"<?xml version=\"1.0\"?><a encoding=\"x\"/>", nullptr},  // no encoding in the declaration
+        {"<a/>", nullptr},
+        {"<?xml version=\"1.0\" encoding=\"broken?><a/>", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.doc);
+        char *doc = strdup(c.doc);
+        char *out = zqapi::WithClientEncoding(doc, ZQ_CODESET_UTF8);
+        EXPECT_STREQ(out, c.expected ? c.expected : c.doc);
+        free(out);
+    }
+}
+
+}  // namespace
