@@ -579,16 +579,15 @@ const ZqQueryServerOps *InstallQueryServerOps() {
     static ZqQueryServerOps ops = *ZqQueryServer();
     ops.listFieldIds = [](ZQControlStruct *control, const char *schema, ZQInternalIdList *ids,
                           ZQStatusList *status) {
-        return ZQGetListField(control, const_cast<char *>(schema), kEveryFieldKind, 0, nullptr,
-                              ids, status);
+        return ZQGetListField(control, const_cast<char *>(schema), kEveryFieldKind, 0, nullptr, ids,
+                              status);
     };
     ops.field = [](ZQControlStruct *control, const char *schema, ZQInternalId id, char *name,
                    unsigned int *dataType, ZQFieldLimitStruct *limit,
                    ZQDisplayInstanceList *dInstanceList, ZQStatusList *status) {
-        return ZQGetField(control, const_cast<char *>(schema), id, name, nullptr, dataType,
-                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, limit,
-                          dInstanceList, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          status);
+        return ZQGetField(control, const_cast<char *>(schema), id, name, nullptr, dataType, nullptr,
+                          nullptr, nullptr, nullptr, nullptr, nullptr, limit, dInstanceList,
+                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, status);
     };
     ops.listGroups = [](ZQControlStruct *control, const char *userName, const char *password,
                         ZQGroupInfoList *groups, ZQStatusList *status) {
