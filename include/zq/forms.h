@@ -98,6 +98,18 @@ ZQ_EXPORT int ZQDeleteField(ZQControlStruct *control, char *schema, ZQInternalId
 ZQ_EXPORT int ZQDeleteMultipleFields(ZQControlStruct *control, char *schema,
                                      ZQInternalIdList *fieldList, unsigned int deleteOption,
                                      ZQStatusList *status);
+/* The fields fieldId names (NULL or empty: every field), as parallel lists: item i of each given
+ * list belongs to item i of existList, which must be given (292). Each other list may be NULL;
+ * the help texts and change diaries are ZQTextStringLists of texts of their own. */
+ZQ_EXPORT int ZQGetMultipleFields(
+    ZQControlStruct *control, char *schema, ZQInternalIdList *fieldId, ZQBooleanList *existList,
+    ZQInternalIdList *fieldId2, ZQNameList *fieldName, ZQFieldMappingList *fieldMap,
+    ZQUnsignedIntList *dataType, ZQUnsignedIntList *option, ZQUnsignedIntList *createMode,
+    ZQUnsignedIntList *fieldOption, ZQValueList *defaultVal,
+    ZQPermissionListList *assignedGroupListList, ZQPermissionListList *permissions,
+    ZQFieldLimitList *limit, ZQDisplayInstanceListList *dInstanceList, ZQTextStringList *helpText,
+    ZQTimestampList *timestamp, ZQAccessNameList *owner, ZQAccessNameList *lastChanged,
+    ZQTextStringList *changeDiary, ZQPropListList *objPropListList, ZQStatusList *status);
 /* The ids of the form's fields of fieldType (a bit mask) changed since changedSince. */
 ZQ_EXPORT int ZQGetListField(ZQControlStruct *control, char *schema, unsigned int fieldType,
                              ZQTimestamp changedSince, ZQPropList *objPropList,

@@ -55,4 +55,24 @@
 #define ZQ_SF_SET_OPTIONS_SHIFT 12
 #define ZQ_SF_PROPS 0x4000u
 
+/* Field get-multiple: one bit per list wanted. */
+#define ZQ_GMF_IDS 0x1u
+#define ZQ_GMF_NAMES 0x2u
+#define ZQ_GMF_MAPPINGS 0x4u
+#define ZQ_GMF_DATA_TYPES 0x8u
+#define ZQ_GMF_OPTIONS 0x10u
+#define ZQ_GMF_CREATE_MODES 0x20u
+#define ZQ_GMF_DEFAULTS 0x40u
+#define ZQ_GMF_PERMISSIONS 0x80u
+#define ZQ_GMF_LIMITS 0x100u
+#define ZQ_GMF_DISPLAYS 0x200u
+#define ZQ_GMF_HELP 0x400u
+#define ZQ_GMF_TIMESTAMPS 0x800u
+#define ZQ_GMF_OWNERS 0x1000u
+#define ZQ_GMF_LAST_CHANGED 0x2000u
+#define ZQ_GMF_DIARIES 0x4000u
+#define ZQ_GMF_FIELD_OPTIONS 0x8000u
+#define ZQ_GMF_ASSIGNED_GROUPS 0x10000u
+#define ZQ_GMF_PROPS 0x20000u
+
 #endif

@@ -10,6 +10,7 @@
 #include "api/call_frame.h"
 #include "api/definition_kit.h"
 #include "api/definition_masks.h"
+#include "api/field_values.h"
 #include "check/validate.h"
 #include "query/server_ops.h"
 #include "recorder/recorder.h"
@@ -32,6 +33,8 @@ const CallRow kDeleteField = {"ZQDeleteField", StubOf(zqdeletefield_21), ZQ_QUEU
                               Wait::XLong, ZQ_ERROR_TIMEOUT_CHANGE};
 const CallRow kDeleteMultipleFields = {"ZQDeleteMultipleFields", StubOf(zqdeletemultiplefields_21),
                                        ZQ_QUEUE_ADMIN, Wait::XLong, ZQ_ERROR_TIMEOUT_CHANGE};
+const CallRow kGetMultipleFields = {"ZQGetMultipleFields", StubOf(zqgetmultiplefields_21),
+                                    ZQ_QUEUE_FAST, Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 const CallRow kGetListField = {"ZQGetListField", StubOf(zqgetlistfield_21), ZQ_QUEUE_FAST,
                                Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 
@@ -429,6 +432,166 @@ struct DeleteMultipleFieldsSteps : CallSteps<ZqDeleteMultipleFields12In, ZqStatu
     }
 };
 
+// Counted texts of the wire into the caller's list of texts, one block each; on failure the
+// list is left empty and false returned.
+bool TextsToCaller(ZqTextStringList *from, ZQTextStringList *to) {
+    u_int n = from->ZqTextStringList_len;
+    to->numItems = 0;
+    to->stringList = nullptr;
+    char **texts = n ? static_cast<char **>(calloc(n, sizeof(char *))) : nullptr;
+    bool ok = n == 0 || texts != nullptr;
+    for (u_int i = 0; i < n; ++i) {
+        ZqTextString &t = from->ZqTextStringList_val[i];
+        char *text = nullptr;
+        if (!zqapi::TakeText(&t.ZqTextString_len, &t.ZqTextString_val, &text)) ok = false;
+        if (texts) texts[i] = text;
+    }
+    if (!ok) {
+        for (u_int i = 0; texts && i < n; ++i) free(texts[i]);
+        free(texts);
+        return false;
+    }
+    to->numItems = n;
+    to->stringList = texts;
+    return true;
+}
+
+struct GetMultipleFieldsSteps : CallSteps<ZqGetMultipleFields12In, ZqGetMultipleFields16Out> {
+    char *schema;
+    ZQInternalIdList *fieldId;
+    ZQBooleanList *existList;
+    ZQInternalIdList *fieldId2;
+    ZQNameList *fieldName;
+    ZQFieldMappingList *fieldMap;
+    ZQUnsignedIntList *dataType, *option, *createMode, *fieldOption;
+    ZQValueList *defaultVal;
+    ZQPermissionListList *assignedGroupListList, *permissions;
+    ZQFieldLimitList *limit;
+    ZQDisplayInstanceListList *dInstanceList;
+    ZQTextStringList *helpText;
+    ZQTimestampList *timestamp;
+    ZQAccessNameList *owner, *lastChanged;
+    ZQTextStringList *changeDiary;
+    ZQPropListList *objPropListList;
+
+    template <typename F>
+    void EachList(F f) {
+        f(existList, 0u), f(fieldId2, ZQ_GMF_IDS), f(fieldName, ZQ_GMF_NAMES);
+        f(fieldMap, ZQ_GMF_MAPPINGS), f(dataType, ZQ_GMF_DATA_TYPES), f(option, ZQ_GMF_OPTIONS);
+        f(createMode, ZQ_GMF_CREATE_MODES), f(defaultVal, ZQ_GMF_DEFAULTS);
+        f(permissions, ZQ_GMF_PERMISSIONS), f(limit, ZQ_GMF_LIMITS);
+        f(dInstanceList, ZQ_GMF_DISPLAYS), f(helpText, ZQ_GMF_HELP);
+        f(timestamp, ZQ_GMF_TIMESTAMPS), f(owner, ZQ_GMF_OWNERS);
+        f(lastChanged, ZQ_GMF_LAST_CHANGED), f(changeDiary, ZQ_GMF_DIARIES);
+        f(fieldOption, ZQ_GMF_FIELD_OPTIONS), f(assignedGroupListList, ZQ_GMF_ASSIGNED_GROUPS);
+        f(objPropListList, ZQ_GMF_PROPS);
+    }
+    void ClearOutputs() {
+        EachList([](auto *list, unsigned) {
+            if (list) list->numItems = 0;
+        });
+    }
+    int Check(ZQControlStruct *control, ZQStatusList *status) {
+        return ValidateZQControlAndName(control, schema, FALSE, status);
+    }
+    void Record() { LogGetMultipleFields(schema, fieldId); }
+    void Fill(ZqGetMultipleFields12In *arg) {
+        arg->schema = schema;
+        arg->fieldIdList = zqpairs::Lend(fieldId);
+        unsigned mask = 0;
+        EachList([&](auto *list, unsigned bit) {
+            if (list) mask |= bit;
+        });
+        arg->mask = mask;
+        arg->changedSince = 0;
+    }
+    int Move(ZqGetMultipleFields16Out *out, ZQControlStruct *, ZQStatusList *status) {
+        bool ok = true;
+        zqpairs::Move(existList, &out->existList);
+        if (fieldId2) zqpairs::Move(fieldId2, &out->fieldIdList);
+        if (fieldName) zqpairs::Move(fieldName, &out->fieldNameList);
+        if (fieldMap) zqpairs::Move(fieldMap, &out->fieldMapList);
+        if (dataType) zqpairs::Move(dataType, &out->dataTypeList);
+        if (option) zqpairs::Move(option, &out->optionList);
+        if (createMode) zqpairs::Move(createMode, &out->createModeList);
+        if (fieldOption) zqpairs::Move(fieldOption, &out->fieldOptionList);
+        if (defaultVal) {
+            ok =
+                zqapi::ValuesToCaller(out->defaultValList.ZqValueList_val,
+                                      out->defaultValList.ZqValueList_len, sizeof(ZqValueStruct)) &&
+                ok;
+            zqpairs::Move(defaultVal, &out->defaultValList);
+        }
+        if (assignedGroupListList)
+            zqpairs::Move(assignedGroupListList, &out->assignedGroupListList);
+        if (permissions) zqpairs::Move(permissions, &out->permissionList);
+        if (limit) {
+            ZqFieldLimitList15 &w = out->limitList;
+            for (u_int i = 0; i < w.ZqFieldLimitList15_len; ++i) {
+                ZQFieldLimitStruct mine;
+                zqapi::LimitToCaller(&w.ZqFieldLimitList15_val[i], &mine);
+                memcpy(&w.ZqFieldLimitList15_val[i], &mine, sizeof mine);
+            }
+            zqpairs::Move(limit, &w);
+        }
+        if (dInstanceList) {
+            ZqDisplayInstanceListList &w = out->dInstanceListList;
+            for (u_int i = 0; i < w.ZqDisplayInstanceListList_len; ++i)
+                ok = zqapi::DisplayToCaller(&w.ZqDisplayInstanceListList_val[i]) && ok;
+            zqpairs::Move(dInstanceList, &w);
+        }
+        if (helpText && !TextsToCaller(&out->helpTextList, helpText))
+            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+        if (timestamp) {
+            static_assert(sizeof(ZQTimestampList) == sizeof(ZqTimestampList));
+            memcpy(timestamp, &out->timestampList, sizeof *timestamp);
+            memset(&out->timestampList, 0, sizeof out->timestampList);
+        }
+        if (owner) zqpairs::Move(owner, &out->ownerList);
+        if (lastChanged) zqpairs::Move(lastChanged, &out->lastChangedList);
+        if (changeDiary && !TextsToCaller(&out->changeDiaryList, changeDiary))
+            ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+        if (objPropListList) {
+            ZqPropListList &w = out->objPropListList;
+            for (u_int i = 0; i < w.ZqPropListList_len; ++i)
+                ok = zqapi::PropsToCaller(&w.ZqPropListList_val[i]) && ok;
+            zqpairs::Move(objPropListList, &w);
+        }
+        return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    }
+    void Print() {
+        for (unsigned i = 0; i < existList->numItems; ++i) {
+            if (fieldId2 && i < fieldId2->numItems)
+                ZQAPIPrintResZQInternalId("Field ID:", fieldId2->internalIdList[i]);
+            else if (fieldId && i < fieldId->numItems)
+                ZQAPIPrintResZQInternalId("Field ID:", fieldId->internalIdList[i]);
+            else
+                ZQAPIPrintResChar("Field ID:", "???");
+            ZQAPIPrintResZQBoolean("   Exists?:", existList->booleanList[i]);
+            if (!existList->booleanList[i]) continue;
+            if (fieldName && i < fieldName->numItems)
+                ZQAPIPrintResChar("   Field Name:", fieldName->nameList[i]);
+            if (dataType && i < dataType->numItems)
+                ZQAPIPrintResInt("   Data Type:", static_cast<int>(dataType->intList[i]));
+            if (option && i < option->numItems)
+                ZQAPIPrintResInt("   Field Option:", static_cast<int>(option->intList[i]));
+            if (createMode && i < createMode->numItems)
+                ZQAPIPrintResInt("   Field Create Mode:", static_cast<int>(createMode->intList[i]));
+            if (fieldOption && i < fieldOption->numItems)
+                ZQAPIPrintResInt("   Field Bit Option:", static_cast<int>(fieldOption->intList[i]));
+            if (helpText && i < helpText->numItems)
+                ZQAPIPrintResChar("   Help Text:", helpText->stringList[i]);
+            if (timestamp && i < timestamp->numItems)
+                ZQAPIPrintResZQTimestamp("   Last Update Time:", timestamp->timestampList[i]);
+            if (owner && i < owner->numItems) ZQAPIPrintResChar("   Owner:", owner->nameList[i]);
+            if (lastChanged && i < lastChanged->numItems)
+                ZQAPIPrintResChar("   Last Changed:", lastChanged->nameList[i]);
+            if (changeDiary && i < changeDiary->numItems)
+                ZQAPIPrintResDiary("   Change Diary:", changeDiary->stringList[i]);
+        }
+    }
+};
+
 struct GetListFieldSteps : CallSteps<ZqGetListField17In, ZqGetListField12Out> {
     char *schema;
     unsigned int fieldType;
@@ -553,6 +716,49 @@ int ZQDeleteMultipleFields(ZQControlStruct *control, char *schema, ZQInternalIdL
     return zqapi::RunCall(kDeleteMultipleFields, control, status, steps);
 }
 
+int ZQGetMultipleFields(ZQControlStruct *control, char *schema, ZQInternalIdList *fieldId,
+                        ZQBooleanList *existList, ZQInternalIdList *fieldId2, ZQNameList *fieldName,
+                        ZQFieldMappingList *fieldMap, ZQUnsignedIntList *dataType,
+                        ZQUnsignedIntList *option, ZQUnsignedIntList *createMode,
+                        ZQUnsignedIntList *fieldOption, ZQValueList *defaultVal,
+                        ZQPermissionListList *assignedGroupListList,
+                        ZQPermissionListList *permissions, ZQFieldLimitList *limit,
+                        ZQDisplayInstanceListList *dInstanceList, ZQTextStringList *helpText,
+                        ZQTimestampList *timestamp, ZQAccessNameList *owner,
+                        ZQAccessNameList *lastChanged, ZQTextStringList *changeDiary,
+                        ZQPropListList *objPropListList, ZQStatusList *status) {
+    GetMultipleFieldsSteps steps;
+    steps.schema = schema;
+    steps.fieldId = fieldId;
+    steps.existList = existList;
+    steps.fieldId2 = fieldId2;
+    steps.fieldName = fieldName;
+    steps.fieldMap = fieldMap;
+    steps.dataType = dataType;
+    steps.option = option;
+    steps.createMode = createMode;
+    steps.fieldOption = fieldOption;
+    steps.defaultVal = defaultVal;
+    steps.assignedGroupListList = assignedGroupListList;
+    steps.permissions = permissions;
+    steps.limit = limit;
+    steps.dInstanceList = dInstanceList;
+    steps.helpText = helpText;
+    steps.timestamp = timestamp;
+    steps.owner = owner;
+    steps.lastChanged = lastChanged;
+    steps.changeDiary = changeDiary;
+    steps.objPropListList = objPropListList;
+    // Without a place for the exist list nothing is done, not even the session lookup.
+    if (existList == nullptr) {
+        steps.ClearOutputs();
+        if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+        ZqResetStatusList(status);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_EXIST_LIST, "");
+    }
+    return zqapi::RunCall(kGetMultipleFields, control, status, steps);
+}
+
 int ZQGetListField(ZQControlStruct *control, char *schema, unsigned int fieldType,
                    ZQTimestamp changedSince, ZQPropList *objPropList, ZQInternalIdList *idList,
                    ZQStatusList *status) {
@@ -588,6 +794,16 @@ const ZqQueryServerOps *InstallQueryServerOps() {
         return ZQGetField(control, const_cast<char *>(schema), id, name, nullptr, dataType, nullptr,
                           nullptr, nullptr, nullptr, nullptr, nullptr, limit, dInstanceList,
                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, status);
+    };
+    ops.multipleFields = [](ZQControlStruct *control, const char *schema,
+                            const ZQInternalIdList *ids, ZQBooleanList *exists, ZQNameList *names,
+                            ZQUnsignedIntList *dataTypes, ZQFieldLimitList *limits,
+                            ZQDisplayInstanceListList *dInstanceList, ZQStatusList *status) {
+        return ZQGetMultipleFields(control, const_cast<char *>(schema),
+                                   const_cast<ZQInternalIdList *>(ids), exists, nullptr, names,
+                                   nullptr, dataTypes, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, limits, dInstanceList, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, status);
     };
     ops.listGroups = [](ZQControlStruct *control, const char *userName, const char *password,
                         ZQGroupInfoList *groups, ZQStatusList *status) {

@@ -109,6 +109,10 @@ void LogGetListField(const char *schema, ZQTimestamp changedSince, unsigned int 
     Write("ZQGetListField", {schema, &since, &fieldType, objPropList});
 }
 
+void LogGetMultipleFields(const char *schema, const ZQInternalIdList *fieldIdList) {
+    Write("ZQGetMultipleFields", {schema, fieldIdList});
+}
+
 void LogDeleteMultipleFields(const char *schema, const ZQInternalIdList *fieldList,
                              unsigned int deleteOption) {
     Write("ZQDeleteMultipleFields", {schema, fieldList, &deleteOption});

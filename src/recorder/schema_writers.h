@@ -49,6 +49,7 @@ void LogCreateField(const char *schema, ZQInternalId fieldId, ZQBoolean reserved
 void LogDeleteField(const char *schema, ZQInternalId fieldId, unsigned int deleteOption);
 void LogGetListField(const char *schema, ZQTimestamp changedSince, unsigned int fieldType,
                      const ZQPropList *objPropList);
+void LogGetMultipleFields(const char *schema, const ZQInternalIdList *fieldIdList);
 void LogDeleteMultipleFields(const char *schema, const ZQInternalIdList *fieldList,
                              unsigned int deleteOption);
 void LogGetListUser(unsigned int userListType, ZQTimestamp changedSince);

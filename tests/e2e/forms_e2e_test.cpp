@@ -331,6 +331,51 @@ TEST_P(FormsE2E, SelectionLimitsOfEveryStyleRoundTrip) {
     }
 }
 
+// Several fields in parallel lists: item i of every list belongs to item i of the exist list; a
+// field the form lacks is marked absent and keeps its place.
+TEST_P(FormsE2E, SeveralFieldsInParallelLists) {
+    ZQInternalId asked[] = {8, 99, 1};
+    ZQInternalIdList ids = {3, asked};
+    ZQBooleanList exists = {0, nullptr};
+    ZQNameList names = {0, nullptr};
+    ZQUnsignedIntList types = {0, nullptr};
+    ZQTextStringList help = {0, nullptr};
+    ZQFieldLimitList limits = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetMultipleFields(&control, Text("ZQTESTD:Requests"), &ids, &exists, nullptr,
+                                  &names, nullptr, &types, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, &limits, nullptr, &help, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, &status),
+              0);
+    ASSERT_EQ(exists.numItems, 3u);
+    EXPECT_TRUE(exists.booleanList[0]);
+    EXPECT_FALSE(exists.booleanList[1]);
+    EXPECT_TRUE(exists.booleanList[2]);
+    ASSERT_EQ(names.numItems, 3u);
+    EXPECT_STREQ(names.nameList[0], "Short Description");
+    EXPECT_STREQ(names.nameList[2], "Request ID");
+    ASSERT_EQ(types.numItems, 3u);
+    EXPECT_EQ(types.intList[1], 0u);
+    EXPECT_EQ(types.intList[2], unsigned(ZQ_DATA_TYPE_CHAR));
+    ASSERT_EQ(help.numItems, 3u);
+    EXPECT_EQ(limits.numItems, 3u);
+    FreeZQBooleanList(&exists, FALSE);
+    FreeZQNameList(&names, FALSE);
+    FreeZQUnsignedIntList(&types, FALSE);
+    FreeZQTextStringList(&help, FALSE);
+    FreeZQFieldLimitList(&limits, FALSE);
+
+    // Without a place for the exist list nothing is asked, even without a session.
+    ZQControlStruct none = {};
+    Reset();
+    EXPECT_EQ(ZQGetMultipleFields(&none, Text("ZQTESTD:Requests"), nullptr, nullptr, nullptr,
+                                  &names, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, &status),
+              2);
+    EXPECT_EQ(First(), 292);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FormsE2E,
                          ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}},
                                            Mode{"Encrypted", {}}),

@@ -3,6 +3,7 @@
 // server starts with one fixture form. Users, their groups and their rights come from a fixture.
 // The get calls answer only the parts their mask asks for; every argument is logged.
 #include <algorithm>
+#include <type_traits>
 
 #include "api/definition_masks.h"
 #include "zqtestd_serve.h"
@@ -376,6 +377,79 @@ bool ServeGetField(void *a, void *r, Call &call) {
     return true;
 }
 
+// Several fields in parallel lists, one item per id asked for (none: every field); the lists
+// the mask asks for among ids, names, data types, options, create modes, field options, limits,
+// display instances and help texts (the others travel empty).
+bool ServeGetMultipleFields(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetMultipleFields12In *>(a);
+    auto *out = static_cast<ZqGetMultipleFields16Out *>(r);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    FormRecord *record = FindForm(in->schema);
+    if (record == nullptr) {
+        own.push_back(NoForm(in->schema));
+        SetStatus(&out->status, own, call);
+        return true;
+    }
+    std::vector<ZqInternalId> ids(
+        in->fieldIdList.ZqInternalIdList_val,
+        in->fieldIdList.ZqInternalIdList_val + in->fieldIdList.ZqInternalIdList_len);
+    if (ids.empty())
+        for (auto &[id, field] : record->fields) ids.push_back(id);
+    size_t n = ids.size();
+    unsigned m = in->mask;
+    auto alloc = [n](auto **val, u_int *len, bool wanted) {
+        *len = wanted ? static_cast<u_int>(n) : 0;
+        *val = wanted ? static_cast<std::remove_reference_t<decltype(**val)> *>(
+                            calloc(n + 1, sizeof(**val)))
+                      : nullptr;
+    };
+    alloc(&out->existList.ZqBooleanList_val, &out->existList.ZqBooleanList_len, true);
+    alloc(&out->fieldIdList.ZqInternalIdList_val, &out->fieldIdList.ZqInternalIdList_len,
+          m & ZQ_GMF_IDS);
+    alloc(&out->fieldNameList.ZqNameList15_val, &out->fieldNameList.ZqNameList15_len,
+          m & ZQ_GMF_NAMES);
+    alloc(&out->dataTypeList.ZqUnsignedIntList_val, &out->dataTypeList.ZqUnsignedIntList_len,
+          m & ZQ_GMF_DATA_TYPES);
+    alloc(&out->optionList.ZqUnsignedIntList_val, &out->optionList.ZqUnsignedIntList_len,
+          m & ZQ_GMF_OPTIONS);
+    alloc(&out->createModeList.ZqUnsignedIntList_val, &out->createModeList.ZqUnsignedIntList_len,
+          m & ZQ_GMF_CREATE_MODES);
+    alloc(&out->fieldOptionList.ZqUnsignedIntList_val, &out->fieldOptionList.ZqUnsignedIntList_len,
+          m & ZQ_GMF_FIELD_OPTIONS);
+    alloc(&out->limitList.ZqFieldLimitList15_val, &out->limitList.ZqFieldLimitList15_len,
+          m & ZQ_GMF_LIMITS);
+    alloc(&out->dInstanceListList.ZqDisplayInstanceListList_val,
+          &out->dInstanceListList.ZqDisplayInstanceListList_len, m & ZQ_GMF_DISPLAYS);
+    alloc(&out->helpTextList.ZqTextStringList_val, &out->helpTextList.ZqTextStringList_len,
+          m & ZQ_GMF_HELP);
+    for (size_t i = 0; i < n; ++i) {
+        auto it = record->fields.find(ids[i]);
+        ZqCreateField16In f;
+        if (it == record->fields.end() || !it->second.Get(&f)) continue;
+        out->existList.ZqBooleanList_val[i] = 1;
+        if (m & ZQ_GMF_IDS) out->fieldIdList.ZqInternalIdList_val[i] = ids[i];
+        if (m & ZQ_GMF_NAMES) Name255(out->fieldNameList.ZqNameList15_val[i], f.fieldName);
+        if (m & ZQ_GMF_DATA_TYPES) out->dataTypeList.ZqUnsignedIntList_val[i] = f.dataType;
+        if (m & ZQ_GMF_OPTIONS) out->optionList.ZqUnsignedIntList_val[i] = f.option;
+        if (m & ZQ_GMF_CREATE_MODES) out->createModeList.ZqUnsignedIntList_val[i] = f.createMode;
+        if (m & ZQ_GMF_FIELD_OPTIONS) out->fieldOptionList.ZqUnsignedIntList_val[i] = f.fieldOption;
+        if (m & ZQ_GMF_LIMITS) {
+            memcpy(&out->limitList.ZqFieldLimitList15_val[i], &f.limit, sizeof f.limit);
+            memset(&f.limit, 0, sizeof f.limit);
+        }
+        if (m & ZQ_GMF_DISPLAYS)
+            Take(&out->dInstanceListList.ZqDisplayInstanceListList_val[i], &f.dInstanceList);
+        if (m & ZQ_GMF_HELP) {
+            ZqTextString &t = out->helpTextList.ZqTextStringList_val[i];
+            TextOut(&t.ZqTextString_val, &f.helpText, &t.ZqTextString_len);
+        }
+        Release(&f);
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
 bool ServeSetField(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqSetField16In *>(a);
     auto *out = static_cast<ZqStatusOnly12Out *>(r);
@@ -574,6 +648,8 @@ const Procedure kFormProcedures[] = {
     {ZQ_PROC(12, 16, 21, false, ZqGetField12In, ZqGetField16Out), ServeGetField, kC12},
     {ZQ_PROC(13, 16, 21, false, ZqSetField16In, ZqStatusOnly12Out), ServeSetField, kC12},
     {ZQ_PROC(14, 16, 21, false, ZqCreateField16In, ZqCreateField12Out), ServeCreateField, kC12},
+    {ZQ_PROC(79, 16, 21, false, ZqGetMultipleFields12In, ZqGetMultipleFields16Out),
+     ServeGetMultipleFields, kC12},
     {ZQ_PROC(15, 17, 21, false, ZqGetListField17In, ZqGetListField12Out), ServeGetListField, kC12},
     {ZQ_PROC(43, 12, 21, false, ZqDeleteField12In, ZqStatusOnly12Out), ServeDeleteField, kC12},
     {ZQ_PROC(56, 12, 21, false, ZqDeleteMultipleFields12In, ZqStatusOnly12Out),
