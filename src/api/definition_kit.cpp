@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "api/field_values.h"
+#include "recorder/recorder.h"
 
 namespace zqapi {
 
@@ -199,6 +200,15 @@ ZqFieldLimitStruct14 LimitToWire(ZQFieldLimitStruct *from) {
             break;
     }
     return to;
+}
+
+void DefinitionTail::Print() const {
+    if (helpText) ZQAPIPrintResChar("Help Text:", *helpText);
+    if (timestamp) ZQAPIPrintResZQTimestamp("Last Update Time:", *timestamp);
+    if (owner) ZQAPIPrintResChar("Owner:", owner);
+    if (lastChanged) ZQAPIPrintResChar("Last Changed:", lastChanged);
+    if (changeDiary) ZQAPIPrintResDiary("Change Diary:", *changeDiary);
+    if (objPropList) ZQAPIPrintResZQPropList("", objPropList);
 }
 
 }  // namespace zqapi

@@ -41,6 +41,55 @@ ZqArchiveInfoStruct21 ArchiveToWire(const ZQArchiveInfoStruct *from);
 void LimitToCaller(ZqFieldLimitStruct15 *from, ZQFieldLimitStruct *to);
 ZqFieldLimitStruct14 LimitToWire(ZQFieldLimitStruct *from);
 
+// A call's mask: the bits of the parts given.
+struct MaskBit {
+    bool given;
+    unsigned bit;
+};
+template <size_t N>
+unsigned MaskOf(const MaskBit (&bits)[N]) {
+    unsigned mask = 0;
+    for (const MaskBit &b : bits)
+        if (b.given) mask |= b.bit;
+    return mask;
+}
+
+// The parts every definition's get answers alike (help text, time stamp, owner, last changer,
+// change diary, properties): cleared, moved out of the answer (whose members share these names)
+// and printed. Move is false when memory ran out.
+struct DefinitionTail {
+    char **helpText = nullptr;
+    ZQTimestamp *timestamp = nullptr;
+    char *owner = nullptr;
+    char *lastChanged = nullptr;
+    char **changeDiary = nullptr;
+    ZQPropList *objPropList = nullptr;
+
+    void Clear() {
+        if (helpText) *helpText = nullptr;
+        if (timestamp) *timestamp = 0;
+        if (owner) owner[0] = '\0';
+        if (lastChanged) lastChanged[0] = '\0';
+        if (changeDiary) *changeDiary = nullptr;
+        if (objPropList) objPropList->numItems = 0;
+    }
+    template <typename Out>
+    bool Move(Out *out) {
+        bool ok = true;
+        if (helpText) ok = ZQ_TAKE_TEXT(*out, helpText, helpText) && ok;
+        if (timestamp) *timestamp = out->timestamp;
+        if (owner) CopyName(owner, out->owner, sizeof(ZQAccessNameType));
+        if (lastChanged) CopyName(lastChanged, out->lastChanged, sizeof(ZQAccessNameType));
+        if (changeDiary) ok = ZQ_TAKE_TEXT(*out, changeDiary, changeDiary) && ok;
+        if (objPropList) {
+            ok = PropsToCaller(&out->objPropList) && ok;
+            zqpairs::Move(objPropList, &out->objPropList);
+        }
+        return ok;
+    }
+    void Print() const;
+};
+
 // A set call with nothing to change: the frame's first steps and the call's name checks, then
 // warning 54; nothing is recorded or sent.
 template <typename Checks>

@@ -137,11 +137,7 @@ struct GetFieldSteps : CallSteps<ZqGetField12In, ZqGetField16Out> {
     ZQPermissionList *assignedGroupList, *permissions;
     ZQFieldLimitStruct *limit;
     ZQDisplayInstanceList *dInstanceList;
-    char **helpText;
-    ZQTimestamp *timestamp;
-    char *owner, *lastChanged;
-    char **changeDiary;
-    ZQPropList *objPropList;
+    zqapi::DefinitionTail tail;
 
     void ClearOutputs() {
         if (fieldName) fieldName[0] = '\0';
@@ -154,35 +150,25 @@ struct GetFieldSteps : CallSteps<ZqGetField12In, ZqGetField16Out> {
             dInstanceList->numItems = 0;
             dInstanceList->commonProps.numItems = 0;
         }
-        if (helpText) *helpText = nullptr;
-        if (changeDiary) *changeDiary = nullptr;
-        if (objPropList) objPropList->numItems = 0;
-        if (owner) owner[0] = '\0';
-        if (lastChanged) lastChanged[0] = '\0';
+        tail.Clear();
     }
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         return ValidateZQControlAndName(control, schema, FALSE, status);
     }
     void Record() { LogGetField(schema, fieldId); }
     unsigned Mask() const {
-        struct Bit {
-            bool given;
-            unsigned bit;
-        } bits[] = {{fieldMap != nullptr, ZQ_GF_MAPPING},
-                    {defaultVal != nullptr, ZQ_GF_DEFAULT},
-                    {permissions != nullptr, ZQ_GF_PERMISSIONS},
-                    {limit != nullptr, ZQ_GF_LIMIT},
-                    {dInstanceList != nullptr, ZQ_GF_DISPLAY},
-                    {helpText != nullptr, ZQ_GF_HELP},
-                    {changeDiary != nullptr, ZQ_GF_DIARY},
-                    {owner != nullptr, ZQ_GF_OWNER},
-                    {lastChanged != nullptr, ZQ_GF_LAST_CHANGED},
-                    {assignedGroupList != nullptr, ZQ_GF_ASSIGNED_GROUPS},
-                    {objPropList != nullptr, ZQ_GF_PROPS}};
-        unsigned mask = 0;
-        for (const Bit &b : bits)
-            if (b.given) mask |= b.bit;
-        return mask;
+        const zqapi::MaskBit bits[] = {{fieldMap != nullptr, ZQ_GF_MAPPING},
+                                       {defaultVal != nullptr, ZQ_GF_DEFAULT},
+                                       {permissions != nullptr, ZQ_GF_PERMISSIONS},
+                                       {limit != nullptr, ZQ_GF_LIMIT},
+                                       {dInstanceList != nullptr, ZQ_GF_DISPLAY},
+                                       {tail.helpText != nullptr, ZQ_GF_HELP},
+                                       {tail.changeDiary != nullptr, ZQ_GF_DIARY},
+                                       {tail.owner != nullptr, ZQ_GF_OWNER},
+                                       {tail.lastChanged != nullptr, ZQ_GF_LAST_CHANGED},
+                                       {assignedGroupList != nullptr, ZQ_GF_ASSIGNED_GROUPS},
+                                       {tail.objPropList != nullptr, ZQ_GF_PROPS}};
+        return zqapi::MaskOf(bits);
     }
     void Fill(ZqGetField12In *arg) {
         arg->schema = schema;
@@ -213,15 +199,7 @@ struct GetFieldSteps : CallSteps<ZqGetField12In, ZqGetField16Out> {
             ok = zqapi::DisplayToCaller(&out->dInstanceList) && ok;
             zqpairs::Move(dInstanceList, &out->dInstanceList);
         }
-        if (helpText) ok = ZQ_TAKE_TEXT(*out, helpText, helpText) && ok;
-        if (timestamp) *timestamp = out->timestamp;
-        if (owner) zqapi::CopyName(owner, out->owner, sizeof(ZQAccessNameType));
-        if (lastChanged) zqapi::CopyName(lastChanged, out->lastChanged, sizeof(ZQAccessNameType));
-        if (changeDiary) ok = ZQ_TAKE_TEXT(*out, changeDiary, changeDiary) && ok;
-        if (objPropList) {
-            ok = zqapi::PropsToCaller(&out->objPropList) && ok;
-            zqpairs::Move(objPropList, &out->objPropList);
-        }
+        ok = tail.Move(out) && ok;
         return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     }
     void Print() {
@@ -236,12 +214,7 @@ struct GetFieldSteps : CallSteps<ZqGetField12In, ZqGetField16Out> {
         if (permissions) ZQAPIPrintResZQPermissionList("Full perm:", permissions);
         if (limit) ZQAPIPrintResZQFieldLimitStruct("", limit);
         if (dInstanceList) ZQAPIPrintResZQDisplayInstanceList("", dInstanceList);
-        if (helpText) ZQAPIPrintResChar("Help Text:", *helpText);
-        if (timestamp) ZQAPIPrintResZQTimestamp("Last Update Time:", *timestamp);
-        if (owner) ZQAPIPrintResChar("Owner:", owner);
-        if (lastChanged) ZQAPIPrintResChar("Last Changed:", lastChanged);
-        if (changeDiary) ZQAPIPrintResDiary("Change Diary:", *changeDiary);
-        if (objPropList) ZQAPIPrintResZQPropList("", objPropList);
+        tail.Print();
     }
 };
 
@@ -299,26 +272,21 @@ struct SetFieldSteps : CallSteps<ZqSetField16In, ZqStatusOnly12Out> {
         arg->option = option ? *option : 0;
         arg->createMode = createMode ? *createMode : 0;
         arg->fieldOption = fieldOption ? *fieldOption : 0;
-        struct Bit {
-            bool given;
-            unsigned bit;
-        } bits[] = {{parts.fieldName != nullptr, ZQ_SF_NAME},
-                    {option != nullptr, ZQ_SF_OPTION},
-                    {createMode != nullptr, ZQ_SF_CREATE_MODE},
-                    {parts.defaultVal != nullptr, ZQ_SF_DEFAULT},
-                    {parts.permissions != nullptr, ZQ_SF_PERMISSIONS},
-                    {parts.limit != nullptr, ZQ_SF_LIMIT},
-                    {parts.dInstanceList != nullptr, ZQ_SF_DISPLAY},
-                    {parts.helpText != nullptr, ZQ_SF_HELP},
-                    {parts.owner != nullptr, ZQ_SF_OWNER},
-                    {parts.changeDiary != nullptr, ZQ_SF_DIARY},
-                    {parts.fieldMap != nullptr, ZQ_SF_MAPPING},
-                    {fieldOption != nullptr, ZQ_SF_FIELD_OPTION},
-                    {parts.objPropList != nullptr, ZQ_SF_PROPS}};
-        unsigned mask = (setFieldOptions & kBothSetOptions) << ZQ_SF_SET_OPTIONS_SHIFT;
-        for (const Bit &b : bits)
-            if (b.given) mask |= b.bit;
-        arg->mask = mask;
+        const zqapi::MaskBit bits[] = {{parts.fieldName != nullptr, ZQ_SF_NAME},
+                                       {option != nullptr, ZQ_SF_OPTION},
+                                       {createMode != nullptr, ZQ_SF_CREATE_MODE},
+                                       {parts.defaultVal != nullptr, ZQ_SF_DEFAULT},
+                                       {parts.permissions != nullptr, ZQ_SF_PERMISSIONS},
+                                       {parts.limit != nullptr, ZQ_SF_LIMIT},
+                                       {parts.dInstanceList != nullptr, ZQ_SF_DISPLAY},
+                                       {parts.helpText != nullptr, ZQ_SF_HELP},
+                                       {parts.owner != nullptr, ZQ_SF_OWNER},
+                                       {parts.changeDiary != nullptr, ZQ_SF_DIARY},
+                                       {parts.fieldMap != nullptr, ZQ_SF_MAPPING},
+                                       {fieldOption != nullptr, ZQ_SF_FIELD_OPTION},
+                                       {parts.objPropList != nullptr, ZQ_SF_PROPS}};
+        arg->mask = zqapi::MaskOf(bits) | (setFieldOptions & kBothSetOptions)
+                                              << ZQ_SF_SET_OPTIONS_SHIFT;
     }
 };
 
@@ -647,12 +615,7 @@ int ZQGetField(ZQControlStruct *control, char *schema, ZQInternalId fieldId, ZQN
     steps.permissions = permissions;
     steps.limit = limit;
     steps.dInstanceList = dInstanceList;
-    steps.helpText = helpText;
-    steps.timestamp = timestamp;
-    steps.owner = owner;
-    steps.lastChanged = lastChanged;
-    steps.changeDiary = changeDiary;
-    steps.objPropList = objPropList;
+    steps.tail = {helpText, timestamp, owner, lastChanged, changeDiary, objPropList};
     return zqapi::RunCall(kGetField, control, status, steps);
 }
 

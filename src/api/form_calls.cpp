@@ -84,28 +84,22 @@ struct FormAttributes {
     }
     // The set mask of the attributes given.
     unsigned Mask() const {
-        struct Bit {
-            bool given;
-            unsigned bit;
-        } bits[] = {{schema != nullptr, ZQ_GS_COMPOUND},
-                    {inheritance != nullptr, ZQ_SS_INHERITANCE},
-                    {groupList != nullptr, ZQ_GS_GROUPS},
-                    {admingrpList != nullptr, ZQ_GS_ADMIN_GROUPS},
-                    {getListFields != nullptr, ZQ_GS_LIST_FIELDS},
-                    {sortList != nullptr, ZQ_GS_SORT},
-                    {indexList != nullptr, ZQ_GS_INDEXES},
-                    {archiveInfo != nullptr, ZQ_GS_ARCHIVE},
-                    {auditInfo != nullptr, ZQ_GS_AUDIT},
-                    {associations != nullptr, ZQ_GS_ASSOCIATIONS},
-                    {defaultVui != nullptr, ZQ_SS_DEFAULT_VUI},
-                    {helpText != nullptr, ZQ_GS_HELP},
-                    {owner != nullptr, ZQ_GS_OWNER},
-                    {changeDiary != nullptr, ZQ_GS_DIARY},
-                    {objPropList != nullptr, ZQ_GS_PROPS}};
-        unsigned mask = 0;
-        for (const Bit &b : bits)
-            if (b.given) mask |= b.bit;
-        return mask;
+        const zqapi::MaskBit bits[] = {{schema != nullptr, ZQ_GS_COMPOUND},
+                                       {inheritance != nullptr, ZQ_SS_INHERITANCE},
+                                       {groupList != nullptr, ZQ_GS_GROUPS},
+                                       {admingrpList != nullptr, ZQ_GS_ADMIN_GROUPS},
+                                       {getListFields != nullptr, ZQ_GS_LIST_FIELDS},
+                                       {sortList != nullptr, ZQ_GS_SORT},
+                                       {indexList != nullptr, ZQ_GS_INDEXES},
+                                       {archiveInfo != nullptr, ZQ_GS_ARCHIVE},
+                                       {auditInfo != nullptr, ZQ_GS_AUDIT},
+                                       {associations != nullptr, ZQ_GS_ASSOCIATIONS},
+                                       {defaultVui != nullptr, ZQ_SS_DEFAULT_VUI},
+                                       {helpText != nullptr, ZQ_GS_HELP},
+                                       {owner != nullptr, ZQ_GS_OWNER},
+                                       {changeDiary != nullptr, ZQ_GS_DIARY},
+                                       {objPropList != nullptr, ZQ_GS_PROPS}};
+        return zqapi::MaskOf(bits);
     }
     // The wire record's members (set and create share their names); absent ones travel empty.
     template <typename In>
@@ -148,12 +142,7 @@ struct GetSchemaSteps : CallSteps<ZqNameMask12In, ZqGetSchema21Out> {
     ZQAuditInfoStruct *auditInfo;
     ZQAssociationsToFollowInfoStruct *associations;
     char *defaultVui;
-    char **helpText;
-    ZQTimestamp *timestamp;
-    char *owner;
-    char *lastChanged;
-    char **changeDiary;
-    ZQPropList *objPropList;
+    zqapi::DefinitionTail tail;
 
     void ClearOutputs() {
         if (schema) schema->schemaType = 0;
@@ -166,40 +155,29 @@ struct GetSchemaSteps : CallSteps<ZqNameMask12In, ZqGetSchema21Out> {
         if (indexList) indexList->numItems = 0;
         if (associations) associations->associationNameList.numItems = 0;
         if (defaultVui) defaultVui[0] = '\0';
-        if (helpText) *helpText = nullptr;
-        if (timestamp) *timestamp = 0;
-        if (owner) owner[0] = '\0';
-        if (lastChanged) lastChanged[0] = '\0';
-        if (changeDiary) *changeDiary = nullptr;
-        if (objPropList) objPropList->numItems = 0;
+        tail.Clear();
     }
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         return ValidateZQControlAndName(control, name, FALSE, status);
     }
     void Record() { LogGetSchema(name); }
     unsigned Mask() const {
-        struct Bit {
-            bool given;
-            unsigned bit;
-        } bits[] = {{schema != nullptr, ZQ_GS_COMPOUND},
-                    {groupList != nullptr, ZQ_GS_GROUPS},
-                    {admingrpList != nullptr, ZQ_GS_ADMIN_GROUPS},
-                    {getListFields != nullptr, ZQ_GS_LIST_FIELDS},
-                    {sortList != nullptr, ZQ_GS_SORT},
-                    {indexList != nullptr, ZQ_GS_INDEXES},
-                    {helpText != nullptr, ZQ_GS_HELP},
-                    {changeDiary != nullptr, ZQ_GS_DIARY},
-                    {objPropList != nullptr, ZQ_GS_PROPS},
-                    {archiveInfo != nullptr, ZQ_GS_ARCHIVE},
-                    {auditInfo != nullptr, ZQ_GS_AUDIT},
-                    {owner != nullptr, ZQ_GS_OWNER},
-                    {lastChanged != nullptr, ZQ_GS_LAST_CHANGED},
-                    {assignedGroupList != nullptr, ZQ_GS_ASSIGNED_GROUPS},
-                    {associations != nullptr, ZQ_GS_ASSOCIATIONS}};
-        unsigned mask = 0;
-        for (const Bit &b : bits)
-            if (b.given) mask |= b.bit;
-        return mask;
+        const zqapi::MaskBit bits[] = {{schema != nullptr, ZQ_GS_COMPOUND},
+                                       {groupList != nullptr, ZQ_GS_GROUPS},
+                                       {admingrpList != nullptr, ZQ_GS_ADMIN_GROUPS},
+                                       {getListFields != nullptr, ZQ_GS_LIST_FIELDS},
+                                       {sortList != nullptr, ZQ_GS_SORT},
+                                       {indexList != nullptr, ZQ_GS_INDEXES},
+                                       {tail.helpText != nullptr, ZQ_GS_HELP},
+                                       {tail.changeDiary != nullptr, ZQ_GS_DIARY},
+                                       {tail.objPropList != nullptr, ZQ_GS_PROPS},
+                                       {archiveInfo != nullptr, ZQ_GS_ARCHIVE},
+                                       {auditInfo != nullptr, ZQ_GS_AUDIT},
+                                       {tail.owner != nullptr, ZQ_GS_OWNER},
+                                       {tail.lastChanged != nullptr, ZQ_GS_LAST_CHANGED},
+                                       {assignedGroupList != nullptr, ZQ_GS_ASSIGNED_GROUPS},
+                                       {associations != nullptr, ZQ_GS_ASSOCIATIONS}};
+        return zqapi::MaskOf(bits);
     }
     void Fill(ZqNameMask12In *arg) {
         arg->name = name;
@@ -224,15 +202,7 @@ struct GetSchemaSteps : CallSteps<ZqNameMask12In, ZqGetSchema21Out> {
                           &out->associationToFollowForArchive.assocNameList);
         }
         if (defaultVui) zqapi::CopyName(defaultVui, out->defaultVui, sizeof(ZQNameType));
-        if (helpText) ok = ZQ_TAKE_TEXT(*out, helpText, helpText) && ok;
-        if (timestamp) *timestamp = out->timestamp;
-        if (owner) zqapi::CopyName(owner, out->owner, sizeof(ZQAccessNameType));
-        if (lastChanged) zqapi::CopyName(lastChanged, out->lastChanged, sizeof(ZQAccessNameType));
-        if (changeDiary) ok = ZQ_TAKE_TEXT(*out, changeDiary, changeDiary) && ok;
-        if (objPropList) {
-            ok = zqapi::PropsToCaller(&out->objPropList) && ok;
-            zqpairs::Move(objPropList, &out->objPropList);
-        }
+        ok = tail.Move(out) && ok;
         return ok ? 0 : NoMemory(status);
     }
     void Print() {
@@ -246,12 +216,7 @@ struct GetSchemaSteps : CallSteps<ZqNameMask12In, ZqGetSchema21Out> {
         if (auditInfo) ZQAPIPrintResZQAuditInfoStruct("", auditInfo);
         if (associations) ZQAPIPrintResZQAssociationsToFollowInfoStruct("", associations);
         if (defaultVui) ZQAPIPrintResChar("Default VUI:", defaultVui);
-        if (helpText) ZQAPIPrintResChar("Help Text:", *helpText);
-        if (timestamp) ZQAPIPrintResZQTimestamp("Last Update Time:", *timestamp);
-        if (owner) ZQAPIPrintResChar("Owner:", owner);
-        if (lastChanged) ZQAPIPrintResChar("Last Changed:", lastChanged);
-        if (changeDiary) ZQAPIPrintResDiary("Change Diary:", *changeDiary);
-        if (objPropList) ZQAPIPrintResZQPropList("", objPropList);
+        tail.Print();
     }
 };
 
@@ -435,12 +400,7 @@ int ZQGetSchema(ZQControlStruct *control, char *name, ZQCompoundSchema *schema,
     steps.auditInfo = auditInfo;
     steps.associations = associationsToFollow;
     steps.defaultVui = defaultVui;
-    steps.helpText = helpText;
-    steps.timestamp = timestamp;
-    steps.owner = owner;
-    steps.lastChanged = lastChanged;
-    steps.changeDiary = changeDiary;
-    steps.objPropList = objPropList;
+    steps.tail = {helpText, timestamp, owner, lastChanged, changeDiary, objPropList};
     return zqapi::RunCall(kGetSchema, control, status, steps);
 }
 

@@ -10,43 +10,15 @@
 
 #include <zq/zq.h>
 
-#include "zqtestd_harness.h"
+#include "e2e_session.h"
 
 namespace {
 
-struct Mode {
-    const char *name;
-    std::vector<std::string> options;
-};
+using zqtest::Text;
 
-void PrintTo(const Mode &mode, std::ostream *os) {
-    *os << mode.name;
-}
-
-char *Text(const char *s) {
-    return const_cast<char *>(s);
-}
-
-class Session : public ::testing::TestWithParam<Mode> {
+class FormsE2E : public zqtest::Session {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        if (control.sessionId) ZQTermination(&control, &status);
-        Reset();
-    }
-    void Reset() { FreeZQStatusList(&status, FALSE); }
-    int First() const { return status.numItems ? status.statusList[0].messageNum : 0; }
-    int Calls(int proc) const { return server.CountCalls({"proc=" + std::to_string(proc) + " "}); }
+    void SetUp() override { Open(); }
     std::vector<std::string> FormNames() {
         ZQNameList names = {0, nullptr};
         Reset();
@@ -65,13 +37,7 @@ class Session : public ::testing::TestWithParam<Mode> {
                               nullptr, nullptr, archive, nullptr, nullptr, nullptr, Text(help),
                               Text("Demo"), nullptr, nullptr, nullptr, &status);
     }
-
-    zqtest::TestServer server;
-    ZQControlStruct control;
-    ZQStatusList status = {0, nullptr};
 };
-
-using FormsE2E = Session;
 
 TEST_P(FormsE2E, TheFixtureFormAndItsFieldsAreListed) {
     std::vector<std::string> names = FormNames();
@@ -376,10 +342,7 @@ TEST_P(FormsE2E, SeveralFieldsInParallelLists) {
     EXPECT_EQ(First(), 292);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FormsE2E,
-                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}},
-                                           Mode{"Encrypted", {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+ZQTEST_IN_BOTH_MODES(FormsE2E);
 
 // The checks of the form and field calls: each case fails (or warns) with its message and sends
 // nothing of its procedure.
@@ -492,15 +455,9 @@ class FormRefusals : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(FormRefusals, RefusedBeforeTheServerHearsOfIt) {
     zqtest::TestServer server;
-    ASSERT_TRUE(server.Start({"--encrypt-policy", "2"})) << server.error();
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    ZQControlStruct control = {};
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
+    ZQControlStruct control;
     ZQStatusList status = {0, nullptr};
-    ASSERT_LT(ZQInitialization(&control, &status), 2);
-    unsetenv("ZQTCPPORT");
-    FreeZQStatusList(&status, FALSE);
+    ASSERT_TRUE(zqtest::OpenSession(server, {"--encrypt-policy", "2"}, "Demo", &control, &status));
     const Refusal &r = GetParam();
     EXPECT_EQ(r.call(&control, &status), r.result);
     ASSERT_GT(status.numItems, 0u);
@@ -518,15 +475,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FormRefusals, ::testing::ValuesIn(kRefusals),
 // a default of type 1 (a keyword) passes the type test of any field.
 TEST(FormChecks, DefaultsOfTypeZeroAndOneAreAccepted) {
     zqtest::TestServer server;
-    ASSERT_TRUE(server.Start({"--encrypt-policy", "2"})) << server.error();
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    ZQControlStruct control = {};
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
+    ZQControlStruct control;
     ZQStatusList status = {0, nullptr};
-    ASSERT_LT(ZQInitialization(&control, &status), 2);
-    unsetenv("ZQTCPPORT");
-    FreeZQStatusList(&status, FALSE);
+    ASSERT_TRUE(zqtest::OpenSession(server, {"--encrypt-policy", "2"}, "Demo", &control, &status));
     EXPECT_EQ(CreateField(&control, &status, ZQ_DATA_TYPE_ATTACH, 1, 1, Value(0)), 0);
     FreeZQStatusList(&status, FALSE);
     ZQValueStruct keyword = {};

@@ -9,43 +9,15 @@
 
 #include <zq/zq.h>
 
-#include "zqtestd_harness.h"
+#include "e2e_session.h"
 
 namespace {
 
-struct Mode {
-    const char *name;
-    std::vector<std::string> options;
-};
+using zqtest::Text;
 
-void PrintTo(const Mode &mode, std::ostream *os) {
-    *os << mode.name;
-}
-
-class ServerInfoE2E : public ::testing::TestWithParam<Mode> {
+class ServerInfoE2E : public zqtest::Session {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        if (control.sessionId) ZQTermination(&control, &status);
-        Reset();
-    }
-    void Reset() { FreeZQStatusList(&status, FALSE); }
-    int First() const { return status.numItems ? status.statusList[0].messageNum : 0; }
-    int Calls(int proc) const { return server.CountCalls({"proc=" + std::to_string(proc) + " "}); }
-
-    zqtest::TestServer server;
-    ZQControlStruct control;
-    ZQStatusList status = {0, nullptr};
+    void SetUp() override { Open(); }
 };
 
 TEST_P(ServerInfoE2E, SettingsAreSentAsGiven) {
@@ -100,10 +72,7 @@ TEST_P(ServerInfoE2E, LocalizedValuesOfAServerThatHoldsNone) {
     EXPECT_EQ(ZQGetLocalizedValue(&control, nullptr, &value, &when, &status), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ServerInfoE2E,
-                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}},
-                                           Mode{"Encrypted", {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+ZQTEST_IN_BOTH_MODES(ServerInfoE2E);
 
 // Day numbers known from the calendars: the Julian calendar up to 1582-10-04, the Gregorian one
 // from the next day, 1582-10-15.

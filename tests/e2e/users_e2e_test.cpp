@@ -10,55 +10,15 @@
 #include <zq/zq.h>
 
 #include "api/user_calls.h"
-#include "zqtestd_harness.h"
+#include "e2e_session.h"
 
 namespace {
 
-struct Mode {
-    const char *name;
-    std::vector<std::string> options;
-};
+using zqtest::Hex;
+using zqtest::Text;
 
-void PrintTo(const Mode &mode, std::ostream *os) {
-    *os << mode.name;
-}
-
-char *Text(const char *s) {
-    return const_cast<char *>(s);
-}
-
-std::string Hex(const std::string &s) {
-    static const char *digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-class UsersE2E : public ::testing::TestWithParam<Mode> {
+class UsersE2E : public zqtest::Session {
   protected:
-    void Open(const char *user, std::vector<std::string> extra = {}) {
-        std::vector<std::string> options = GetParam().options;
-        options.insert(options.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(server.Start(options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, user);
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        if (control.sessionId) ZQTermination(&control, &status);
-        Reset();
-    }
-    void Reset() { FreeZQStatusList(&status, FALSE); }
-    int First() const { return status.numItems ? status.statusList[0].messageNum : 0; }
-    int Calls(int proc) const { return server.CountCalls({"proc=" + std::to_string(proc) + " "}); }
     std::vector<std::string> Groups(const char *user, const char *password) {
         ZQGroupInfoList groups = {0, nullptr};
         Reset();
@@ -78,10 +38,6 @@ class UsersE2E : public ::testing::TestWithParam<Mode> {
             if (l.rfind("argument of procedure 33:", 0) == 0) all += l + "\n";
         return all;
     }
-
-    zqtest::TestServer server;
-    ZQControlStruct control;
-    ZQStatusList status = {0, nullptr};
 };
 
 TEST_P(UsersE2E, GroupsOfAUserOrOfEveryone) {
@@ -187,9 +143,6 @@ TEST_P(UsersE2E, ReleaseTellsEveryQueueAndStopsAtTheFirstFailure) {
     EXPECT_LE(struck, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, UsersE2E,
-                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}},
-                                           Mode{"Encrypted", {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+ZQTEST_IN_BOTH_MODES(UsersE2E);
 
 }  // namespace

@@ -11,66 +11,19 @@
 
 #include "api/xml_entry_calls.h"
 #include "text/mbutil.h"
-#include "zqtestd_harness.h"
+#include "e2e_session.h"
 
 namespace {
 
-struct Mode {
-    const char *name;
-    std::vector<std::string> options;
-};
-
-void PrintTo(const Mode &mode, std::ostream *os) {
-    *os << mode.name;
-}
-
-char *Text(const char *s) {
-    return const_cast<char *>(s);
-}
-
-std::string Hex(const std::string &s) {
-    static const char *digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using zqtest::Hex;
+using zqtest::Text;
 
 const char *kInput = "<Entry><Summary>printer on fire</Summary></Entry>";
 const char *kQuery = "<Query><Id>000000000000001</Id></Query>";
 
-class XmlE2E : public ::testing::TestWithParam<Mode> {
+class XmlE2E : public zqtest::Session {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        if (control.sessionId) ZQTermination(&control, &status);
-        Reset();
-    }
-    void Reset() { FreeZQStatusList(&status, FALSE); }
-    int Calls(int proc) const { return server.CountCalls({"proc=" + std::to_string(proc) + " "}); }
-    // The logged argument of the procedure's last call.
-    std::string Argument(int proc) const {
-        std::string prefix = "argument of procedure " + std::to_string(proc) + ":", last;
-        for (const std::string &l : server.LogLines())
-            if (l.rfind(prefix, 0) == 0) last = l;
-        return last;
-    }
-
-    zqtest::TestServer server;
-    ZQControlStruct control;
-    ZQStatusList status = {0, nullptr};
+    void SetUp() override { Open(); }
 };
 
 TEST_P(XmlE2E, InputDocumentsTravelEncipheredTheRestAsGiven) {
@@ -128,10 +81,7 @@ TEST_P(XmlE2E, ChangingCallsQueueInABulkTransaction) {
     ASSERT_LT(ZQEndBulkEntryTransaction(&control, 2, nullptr, &status), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, XmlE2E,
-                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}},
-                                           Mode{"Encrypted", {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+ZQTEST_IN_BOTH_MODES(XmlE2E);
 
 TEST(XmlOutputDocument, TheDeclarationNamesTheClientsCodeSet) {
     struct Case {

@@ -130,6 +130,23 @@ void TextOut(Counted *to, char **from, u_int *len) {
     *from = nullptr;
 }
 
+// The parts every definition's get answers alike, by their bits of the mask.
+struct TailBits {
+    unsigned help, owner, lastChanged, diary, props;
+};
+template <typename Out, typename Stored>
+void TailOut(Out *out, Stored *f, const FormRecord &record, unsigned m, const TailBits &bits) {
+    if (m & bits.help)
+        TextOut(&out->helpText.helpText_val, &f->helpText, &out->helpText.helpText_len);
+    out->timestamp = record.timestamp;
+    if (m & bits.owner) Name255(out->owner, f->owner);
+    if (m & bits.lastChanged) Name255(out->lastChanged, record.lastChanged.c_str());
+    if (m & bits.diary)
+        TextOut(&out->changeDiary.changeDiary_val, &f->changeDiary,
+                &out->changeDiary.changeDiary_len);
+    if (m & bits.props) Take(&out->objPropList, &f->objPropList);
+}
+
 // ---- forms ------------------------------------------------------------------------------------
 
 bool ServeCreateSchema(void *a, void *r, Call &call) {
@@ -183,15 +200,8 @@ bool ServeGetSchema(void *a, void *r, Call &call) {
         Take(&out->associationToFollowForArchive, &f.associationToFollowForArchive);
     if (m & ZQ_GS_AUDIT) Take(&out->auditInfo, &f.auditInfo);
     Name255(out->defaultVui, f.defaultVui);
-    if (m & ZQ_GS_HELP)
-        TextOut(&out->helpText.helpText_val, &f.helpText, &out->helpText.helpText_len);
-    out->timestamp = record->timestamp;
-    if (m & ZQ_GS_OWNER) Name255(out->owner, f.owner);
-    if (m & ZQ_GS_LAST_CHANGED) Name255(out->lastChanged, record->lastChanged.c_str());
-    if (m & ZQ_GS_DIARY)
-        TextOut(&out->changeDiary.changeDiary_val, &f.changeDiary,
-                &out->changeDiary.changeDiary_len);
-    if (m & ZQ_GS_PROPS) Take(&out->objPropList, &f.objPropList);
+    TailOut(out, &f, *record, m,
+            {ZQ_GS_HELP, ZQ_GS_OWNER, ZQ_GS_LAST_CHANGED, ZQ_GS_DIARY, ZQ_GS_PROPS});
     Release(&f);
     SetStatus(&out->status, own, call);
     return true;
@@ -362,15 +372,8 @@ bool ServeGetField(void *a, void *r, Call &call) {
             memset(&f.limit, 0, sizeof f.limit);
         }
         if (m & ZQ_GF_DISPLAY) Take(&out->dInstanceList, &f.dInstanceList);
-        if (m & ZQ_GF_HELP)
-            TextOut(&out->helpText.helpText_val, &f.helpText, &out->helpText.helpText_len);
-        out->timestamp = record->timestamp;
-        if (m & ZQ_GF_OWNER) Name255(out->owner, f.owner);
-        if (m & ZQ_GF_LAST_CHANGED) Name255(out->lastChanged, record->lastChanged.c_str());
-        if (m & ZQ_GF_DIARY)
-            TextOut(&out->changeDiary.changeDiary_val, &f.changeDiary,
-                    &out->changeDiary.changeDiary_len);
-        if (m & ZQ_GF_PROPS) Take(&out->objPropList, &f.objPropList);
+        TailOut(out, &f, *record, m,
+                {ZQ_GF_HELP, ZQ_GF_OWNER, ZQ_GF_LAST_CHANGED, ZQ_GF_DIARY, ZQ_GF_PROPS});
         Release(&f);
     }
     SetStatus(&out->status, own, call);

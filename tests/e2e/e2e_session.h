@@ -1,0 +1,97 @@
+// A session of the library against a zqtestd of its own, clear or encrypted, for the end-to-end
+// tests of the definition, user, XML entry and server-information calls.
+#ifndef ZQ_TESTS_E2E_E2E_SESSION_H
+#define ZQ_TESTS_E2E_E2E_SESSION_H
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <zq/zq.h>
+
+#include "zqtestd_harness.h"
+
+namespace zqtest {
+
+struct Mode {
+    const char *name;
+    std::vector<std::string> options;
+};
+
+inline void PrintTo(const Mode &mode, std::ostream *os) {
+    *os << mode.name;
+}
+
+// The modes every suite runs in; the test name carries the mode.
+#define ZQTEST_IN_BOTH_MODES(Suite)                                                              \
+    INSTANTIATE_TEST_SUITE_P(Modes, Suite,                                                       \
+                             ::testing::Values(zqtest::Mode{"Clear", {"--encrypt-policy", "2"}}, \
+                                               zqtest::Mode{"Encrypted", {}}),                   \
+                             [](const auto &info) { return std::string(info.param.name); })
+
+inline char *Text(const char *s) {
+    return const_cast<char *>(s);
+}
+
+inline std::string Hex(const std::string &s) {
+    static const char *digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// Starts server with options and opens a session of user on it.
+inline ::testing::AssertionResult OpenSession(TestServer &server,
+                                              const std::vector<std::string> &options,
+                                              const char *user, ZQControlStruct *control,
+                                              ZQStatusList *status) {
+    if (!server.Start(options)) return ::testing::AssertionFailure() << server.error();
+    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+    memset(control, 0, sizeof *control);
+    strcpy(control->user, user);
+    strcpy(control->server, "127.0.0.1");
+    int rc = ZQInitialization(control, status);
+    unsetenv("ZQTCPPORT");
+    FreeZQStatusList(status, FALSE);
+    if (rc >= ZQ_RETURN_ERROR) return ::testing::AssertionFailure() << "no session: " << rc;
+    return ::testing::AssertionSuccess();
+}
+
+class Session : public ::testing::TestWithParam<Mode> {
+  protected:
+    void Open(const char *user = "Demo", std::vector<std::string> extra = {}) {
+        std::vector<std::string> options = GetParam().options;
+        options.insert(options.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(OpenSession(server, options, user, &control, &status));
+    }
+    void TearDown() override {
+        Reset();
+        if (control.sessionId) ZQTermination(&control, &status);
+        Reset();
+        memset(&control, 0, sizeof control);
+    }
+    void Reset() { FreeZQStatusList(&status, FALSE); }
+    int First() const { return status.numItems ? status.statusList[0].messageNum : 0; }
+    int Calls(int proc) const { return server.CountCalls({"proc=" + std::to_string(proc) + " "}); }
+    // The logged argument of the procedure's last call.
+    std::string Argument(int proc) const {
+        std::string prefix = "argument of procedure " + std::to_string(proc) + ":", last;
+        for (const std::string &l : server.LogLines())
+            if (l.rfind(prefix, 0) == 0) last = l;
+        return last;
+    }
+
+    TestServer server;
+    ZQControlStruct control = {};
+    ZQStatusList status = {0, nullptr};
+};
+
+}  // namespace zqtest
+
+#endif
