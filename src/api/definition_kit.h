@@ -6,6 +6,7 @@
 #define ZQ_API_DEFINITION_KIT_H
 
 #include <stddef.h>
+#include <string.h>
 
 #include <zq/forms.h>
 #include <zq/messages.h>
@@ -88,6 +89,25 @@ struct DefinitionTail {
         return ok;
     }
     void Print() const;
+};
+
+// What a call leaves of an answer after its move and merge is released, so that the result slot
+// (which the session frees as a plain block) holds nothing; the control record stays.
+template <typename Out>
+void ReleaseAnswer(Out *out, bool_t (*proc)(XDR *, Out *)) {
+    auto control = out->control;
+    memset(&out->control, 0, sizeof out->control);
+    xdr_free(reinterpret_cast<xdrproc_t>(proc), reinterpret_cast<char *>(out));
+    memset(out, 0, sizeof *out);
+    out->control = control;
+}
+// The steps Base with that release after the merge.
+template <typename Base, auto Proc>
+struct Releasing : Base {
+    void Merge(typename Base::OutRecord *out, ZQStatusList *status) {
+        Base::Merge(out, status);
+        ReleaseAnswer(out, Proc);
+    }
 };
 
 // A set call with nothing to change: the frame's first steps and the call's name checks, then

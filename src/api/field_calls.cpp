@@ -601,7 +601,7 @@ int ZQGetField(ZQControlStruct *control, char *schema, ZQInternalId fieldId, ZQN
                ZQFieldLimitStruct *limit, ZQDisplayInstanceList *dInstanceList, char **helpText,
                ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged,
                char **changeDiary, ZQPropList *objPropList, ZQStatusList *status) {
-    GetFieldSteps steps;
+    zqapi::Releasing<GetFieldSteps, xdr_ZqGetField16Out> steps;
     steps.schema = schema;
     steps.fieldId = fieldId;
     steps.fieldName = fieldName;
@@ -690,7 +690,7 @@ int ZQGetMultipleFields(ZQControlStruct *control, char *schema, ZQInternalIdList
                         ZQTimestampList *timestamp, ZQAccessNameList *owner,
                         ZQAccessNameList *lastChanged, ZQTextStringList *changeDiary,
                         ZQPropListList *objPropListList, ZQStatusList *status) {
-    GetMultipleFieldsSteps steps;
+    zqapi::Releasing<GetMultipleFieldsSteps, xdr_ZqGetMultipleFields16Out> steps;
     steps.schema = schema;
     steps.fieldId = fieldId;
     steps.existList = existList;

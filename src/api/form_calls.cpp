@@ -386,7 +386,7 @@ int ZQGetSchema(ZQControlStruct *control, char *name, ZQCompoundSchema *schema,
                 char **helpText, ZQTimestamp *timestamp, ZQAccessNameType owner,
                 ZQAccessNameType lastChanged, char **changeDiary, ZQPropList *objPropList,
                 ZQStatusList *status) {
-    GetSchemaSteps steps;
+    zqapi::Releasing<GetSchemaSteps, xdr_ZqGetSchema21Out> steps;
     steps.name = name;
     steps.schema = schema;
     steps.inheritance = schemaInheritanceList;

@@ -227,7 +227,7 @@ int ZQGetLocalizedValue(ZQControlStruct *control, ZQLocalizedRequestStruct *loca
                         ZQValueStruct *localizedValue, ZQTimestamp *timestamp,
                         ZQStatusList *status) {
     if (localizedRequest == nullptr) return ZQ_RETURN_BAD_STATUS;
-    GetLocalizedValueSteps steps;
+    zqapi::Releasing<GetLocalizedValueSteps, xdr_ZqGetLocalizedValue12Out> steps;
     steps.request = localizedRequest;
     steps.value = localizedValue;
     steps.timestamp = timestamp;
@@ -238,7 +238,7 @@ int ZQGetMultipleLocalizedValues(ZQControlStruct *control,
                                  ZQLocalizedRequestList *localizedRequestList,
                                  ZQValueList *localizedValueList, ZQTimestampList *timestampList,
                                  ZQStatusList *status) {
-    GetMultipleLocalizedValuesSteps steps;
+    zqapi::Releasing<GetMultipleLocalizedValuesSteps, xdr_ZqGetMultipleLocalizedValues12Out> steps;
     steps.requests = localizedRequestList;
     steps.values = localizedValueList;
     steps.timestamps = timestampList;

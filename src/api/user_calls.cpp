@@ -11,6 +11,7 @@
 #include <zq/users.h>
 
 #include "api/call_frame.h"
+#include "api/definition_kit.h"
 #include "api/user_calls.h"
 #include "base/record_alloc.h"
 #include "base/secret.h"
@@ -250,7 +251,7 @@ int ZQGetListGroup(ZQControlStruct *control, char *userName, char *password,
 
 int ZQGetListUser(ZQControlStruct *control, unsigned int userListType, ZQTimestamp changedSince,
                   ZQUserInfoList *userList, ZQStatusList *status) {
-    GetListUserSteps steps;
+    zqapi::Releasing<GetListUserSteps, xdr_ZqGetListUser12Out> steps;
     steps.userListType = userListType;
     steps.changedSince = changedSince;
     steps.userList = userList;

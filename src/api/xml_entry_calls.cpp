@@ -136,6 +136,15 @@ struct XmlSteps : CallSteps<In, Out> {
     }
     int Move(Out *out, ZQControlStruct *, ZQStatusList *status) {
         if constexpr (requires { out->outputDoc; }) {
+            // The reply's counted text never stays behind in the result slot.
+            struct Release {
+                decltype(out->outputDoc) &text;
+                ~Release() {
+                    free(text.outputDoc_val);
+                    text.outputDoc_val = nullptr;
+                    text.outputDoc_len = 0;
+                }
+            } release{out->outputDoc};
             if (outputDoc == nullptr) return 0;
             char *doc = nullptr;
             u_int len = out->outputDoc.outputDoc_len;
