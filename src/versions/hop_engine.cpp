@@ -186,6 +186,7 @@ void *Call::Convert() {
     if (buffer == nullptr) return Fail(ZQ_ERROR_NO_MEMORY);
     int rc = row_.convert(record_, buffer);
     if (rc != 0) return Fail(rc);
+    if (row_.sourceRelease) row_.sourceRelease(record_);
     return Swap(buffer);
 }
 

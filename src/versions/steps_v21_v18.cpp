@@ -2,6 +2,8 @@
 // information, groups their overlay, overlays their inheritance masks, the image list its object
 // properties. Every other procedure of both versions swaps its stub; the association calls,
 // which only version 21 has, pass unchanged. Rows as hop_engine.h tells.
+#include <stdlib.h>
+
 #include "versions/hop_engine.h"
 #include "zq_generated_converters.h"
 
@@ -9,6 +11,18 @@ using zqhop::Convert;
 using zqhop::Side;
 
 namespace {
+
+// The arrays of the older result that the steps up rebuild (their elements' storage goes on).
+void ReplacedArchiveArray(ZqGetMultipleSchemas15Out *in) {
+    free(in->archiveInfoList.ZqArchiveInfoList_val);
+    in->archiveInfoList.ZqArchiveInfoList_val = nullptr;
+    in->archiveInfoList.ZqArchiveInfoList_len = 0;
+}
+void ReplacedGroupArray(ZqGetListGroup15Out *in) {
+    free(in->groupList.ZqGroupInfoList15_val);
+    in->groupList.ZqGroupInfoList15_val = nullptr;
+    in->groupList.ZqGroupInfoList15_len = 0;
+}
 
 const zqhop::Row kArgumentTo20[] = {
     Convert<V21ToV15ZqCreateSchemaIn, ZqGenReleaseV21ToV15ZqCreateSchemaIn>(
@@ -19,8 +33,9 @@ const zqhop::Row kArgumentTo20[] = {
 
 const zqhop::Row kResponseFrom20[] = {
     Convert<V15ToV21ZqGetSchemaOut>("zqgetschema", "ptrZqGetSchema21Out"),
-    Convert<V15ToV21ZqGetMultipleSchemasOut>("zqgetmultipleschemas",
-                                             "ptrZqGetMultipleSchemas21Out"),
+    // A new archive array for the caller; the reply's goes.
+    Convert<V15ToV21ZqGetMultipleSchemasOut, nullptr, ReplacedArchiveArray>(
+        "zqgetmultipleschemas", "ptrZqGetMultipleSchemas21Out"),
 };
 
 const zqhop::Row kArgumentTo19[] = {
@@ -35,9 +50,10 @@ const zqhop::Row kResponseFrom19[] = {
     // One buffer for both overlay results.
     Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlay", "ptrZqCreateOverlay20Out"),
     Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlayfromobject", "ptrZqCreateOverlay20Out"),
-    // A new group array for the caller, the names shared with the reply; the overlay -1, or -2
-    // from servers before 18.
-    Convert<V15ToV20ZqGetListGroupOut>("zqgetlistgroup", "ptrZqGetListGroup20Out"),
+    // A new group array for the caller, the names shared with the reply (whose array goes); the
+    // overlay -1, or -2 from servers before 18.
+    Convert<V15ToV20ZqGetListGroupOut, nullptr, ReplacedGroupArray>("zqgetlistgroup",
+                                                                    "ptrZqGetListGroup20Out"),
 };
 
 const zqhop::Row kArgumentTo18[] = {

@@ -52,18 +52,21 @@ class SampleRecord {
         xdr_destroy(&xdrs);
     }
     ~SampleRecord() {
-        if (data_) xdr_free(sample_->plain, static_cast<char *>(data_));
+        if (data_ && owned_) xdr_free(sample_->plain, static_cast<char *>(data_));
         free(data_);
     }
     SampleRecord(const SampleRecord &) = delete;
     SampleRecord &operator=(const SampleRecord &) = delete;
     bool ok() const { return ok_; }
+    // The record's storage went elsewhere: only the record itself is released.
+    void Forget() { owned_ = false; }
     void *data() const { return data_; }
 
   private:
     const ZqSchemaSample *sample_;
     void *data_ = nullptr;
     bool ok_ = false;
+    bool owned_ = true;
 };
 
 // Whether the record encodes with the library's routine of the named record form (the one its
@@ -236,8 +239,11 @@ TEST_F(MapperMatrix, EveryProcedureAtEveryVersionReachesTheServerOrIsRefused) {
             EXPECT_EQ(stub, newest) << "refused with " << block_->zqDummy.dummy;
             if (stub == newest) {
                 EXPECT_TRUE(Encodes(top->resultRecord, result));
+                // The caller takes the whole result; what the reply still holds apart from it is
+                // what the steps left behind (LeakSanitizer reports it).
+                xdr_free(SampleOf(top->resultRecord)->plain, static_cast<char *>(result));
+                answer.Forget();
             }
-            // What the result steps built goes before the reply it shares storage with.
             ZqMapperReleaseSlots(&block_->mapperSlots);
         }
     }
