@@ -61,6 +61,7 @@
 #define ZQ_VERSIONS_HOP_ENGINE_H
 
 #include <stddef.h>
+#include <stdlib.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -195,6 +196,21 @@ struct MemberRelease<P, X> {
     static void Run(R *r) {
         xdr_free(reinterpret_cast<xdrproc_t>(X), reinterpret_cast<char *>(&(r->*P)));
         memset(&(r->*P), 0, sizeof(M));
+    }
+};
+
+// The release of the element array of a counted list member alone (the elements' storage is
+// shared on), the list left empty:
+//   zqhop::ArrayRelease<&ZqGetListGroup15Out::groupList, &ZqGroupInfoList15::ZqGroupInfoList15_len,
+//                       &ZqGroupInfoList15::ZqGroupInfoList15_val>::Run
+template <auto List, auto Len, auto Val>
+struct ArrayRelease;
+template <typename R, typename L, L R::*P, typename N, N L::*Count, typename E, E *L::*Array>
+struct ArrayRelease<P, Count, Array> {
+    static void Run(R *r) {
+        free((r->*P).*Array);
+        (r->*P).*Array = nullptr;
+        (r->*P).*Count = 0;
     }
 };
 

@@ -21,11 +21,11 @@ using zqhop::Through;
 
 namespace {
 
-void ReleaseGroupArray15(ZqGetListGroup15Out *out) {
-    free(out->groupList.ZqGroupInfoList15_val);
-    out->groupList.ZqGroupInfoList15_val = nullptr;
-    out->groupList.ZqGroupInfoList15_len = 0;
-}
+// The buffer's own version-15 group array (the step to 20 releases it once it has rebuilt it,
+// this when that step did not get to it).
+using GroupArray15 =
+    zqhop::ArrayRelease<&ZqGetListGroup15Out::groupList, &ZqGroupInfoList15::ZqGroupInfoList15_len,
+                        &ZqGroupInfoList15::ZqGroupInfoList15_val>;
 
 const zqhop::Row kArgumentTo15[] = {
     Convert<V16ToV15ZqCommitTaskIn, ZqGenReleaseV16ToV15ZqCommitTaskIn>("zqcommittask",
@@ -95,8 +95,8 @@ const zqhop::Row kResponseFrom14[] = {
                                              "ptrZqGetMultipleSchemas15Out"),
     // The version-15 group array is rebuilt again on the way to 20 and reaches no caller: it is
     // the buffer's own; the names in it go on up.
-    Convert<V14ToV15ZqGetListGroupOut, ReleaseGroupArray15>("zqgetlistgroup",
-                                                            "ptrZqGetListGroup15Out"),
+    Convert<V14ToV15ZqGetListGroupOut, GroupArray15::Run>("zqgetlistgroup",
+                                                          "ptrZqGetListGroup15Out"),
     Through("zqsetgetentry"),
 };
 

@@ -13,16 +13,12 @@ using zqhop::Side;
 namespace {
 
 // The arrays of the older result that the steps up rebuild (their elements' storage goes on).
-void ReplacedArchiveArray(ZqGetMultipleSchemas15Out *in) {
-    free(in->archiveInfoList.ZqArchiveInfoList_val);
-    in->archiveInfoList.ZqArchiveInfoList_val = nullptr;
-    in->archiveInfoList.ZqArchiveInfoList_len = 0;
-}
-void ReplacedGroupArray(ZqGetListGroup15Out *in) {
-    free(in->groupList.ZqGroupInfoList15_val);
-    in->groupList.ZqGroupInfoList15_val = nullptr;
-    in->groupList.ZqGroupInfoList15_len = 0;
-}
+using ReplacedArchiveArray = zqhop::ArrayRelease<&ZqGetMultipleSchemas15Out::archiveInfoList,
+                                                 &ZqArchiveInfoList::ZqArchiveInfoList_len,
+                                                 &ZqArchiveInfoList::ZqArchiveInfoList_val>;
+using ReplacedGroupArray =
+    zqhop::ArrayRelease<&ZqGetListGroup15Out::groupList, &ZqGroupInfoList15::ZqGroupInfoList15_len,
+                        &ZqGroupInfoList15::ZqGroupInfoList15_val>;
 
 const zqhop::Row kArgumentTo20[] = {
     Convert<V21ToV15ZqCreateSchemaIn, ZqGenReleaseV21ToV15ZqCreateSchemaIn>(
@@ -34,7 +30,7 @@ const zqhop::Row kArgumentTo20[] = {
 const zqhop::Row kResponseFrom20[] = {
     Convert<V15ToV21ZqGetSchemaOut>("zqgetschema", "ptrZqGetSchema21Out"),
     // A new archive array for the caller; the reply's goes.
-    Convert<V15ToV21ZqGetMultipleSchemasOut, nullptr, ReplacedArchiveArray>(
+    Convert<V15ToV21ZqGetMultipleSchemasOut, nullptr, ReplacedArchiveArray::Run>(
         "zqgetmultipleschemas", "ptrZqGetMultipleSchemas21Out"),
 };
 
@@ -52,8 +48,8 @@ const zqhop::Row kResponseFrom19[] = {
     Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlayfromobject", "ptrZqCreateOverlay20Out"),
     // A new group array for the caller, the names shared with the reply (whose array goes); the
     // overlay -1, or -2 from servers before 18.
-    Convert<V15ToV20ZqGetListGroupOut, nullptr, ReplacedGroupArray>("zqgetlistgroup",
-                                                                    "ptrZqGetListGroup20Out"),
+    Convert<V15ToV20ZqGetListGroupOut, nullptr, ReplacedGroupArray::Run>("zqgetlistgroup",
+                                                                         "ptrZqGetListGroup20Out"),
 };
 
 const zqhop::Row kArgumentTo18[] = {
