@@ -44,10 +44,11 @@
 //             row frees what the conversion built into the buffer (never what it shares with the
 //             record it was made from); then the buffer is zeroed. A non-zero converter result is
 //             refused with that number. The stub is swapped and the buffer handed on.
-//             Argument rows name the release of everything their converter builds. Result rows
-//             name a release only for what the result handed on up no longer reaches (a list
-//             rebuilt again by a higher step): what it reaches goes to the API call, which takes
-//             it with the result, so releasing it here would free the caller's storage.
+//             Rows name the release of everything their converter builds. On the result side
+//             what a conversion built goes on to the API call with the result, so the release
+//             runs only when a later result step refuses the result: then what the chain built
+//             so far and the reply it started from are released, since the caller gets none of
+//             it.
 //             A result row may also name a source release: run on the record it converted
 //             from once the conversion succeeded, it frees what the converter replaced by copies
 //             of its own (no record reaches it any more), so nothing of the reply is lost.

@@ -91,19 +91,26 @@ void ReplacedActionLists(ZqGetMultipleActiveLinks12Out *in) {
 }
 
 const zqhop::Row kResponseFrom13[] = {
-    Convert<V13ToV14ZqGetActiveLinkOut>("zqgetactivelink", "ptrZqGetActiveLink14Out"),
-    Convert<V13ToV14ZqGetMultipleActiveLinksOut>("zqgetmultipleactivelinks",
-                                                 "ptrZqGetMultipleActiveLinks14Out"),
+    Convert<V13ToV14ZqGetActiveLinkOut, ZqGenReleaseV13ToV14ZqGetActiveLinkOut>(
+        "zqgetactivelink", "ptrZqGetActiveLink14Out"),
+    Convert<V13ToV14ZqGetMultipleActiveLinksOut, ZqGenReleaseV13ToV14ZqGetMultipleActiveLinksOut>(
+        "zqgetmultipleactivelinks", "ptrZqGetMultipleActiveLinks14Out"),
     // Limits and audit settings going up are copies that go on to the caller with the result.
-    Convert<V12ToV14ZqGetFieldOut, nullptr, ReplacedLimit::Run>("zqgetfield", "ptrZqGetField14Out"),
-    Convert<V12ToV14ZqGetMultipleFieldsOut, nullptr, ReplacedLimits::Run>(
-        "zqgetmultiplefields", "ptrZqGetMultipleFields14Out"),
-    Convert<V12ToV14ZqGetMultipleExtFieldCandidatesOut, nullptr, ReplacedCandidateLimits::Run>(
-        "zqgetmultipleextfieldcandidates", "ptrZqGetMultipleExtFieldCandidates14Out"),
-    Convert<V12ToV14ZqGetSchemaOut, nullptr, ReplacedAudit::Run>("zqgetschema",
-                                                                 "ptrZqGetSchema14Out"),
-    Convert<V12ToV14ZqGetMultipleSchemasOut, nullptr, ReplacedAudits::Run>(
-        "zqgetmultipleschemas", "ptrZqGetMultipleSchemas14Out"),
+    Convert<V12ToV14ZqGetFieldOut,
+            MemberRelease<&ZqGetField14Out::limit, xdr_ZqFieldLimitStruct14>::Run,
+            ReplacedLimit::Run>("zqgetfield", "ptrZqGetField14Out"),
+    Convert<V12ToV14ZqGetMultipleFieldsOut,
+            MemberRelease<&ZqGetMultipleFields14Out::limitList, xdr_ZqFieldLimitList14>::Run,
+            ReplacedLimits::Run>("zqgetmultiplefields", "ptrZqGetMultipleFields14Out"),
+    Convert<V12ToV14ZqGetMultipleExtFieldCandidatesOut,
+            MemberRelease<&ZqGetMultipleExtFieldCandidates14Out::limitList,
+                          xdr_ZqFieldLimitList14>::Run,
+            ReplacedCandidateLimits::Run>("zqgetmultipleextfieldcandidates",
+                                          "ptrZqGetMultipleExtFieldCandidates14Out"),
+    Convert<V12ToV14ZqGetSchemaOut, ZqGenReleaseV12ToV14ZqGetSchemaOut, ReplacedAudit::Run>(
+        "zqgetschema", "ptrZqGetSchema14Out"),
+    Convert<V12ToV14ZqGetMultipleSchemasOut, ZqGenReleaseV12ToV14ZqGetMultipleSchemasOut,
+            ReplacedAudits::Run>("zqgetmultipleschemas", "ptrZqGetMultipleSchemas14Out"),
 };
 
 const zqhop::Row kArgumentTo12[] = {
@@ -128,13 +135,14 @@ const zqhop::Row kArgumentTo12[] = {
 
 const zqhop::Row kResponseFrom12[] = {
     // The actions going up are copies in the version-13 form.
-    Convert<V12ToV13ZqGetActiveLinkOut, nullptr, ReplacedActions>("zqgetactivelink",
-                                                                  "ptrZqGetActiveLink13Out"),
-    Convert<V12ToV13ZqGetMultipleActiveLinksOut, nullptr, ReplacedActionLists>(
-        "zqgetmultipleactivelinks", "ptrZqGetMultipleActiveLinks13Out"),
-    Convert<V12ToV13ZqGetFilterOut>("zqgetfilter", "ptrZqGetFilter13Out"),
-    Convert<V12ToV13ZqGetMultipleFiltersOut>("zqgetmultiplefilters",
-                                             "ptrZqGetMultipleFilters13Out"),
+    Convert<V12ToV13ZqGetActiveLinkOut, ZqGenReleaseV12ToV13ZqGetActiveLinkOut, ReplacedActions>(
+        "zqgetactivelink", "ptrZqGetActiveLink13Out"),
+    Convert<V12ToV13ZqGetMultipleActiveLinksOut, ZqGenReleaseV12ToV13ZqGetMultipleActiveLinksOut,
+            ReplacedActionLists>("zqgetmultipleactivelinks", "ptrZqGetMultipleActiveLinks13Out"),
+    Convert<V12ToV13ZqGetFilterOut, ZqGenReleaseV12ToV13ZqGetFilterOut>("zqgetfilter",
+                                                                        "ptrZqGetFilter13Out"),
+    Convert<V12ToV13ZqGetMultipleFiltersOut, ZqGenReleaseV12ToV13ZqGetMultipleFiltersOut>(
+        "zqgetmultiplefilters", "ptrZqGetMultipleFilters13Out"),
 };
 
 }  // namespace

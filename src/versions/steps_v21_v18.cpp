@@ -28,10 +28,11 @@ const zqhop::Row kArgumentTo20[] = {
 };
 
 const zqhop::Row kResponseFrom20[] = {
-    Convert<V15ToV21ZqGetSchemaOut>("zqgetschema", "ptrZqGetSchema21Out"),
+    Convert<V15ToV21ZqGetSchemaOut, ZqGenReleaseV15ToV21ZqGetSchemaOut>("zqgetschema",
+                                                                        "ptrZqGetSchema21Out"),
     // A new archive array for the caller; the reply's goes.
-    Convert<V15ToV21ZqGetMultipleSchemasOut, nullptr, ReplacedArchiveArray::Run>(
-        "zqgetmultipleschemas", "ptrZqGetMultipleSchemas21Out"),
+    Convert<V15ToV21ZqGetMultipleSchemasOut, ZqGenReleaseV15ToV21ZqGetMultipleSchemasOut,
+            ReplacedArchiveArray::Run>("zqgetmultipleschemas", "ptrZqGetMultipleSchemas21Out"),
 };
 
 const zqhop::Row kArgumentTo19[] = {
@@ -44,12 +45,14 @@ const zqhop::Row kArgumentTo19[] = {
 
 const zqhop::Row kResponseFrom19[] = {
     // One buffer for both overlay results.
-    Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlay", "ptrZqCreateOverlay20Out"),
-    Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlayfromobject", "ptrZqCreateOverlay20Out"),
+    Convert<V17ToV20ZqCreateOverlayOut, ZqGenReleaseV17ToV20ZqCreateOverlayOut>(
+        "zqcreateoverlay", "ptrZqCreateOverlay20Out"),
+    Convert<V17ToV20ZqCreateOverlayOut, ZqGenReleaseV17ToV20ZqCreateOverlayOut>(
+        "zqcreateoverlayfromobject", "ptrZqCreateOverlay20Out"),
     // A new group array for the caller, the names shared with the reply (whose array goes); the
     // overlay -1, or -2 from servers before 18.
-    Convert<V15ToV20ZqGetListGroupOut, nullptr, ReplacedGroupArray::Run>("zqgetlistgroup",
-                                                                         "ptrZqGetListGroup20Out"),
+    Convert<V15ToV20ZqGetListGroupOut, ZqGenReleaseV15ToV20ZqGetListGroupOut,
+            ReplacedGroupArray::Run>("zqgetlistgroup", "ptrZqGetListGroup20Out"),
 };
 
 const zqhop::Row kArgumentTo18[] = {
