@@ -373,7 +373,7 @@ bool ServeExportFile(void *a, void *r, Call &call) {
     EchoControl(&in->control, &out->control);
     Bytes piece = NextPiece(in->control, &out->control, [&] {
         Bytes text;
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 500; ++i)
             text += "line " + std::to_string(i) + " of " + Text(in->filename) + "\n";
         return Pieces(text, in->control.maxResponse);
     });
