@@ -75,6 +75,27 @@ std::string FileText(const std::string &path) {
     return s.str();
 }
 
+// text (UTF-8) in another encoding, by Python's codecs.
+std::string Encoded(const std::string &text, const char *codec) {
+    std::string hex;
+    char two[3];
+    for (unsigned char c : text) {
+        snprintf(two, sizeof two, "%02x", c);
+        hex += two;
+    }
+    std::string cmd =
+        "python3 -c \"import sys; sys.stdout.buffer.write(bytes.fromhex(sys.argv[1])"
+        ".decode('utf-8').encode(sys.argv[2]))\" " +
+        hex + " " + codec;
+    std::string out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[256];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    return out;
+}
+
 class TransferE2E : public ::testing::TestWithParam<Mode> {
   protected:
     void Open(std::vector<std::string> extra = {}) {
@@ -644,6 +665,136 @@ TEST_P(TransferE2E, ServerFileTextInChunks) {
     for (int i = 0; i < 500; ++i) expected += "line " + std::to_string(i) + " of menu.txt\n";
     EXPECT_EQ(text, expected);
     free(text);
+}
+
+// An import text names its code set on its first line that is neither empty nor a comment, and
+// is converted from it into the server's; an export is converted into the client's code set and
+// labelled with it (an XML document through its declaration).
+TEST_P(TransferE2E, TextsAreConvertedBetweenCodeSets) {
+    Open();
+    Items items("Tickets");
+    const std::string words = "名前 \u00fcber café";
+    std::string head = "# a comment\n\n#another\nchar-set: Shift_JIS\n";
+    std::string sjis = Encoded("日本語の名前\n", "shift_jis");
+    ASSERT_FALSE(sjis.empty());
+    ASSERT_EQ(Import(head + sjis), 0) << Messages(status);
+    std::string back;
+    ASSERT_EQ(Export(&back, &items.list), 0) << Messages(status);
+    EXPECT_EQ(back, "char-set: UTF-8\n" + head + "日本語の名前\n");
+
+    // Without a code-set line the text is the client's.
+    ASSERT_EQ(Import("plain " + words + "\n"), 0);
+    ASSERT_EQ(Export(&back, &items.list), 0);
+    EXPECT_EQ(back, "char-set: UTF-8\nplain " + words + "\n");
+
+    // A client in windows-1250 gets the text in its own code set.
+    const std::string latin = "Zażółć café\n";
+    ASSERT_EQ(Import(latin), 0);
+    strcpy(control.localeInfo.charSet, "windows-1250");
+    ASSERT_EQ(Export(&back, &items.list), 0) << Messages(status);
+    EXPECT_EQ(back, "char-set: windows-1250\n" + Encoded(latin, "cp1250"));
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<d>" + latin + "</d>\n";
+    strcpy(control.localeInfo.charSet, "UTF-8");
+    ASSERT_EQ(Import(xml), 0);
+    strcpy(control.localeInfo.charSet, "windows-1250");
+    ASSERT_EQ(Export(&back, &items.list), 0) << Messages(status);
+    EXPECT_EQ(back,
+              Encoded("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<d>" + latin + "</d>\n",
+                      "cp1250"));
+    // An XML import in windows-1250 reaches the server in its code set, its declaration with it.
+    ASSERT_EQ(Import(back), 0) << Messages(status);
+    strcpy(control.localeInfo.charSet, "UTF-8");
+    ASSERT_EQ(Export(&back, &items.list), 0);
+    EXPECT_EQ(back, xml);
+}
+
+int Occurrences(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Each recorded call writes one command entry and one result block; the list of support files,
+// the checks that fail and the server-file text write nothing; no lock key or imported text
+// reaches the command file.
+TEST_P(TransferE2E, RecordedCalls) {
+    ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
+    char dir[] = "/tmp/zqrecXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+    setenv("ZQAPILOGGING", "1", 1);
+    memset(&control, 0, sizeof control);
+    strcpy(control.user, "Demo");
+    strcpy(control.server, "127.0.0.1");
+    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
+    unsetenv("ZQTCPPORT");
+    unsetenv("ZQAPILOGGING");
+
+    std::string id = StoreAttachment("attached");
+    ZQLocStruct loc = {};
+    loc.locType = ZQ_LOC_BUFFER;
+    ASSERT_EQ(GetBlob(id, &loc), 0);
+    free(loc.u.buf.buffer);
+    loc.locType = 7;
+    EXPECT_EQ(GetBlob(id, &loc), 2);  // refused by its checks: not recorded
+    ZQValueListList rows = {0, nullptr};
+    unsigned int matches = 0;
+    Reset();
+    ASSERT_EQ(ZQGetListSQL(&control, const_cast<char *>("SELECT x"), 0, &rows, &matches, &status),
+              0);
+    FreeZQValueListList(&rows, FALSE);
+    FILE *f = tmpfile();
+    fputs("support", f);
+    char name[] = "Link";
+    Reset();
+    ASSERT_EQ(ZQSetSupportFile(&control, 0, name, 1, 2, f, &status), 0);
+    ZQTimestamp when = 0;
+    Reset();
+    ASSERT_EQ(ZQGetSupportFile(&control, 0, name, 1, 2, f, &when, &status), 0);
+    fclose(f);
+    ZQInternalIdList ids = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetListSupportFile(&control, 0, name, 1, 0, &ids, &status), 0);
+    FreeZQInternalIdList(&ids, FALSE);
+    Reset();
+    ASSERT_EQ(ZQDeleteSupportFile(&control, 0, name, 1, 2, &status), 0);
+    ASSERT_EQ(Import("imported secret text"), 0);
+    Items items("Tickets", 3);
+    ZQWorkflowLockStruct lock = {1, "lockkey"};
+    char *buf = nullptr;
+    char tag[] = "Web";
+    Reset();
+    ASSERT_EQ(ZQExport(&control, &items.list, tag, 2, 0, &lock, &buf, &status), 0);
+    free(buf);
+    Reset();
+    ASSERT_EQ(ZQUnImport(&control, nullptr, const_cast<char *>("undo secret"), 1, &status), 0);
+    char *text = nullptr;
+    Reset();
+    ASSERT_EQ(XZQExportFile(&control, const_cast<char *>("m.txt"), &text, &status), 0);
+    free(text);
+    Reset();
+    ZQTermination(&control, &status);
+    memset(&control, 0, sizeof control);
+
+    std::string commands = FileText(cmd), results = FileText(res);
+    for (const char *call :
+         {"ZQGetEntryBLOB", "ZQGetListSQL", "ZQSetSupportFile", "ZQGetSupportFile",
+          "ZQDeleteSupportFile", "ZQImport", "ZQExport", "ZQUnImport"}) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(Occurrences(commands, std::string("# ") + call + "\n"), 1) << commands;
+        EXPECT_EQ(Occurrences(results, std::string(call) + " results"), 1) << results;
+    }
+    for (const char *text : {"ZQGetListSupportFile", "XZQExportFile", "lockkey", "secret"}) {
+        EXPECT_EQ(Occurrences(commands, text), 0) << text;
+        EXPECT_EQ(Occurrences(results, text), 0) << text;
+    }
+    EXPECT_NE(results.find("Timestamp:"), std::string::npos);
+    EXPECT_NE(results.find("Number of matches: 3"), std::string::npos) << results;
+    EXPECT_NE(results.find("row 1: SELECT x"), std::string::npos);
+    unlink(cmd.c_str());
+    unlink(res.c_str());
+    rmdir(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TransferE2E,
