@@ -522,14 +522,16 @@ ZQBoolean bufIsXML(const char *buf) {
 }
 
 int prefixCharsetTag(char **bufp, size_t n, int codeset) {
+    char line[kCodeSetName + sizeof kCharsetTag];
     char name[kCodeSetName] = "";
     mbGetCodeSetString(codeset, name);
-    auto *labelled = static_cast<char *>(malloc(n + kCodeSetName + sizeof kCharsetTag));
+    size_t head = static_cast<size_t>(snprintf(line, sizeof line, "%s%s\n", kCharsetTag, name));
+    // Grown in place where it can be, so that a long text is not held twice.
+    auto *labelled = static_cast<char *>(realloc(*bufp, n + head + 1));
     if (labelled == nullptr) return ZQ_ERROR_NO_MEMORY;
-    int head = snprintf(labelled, kCodeSetName + sizeof kCharsetTag, "%s%s\n", kCharsetTag, name);
-    if (n > 0) memcpy(labelled + head, *bufp, n);
+    if (n > 0) memmove(labelled + head, labelled, n);
+    memcpy(labelled, line, head);
     labelled[head + n] = '\0';
-    free(*bufp);
     *bufp = labelled;
     return 0;
 }
