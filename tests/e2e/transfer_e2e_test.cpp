@@ -114,6 +114,10 @@ class TransferE2E : public ::testing::TestWithParam<Mode> {
         Reset();
         if (control.sessionId) ZQTermination(&control, &status);
         Reset();
+        // A clean exit: the server's own sanitizer found nothing in what it served.
+        if (server.pid() > 0) {
+            EXPECT_EQ(server.Stop(), 0);
+        }
     }
     void Reset() { FreeZQStatusList(&status, FALSE); }
     bool Has(int number) const {
