@@ -17,6 +17,7 @@
 
 #include "api/definition_text.h"
 #include "core/session.h"
+#include "query/server_ops.h"
 #include "transport/compress.h"
 #include "zqtestd_harness.h"
 
@@ -799,6 +800,33 @@ TEST_P(TransferE2E, RecordedCalls) {
     unlink(cmd.c_str());
     unlink(res.c_str());
     rmdir(dir);
+}
+
+// The query layer's own support-file and SQL operations are these calls (the report files of
+// active links, the SQL menus): what they write reads back, their messages reach the caller's
+// list.
+TEST_P(TransferE2E, QueryLayerOperationsRunTheseCalls) {
+    Open();
+    const ZqQueryServerOps *ops = ZqQueryServer();
+    FILE *in = tmpfile();
+    fputs("report", in);
+    ASSERT_EQ(ops->setSupportFile(&control, 1, "Link", 2, 3, in, &status), 0) << Messages(status);
+    fclose(in);
+    FILE *out = tmpfile();
+    Reset();
+    ASSERT_EQ(
+        ZQGetSupportFile(&control, 1, const_cast<char *>("Link"), 2, 3, out, nullptr, &status), 0);
+    EXPECT_EQ(FileText(out), "report");
+    fclose(out);
+    ZQValueListList rows = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ops->listSQL(&control, "SELECT menu", &rows, &status), 0);
+    EXPECT_EQ(rows.numItems, 3u);
+    FreeZQValueListList(&rows, FALSE);
+    Reset();
+    ASSERT_EQ(ops->deleteSupportFile(&control, 1, "Link", 2, 3, &status), 0);
+    EXPECT_EQ(ops->deleteSupportFile(&control, 1, "Link", 2, 3, &status), 2);
+    EXPECT_TRUE(Has(9820)) << Messages(status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TransferE2E,
