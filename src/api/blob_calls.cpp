@@ -333,7 +333,10 @@ struct SetSupportFileSteps : zqapi::TransferSteps<ZqSetCreateSupportFile12In, Zq
     void Record() { LogSetSupportFile(fileType, name, id2, fileId); }
     int Prepare(ZQControlStruct *, ZQStatusList *status) {
         chunk = zqapi::SentChunk(session->chunkResponseSize, 0);
-        buffer = static_cast<char *>(malloc(chunk + 1));
+        // No more than the stream holds, whatever the chunk size says.
+        size_t room =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(chunk), remaining));
+        buffer = static_cast<char *>(malloc(room + 1));
         if (buffer == nullptr)
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         return 0;

@@ -238,7 +238,7 @@ struct ExportSteps : zqapi::TransferSteps<ZqExport15In, ZqStatusBuffer12Out> {
         unsigned char *data = block.Take(&len);
         if (data == nullptr) return Error(status, ZQ_ERROR_NO_MEMORY);
         text->Reset(reinterpret_cast<char *>(data), len);
-        if (block.Compressed()) {
+        if (block.Compressed() && len > 0) {
             unsigned char *plain = nullptr;
             unsigned int plainLen = 0;
             if (ZQDecompressMemToMem(data, static_cast<unsigned int>(len), &plain, &plainLen) !=

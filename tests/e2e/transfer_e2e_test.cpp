@@ -424,6 +424,15 @@ TEST_P(TransferE2E, SupportFilesWrittenAndReadInChunks) {
     ASSERT_EQ(ZQGetListSupportFile(&control, 1, name, 7, 0, &ids, &status), 0);
     EXPECT_EQ(ids.numItems, 3u);
     FreeZQInternalIdList(&ids, FALSE);
+    // A chunk size far above the file costs no more than the file: one chunk.
+    ChunkSize(0x7fffffff);
+    in = tmpfile();
+    fputs("small", in);
+    sets = Calls("69");
+    Reset();
+    ASSERT_EQ(ZQSetSupportFile(&control, 1, name, 7, 5, in, &status), 0) << Messages(status);
+    fclose(in);
+    EXPECT_EQ(Calls("69"), sets + 1);
     // A missing file is the server's error; the stream gets nothing.
     FILE *out = tmpfile();
     Reset();
