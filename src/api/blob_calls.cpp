@@ -105,9 +105,11 @@ struct GetEntryBLOBSteps : zqapi::TransferSteps<ZqGetEntryBLOB12In, ZqStatusBuff
                                      loc->u.filename);
         return 0;
     }
-    void Close() {
-        if (file) fclose(file);
+    // FALSE when what was still buffered could not be written.
+    bool Close() {
+        bool ok = file == nullptr || fclose(file) == 0;
         file = nullptr;
+        return ok;
     }
     int Gather(ZqStatusBuffer12Out *out, bool, ZQStatusList *status) {
         ChunkBytes chunk(&out->outputBuf);
@@ -134,10 +136,7 @@ struct GetEntryBLOBSteps : zqapi::TransferSteps<ZqGetEntryBLOB12In, ZqStatusBuff
     int Finish(ZQStatusList *status) {
         int rc = block.CheckComplete(status);
         if (rc >= ZQ_RETURN_ERROR) return Fail(rc);
-        if (file) {
-            Close();
-            return 0;
-        }
+        if (file) return Close() ? 0 : Fail(FileError(status, ZQ_ERROR_FILE_WRITE));
         size_t len = 0;
         unsigned char *data = block.Take(&len);
         if (block.Compressed()) rc = Inflate(&data, &len, status);
@@ -156,13 +155,16 @@ struct GetEntryBLOBSteps : zqapi::TransferSteps<ZqGetEntryBLOB12In, ZqStatusBuff
         if (!ToBuffer()) {
             int rc = Open(status);
             if (rc >= ZQ_RETURN_ERROR) return rc;
-            bool ok =
-                ZQDecompressMemToFile(*data, static_cast<unsigned int>(*len), fileno(file)) == 0;
-            Close();
+            int inflated =
+                ZQDecompressMemToFile(*data, static_cast<unsigned int>(*len), fileno(file));
+            bool closed = Close();
             free(*data);
             *data = nullptr;
             *len = 0;
-            if (!ok)
+            // The file refused the data, or the block did not inflate.
+            if (inflated == ZQ_ERROR_ZIP_FILE || (inflated == 0 && !closed))
+                return FileError(status, ZQ_ERROR_FILE_WRITE);
+            if (inflated != 0)
                 return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
             return 0;
         }
@@ -302,6 +304,11 @@ struct GetSupportFileSteps : zqapi::TransferSteps<ZqGetSupportFile12In, ZqGetSup
         if (filePtr && chunk.data && chunk.len > 0 && !Refused(&out->status) &&
             fwrite(chunk.data, chunk.len, 1, filePtr) != 1)
             return FileError(status, ZQ_ERROR_FILE_WRITE);
+        return 0;
+    }
+    // What the stream still buffers is written before the call reports success.
+    int Finish(ZQStatusList *status) {
+        if (filePtr && fflush(filePtr) != 0) return FileError(status, ZQ_ERROR_FILE_WRITE);
         return 0;
     }
     void Print() {

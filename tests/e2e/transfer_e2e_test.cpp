@@ -226,6 +226,16 @@ TEST_P(TransferE2E, AttachmentsArriveInChunksIntoBuffersAndFiles) {
             EXPECT_EQ(FileText(path), contents);
         }
     }
+    // A file that cannot take the data: 301 with the system's reason, also for what was still
+    // buffered when the file was closed.
+    for (const char *faults : {"plainblob,proc=80\n", "# compressed again\n"}) {
+        server.SetControl(faults);
+        ZQLocStruct full = {};
+        full.locType = ZQ_LOC_FILENAME;
+        full.u.filename = const_cast<char *>("/dev/full");
+        EXPECT_EQ(GetBlob(StoreAttachment("a short attachment"), &full), 2) << faults;
+        EXPECT_TRUE(Has(ZQ_ERROR_FILE_WRITE)) << Messages(status);
+    }
     // The file is not followed through a link.
     std::string link = std::string(dir) + "/link";
     ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
@@ -433,6 +443,12 @@ TEST_P(TransferE2E, SupportFilesWrittenAndReadInChunks) {
     ASSERT_EQ(ZQSetSupportFile(&control, 1, name, 7, 5, in, &status), 0) << Messages(status);
     fclose(in);
     EXPECT_EQ(Calls("69"), sets + 1);
+    // A stream that cannot be written: 301.
+    FILE *readOnly = fopen("/dev/null", "r");
+    Reset();
+    EXPECT_EQ(ZQGetSupportFile(&control, 1, name, 7, 5, readOnly, nullptr, &status), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_FILE_WRITE)) << Messages(status);
+    fclose(readOnly);
     // A missing file is the server's error; the stream gets nothing.
     FILE *out = tmpfile();
     Reset();
@@ -488,6 +504,20 @@ TEST_P(TransferE2E, SupportFileChecksSendNothing) {
     EXPECT_EQ(server.CountCalls({"proc="}), before);
     fclose(empty);
     fclose(some);
+    // A stream that cannot be read: 316 with the system's reason, nothing sent.
+    char path[] = "/tmp/zqsfXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    FILE *writeOnly = fdopen(fd, "w");
+    fputs("unreadable", writeOnly);
+    fflush(writeOnly);
+    Reset();
+    EXPECT_EQ(ZQSetSupportFile(&control, 0, const_cast<char *>("Link"), 0, 1, writeOnly, &status),
+              2);
+    EXPECT_TRUE(Has(ZQ_ERROR_FILE_READ)) << Messages(status);
+    EXPECT_EQ(Calls("69"), 0);
+    fclose(writeOnly);
+    unlink(path);
 }
 
 // What is imported in chunks of the chunk size less 500 comes back by export, in chunks, whole,
