@@ -276,7 +276,7 @@ int TextCodeSet(const char *text, int clientCodeSet) {
     std::string encoding = zqapi::XmlEncodingOf(text);
     if (!encoding.empty()) return mbGetCodeSet(encoding.c_str());
     constexpr int kLine = static_cast<int>(kCodeSetName) - 1;
-    char line[kLine + 1];
+    char line[kLine + 1] = "";
     const char *cursor = text;
     for (;;) {
         char *more = GetNextLine(&cursor, kLine, line);
