@@ -43,5 +43,6 @@
 #include <zq/users.h>
 #include <zq/server_info.h>
 #include <zq/xml_entry.h>
+#include <zq/transfer.h>
 
 #endif
