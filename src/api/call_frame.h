@@ -33,6 +33,8 @@ struct CallRow {
     ZqStubProc (*lookup)() = nullptr;
     // The queue whose connection keeps the reply's cache id (-1: the call's own).
     int saveQueue = -1;
+    // A time-out of its own in seconds instead of the session's (0: the session's).
+    int fixedTimeout = 0;
 };
 
 inline unsigned int SaveQueueOf(const CallRow &row) {
@@ -57,6 +59,14 @@ struct CallSteps {
     using InRecord = In;
     using OutRecord = Out;
     static constexpr bool kChunked = false;
+    // How a one-request call reports: kForm 1 or 3 ends a failed control-record load without a
+    // result block; 1 and 4 print the load's code (0 or 1) in the block of an answered call,
+    // 2 and 3 the worst type of the merged list. kCommandEntry FALSE: the call writes no command
+    // entry, and its result block carries the name of the last recorded call.
+    static constexpr int kForm = 2;
+    static constexpr bool kCommandEntry = true;
+    // FALSE: a request that failed ends the call without a result block.
+    static constexpr bool kBlockAfterFailedRequest = true;
     ZQSessionControlBlock *session = nullptr;
 
     void ClearOutputs() {}
@@ -77,6 +87,8 @@ struct CallSteps {
     void Merge(Out *out, ZQStatusList *status) {
         MergeZQStatusLists(zqpairs::View(&out->status), status, status);
     }
+    // What is left of the answer once it was moved and merged (the result slot keeps nothing).
+    void Release(Out *) {}
     // The result printers (called only when the code is below 2 and details are wanted).
     void Print() {}
 
@@ -113,9 +125,9 @@ bool Send(const CallRow &row, ZQSessionControlBlock *s, ZQControlStruct *control
         return false;
     }
     *result = nullptr;
-    return ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, TimeoutOf(s, row.wait),
-                           row.timeoutMessage, row.queue, ZQ_API_CALL, &arg->control, arg, result,
-                           status) != FALSE;
+    int timeout = row.fixedTimeout > 0 ? row.fixedTimeout : TimeoutOf(s, row.wait);
+    return ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, timeout, row.timeoutMessage,
+                           row.queue, ZQ_API_CALL, &arg->control, arg, result, status) != FALSE;
 }
 
 // The frame of a call with one request.
@@ -131,29 +143,45 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
     if (checked >= ZQ_RETURN_ERROR) return checked;
 
     Recording recording(control);
-    recording.Command([&] { call.Record(); });
+    if constexpr (Call::kCommandEntry) recording.Command([&] { call.Record(); });
+    auto end = [&](int code, auto details) {
+        if constexpr (Call::kCommandEntry) return recording.End(code, status, details);
+        return ZqLogResultBlock(call.session, code, status, details);
+    };
+    auto plain = [] {};
     typename Call::InRecord arg = {};
-    int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
-    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
-    rc = call.Prepare(control, status);
-    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    int loaded = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
+    if (loaded >= ZQ_RETURN_ERROR) {
+        if constexpr (Call::kForm == 1 || Call::kForm == 3) return loaded;
+        return end(loaded, plain);
+    }
+    int rc = call.Prepare(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return end(rc, plain);
     call.Fill(&arg);
-    if (call.Queue(&arg, status, &rc)) return recording.End(rc, status);
+    if (call.Queue(&arg, status, &rc)) return end(rc, plain);
 
     void *result = nullptr;
     call.BeforeRequest();
     bool sent = Send(row, call.session, control, &arg, &result, status);
     call.AfterRequest();
-    if (!sent) return recording.End(ZQ_RETURN_ERROR, status);
+    if (!sent) {
+        if constexpr (!Call::kBlockAfterFailedRequest) return ZQ_RETURN_ERROR;
+        return end(ZQ_RETURN_ERROR, plain);
+    }
     auto *out = static_cast<typename Call::OutRecord *>(result);
     control->cacheId = out->control.cacheId;
     control->operationTime = out->control.operationTime;
     rc = call.Move(out, control, status);
-    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
-    call.Merge(out, status);
+    if (rc < ZQ_RETURN_ERROR) call.Merge(out, status);
+    call.Release(out);
+    if (rc >= ZQ_RETURN_ERROR) return end(rc, plain);
     ZQRPCSaveControlStruct(control, SaveQueueOf(row));
     rc = ZqStatusListType(status);
-    return recording.End(rc, status, [&] { call.Print(); });
+    if constexpr (Call::kForm == 1 || Call::kForm == 4) {
+        end(loaded, [&] { call.Print(); });
+        return rc;
+    }
+    return end(rc, [&] { call.Print(); });
 }
 
 // The frame of a chunked call: the request is repeated with the session's chunk size until a
