@@ -48,6 +48,8 @@ constexpr ZqStubProc StubOf(Stub stub) {
 
 // The result of the checks of a call that has nothing to do: it returns 0 with no message.
 constexpr int kNothingToDo = -1;
+// The result of the checks of a call that added a warning and sends nothing: it returns 1.
+constexpr int kWarnedNothingToDo = -2;
 
 // The recorder's two points of a call: the command entry and the result block.
 using Recording = ZqRecordedCall;
@@ -140,6 +142,7 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
     if (call.session == nullptr) return ZQ_RETURN_FATAL;
     int checked = call.Check(control, status);
     if (checked == kNothingToDo) return 0;
+    if (checked == kWarnedNothingToDo) return ZQ_RETURN_WARNING;
     if (checked >= ZQ_RETURN_ERROR) return checked;
 
     Recording recording(control);

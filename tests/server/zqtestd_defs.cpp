@@ -1,0 +1,392 @@
+// zqtestd's definition and workflow part: version-control tasks with their checkpoints and
+// objects, overlays, the change times of the object types and definition-cache events. Tasks are
+// stored so that what was written reads back; every served argument is logged as the canned
+// procedures' are.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zqtestd_serve.h"
+
+namespace {
+
+using namespace zqtestd;
+
+constexpr int kMsgNoSuchTask = 9960;  // a task or checkpoint the server does not hold
+constexpr int kMsgTaskExists = 9961;  // a task or checkpoint created twice
+constexpr ZqInternalId kFirstOverlayId = 7000;
+
+// The body of a served call: the argument, the answer (its control record already echoed) and
+// the server's own messages.
+template <typename In, typename Out>
+using Body = void (*)(In *, Out *, Call &, std::vector<Message> &);
+
+template <typename In, typename Out, bool_t (*Plain)(XDR *, In *), Body<In, Out> body>
+bool Served(void *a, void *r, Call &call) {
+    auto *in = static_cast<In *>(a);
+    auto *out = static_cast<Out *>(r);
+    LogArgument(call, reinterpret_cast<xdrproc_t>(Plain), in);
+    EchoControl(&in->control, &out->control);
+    std::vector<Message> own;
+    body(in, out, call, own);
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+std::string Text(const char *s) {
+    return s ? s : "";
+}
+
+template <size_t N>
+void PutName(char (&to)[N], const std::string &from) {
+    memset(to, 0, N);
+    memcpy(to, from.data(), std::min(from.size(), N - 1));
+}
+
+// ---- the task store ----------------------------------------------------------------------------
+
+using Objects = std::vector<std::pair<std::string, int>>;
+
+struct StoredCheckpoint {
+    ZqInternalId id = 0;
+    std::string description;
+    std::vector<char> props;  // a ZqPropList encoded by the plain routine
+    Objects objects;
+    ZqTimestamp timestamp = 0;
+};
+
+struct StoredTask {
+    ZqInternalId id = 0;
+    std::string description, owner, lastChanged;
+    int state = 0;
+    ZqTimestamp timestamp = 0;
+    std::vector<char> props;
+    Objects objects;
+    std::vector<std::pair<std::string, StoredCheckpoint>> checkpoints;  // in creation order
+};
+
+std::map<std::string, StoredTask> gTasks;
+ZqInternalId gNextTaskId = 1;
+
+constexpr int kStateOpen = 0, kStateCommitted = 1, kStateRolledBack = 2;
+
+std::vector<char> EncodeProps(ZqPropList *list) {
+    return Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqPropList), list);
+}
+
+ZqPropList DecodeProps(std::vector<char> bytes) {
+    ZqPropList list = {0, nullptr};
+    if (!bytes.empty()) Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqPropList), bytes, &list);
+    return list;
+}
+
+Objects ObjectsOf(const ZqVercntlObjectList &list) {
+    Objects objects;
+    for (u_int i = 0; i < list.ZqVercntlObjectList_len; ++i) {
+        const ZqVercntlObjectStruct &o = list.ZqVercntlObjectList_val[i];
+        objects.emplace_back(std::string(o.objName, strnlen(o.objName, sizeof o.objName)),
+                             o.objType);
+    }
+    return objects;
+}
+
+StoredTask *FindTask(const char *name, std::vector<Message> &own) {
+    auto it = gTasks.find(Text(name));
+    if (it != gTasks.end()) return &it->second;
+    own.push_back({2, kMsgNoSuchTask, "", Text(name)});
+    return nullptr;
+}
+
+StoredCheckpoint *FindCheckpoint(StoredTask *task, const char *name, std::vector<Message> &own) {
+    if (task == nullptr) return nullptr;
+    for (auto &[cpName, cp] : task->checkpoints)
+        if (cpName == Text(name)) return &cp;
+    own.push_back({2, kMsgNoSuchTask, "", Text(name)});
+    return nullptr;
+}
+
+void Touch(StoredTask *task, const Call &call) {
+    task->timestamp = static_cast<ZqTimestamp>(time(nullptr));
+    task->lastChanged = call.impersonated.empty() ? "Demo" : call.impersonated;
+}
+
+std::string UserOf(void *control) {
+    return Form<ZqControlStruct12>::User(*static_cast<ZqControlStruct12 *>(control));
+}
+
+void CreateTask(ZqCreateTask16In *in, ZqStatusOnly12Out *, Call &, std::vector<Message> &own) {
+    std::string name = Text(in->name);
+    if (gTasks.count(name)) {
+        own.push_back({2, kMsgTaskExists, "", name});
+        return;
+    }
+    StoredTask &t = gTasks[name];
+    t.id = gNextTaskId++;
+    t.description = Text(in->description);
+    t.owner = t.lastChanged = UserOf(&in->control);
+    t.timestamp = static_cast<ZqTimestamp>(time(nullptr));
+    t.props = EncodeProps(&in->objPropList);
+    t.objects = ObjectsOf(in->objList);
+}
+
+void SetTask(ZqSetTask16In *in, ZqStatusOnly12Out *, Call &call, std::vector<Message> &own) {
+    StoredTask *t = FindTask(in->name, own);
+    if (t == nullptr) return;
+    if (in->mask & 0x8) t->description = Text(in->description);
+    if (in->mask & 0x20) t->owner = Text(in->owner);
+    if (in->mask & 0x80) t->props = EncodeProps(&in->objPropList);
+    Touch(t, call);
+    if (in->mask & 0x1) {
+        auto node = gTasks.extract(Text(in->name));
+        node.key() = Text(in->newName);
+        gTasks.insert(std::move(node));
+    }
+}
+
+void DeleteTask(ZqDeleteTask15In *in, ZqStatusOnly12Out *, Call &, std::vector<Message> &own) {
+    if (gTasks.erase(Text(in->name)) == 0) own.push_back({2, kMsgNoSuchTask, "", Text(in->name)});
+}
+
+template <typename In, int state>
+void EndTask(In *in, ZqStatusOnly12Out *, Call &call, std::vector<Message> &own) {
+    if (StoredTask *t = FindTask(in->name, own)) {
+        t->state = state;
+        if (in->description && in->description[0]) t->description = in->description;
+        Touch(t, call);
+    }
+}
+
+void CreateCheckpoint(ZqCreateCheckpoint16In *in, ZqStatusOnly12Out *, Call &call,
+                      std::vector<Message> &own) {
+    StoredTask *t = FindTask(in->taskName, own);
+    if (t == nullptr) return;
+    for (auto &cp : t->checkpoints)
+        if (cp.first == Text(in->checkpointName)) {
+            own.push_back({2, kMsgTaskExists, "", cp.first});
+            return;
+        }
+    StoredCheckpoint cp;
+    cp.id = static_cast<ZqInternalId>(t->checkpoints.size() + 1);
+    cp.description = Text(in->description);
+    cp.props = EncodeProps(&in->objPropList);
+    cp.objects = t->objects;
+    cp.timestamp = static_cast<ZqTimestamp>(time(nullptr));
+    t->checkpoints.emplace_back(Text(in->checkpointName), cp);
+    Touch(t, call);
+}
+
+void DeleteCheckpoint(ZqDeleteCheckpoint15In *in, ZqStatusOnly12Out *, Call &,
+                      std::vector<Message> &own) {
+    StoredTask *t = FindTask(in->taskName, own);
+    if (FindCheckpoint(t, in->checkpointName, own) == nullptr) return;
+    std::erase_if(t->checkpoints, [&](auto &cp) { return cp.first == Text(in->checkpointName); });
+}
+
+void RollbackToCheckpoint(ZqRollbackToCheckpoint16In *in, ZqStatusOnly12Out *, Call &call,
+                          std::vector<Message> &own) {
+    StoredTask *t = FindTask(in->taskName, own);
+    if (StoredCheckpoint *cp = FindCheckpoint(t, in->checkpointName, own)) {
+        t->objects = cp->objects;
+        Touch(t, call);
+    }
+}
+
+template <typename In, bool add>
+void ChangeObjects(In *in, ZqStatusOnly12Out *, Call &call, std::vector<Message> &own) {
+    StoredTask *t = FindTask(in->taskName, own);
+    if (t == nullptr) return;
+    for (auto &o : ObjectsOf(in->objList)) {
+        std::erase(t->objects, o);
+        if (add) t->objects.push_back(o);
+    }
+    Touch(t, call);
+}
+
+// A checkpoint as the wire carries it (its objects with their version ids).
+void PutCheckpoint(ZqTaskCheckpointStruct *to, ZqInternalId taskId, const std::string &name,
+                   const StoredCheckpoint &cp) {
+    to->taskId = taskId;
+    to->checkpointId = cp.id;
+    PutName(to->checkpointName, name);
+    to->timestamp = cp.timestamp;
+    to->description.description_val = Dup(cp.description);
+    to->description.description_len = static_cast<u_int>(cp.description.size() + 1);
+    to->objPropList = DecodeProps(cp.props);
+    u_int n = static_cast<u_int>(cp.objects.size());
+    to->cpObjNodeList.ZqTaskCheckpointObjList_len = n;
+    to->cpObjNodeList.ZqTaskCheckpointObjList_val =
+        n ? static_cast<ZqTaskCheckpointObjStruct *>(calloc(n, sizeof(ZqTaskCheckpointObjStruct)))
+          : nullptr;
+    for (u_int i = 0; i < n; ++i) {
+        ZqTaskCheckpointObjStruct &o = to->cpObjNodeList.ZqTaskCheckpointObjList_val[i];
+        o.taskId = taskId;
+        o.checkpointId = cp.id;
+        PutName(o.objName, cp.objects[i].first);
+        o.objType = cp.objects[i].second;
+        o.objOmlVersionGUID = Dup("guid-" + std::to_string(cp.id) + "-" + std::to_string(i));
+    }
+}
+
+template <typename Info>
+void PutInfo(Info *to, const std::string &name, const StoredTask &t) {
+    to->taskId = t.id;
+    PutName(to->taskName, name);
+    to->description.description_val = Dup(t.description);
+    to->description.description_len = static_cast<u_int>(t.description.size() + 1);
+    PutName(to->owner, t.owner);
+    PutName(to->lastChanged, t.lastChanged);
+    to->state = t.state;
+    to->timestamp = t.timestamp;
+    to->objPropList = DecodeProps(t.props);
+}
+
+void GetTask(ZqGetTask16In *in, ZqGetTask15Out *out, Call &, std::vector<Message> &own) {
+    StoredTask *t = FindTask(in->name, own);
+    if (t == nullptr) return;
+    PutInfo(&out->task, Text(in->name), *t);
+    StoredCheckpoint baseline;
+    baseline.objects = t->objects;
+    baseline.timestamp = t->timestamp;
+    PutCheckpoint(&out->task.baseline, t->id, "baseline", baseline);
+    u_int n = static_cast<u_int>(t->checkpoints.size());
+    out->task.checkpointList.ZqTaskCheckpointList_len = n;
+    out->task.checkpointList.ZqTaskCheckpointList_val =
+        n ? static_cast<ZqTaskCheckpointStruct *>(calloc(n, sizeof(ZqTaskCheckpointStruct)))
+          : nullptr;
+    for (u_int i = 0; i < n; ++i)
+        PutCheckpoint(&out->task.checkpointList.ZqTaskCheckpointList_val[i], t->id,
+                      t->checkpoints[i].first, t->checkpoints[i].second);
+}
+
+void GetListTask(ZqGetListTask16In *in, ZqGetListTask15Out *out, Call &, std::vector<Message> &) {
+    std::vector<std::pair<const std::string *, const StoredTask *>> hits;
+    for (auto &[name, t] : gTasks) {
+        if (!Text(in->owner).empty() && t.owner != Text(in->owner)) continue;
+        if (t.timestamp < in->changedSince) continue;
+        hits.emplace_back(&name, &t);
+    }
+    u_int n = static_cast<u_int>(hits.size());
+    out->taskInfoList.ZqTaskInfoList_len = n;
+    out->taskInfoList.ZqTaskInfoList_val =
+        n ? static_cast<ZqTaskInfoStruct *>(calloc(n, sizeof(ZqTaskInfoStruct))) : nullptr;
+    for (u_int i = 0; i < n; ++i)
+        PutInfo(&out->taskInfoList.ZqTaskInfoList_val[i], *hits[i].first, *hits[i].second);
+}
+
+void GetListCheckpoint(ZqGetListCheckpoint16In *in, ZqGetListCheckpoint15Out *out, Call &,
+                       std::vector<Message> &own) {
+    StoredTask *t = FindTask(in->taskName, own);
+    if (t == nullptr) return;
+    u_int n = static_cast<u_int>(t->checkpoints.size());
+    out->checkpointList.ZqTaskCheckpointList_len = n;
+    out->checkpointList.ZqTaskCheckpointList_val =
+        n ? static_cast<ZqTaskCheckpointStruct *>(calloc(n, sizeof(ZqTaskCheckpointStruct)))
+          : nullptr;
+    for (u_int i = 0; i < n; ++i)
+        PutCheckpoint(&out->checkpointList.ZqTaskCheckpointList_val[i], t->id,
+                      t->checkpoints[i].first, t->checkpoints[i].second);
+}
+
+// ---- overlays, change times, cache events ----------------------------------------------------
+
+ZqInternalId gNextOverlayId = kFirstOverlayId;
+
+// An overlay is named after what it overlays: the object's name, or for the objects of a form
+// (types 14 and 15) the form's, with "__o", cut to the 255 bytes the answer's name can hold (one
+// more than a caller's name buffer takes).
+template <typename Overlaid>
+std::string OverlayName(const Overlaid &o) {
+    bool ofAForm = o.objType == 14 || o.objType == 15;
+    return (Text(ofAForm ? o.schemaName : o.name) + "__o").substr(0, 255);
+}
+
+void CreateOverlay(ZqCreateOverlay20In *in, ZqCreateOverlay20Out *out, Call &,
+                   std::vector<Message> &) {
+    out->name = Dup(OverlayName(in->overlaid));
+    out->id = gNextOverlayId++;
+}
+
+void CreateOverlayFromObject(ZqCreateOverlayFromObject17In *in, ZqCreateOverlay20Out *out, Call &,
+                             std::vector<Message> &) {
+    out->name = Dup(OverlayName(in->overlaid.name ? in->overlaid : in->custom));
+    out->id = gNextOverlayId++;
+}
+
+// Two object types with fixed times: forms (1) and filters (5).
+void GetObjectChangeTimes(ZqControlOnly14In *, ZqGetObjectChangeTimesOut *out, Call &,
+                          std::vector<Message> &) {
+    static const ZqObjectChangeTimestamps kTimes[] = {{1, 100, 200, 0}, {5, 110, 210, 310}};
+    auto n = static_cast<u_int>(sizeof kTimes / sizeof kTimes[0]);
+    out->objectChanges.ZqObjectChangeTimestampsList_len = n;
+    out->objectChanges.ZqObjectChangeTimestampsList_val =
+        static_cast<ZqObjectChangeTimestamps *>(malloc(sizeof kTimes));
+    memcpy(out->objectChanges.ZqObjectChangeTimestampsList_val, kTimes, sizeof kTimes);
+}
+
+// Every event asked for has occurred (with return option 1 only the odd ids); three caches.
+constexpr unsigned kCacheCount = 3;
+void GetCacheEvent(ZqGetCacheEvent14In *in, ZqGetCacheEvent14Out *out, Call &,
+                   std::vector<Message> &) {
+    std::vector<ZqInternalId> ids;
+    for (u_int i = 0; i < in->eventIdList.ZqInternalIdList_len; ++i) {
+        ZqInternalId id = in->eventIdList.ZqInternalIdList_val[i];
+        if (in->callReturnOption != 1 || (id & 1)) ids.push_back(id);
+    }
+    out->eventIdList.ZqInternalIdList_len = static_cast<u_int>(ids.size());
+    out->eventIdList.ZqInternalIdList_val =
+        ids.empty() ? nullptr
+                    : static_cast<ZqInternalId *>(malloc(ids.size() * sizeof(ZqInternalId)));
+    if (!ids.empty())
+        memcpy(out->eventIdList.ZqInternalIdList_val, ids.data(),
+               ids.size() * sizeof(ZqInternalId));
+    out->cacheCount = kCacheCount;
+}
+
+#define ZQ_SERVED(In, Out, body) Served<In, Out, zqplain_xdr_##In, body>
+
+const Procedure kDefinitionProcedures[] = {
+    {ZQ_PROC(163, 14, 21, false, ZqControlOnly14In, ZqGetObjectChangeTimesOut),
+     ZQ_SERVED(ZqControlOnly14In, ZqGetObjectChangeTimesOut, GetObjectChangeTimes), kC12},
+    {ZQ_PROC(182, 14, 21, false, ZqGetCacheEvent14In, ZqGetCacheEvent14Out),
+     ZQ_SERVED(ZqGetCacheEvent14In, ZqGetCacheEvent14Out, GetCacheEvent), kC12},
+    {ZQ_PROC(184, 16, 21, false, ZqCreateTask16In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqCreateTask16In, ZqStatusOnly12Out, CreateTask), kC12},
+    {ZQ_PROC(185, 16, 21, false, ZqSetTask16In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqSetTask16In, ZqStatusOnly12Out, SetTask), kC12},
+    {ZQ_PROC(186, 15, 21, false, ZqDeleteTask15In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqDeleteTask15In, ZqStatusOnly12Out, DeleteTask), kC12},
+    {ZQ_PROC(187, 16, 21, false, ZqCommitTask16In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqCommitTask16In, ZqStatusOnly12Out, (EndTask<ZqCommitTask16In, kStateCommitted>)),
+     kC12},
+    {ZQ_PROC(188, 16, 21, false, ZqRollbackTask16In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqRollbackTask16In, ZqStatusOnly12Out,
+               (EndTask<ZqRollbackTask16In, kStateRolledBack>)),
+     kC12},
+    {ZQ_PROC(189, 16, 21, false, ZqCreateCheckpoint16In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqCreateCheckpoint16In, ZqStatusOnly12Out, CreateCheckpoint), kC12},
+    {ZQ_PROC(190, 15, 21, false, ZqDeleteCheckpoint15In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqDeleteCheckpoint15In, ZqStatusOnly12Out, DeleteCheckpoint), kC12},
+    {ZQ_PROC(191, 16, 21, false, ZqRollbackToCheckpoint16In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqRollbackToCheckpoint16In, ZqStatusOnly12Out, RollbackToCheckpoint), kC12},
+    {ZQ_PROC(192, 15, 21, false, ZqAddObjects15In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqAddObjects15In, ZqStatusOnly12Out, (ChangeObjects<ZqAddObjects15In, true>)), kC12},
+    {ZQ_PROC(193, 15, 21, false, ZqRemoveObjects15In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqRemoveObjects15In, ZqStatusOnly12Out, (ChangeObjects<ZqRemoveObjects15In, false>)),
+     kC12},
+    {ZQ_PROC(194, 16, 21, false, ZqGetTask16In, ZqGetTask15Out),
+     ZQ_SERVED(ZqGetTask16In, ZqGetTask15Out, GetTask), kC12},
+    {ZQ_PROC(195, 16, 21, false, ZqGetListTask16In, ZqGetListTask15Out),
+     ZQ_SERVED(ZqGetListTask16In, ZqGetListTask15Out, GetListTask), kC12},
+    {ZQ_PROC(196, 16, 21, false, ZqGetListCheckpoint16In, ZqGetListCheckpoint15Out),
+     ZQ_SERVED(ZqGetListCheckpoint16In, ZqGetListCheckpoint15Out, GetListCheckpoint), kC12},
+    {ZQ_PROC(197, 20, 21, false, ZqCreateOverlay20In, ZqCreateOverlay20Out),
+     ZQ_SERVED(ZqCreateOverlay20In, ZqCreateOverlay20Out, CreateOverlay), kC12},
+    {ZQ_PROC(198, 20, 21, false, ZqCreateOverlayFromObject17In, ZqCreateOverlay20Out),
+     ZQ_SERVED(ZqCreateOverlayFromObject17In, ZqCreateOverlay20Out, CreateOverlayFromObject), kC12},
+};
+
+ZQTESTD_SERVES(kDefinitionProcedures);
+
+}  // namespace
