@@ -344,6 +344,141 @@ void GetCacheEvent(ZqGetCacheEvent14In *in, ZqGetCacheEvent14Out *out, Call &,
     out->cacheCount = kCacheCount;
 }
 
+// ---- the workflow debugger ----------------------------------------------------------------------
+// One debugger for the whole server: its mode, breakpoints (encoded by the plain routine), the
+// field values set last, and the escalations run.
+
+constexpr int kMsgNoEscalation = 9962;  // run of an escalation with an empty name
+
+struct Debugger {
+    unsigned mode = 0;
+    std::map<unsigned, std::vector<char>> breakpoints;
+    std::vector<char> tr, db;  // ZqFieldValueList
+    ZqBoolean qualifierResult = 0;
+    unsigned terminated = 0;
+};
+Debugger gDebugger;
+
+xdrproc_t BreakpointRoutine() {
+    return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqWfdBreakpoint);
+}
+xdrproc_t FieldListRoutine() {
+    return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueList);
+}
+
+void Execute(ZqWfdExecute14In *in, ZqWfdExecute14Out *out, Call &, std::vector<Message> &) {
+    out->result = in->mode + 1;
+    out->extraInfo1 = 11;
+    out->extraInfo2 = 12;
+}
+
+void GetCurrentLocation(ZqWfdGetCurrentLocation14In *in, ZqWfdGetCurrentLocation14Out *out, Call &,
+                        std::vector<Message> &) {
+    out->apiCall = Dup("ZQSetEntry");
+    out->schemaName = Dup("HelpDesk");
+    out->filter = Dup("Filter-" + std::to_string(in->stackDepth));
+    out->actionStr = Dup("Set Fields");
+    out->entrys.ZqEntryIdList_len = 1;
+    out->entrys.ZqEntryIdList_val = static_cast<ZqEntryIdType *>(calloc(1, sizeof(ZqEntryIdType)));
+    strcpy(out->entrys.ZqEntryIdList_val[0], "000000000000042");
+    out->stage = 2;
+    out->elsePath = 1;
+    out->actionNo = 3;
+    out->actionDeferred = 1;
+}
+
+void SetFieldValues(ZqWfdSetFieldValues14In *in, ZqStatusOnly12Out *, Call &,
+                    std::vector<Message> &) {
+    gDebugger.tr = Encode(FieldListRoutine(), &in->trFieldList);
+    gDebugger.db = Encode(FieldListRoutine(), &in->dbFieldList);
+}
+
+void GetFieldValues(ZqWfdGetFieldValues14In *, ZqWfdGetFieldValues14Out *out, Call &,
+                    std::vector<Message> &) {
+    if (!gDebugger.tr.empty()) Decode(FieldListRoutine(), gDebugger.tr, &out->trFieldList);
+    if (!gDebugger.db.empty()) Decode(FieldListRoutine(), gDebugger.db, &out->dbFieldList);
+}
+
+void GetDebugMode(ZqControlOnly14In *, ZqWfdGetDebugMode14Out *out, Call &,
+                  std::vector<Message> &) {
+    out->mode = gDebugger.mode;
+}
+
+void SetDebugMode(ZqWfdSetDebugMode14In *in, ZqStatusOnly12Out *, Call &, std::vector<Message> &) {
+    gDebugger.mode = in->mode;
+}
+
+// The running filter's qualifier: the one of the breakpoint with the lowest id, or none.
+void GetFilterQual(ZqControlOnly14In *, ZqWfdGetFilterQual14Out *out, Call &,
+                   std::vector<Message> &) {
+    if (gDebugger.breakpoints.empty()) return;
+    ZqWfdBreakpoint bp = {};
+    Decode(BreakpointRoutine(), gDebugger.breakpoints.begin()->second, &bp);
+    out->outputQualifier = bp.bpQualifier;
+    bp.bpQualifier = {};
+    xdr_free(BreakpointRoutine(), reinterpret_cast<char *>(&bp));
+}
+
+void SetQualifierResult(ZqWfdSetQualifierResult14In *in, ZqStatusOnly12Out *, Call &,
+                        std::vector<Message> &) {
+    gDebugger.qualifierResult = in->qualifierResult;
+}
+
+void TerminateAPI(ZqWfdTerminateAPI14In *in, ZqStatusOnly12Out *, Call &, std::vector<Message> &) {
+    gDebugger.terminated = in->errorCode;
+}
+
+// A keyword's value is its name as text: "keyword-<id>".
+void GetKeywordValue(ZqWfdGetKeywordValue14In *in, ZqWfdGetKeywordValue14Out *out, Call &,
+                     std::vector<Message> &) {
+    out->value = CharValue("keyword-" + std::to_string(in->keywordId));
+}
+
+void GetUserContext(ZqWfdGetUserContext14In *in, ZqWfdGetUserContext14Out *out, Call &,
+                    std::vector<Message> &) {
+    ZqWfdUserContext &u = out->userInfo;
+    PutName(u.user, UserOf(&in->control));
+    u.notifyMech = in->mask;
+    u.groupList.ZqInternalIdList_len = 2;
+    u.groupList.ZqInternalIdList_val = static_cast<ZqInternalId *>(calloc(2, sizeof(ZqInternalId)));
+    u.groupList.ZqInternalIdList_val[0] = 1;
+    u.groupList.ZqInternalIdList_val[1] = 3;
+    u.adminFlag = 1;
+    u.subadminFlag = 0;
+}
+
+void SetBreakpoint(ZqWfdSetBreakpoint14In *in, ZqStatusOnly12Out *, Call &,
+                   std::vector<Message> &) {
+    gDebugger.breakpoints[in->bp.id] = Encode(BreakpointRoutine(), &in->bp);
+}
+
+void ClearBreakpoint(ZqWfdClearBreakpoint14In *in, ZqStatusOnly12Out *, Call &,
+                     std::vector<Message> &) {
+    gDebugger.breakpoints.erase(in->breakpointId);
+}
+
+void ClearAllBreakpoints(ZqControlOnly14In *, ZqStatusOnly12Out *, Call &, std::vector<Message> &) {
+    gDebugger.breakpoints.clear();
+}
+
+void ListBreakpoints(ZqControlOnly14In *, ZqWfdListBreakpoints14Out *out, Call &,
+                     std::vector<Message> &) {
+    u_int n = static_cast<u_int>(gDebugger.breakpoints.size());
+    out->bpList.ZqWfdBreakpointList_len = n;
+    out->bpList.ZqWfdBreakpointList_val =
+        n ? static_cast<ZqWfdBreakpoint *>(calloc(n, sizeof(ZqWfdBreakpoint))) : nullptr;
+    u_int i = 0;
+    for (auto &[id, bytes] : gDebugger.breakpoints) {
+        std::vector<char> copy = bytes;
+        Decode(BreakpointRoutine(), copy, &out->bpList.ZqWfdBreakpointList_val[i++]);
+    }
+}
+
+void RunEscalation(ZqRunEscalation14In *in, ZqStatusOnly12Out *, Call &,
+                   std::vector<Message> &own) {
+    if (Text(in->escalationName).empty()) own.push_back({2, kMsgNoEscalation, "", ""});
+}
+
 #define ZQ_SERVED(In, Out, body) Served<In, Out, zqplain_xdr_##In, body>
 
 const Procedure kDefinitionProcedures[] = {
@@ -385,6 +520,39 @@ const Procedure kDefinitionProcedures[] = {
      ZQ_SERVED(ZqCreateOverlay20In, ZqCreateOverlay20Out, CreateOverlay), kC12},
     {ZQ_PROC(198, 20, 21, false, ZqCreateOverlayFromObject17In, ZqCreateOverlay20Out),
      ZQ_SERVED(ZqCreateOverlayFromObject17In, ZqCreateOverlay20Out, CreateOverlayFromObject), kC12},
+    {ZQ_PROC(159, 14, 21, false, ZqWfdExecute14In, ZqWfdExecute14Out),
+     ZQ_SERVED(ZqWfdExecute14In, ZqWfdExecute14Out, Execute), kC12},
+    {ZQ_PROC(160, 14, 21, false, ZqWfdGetCurrentLocation14In, ZqWfdGetCurrentLocation14Out),
+     ZQ_SERVED(ZqWfdGetCurrentLocation14In, ZqWfdGetCurrentLocation14Out, GetCurrentLocation),
+     kC12},
+    {ZQ_PROC(161, 14, 21, false, ZqWfdGetFieldValues14In, ZqWfdGetFieldValues14Out),
+     ZQ_SERVED(ZqWfdGetFieldValues14In, ZqWfdGetFieldValues14Out, GetFieldValues), kC12},
+    {ZQ_PROC(162, 14, 21, false, ZqWfdSetFieldValues14In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqWfdSetFieldValues14In, ZqStatusOnly12Out, SetFieldValues), kC12},
+    {ZQ_PROC(164, 14, 21, false, ZqControlOnly14In, ZqWfdGetDebugMode14Out),
+     ZQ_SERVED(ZqControlOnly14In, ZqWfdGetDebugMode14Out, GetDebugMode), kC12},
+    {ZQ_PROC(165, 14, 21, false, ZqWfdSetDebugMode14In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqWfdSetDebugMode14In, ZqStatusOnly12Out, SetDebugMode), kC12},
+    {ZQ_PROC(167, 14, 21, false, ZqControlOnly14In, ZqWfdGetFilterQual14Out),
+     ZQ_SERVED(ZqControlOnly14In, ZqWfdGetFilterQual14Out, GetFilterQual), kC12},
+    {ZQ_PROC(168, 14, 21, false, ZqWfdSetQualifierResult14In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqWfdSetQualifierResult14In, ZqStatusOnly12Out, SetQualifierResult), kC12},
+    {ZQ_PROC(169, 14, 21, false, ZqRunEscalation14In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqRunEscalation14In, ZqStatusOnly12Out, RunEscalation), kC12},
+    {ZQ_PROC(170, 14, 21, false, ZqWfdTerminateAPI14In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqWfdTerminateAPI14In, ZqStatusOnly12Out, TerminateAPI), kC12},
+    {ZQ_PROC(174, 14, 21, false, ZqWfdGetKeywordValue14In, ZqWfdGetKeywordValue14Out),
+     ZQ_SERVED(ZqWfdGetKeywordValue14In, ZqWfdGetKeywordValue14Out, GetKeywordValue), kC12},
+    {ZQ_PROC(175, 14, 21, false, ZqWfdSetBreakpoint14In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqWfdSetBreakpoint14In, ZqStatusOnly12Out, SetBreakpoint), kC12},
+    {ZQ_PROC(176, 14, 21, false, ZqWfdClearBreakpoint14In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqWfdClearBreakpoint14In, ZqStatusOnly12Out, ClearBreakpoint), kC12},
+    {ZQ_PROC(177, 14, 21, false, ZqControlOnly14In, ZqWfdListBreakpoints14Out),
+     ZQ_SERVED(ZqControlOnly14In, ZqWfdListBreakpoints14Out, ListBreakpoints), kC12},
+    {ZQ_PROC(178, 14, 21, false, ZqControlOnly14In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqControlOnly14In, ZqStatusOnly12Out, ClearAllBreakpoints), kC12},
+    {ZQ_PROC(179, 14, 21, false, ZqWfdGetUserContext14In, ZqWfdGetUserContext14Out),
+     ZQ_SERVED(ZqWfdGetUserContext14In, ZqWfdGetUserContext14Out, GetUserContext), kC12},
 };
 
 ZQTESTD_SERVES(kDefinitionProcedures);
