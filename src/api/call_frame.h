@@ -240,6 +240,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         // thrown away below.
         int gathered = call.Gather(out, first, status);
         call.Merge(out, status);
+        call.Release(out);
         first = false;
         if (gathered >= ZQ_RETURN_ERROR) {
             call.Discard();

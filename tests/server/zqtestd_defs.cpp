@@ -479,6 +479,253 @@ void RunEscalation(ZqRunEscalation14In *in, ZqStatusOnly12Out *, Call &,
     if (Text(in->escalationName).empty()) own.push_back({2, kMsgNoEscalation, "", ""});
 }
 
+// ---- images
+// --------------------------------------------------------------------------------------- Stored by
+// name with their texts, properties and bytes. The bulk read sends the bytes of all images one
+// after another in pieces of the request's maxResponse; an image whose name begins with "lie-" is
+// announced ten bytes longer than it is (a server whose sizes do not add up).
+
+constexpr int kMsgNoSuchImage = 9963;
+constexpr int kMsgImageExists = 9964;
+
+struct StoredImage {
+    std::string type, description, helpText, owner, lastChanged, diary;
+    std::vector<char> props;
+    std::vector<char> bytes;
+    ZqTimestamp timestamp = 0;
+};
+std::map<std::string, StoredImage> gImages;
+
+// The server's checksum of an image: a text of its own, the library only passes it on.
+std::string CheckSumOf(const std::vector<char> &bytes) {
+    unsigned long sum = 0;
+    for (char b : bytes) sum = sum * 31 + static_cast<unsigned char>(b);
+    return "sum-" + std::to_string(sum) + "-" + std::to_string(bytes.size());
+}
+
+template <typename Opaque>
+void PutOpaque(Opaque *to, u_int *len, char **val, const std::string &text) {
+    (void)to;
+    *val = Dup(text);
+    *len = static_cast<u_int>(text.size() + 1);
+}
+
+void PutText(ZqTextString *to, const std::string &text) {
+    to->ZqTextString_val = Dup(text);
+    to->ZqTextString_len = static_cast<u_int>(text.size() + 1);
+}
+
+void SetCreateImage(ZqSetCreateImage15In *in, Call &, std::vector<Message> &own, bool create) {
+    std::string name = Text(in->name);
+    auto found = gImages.find(name);
+    if (create && found != gImages.end()) {
+        own.push_back({2, kMsgImageExists, "", name});
+        return;
+    }
+    if (!create && found == gImages.end()) {
+        own.push_back({2, kMsgNoSuchImage, "", name});
+        return;
+    }
+    StoredImage &img = gImages[name];
+    unsigned m = in->mask;
+    if (m & 0x2)
+        img.bytes.assign(in->buf.content.content_val,
+                         in->buf.content.content_val + in->buf.content.content_len);
+    if (m & 0x4) img.type = Text(in->imageType);
+    if (m & 0x8) img.description = Text(in->description);
+    if (m & 0x10) img.helpText = Text(in->helpText);
+    if (m & 0x20) img.owner = Text(in->owner);
+    if (m & 0x40) img.diary = Text(in->changeDiary);
+    if (m & 0x80) img.props = EncodeProps(&in->objPropList);
+    img.lastChanged = UserOf(&in->control);
+    img.timestamp = static_cast<ZqTimestamp>(time(nullptr));
+    if (m & 0x1) {
+        auto node = gImages.extract(name);
+        node.key() = Text(in->newName);
+        gImages.insert(std::move(node));
+    }
+}
+
+void CreateImage(ZqSetCreateImage15In *in, ZqStatusOnly12Out *, Call &call,
+                 std::vector<Message> &own) {
+    SetCreateImage(in, call, own, true);
+}
+void SetImage(ZqSetCreateImage15In *in, ZqStatusOnly12Out *, Call &call,
+              std::vector<Message> &own) {
+    SetCreateImage(in, call, own, false);
+}
+
+void DeleteImage(ZqDeleteImage15In *in, ZqStatusOnly12Out *, Call &, std::vector<Message> &own) {
+    if (gImages.erase(Text(in->name)) == 0) own.push_back({2, kMsgNoSuchImage, "", Text(in->name)});
+}
+
+void GetImage(ZqNameMask12In *in, ZqGetImage14Out *out, Call &, std::vector<Message> &own) {
+    auto it = gImages.find(Text(in->name));
+    if (it == gImages.end()) {
+        own.push_back({2, kMsgNoSuchImage, "", Text(in->name)});
+        return;
+    }
+    const StoredImage &img = it->second;
+    unsigned m = in->mask;
+    out->timestamp = img.timestamp;
+    if (m & 0x1)
+        PutOpaque(&out->checkSum, &out->checkSum.ZqGuardedBytes_len,
+                  &out->checkSum.ZqGuardedBytes_val, CheckSumOf(img.bytes));
+    if (m & 0x2) {
+        out->buf.content.content_len = static_cast<u_int>(img.bytes.size());
+        out->buf.content.content_val = static_cast<char *>(malloc(img.bytes.size() + 1));
+        memcpy(out->buf.content.content_val, img.bytes.data(), img.bytes.size());
+    }
+    if (m & 0x4)
+        PutOpaque(&out->imageType, &out->imageType.imageType_len, &out->imageType.imageType_val,
+                  img.type);
+    if (m & 0x8)
+        PutOpaque(&out->description, &out->description.description_len,
+                  &out->description.description_val, img.description);
+    if (m & 0x10)
+        PutOpaque(&out->helpText, &out->helpText.helpText_len, &out->helpText.helpText_val,
+                  img.helpText);
+    if (m & 0x20) PutName(out->owner, img.owner);
+    if (m & 0x40)
+        PutOpaque(&out->changeDiary, &out->changeDiary.changeDiary_len,
+                  &out->changeDiary.changeDiary_val, img.diary);
+    if (m & 0x80) out->objPropList = DecodeProps(img.props);
+    if (m & 0x100) PutName(out->lastChanged, img.lastChanged);
+}
+
+void GetListImage(ZqGetListImage19In *in, ZqGetListOfNames12Out *out, Call &,
+                  std::vector<Message> &) {
+    std::vector<std::string> names;
+    for (auto &[name, img] : gImages) {
+        if (!Text(in->imageType).empty() && img.type != Text(in->imageType)) continue;
+        if (img.timestamp < in->changedSince) continue;
+        names.push_back(name);
+    }
+    u_int n = static_cast<u_int>(names.size());
+    out->nameList.ZqTextStringList_len = n;
+    out->nameList.ZqTextStringList_val =
+        n ? static_cast<ZqTextString *>(calloc(n, sizeof(ZqTextString))) : nullptr;
+    for (u_int i = 0; i < n; ++i) PutText(&out->nameList.ZqTextStringList_val[i], names[i]);
+}
+
+// The bulk reads in progress: the bytes still to send, by request id.
+std::map<int, std::vector<char>> gImageRest;
+int gNextImageRequest = 1;
+
+template <typename List, typename Item>
+Item *NewArray(List *, u_int n) {
+    return n ? static_cast<Item *>(calloc(n, sizeof(Item))) : nullptr;
+}
+
+void SendImagePiece(std::vector<char> &rest, unsigned maxResponse, ZqGetMultipleImages15Out *out,
+                    int requestId) {
+    size_t piece = maxResponse ? std::min<size_t>(maxResponse, rest.size()) : rest.size();
+    out->buf.ZqGuardedBytes_len = static_cast<u_int>(piece);
+    out->buf.ZqGuardedBytes_val = static_cast<char *>(malloc(piece + 1));
+    memcpy(out->buf.ZqGuardedBytes_val, rest.data(), piece);
+    rest.erase(rest.begin(), rest.begin() + static_cast<long>(piece));
+    out->control.requestId = requestId;
+    out->control.done = rest.empty() ? 1 : 0;
+    if (rest.empty()) gImageRest.erase(requestId);
+}
+
+void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *out, Call &,
+                       std::vector<Message> &) {
+    int requestId = in->control.requestId;
+    auto going = gImageRest.find(requestId);
+    if (requestId != 0 && going != gImageRest.end()) {
+        SendImagePiece(going->second, in->control.maxResponse, out, requestId);
+        return;
+    }
+    std::vector<std::string> names;
+    for (u_int i = 0; i < in->nameList.ZqNameList15_len; ++i)
+        names.emplace_back(in->nameList.ZqNameList15_val[i],
+                           strnlen(in->nameList.ZqNameList15_val[i], 255));
+    if (names.empty())
+        for (auto &[name, img] : gImages)
+            if (img.timestamp >= in->changedSince) names.push_back(name);
+    u_int n = static_cast<u_int>(names.size());
+    unsigned m = in->mask;
+    auto texts = [&](ZqTextStringList *list, unsigned bit, auto member) {
+        if (!(m & bit)) return;
+        list->ZqTextStringList_len = n;
+        list->ZqTextStringList_val = NewArray<ZqTextStringList, ZqTextString>(list, n);
+        for (u_int i = 0; i < n; ++i) {
+            auto it = gImages.find(names[i]);
+            PutText(&list->ZqTextStringList_val[i], it == gImages.end() ? "" : member(it->second));
+        }
+    };
+    if (m & 0x1) {
+        out->existList.ZqBooleanList_len = n;
+        out->existList.ZqBooleanList_val = NewArray<ZqBooleanList, ZqBoolean>(nullptr, n);
+        for (u_int i = 0; i < n; ++i) out->existList.ZqBooleanList_val[i] = gImages.count(names[i]);
+    }
+    if (m & 0x2) {
+        out->imageNameList.ZqNameList15_len = n;
+        out->imageNameList.ZqNameList15_val = NewArray<ZqNameList15, ZqNameType15>(nullptr, n);
+        for (u_int i = 0; i < n; ++i) PutName(out->imageNameList.ZqNameList15_val[i], names[i]);
+    }
+    texts(&out->imageTypeList, 0x4, [](const StoredImage &i) { return i.type; });
+    if (m & 0x8) {
+        out->timestampList.ZqTimestampList_len = n;
+        out->timestampList.ZqTimestampList_val = NewArray<ZqTimestampList, ZqTimestamp>(nullptr, n);
+        for (u_int i = 0; i < n; ++i) {
+            auto it = gImages.find(names[i]);
+            out->timestampList.ZqTimestampList_val[i] =
+                it == gImages.end() ? 0 : it->second.timestamp;
+        }
+    }
+    texts(&out->descriptionList, 0x10, [](const StoredImage &i) { return i.description; });
+    texts(&out->helpTextList, 0x20, [](const StoredImage &i) { return i.helpText; });
+    auto access = [&](ZqAccessNameList15 *list, unsigned bit, auto member) {
+        if (!(m & bit)) return;
+        list->ZqAccessNameList15_len = n;
+        list->ZqAccessNameList15_val = NewArray<ZqAccessNameList15, ZqAccessNameType15>(nullptr, n);
+        for (u_int i = 0; i < n; ++i) {
+            auto it = gImages.find(names[i]);
+            PutName(list->ZqAccessNameList15_val[i], it == gImages.end() ? "" : member(it->second));
+        }
+    };
+    access(&out->ownerList, 0x40, [](const StoredImage &i) { return i.owner; });
+    access(&out->lastChangedList, 0x80, [](const StoredImage &i) { return i.lastChanged; });
+    texts(&out->changeDiaryList, 0x100, [](const StoredImage &i) { return i.diary; });
+    if (m & 0x200) {
+        out->objPropListList.ZqPropListList_len = n;
+        out->objPropListList.ZqPropListList_val = NewArray<ZqPropListList, ZqPropList>(nullptr, n);
+        for (u_int i = 0; i < n; ++i) {
+            auto it = gImages.find(names[i]);
+            if (it != gImages.end())
+                out->objPropListList.ZqPropListList_val[i] = DecodeProps(it->second.props);
+        }
+    }
+    if (m & 0x400) {
+        out->checkSumList.ZqGuardedTextStringList_len = n;
+        out->checkSumList.ZqGuardedTextStringList_val =
+            NewArray<ZqGuardedTextStringList, ZqTextString>(nullptr, n);
+        for (u_int i = 0; i < n; ++i) {
+            auto it = gImages.find(names[i]);
+            PutText(&out->checkSumList.ZqGuardedTextStringList_val[i],
+                    it == gImages.end() ? "" : CheckSumOf(it->second.bytes));
+        }
+    }
+    if (!(m & 0x800)) return;
+    std::vector<char> all;
+    out->imageSizeList.ZqUnsignedIntList_len = n;
+    out->imageSizeList.ZqUnsignedIntList_val = NewArray<ZqUnsignedIntList, u_int>(nullptr, n);
+    for (u_int i = 0; i < n; ++i) {
+        auto it = gImages.find(names[i]);
+        if (it == gImages.end()) continue;
+        const std::vector<char> &b = it->second.bytes;
+        all.insert(all.end(), b.begin(), b.end());
+        bool lie = names[i].rfind("lie-", 0) == 0;
+        out->imageSizeList.ZqUnsignedIntList_val[i] = static_cast<u_int>(b.size() + (lie ? 10 : 0));
+    }
+    if (all.empty()) return;
+    int id = gNextImageRequest++;
+    gImageRest[id] = std::move(all);
+    SendImagePiece(gImageRest[id], in->control.maxResponse, out, id);
+}
+
 #define ZQ_SERVED(In, Out, body) Served<In, Out, zqplain_xdr_##In, body>
 
 const Procedure kDefinitionProcedures[] = {
@@ -553,6 +800,18 @@ const Procedure kDefinitionProcedures[] = {
      ZQ_SERVED(ZqControlOnly14In, ZqStatusOnly12Out, ClearAllBreakpoints), kC12},
     {ZQ_PROC(179, 14, 21, false, ZqWfdGetUserContext14In, ZqWfdGetUserContext14Out),
      ZQ_SERVED(ZqWfdGetUserContext14In, ZqWfdGetUserContext14Out, GetUserContext), kC12},
+    {ZQ_PROC(154, 19, 21, false, ZqGetListImage19In, ZqGetListOfNames12Out),
+     ZQ_SERVED(ZqGetListImage19In, ZqGetListOfNames12Out, GetListImage), kC12},
+    {ZQ_PROC(155, 14, 21, false, ZqNameMask12In, ZqGetImage14Out),
+     ZQ_SERVED(ZqNameMask12In, ZqGetImage14Out, GetImage), kC12},
+    {ZQ_PROC(156, 15, 21, false, ZqSetCreateImage15In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqSetCreateImage15In, ZqStatusOnly12Out, SetImage), kC12},
+    {ZQ_PROC(157, 15, 21, false, ZqSetCreateImage15In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqSetCreateImage15In, ZqStatusOnly12Out, CreateImage), kC12},
+    {ZQ_PROC(158, 15, 21, false, ZqDeleteImage15In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqDeleteImage15In, ZqStatusOnly12Out, DeleteImage), kC12},
+    {ZQ_PROC(166, 15, 21, false, ZqGetMultipleImages15In, ZqGetMultipleImages15Out),
+     ZQ_SERVED(ZqGetMultipleImages15In, ZqGetMultipleImages15Out, GetMultipleImages), kC12},
 };
 
 ZQTESTD_SERVES(kDefinitionProcedures);
