@@ -215,6 +215,58 @@ ZQ_EXPORT int ZQWfdListBreakpoints(ZQControlStruct *control, ZQWfdRmtBreakpointL
 ZQ_EXPORT int ZQWfdClearAllBreakpoints(ZQControlStruct *control, ZQStatusList *status);
 ZQ_EXPORT int ZQRunEscalation(ZQControlStruct *control, char *escalationName, ZQStatusList *status);
 
+/* ---- associations (protocol 21 on; older servers: 288 without a request) -------------------- */
+
+/* The form names, owner and lastChanged are name buffers; every output may be NULL. keyMapping
+ * is cleared whole on entry. */
+ZQ_EXPORT int ZQGetAssociation(ZQControlStruct *control, char *name, char *primaryFormName,
+                               char *secondaryFormName, ZQQualifierStruct *primaryFormQual,
+                               ZQQualifierStruct *secondaryFormQual,
+                               ZQAssociationMappingInfoStruct *keyMapping, unsigned int *enable,
+                               unsigned int *enforcement, unsigned int *cardinality,
+                               char **description, char **helpText, ZQTimestamp *timestamp,
+                               char *owner, char *lastChanged, char **changeDiary,
+                               ZQPropList *objPropList, ZQStatusList *status);
+/* Changes what is given (enable NULL: unchanged; enforcement and cardinality 0: unchanged);
+ * with nothing to change, warning 54 and no request. */
+ZQ_EXPORT int ZQSetAssociation(ZQControlStruct *control, char *name, char *newName,
+                               char *primaryFormName, char *secondaryFormName,
+                               ZQQualifierStruct *primaryFormQual,
+                               ZQQualifierStruct *secondaryFormQual, unsigned int associationType,
+                               ZQAssociationMappingInfoStruct *keyMapping, unsigned int *enable,
+                               unsigned int enforcement, unsigned int cardinality,
+                               char *description, char *helpText, char *owner, char *changeDiary,
+                               ZQPropList *objPropList, char *objectModificationLog,
+                               ZQStatusList *status);
+ZQ_EXPORT int ZQCreateAssociation(ZQControlStruct *control, char *name, char *primaryFormName,
+                                  char *secondaryFormName, ZQQualifierStruct *primaryFormQual,
+                                  ZQQualifierStruct *secondaryFormQual,
+                                  unsigned int associationType,
+                                  ZQAssociationMappingInfoStruct *keyMapping, unsigned int enable,
+                                  unsigned int enforcement, unsigned int cardinality,
+                                  char *description, char *helpText, char *owner,
+                                  char *changeDiary, ZQPropList *objPropList,
+                                  char *objectModificationLog, ZQStatusList *status);
+ZQ_EXPORT int ZQDeleteAssociation(ZQControlStruct *control, char *name, unsigned int deleteOption,
+                                  char *objectModificationLogLabel, ZQStatusList *status);
+/* nameList is required (105). */
+ZQ_EXPORT int ZQGetListAssociation(ZQControlStruct *control, ZQTimestamp changedSince,
+                                   unsigned int assocType, char *schemaName,
+                                   ZQPropList *objPropList, unsigned int cardinality,
+                                   unsigned int enforcement, ZQNameList *nameList,
+                                   ZQStatusList *status);
+/* All associations for a NULL or empty nameList; every output list may be NULL. */
+ZQ_EXPORT int ZQGetMultipleAssociations(
+    ZQControlStruct *control, ZQTimestamp timestamp, ZQNameList *nameList,
+    ZQBooleanList *existList, ZQNameList *assocNameList, ZQNameList *primaryFormList,
+    ZQNameList *secondaryFormList, ZQQualifierList *primaryFormQualList,
+    ZQQualifierList *secondaryFormQualList, ZQAssociationMappingInfoList *keyMappingList,
+    ZQBooleanList *enableList, ZQUnsignedIntList *enforcementInfoList,
+    ZQUnsignedIntList *cardinalityinfoList, ZQTextStringList *descriptionList,
+    ZQTextStringList *helpTextList, ZQTimestampList *timestampList, ZQAccessNameList *ownerList,
+    ZQAccessNameList *lastChangedList, ZQTextStringList *changeDiaryList,
+    ZQPropListList *objPropListList, ZQStatusList *status);
+
 ZQ_EXTERN_C_END
 
 #endif

@@ -78,6 +78,59 @@ void LogPrintDeleteImage(const char *name, ZQBoolean updateRef,
     Write("ZQDeleteImage", {name, &updateRef, objectModificationLogLabel, taskName});
 }
 
+void LogGetAssociation(const char *name) {
+    Write("ZQGetAssociation", {name});
+}
+
+void LogSetAssociation(const char *name, const char *newName, const char *primaryFormName,
+                       const char *secondaryFormName, const ZQQualifierStruct *primaryFormQual,
+                       const ZQQualifierStruct *secondaryFormQual, unsigned int associationType,
+                       const ZQAssociationMappingInfoStruct *keyMapping, const unsigned int *enable,
+                       unsigned int enforcement, unsigned int cardinality, const char *description,
+                       const char *helpText, const char *owner, const char *changeDiary,
+                       const ZQPropList *objPropList, const char *objectModificationLog,
+                       const char *taskName) {
+    ZqLogAssociation as = {associationType, keyMapping, primaryFormName, secondaryFormName};
+    ZQBoolean enabled = enable && *enable ? TRUE : FALSE;  // never read through NULL
+    Write("ZQSetAssociation",
+          {name, keyMapping, newName, &as, primaryFormQual, secondaryFormQual, &as, &cardinality,
+           &enabled, &enforcement, helpText, owner, changeDiary, objPropList, objectModificationLog,
+           description, taskName});
+}
+
+void LogCreateAssociation(const char *name, const char *primaryFormName,
+                          const char *secondaryFormName, const ZQQualifierStruct *primaryFormQual,
+                          const ZQQualifierStruct *secondaryFormQual, unsigned int associationType,
+                          const ZQAssociationMappingInfoStruct *keyMapping, unsigned int enable,
+                          unsigned int enforcement, unsigned int cardinality,
+                          const char *description, const char *helpText, const char *owner,
+                          const char *changeDiary, const ZQPropList *objPropList,
+                          const char *objectModificationLog) {
+    ZqLogAssociation as = {associationType, keyMapping, primaryFormName, secondaryFormName};
+    Write("ZQCreateAssociation",
+          {name, &associationType, name, primaryFormName, secondaryFormName, &as, primaryFormQual,
+           secondaryFormQual, &as, &as, &cardinality, &enable, &enforcement, helpText, owner,
+           changeDiary, objPropList, objectModificationLog, description});
+}
+
+void LogDeleteAssociation(const char *name, unsigned int deleteOption,
+                          const char *objectModificationLogLabel, const char *taskName) {
+    Write("ZQDeleteAssociation", {name, &deleteOption, objectModificationLogLabel, taskName});
+}
+
+void LogGetListAssociation(ZQTimestamp changedSince, const char *schemaName, unsigned int assocType,
+                           unsigned int cardinality, unsigned int enforcement,
+                           const ZQPropList *objPropList) {
+    unsigned int since = static_cast<unsigned int>(changedSince);
+    Write("ZQGetListAssociation",
+          {&since, schemaName, &assocType, &cardinality, &enforcement, &since, objPropList});
+}
+
+void LogGetMultipleAssociations(ZQTimestamp changedSince, const ZQNameList *nameList) {
+    unsigned int since = static_cast<unsigned int>(changedSince);
+    Write("ZQGetMultipleAssociations", {&since, nameList, &since});
+}
+
 void ZQAPIPrintResZQObjectChangeTimestampList(const ZQObjectChangeTimestampList *list) {
     if (list == nullptr) return;
     ZQAPIPrintZQObjectChangeTimestampList(

@@ -29,6 +29,30 @@ void LogPrintCreateImage(const char *name, const char *imageType, const char *de
 void LogPrintDeleteImage(const char *name, ZQBoolean updateRef,
                          const char *objectModificationLogLabel, const char *taskName);
 
+void LogGetAssociation(const char *name);
+void LogSetAssociation(const char *name, const char *newName, const char *primaryFormName,
+                       const char *secondaryFormName, const ZQQualifierStruct *primaryFormQual,
+                       const ZQQualifierStruct *secondaryFormQual, unsigned int associationType,
+                       const ZQAssociationMappingInfoStruct *keyMapping, const unsigned int *enable,
+                       unsigned int enforcement, unsigned int cardinality, const char *description,
+                       const char *helpText, const char *owner, const char *changeDiary,
+                       const ZQPropList *objPropList, const char *objectModificationLog,
+                       const char *taskName);
+void LogCreateAssociation(const char *name, const char *primaryFormName,
+                          const char *secondaryFormName, const ZQQualifierStruct *primaryFormQual,
+                          const ZQQualifierStruct *secondaryFormQual, unsigned int associationType,
+                          const ZQAssociationMappingInfoStruct *keyMapping, unsigned int enable,
+                          unsigned int enforcement, unsigned int cardinality,
+                          const char *description, const char *helpText, const char *owner,
+                          const char *changeDiary, const ZQPropList *objPropList,
+                          const char *objectModificationLog);
+void LogDeleteAssociation(const char *name, unsigned int deleteOption,
+                          const char *objectModificationLogLabel, const char *taskName);
+void LogGetListAssociation(ZQTimestamp changedSince, const char *schemaName, unsigned int assocType,
+                           unsigned int cardinality, unsigned int enforcement,
+                           const ZQPropList *objPropList);
+void LogGetMultipleAssociations(ZQTimestamp changedSince, const ZQNameList *nameList);
+
 /* The change times of the object types, as the result block prints them. */
 void ZQAPIPrintResZQObjectChangeTimestampList(const ZQObjectChangeTimestampList *list);
 

@@ -3,6 +3,7 @@
 // stored so that what was written reads back; every served argument is logged as the canned
 // procedures' are.
 #include <algorithm>
+#include <type_traits>
 #include <map>
 #include <string>
 #include <utility>
@@ -726,6 +727,215 @@ void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *ou
     SendImagePiece(gImageRest[id], in->control.maxResponse, out, id);
 }
 
+// ---- associations -------------------------------------------------------------------------------
+// Stored by name, each part encoded by the plain routine so that every answer is a fresh copy; a
+// change replaces the parts its mask names.
+
+constexpr int kMsgNoSuchAssociation = 9965;
+constexpr int kMsgAssociationExists = 9966;
+
+struct StoredAssociation {
+    std::string primaryForm, secondaryForm, helpText, diary, description, owner, lastChanged;
+    std::vector<char> primaryQual, secondaryQual, mapping, props;
+    ZqBoolean enable = 0;
+    unsigned enforcement = 0, cardinality = 0;
+    ZqTimestamp timestamp = 0;
+};
+std::map<std::string, StoredAssociation> gAssociations;
+
+xdrproc_t QualifierRoutine() {
+    return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqQualifierStruct8);
+}
+xdrproc_t MappingRoutine() {
+    return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqAssociationMapping21);
+}
+
+template <typename T>
+void DecodeInto(xdrproc_t routine, std::vector<char> bytes, T *to) {
+    if (!bytes.empty()) Decode(routine, bytes, to);
+}
+
+void CreateAssociation(ZqCreateAssociation21In *in, ZqStatusOnly12Out *, Call &,
+                       std::vector<Message> &own) {
+    std::string name = Text(in->name);
+    if (gAssociations.count(name)) {
+        own.push_back({2, kMsgAssociationExists, "", name});
+        return;
+    }
+    StoredAssociation &a = gAssociations[name];
+    a.primaryForm = Text(in->primaryFormName);
+    a.secondaryForm = Text(in->secondaryFormName);
+    a.primaryQual = Encode(QualifierRoutine(), &in->primaryFormQual);
+    a.secondaryQual = Encode(QualifierRoutine(), &in->secondaryFormQual);
+    a.mapping = Encode(MappingRoutine(), &in->keyMapping);
+    a.enable = in->enable;
+    a.enforcement = in->enforcement;
+    a.cardinality = in->cardinality;
+    a.helpText = Text(in->helpText);
+    a.diary = Text(in->changeDiary);
+    a.description = Text(in->description);
+    a.owner = Text(in->owner).empty() ? UserOf(&in->control) : Text(in->owner);
+    a.lastChanged = UserOf(&in->control);
+    a.props = EncodeProps(&in->objPropList);
+    a.timestamp = static_cast<ZqTimestamp>(time(nullptr));
+}
+
+void SetAssociation(ZqSetAssociation21In *in, ZqStatusOnly12Out *, Call &,
+                    std::vector<Message> &own) {
+    auto it = gAssociations.find(Text(in->name));
+    if (it == gAssociations.end()) {
+        own.push_back({2, kMsgNoSuchAssociation, "", Text(in->name)});
+        return;
+    }
+    StoredAssociation &a = it->second;
+    unsigned m = in->mask;
+    if (m & 0x2) {
+        if (!Text(in->primaryFormName).empty()) a.primaryForm = in->primaryFormName;
+        if (!Text(in->secondaryFormName).empty()) a.secondaryForm = in->secondaryFormName;
+    }
+    if (m & (0x4 | 0x8)) a.mapping = Encode(MappingRoutine(), &in->keyMapping);
+    if (m & 0x10) a.enable = in->enable;
+    if (m & 0x20) a.enforcement = in->enforcement;
+    if (m & 0x40) a.cardinality = in->cardinality;
+    if (m & 0x80) a.primaryQual = Encode(QualifierRoutine(), &in->primaryFormQual);
+    if (m & 0x100) a.secondaryQual = Encode(QualifierRoutine(), &in->secondaryFormQual);
+    if (m & 0x200) a.helpText = Text(in->helpText);
+    if (m & 0x400) a.owner = Text(in->owner);
+    if (m & 0x800) a.diary = Text(in->changeDiary);
+    if (m & 0x1000) a.props = EncodeProps(&in->objPropList);
+    if (m & 0x2000) a.description = Text(in->description);
+    a.lastChanged = UserOf(&in->control);
+    a.timestamp = static_cast<ZqTimestamp>(time(nullptr));
+    if (m & 0x1) {
+        auto node = gAssociations.extract(it);
+        node.key() = Text(in->newName);
+        gAssociations.insert(std::move(node));
+    }
+}
+
+void DeleteAssociation(ZqDeleteObject15In *in, ZqStatusOnly12Out *, Call &,
+                       std::vector<Message> &own) {
+    if (gAssociations.erase(Text(in->name)) == 0)
+        own.push_back({2, kMsgNoSuchAssociation, "", Text(in->name)});
+}
+
+void GetAssociation(ZqNameMask12In *in, ZqGetAssociation21Out *out, Call &,
+                    std::vector<Message> &own) {
+    auto it = gAssociations.find(Text(in->name));
+    out->primaryFormName = Dup("");
+    out->secondaryFormName = Dup("");
+    out->changeDiary = Dup("");
+    out->description = Dup("");
+    if (it == gAssociations.end()) {
+        own.push_back({2, kMsgNoSuchAssociation, "", Text(in->name)});
+        return;
+    }
+    const StoredAssociation &a = it->second;
+    free(out->primaryFormName);
+    free(out->secondaryFormName);
+    free(out->changeDiary);
+    free(out->description);
+    out->primaryFormName = Dup(a.primaryForm);
+    out->secondaryFormName = Dup(a.secondaryForm);
+    DecodeInto(QualifierRoutine(), a.primaryQual, &out->primaryFormQual);
+    DecodeInto(QualifierRoutine(), a.secondaryQual, &out->secondaryFormQual);
+    DecodeInto(MappingRoutine(), a.mapping, &out->keyMapping);
+    out->enable = a.enable;
+    out->enforcement = a.enforcement;
+    out->cardinality = a.cardinality;
+    PutOpaque(&out->helpText, &out->helpText.helpText_len, &out->helpText.helpText_val, a.helpText);
+    out->changeDiary = Dup(a.diary);
+    out->objPropList = DecodeProps(a.props);
+    out->timestamp = a.timestamp;
+    PutName(out->owner, a.owner);
+    PutName(out->lastChanged, a.lastChanged);
+    out->description = Dup(a.description);
+}
+
+void GetListAssociation(ZqGetListAssociation21In *in, ZqGetListOfNames12Out *out, Call &,
+                        std::vector<Message> &) {
+    std::vector<std::string> names;
+    for (auto &[name, a] : gAssociations) {
+        std::string form = Text(in->name);
+        if (!form.empty() && a.primaryForm != form && a.secondaryForm != form) continue;
+        if (in->cardinality && a.cardinality != in->cardinality) continue;
+        if (in->enforcement && a.enforcement != in->enforcement) continue;
+        if (a.timestamp < in->changedSince) continue;
+        names.push_back(name);
+    }
+    u_int n = static_cast<u_int>(names.size());
+    out->nameList.ZqTextStringList_len = n;
+    out->nameList.ZqTextStringList_val =
+        n ? static_cast<ZqTextString *>(calloc(n, sizeof(ZqTextString))) : nullptr;
+    for (u_int i = 0; i < n; ++i) PutText(&out->nameList.ZqTextStringList_val[i], names[i]);
+}
+
+// Every list whatever the mask (the client takes what it asked for); unknown names exist not.
+void GetMultipleAssociations(ZqGetMultipleAssociations21In *in, ZqGetMultipleAssociations21Out *out,
+                             Call &, std::vector<Message> &) {
+    std::vector<std::string> names;
+    for (u_int i = 0; i < in->nameList.ZqNameList15_len; ++i)
+        names.emplace_back(in->nameList.ZqNameList15_val[i],
+                           strnlen(in->nameList.ZqNameList15_val[i], 255));
+    if (names.empty())
+        for (auto &[name, a] : gAssociations) names.push_back(name);
+    u_int n = static_cast<u_int>(names.size());
+    auto alloc = [n](auto **array, u_int *len) {
+        *len = n;
+        *array = n ? static_cast<std::remove_reference_t<decltype(**array)> *>(
+                         calloc(n, sizeof(**array)))
+                   : nullptr;
+    };
+    alloc(&out->existList.ZqBooleanList_val, &out->existList.ZqBooleanList_len);
+    alloc(&out->nameList.ZqNameList15_val, &out->nameList.ZqNameList15_len);
+    alloc(&out->primaryFormNameList.ZqNameList15_val, &out->primaryFormNameList.ZqNameList15_len);
+    alloc(&out->secondaryFormNameList.ZqNameList15_val,
+          &out->secondaryFormNameList.ZqNameList15_len);
+    alloc(&out->primaryFormQualList.ZqQualifierList8_val,
+          &out->primaryFormQualList.ZqQualifierList8_len);
+    alloc(&out->secondaryFormQualList.ZqQualifierList8_val,
+          &out->secondaryFormQualList.ZqQualifierList8_len);
+    alloc(&out->keyMappingList.ZqAssociationMappingList21_val,
+          &out->keyMappingList.ZqAssociationMappingList21_len);
+    alloc(&out->enableList.ZqBooleanList_val, &out->enableList.ZqBooleanList_len);
+    alloc(&out->enforcementList.ZqUnsignedIntList_val, &out->enforcementList.ZqUnsignedIntList_len);
+    alloc(&out->cardinalityList.ZqUnsignedIntList_val, &out->cardinalityList.ZqUnsignedIntList_len);
+    alloc(&out->helpTextList.ZqTextStringList_val, &out->helpTextList.ZqTextStringList_len);
+    alloc(&out->changeDiaryList.ZqTextStringList_val, &out->changeDiaryList.ZqTextStringList_len);
+    alloc(&out->objPropListList.ZqPropListList_val, &out->objPropListList.ZqPropListList_len);
+    alloc(&out->timestampList.ZqTimestampList_val, &out->timestampList.ZqTimestampList_len);
+    alloc(&out->ownerList.ZqAccessNameList15_val, &out->ownerList.ZqAccessNameList15_len);
+    alloc(&out->lastChangedList.ZqAccessNameList15_val,
+          &out->lastChangedList.ZqAccessNameList15_len);
+    alloc(&out->descriptionList.ZqTextStringList_val, &out->descriptionList.ZqTextStringList_len);
+    for (u_int i = 0; i < n; ++i) {
+        PutName(out->nameList.ZqNameList15_val[i], names[i]);
+        auto it = gAssociations.find(names[i]);
+        bool exists = it != gAssociations.end();
+        out->existList.ZqBooleanList_val[i] = exists;
+        StoredAssociation none;
+        const StoredAssociation &a = exists ? it->second : none;
+        PutName(out->primaryFormNameList.ZqNameList15_val[i], a.primaryForm);
+        PutName(out->secondaryFormNameList.ZqNameList15_val[i], a.secondaryForm);
+        DecodeInto(QualifierRoutine(), a.primaryQual,
+                   &out->primaryFormQualList.ZqQualifierList8_val[i]);
+        DecodeInto(QualifierRoutine(), a.secondaryQual,
+                   &out->secondaryFormQualList.ZqQualifierList8_val[i]);
+        DecodeInto(MappingRoutine(), a.mapping,
+                   &out->keyMappingList.ZqAssociationMappingList21_val[i]);
+        out->enableList.ZqBooleanList_val[i] = a.enable;
+        out->enforcementList.ZqUnsignedIntList_val[i] = a.enforcement;
+        out->cardinalityList.ZqUnsignedIntList_val[i] = a.cardinality;
+        PutText(&out->helpTextList.ZqTextStringList_val[i], a.helpText);
+        PutText(&out->changeDiaryList.ZqTextStringList_val[i], a.diary);
+        out->objPropListList.ZqPropListList_val[i] = DecodeProps(a.props);
+        out->timestampList.ZqTimestampList_val[i] = a.timestamp;
+        PutName(out->ownerList.ZqAccessNameList15_val[i], a.owner);
+        PutName(out->lastChangedList.ZqAccessNameList15_val[i], a.lastChanged);
+        PutText(&out->descriptionList.ZqTextStringList_val[i], a.description);
+    }
+}
+
 #define ZQ_SERVED(In, Out, body) Served<In, Out, zqplain_xdr_##In, body>
 
 const Procedure kDefinitionProcedures[] = {
@@ -812,6 +1022,20 @@ const Procedure kDefinitionProcedures[] = {
      ZQ_SERVED(ZqDeleteImage15In, ZqStatusOnly12Out, DeleteImage), kC12},
     {ZQ_PROC(166, 15, 21, false, ZqGetMultipleImages15In, ZqGetMultipleImages15Out),
      ZQ_SERVED(ZqGetMultipleImages15In, ZqGetMultipleImages15Out, GetMultipleImages), kC12},
+    {ZQ_PROC(199, 21, 21, false, ZqCreateAssociation21In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqCreateAssociation21In, ZqStatusOnly12Out, CreateAssociation), kC12},
+    {ZQ_PROC(200, 21, 21, false, ZqSetAssociation21In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqSetAssociation21In, ZqStatusOnly12Out, SetAssociation), kC12},
+    {ZQ_PROC(201, 21, 21, false, ZqNameMask12In, ZqGetAssociation21Out),
+     ZQ_SERVED(ZqNameMask12In, ZqGetAssociation21Out, GetAssociation), kC12},
+    {ZQ_PROC(202, 21, 21, false, ZqDeleteObject15In, ZqStatusOnly12Out),
+     ZQ_SERVED(ZqDeleteObject15In, ZqStatusOnly12Out, DeleteAssociation), kC12},
+    {ZQ_PROC(203, 21, 21, false, ZqGetMultipleAssociations21In, ZqGetMultipleAssociations21Out),
+     ZQ_SERVED(ZqGetMultipleAssociations21In, ZqGetMultipleAssociations21Out,
+               GetMultipleAssociations),
+     kC12},
+    {ZQ_PROC(204, 21, 21, false, ZqGetListAssociation21In, ZqGetListOfNames12Out),
+     ZQ_SERVED(ZqGetListAssociation21In, ZqGetListOfNames12Out, GetListAssociation), kC12},
 };
 
 ZQTESTD_SERVES(kDefinitionProcedures);
