@@ -244,9 +244,9 @@ ZQ_EXPORT int ZQCreateAssociation(ZQControlStruct *control, char *name, char *pr
                                   unsigned int associationType,
                                   ZQAssociationMappingInfoStruct *keyMapping, unsigned int enable,
                                   unsigned int enforcement, unsigned int cardinality,
-                                  char *description, char *helpText, char *owner,
-                                  char *changeDiary, ZQPropList *objPropList,
-                                  char *objectModificationLog, ZQStatusList *status);
+                                  char *description, char *helpText, char *owner, char *changeDiary,
+                                  ZQPropList *objPropList, char *objectModificationLog,
+                                  ZQStatusList *status);
 ZQ_EXPORT int ZQDeleteAssociation(ZQControlStruct *control, char *name, unsigned int deleteOption,
                                   char *objectModificationLogLabel, ZQStatusList *status);
 /* nameList is required (105). */
@@ -257,15 +257,14 @@ ZQ_EXPORT int ZQGetListAssociation(ZQControlStruct *control, ZQTimestamp changed
                                    ZQStatusList *status);
 /* All associations for a NULL or empty nameList; every output list may be NULL. */
 ZQ_EXPORT int ZQGetMultipleAssociations(
-    ZQControlStruct *control, ZQTimestamp timestamp, ZQNameList *nameList,
-    ZQBooleanList *existList, ZQNameList *assocNameList, ZQNameList *primaryFormList,
-    ZQNameList *secondaryFormList, ZQQualifierList *primaryFormQualList,
-    ZQQualifierList *secondaryFormQualList, ZQAssociationMappingInfoList *keyMappingList,
-    ZQBooleanList *enableList, ZQUnsignedIntList *enforcementInfoList,
-    ZQUnsignedIntList *cardinalityinfoList, ZQTextStringList *descriptionList,
-    ZQTextStringList *helpTextList, ZQTimestampList *timestampList, ZQAccessNameList *ownerList,
-    ZQAccessNameList *lastChangedList, ZQTextStringList *changeDiaryList,
-    ZQPropListList *objPropListList, ZQStatusList *status);
+    ZQControlStruct *control, ZQTimestamp timestamp, ZQNameList *nameList, ZQBooleanList *existList,
+    ZQNameList *assocNameList, ZQNameList *primaryFormList, ZQNameList *secondaryFormList,
+    ZQQualifierList *primaryFormQualList, ZQQualifierList *secondaryFormQualList,
+    ZQAssociationMappingInfoList *keyMappingList, ZQBooleanList *enableList,
+    ZQUnsignedIntList *enforcementInfoList, ZQUnsignedIntList *cardinalityinfoList,
+    ZQTextStringList *descriptionList, ZQTextStringList *helpTextList,
+    ZQTimestampList *timestampList, ZQAccessNameList *ownerList, ZQAccessNameList *lastChangedList,
+    ZQTextStringList *changeDiaryList, ZQPropListList *objPropListList, ZQStatusList *status);
 
 ZQ_EXTERN_C_END
 
