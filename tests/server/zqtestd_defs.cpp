@@ -3,7 +3,6 @@
 // stored so that what was written reads back; every served argument is logged as the canned
 // procedures' are.
 #include <algorithm>
-#include <type_traits>
 #include <map>
 #include <string>
 #include <utility>
@@ -44,6 +43,21 @@ template <size_t N>
 void PutName(char (&to)[N], const std::string &from) {
     memset(to, 0, N);
     memcpy(to, from.data(), std::min(from.size(), N - 1));
+}
+
+// The names a request lists.
+std::vector<std::string> NamesOf(const ZqNameList15 &list) {
+    std::vector<std::string> names;
+    for (u_int i = 0; i < list.ZqNameList15_len; ++i)
+        names.emplace_back(list.ZqNameList15_val[i], strnlen(list.ZqNameList15_val[i], 255));
+    return names;
+}
+
+// A list's array of n zeroed items (none for 0), with its count.
+template <typename Item>
+void NewItems(Item **array, u_int *len, u_int n) {
+    *len = n;
+    *array = n ? static_cast<Item *>(calloc(n, sizeof(Item))) : nullptr;
 }
 
 // ---- the task store ----------------------------------------------------------------------------
@@ -216,10 +230,8 @@ void PutCheckpoint(ZqTaskCheckpointStruct *to, ZqInternalId taskId, const std::s
     to->description.description_len = static_cast<u_int>(cp.description.size() + 1);
     to->objPropList = DecodeProps(cp.props);
     u_int n = static_cast<u_int>(cp.objects.size());
-    to->cpObjNodeList.ZqTaskCheckpointObjList_len = n;
-    to->cpObjNodeList.ZqTaskCheckpointObjList_val =
-        n ? static_cast<ZqTaskCheckpointObjStruct *>(calloc(n, sizeof(ZqTaskCheckpointObjStruct)))
-          : nullptr;
+    NewItems(&to->cpObjNodeList.ZqTaskCheckpointObjList_val,
+             &to->cpObjNodeList.ZqTaskCheckpointObjList_len, n);
     for (u_int i = 0; i < n; ++i) {
         ZqTaskCheckpointObjStruct &o = to->cpObjNodeList.ZqTaskCheckpointObjList_val[i];
         o.taskId = taskId;
@@ -228,6 +240,14 @@ void PutCheckpoint(ZqTaskCheckpointStruct *to, ZqInternalId taskId, const std::s
         o.objType = cp.objects[i].second;
         o.objOmlVersionGUID = Dup("guid-" + std::to_string(cp.id) + "-" + std::to_string(i));
     }
+}
+
+void PutCheckpoints(ZqTaskCheckpointList *list, const StoredTask &t) {
+    u_int n = static_cast<u_int>(t.checkpoints.size());
+    NewItems(&list->ZqTaskCheckpointList_val, &list->ZqTaskCheckpointList_len, n);
+    for (u_int i = 0; i < n; ++i)
+        PutCheckpoint(&list->ZqTaskCheckpointList_val[i], t.id, t.checkpoints[i].first,
+                      t.checkpoints[i].second);
 }
 
 template <typename Info>
@@ -251,14 +271,7 @@ void GetTask(ZqGetTask16In *in, ZqGetTask15Out *out, Call &, std::vector<Message
     baseline.objects = t->objects;
     baseline.timestamp = t->timestamp;
     PutCheckpoint(&out->task.baseline, t->id, "baseline", baseline);
-    u_int n = static_cast<u_int>(t->checkpoints.size());
-    out->task.checkpointList.ZqTaskCheckpointList_len = n;
-    out->task.checkpointList.ZqTaskCheckpointList_val =
-        n ? static_cast<ZqTaskCheckpointStruct *>(calloc(n, sizeof(ZqTaskCheckpointStruct)))
-          : nullptr;
-    for (u_int i = 0; i < n; ++i)
-        PutCheckpoint(&out->task.checkpointList.ZqTaskCheckpointList_val[i], t->id,
-                      t->checkpoints[i].first, t->checkpoints[i].second);
+    PutCheckpoints(&out->task.checkpointList, *t);
 }
 
 void GetListTask(ZqGetListTask16In *in, ZqGetListTask15Out *out, Call &, std::vector<Message> &) {
@@ -269,9 +282,7 @@ void GetListTask(ZqGetListTask16In *in, ZqGetListTask15Out *out, Call &, std::ve
         hits.emplace_back(&name, &t);
     }
     u_int n = static_cast<u_int>(hits.size());
-    out->taskInfoList.ZqTaskInfoList_len = n;
-    out->taskInfoList.ZqTaskInfoList_val =
-        n ? static_cast<ZqTaskInfoStruct *>(calloc(n, sizeof(ZqTaskInfoStruct))) : nullptr;
+    NewItems(&out->taskInfoList.ZqTaskInfoList_val, &out->taskInfoList.ZqTaskInfoList_len, n);
     for (u_int i = 0; i < n; ++i)
         PutInfo(&out->taskInfoList.ZqTaskInfoList_val[i], *hits[i].first, *hits[i].second);
 }
@@ -279,15 +290,7 @@ void GetListTask(ZqGetListTask16In *in, ZqGetListTask15Out *out, Call &, std::ve
 void GetListCheckpoint(ZqGetListCheckpoint16In *in, ZqGetListCheckpoint15Out *out, Call &,
                        std::vector<Message> &own) {
     StoredTask *t = FindTask(in->taskName, own);
-    if (t == nullptr) return;
-    u_int n = static_cast<u_int>(t->checkpoints.size());
-    out->checkpointList.ZqTaskCheckpointList_len = n;
-    out->checkpointList.ZqTaskCheckpointList_val =
-        n ? static_cast<ZqTaskCheckpointStruct *>(calloc(n, sizeof(ZqTaskCheckpointStruct)))
-          : nullptr;
-    for (u_int i = 0; i < n; ++i)
-        PutCheckpoint(&out->checkpointList.ZqTaskCheckpointList_val[i], t->id,
-                      t->checkpoints[i].first, t->checkpoints[i].second);
+    if (t != nullptr) PutCheckpoints(&out->checkpointList, *t);
 }
 
 // ---- overlays, change times, cache events ----------------------------------------------------
@@ -465,9 +468,7 @@ void ClearAllBreakpoints(ZqControlOnly14In *, ZqStatusOnly12Out *, Call &, std::
 void ListBreakpoints(ZqControlOnly14In *, ZqWfdListBreakpoints14Out *out, Call &,
                      std::vector<Message> &) {
     u_int n = static_cast<u_int>(gDebugger.breakpoints.size());
-    out->bpList.ZqWfdBreakpointList_len = n;
-    out->bpList.ZqWfdBreakpointList_val =
-        n ? static_cast<ZqWfdBreakpoint *>(calloc(n, sizeof(ZqWfdBreakpoint))) : nullptr;
+    NewItems(&out->bpList.ZqWfdBreakpointList_val, &out->bpList.ZqWfdBreakpointList_len, n);
     u_int i = 0;
     for (auto &[id, bytes] : gDebugger.breakpoints) {
         std::vector<char> copy = bytes;
@@ -514,6 +515,12 @@ void PutOpaque(Opaque *to, u_int *len, char **val, const std::string &text) {
 void PutText(ZqTextString *to, const std::string &text) {
     to->ZqTextString_val = Dup(text);
     to->ZqTextString_len = static_cast<u_int>(text.size() + 1);
+}
+
+void PutTexts(ZqTextStringList *list, const std::vector<std::string> &texts) {
+    u_int n = static_cast<u_int>(texts.size());
+    NewItems(&list->ZqTextStringList_val, &list->ZqTextStringList_len, n);
+    for (u_int i = 0; i < n; ++i) PutText(&list->ZqTextStringList_val[i], texts[i]);
 }
 
 void SetCreateImage(ZqSetCreateImage15In *in, Call &, std::vector<Message> &own, bool create) {
@@ -602,21 +609,12 @@ void GetListImage(ZqGetListImage19In *in, ZqGetListOfNames12Out *out, Call &,
         if (img.timestamp < in->changedSince) continue;
         names.push_back(name);
     }
-    u_int n = static_cast<u_int>(names.size());
-    out->nameList.ZqTextStringList_len = n;
-    out->nameList.ZqTextStringList_val =
-        n ? static_cast<ZqTextString *>(calloc(n, sizeof(ZqTextString))) : nullptr;
-    for (u_int i = 0; i < n; ++i) PutText(&out->nameList.ZqTextStringList_val[i], names[i]);
+    PutTexts(&out->nameList, names);
 }
 
 // The bulk reads in progress: the bytes still to send, by request id.
 std::map<int, std::vector<char>> gImageRest;
 int gNextImageRequest = 1;
-
-template <typename List, typename Item>
-Item *NewArray(List *, u_int n) {
-    return n ? static_cast<Item *>(calloc(n, sizeof(Item))) : nullptr;
-}
 
 void SendImagePiece(std::vector<char> &rest, unsigned maxResponse, ZqGetMultipleImages15Out *out,
                     int requestId) {
@@ -638,10 +636,7 @@ void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *ou
         SendImagePiece(going->second, in->control.maxResponse, out, requestId);
         return;
     }
-    std::vector<std::string> names;
-    for (u_int i = 0; i < in->nameList.ZqNameList15_len; ++i)
-        names.emplace_back(in->nameList.ZqNameList15_val[i],
-                           strnlen(in->nameList.ZqNameList15_val[i], 255));
+    std::vector<std::string> names = NamesOf(in->nameList);
     if (names.empty())
         for (auto &[name, img] : gImages)
             if (img.timestamp >= in->changedSince) names.push_back(name);
@@ -649,27 +644,24 @@ void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *ou
     unsigned m = in->mask;
     auto texts = [&](ZqTextStringList *list, unsigned bit, auto member) {
         if (!(m & bit)) return;
-        list->ZqTextStringList_len = n;
-        list->ZqTextStringList_val = NewArray<ZqTextStringList, ZqTextString>(list, n);
+        NewItems(&list->ZqTextStringList_val, &list->ZqTextStringList_len, n);
         for (u_int i = 0; i < n; ++i) {
             auto it = gImages.find(names[i]);
             PutText(&list->ZqTextStringList_val[i], it == gImages.end() ? "" : member(it->second));
         }
     };
     if (m & 0x1) {
-        out->existList.ZqBooleanList_len = n;
-        out->existList.ZqBooleanList_val = NewArray<ZqBooleanList, ZqBoolean>(nullptr, n);
+        NewItems(&out->existList.ZqBooleanList_val, &out->existList.ZqBooleanList_len, n);
         for (u_int i = 0; i < n; ++i) out->existList.ZqBooleanList_val[i] = gImages.count(names[i]);
     }
     if (m & 0x2) {
-        out->imageNameList.ZqNameList15_len = n;
-        out->imageNameList.ZqNameList15_val = NewArray<ZqNameList15, ZqNameType15>(nullptr, n);
+        NewItems(&out->imageNameList.ZqNameList15_val, &out->imageNameList.ZqNameList15_len, n);
         for (u_int i = 0; i < n; ++i) PutName(out->imageNameList.ZqNameList15_val[i], names[i]);
     }
     texts(&out->imageTypeList, 0x4, [](const StoredImage &i) { return i.type; });
     if (m & 0x8) {
-        out->timestampList.ZqTimestampList_len = n;
-        out->timestampList.ZqTimestampList_val = NewArray<ZqTimestampList, ZqTimestamp>(nullptr, n);
+        NewItems(&out->timestampList.ZqTimestampList_val, &out->timestampList.ZqTimestampList_len,
+                 n);
         for (u_int i = 0; i < n; ++i) {
             auto it = gImages.find(names[i]);
             out->timestampList.ZqTimestampList_val[i] =
@@ -680,8 +672,7 @@ void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *ou
     texts(&out->helpTextList, 0x20, [](const StoredImage &i) { return i.helpText; });
     auto access = [&](ZqAccessNameList15 *list, unsigned bit, auto member) {
         if (!(m & bit)) return;
-        list->ZqAccessNameList15_len = n;
-        list->ZqAccessNameList15_val = NewArray<ZqAccessNameList15, ZqAccessNameType15>(nullptr, n);
+        NewItems(&list->ZqAccessNameList15_val, &list->ZqAccessNameList15_len, n);
         for (u_int i = 0; i < n; ++i) {
             auto it = gImages.find(names[i]);
             PutName(list->ZqAccessNameList15_val[i], it == gImages.end() ? "" : member(it->second));
@@ -691,8 +682,8 @@ void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *ou
     access(&out->lastChangedList, 0x80, [](const StoredImage &i) { return i.lastChanged; });
     texts(&out->changeDiaryList, 0x100, [](const StoredImage &i) { return i.diary; });
     if (m & 0x200) {
-        out->objPropListList.ZqPropListList_len = n;
-        out->objPropListList.ZqPropListList_val = NewArray<ZqPropListList, ZqPropList>(nullptr, n);
+        NewItems(&out->objPropListList.ZqPropListList_val, &out->objPropListList.ZqPropListList_len,
+                 n);
         for (u_int i = 0; i < n; ++i) {
             auto it = gImages.find(names[i]);
             if (it != gImages.end())
@@ -700,9 +691,8 @@ void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *ou
         }
     }
     if (m & 0x400) {
-        out->checkSumList.ZqGuardedTextStringList_len = n;
-        out->checkSumList.ZqGuardedTextStringList_val =
-            NewArray<ZqGuardedTextStringList, ZqTextString>(nullptr, n);
+        NewItems(&out->checkSumList.ZqGuardedTextStringList_val,
+                 &out->checkSumList.ZqGuardedTextStringList_len, n);
         for (u_int i = 0; i < n; ++i) {
             auto it = gImages.find(names[i]);
             PutText(&out->checkSumList.ZqGuardedTextStringList_val[i],
@@ -711,8 +701,8 @@ void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *ou
     }
     if (!(m & 0x800)) return;
     std::vector<char> all;
-    out->imageSizeList.ZqUnsignedIntList_len = n;
-    out->imageSizeList.ZqUnsignedIntList_val = NewArray<ZqUnsignedIntList, u_int>(nullptr, n);
+    NewItems(&out->imageSizeList.ZqUnsignedIntList_val, &out->imageSizeList.ZqUnsignedIntList_len,
+             n);
     for (u_int i = 0; i < n; ++i) {
         auto it = gImages.find(names[i]);
         if (it == gImages.end()) continue;
@@ -863,51 +853,43 @@ void GetListAssociation(ZqGetListAssociation21In *in, ZqGetListOfNames12Out *out
         if (a.timestamp < in->changedSince) continue;
         names.push_back(name);
     }
-    u_int n = static_cast<u_int>(names.size());
-    out->nameList.ZqTextStringList_len = n;
-    out->nameList.ZqTextStringList_val =
-        n ? static_cast<ZqTextString *>(calloc(n, sizeof(ZqTextString))) : nullptr;
-    for (u_int i = 0; i < n; ++i) PutText(&out->nameList.ZqTextStringList_val[i], names[i]);
+    PutTexts(&out->nameList, names);
 }
 
 // Every list whatever the mask (the client takes what it asked for); unknown names exist not.
 void GetMultipleAssociations(ZqGetMultipleAssociations21In *in, ZqGetMultipleAssociations21Out *out,
                              Call &, std::vector<Message> &) {
-    std::vector<std::string> names;
-    for (u_int i = 0; i < in->nameList.ZqNameList15_len; ++i)
-        names.emplace_back(in->nameList.ZqNameList15_val[i],
-                           strnlen(in->nameList.ZqNameList15_val[i], 255));
+    std::vector<std::string> names = NamesOf(in->nameList);
     if (names.empty())
         for (auto &[name, a] : gAssociations) names.push_back(name);
     u_int n = static_cast<u_int>(names.size());
-    auto alloc = [n](auto **array, u_int *len) {
-        *len = n;
-        *array = n ? static_cast<std::remove_reference_t<decltype(**array)> *>(
-                         calloc(n, sizeof(**array)))
-                   : nullptr;
-    };
-    alloc(&out->existList.ZqBooleanList_val, &out->existList.ZqBooleanList_len);
-    alloc(&out->nameList.ZqNameList15_val, &out->nameList.ZqNameList15_len);
-    alloc(&out->primaryFormNameList.ZqNameList15_val, &out->primaryFormNameList.ZqNameList15_len);
-    alloc(&out->secondaryFormNameList.ZqNameList15_val,
-          &out->secondaryFormNameList.ZqNameList15_len);
-    alloc(&out->primaryFormQualList.ZqQualifierList8_val,
-          &out->primaryFormQualList.ZqQualifierList8_len);
-    alloc(&out->secondaryFormQualList.ZqQualifierList8_val,
-          &out->secondaryFormQualList.ZqQualifierList8_len);
-    alloc(&out->keyMappingList.ZqAssociationMappingList21_val,
-          &out->keyMappingList.ZqAssociationMappingList21_len);
-    alloc(&out->enableList.ZqBooleanList_val, &out->enableList.ZqBooleanList_len);
-    alloc(&out->enforcementList.ZqUnsignedIntList_val, &out->enforcementList.ZqUnsignedIntList_len);
-    alloc(&out->cardinalityList.ZqUnsignedIntList_val, &out->cardinalityList.ZqUnsignedIntList_len);
-    alloc(&out->helpTextList.ZqTextStringList_val, &out->helpTextList.ZqTextStringList_len);
-    alloc(&out->changeDiaryList.ZqTextStringList_val, &out->changeDiaryList.ZqTextStringList_len);
-    alloc(&out->objPropListList.ZqPropListList_val, &out->objPropListList.ZqPropListList_len);
-    alloc(&out->timestampList.ZqTimestampList_val, &out->timestampList.ZqTimestampList_len);
-    alloc(&out->ownerList.ZqAccessNameList15_val, &out->ownerList.ZqAccessNameList15_len);
-    alloc(&out->lastChangedList.ZqAccessNameList15_val,
-          &out->lastChangedList.ZqAccessNameList15_len);
-    alloc(&out->descriptionList.ZqTextStringList_val, &out->descriptionList.ZqTextStringList_len);
+    NewItems(&out->existList.ZqBooleanList_val, &out->existList.ZqBooleanList_len, n);
+    NewItems(&out->nameList.ZqNameList15_val, &out->nameList.ZqNameList15_len, n);
+    NewItems(&out->primaryFormNameList.ZqNameList15_val, &out->primaryFormNameList.ZqNameList15_len,
+             n);
+    NewItems(&out->secondaryFormNameList.ZqNameList15_val,
+             &out->secondaryFormNameList.ZqNameList15_len, n);
+    NewItems(&out->primaryFormQualList.ZqQualifierList8_val,
+             &out->primaryFormQualList.ZqQualifierList8_len, n);
+    NewItems(&out->secondaryFormQualList.ZqQualifierList8_val,
+             &out->secondaryFormQualList.ZqQualifierList8_len, n);
+    NewItems(&out->keyMappingList.ZqAssociationMappingList21_val,
+             &out->keyMappingList.ZqAssociationMappingList21_len, n);
+    NewItems(&out->enableList.ZqBooleanList_val, &out->enableList.ZqBooleanList_len, n);
+    NewItems(&out->enforcementList.ZqUnsignedIntList_val,
+             &out->enforcementList.ZqUnsignedIntList_len, n);
+    NewItems(&out->cardinalityList.ZqUnsignedIntList_val,
+             &out->cardinalityList.ZqUnsignedIntList_len, n);
+    NewItems(&out->helpTextList.ZqTextStringList_val, &out->helpTextList.ZqTextStringList_len, n);
+    NewItems(&out->changeDiaryList.ZqTextStringList_val, &out->changeDiaryList.ZqTextStringList_len,
+             n);
+    NewItems(&out->objPropListList.ZqPropListList_val, &out->objPropListList.ZqPropListList_len, n);
+    NewItems(&out->timestampList.ZqTimestampList_val, &out->timestampList.ZqTimestampList_len, n);
+    NewItems(&out->ownerList.ZqAccessNameList15_val, &out->ownerList.ZqAccessNameList15_len, n);
+    NewItems(&out->lastChangedList.ZqAccessNameList15_val,
+             &out->lastChangedList.ZqAccessNameList15_len, n);
+    NewItems(&out->descriptionList.ZqTextStringList_val, &out->descriptionList.ZqTextStringList_len,
+             n);
     for (u_int i = 0; i < n; ++i) {
         PutName(out->nameList.ZqNameList15_val[i], names[i]);
         auto it = gAssociations.find(names[i]);
