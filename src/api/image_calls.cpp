@@ -1,7 +1,7 @@
 // The image calls: list, read one, read many (in chunks), change, create and delete. Image bytes
-// cross unconverted: the session's bytes flag is raised around every image request, beside the
-// guards of the records. The bulk read hands over the lists of its first answer and cuts the
-// bytes of all answers by the size list, which must account for every byte that arrived.
+// cross unconverted: the session's bytes flag is raised around every request that carries them,
+// beside the guards of the records. The bulk read hands over the lists of its first answer and cuts
+// the bytes of all answers by the size list, which must account for every byte that arrived.
 #include <string.h>
 
 #include <string>
@@ -52,7 +52,8 @@ int AddError(ZQStatusList *status, int number, const char *text = "") {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, text);
 }
 
-// The image steps: the bytes flag raised around each request.
+// The steps of the calls that carry image bytes: the bytes flag raised around each request. The
+// list and the delete carry none (the list's names are texts that must be converted).
 template <typename In, typename Out, bool_t (*Routine)(XDR *, Out *)>
 struct ImageSteps : zqapi::DefinitionSteps<In, Out, Routine> {
     void BeforeRequest() { this->session->wire.skipSvrClntBytesConversion = TRUE; }
@@ -69,7 +70,7 @@ T *Take(T **from) {
 static char kNoText[] = "";
 
 struct GetListImageSteps
-    : ImageSteps<ZqGetListImage19In, ZqGetListOfNames12Out, xdr_ZqGetListOfNames12Out> {
+    : zqapi::DefinitionSteps<ZqGetListImage19In, ZqGetListOfNames12Out, xdr_ZqGetListOfNames12Out> {
     ZQNameList *schemaList;
     ZQTimestamp changedSince;
     char *imageType;

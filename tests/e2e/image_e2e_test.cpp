@@ -181,6 +181,30 @@ TEST_P(ImageE2E, SizesBeyondTheBytesAreAnError) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+// The list carries no image bytes: its names are converted like any text.
+TEST_P(ImageE2E, ListedNamesAreConverted) {
+    OpenMixed();
+    std::vector<unsigned char> bytes = AllBytes(4);
+    const char *name = "\xe7\x94\xbb\xe5\x83\x8f";  // two kanji in UTF-8
+    ASSERT_EQ(Create(name, bytes), 0);
+    Reset();
+    ZQNameList list = {0, nullptr};
+    ASSERT_EQ(ZQGetListImage(&control, nullptr, 0, nullptr, nullptr, &list, &status), 0);
+    ASSERT_EQ(list.numItems, 1u);
+    EXPECT_STREQ(list.nameList[0], name);
+    FreeZQNameList(&list, FALSE);
+    Reset();
+    // The name reached the server in its own code set (Shift-JIS), and reads back by it.
+    ZQImageDataStruct content = {0, nullptr};
+    ASSERT_EQ(ZQGetImage(&control, const_cast<char *>(name), &content, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+              0);
+    EXPECT_EQ(content.numItems, bytes.size());
+    FreeZQImageDataStruct(&content, FALSE);
+    Reset();
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST_P(ImageE2E, ListsAndChecksThatSendNothing) {
     OpenMixed();
     std::vector<unsigned char> bytes = AllBytes(9);
