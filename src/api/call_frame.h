@@ -220,9 +220,12 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     Recording recording(control);
     recording.Command([&] { call.Record(); });
     typename Call::InRecord arg = {};
-    int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
-    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
-    rc = call.Prepare(control, status);
+    int loaded = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
+    if (loaded >= ZQ_RETURN_ERROR) {
+        if constexpr (Call::kForm == 1 || Call::kForm == 3) return loaded;
+        return recording.End(loaded, status);
+    }
+    int rc = call.Prepare(control, status);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     call.Fill(&arg);
     arg.control.maxResponse = static_cast<u_int>(s->chunkResponseSize);
@@ -278,10 +281,14 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     control->operationTime = operationTime;
     rc = stopped ? 0 : call.Finish(status);
     endQuery();
-    ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
+    ZQRPCSaveControlStruct(control, row.saveQueue < 0 ? ZQ_QUEUE_FAST : SaveQueueOf(row));
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     rc = ZqStatusListType(status);
     if (!stopped && rc < ZQ_RETURN_ERROR) s->lastCount = call.Count();
+    if constexpr (Call::kForm == 1 || Call::kForm == 4) {
+        recording.End(loaded, status, [&] { call.Print(); });
+        return rc;
+    }
     return recording.End(rc, status, [&] { call.Print(); });
 }
 

@@ -27,8 +27,11 @@ const CallRow kGetListImage = {"ZQGetListImage", StubOf(zqgetlistimage_21), ZQ_Q
                                Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 const CallRow kGetImage = {"ZQGetImage", StubOf(zqgetimage_21), ZQ_QUEUE_FAST, Wait::Normal,
                            ZQ_ERROR_TIMEOUT_READ};
+// The bulk read keeps the cache id with its own (list) queue's connection.
 const CallRow kGetMultipleImages = {"ZQGetMultipleImages", StubOf(zqgetmultipleimages_21),
-                                    ZQ_QUEUE_LIST, Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
+                                    ZQ_QUEUE_LIST,         Wait::Normal,
+                                    ZQ_ERROR_TIMEOUT_READ, nullptr,
+                                    ZQ_QUEUE_LIST};
 const CallRow kSetImage = {"ZQSetImage", StubOf(zqsetimage_21), ZQ_QUEUE_ADMIN, Wait::Long,
                            ZQ_ERROR_TIMEOUT_CHANGE};
 const CallRow kCreateImage = {"ZQCreateImage", StubOf(zqcreateimage_21), ZQ_QUEUE_ADMIN, Wait::Long,
@@ -193,6 +196,7 @@ void TakeOnce(To *to, From *from) {
 struct GetMultipleImagesSteps
     : ImageSteps<ZqGetMultipleImages15In, ZqGetMultipleImages15Out, xdr_ZqGetMultipleImages15Out> {
     static constexpr bool kChunked = true;
+    static constexpr int kForm = 1;
     ZQTimestamp changedSince;
     ZQNameList *nameList;
     ImageOutputs o;

@@ -255,6 +255,41 @@ TEST_P(ImageE2E, ListsAndChecksThatSendNothing) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+// A read of the first report form: when the server refuses it, the result block still shows the
+// control-record load's code and the details, while the call returns the error.
+TEST_P(ImageE2E, RefusedReadReportsTheLoadsCodeWithDetails) {
+    Open({}, true);
+    char *type = nullptr;
+    EXPECT_EQ(ZQGetImage(&control, const_cast<char *>("Missing"), nullptr, &type, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+              2);
+    EXPECT_TRUE(Has(9963));
+    free(type);
+    Reset();
+    std::string results = zqdefs::FileText(ResultLog());
+    size_t block = results.find("ZQGetImage results");
+    ASSERT_NE(block, std::string::npos) << results;
+    std::string tail = results.substr(block);
+    EXPECT_NE(tail.find("Return Code: OK"), std::string::npos) << tail;
+    EXPECT_NE(tail.find("Image Type:"), std::string::npos) << tail;
+    EXPECT_NE(tail.find("9963"), std::string::npos) << tail;
+    // The bulk read likewise.
+    ZQNameType names[] = {"Missing"};
+    ZQNameList nameList = {1, names};
+    ZQBooleanList exist = {0, nullptr};
+    EXPECT_EQ(
+        ZQGetMultipleImages(&control, 0, &nameList, &exist, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+        0);
+    EXPECT_EQ(exist.numItems, 1u);
+    FreeZQBooleanList(&exist, FALSE);
+    Reset();
+    results = zqdefs::FileText(ResultLog());
+    EXPECT_NE(results.find("ZQGetMultipleImages results"), std::string::npos) << results;
+    EXPECT_NE(results.find("Image Name:"), std::string::npos) << results;
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 ZQ_DEFINITION_MODES(ImageE2E);
 
 }  // namespace
