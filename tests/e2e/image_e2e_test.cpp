@@ -205,6 +205,21 @@ TEST_P(ImageE2E, ListedNamesAreConverted) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+// A listed name too long for a name buffer is an error; the (emptied) list is still handed over.
+TEST_P(ImageE2E, OverlongListedNameIsAnError) {
+    OpenMixed();
+    std::vector<unsigned char> bytes = AllBytes(8);
+    ASSERT_EQ(Create("long-one", bytes), 0);
+    Reset();
+    ZQNameList list = {0, nullptr};
+    EXPECT_EQ(ZQGetListImage(&control, nullptr, 0, nullptr, nullptr, &list, &status), 2);
+    EXPECT_TRUE(Has(103));
+    EXPECT_EQ(list.numItems, 0u);
+    FreeZQNameList(&list, FALSE);
+    Reset();
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST_P(ImageE2E, ListsAndChecksThatSendNothing) {
     OpenMixed();
     std::vector<unsigned char> bytes = AllBytes(9);

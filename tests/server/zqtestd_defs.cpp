@@ -607,7 +607,8 @@ void GetListImage(ZqGetListImage19In *in, ZqGetListOfNames12Out *out, Call &,
     for (auto &[name, img] : gImages) {
         if (!Text(in->imageType).empty() && img.type != Text(in->imageType)) continue;
         if (img.timestamp < in->changedSince) continue;
-        names.push_back(name);
+        // An image whose name begins with "long-" is listed with a name no name buffer holds.
+        names.push_back(name.rfind("long-", 0) == 0 ? name + std::string(300, 'x') : name);
     }
     PutTexts(&out->nameList, names);
 }
