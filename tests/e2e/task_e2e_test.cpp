@@ -258,7 +258,8 @@ TEST_P(TaskE2E, ResultBlockOnlyUnderThePreviousName) {
 }
 
 TEST_P(TaskE2E, OldServersRefuseWithoutARequest) {
-    Open({"--version", "14"});
+    // (The oldest servers are spoken to in the clear: no encryption policy is forced on them.)
+    Open({"--encrypt-policy", "0", "--version", "14"});
     EXPECT_EQ(ZQDeleteTask(&control, const_cast<char *>("T"), &status), 2);
     EXPECT_TRUE(Has(288));
     Reset();
