@@ -1,0 +1,94 @@
+/* zqapi public calls: server administration (processes, settings, full-text settings, statistics,
+ * signals, the form cache), alerts and the alert message, currency ratios, roles and application
+ * states. Outputs are overwritten unreleased; what a call hands over is the caller's to release
+ * with the release routines of <zq/release.h>. */
+#ifndef ZQ_ADMIN_H
+#define ZQ_ADMIN_H
+
+#include <zq/control.h>
+#include <zq/records_base.h>
+#include <zq/records_definition.h>
+#include <zq/records_query.h>
+#include <zq/records_workflow.h>
+#include <zq/types.h>
+
+ZQ_EXTERN_C_BEGIN
+
+/* ---- server administration ---- */
+
+/* Runs command on the server. returnStatus and returnString (a new string, free()) may be NULL. */
+ZQ_EXPORT int ZQExecuteProcess(ZQControlStruct *control, char *command, int *returnStatus,
+                               char **returnString, ZQStatusList *status);
+ZQ_EXPORT int ZQGetFullTextInfo(ZQControlStruct *control, ZQFullTextInfoRequestList *requestList,
+                                ZQFullTextInfoList *fullTextInfo, ZQStatusList *status);
+/* Password options are sent in the form the server's protocol version wants; a list that holds
+ * the upgrade options waits the extra-long time-out. */
+ZQ_EXPORT int ZQSetServerInfo(ZQControlStruct *control, ZQServerInfoList *serverInfo,
+                              ZQStatusList *status);
+ZQ_EXPORT int ZQSetFullTextInfo(ZQControlStruct *control, ZQFullTextInfoList *fullTextInfo,
+                                ZQStatusList *status);
+ZQ_EXPORT int ZQGetServerStatistics(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
+                                    ZQServerInfoList *serverInfo, ZQStatusList *status);
+ZQ_EXPORT int ZQSignal(ZQControlStruct *control, ZQSignalList *signalList, ZQStatusList *status);
+/* Every output may be NULL. */
+ZQ_EXPORT int ZQValidateFormCache(ZQControlStruct *control, char *form,
+                                  ZQTimestamp mostRecentActLink, ZQTimestamp mostRecentMenu,
+                                  ZQTimestamp mostRecentGuide, ZQTimestamp *formLastModified,
+                                  int *numActLinkOnForm, int *numActLinkSince,
+                                  ZQNameList *menuSinceList, ZQTimestamp *groupsLastChanged,
+                                  ZQTimestamp *userLastChanged, ZQNameList *guideSinceList,
+                                  ZQStatusList *status);
+
+/* ---- alerts ---- */
+
+/* entryId (out, may be NULL) receives the new alert entry's id. */
+ZQ_EXPORT int ZQCreateAlertEvent(ZQControlStruct *control, char *user, char *alertText,
+                                 int priority, char *sourceTag, char *serverName, char *formName,
+                                 char *objectId, ZQEntryIdType entryId, ZQStatusList *status);
+ZQ_EXPORT int ZQRegisterForAlerts(ZQControlStruct *control, int clientPort,
+                                  unsigned int registrationFlags, ZQStatusList *status);
+ZQ_EXPORT int ZQDeregisterForAlerts(ZQControlStruct *control, int clientPort, ZQStatusList *status);
+/* userList is required (105 without it). */
+ZQ_EXPORT int ZQGetListAlertUser(ZQControlStruct *control, ZQAccessNameList *userList,
+                                 ZQStatusList *status);
+/* qualifier may be NULL (every alert). */
+ZQ_EXPORT int ZQGetAlertCount(ZQControlStruct *control, ZQQualifierStruct *qualifier,
+                              unsigned int *count, ZQStatusList *status);
+/* Decodes an alert message of messageLen bytes as received. Every output may be NULL; the text
+ * outputs are new strings (free()), all NULL when the message is malformed (3317). The header
+ * length of a compressed message is in the sender's native byte order. */
+ZQ_EXPORT int ZQDecodeAlertMessage(ZQControlStruct *control, unsigned char *message,
+                                   unsigned int messageLen, ZQTimestamp *timestamp,
+                                   unsigned int *sourceType, unsigned int *priority,
+                                   char **alertText, char **sourceTag, char **serverName,
+                                   char **serverAddr, char **formName, char **objectId,
+                                   ZQStatusList *status);
+
+/* ---- currency ratios ---- */
+
+ZQ_EXPORT int ZQGetMultipleCurrencyRatioSets(ZQControlStruct *control,
+                                             ZQTimestampList *ratioTimestamps,
+                                             ZQTextStringList *currencyRatiosList,
+                                             ZQStatusList *status);
+/* Looks the ratio of two three-letter currency codes up in a ratio set, without the server; no
+ * match leaves currencyRatio of the null type. A found ratio is a decimal value (a new string). */
+ZQ_EXPORT int ZQGetCurrencyRatio(ZQControlStruct *control, char *currencyRatios,
+                                 char *fromCurrencyCode, char *toCurrencyCode,
+                                 ZQValueStruct *currencyRatio, ZQStatusList *status);
+
+/* ---- roles and application states ---- */
+
+/* password (may be NULL) is sent only in its encrypted form; roleList is required. */
+ZQ_EXPORT int ZQGetListRole(ZQControlStruct *control, char *applicationName, char *userName,
+                            char *password, ZQRoleInfoList *roleList, ZQStatusList *status);
+ZQ_EXPORT int ZQGetListApplicationState(ZQControlStruct *control, ZQNameList *stateNameList,
+                                        ZQStatusList *status);
+/* currentStateName (out): a 255-byte buffer. */
+ZQ_EXPORT int ZQGetApplicationState(ZQControlStruct *control, char *applicationName,
+                                    ZQNameType currentStateName, ZQStatusList *status);
+ZQ_EXPORT int ZQSetApplicationState(ZQControlStruct *control, char *applicationName,
+                                    char *stateName, ZQStatusList *status);
+
+ZQ_EXTERN_C_END
+
+#endif

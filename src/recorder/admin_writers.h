@@ -1,0 +1,34 @@
+/* The command writers of the administration, alert, currency and role calls: rows of the grammar
+ * table (call_grammar.cpp), each with the call's arguments in the row's order. */
+#ifndef ZQ_RECORDER_ADMIN_WRITERS_H
+#define ZQ_RECORDER_ADMIN_WRITERS_H
+
+#include "recorder/recorder.h"
+
+ZQ_EXTERN_C_BEGIN
+
+void LogGetFullTextInfo(const ZQFullTextInfoRequestList *requestList);
+void LogSetFullTextInfo(const ZQFullTextInfoList *fullTextInfoList);
+void LogSignal(const ZQSignalList *signalList);
+void LogValidateFormCache(const char *form, ZQTimestamp mostRecentActLink,
+                          ZQTimestamp mostRecentMenu, ZQTimestamp mostRecentGuide);
+void LogCreateAlertEvent(const char *user, const char *alertText, int alertPriority,
+                         const char *alertSource, const char *serverName, const char *formName,
+                         const char *objectId);
+void LogRegisterForAlerts(unsigned int clientPort, unsigned int registrationFlags);
+void LogDeregisterForAlerts(unsigned int clientPort);
+void LogGetListAlertUser(void);
+void LogGetAlertCount(const ZQQualifierStruct *qualifier);
+void LogDecodeAlertMessage(const char *message);
+void LogGetMultipleCurrencyRatioSets(const ZQTimestampList *ratioTimestamps);
+void LogGetCurrencyRatio(const char *currencyRatios, const char *fromCurrencyCode,
+                         const char *toCurrencyCode);
+/* The password itself is never written: "<password here>" stands after a given user name. */
+void LogGetListRole(const char *applicationName, const char *userName);
+void LogGetListAppStates(void);
+void LogGetAppState(const char *applicationName);
+void LogSetAppState(const char *applicationName, const char *stateName);
+
+ZQ_EXTERN_C_END
+
+#endif

@@ -1,0 +1,601 @@
+// End-to-end tests of the administration calls against zqtestd, clear and encrypted: processes,
+// full-text settings, statistics, definition texts, signals and the form cache; the time-out a
+// settings change waits for; the notices of users and groups read back through the roles of the
+// user (its password checked by the server after decryption); application states; alert events,
+// registrations and counts; currency ratios; and the early refusals that send nothing. Where the
+// server answers from samples, the argument it decoded is read back from its log and compared.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <zq/zq.h>
+
+#include "api/admin_internal.h"
+#include "zq_plain.h"
+#include "zqtestd_harness.h"
+
+namespace {
+
+struct Mode {
+    const char *name;
+    std::vector<std::string> options;
+    bool encrypted;
+};
+
+void PrintTo(const Mode &mode, std::ostream *os) {
+    *os << mode.name;
+}
+
+std::string Messages(const ZQStatusList &status) {
+    std::string all;
+    for (unsigned i = 0; i < status.numItems; ++i)
+        all += std::to_string(status.statusList[i].messageNum) + " " +
+               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
+    return all;
+}
+
+std::vector<char> FromHex(const std::string &hex) {
+    std::vector<char> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+class AdminE2E : public ::testing::TestWithParam<Mode> {
+  protected:
+    void Open(std::vector<std::string> extra = {}) {
+        std::vector<std::string> options = GetParam().options;
+        options.insert(options.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(server.Start(options)) << server.error();
+        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+        memset(&control, 0, sizeof control);
+        strcpy(control.user, "Demo");
+        strcpy(control.server, "127.0.0.1");
+        ASSERT_LT(ZQInitialization(&control, &status), 2);
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        if (control.sessionId) ZQTermination(&control, &status);
+        Reset();
+        unsetenv("ZQTCPPORT");
+    }
+    void Reset() { FreeZQStatusList(&status, FALSE); }
+    bool Has(int number) const {
+        for (unsigned i = 0; i < status.numItems; ++i)
+            if (status.statusList[i].messageNum == number) return true;
+        return false;
+    }
+    // The code of a call answered from the schema's samples: the type of the sample's worst
+    // message, all of which arrive in the caller's list.
+    void ExpectSampleCode(int rc) const {
+        ASSERT_GT(status.numItems, 0u);
+        EXPECT_EQ(rc, static_cast<int>(status.statusList[0].messageType)) << Messages(status);
+    }
+    int Calls(int proc) const { return server.CountCalls({"proc=" + std::to_string(proc) + " "}); }
+    // The last argument of the procedure that the server logged, decoded with the plain routine
+    // into *record (released by the caller with xdr_free); false when there is none.
+    template <typename T>
+    bool Argument(int proc, bool_t (*routine)(XDR *, T *), T *record) {
+        std::string prefix = "argument of procedure " + std::to_string(proc) + ": ", hex;
+        for (const std::string &line : server.LogLines())
+            if (line.rfind(prefix, 0) == 0) hex = line.substr(prefix.size());
+        if (hex.empty()) return false;
+        std::vector<char> bytes = FromHex(hex);
+        memset(record, 0, sizeof *record);
+        XDR x;
+        xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
+        bool ok = routine(&x, record);
+        xdr_destroy(&x);
+        return ok;
+    }
+    template <typename T>
+    static void Release(bool_t (*routine)(XDR *, T *), T *record) {
+        xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(record));
+    }
+
+    zqtest::TestServer server;
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+};
+
+TEST_P(AdminE2E, ProcessesRunWithTheirOutputsAndACommandIsRequired) {
+    Open();
+    struct Case {
+        const char *command;
+        bool wantStatus, wantOutput;
+        int rc, message;
+    } cases[] = {
+        {"echo hello", true, true, 0, 0},
+        {"echo hello", false, true, 0, 0},
+        {"true", false, false, 0, 0},
+        {nullptr, true, true, 2, ZQ_ERROR_BAD_PROCESS},
+    };
+    for (const Case &c : cases) {
+        int returnStatus = -1;
+        char *output = reinterpret_cast<char *>(1);
+        int before = Calls(61);
+        Reset();
+        int rc = ZQExecuteProcess(&control, const_cast<char *>(c.command),
+                                  c.wantStatus ? &returnStatus : nullptr,
+                                  c.wantOutput ? &output : nullptr, &status);
+        EXPECT_EQ(rc, c.rc) << Messages(status);
+        if (c.rc >= 2) {
+            EXPECT_TRUE(Has(c.message));
+            EXPECT_EQ(Calls(61), before) << "refused before sending";
+            continue;
+        }
+        std::string command = c.command;
+        if (c.wantStatus) {
+            EXPECT_EQ(returnStatus, static_cast<int>(command.size()));
+        }
+        if (c.wantOutput) {
+            ASSERT_NE(output, nullptr);
+            EXPECT_STREQ(output, ("ran: " + command).c_str());
+            free(output);
+        }
+        ZqExecuteProcess12In arg;
+        ASSERT_TRUE(Argument(61, zqplain_xdr_ZqExecuteProcess12In, &arg));
+        EXPECT_STREQ(arg.command, c.command);
+        EXPECT_EQ(arg.mask, (c.wantStatus || c.wantOutput) ? 1u : 0u);
+        Release(zqplain_xdr_ZqExecuteProcess12In, &arg);
+    }
+}
+
+TEST_P(AdminE2E, FullTextSettingsReadBackAsWritten) {
+    Open();
+    ZQValueStruct words[2] = {};
+    words[0].dataType = ZQ_DATA_TYPE_CHAR;
+    words[0].u.charVal = const_cast<char *>("the");
+    words[1].dataType = ZQ_DATA_TYPE_CHAR;
+    words[1].u.charVal = const_cast<char *>("and");
+    ZQFullTextInfoStruct items[2] = {};
+    items[0].infoType = ZQ_FULLTEXT_INFO_STOP_WORD;
+    items[0].u.valueList = {2, words};
+    items[1].infoType = 4;  // case-insensitive search
+    items[1].u.value.dataType = ZQ_DATA_TYPE_INTEGER;
+    items[1].u.value.u.intVal = 1;
+    ZQFullTextInfoList settings = {2, items};
+    ASSERT_LT(ZQSetFullTextInfo(&control, &settings, &status), 2) << Messages(status);
+
+    unsigned asked[] = {ZQ_FULLTEXT_INFO_STOP_WORD, 4};
+    ZQFullTextInfoRequestList request = {2, asked};
+    ZQFullTextInfoList got = {7, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetFullTextInfo(&control, &request, &got, &status), 0) << Messages(status);
+    ASSERT_EQ(got.numItems, 2u);
+    EXPECT_EQ(got.fullTextInfoList[0].infoType, unsigned(ZQ_FULLTEXT_INFO_STOP_WORD));
+    ASSERT_EQ(got.fullTextInfoList[0].u.valueList.numItems, 2u);
+    EXPECT_STREQ(got.fullTextInfoList[0].u.valueList.valueList[1].u.charVal, "and");
+    EXPECT_EQ(got.fullTextInfoList[1].u.value.u.intVal, 1);
+    FreeZQFullTextInfoList(&got, FALSE);
+
+    // A place for the answer is required.
+    Reset();
+    EXPECT_EQ(ZQGetFullTextInfo(&control, &request, nullptr, &status), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_NO_RESULT_LIST));
+}
+
+TEST_P(AdminE2E, SampleAnsweredCallsSendTheirArguments) {
+    Open();
+    // Statistics: the sample's list comes back; the request arrives as given.
+    unsigned wanted[] = {1, 2};
+    ZQServerInfoRequestList request = {2, wanted};
+    ZQServerInfoList stats = {0, nullptr};
+    // The samples' own messages come back with their answers: the code is theirs.
+    ExpectSampleCode(ZQGetServerStatistics(&control, &request, &stats, &status));
+    FreeZQServerInfoList(&stats, FALSE);
+    ZqGetServerInfo12In statsArg;
+    ASSERT_TRUE(Argument(57, zqplain_xdr_ZqGetServerInfo12In, &statsArg));
+    ASSERT_EQ(statsArg.requestList.ZqServerInfoRequestList_len, 2u);
+    EXPECT_EQ(statsArg.requestList.ZqServerInfoRequestList_val[1], 2u);
+    Release(zqplain_xdr_ZqGetServerInfo12In, &statsArg);
+
+    // The definition text: no text travels as the empty text, a text by its length.
+    for (const char *text : {static_cast<const char *>(nullptr), "Text: abc"}) {
+        char *buffer = nullptr;
+        Reset();
+        ExpectSampleCode(XZQGetStructureText(&control, 1, 2, const_cast<char *>("Menu"), 7,
+                                             const_cast<char *>(text), &buffer, &status));
+        EXPECT_NE(buffer, nullptr);
+        free(buffer);
+        ZqGetStructureText12In arg;
+        ASSERT_TRUE(Argument(58, zqplain_xdr_ZqGetStructureText12In, &arg));
+        EXPECT_EQ(arg.Text.Text_len, text ? strlen(text) : 0u);
+        EXPECT_STREQ(arg.objName, "Menu");
+        EXPECT_EQ(arg.objId, 7);
+        Release(zqplain_xdr_ZqGetStructureText12In, &arg);
+    }
+
+    // Signals arrive as given.
+    ZQSignalStruct signals[] = {{2, const_cast<char *>("HelpDesk")}, {1, nullptr}};
+    ZQSignalList signalList = {2, signals};
+    Reset();
+    ExpectSampleCode(ZQSignal(&control, &signalList, &status));
+    ZqSignal12In sigArg;
+    ASSERT_TRUE(Argument(100, zqplain_xdr_ZqSignal12In, &sigArg));
+    ASSERT_EQ(sigArg.signalList.ZqSignalList9_len, 2u);
+    EXPECT_EQ(sigArg.signalList.ZqSignalList9_val[0].signalType, 2u);
+    EXPECT_STREQ(sigArg.signalList.ZqSignalList9_val[0].sigArgument, "HelpDesk");
+    Release(zqplain_xdr_ZqSignal12In, &sigArg);
+
+    // The form cache: the changed menus and guides arrive as name lists.
+    ZQTimestamp formChanged = -1, groups = -1, user = -1;
+    int onForm = -1, since = -1;
+    ZQNameList menus = {9, nullptr}, guides = {9, nullptr};
+    Reset();
+    ExpectSampleCode(ZQValidateFormCache(&control, const_cast<char *>("HelpDesk"), 11, 22, 33,
+                                         &formChanged, &onForm, &since, &menus, &groups, &user,
+                                         &guides, &status));
+    EXPECT_NE(formChanged, -1);
+    EXPECT_LT(menus.numItems, 9u);
+    FreeZQNameList(&menus, FALSE);
+    FreeZQNameList(&guides, FALSE);
+    ZqValidateFormCache12In cacheArg;
+    ASSERT_TRUE(Argument(94, zqplain_xdr_ZqValidateFormCache12In, &cacheArg));
+    EXPECT_STREQ(cacheArg.form, "HelpDesk");
+    EXPECT_EQ(cacheArg.mostRecentActLink, 11);
+    EXPECT_EQ(cacheArg.mostRecentMenu, 22);
+    EXPECT_EQ(cacheArg.mostRecentGuide, 33);
+    Release(zqplain_xdr_ZqValidateFormCache12In, &cacheArg);
+}
+
+TEST_P(AdminE2E, AnUpgradeSettingWaitsTheExtraLongTimeOut) {
+    Open();
+    ZQValueStruct seconds = {};
+    seconds.dataType = ZQ_DATA_TYPE_INTEGER;
+    seconds.u.intVal = 1;
+    ASSERT_EQ(ZQSetSessionConfiguration(&control, 2, &seconds, &status), 0);
+    seconds.u.intVal = 20;
+    Reset();
+    ASSERT_EQ(ZQSetSessionConfiguration(&control, 4, &seconds, &status), 0);
+    server.SetControl("delay,proc=44,ms=1500\n");
+    struct Case {
+        unsigned option;
+        bool waits;
+    } cases[] = {{355, true}, {357, true}, {5, false}};
+    for (const Case &c : cases) {
+        ZQServerInfoStruct items[2] = {};
+        items[0].operation = 6;
+        items[0].value.dataType = ZQ_DATA_TYPE_INTEGER;
+        items[1].operation = c.option;
+        if (c.option == 357) {
+            items[1].value.dataType = ZQ_DATA_TYPE_CHAR;
+            items[1].value.u.charVal = const_cast<char *>("Admin");
+        } else {
+            items[1].value.dataType = ZQ_DATA_TYPE_INTEGER;
+        }
+        ZQServerInfoList settings = {2, items};
+        Reset();
+        ZQSetServerInfo(&control, &settings, &status);
+        // The answer comes late: only the extra-long time-out sees it.
+        EXPECT_EQ(Has(ZQ_ERROR_TIMEOUT_CHANGE), !c.waits) << c.option << ": " << Messages(status);
+        EXPECT_EQ(Calls(44), 1 + static_cast<int>(&c - cases));
+    }
+}
+
+TEST_P(AdminE2E, UserAndGroupNoticesReadBackThroughTheUsersRoles) {
+    Open();
+    char *target = const_cast<char *>("127.0.0.1");
+    ZQInternalId groupIds[] = {3, 14};
+    ZQInternalIdList groups = {2, groupIds};
+    ASSERT_EQ(
+        ZQCreateUser(target, 0, const_cast<char *>("000000000000042"), const_cast<char *>("Ann"),
+                     const_cast<char *>("s3cret"), const_cast<char *>("ann@example.org"), &groups,
+                     1, nullptr, nullptr, &status),
+        0)
+        << Messages(status);
+    ZqCreateUser12In userArg;
+    ASSERT_TRUE(Argument(90, zqplain_xdr_ZqCreateUser12In, &userArg));
+    EXPECT_STREQ(userArg.user, "Ann");
+    EXPECT_STREQ(userArg.authAliasString, "") << "absent texts travel empty";
+    EXPECT_STRNE(userArg.sourceMachine, "");
+    Release(zqplain_xdr_ZqCreateUser12In, &userArg);
+    // The notice's own session meets the server as the notice user.
+    EXPECT_GE(server.CountCalls({"proc=36 ", "user=AccessUser "}), 1);
+
+    struct RoleCase {
+        const char *password;
+        int rc, message;
+    } roleCases[] = {
+        {"s3cret", 0, 0},
+        {"wrong", 2, 9965},
+        {nullptr, 0, 0},
+    };
+    for (const RoleCase &c : roleCases) {
+        ZQRoleInfoList roles = {5, nullptr};
+        Reset();
+        int rc = ZQGetListRole(&control, const_cast<char *>("Desk"), const_cast<char *>("Ann"),
+                               const_cast<char *>(c.password), &roles, &status);
+        EXPECT_EQ(rc, c.rc) << Messages(status);
+        if (c.rc >= 2) {
+            EXPECT_TRUE(Has(c.message)) << Messages(status);
+            EXPECT_EQ(roles.numItems, 0u);
+            continue;
+        }
+        ASSERT_EQ(roles.numItems, 2u);
+        EXPECT_EQ(roles.roleList[1].roleId, 14);
+        EXPECT_STREQ(roles.roleList[1].roleName, "Desk/14");
+        FreeZQRoleInfoList(&roles, FALSE);
+        ZqGetListRole12In arg;
+        ASSERT_TRUE(Argument(126, zqplain_xdr_ZqGetListRole12In, &arg));
+        if (c.password) {
+            ASSERT_NE(arg.password, nullptr);
+            EXPECT_EQ(strstr(arg.password, c.password), nullptr) << "never the plain text";
+        } else {
+            EXPECT_TRUE(arg.password == nullptr || arg.password[0] == '\0');
+        }
+        Release(zqplain_xdr_ZqGetListRole12In, &arg);
+    }
+
+    // Deleted, the user has no roles; a second delete is refused by the server.
+    Reset();
+    EXPECT_EQ(ZQDeleteUser(target, 0, nullptr, const_cast<char *>("Ann"), &status), 0);
+    Reset();
+    EXPECT_EQ(ZQDeleteUser(target, 0, nullptr, const_cast<char *>("Ann"), &status), 2);
+    EXPECT_TRUE(Has(9962));
+    ZQRoleInfoList roles = {0, nullptr};
+    Reset();
+    EXPECT_EQ(ZQGetListRole(&control, nullptr, const_cast<char *>("Ann"), nullptr, &roles, &status),
+              2);
+
+    // Groups: the parent and overlay travel; a second create of one name is refused.
+    Reset();
+    ASSERT_EQ(ZQCreateGroup(target, 0, nullptr, const_cast<char *>("Support"), 20, 1, 0,
+                            const_cast<char *>("'Status' = 1"), 7, 2, &status),
+              0)
+        << Messages(status);
+    ZqCreateGroup20In groupArg;
+    ASSERT_TRUE(Argument(92, zqplain_xdr_ZqCreateGroup20In, &groupArg));
+    EXPECT_EQ(groupArg.groupId, 20);
+    EXPECT_EQ(groupArg.groupParent, 7);
+    EXPECT_EQ(groupArg.groupOverlay, 2u);
+    EXPECT_STREQ(groupArg.groupQualification, "'Status' = 1");
+    Release(zqplain_xdr_ZqCreateGroup20In, &groupArg);
+    Reset();
+    EXPECT_EQ(ZQCreateGroup(target, 0, nullptr, const_cast<char *>("Support"), 20, 1, 0, nullptr, 0,
+                            0, &status),
+              2);
+    EXPECT_TRUE(Has(9963));
+    Reset();
+    EXPECT_EQ(ZQDeleteGroup(target, 0, nullptr, const_cast<char *>("Support"), &status), 0);
+    Reset();
+    EXPECT_EQ(ZQDeleteGroup(target, 0, nullptr, const_cast<char *>("Support"), &status), 2);
+
+    // Texts too long for their fields are refused before anything is sent.
+    int before = Calls(90);
+    Reset();
+    EXPECT_EQ(ZQCreateUser(target, 0, nullptr, const_cast<char *>("Bob"),
+                           const_cast<char *>("0123456789012345678901234567890"), nullptr, nullptr,
+                           0, nullptr, nullptr, &status),
+              2);
+    EXPECT_TRUE(Has(ZQ_ERROR_NAME_TOO_LONG));
+    EXPECT_EQ(Calls(90), before);
+    EXPECT_EQ(ZQCreateUser(target, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                           nullptr, nullptr),
+              4);
+}
+
+TEST_P(AdminE2E, ApplicationStatesReadBackAndNamesAreBounded) {
+    Open();
+    ASSERT_EQ(ZQSetApplicationState(&control, const_cast<char *>("Desk"),
+                                    const_cast<char *>("Rollout"), &status),
+              0)
+        << Messages(status);
+    ZQNameType state = "?";
+    Reset();
+    ASSERT_EQ(ZQGetApplicationState(&control, const_cast<char *>("Desk"), state, &status), 0);
+    EXPECT_STREQ(state, "Rollout");
+    ZQNameList states = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetListApplicationState(&control, &states, &status), 0);
+    ASSERT_EQ(states.numItems, 4u);
+    EXPECT_STREQ(states.nameList[3], "Rollout");
+    FreeZQNameList(&states, FALSE);
+
+    // A state that fills its whole field comes back as its first 254 bytes.
+    Reset();
+    ASSERT_EQ(ZQGetApplicationState(&control, const_cast<char *>("LongStateApp"), state, &status),
+              0);
+    EXPECT_EQ(std::string(state), std::string(254, 'S'));
+
+    // Names of 255 bytes or more, passwords over 120 bytes and missing outputs: refused unsent.
+    std::string longName(255, 'n'), longPassword(121, 'p'), fits(254, 'n');
+    ZQRoleInfoList roles = {0, nullptr};
+    struct Refusal {
+        const char *what;
+        int message;
+        std::function<int()> call;
+    } refusals[] = {
+        {"set, long application", ZQ_ERROR_NAME_TOO_LONG,
+         [&] {
+             return ZQSetApplicationState(&control, longName.data(), const_cast<char *>("x"),
+                                          &status);
+         }},
+        {"set, long state", ZQ_ERROR_NAME_TOO_LONG,
+         [&] { return ZQSetApplicationState(&control, fits.data(), longName.data(), &status); }},
+        {"get, long application", ZQ_ERROR_NAME_TOO_LONG,
+         [&] { return ZQGetApplicationState(&control, longName.data(), state, &status); }},
+        {"roles, long application", ZQ_ERROR_NAME_TOO_LONG,
+         [&] {
+             return ZQGetListRole(&control, longName.data(), nullptr, nullptr, &roles, &status);
+         }},
+        {"roles, long password", ZQ_ERROR_SIZE_RANGE,
+         [&] {
+             return ZQGetListRole(&control, nullptr, const_cast<char *>("Ann"), longPassword.data(),
+                                  &roles, &status);
+         }},
+        {"roles, no list", ZQ_ERROR_NO_RESULT_LIST,
+         [&] { return ZQGetListRole(&control, nullptr, nullptr, nullptr, nullptr, &status); }},
+        {"states, no list", ZQ_ERROR_NO_RESULT_LIST,
+         [&] { return ZQGetListApplicationState(&control, nullptr, &status); }},
+    };
+    int before = static_cast<int>(server.LogLines().size());
+    for (const Refusal &r : refusals) {
+        Reset();
+        EXPECT_EQ(r.call(), 2) << r.what;
+        EXPECT_TRUE(Has(r.message)) << r.what << ": " << Messages(status);
+    }
+    EXPECT_EQ(static_cast<int>(server.LogLines().size()), before) << "nothing was sent";
+
+    // The messages and reports of an application come from the server's samples.
+    ZQEntryIdList ids = {0, nullptr};
+    Reset();
+    ExpectSampleCode(ZQGetApplicationMessages(&control, const_cast<char *>("Desk"), &ids, &status));
+    FreeZQEntryIdList(&ids, FALSE);
+    Reset();
+    ExpectSampleCode(ZQGetApplicationReports(&control, const_cast<char *>("Desk"), &ids, &status));
+    FreeZQEntryIdList(&ids, FALSE);
+}
+
+TEST_P(AdminE2E, AlertEventsRegistrationsAndCounts) {
+    Open();
+    ZQEntryIdType id = "?";
+    ASSERT_EQ(
+        ZQCreateAlertEvent(&control, const_cast<char *>("Ann"), const_cast<char *>("Disk full"), 3,
+                           nullptr, const_cast<char *>("Box"), nullptr, nullptr, id, &status),
+        0)
+        << Messages(status);
+    ASSERT_STRNE(id, "");
+    // The event is an entry of the alert form.
+    ZQEntryIdType entry = {};
+    strcpy(entry, id);
+    ZQEntryIdList entryIds = {1, &entry};
+    ZQFieldValueList fields = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetEntry(&control, const_cast<char *>("Alert Events"), &entryIds, nullptr, &fields,
+                         &status),
+              0)
+        << Messages(status);
+    std::map<ZQInternalId, const ZQValueStruct *> byId;
+    for (unsigned i = 0; i < fields.numItems; ++i)
+        byId[fields.fieldValueList[i].fieldId] = &fields.fieldValueList[i].value;
+    ASSERT_TRUE(byId.count(704));
+    EXPECT_STREQ(byId[704]->u.charVal, "Disk full");
+    EXPECT_EQ(byId[705]->u.intVal, 3);
+    EXPECT_STREQ(byId[703]->u.charVal, "Box");
+    EXPECT_STREQ(byId[2]->u.charVal, "Ann");
+    FreeZQFieldValueList(&fields, FALSE);
+
+    unsigned count = 99;
+    Reset();
+    ASSERT_EQ(ZQGetAlertCount(&control, nullptr, &count, &status), 0);
+    EXPECT_EQ(count, 1u);
+    ZqGetNotificationCount12In countArg;
+    ASSERT_TRUE(Argument(115, zqplain_xdr_ZqGetNotificationCount12In, &countArg));
+    EXPECT_EQ(countArg.qualifier.operation, 0u) << "no qualifier travels as none";
+    Release(zqplain_xdr_ZqGetNotificationCount12In, &countArg);
+
+    // No alert text: refused before anything is sent.
+    Reset();
+    EXPECT_EQ(ZQCreateAlertEvent(&control, const_cast<char *>("Ann"), const_cast<char *>(""), 1,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+              2);
+    EXPECT_TRUE(Has(ZQ_ERROR_NO_NOTIFY_TEXT));
+
+    // Registration: the locale from LANG, the flags; then the list of registered users.
+    struct Lang {
+        const char *lang;
+        const char *sent;
+    } langs[] = {
+        {"ja_JP.eucJP", "ja_JP.eucJP;EUC"},
+        {"en_US.UTF-8", ""},
+        {"de_DE.ISO-8859-15@euro", "de_DE.ISO-8859-"},
+    };
+    const char *savedLang = getenv("LANG");
+    std::string saved = savedLang ? savedLang : "";
+    for (const Lang &l : langs) {
+        setenv("LANG", l.lang, 1);
+        Reset();
+        ASSERT_EQ(ZQRegisterForAlerts(&control, 7001, 5, &status), 0) << Messages(status);
+        ZqRegisterForNotifications12In arg;
+        ASSERT_TRUE(Argument(102, zqplain_xdr_ZqRegisterForNotifications12In, &arg));
+        EXPECT_STREQ(arg.control.localeInfo.locale, l.sent) << l.lang;
+        EXPECT_EQ(arg.clientPort, 7001u);
+        EXPECT_EQ(arg.registrationFlags, 5u);
+        EXPECT_STREQ(arg.serverIPAddr, "127.0.0.1");
+        EXPECT_STRNE(arg.clientAddr, "");
+        Release(zqplain_xdr_ZqRegisterForNotifications12In, &arg);
+    }
+    if (savedLang)
+        setenv("LANG", saved.c_str(), 1);
+    else
+        unsetenv("LANG");
+    ZQAccessNameList users = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetListAlertUser(&control, &users, &status), 0);
+    ASSERT_EQ(users.numItems, 1u);
+    EXPECT_STREQ(users.nameList[0], "Demo");
+    FreeZQAccessNameList(&users, FALSE);
+    Reset();
+    EXPECT_EQ(ZQDeregisterForAlerts(&control, 7001, &status), 0) << Messages(status);
+    Reset();
+    EXPECT_EQ(ZQDeregisterForAlerts(&control, 7001, &status), 2) << "no longer registered";
+    Reset();
+    ASSERT_EQ(ZQGetListAlertUser(&control, &users, &status), 0);
+    EXPECT_EQ(users.numItems, 0u);
+    FreeZQAccessNameList(&users, FALSE);
+    Reset();
+    EXPECT_EQ(ZQGetListAlertUser(&control, nullptr, &status), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_NO_RESULT_LIST));
+}
+
+TEST_P(AdminE2E, CurrencyRatiosFromTheServerAndLookedUpLocally) {
+    Open();
+    ZQTimestamp times[] = {0, 1700000000};
+    ZQTimestampList ratioTimes = {2, times};
+    ZQTextStringList sets = {0, nullptr};
+    ExpectSampleCode(ZQGetMultipleCurrencyRatioSets(&control, &ratioTimes, &sets, &status));
+    for (unsigned i = 0; i < sets.numItems; ++i) EXPECT_NE(sets.stringList[i], nullptr);
+    FreeZQTextStringList(&sets, FALSE);
+
+    struct Case {
+        const char *set, *from, *to;
+        const char *ratio;  // nullptr: no match
+    } cases[] = {
+        {"EURUSD1.08/USDEUR0.92", "USD", "EUR", "0.92"},
+        {"EURUSD1.08/USDEUR0.92", "EUR", "USD", "1.08"},
+        {"EURUSD1.08/USDEUR0.92", "USDX", "EUR", nullptr},
+        {"EURUSD1.08/USDEUR0.92", "CHF", "EUR", nullptr},
+        // A last entry of exactly seven bytes is examined.
+        {"EURUSD1.08/USDEUR9", "USD", "EUR", "9"},
+        // The search stops at the first larger pair.
+        {"USDEUR0.92/EURUSD1.08", "EUR", "USD", nullptr},
+        {nullptr, "USD", "EUR", nullptr},
+        {"USDEUR", "USD", "EUR", nullptr},
+    };
+    int before = static_cast<int>(server.LogLines().size());
+    for (const Case &c : cases) {
+        ZQValueStruct value = {};
+        value.dataType = 99;
+        Reset();
+        EXPECT_EQ(
+            ZQGetCurrencyRatio(&control, const_cast<char *>(c.set), const_cast<char *>(c.from),
+                               const_cast<char *>(c.to), &value, &status),
+            0)
+            << (c.set ? c.set : "(none)") << " " << c.from << c.to;
+        if (c.ratio) {
+            EXPECT_EQ(value.dataType, unsigned(ZQ_DATA_TYPE_DECIMAL));
+            EXPECT_STREQ(value.u.decimalVal, c.ratio);
+        } else {
+            EXPECT_EQ(value.dataType, unsigned(ZQ_DATA_TYPE_NULL));
+        }
+        FreeZQValueStruct(&value, FALSE);
+    }
+    EXPECT_EQ(static_cast<int>(server.LogLines().size()), before) << "looked up without the server";
+    Reset();
+    EXPECT_EQ(ZQGetCurrencyRatio(&control, nullptr, nullptr, nullptr, nullptr, &status), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_NULL_ARGUMENT));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AdminE2E,
+                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}, false},
+                                           Mode{"Encrypted", {}, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
