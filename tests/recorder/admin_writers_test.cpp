@@ -1,0 +1,60 @@
+// The command writers of the administration, alert, currency and role calls: each writes its
+// call's header, mnemonic and argument lines as its grammar row says, and the role call never
+// writes the password.
+#include <vector>
+
+#include <zq/admin.h>
+
+#include "recorder/admin_writers.h"
+#include "recorder_fixture.h"
+
+namespace {
+
+class AdminWriters : public RecorderTest {
+  protected:
+    void SetUp() override {
+        RecorderTest::SetUp();
+        Open(1);
+    }
+};
+
+TEST_F(AdminWriters, EachCallWritesItsRow) {
+    static ZQSignalStruct signals[] = {{2, const_cast<char *>("HelpDesk")}};
+    static ZQSignalList signalList = {1, signals};
+    static ZQTimestamp times[] = {5, 6};
+    static ZQTimestampList timeList = {2, times};
+    struct Case {
+        const char *what;
+        void (*write)();
+        const char *lines;
+    } cases[] = {
+        {"form cache", [] { LogValidateFormCache("HelpDesk", 1, 2, 3); },
+         "#\n# ZQValidateFormCache\n#\nvfc\nHelpDesk\n1\n2\n3\n"},
+        {"alert event",
+         [] { LogCreateAlertEvent("Ann", "Disk full", 3, "Tag", nullptr, "Form", "00042"); },
+         "#\n# ZQCreateAlertEvent\n#\ncae\nAnn\nDisk full\n3\nTag\n\nForm\n00042\n"},
+        {"register", [] { LogRegisterForAlerts(7001, 5); },
+         "#\n# ZQRegisterForAlerts\n#\nrfa\n7001\n5\n"},
+        {"deregister", [] { LogDeregisterForAlerts(7001); },
+         "#\n# ZQDeregisterForAlerts\n#\ndfa\n7001\n"},
+        {"alert users", [] { LogGetListAlertUser(); }, "#\n# ZQGetListAlertUser\n#\nglau\n"},
+        {"decode", [] { LogDecodeAlertMessage("12\\1\\"); },
+         "#\n# ZQDecodeAlertMessage\n#\ndcam\n12\\1\\\n"},
+        {"signal", [] { LogSignal(&signalList); }, "#\n# ZQSignal\n#\nsig\n1\n2\nHelpDesk\n"},
+        {"ratio sets", [] { LogGetMultipleCurrencyRatioSets(&timeList); },
+         "#\n# ZQGetMultipleCurrencyRatioSets\n#\ngmcrs\n2\n5\n6\n"},
+        {"ratio", [] { LogGetCurrencyRatio("EURUSD1.08", "EUR", "USD"); },
+         "#\n# ZQGetCurrencyRatio\n#\ngcr\nEURUSD1.08\nEUR\nUSD\n"},
+        {"roles with a user", [] { LogGetListRole("Desk", "Ann"); },
+         "#\n# ZQGetListRole\n#\nglr\nDesk\nT\nAnn\n<password here>\n"},
+        {"roles without a user", [] { LogGetListRole("Desk", nullptr); },
+         "#\n# ZQGetListRole\n#\nglr\nDesk\nF\n"},
+        {"states", [] { LogGetListAppStates(); }, "#\n# ZQGetListApplicationState\n#\nglas\n"},
+        {"get state", [] { LogGetAppState("Desk"); }, "#\n# ZQGetApplicationState\n#\ngas\nDesk\n"},
+        {"set state", [] { LogSetAppState("Desk", "Test"); },
+         "#\n# ZQSetApplicationState\n#\nsas\nDesk\nTest\n"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(CommandLines(c.write), c.lines) << c.what;
+}
+
+}  // namespace
