@@ -76,6 +76,33 @@ ZQ_EXPORT int ZQGetCurrencyRatio(ZQControlStruct *control, char *currencyRatios,
                                  char *fromCurrencyCode, char *toCurrencyCode,
                                  ZQValueStruct *currencyRatio, ZQStatusList *status);
 
+/* ---- external candidates ---- */
+
+/* The forms of type schemaType (below 7) the server could build a form on; schemaList required. */
+ZQ_EXPORT int ZQGetListExtSchemaCandidates(ZQControlStruct *control, unsigned int schemaType,
+                                           ZQCompoundSchemaList *schemaList, ZQStatusList *status);
+/* The fields such a form could take: mappings (required), limits and data types (may be NULL). */
+ZQ_EXPORT int ZQGetMultipleExtFieldCandidates(ZQControlStruct *control, ZQCompoundSchema *schema,
+                                              ZQFieldMappingList *fieldMapping,
+                                              ZQFieldLimitList *limit, ZQUnsignedIntList *dataType,
+                                              ZQStatusList *status);
+
+/* ---- entry points ---- */
+
+/* The entry points of the applications of appNameList (NULL or empty: all) changed since
+ * changedSince, as parallel lists: item i of each belongs to entry point i. entryPointNameList and
+ * entryPointTypeList are required, every other output may be NULL (not asked for); vuiType may be
+ * NULL (0). */
+ZQ_EXPORT int ZQGetMultipleEntryPoints(
+    ZQControlStruct *control, ZQTimestamp changedSince, ZQNameList *appNameList,
+    ZQReferenceTypeList *refTypeList, char *displayTag, unsigned int *vuiType,
+    unsigned int attribute, ZQNameList *entryPointNameList, ZQUnsignedIntList *entryPointTypeList,
+    ZQTextStringList *entryPointDLabelList, ZQNameList *ownerAppNameList,
+    ZQTextStringList *ownerAppDLabelList, ZQPermissionListList *groupListList,
+    ZQContainerOwnerObjListList *ownerObjListList, ZQTextStringList *descriptionList,
+    ZQReferenceListList *referencesList, ZQTextStringList *helpTextList,
+    ZQTimestampList *timestampList, ZQPropListList *objPropListList, ZQStatusList *status);
+
 /* ---- roles and application states ---- */
 
 /* password (may be NULL) is sent only in its encrypted form; roleList is required. */

@@ -76,6 +76,24 @@ void LogGetCurrencyRatio(const char *currencyRatios, const char *fromCurrencyCod
     Write("ZQGetCurrencyRatio", {nullptr, currencyRatios, fromCurrencyCode, toCurrencyCode});
 }
 
+void LogGetListExternalSchemas(unsigned int schemaType) {
+    Write("ZQGetListExtSchemaCandidates", {&schemaType});
+}
+
+void LogGetMultipleExternalFields(const ZQCompoundSchema *schema) {
+    Write("ZQGetMultipleExtFieldCandidates", {nullptr, schema});
+}
+
+void LogGetMultipleEntryPoints(ZQTimestamp changedSince, const ZQNameList *appNameList,
+                               const ZQReferenceTypeList *refTypeList, const char *displayTag,
+                               unsigned int vuiType, unsigned int attribute) {
+    static const ZQReferenceTypeList kNoTypes = {0, nullptr};
+    unsigned since = Number(changedSince);
+    Write("ZQGetMultipleEntryPoints",
+          {nullptr, &since, appNameList, refTypeList ? refTypeList : &kNoTypes,
+           displayTag ? displayTag : "", &vuiType, &attribute});
+}
+
 void LogGetListRole(const char *applicationName, const char *userName) {
     Write("ZQGetListRole", {applicationName, userName});
 }

@@ -23,6 +23,12 @@ void LogDecodeAlertMessage(const char *message);
 void LogGetMultipleCurrencyRatioSets(const ZQTimestampList *ratioTimestamps);
 void LogGetCurrencyRatio(const char *currencyRatios, const char *fromCurrencyCode,
                          const char *toCurrencyCode);
+void LogGetListExternalSchemas(unsigned int schemaType);
+void LogGetMultipleExternalFields(const ZQCompoundSchema *schema);
+/* An absent name list is written as "0", an absent display tag as an empty line. */
+void LogGetMultipleEntryPoints(ZQTimestamp changedSince, const ZQNameList *appNameList,
+                               const ZQReferenceTypeList *refTypeList, const char *displayTag,
+                               unsigned int vuiType, unsigned int attribute);
 /* The password itself is never written: "<password here>" stands after a given user name. */
 void LogGetListRole(const char *applicationName, const char *userName);
 void LogGetListAppStates(void);

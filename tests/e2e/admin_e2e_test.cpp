@@ -593,6 +593,169 @@ TEST_P(AdminE2E, CurrencyRatiosFromTheServerAndLookedUpLocally) {
     EXPECT_TRUE(Has(ZQ_ERROR_NULL_ARGUMENT));
 }
 
+TEST_P(AdminE2E, EntryPointsComeAsParallelListsOfWhatWasAskedFor) {
+    Open();
+    ZQNameList names = {0, nullptr}, owners = {0, nullptr};
+    ZQUnsignedIntList types = {0, nullptr};
+    ZQTextStringList labels = {0, nullptr}, ownerLabels = {0, nullptr}, descriptions = {0, nullptr},
+                     helps = {0, nullptr};
+    ZQPermissionListList groups = {0, nullptr};
+    ZQContainerOwnerObjListList ownerObjects = {0, nullptr};
+    ZQReferenceListList references = {0, nullptr};
+    ZQTimestampList times = {0, nullptr};
+    ZQPropListList props = {0, nullptr};
+    ZQNameType apps[2] = {"HR", "Desk"};
+    ZQNameList appList = {2, apps};
+    unsigned vui = 3;
+    ASSERT_EQ(ZQGetMultipleEntryPoints(&control, 17, &appList, nullptr, const_cast<char *>("Web"),
+                                       &vui, 9, &names, &types, &labels, &owners, &ownerLabels,
+                                       &groups, &ownerObjects, &descriptions, &references, &helps,
+                                       &times, &props, &status),
+              0)
+        << Messages(status);
+    ZqGetMultipleEntryPoints15In arg;
+    ASSERT_TRUE(Argument(125, zqplain_xdr_ZqGetMultipleEntryPoints15In, &arg));
+    EXPECT_EQ(arg.mask, 0xFFFu);
+    EXPECT_EQ(arg.changedSince, 17);
+    ASSERT_EQ(arg.appNameList.ZqNameList15_len, 2u);
+    EXPECT_STREQ(arg.appNameList.ZqNameList15_val[1], "Desk");
+    EXPECT_STREQ(arg.displayTag, "Web");
+    EXPECT_EQ(arg.vuiType, 3u);
+    EXPECT_EQ(arg.attribute, 9u);
+    Release(zqplain_xdr_ZqGetMultipleEntryPoints15In, &arg);
+
+    ASSERT_EQ(names.numItems, 4u);
+    EXPECT_STREQ(names.nameList[3], "Desk:Report");
+    ASSERT_EQ(types.numItems, 4u);
+    EXPECT_EQ(types.intList[1], 2u);
+    ASSERT_EQ(labels.numItems, 4u);
+    EXPECT_STREQ(labels.stringList[0], "HR:Open label");
+    EXPECT_STREQ(owners.nameList[2], "Desk");
+    EXPECT_STREQ(ownerLabels.stringList[1], "HR:Report owner");
+    ASSERT_EQ(groups.numItems, 4u);
+    EXPECT_EQ(groups.permissionList[2].permissionList[0].groupId, 102);
+    ASSERT_EQ(ownerObjects.numItems, 4u);
+    EXPECT_STREQ(ownerObjects.ownerObjListList[3].ownerObjList[0].ownerName, "Desk");
+    EXPECT_STREQ(descriptions.stringList[3], "Desk:Report description");
+    EXPECT_STREQ(helps.stringList[2], "Desk:Open help");
+    EXPECT_EQ(times.timestampList[3], 1700000003);
+    // The reference's byte list and the properties' values arrive in the caller's layouts.
+    ASSERT_EQ(references.numItems, 4u);
+    const ZQReferenceStruct &ref = references.referenceListList[1].referenceList[0];
+    EXPECT_STREQ(ref.label, "link");
+    ASSERT_EQ(ref.reference.dataType, 1u);
+    const ZQValueStruct &bytes = ref.reference.u.extRef.value;
+    ASSERT_EQ(bytes.dataType, unsigned(ZQ_DATA_TYPE_BYTES));
+    ASSERT_NE(bytes.u.byteListVal, nullptr);
+    ASSERT_EQ(bytes.u.byteListVal->numItems, 3u);
+    EXPECT_EQ(bytes.u.byteListVal->bytes[2], 3);
+    ASSERT_EQ(props.numItems, 4u);
+    ASSERT_EQ(props.propsList[2].numItems, 2u);
+    EXPECT_EQ(props.propsList[2].props[0].value.u.intVal, 2);
+    EXPECT_STREQ(props.propsList[2].props[1].value.u.charVal, "Desk:Open");
+    FreeZQNameList(&names, FALSE);
+    FreeZQUnsignedIntList(&types, FALSE);
+    FreeZQTextStringList(&labels, FALSE);
+    FreeZQNameList(&owners, FALSE);
+    FreeZQTextStringList(&ownerLabels, FALSE);
+    FreeZQPermissionListList(&groups, FALSE);
+    FreeZQContainerOwnerObjListList(&ownerObjects, FALSE);
+    FreeZQTextStringList(&descriptions, FALSE);
+    FreeZQReferenceListList(&references, FALSE);
+    FreeZQTextStringList(&helps, FALSE);
+    FreeZQTimestampList(&times, FALSE);
+    FreeZQPropListList(&props, FALSE);
+
+    // Only the two required lists: only their bits; no applications: the server's own.
+    Reset();
+    ASSERT_EQ(ZQGetMultipleEntryPoints(&control, 0, nullptr, nullptr, nullptr, nullptr, 0, &names,
+                                       &types, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, &status),
+              0)
+        << Messages(status);
+    EXPECT_EQ(names.numItems, 2u);
+    ASSERT_TRUE(Argument(125, zqplain_xdr_ZqGetMultipleEntryPoints15In, &arg));
+    EXPECT_EQ(arg.mask, 3u);
+    EXPECT_EQ(arg.appNameList.ZqNameList15_len, 0u);
+    Release(zqplain_xdr_ZqGetMultipleEntryPoints15In, &arg);
+    FreeZQNameList(&names, FALSE);
+    FreeZQUnsignedIntList(&types, FALSE);
+
+    // Both are required: refused unsent, the missing one named.
+    int before = Calls(125);
+    for (bool withNames : {false, true}) {
+        Reset();
+        EXPECT_EQ(ZQGetMultipleEntryPoints(&control, 0, nullptr, nullptr, nullptr, nullptr, 0,
+                                           withNames ? &names : nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, &status),
+                  2);
+        ASSERT_EQ(status.numItems, 1u);
+        EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_NO_RESULT_LIST);
+        EXPECT_STREQ(status.statusList[0].appendedText,
+                     withNames ? "entryPointTypeList" : "entryPointNameList");
+    }
+    EXPECT_EQ(Calls(125), before);
+}
+
+TEST_P(AdminE2E, ExternalCandidatesSendTheirArgumentsAndRefuseBadOnes) {
+    Open();
+    ZQCompoundSchemaList forms = {9, nullptr};
+    ExpectSampleCode(ZQGetListExtSchemaCandidates(&control, 3, &forms, &status));
+    FreeZQCompoundSchemaList(&forms, FALSE);
+    ZqGetListExtSchemaCandidates12In listArg;
+    ASSERT_TRUE(Argument(106, zqplain_xdr_ZqGetListExtSchemaCandidates12In, &listArg));
+    EXPECT_EQ(listArg.schemaType, 3u);
+    Release(zqplain_xdr_ZqGetListExtSchemaCandidates12In, &listArg);
+
+    ZQCompoundSchema view = {};
+    view.schemaType = ZQ_SCHEMA_VIEW;
+    strcpy(view.u.view.tableName, "customers");
+    ZQFieldMappingList mappings = {9, nullptr};
+    ZQFieldLimitList limits = {9, nullptr};
+    ZQUnsignedIntList types = {9, nullptr};
+    Reset();
+    ExpectSampleCode(
+        ZQGetMultipleExtFieldCandidates(&control, &view, &mappings, &limits, &types, &status));
+    EXPECT_EQ(mappings.numItems, limits.numItems);
+    FreeZQFieldMappingList(&mappings, FALSE);
+    FreeZQFieldLimitList(&limits, FALSE);
+    FreeZQUnsignedIntList(&types, FALSE);
+    ZqGetMultipleExtFieldCandidates12In fieldsArg;
+    ASSERT_TRUE(Argument(107, zqplain_xdr_ZqGetMultipleExtFieldCandidates12In, &fieldsArg));
+    EXPECT_EQ(fieldsArg.schema.schemaType, unsigned(ZQ_SCHEMA_VIEW));
+    EXPECT_STREQ(fieldsArg.schema.ZqCompoundSchema12_u.view.tableName, "customers");
+    Release(zqplain_xdr_ZqGetMultipleExtFieldCandidates12In, &fieldsArg);
+
+    struct Refusal {
+        const char *what;
+        int message;
+        std::function<int()> call;
+    } refusals[] = {
+        {"form type 7", ZQ_ERROR_INVALID_DATA,
+         [&] { return ZQGetListExtSchemaCandidates(&control, 7, &forms, &status); }},
+        {"no form list", ZQ_ERROR_NO_RESULT_LIST,
+         [&] { return ZQGetListExtSchemaCandidates(&control, 1, nullptr, &status); }},
+        {"no form", ZQ_ERROR_INVALID_DATA,
+         [&] {
+             return ZQGetMultipleExtFieldCandidates(&control, nullptr, &mappings, nullptr, nullptr,
+                                                    &status);
+         }},
+        {"no mapping list", ZQ_ERROR_NO_RESULT_LIST,
+         [&] {
+             return ZQGetMultipleExtFieldCandidates(&control, &view, nullptr, &limits, &types,
+                                                    &status);
+         }},
+    };
+    size_t before = server.LogLines().size();
+    for (const Refusal &r : refusals) {
+        Reset();
+        EXPECT_EQ(r.call(), 2) << r.what;
+        EXPECT_TRUE(Has(r.message)) << r.what << ": " << Messages(status);
+    }
+    EXPECT_EQ(server.LogLines().size(), before) << "nothing was sent";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, AdminE2E,
                          ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}, false},
                                            Mode{"Encrypted", {}, true}),

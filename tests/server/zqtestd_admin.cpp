@@ -329,6 +329,115 @@ bool ServeExecuteProcess(void *a, void *r, Call &call) {
     return true;
 }
 
+// ---- entry points --------------------------------------------------------------------------
+
+template <typename T>
+T *Items(size_t n) {
+    return static_cast<T *>(calloc(n ? n : 1, sizeof(T)));
+}
+
+ZqTextString TextItem(const std::string &s) {
+    ZqTextString t;
+    t.ZqTextString_len = static_cast<u_int>(s.size() + 1);
+    t.ZqTextString_val = Dup(s);
+    return t;
+}
+
+// Two entry points per application asked for ("Desk" when none is): "<app>:Open" and
+// "<app>:Report". Each list is filled only when its bit of the mask is set, the bits counting the
+// lists in their order (names 1, types 2, display labels 4, ...); a list left out is empty.
+bool ServeEntryPoints(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetMultipleEntryPoints15In *>(a);
+    auto *out = static_cast<ZqGetMultipleEntryPoints15Out *>(r);
+    LogArgument(call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetMultipleEntryPoints15In), a);
+    EchoControl(&in->control, &out->control);
+    std::vector<std::string> apps;
+    for (u_int i = 0; i < in->appNameList.ZqNameList15_len; ++i)
+        apps.push_back(Name(in->appNameList.ZqNameList15_val[i], sizeof(ZqNameType15)));
+    if (apps.empty()) apps.push_back("Desk");
+    std::vector<std::string> names;
+    for (const std::string &app : apps)
+        for (const char *kind : {":Open", ":Report"}) names.push_back(app + kind);
+    size_t n = names.size();
+    u_int count = static_cast<u_int>(n);
+    auto wanted = [&](unsigned bit) { return (in->mask & (1u << bit)) != 0; };
+    if (wanted(0)) {
+        out->entryPointNameList = {count, Items<ZqNameType15>(n)};
+        for (size_t i = 0; i < n; ++i)
+            strncpy(out->entryPointNameList.ZqNameList15_val[i], names[i].c_str(), 254);
+    }
+    if (wanted(1)) {
+        out->entryPointTypeList = {count, Items<u_int>(n)};
+        for (size_t i = 0; i < n; ++i) out->entryPointTypeList.ZqUnsignedIntList_val[i] = 1 + i % 2;
+    }
+    auto texts = [&](ZqTextStringList *list, const char *what) {
+        *list = {count, Items<ZqTextString>(n)};
+        for (size_t i = 0; i < n; ++i) list->ZqTextStringList_val[i] = TextItem(names[i] + what);
+    };
+    if (wanted(2)) texts(&out->entryPointDLabelList, " label");
+    if (wanted(3)) {
+        out->ownerAppNameList = {count, Items<ZqNameType15>(n)};
+        for (size_t i = 0; i < n; ++i)
+            strncpy(out->ownerAppNameList.ZqNameList15_val[i], apps[i / 2].c_str(), 254);
+    }
+    if (wanted(4)) texts(&out->ownerAppDLabelList, " owner");
+    if (wanted(5)) {
+        out->groupListList = {count, Items<ZqPermissionList>(n)};
+        for (size_t i = 0; i < n; ++i) {
+            ZqPermissionList &p = out->groupListList.ZqPermissionListList_val[i];
+            p = {1, Items<ZqPermissionStruct>(1)};
+            p.ZqPermissionList_val[0] = {static_cast<ZqInternalId>(100 + i), 1};
+        }
+    }
+    if (wanted(6)) {
+        out->ownerObjListList = {count, Items<ZqContainerOwnerObjList8>(n)};
+        for (size_t i = 0; i < n; ++i) {
+            ZqContainerOwnerObjList8 &o = out->ownerObjListList.ZqContainerOwnerObjListList_val[i];
+            o = {1, Items<ZqContainerOwnerObj8>(1)};
+            o.ZqContainerOwnerObjList8_val[0].type = 1;
+            strncpy(o.ZqContainerOwnerObjList8_val[0].ownerName, apps[i / 2].c_str(), 254);
+        }
+    }
+    if (wanted(7)) texts(&out->descriptionList, " description");
+    if (wanted(8)) {
+        // One external reference each, its value a byte list (the layout the client rebuilds).
+        out->referencesList = {count, Items<ZqReferenceList8>(n)};
+        for (size_t i = 0; i < n; ++i) {
+            ZqReferenceList8 &l = out->referencesList.ZqReferenceListList_val[i];
+            l = {1, Items<ZqReferenceStruct8>(1)};
+            ZqReferenceStruct8 &ref = l.ZqReferenceList8_val[0];
+            ref.label = Dup("link");
+            ref.description = Dup("");
+            ref.type = 32786;
+            ref.reference.dataType = 1;
+            ZqValueStruct &v = ref.reference.ZqReferenceUnion8_u.extRef.value;
+            v.dataType = 9;
+            v.ZqValueStruct_u.byteListVal = Items<ZqByteList>(1);
+            v.ZqValueStruct_u.byteListVal->type = 1;
+            v.ZqValueStruct_u.byteListVal->bytes.bytes_len = 3;
+            v.ZqValueStruct_u.byteListVal->bytes.bytes_val = Items<u_char>(3);
+            memcpy(v.ZqValueStruct_u.byteListVal->bytes.bytes_val, "\x01\x02\x03", 3);
+        }
+    }
+    if (wanted(9)) texts(&out->helpTextList, " help");
+    if (wanted(10)) {
+        out->timestampList = {count, Items<ZqTimestamp>(n)};
+        for (size_t i = 0; i < n; ++i)
+            out->timestampList.ZqTimestampList_val[i] = static_cast<ZqTimestamp>(1700000000 + i);
+    }
+    if (wanted(11)) {
+        out->objPropListList = {count, Items<ZqPropList>(n)};
+        for (size_t i = 0; i < n; ++i) {
+            ZqPropList &props = out->objPropListList.ZqPropListList_val[i];
+            props = {2, Items<ZqPropStruct>(2)};
+            props.ZqPropList_val[0] = {60001, IntValue(static_cast<int>(i))};
+            props.ZqPropList_val[1] = {60002, CharValue(names[i])};
+        }
+    }
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
 #define ZQ_NOTICE(number, from, to, In) \
 #In "/ZqStatusList6", number, from, to, false, ZQ_REC2(In, ZqStatusList6), RefuseNotice < In>
 const Procedure kAdminProcedures[] = {
@@ -356,6 +465,8 @@ const Procedure kAdminProcedures[] = {
      kC12},
     {ZQ_PROC(61, 12, 21, false, ZqExecuteProcess12In, ZqExecuteProcess12Out), ServeExecuteProcess,
      kC12},
+    {ZQ_PROC(125, 15, 21, false, ZqGetMultipleEntryPoints15In, ZqGetMultipleEntryPoints15Out),
+     ServeEntryPoints, kC12},
 };
 #undef ZQ_NOTICE
 ZQTESTD_SERVES(kAdminProcedures);
