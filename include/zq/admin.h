@@ -8,6 +8,7 @@
 #include <zq/control.h>
 #include <zq/records_base.h>
 #include <zq/records_definition.h>
+#include <zq/records_entry.h>
 #include <zq/records_query.h>
 #include <zq/records_workflow.h>
 #include <zq/types.h>
@@ -102,6 +103,33 @@ ZQ_EXPORT int ZQGetMultipleEntryPoints(
     ZQContainerOwnerObjListList *ownerObjListList, ZQTextStringList *descriptionList,
     ZQReferenceListList *referencesList, ZQTextStringList *helpTextList,
     ZQTimestampList *timestampList, ZQPropListList *objPropListList, ZQStatusList *status);
+
+/* ---- several fields of one form at once ---- */
+
+/* Creates the fields of fieldIdList (in: the ids asked for, 0 for one the server chooses; out: the
+ * ids given, a new array the caller releases; the earlier array is not freed). The lists are
+ * parallel to fieldIdList; the pointer lists may hold NULL for a field that leaves a part out. */
+ZQ_EXPORT int ZQCreateMultipleFields(
+    ZQControlStruct *control, char *schema, ZQInternalIdList *fieldIdList,
+    ZQBooleanList *reservedIdOKList, ZQNamePtrList *fieldNameList, ZQFieldMappingList *fieldMapList,
+    ZQUnsignedIntList *dataTypeList, ZQUnsignedIntList *optionList,
+    ZQUnsignedIntList *createModeList, ZQUnsignedIntList *fieldOptionList,
+    ZQValuePtrList *defaultValList, ZQPermissionListPtrList *permissionListList,
+    ZQFieldLimitPtrList *limitList, ZQDisplayInstanceListPtrList *dInstanceListList,
+    ZQTextStringList *helpTextList, ZQAccessNamePtrList *ownerList,
+    ZQTextStringList *changeDiaryList, ZQPropListList *objPropListPtr, ZQStatusList *status);
+/* Changes the given parts of each field; setFieldStatusList (out, required) receives one status
+ * list per field. With no part at all: warning 54 and nothing sent. */
+ZQ_EXPORT int ZQSetMultipleFields(
+    ZQControlStruct *control, char *schema, ZQInternalIdList *fieldIdList,
+    ZQNamePtrList *fieldNameList, ZQFieldMappingPtrList *fieldMapList,
+    ZQUnsignedIntPtrList *optionList, ZQUnsignedIntPtrList *createModeList,
+    ZQUnsignedIntPtrList *fieldOptionList, ZQValuePtrList *defaultValList,
+    ZQPermissionListPtrList *permissionListList, ZQFieldLimitPtrList *limitList,
+    ZQDisplayInstanceListPtrList *dInstanceListList, ZQTextStringList *helpTextList,
+    ZQAccessNamePtrList *ownerList, ZQTextStringList *changeDiaryList,
+    ZQUnsignedIntList *setFieldOptionList, ZQPropListList *objPropListPtr,
+    ZQStatusListList *setFieldStatusList, ZQStatusList *status);
 
 /* ---- roles and application states ---- */
 

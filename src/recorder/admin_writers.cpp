@@ -94,6 +94,35 @@ void LogGetMultipleEntryPoints(ZQTimestamp changedSince, const ZQNameList *appNa
            displayTag ? displayTag : "", &vuiType, &attribute});
 }
 
+void LogCreateMultipleFields(
+    const char *schema, const ZQInternalIdList *fieldIdList, const ZQBooleanList *reservedIdOKList,
+    const ZQNamePtrList *fieldNameList, const ZQFieldMappingList *fieldMapList,
+    const ZQUnsignedIntList *dataTypeList, const ZQUnsignedIntList *optionList,
+    const ZQUnsignedIntList *createModeList, const ZQUnsignedIntList *fieldOptionList,
+    const ZQValuePtrList *defaultValList, const ZQPermissionListPtrList *permissionListList,
+    const ZQFieldLimitPtrList *limitList, const ZQDisplayInstanceListPtrList *dInstanceListList,
+    const ZQTextStringList *helpTextList, const ZQAccessNamePtrList *ownerList,
+    const ZQTextStringList *changeDiaryList) {
+    Write("ZQCreateMultipleFields",
+          {schema, fieldIdList, reservedIdOKList, fieldNameList, fieldMapList, dataTypeList,
+           optionList, createModeList, fieldOptionList, defaultValList, permissionListList,
+           limitList, dInstanceListList, helpTextList, ownerList, changeDiaryList});
+}
+
+void LogSetMultipleFields(
+    const char *schema, const ZQInternalIdList *fieldIdList, const ZQNamePtrList *fieldNameList,
+    const ZQFieldMappingPtrList *fieldMapList, const ZQUnsignedIntPtrList *optionList,
+    const ZQUnsignedIntPtrList *createModeList, const ZQUnsignedIntPtrList *fieldOptionList,
+    const ZQValuePtrList *defaultValList, const ZQPermissionListPtrList *permissionListList,
+    const ZQFieldLimitPtrList *limitList, const ZQDisplayInstanceListPtrList *dInstanceListList,
+    const ZQTextStringList *helpTextList, const ZQAccessNamePtrList *ownerList,
+    const ZQTextStringList *changeDiaryList, const ZQUnsignedIntList *setFieldOptionList) {
+    Write("ZQSetMultipleFields",
+          {schema, fieldIdList, fieldNameList, fieldMapList, optionList, createModeList,
+           fieldOptionList, defaultValList, permissionListList, limitList, dInstanceListList,
+           helpTextList, ownerList, changeDiaryList, setFieldOptionList});
+}
+
 void LogGetListRole(const char *applicationName, const char *userName) {
     Write("ZQGetListRole", {applicationName, userName});
 }

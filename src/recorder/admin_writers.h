@@ -29,6 +29,23 @@ void LogGetMultipleExternalFields(const ZQCompoundSchema *schema);
 void LogGetMultipleEntryPoints(ZQTimestamp changedSince, const ZQNameList *appNameList,
                                const ZQReferenceTypeList *refTypeList, const char *displayTag,
                                unsigned int vuiType, unsigned int attribute);
+void LogCreateMultipleFields(
+    const char *schema, const ZQInternalIdList *fieldIdList, const ZQBooleanList *reservedIdOKList,
+    const ZQNamePtrList *fieldNameList, const ZQFieldMappingList *fieldMapList,
+    const ZQUnsignedIntList *dataTypeList, const ZQUnsignedIntList *optionList,
+    const ZQUnsignedIntList *createModeList, const ZQUnsignedIntList *fieldOptionList,
+    const ZQValuePtrList *defaultValList, const ZQPermissionListPtrList *permissionListList,
+    const ZQFieldLimitPtrList *limitList, const ZQDisplayInstanceListPtrList *dInstanceListList,
+    const ZQTextStringList *helpTextList, const ZQAccessNamePtrList *ownerList,
+    const ZQTextStringList *changeDiaryList);
+void LogSetMultipleFields(
+    const char *schema, const ZQInternalIdList *fieldIdList, const ZQNamePtrList *fieldNameList,
+    const ZQFieldMappingPtrList *fieldMapList, const ZQUnsignedIntPtrList *optionList,
+    const ZQUnsignedIntPtrList *createModeList, const ZQUnsignedIntPtrList *fieldOptionList,
+    const ZQValuePtrList *defaultValList, const ZQPermissionListPtrList *permissionListList,
+    const ZQFieldLimitPtrList *limitList, const ZQDisplayInstanceListPtrList *dInstanceListList,
+    const ZQTextStringList *helpTextList, const ZQAccessNamePtrList *ownerList,
+    const ZQTextStringList *changeDiaryList, const ZQUnsignedIntList *setFieldOptionList);
 /* The password itself is never written: "<password here>" stands after a given user name. */
 void LogGetListRole(const char *applicationName, const char *userName);
 void LogGetListAppStates(void);

@@ -756,6 +756,161 @@ TEST_P(AdminE2E, ExternalCandidatesSendTheirArgumentsAndRefuseBadOnes) {
     EXPECT_EQ(server.LogLines().size(), before) << "nothing was sent";
 }
 
+TEST_P(AdminE2E, SeveralFieldsAreCreatedAndChangedInOneRequest) {
+    Open();
+    ZQInternalId ids[] = {0, 536870920, 0};
+    ZQInternalIdList idList = {3, ids};
+    ZQBoolean reserved[] = {FALSE, TRUE, FALSE};
+    ZQBooleanList reservedList = {3, reserved};
+    char *names[] = {const_cast<char *>("Alpha"), nullptr, const_cast<char *>("Gamma")};
+    ZQNamePtrList nameList = {3, names};
+    unsigned types[] = {4, 2, 4}, options[] = {1, 2, 4}, modes[] = {1, 2, 1},
+             fieldOptions[] = {1, 1, 1};
+    ZQUnsignedIntList typeList = {3, types}, optionList = {3, options}, modeList = {3, modes},
+                      fieldOptionList = {3, fieldOptions};
+    char *helps[] = {nullptr, const_cast<char *>("help two"), nullptr};
+    ZQTextStringList helpList = {3, helps};
+    ZQFieldMappingStruct mappings[3] = {};
+    for (ZQFieldMappingStruct &m : mappings) m.fieldType = 1;
+    ZQFieldMappingList mappingList = {3, mappings};
+    ASSERT_EQ(ZQCreateMultipleFields(&control, const_cast<char *>("HelpDesk"), &idList,
+                                     &reservedList, &nameList, &mappingList, &typeList, &optionList,
+                                     &modeList, &fieldOptionList, nullptr, nullptr, nullptr,
+                                     nullptr, &helpList, nullptr, nullptr, nullptr, &status),
+              0)
+        << Messages(status);
+    // The server's ids replace the list's contents.
+    ASSERT_EQ(idList.numItems, 3u);
+    ASSERT_NE(idList.internalIdList, ids);
+    EXPECT_EQ(idList.internalIdList[0], 536870913);
+    EXPECT_EQ(idList.internalIdList[1], 536870920);
+    EXPECT_EQ(idList.internalIdList[2], 536870914);
+    ZqCreateMultipleFields16In createArg;
+    ASSERT_TRUE(Argument(151, zqplain_xdr_ZqCreateMultipleFields16In, &createArg));
+    ASSERT_EQ(createArg.fieldNameList.ZqNameList15_len, 3u);
+    EXPECT_STREQ(createArg.fieldNameList.ZqNameList15_val[1], "") << "a missing name is empty";
+    EXPECT_STREQ(createArg.fieldNameList.ZqNameList15_val[2], "Gamma");
+    ASSERT_EQ(createArg.helpTextList.ZqTextStringList_len, 3u);
+    EXPECT_EQ(createArg.helpTextList.ZqTextStringList_val[1].ZqTextString_len, 9u)
+        << "the terminator travels";
+    EXPECT_EQ(createArg.helpTextList.ZqTextStringList_val[0].ZqTextString_len, 0u);
+    EXPECT_EQ(createArg.reservedIdOKList.ZqBooleanList_val[1], TRUE);
+    Release(zqplain_xdr_ZqCreateMultipleFields16In, &createArg);
+
+    // Only field 2 gets a help text: its mask is 128, the others' 0; an unknown field fails alone.
+    ZQInternalId setIds[] = {idList.internalIdList[0], idList.internalIdList[1], 7};
+    ZQInternalIdList setIdList = {3, setIds};
+    char *newHelps[] = {nullptr, const_cast<char *>("new help"), nullptr};
+    ZQTextStringList newHelpList = {3, newHelps};
+    ZQStatusListList fieldStatus = {9, nullptr};
+    Reset();
+    ASSERT_LT(ZQSetMultipleFields(&control, const_cast<char *>("HelpDesk"), &setIdList, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, &newHelpList, nullptr, nullptr, nullptr, nullptr,
+                                  &fieldStatus, &status),
+              2)
+        << Messages(status);
+    ZqSetMultipleFields16In setArg;
+    ASSERT_TRUE(Argument(152, zqplain_xdr_ZqSetMultipleFields16In, &setArg));
+    ASSERT_EQ(setArg.maskList.ZqUnsignedIntList_len, 3u);
+    EXPECT_EQ(setArg.maskList.ZqUnsignedIntList_val[0], 0u);
+    EXPECT_EQ(setArg.maskList.ZqUnsignedIntList_val[1], 128u);
+    EXPECT_EQ(setArg.maskList.ZqUnsignedIntList_val[2], 0u);
+    Release(zqplain_xdr_ZqSetMultipleFields16In, &setArg);
+    ASSERT_EQ(fieldStatus.numItems, 3u);
+    ASSERT_EQ(fieldStatus.statusListList[0].numItems, 1u);
+    EXPECT_STREQ(fieldStatus.statusListList[0].statusList[0].appendedText, "Alpha");
+    EXPECT_EQ(fieldStatus.statusListList[2].statusList[0].messageType, 2u);
+    FreeZQStatusListList(&fieldStatus, FALSE);
+    free(idList.internalIdList);
+
+    // Renamed through its pointer, the first field reads back under its new name.
+    char *renamed[] = {const_cast<char *>("Omega"), nullptr, nullptr};
+    ZQNamePtrList renamedList = {3, renamed};
+    Reset();
+    ASSERT_LT(
+        ZQSetMultipleFields(&control, const_cast<char *>("HelpDesk"), &setIdList, &renamedList,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, &fieldStatus, &status),
+        2);
+    ASSERT_EQ(fieldStatus.numItems, 3u);
+    EXPECT_STREQ(fieldStatus.statusListList[0].statusList[0].appendedText, "Omega");
+    EXPECT_STREQ(fieldStatus.statusListList[1].statusList[0].appendedText, "");
+    FreeZQStatusListList(&fieldStatus, FALSE);
+
+    // Refusals before anything is recorded or sent.
+    ZQValueStruct one = {};
+    one.dataType = ZQ_DATA_TYPE_INTEGER;
+    ZQValueStruct *twoDefaults[] = {&one, &one};
+    ZQValuePtrList shortDefaults = {2, twoDefaults};
+    unsigned badTypes[] = {4, 1, 4};
+    ZQUnsignedIntList badTypeList = {3, badTypes};
+    ZQNamePtrList noNames = {0, nullptr};
+    struct Refusal {
+        const char *what;
+        int rc, message;
+        std::function<int()> call;
+    } refusals[] = {
+        {"nothing to set", 1, ZQ_WARN_NOTHING_TO_CHANGE,
+         [&] {
+             return ZQSetMultipleFields(&control, const_cast<char *>("HelpDesk"), &setIdList,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        &fieldOptionList, nullptr, &fieldStatus, &status);
+         }},
+        {"two defaults for three fields", 2, ZQ_ERROR_LIST_COUNT_MISMATCH,
+         [&] {
+             return ZQSetMultipleFields(&control, const_cast<char *>("HelpDesk"), &setIdList,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, &shortDefaults,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, &fieldStatus, &status);
+         }},
+        {"no place for the field statuses", 2, ZQ_ERROR_NO_FIELD_STATUS_LIST,
+         [&] {
+             return ZQSetMultipleFields(&control, const_cast<char *>("HelpDesk"), &setIdList,
+                                        &renamedList, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, &status);
+         }},
+        {"no field ids", 2, ZQ_ERROR_NO_VIEW_ID,
+         [&] {
+             return ZQSetMultipleFields(&control, const_cast<char *>("HelpDesk"), nullptr,
+                                        &renamedList, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, &fieldStatus, &status);
+         }},
+        {"a keyword data type", 2, ZQ_ERROR_BAD_DATA_TYPE,
+         [&] {
+             return ZQCreateMultipleFields(
+                 &control, const_cast<char *>("HelpDesk"), &setIdList, &reservedList, &noNames,
+                 &mappingList, &badTypeList, &optionList, &modeList, &fieldOptionList, nullptr,
+                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &status);
+         }},
+        {"no reserved-id flags", 2, ZQ_ERROR_NO_RESERVED_ID_LIST,
+         [&] {
+             return ZQCreateMultipleFields(&control, const_cast<char *>("HelpDesk"), &setIdList,
+                                           nullptr, &noNames, &mappingList, &typeList, &optionList,
+                                           &modeList, &fieldOptionList, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, &status);
+         }},
+    };
+    size_t before = server.LogLines().size();
+    for (const Refusal &r : refusals) {
+        Reset();
+        EXPECT_EQ(r.call(), r.rc) << r.what << ": " << Messages(status);
+        EXPECT_TRUE(Has(r.message)) << r.what << ": " << Messages(status);
+    }
+    EXPECT_EQ(server.LogLines().size(), before) << "nothing was sent";
+    // The keyword type is reported with the field's id.
+    Reset();
+    ZQCreateMultipleFields(&control, const_cast<char *>("HelpDesk"), &setIdList, &reservedList,
+                           &noNames, &mappingList, &badTypeList, &optionList, &modeList,
+                           &fieldOptionList, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, &status);
+    ASSERT_EQ(status.numItems, 1u);
+    EXPECT_STREQ(status.statusList[0].appendedText, std::to_string(setIds[1]).c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, AdminE2E,
                          ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}, false},
                                            Mode{"Encrypted", {}, true}),

@@ -438,6 +438,89 @@ bool ServeEntryPoints(void *a, void *r, Call &call) {
     return true;
 }
 
+// ---- several fields at once ----------------------------------------------------------------
+
+struct StoredField {
+    std::string name;
+    unsigned dataType = 0, option = 0, createMode = 0;
+    std::string helpText;
+};
+std::map<std::string, std::map<ZqInternalId, StoredField>> gFields;  // form -> field id -> field
+constexpr int kMsgFieldExists = 9968;  // a create of a field id already stored
+constexpr int kMsgNoSuchField = 9969;  // a set of a field that is not stored
+constexpr int kMsgFieldNow = 9970;     // note: the field's name after a set
+constexpr ZqInternalId kFirstFreeId = 536870913;
+
+std::string CountedString(const ZqTextString &t) {
+    return std::string(t.ZqTextString_val ? t.ZqTextString_val : "",
+                       t.ZqTextString_val ? strnlen(t.ZqTextString_val, t.ZqTextString_len) : 0);
+}
+
+// Stores the fields; an id of 0 gets the next free one. The answer lists the ids.
+bool ServeCreateFields(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqCreateMultipleFields16In *>(a);
+    auto *out = static_cast<ZqCreateMultipleFields13Out *>(r);
+    LogArgument(call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqCreateMultipleFields16In), a);
+    EchoControl(&in->control, &out->control);
+    auto &form = gFields[Text(in->schema)];
+    u_int n = in->fieldIdList.ZqInternalIdList_len;
+    out->fieldIdList = {n, Items<ZqInternalId>(n)};
+    std::vector<Message> own;
+    for (u_int i = 0; i < n; ++i) {
+        ZqInternalId id = in->fieldIdList.ZqInternalIdList_val[i];
+        if (id == 0) {
+            id = kFirstFreeId;
+            while (form.count(id)) ++id;
+        }
+        out->fieldIdList.ZqInternalIdList_val[i] = id;
+        if (form.count(id)) {
+            own.push_back({2, kMsgFieldExists, "", std::to_string(id)});
+            continue;
+        }
+        StoredField &f = form[id];
+        if (i < in->fieldNameList.ZqNameList15_len)
+            f.name = Name(in->fieldNameList.ZqNameList15_val[i], sizeof(ZqNameType15));
+        f.dataType = in->dataTypeList.ZqUnsignedIntList_val[i];
+        f.option = in->optionList.ZqUnsignedIntList_val[i];
+        f.createMode = in->createModeList.ZqUnsignedIntList_val[i];
+        if (i < in->helpTextList.ZqTextStringList_len)
+            f.helpText = CountedString(in->helpTextList.ZqTextStringList_val[i]);
+    }
+    SetStatus(&out->status, own, call);
+    return true;
+}
+
+// Changes the parts each field's mask names; each field's status list says its name after the
+// change (a note), or that the field is not stored (an error).
+bool ServeSetFields(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqSetMultipleFields16In *>(a);
+    auto *out = static_cast<ZqSetMultipleFields13Out *>(r);
+    LogArgument(call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqSetMultipleFields16In), a);
+    EchoControl(&in->control, &out->control);
+    auto &form = gFields[Text(in->schema)];
+    u_int n = in->fieldIdList.ZqInternalIdList_len;
+    out->setFieldStatusList = {n, Items<ZqStatusList6>(n)};
+    for (u_int i = 0; i < n; ++i) {
+        ZqInternalId id = in->fieldIdList.ZqInternalIdList_val[i];
+        unsigned mask =
+            i < in->maskList.ZqUnsignedIntList_len ? in->maskList.ZqUnsignedIntList_val[i] : 0;
+        ZqStatusList6 *fieldStatus = &out->setFieldStatusList.ZqStatusListList6_val[i];
+        auto found = form.find(id);
+        if (found == form.end()) {
+            SetStatus(fieldStatus, {{2, kMsgNoSuchField, "", std::to_string(id)}}, Call{});
+            continue;
+        }
+        StoredField &f = found->second;
+        if (mask & 1) f.name = Name(in->fieldNameList.ZqNameList15_val[i], sizeof(ZqNameType15));
+        if (mask & 2) f.option = in->optionList.ZqUnsignedIntList_val[i];
+        if (mask & 4) f.createMode = in->createModeList.ZqUnsignedIntList_val[i];
+        if (mask & 128) f.helpText = CountedString(in->helpTextList.ZqTextStringList_val[i]);
+        SetStatus(fieldStatus, {{0, kMsgFieldNow, "", f.name}}, Call{});
+    }
+    SetStatus(&out->status, {}, call);
+    return true;
+}
+
 #define ZQ_NOTICE(number, from, to, In) \
 #In "/ZqStatusList6", number, from, to, false, ZQ_REC2(In, ZqStatusList6), RefuseNotice < In>
 const Procedure kAdminProcedures[] = {
@@ -464,6 +547,10 @@ const Procedure kAdminProcedures[] = {
     {ZQ_PROC(54, 12, 21, false, ZqGetFullTextInfo12In, ZqGetFullTextInfo12Out), ServeGetFullText,
      kC12},
     {ZQ_PROC(61, 12, 21, false, ZqExecuteProcess12In, ZqExecuteProcess12Out), ServeExecuteProcess,
+     kC12},
+    {ZQ_PROC(151, 16, 21, false, ZqCreateMultipleFields16In, ZqCreateMultipleFields13Out),
+     ServeCreateFields, kC12},
+    {ZQ_PROC(152, 16, 21, false, ZqSetMultipleFields16In, ZqSetMultipleFields13Out), ServeSetFields,
      kC12},
     {ZQ_PROC(125, 15, 21, false, ZqGetMultipleEntryPoints15In, ZqGetMultipleEntryPoints15Out),
      ServeEntryPoints, kC12},
