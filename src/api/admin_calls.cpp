@@ -96,9 +96,13 @@ struct ExecuteProcessSteps : CallSteps<ZqExecuteProcess12In, ZqExecuteProcess12O
     }
     int Move(ZqExecuteProcess12Out *out, ZQControlStruct *, ZQStatusList *status) {
         if (returnStatus) *returnStatus = out->returnStatus;
-        if (returnString == nullptr) return 0;
-        *returnString = zqapi::CountedText(out->returnString.returnString_val,
-                                           out->returnString.returnString_len);
+        if (returnString == nullptr) {
+            free(out->returnString.returnString_val);
+            out->returnString = {0, nullptr};
+            return 0;
+        }
+        *returnString = zqapi::TakeCountedText(&out->returnString.returnString_val,
+                                               &out->returnString.returnString_len);
         return *returnString ? 0 : NoMemory(status);
     }
     void Print() {
@@ -202,9 +206,13 @@ struct GetStructureTextSteps : CallSteps<ZqGetStructureText12In, ZqStatusBuffer1
         arg->Text.Text_len = text ? static_cast<u_int>(strlen(text)) : 0;
     }
     int Move(ZqStatusBuffer12Out *out, ZQControlStruct *, ZQStatusList *status) {
-        if (textBuf == nullptr) return 0;
-        *textBuf = zqapi::CountedText(out->outputBuf.ZqGuardedBytes_val,
-                                      out->outputBuf.ZqGuardedBytes_len);
+        if (textBuf == nullptr) {
+            free(out->outputBuf.ZqGuardedBytes_val);
+            out->outputBuf = {0, nullptr};
+            return 0;
+        }
+        *textBuf = zqapi::TakeCountedText(&out->outputBuf.ZqGuardedBytes_val,
+                                          &out->outputBuf.ZqGuardedBytes_len);
         return *textBuf ? 0 : NoMemory(status);
     }
 };
@@ -225,7 +233,7 @@ struct SignalSteps : CallSteps<ZqSignal12In, ZqStatusOnly12Out> {
 // The changed menus or guides of the form cache: text strings on the wire, a name list for the
 // caller; a failed conversion is reported with its number.
 void TakeSinceList(ZQNameList *to, ZqTextStringList *from, ZQStatusList *status) {
-    if (to == nullptr) return;
+    if (to == nullptr) return zqapi::Drop(xdr_ZqTextStringList, from);
     int rc = convert8TslToZQNameList(from);
     if (rc != 0) {
         ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");

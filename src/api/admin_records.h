@@ -46,6 +46,34 @@ inline char *CountedText(const char *bytes, u_int length) {
     return text;
 }
 
+// The decoded bytes of an answer as a new NUL-terminated string; the answer's bytes are released
+// (the result slot keeps no claim on them). NULL when memory ran out.
+template <typename Len>
+char *TakeCountedText(char **bytes, Len *length) {
+    char *text = CountedText(*bytes, static_cast<u_int>(*length));
+    free(*bytes);
+    *bytes = nullptr;
+    *length = 0;
+    return text;
+}
+
+// A member of an answer the caller did not ask for, released (a reused result slot is zeroed,
+// not released, before the next reply).
+template <typename T>
+void Drop(bool_t (*routine)(XDR *, T *), T *member) {
+    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
+    memset(static_cast<void *>(member), 0, sizeof *member);
+}
+
+// A list the caller asked for is handed over whole; one not asked for is released.
+template <typename To, typename From>
+void TakeOrDrop(To *to, From *from, bool_t (*routine)(XDR *, From *)) {
+    if (to)
+        MoveSameLayout(to, from);
+    else
+        Drop(routine, from);
+}
+
 // The wire's text list into a caller's string list: new strings, the wire list released. FALSE
 // when memory ran out (the caller's list is then empty and the wire list released too).
 bool TextListToCaller(ZQTextStringList *to, ZqTextStringList *from);

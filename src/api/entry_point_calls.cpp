@@ -147,20 +147,24 @@ struct GetMultipleEntryPointsSteps
         bool ok = ReferencesToCaller(&out->referencesList) && PropsToCaller(&out->objPropListList);
         zqapi::MoveSameLayout(o.names, &out->entryPointNameList);
         zqapi::MoveSameLayout(o.types, &out->entryPointTypeList);
-        if (o.ownerApps) zqapi::MoveSameLayout(o.ownerApps, &out->ownerAppNameList);
-        if (o.groups) zqapi::MoveSameLayout(o.groups, &out->groupListList);
-        if (o.ownerObjects) zqapi::MoveSameLayout(o.ownerObjects, &out->ownerObjListList);
-        if (o.references) zqapi::MoveSameLayout(o.references, &out->referencesList);
-        if (o.timestamps) zqapi::MoveSameLayout(o.timestamps, &out->timestampList);
-        if (o.props) zqapi::MoveSameLayout(o.props, &out->objPropListList);
+        zqapi::TakeOrDrop(o.ownerApps, &out->ownerAppNameList, xdr_ZqNameList15);
+        zqapi::TakeOrDrop(o.groups, &out->groupListList, xdr_ZqPermissionListList);
+        zqapi::TakeOrDrop(o.ownerObjects, &out->ownerObjListList, xdr_ZqContainerOwnerObjListList);
+        zqapi::TakeOrDrop(o.references, &out->referencesList, xdr_ZqReferenceListList);
+        zqapi::TakeOrDrop(o.timestamps, &out->timestampList, xdr_ZqTimestampList);
+        zqapi::TakeOrDrop(o.props, &out->objPropListList, xdr_ZqPropListList);
         const std::pair<ZQTextStringList *, ZqTextStringList *> texts[] = {
             {o.labels, &out->entryPointDLabelList},
             {o.ownerAppLabels, &out->ownerAppDLabelList},
             {o.descriptions, &out->descriptionList},
             {o.helpTexts, &out->helpTextList},
         };
-        for (const auto &[to, from] : texts)
-            if (to) ok = zqapi::TextListToCaller(to, from) && ok;
+        for (const auto &[to, from] : texts) {
+            if (to)
+                ok = zqapi::TextListToCaller(to, from) && ok;
+            else
+                zqapi::Drop(xdr_ZqTextStringList, from);
+        }
         return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     }
     // Per entry point, the lists that were asked for.

@@ -100,8 +100,8 @@ struct GetExtFieldsSteps
     }
     int Move(ZqGetMultipleExtFieldCandidates15Out *out, ZQControlStruct *, ZQStatusList *) {
         zqapi::MoveSameLayout(fieldMapping, &out->fieldMapping);
-        if (limit) zqapi::MoveSameLayout(limit, &out->limitList);
-        if (dataType) zqapi::MoveSameLayout(dataType, &out->dataType);
+        zqapi::TakeOrDrop(limit, &out->limitList, xdr_ZqFieldLimitList15);
+        zqapi::TakeOrDrop(dataType, &out->dataType, xdr_ZqUnsignedIntList);
         return 0;
     }
     void Print() {

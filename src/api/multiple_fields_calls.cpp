@@ -404,12 +404,9 @@ struct SetMultipleFieldsSteps : CallSteps<ZqSetMultipleFields16In, ZqSetMultiple
     }
 };
 
-}  // namespace
-
-extern "C" {
-
-// The arrays the create call built (their contents are the caller's or lent).
-void CleanCreateMultipleFieldsParmIn(ZqCreateMultipleFields16In *parmIn) {
+// The per-field arrays both calls build (the records' common members); the record is left empty.
+template <typename In>
+void FreeBuiltArrays(In *parmIn) {
     if (parmIn == nullptr) return;
     free(parmIn->fieldNameList.ZqNameList15_val);
     free(parmIn->defaultValList.ZqValueList_val);
@@ -423,24 +420,24 @@ void CleanCreateMultipleFieldsParmIn(ZqCreateMultipleFields16In *parmIn) {
     memset(parmIn, 0, sizeof *parmIn);
 }
 
+}  // namespace
+
+extern "C" {
+
+// The arrays the create call built (their contents are the caller's or lent).
+void CleanCreateMultipleFieldsParmIn(ZqCreateMultipleFields16In *parmIn) {
+    FreeBuiltArrays(parmIn);
+}
+
 // The arrays the set call built; the set-field option list stays the caller's.
 void CleanSetMultipleFieldsParmIn(ZqSetMultipleFields16In *parmIn) {
     if (parmIn == nullptr) return;
-    free(parmIn->fieldNameList.ZqNameList15_val);
     free(parmIn->maskList.ZqUnsignedIntList_val);
     free(parmIn->fieldMapList.ZqFieldMappingList10_val);
     free(parmIn->optionList.ZqUnsignedIntList_val);
     free(parmIn->createModeList.ZqUnsignedIntList_val);
     free(parmIn->fieldOptionList.ZqUnsignedIntList_val);
-    free(parmIn->defaultValList.ZqValueList_val);
-    free(parmIn->permissionListList.ZqPermissionListList_val);
-    free(parmIn->limitList.ZqFieldLimitList15_val);
-    free(parmIn->dInstanceListList.ZqDisplayInstanceListList_val);
-    free(parmIn->helpTextList.ZqTextStringList_val);
-    free(parmIn->ownerList.ZqAccessNameList15_val);
-    free(parmIn->changeDiaryList.ZqTextStringList_val);
-    free(parmIn->objPropListList.ZqPropListList_val);
-    memset(parmIn, 0, sizeof *parmIn);
+    FreeBuiltArrays(parmIn);
 }
 
 int ZQCreateMultipleFields(ZQControlStruct *control, char *schema, ZQInternalIdList *fieldIdList,

@@ -43,6 +43,7 @@ const CallRow kGetApplicationReports =
 
 // The longest password the encrypted form holds.
 constexpr size_t kMaxRolePassword = 120;
+static_assert(sizeof(ZQEncryptedPasswordType) > kMaxRolePassword);
 
 static_assert(sizeof(ZQRoleInfoStruct) == sizeof(ZqRoleInfoStruct15));
 static_assert(offsetof(ZQRoleInfoStruct, roleName) == offsetof(ZqRoleInfoStruct15, roleName));
