@@ -61,4 +61,39 @@ TEST_F(AdminWriters, EachCallWritesItsRow) {
     for (const Case &c : cases) EXPECT_EQ(CommandLines(c.write), c.lines) << c.what;
 }
 
+// The local calls record themselves: a malformed message that fails before the recorder's point
+// writes nothing; a good one its plain text and its outputs.
+TEST_F(AdminWriters, LocalCallsRecordTheirTextsAndResults) {
+    auto decode = [&](std::string message, char **text) {
+        FreeZQStatusList(&status, FALSE);
+        return ZQDecodeAlertMessage(&control, reinterpret_cast<unsigned char *>(message.data()),
+                                    static_cast<unsigned>(message.size()), nullptr, nullptr,
+                                    nullptr, text, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    &status);
+    };
+    char *text = nullptr;
+    std::string results = ResultLines(
+        [&] { EXPECT_EQ(CommandLines([&] { EXPECT_EQ(decode("12\\1\\0\\", &text), 2); }), ""); });
+    EXPECT_EQ(results, "");
+    const std::string good = "30\\1\\7\\2\\5\\4\\Full\\0\\\\0\\\\0\\\\0\\\\";
+    std::string commands;
+    results =
+        ResultLines([&] { commands = CommandLines([&] { EXPECT_EQ(decode(good, &text), 0); }); });
+    EXPECT_EQ(commands, "#\n# ZQDecodeAlertMessage\n#\ndcam\n" + good + "\n");
+    EXPECT_NE(results.find("ZQDecodeAlertMessage"), std::string::npos) << results;
+    EXPECT_NE(results.find("Alert Text: Full"), std::string::npos) << results;
+    free(text);
+
+    ZQValueStruct ratio = {};
+    results = ResultLines([&] {
+        FreeZQStatusList(&status, FALSE);
+        EXPECT_EQ(ZQGetCurrencyRatio(&control, const_cast<char *>("EURUSD1.08"),
+                                     const_cast<char *>("EUR"), const_cast<char *>("USD"), &ratio,
+                                     &status),
+                  0);
+    });
+    EXPECT_NE(results.find("1.08"), std::string::npos) << results;
+    FreeZQValueStruct(&ratio, FALSE);
+}
+
 }  // namespace
