@@ -88,16 +88,32 @@ inline bool PutName(char *field, const char *name) {
     return true;
 }
 
-// The frame of a call the recorder never sees (neither its command nor its result): the
-// session's recorder is off around it.
+// The session's recorder switched off for the library's own calls, and back on at the end.
+class RecorderOff {
+  public:
+    explicit RecorderOff(ZQControlStruct *control)
+        : session_(ZqSessionOfControl(control, nullptr)) {
+        if (session_) {
+            saved_ = session_->logFlag;
+            session_->logFlag = FALSE;
+        }
+    }
+    ~RecorderOff() {
+        if (session_) session_->logFlag = saved_;
+    }
+    RecorderOff(const RecorderOff &) = delete;
+    RecorderOff &operator=(const RecorderOff &) = delete;
+
+  private:
+    ZQSessionControlBlock *session_;
+    ZQBoolean saved_ = FALSE;
+};
+
+// The frame of a call the recorder never sees (neither its command nor its result).
 template <typename Call>
 int RunUnrecorded(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
-    ZQSessionControlBlock *s = status ? ZqSessionOfControl(control, nullptr) : nullptr;
-    ZQBoolean logFlag = s ? s->logFlag : FALSE;
-    if (s) s->logFlag = FALSE;
-    int rc = RunCall(row, control, status, call);
-    if (s) s->logFlag = logFlag;
-    return rc;
+    RecorderOff off(control);
+    return RunCall(row, control, status, call);
 }
 
 }  // namespace zqapi

@@ -132,6 +132,8 @@ int GetTwoDigitYearCutoff(ZQControlStruct *control, int *yearCutoff, ZQStatusLis
     unsigned option = kTwoDigitYearCutoff;
     ZQServerInfoRequestList request = {1, &option};
     ZQServerInfoList reply = {0, nullptr};
+    // The library's own request: not recorded.
+    zqapi::RecorderOff off(control);
     int rc = ZQGetServerInfo(control, &request, &reply, status);
     for (unsigned i = 0; rc < ZQ_RETURN_ERROR && i < reply.numItems; ++i) {
         const ZQServerInfoStruct &item = reply.serverInfoList[i];

@@ -8,7 +8,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -909,6 +911,89 @@ TEST_P(AdminE2E, SeveralFieldsAreCreatedAndChangedInOneRequest) {
                            nullptr, nullptr, &status);
     ASSERT_EQ(status.numItems, 1u);
     EXPECT_STREQ(status.statusList[0].appendedText, std::to_string(setIds[1]).c_str());
+}
+
+std::string FileText(const std::string &path) {
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+int Occurrences(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// With the recorder on: the state change's result block has no detail lines, the messages and
+// reports of an application and the definition text are not recorded at all, and the role call
+// never writes the password.
+TEST_P(AdminE2E, RecordedCallsWriteWhatTheirRowsSay) {
+    ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
+    char dir[] = "/tmp/zqrecXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+    setenv("ZQAPILOGGING", "1", 1);
+    memset(&control, 0, sizeof control);
+    strcpy(control.user, "Demo");
+    strcpy(control.server, "127.0.0.1");
+    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
+    unsetenv("ZQAPILOGGING");
+    Reset();
+    ASSERT_EQ(ZQSetApplicationState(&control, const_cast<char *>("Desk"),
+                                    const_cast<char *>("Test"), &status),
+              0);
+    ZQNameType state = "";
+    Reset();
+    ASSERT_EQ(ZQGetApplicationState(&control, const_cast<char *>("Desk"), state, &status), 0);
+    ZQEntryIdList ids = {0, nullptr};
+    Reset();
+    ZQGetApplicationMessages(&control, const_cast<char *>("Desk"), &ids, &status);
+    FreeZQEntryIdList(&ids, FALSE);
+    Reset();
+    ZQGetApplicationReports(&control, const_cast<char *>("Desk"), &ids, &status);
+    FreeZQEntryIdList(&ids, FALSE);
+    char *text = nullptr;
+    Reset();
+    XZQGetStructureText(&control, 1, 1, const_cast<char *>("Menu"), 0, nullptr, &text, &status);
+    free(text);
+    int cutoff = -1;
+    Reset();
+    size_t commandsBefore = FileText(cmd).size(), resultsBefore = FileText(res).size();
+    GetTwoDigitYearCutoff(&control, &cutoff, &status);
+    EXPECT_EQ(FileText(cmd).size(), commandsBefore) << "the cut-off's request is not recorded";
+    EXPECT_EQ(FileText(res).size(), resultsBefore);
+    ZQRoleInfoList roles = {0, nullptr};
+    Reset();
+    ZQGetListRole(&control, const_cast<char *>("Desk"), const_cast<char *>("Nobody"),
+                  const_cast<char *>("pa55word"), &roles, &status);
+    FreeZQRoleInfoList(&roles, FALSE);
+    Reset();
+    ZQTermination(&control, &status);
+    memset(&control, 0, sizeof control);
+    Reset();
+    std::string commands = FileText(cmd), results = FileText(res);
+    EXPECT_EQ(Occurrences(commands, "ZQSetApplicationState"), 1);
+    EXPECT_EQ(Occurrences(commands, "ZQGetApplicationState"), 1);
+    EXPECT_NE(results.find("Current State: Test"), std::string::npos) << results;
+    size_t set = results.find("ZQSetApplicationState results");
+    ASSERT_NE(set, std::string::npos);
+    size_t next = results.find(" results", set + 30);
+    std::string setBlock = results.substr(set, next == std::string::npos ? next : next - set);
+    EXPECT_EQ(Occurrences(setBlock, ":"),
+              Occurrences(setBlock, "Return Code:") + Occurrences(setBlock, "Status List:"))
+        << setBlock;
+    for (const char *unrecorded :
+         {"ZQGetApplicationMessages", "ZQGetApplicationReports", "XZQGetStructureText"}) {
+        EXPECT_EQ(Occurrences(commands + results, unrecorded), 0) << unrecorded;
+    }
+    EXPECT_EQ(Occurrences(commands, "<password here>"), 1);
+    EXPECT_EQ(Occurrences(commands + results, "pa55word"), 0);
+    unlink(cmd.c_str());
+    unlink(res.c_str());
+    rmdir(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AdminE2E,
