@@ -40,5 +40,6 @@
 #include <zq/query.h>
 #include <zq/text_codec.h>
 #include <zq/admin.h>
+#include <zq/transfer.h>
 
 #endif
