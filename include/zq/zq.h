@@ -40,6 +40,7 @@
 #include <zq/query.h>
 #include <zq/text_codec.h>
 #include <zq/definitions.h>
+#include <zq/admin.h>
 #include <zq/transfer.h>
 
 #endif
