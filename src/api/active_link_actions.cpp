@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "api/active_link_redirect.h"
 #include "api/field_values.h"
 #include "api/workflow_family.h"
 #include "core/connection.h"
@@ -20,7 +21,6 @@ namespace zqapi::wf {
 namespace {
 
 constexpr unsigned kServerVersionOption = 4;
-constexpr unsigned kCipherFromVersion = 12;
 
 const CallRow kSQLForLink = {"ZQGetListSQLForActiveLink", StubOf(zqgetlistsqlforactivelink_21),
                              ZQ_QUEUE_LIST, Wait::Long, ZQ_ERROR_TIMEOUT_READ};
@@ -39,35 +39,6 @@ const CallRow kProcess = {"ZQExecuteProcess", StubOf(zqexecuteprocess_21), ZQ_QU
 unsigned ProtocolOf(ZQControlStruct *control) {
     ZQBoolean connected = FALSE;
     return GetServerProtocolVersion(control, ZQ_API_CALL, &connected);
-}
-
-// The text of a redirection, taken apart; FALSE when it is not of that form.
-bool ParseRedirect(const std::string &text, std::string *server, std::string *command) {
-    size_t digits = 0;
-    while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
-        ++digits;
-    if (digits == 0 || digits >= text.size() || text[digits] != '\\') return false;
-    size_t length = std::stoul(text.substr(0, digits));
-    size_t start = digits + 1;
-    if (length == 0 || length > ZQ_MAX_SERVER_SIZE || start + length + 1 > text.size())
-        return false;
-    *server = text.substr(start, length);
-    *command = text.substr(start + length + 1);
-    return true;
-}
-
-// A password after "+" put into the form of the other server's version; 0 or a message number.
-int ConvertPassword(std::string *command, unsigned from, unsigned to) {
-    bool fromCipher = from >= kCipherFromVersion, toCipher = to >= kCipherFromVersion;
-    if (fromCipher == toCipher) return 0;
-    size_t have = fromCipher ? ZQ_SQL_MENU_CIPHER_LEN : ZQ_SQL_MENU_LEGACY_LEN;
-    if (command->size() < 1 + have) return ZQ_ERROR_BAD_TEXT_FORMAT;
-    char form[ZQ_SQL_MENU_CIPHER_LEN + 1] = {};
-    int rc = fromCipher ? ZqSqlMenuLegacyFromCipher(command->c_str() + 1, form)
-                        : ZqSqlMenuCipherFromLegacy(command->c_str() + 1, form);
-    if (rc == 0) command->replace(1, have, form);
-    OPENSSL_cleanse(form, sizeof form);
-    return rc;
 }
 
 // ---- the plain calls on the other server ----
@@ -129,7 +100,7 @@ struct Redirect {
     ~Redirect() { OPENSSL_cleanse(&other, sizeof other); }
     // Prepares the private control record and the command; 0 or the result that ends the call.
     int Prepare(ZQControlStruct *control, const std::string &text, ZQStatusList *status) {
-        if (!ParseRedirect(text, &server, &command))
+        if (!zqapi::ParseRedirect(text, &server, &command))
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_TEXT_FORMAT,
                                      text.c_str());
         other = *control;
@@ -151,7 +122,7 @@ struct Redirect {
             return rc >= ZQ_RETURN_ERROR ? rc : ZQ_RETURN_ERROR;
         }
         FreeZQStatusList(&local, FALSE);
-        rc = ConvertPassword(&command, from, ProtocolOf(&other));
+        rc = zqapi::ConvertRedirectPassword(&command, from, ProtocolOf(&other));
         if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
         return 0;
     }
@@ -371,3 +342,42 @@ int ZQExecuteProcessForActiveLink(ZQControlStruct *control, char *actlinkName,
 }
 
 }  // extern "C"
+
+namespace zqapi {
+
+namespace {
+
+constexpr unsigned kCipherFromVersion = 12;
+
+}  // namespace
+
+// The text of a redirection, taken apart; FALSE when it is not of that form.
+bool ParseRedirect(const std::string &text, std::string *server, std::string *command) {
+    size_t digits = 0;
+    while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits >= text.size() || text[digits] != '\\') return false;
+    size_t length = std::stoul(text.substr(0, digits));
+    size_t start = digits + 1;
+    if (length == 0 || length > ZQ_MAX_SERVER_SIZE || start + length + 1 > text.size())
+        return false;
+    *server = text.substr(start, length);
+    *command = text.substr(start + length + 1);
+    return true;
+}
+
+// A password after "+" put into the form of the other server's version; 0 or a message number.
+int ConvertRedirectPassword(std::string *command, unsigned from, unsigned to) {
+    bool fromCipher = from >= kCipherFromVersion, toCipher = to >= kCipherFromVersion;
+    if (fromCipher == toCipher) return 0;
+    size_t have = fromCipher ? ZQ_SQL_MENU_CIPHER_LEN : ZQ_SQL_MENU_LEGACY_LEN;
+    if (command->size() < 1 + have) return ZQ_ERROR_BAD_TEXT_FORMAT;
+    char form[ZQ_SQL_MENU_CIPHER_LEN + 1] = {};
+    int rc = fromCipher ? ZqSqlMenuLegacyFromCipher(command->c_str() + 1, form)
+                        : ZqSqlMenuCipherFromLegacy(command->c_str() + 1, form);
+    if (rc == 0) command->replace(1, have, form);
+    OPENSSL_cleanse(form, sizeof form);
+    return rc;
+}
+
+}  // namespace zqapi

@@ -102,9 +102,9 @@ struct Container {
         A(Kind::Stamp, 0, G(timestamp), 0, kNone, kNone, 0x400, M(timestampList),
           "Last Update Time:", "Last Update Time:", pStamp, iStamp),
         A(Kind::Name, 0x400, G(owner), 0x200, S(owner), C(owner), 0x800, M(ownerList),
-          "Owner:", "Owner:", pName, iName, kName),
+          "Owner:", "Owner:", pName, iName, kNameSize),
         A(Kind::Name, 0x800, G(lastChanged), 0, kNone, kNone, 0x1000, M(lastChangedList),
-          "Last Changed:", "Last Changed:", pName, iName, kName),
+          "Last Changed:", "Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x100, G(changeDiary), 0x400, S(changeDiary), C(changeDiary), 0x2000,
           M(changeDiaryList), "Change Diary:", "Change Diary:", pDiary, iDiary),
         A(Kind::List, 0x200, G(objPropList), 0x800, S(objPropList), C(objPropList), 0x4000,
@@ -219,7 +219,7 @@ struct View {
                                              kFast, Wait::Normal, kRead};
     enum {
         kViewName,
-        kLocale,
+        kViewLocale,
         kType,
         kDisplay,
         kHelp,
@@ -235,9 +235,9 @@ struct View {
 #define M(m) ZQ_AT(MultipleOut, m)
     static constexpr Attr kAttrs[] = {
         A(Kind::Name, 0, G(vuiName), 0x1, S(vuiName), C(vuiName), 0, kNone, "VUI Name:", nullptr,
-          pName, nullptr, kName),
+          pName, nullptr, kNameSize),
         A(Kind::Name, 0, G(locale), 0x20, S(locale), C(locale), 0x4, M(localeList),
-          "Locale:", "   Locale:", pName, iLocale, kLocale),
+          "Locale:", "   Locale:", pName, iLocale, kLocaleSize),
         A(Kind::Number, 0, G(vuiType), 0x40, S(vuiType), C(vuiType), 0x8, M(vuiTypeList),
           "VUI Type:", "VUI Type:", pNum, iNum),
         A(Kind::List, 0x1, G(dPropList), 0x2, S(dPropList), C(dPropList), 0x10, M(dPropListList),
@@ -247,9 +247,9 @@ struct View {
         A(Kind::Stamp, 0, G(timestamp), 0, kNone, kNone, 0x40, M(timestampList),
           "Last Update Time:", "   Last Update Time:", pStamp, iStamp),
         A(Kind::Name, 0x8, G(owner), 0x8, S(owner), C(owner), 0x80, M(ownerList),
-          "Owner:", "   Owner:", pName, iName, kName),
+          "Owner:", "   Owner:", pName, iName, kNameSize),
         A(Kind::Name, 0x10, G(lastChanged), 0, kNone, kNone, 0x100, M(lastChangedList),
-          "Last Changed:", "   Last Changed:", pName, iName, kName),
+          "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x4, G(changeDiary), 0x10, S(changeDiary), C(changeDiary), 0x200,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
         A(Kind::List, 0x20, G(objPropList), 0x80, S(objPropList), C(objPropList), 0x800,
@@ -270,7 +270,7 @@ struct View {
     static int Check(const void **in, bool create, ZQStatusList *status) {
         int rc = ValidateZQNameType(static_cast<const char *>(in[kViewName]), TRUE, status);
         if (rc < ZQ_RETURN_ERROR)
-            rc = ValidateZQLocaleType(static_cast<const char *>(in[kLocale]), TRUE, status);
+            rc = ValidateZQLocaleType(static_cast<const char *>(in[kViewLocale]), TRUE, status);
         if (rc < ZQ_RETURN_ERROR)
             rc = ValidateZQPropList(Mutable<ZQPropList>(in[kDisplay]), TRUE, status);
         if (rc < ZQ_RETURN_ERROR)

@@ -274,8 +274,6 @@ struct ChangeSteps
             else
                 rc = ValidateZQControlAndName(control, key.name, FALSE, status);
             if (rc >= ZQ_RETURN_ERROR) return rc;
-            if (!Changes())
-                return ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_NOTHING_TO_CHANGE, "");
             return K::Check(in, false, status);
         }
     }
@@ -351,6 +349,23 @@ struct ChangeSteps
     }
 };
 
+// A set that changes nothing warns before anything is recorded or sent (the frame goes on after
+// a warning of the checks, so this one is told before the frame runs).
+template <typename K>
+int WarnNothingToChange(ChangeSteps<K, false> &call, ZQControlStruct *control,
+                        ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZqResetStatusList(status);
+    if (ZqSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
+    int rc;
+    if constexpr (requires { K::kRenames; })
+        rc = ValidateZQControlSetNames(control, call.key.name, call.newName, status);
+    else
+        rc = ValidateZQControlAndName(control, call.key.name, FALSE, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    return ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_NOTHING_TO_CHANGE, "");
+}
+
 template <typename K>
 int Set(ZQControlStruct *control, Key key, const char *newName, const void *const *in,
         const char *label, ZQStatusList *status) {
@@ -359,6 +374,7 @@ int Set(ZQControlStruct *control, Key key, const char *newName, const void *cons
     call.newName = newName;
     memcpy(call.in, in, K::kCount * sizeof *in);
     call.label = label;
+    if (!call.Changes()) return WarnNothingToChange(call, control, status);
     int rc = RunCall(K::kSet, control, status, call);
     if constexpr (requires { call.work.Restore(); }) call.work.Restore();
     return rc;

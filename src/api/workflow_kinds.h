@@ -47,8 +47,8 @@ constexpr ItemPrinter iMenu = PrintItem<ZQCharMenuStruct, PrintMenu>;
 constexpr Printer pTime = PrintOne<ZQEscalationTmStruct, PrintTime>;
 constexpr ItemPrinter iTime = PrintItem<ZQEscalationTmStruct, PrintTimeItem>;
 
-constexpr unsigned kName = sizeof(ZQNameType);
-constexpr unsigned kLocale = sizeof(ZQLocaleType);
+constexpr unsigned kNameSize = sizeof(ZQNameType);
+constexpr unsigned kLocaleSize = sizeof(ZQLocaleType);
 static_assert(sizeof(ZQAccessNameType) == sizeof(ZQNameType));
 
 // One attribute: how it travels, its get bit and place, its set bit, its places in the set and
@@ -131,9 +131,9 @@ struct Filter {
         A(Kind::Stamp, 0, G(timestamp), 0, kNone, kNone, 0x400, M(timestampList),
           "Last Update Time:", "   Last Update Time:", pStamp, iStamp),
         A(Kind::Name, 0x40, G(owner), 0x200, S(owner), C(owner), 0x800, M(ownerList),
-          "Owner:", "   Owner:", pName, iName, kName),
+          "Owner:", "   Owner:", pName, iName, kNameSize),
         A(Kind::Name, 0x80, G(lastChanged), 0, kNone, kNone, 0x1000, M(lastChangedList),
-          "Last Changed:", "   Last Changed:", pName, iName, kName),
+          "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x10, G(changeDiary), 0x400, S(changeDiary), C(changeDiary), 0x2000,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
         A(Kind::List, 0x20, G(objPropList), 0x800, S(objPropList), C(objPropList), 0x4000,
@@ -143,7 +143,7 @@ struct Filter {
           "ErrorFilter Options Bitmask:", "   ErrorFilter Options Bitmask:", pNum, iNum),
         A(Kind::Name, 0x200, G(errorFilterName), 0x2000, S(errorFilterName), C(errorFilterName),
           0x10000, M(errorFilterNameList), "ErrorFilter Name:", "   ErrorFilter Name:", pName,
-          iName, kName),
+          iName, kNameSize),
     };
 #undef G
 #undef S
@@ -219,9 +219,9 @@ struct Escalation {
         A(Kind::Stamp, 0, G(timestamp), 0, kNone, kNone, 0x200, M(timestampList),
           "Last Update Time:", "   Last Update Time:", pStamp, iStamp),
         A(Kind::Name, 0x40, G(owner), 0x100, S(owner), C(owner), 0x400, M(ownerList),
-          "Owner:", "   Owner:", pName, iName, kName),
+          "Owner:", "   Owner:", pName, iName, kNameSize),
         A(Kind::Name, 0x80, G(lastChanged), 0, kNone, kNone, 0x800, M(lastChangedList),
-          "Last Changed:", "   Last Changed:", pName, iName, kName),
+          "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x10, G(changeDiary), 0x200, S(changeDiary), C(changeDiary), 0x1000,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
         A(Kind::List, 0x20, G(objPropList), 0x400, S(objPropList), C(objPropList), 0x2000,
@@ -327,9 +327,9 @@ struct ActiveLink {
         A(Kind::Stamp, 0, G(timestamp), 0, kNone, kNone, 0x2000, M(timestampList),
           "Last Update Time:", "   Last Update Time:", pStamp, iStamp),
         A(Kind::Name, 0x80, G(owner), 0x1000, S(owner), C(owner), 0x4000, M(ownersList),
-          "Owner:", "   Owner:", pName, iName, kName),
+          "Owner:", "   Owner:", pName, iName, kNameSize),
         A(Kind::Name, 0x100, G(lastChanged), 0, kNone, kNone, 0x8000, M(lastChangedList),
-          "Last Changed:", "   Last Changed:", pName, iName, kName),
+          "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x20, G(changeDiary), 0x2000, S(changeDiary), C(changeDiary), 0x10000,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
         A(Kind::List, 0x40, G(objPropList), 0x4000, S(objPropList), C(objPropList), 0x20000,
@@ -339,7 +339,7 @@ struct ActiveLink {
           "ErrorActlink Options Bitmask:", "   ErrorActlink Options Bitmask:", pNum, iNum),
         A(Kind::Name, 0x400, G(errorActlinkName), 0x10000, S(errorActlinkName), C(errorActlinkName),
           0x80000, M(errorActlinkNameList), "ErrorActlink Name:", "   ErrorActlink Name:", pName,
-          iName, kName),
+          iName, kNameSize),
     };
 #undef G
 #undef S

@@ -1,0 +1,946 @@
+// End-to-end tests of the workflow-object calls against zqtestd, clear and encrypted: one table of
+// the six kinds (filters, escalations, active links, character menus, containers, views), each
+// row driving create, get, list, get-multiple, set (a rename and one attribute: the others must
+// stay as stored, so the set masks are right), a set that changes nothing, delete; the checks
+// that refuse before anything is sent; and the SQL action redirected to a second server.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <zq/zq.h>
+
+#include "versions/password_forms.h"
+#include "zq_plain.h"
+#include "zq_schema.h"
+#include "zqtestd_harness.h"
+
+namespace {
+
+struct Mode {
+    const char *name;
+    std::vector<std::string> options;
+};
+
+std::string Messages(const ZQStatusList &status) {
+    std::string all;
+    for (unsigned i = 0; i < status.numItems; ++i)
+        all += std::to_string(status.statusList[i].messageNum) + " " +
+               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
+    return all;
+}
+
+class Session {
+  public:
+    // byPort: the server's port is set for its name alone (ZQTCPPORT would send every server's
+    // calls to it).
+    bool Open(zqtest::TestServer &server, const std::vector<std::string> &options,
+              bool byPort = false) {
+        if (!server.Start(options)) return false;
+        if (!byPort) setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+        memset(&control, 0, sizeof control);
+        strcpy(control.user, "Demo");
+        strcpy(control.server, "127.0.0.1");
+        int rc = ZQInitialization(&control, &status);
+        unsetenv("ZQTCPPORT");
+        Reset();
+        if (rc < 2 && byPort)
+            rc =
+                ZQSetServerPort(&control, "127.0.0.1", static_cast<int>(server.port()), 0, &status);
+        Reset();
+        return rc < 2;
+    }
+    ~Session() {
+        Reset();
+        if (control.sessionId) ZQTermination(&control, &status);
+        Reset();
+    }
+    void Reset() { FreeZQStatusList(&status, FALSE); }
+    bool Has(int number) const {
+        for (unsigned i = 0; i < status.numItems; ++i)
+            if (status.statusList[i].messageNum == number) return true;
+        return false;
+    }
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+};
+
+// What a get shows of an object: its help text, owner and one attribute of its kind.
+struct Seen {
+    std::string help, owner, special;
+};
+
+char *Text(const char *t) {
+    return const_cast<char *>(t);
+}
+
+// The records of the test objects, shared by the rows.
+struct Records {
+    ZQNameType form = "HelpDesk";
+    ZQNameList forms = {1, &form};
+    ZQWorkflowConnectStruct connect = {ZQ_WORKFLOW_CONNECT_SCHEMA_LIST, {&forms}};
+    ZQFilterActionStruct log = {};
+    ZQFilterActionList logs = {1, &log};
+    ZQActiveLinkActionStruct process = {};
+    ZQActiveLinkActionList processes = {1, &process};
+    ZQInternalId group = 3;
+    ZQInternalIdList groups = {1, &group};
+    ZQEscalationTmStruct every = {};
+    ZQCharMenuItemStruct items[2] = {};
+    ZQCharMenuStruct menu = {};
+    ZQPermissionStruct permission = {7, 1};
+    ZQPermissionList permissions = {1, &permission};
+    Records() {
+        log.action = ZQ_FILTER_ACTION_LOG;
+        log.u.logFile = Text("/tmp/filter.log");
+        process.action = ZQ_ACTIVE_LINK_ACTION_PROCESS;
+        process.u.process = Text("run-it");
+        every.escalationTmType = ZQ_ESCALATION_TYPE_INTERVAL;
+        every.u.interval = 600;
+        strcpy(items[0].menuLabel, "First");
+        items[0].menuType = 1;
+        items[0].u.menuValue = Text("one");
+        strcpy(items[1].menuLabel, "Second");
+        items[1].menuType = 1;
+        items[1].u.menuValue = Text("two");
+        menu.menuType = ZQ_CHAR_MENU_LIST;
+        menu.u.menuList = {2, items};
+    }
+};
+
+// One kind of object: its six calls through the library, reduced to what the test compares.
+struct Kind {
+    const char *name;
+    bool renames;  // views are named by form and id
+    std::function<int(Session &, Records &, const char *name, const char *help)> create;
+    std::function<int(Session &, const char *name, Seen *)> get;
+    std::function<int(Session &, const char *name, const char *newName, const char *help)> set;
+    std::function<int(Session &, const char *name)> setNothing;
+    std::function<int(Session &, std::vector<std::string> *)> list;
+    // exist flags and help texts of the named objects
+    std::function<int(Session &, std::vector<std::string>, std::vector<int> *,
+                      std::vector<std::string> *)>
+        multiple;
+    std::function<int(Session &, const char *name)> remove;
+    std::string special;  // what Seen::special must hold
+    int setProc;          // the procedure of its set call
+};
+
+std::vector<std::string> Names(const ZQNameList &list) {
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < list.numItems; ++i) names.push_back(list.nameList[i]);
+    return names;
+}
+
+void Take(const ZQBooleanList &exist, const ZQTextStringList &help, std::vector<int> *flags,
+          std::vector<std::string> *helps) {
+    for (unsigned i = 0; i < exist.numItems; ++i) flags->push_back(exist.booleanList[i]);
+    for (unsigned i = 0; i < help.numItems; ++i)
+        helps->push_back(help.stringList[i] ? help.stringList[i] : "");
+}
+
+ZQNameList Want(std::vector<std::string> &names, std::vector<char> *buffer) {
+    buffer->assign(names.size() * sizeof(ZQNameType) + 1, '\0');
+    auto *slots = reinterpret_cast<ZQNameType *>(buffer->data());
+    for (size_t i = 0; i < names.size(); ++i)
+        snprintf(slots[i], sizeof(ZQNameType), "%s", names[i].c_str());
+    return {static_cast<unsigned>(names.size()), slots};
+}
+
+// The view ids the rows create, by the name the test gives them.
+std::map<std::string, ZQInternalId> gViews;
+
+const std::vector<Kind> &Kinds() {
+    static const std::vector<Kind> kinds = {
+        {"Filter", true,
+         [](Session &s, Records &r, const char *name, const char *help) {
+             return ZQCreateFilter(&s.control, Text(name), 5, &r.connect, 3, 1, nullptr, &r.logs,
+                                   nullptr, Text(help), Text("Demo"), nullptr, nullptr, 0, nullptr,
+                                   nullptr, &s.status);
+         },
+         [](Session &s, const char *name, Seen *seen) {
+             unsigned order = 0, opSet = 0;
+             ZQWorkflowConnectStruct connect = {};
+             ZQFilterActionList actions = {};
+             char *help = nullptr;
+             ZQAccessNameType owner = "";
+             int rc = ZQGetFilter(&s.control, Text(name), &order, &connect, &opSet, nullptr,
+                                  nullptr, &actions, nullptr, &help, nullptr, owner, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, &s.status);
+             seen->help = help ? help : "";
+             seen->owner = owner;
+             std::string forms =
+                 connect.type == 1 && connect.u.schemaList ? Names(*connect.u.schemaList)[0] : "";
+             seen->special = std::to_string(order) + "/" + std::to_string(opSet) + "/" + forms +
+                             "/" + (actions.numItems ? actions.actionList[0].u.logFile : "");
+             free(help);
+             FreeZQWorkflowConnectStruct(&connect, FALSE);
+             FreeZQFilterActionList(&actions, FALSE);
+             return rc;
+         },
+         [](Session &s, const char *name, const char *newName, const char *help) {
+             return ZQSetFilter(&s.control, Text(name), Text(newName), nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, Text(help), nullptr, nullptr,
+                                nullptr, nullptr, nullptr, Text("label"), &s.status);
+         },
+         [](Session &s, const char *name) {
+             return ZQSetFilter(&s.control, Text(name), Text(name), nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, Text("label only"), &s.status);
+         },
+         [](Session &s, std::vector<std::string> *names) {
+             ZQNameList list = {};
+             int rc = ZQGetListFilter(&s.control, Text("HelpDesk"), 0, nullptr, &list, &s.status);
+             *names = Names(list);
+             FreeZQNameList(&list, FALSE);
+             return rc;
+         },
+         [](Session &s, std::vector<std::string> names, std::vector<int> *flags,
+            std::vector<std::string> *helps) {
+             std::vector<char> buffer;
+             ZQNameList want = Want(names, &buffer);
+             ZQBooleanList exist = {};
+             ZQTextStringList help = {};
+             ZQUnsignedIntList orders = {};
+             int rc = ZQGetMultipleFilters(&s.control, 0, &want, &exist, nullptr, &orders, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, &help,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, &s.status);
+             Take(exist, help, flags, helps);
+             if (rc < 2 && exist.numItems && exist.booleanList[0] && orders.numItems) {
+                 EXPECT_EQ(orders.intList[0], 5u);
+             }
+             FreeZQBooleanList(&exist, FALSE);
+             FreeZQTextStringList(&help, FALSE);
+             FreeZQUnsignedIntList(&orders, FALSE);
+             return rc;
+         },
+         [](Session &s, const char *name) {
+             return ZQDeleteFilter(&s.control, Text(name), 0, nullptr, &s.status);
+         },
+         "5/3/HelpDesk//tmp/filter.log", 22},
+        {"Escalation", true,
+         [](Session &s, Records &r, const char *name, const char *help) {
+             return ZQCreateEscalation(&s.control, Text(name), &r.every, &r.connect, 1, nullptr,
+                                       &r.logs, nullptr, Text(help), Text("Demo"), nullptr, nullptr,
+                                       nullptr, &s.status);
+         },
+         [](Session &s, const char *name, Seen *seen) {
+             ZQEscalationTmStruct time = {};
+             unsigned enable = 9;
+             char *help = nullptr;
+             ZQAccessNameType owner = "";
+             int rc = ZQGetEscalation(&s.control, Text(name), &time, nullptr, &enable, nullptr,
+                                      nullptr, nullptr, &help, nullptr, owner, nullptr, nullptr,
+                                      nullptr, &s.status);
+             seen->help = help ? help : "";
+             seen->owner = owner;
+             seen->special = std::to_string(time.escalationTmType) + "/" +
+                             std::to_string(time.u.interval) + "/" + std::to_string(enable);
+             free(help);
+             return rc;
+         },
+         [](Session &s, const char *name, const char *newName, const char *help) {
+             return ZQSetEscalation(&s.control, Text(name), Text(newName), nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, Text(help), nullptr,
+                                    nullptr, nullptr, nullptr, &s.status);
+         },
+         [](Session &s, const char *name) {
+             ZQWorkflowConnectStruct none = {};  // a connection of type 0 changes nothing
+             return ZQSetEscalation(&s.control, Text(name), nullptr, nullptr, &none, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, &s.status);
+         },
+         [](Session &s, std::vector<std::string> *names) {
+             ZQNameList list = {};
+             int rc = ZQGetListEscalation(&s.control, nullptr, 0, nullptr, &list, &s.status);
+             *names = Names(list);
+             FreeZQNameList(&list, FALSE);
+             return rc;
+         },
+         [](Session &s, std::vector<std::string> names, std::vector<int> *flags,
+            std::vector<std::string> *helps) {
+             std::vector<char> buffer;
+             ZQNameList want = Want(names, &buffer);
+             ZQBooleanList exist = {};
+             ZQTextStringList help = {};
+             ZQEscalationTmList times = {};
+             int rc = ZQGetMultipleEscalations(
+                 &s.control, 0, &want, &exist, nullptr, &times, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, &help, nullptr, nullptr, nullptr, nullptr, nullptr, &s.status);
+             Take(exist, help, flags, helps);
+             if (rc < 2 && exist.numItems && exist.booleanList[0] && times.numItems) {
+                 EXPECT_EQ(times.escalationTmList[0].u.interval, 600);
+             }
+             FreeZQBooleanList(&exist, FALSE);
+             FreeZQTextStringList(&help, FALSE);
+             free(times.escalationTmList);
+             return rc;
+         },
+         [](Session &s, const char *name) {
+             return ZQDeleteEscalation(&s.control, Text(name), 0, nullptr, &s.status);
+         },
+         "1/600/1", 49},
+        {"ActiveLink", true,
+         [](Session &s, Records &r, const char *name, const char *help) {
+             ZQInternalId focus = 536870913;
+             return ZQCreateActiveLink(&s.control, Text(name), 10, &r.connect, &r.groups, 4,
+                                       nullptr, &focus, 1, nullptr, &r.processes, nullptr,
+                                       Text(help), Text("Demo"), nullptr, nullptr, 0, nullptr,
+                                       nullptr, &s.status);
+         },
+         [](Session &s, const char *name, Seen *seen) {
+             unsigned order = 0, mask = 0;
+             ZQInternalId focus = 0;
+             ZQInternalIdList groups = {};
+             ZQActiveLinkActionList actions = {};
+             char *help = nullptr;
+             ZQAccessNameType owner = "";
+             int rc = ZQGetActiveLink(&s.control, Text(name), &order, nullptr, nullptr, &groups,
+                                      &mask, nullptr, &focus, nullptr, nullptr, &actions, nullptr,
+                                      &help, nullptr, owner, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, &s.status);
+             seen->help = help ? help : "";
+             seen->owner = owner;
+             seen->special = std::to_string(order) + "/" + std::to_string(mask) + "/" +
+                             std::to_string(focus) + "/" +
+                             (groups.numItems ? std::to_string(groups.internalIdList[0]) : "") +
+                             "/" + (actions.numItems ? actions.actionList[0].u.process : "");
+             free(help);
+             FreeZQInternalIdList(&groups, FALSE);
+             FreeZQActiveLinkActionList(&actions, FALSE);
+             return rc;
+         },
+         [](Session &s, const char *name, const char *newName, const char *help) {
+             return ZQSetActiveLink(&s.control, Text(name), Text(newName), nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, Text(help), nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, &s.status);
+         },
+         [](Session &s, const char *name) {
+             return ZQSetActiveLink(&s.control, Text(name), Text(""), nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    Text("label"), &s.status);
+         },
+         [](Session &s, std::vector<std::string> *names) {
+             ZQNameList list = {};
+             int rc =
+                 ZQGetListActiveLink(&s.control, Text("HelpDesk"), 0, nullptr, &list, &s.status);
+             *names = Names(list);
+             FreeZQNameList(&list, FALSE);
+             return rc;
+         },
+         [](Session &s, std::vector<std::string> names, std::vector<int> *flags,
+            std::vector<std::string> *helps) {
+             std::vector<char> buffer;
+             ZQNameList want = Want(names, &buffer);
+             ZQBooleanList exist = {};
+             ZQTextStringList help = {};
+             ZQInternalIdList focus = {};
+             int rc = ZQGetMultipleActiveLinks(
+                 &s.control, 0, &want, &exist, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, &focus, nullptr, nullptr, nullptr, nullptr, &help, nullptr, nullptr,
+                 nullptr, nullptr, nullptr, nullptr, nullptr, &s.status);
+             Take(exist, help, flags, helps);
+             if (rc < 2 && exist.numItems && exist.booleanList[0] && focus.numItems) {
+                 EXPECT_EQ(focus.internalIdList[0], 536870913u);
+             }
+             FreeZQBooleanList(&exist, FALSE);
+             FreeZQTextStringList(&help, FALSE);
+             FreeZQInternalIdList(&focus, FALSE);
+             return rc;
+         },
+         [](Session &s, const char *name) {
+             return ZQDeleteActiveLink(&s.control, Text(name), 0, nullptr, &s.status);
+         },
+         "10/4/536870913/3/run-it", 39},
+        {"CharMenu", true,
+         [](Session &s, Records &r, const char *name, const char *help) {
+             return ZQCreateCharMenu(&s.control, Text(name), 2, &r.menu, Text(help), Text("Demo"),
+                                     nullptr, nullptr, nullptr, &s.status);
+         },
+         [](Session &s, const char *name, Seen *seen) {
+             unsigned refresh = 0;
+             ZQCharMenuStruct menu = {};
+             char *help = nullptr;
+             ZQAccessNameType owner = "";
+             int rc = ZQGetCharMenu(&s.control, Text(name), &refresh, &menu, &help, nullptr, owner,
+                                    nullptr, nullptr, nullptr, &s.status);
+             seen->help = help ? help : "";
+             seen->owner = owner;
+             seen->special = std::to_string(refresh) + "/" + std::to_string(menu.menuType);
+             if (menu.menuType == ZQ_CHAR_MENU_LIST)
+                 for (unsigned i = 0; i < menu.u.menuList.numItems; ++i)
+                     seen->special += std::string("/") + menu.u.menuList.charMenuList[i].menuLabel +
+                                      "=" + menu.u.menuList.charMenuList[i].u.menuValue;
+             free(help);
+             FreeListZQCharMenuStruct(&menu, FALSE);
+             return rc;
+         },
+         [](Session &s, const char *name, const char *newName, const char *help) {
+             return ZQSetCharMenu(&s.control, Text(name), Text(newName), nullptr, nullptr,
+                                  Text(help), nullptr, nullptr, nullptr, nullptr, &s.status);
+         },
+         [](Session &s, const char *name) {
+             return ZQSetCharMenu(&s.control, Text(name), nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, Text("label"), &s.status);
+         },
+         [](Session &s, std::vector<std::string> *names) {
+             ZQNameList list = {};
+             int rc = ZQGetListCharMenu(&s.control, 0, nullptr, nullptr, nullptr, &list, &s.status);
+             *names = Names(list);
+             FreeZQNameList(&list, FALSE);
+             return rc;
+         },
+         [](Session &s, std::vector<std::string> names, std::vector<int> *flags,
+            std::vector<std::string> *helps) {
+             std::vector<char> buffer;
+             ZQNameList want = Want(names, &buffer);
+             ZQBooleanList exist = {};
+             ZQTextStringList help = {};
+             ZQCharMenuStructList menus = {};
+             int rc = ZQGetMultipleCharMenus(&s.control, 0, &want, &exist, nullptr, nullptr, &menus,
+                                             &help, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             &s.status);
+             Take(exist, help, flags, helps);
+             if (rc < 2 && exist.numItems && exist.booleanList[0] && menus.numItems) {
+                 EXPECT_EQ(menus.list[0].u.menuList.numItems, 2u);
+             }
+             FreeZQBooleanList(&exist, FALSE);
+             FreeZQTextStringList(&help, FALSE);
+             FreeZQCharMenuStructList(&menus, FALSE);
+             return rc;
+         },
+         [](Session &s, const char *name) {
+             return ZQDeleteCharMenu(&s.control, Text(name), 0, nullptr, &s.status);
+         },
+         "2/1/First=one/Second=two", 17},
+        {"Container", true,
+         [](Session &s, Records &r, const char *name, const char *help) {
+             return ZQCreateContainer(&s.control, Text(name), &r.permissions, nullptr, nullptr,
+                                      Text("the label"), Text("the description"), 4, nullptr, FALSE,
+                                      Text(help), Text("Demo"), nullptr, nullptr, nullptr,
+                                      &s.status);
+         },
+         [](Session &s, const char *name, Seen *seen) {
+             ZQPermissionList groups = {};
+             char *label = nullptr, *help = nullptr;
+             unsigned type = 0;
+             ZQAccessNameType owner = "";
+             int rc = ZQGetContainer(&s.control, Text(name), nullptr, nullptr, &groups, nullptr,
+                                     nullptr, &label, nullptr, &type, nullptr, &help, owner,
+                                     nullptr, nullptr, nullptr, nullptr, &s.status);
+             seen->help = help ? help : "";
+             seen->owner = owner;
+             seen->special =
+                 std::string(label ? label : "") + "/" + std::to_string(type) + "/" +
+                 (groups.numItems ? std::to_string(groups.permissionList[0].groupId) : "");
+             free(label);
+             free(help);
+             FreeZQPermissionList(&groups, FALSE);
+             return rc;
+         },
+         [](Session &s, const char *name, const char *newName, const char *help) {
+             return ZQSetContainer(&s.control, Text(name), Text(newName), nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, FALSE, Text(help), nullptr,
+                                   nullptr, nullptr, nullptr, &s.status);
+         },
+         [](Session &s, const char *name) {  // the remove flag alone changes nothing
+             return ZQSetContainer(&s.control, Text(name), nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, TRUE, nullptr, nullptr,
+                                   nullptr, nullptr, Text("label"), &s.status);
+         },
+         [](Session &s, std::vector<std::string> *names) {
+             ZQContainerInfoList list = {};
+             int rc =
+                 ZQGetListContainer(&s.control, 0, nullptr, 0, nullptr, nullptr, &list, &s.status);
+             for (unsigned i = 0; i < list.numItems; ++i)
+                 names->push_back(list.conInfoList[i].name);
+             FreeZQContainerInfoList(&list, FALSE);
+             return rc;
+         },
+         [](Session &s, std::vector<std::string> names, std::vector<int> *flags,
+            std::vector<std::string> *helps) {
+             std::vector<char> buffer;
+             ZQNameList want = Want(names, &buffer);
+             ZQBooleanList exist = {};
+             ZQTextStringList help = {}, labels = {};
+             int rc = ZQGetMultipleContainers(&s.control, 0, &want, nullptr, 0, nullptr, nullptr,
+                                              &exist, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              &labels, nullptr, nullptr, nullptr, &help, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr, &s.status);
+             Take(exist, help, flags, helps);
+             if (rc < 2 && exist.numItems && exist.booleanList[0] && labels.numItems) {
+                 EXPECT_STREQ(labels.stringList[0], "the label");
+             }
+             FreeZQBooleanList(&exist, FALSE);
+             FreeZQTextStringList(&help, FALSE);
+             FreeZQTextStringList(&labels, FALSE);
+             return rc;
+         },
+         [](Session &s, const char *name) {
+             return ZQDeleteContainer(&s.control, Text(name), 0, nullptr, &s.status);
+         },
+         "the label/4/7", 75},
+        {"View", false,
+         [](Session &s, Records &, const char *name, const char *help) {
+             ZQInternalId id = 0;
+             int rc = ZQCreateVUI(&s.control, Text("HelpDesk"), &id, Text(name), Text("de_DE"), 3,
+                                  nullptr, Text(help), Text("Demo"), nullptr, nullptr, &s.status);
+             gViews[name] = id;
+             return rc;
+         },
+         [](Session &s, const char *name, Seen *seen) {
+             ZQNameType vuiName = "";
+             ZQLocaleType locale = "";
+             unsigned type = 0;
+             char *help = nullptr;
+             ZQAccessNameType owner = "";
+             int rc =
+                 ZQGetVUI(&s.control, Text("HelpDesk"), gViews[name], vuiName, locale, &type,
+                          nullptr, &help, nullptr, owner, nullptr, nullptr, nullptr, &s.status);
+             seen->help = help ? help : "";
+             seen->owner = owner;
+             seen->special = std::string(vuiName) + "/" + locale + "/" + std::to_string(type);
+             free(help);
+             return rc;
+         },
+         [](Session &s, const char *name, const char *, const char *help) {
+             return ZQSetVUI(&s.control, Text("HelpDesk"), gViews[name], nullptr, nullptr, nullptr,
+                             nullptr, Text(help), nullptr, nullptr, nullptr, &s.status);
+         },
+         [](Session &s, const char *name) {
+             return ZQSetVUI(&s.control, Text("HelpDesk"), gViews[name], nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr, &s.status);
+         },
+         [](Session &s, std::vector<std::string> *names) {
+             ZQInternalIdList ids = {};
+             int rc = ZQGetListVUI(&s.control, Text("HelpDesk"), 0, nullptr, &ids, &s.status);
+             for (unsigned i = 0; i < ids.numItems; ++i)
+                 for (auto &[name, id] : gViews)
+                     if (id == ids.internalIdList[i]) names->push_back(name);
+             FreeZQInternalIdList(&ids, FALSE);
+             return rc;
+         },
+         [](Session &s, std::vector<std::string> names, std::vector<int> *flags,
+            std::vector<std::string> *helps) {
+             std::vector<ZQInternalId> want;
+             for (auto &n : names) want.push_back(gViews.count(n) ? gViews[n] : 999);
+             ZQInternalIdList wantList = {static_cast<unsigned>(want.size()), want.data()};
+             ZQBooleanList exist = {};
+             ZQTextStringList help = {};
+             ZQNameList viewNames = {};
+             ZQLocaleList locales = {};
+             int rc = ZQGetMultipleVUIs(&s.control, Text("HelpDesk"), &wantList, 0, &exist, nullptr,
+                                        &viewNames, &locales, nullptr, nullptr, &help, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, &s.status);
+             Take(exist, help, flags, helps);
+             if (rc < 2 && exist.numItems && exist.booleanList[0]) {
+                 EXPECT_EQ(std::string(viewNames.nameList[0]), names[0]);
+                 EXPECT_STREQ(locales.localeList[0], "de_DE");
+             }
+             FreeZQBooleanList(&exist, FALSE);
+             FreeZQTextStringList(&help, FALSE);
+             FreeZQNameList(&viewNames, FALSE);
+             free(locales.localeList);
+             return rc;
+         },
+         [](Session &s, const char *name) {
+             return ZQDeleteVUI(&s.control, Text("HelpDesk"), gViews[name], &s.status);
+         },
+         "", 63},
+    };
+    return kinds;
+}
+
+struct Case {
+    Mode mode;
+    size_t kind;
+};
+
+class WorkflowE2E : public ::testing::TestWithParam<Case> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(s.Open(server, GetParam().mode.options)) << server.error();
+    }
+    const Kind &kind() const { return Kinds()[GetParam().kind]; }
+    zqtest::TestServer server;
+    Session s;
+    Records records;
+};
+
+TEST_P(WorkflowE2E, StoredObjectsRoundTrip) {
+    const Kind &k = kind();
+    const std::string special = k.special.empty() ? "obj-a/de_DE/3" : k.special;
+
+    ASSERT_EQ(k.create(s, records, "obj-a", "help of obj-a"), 0) << Messages(s.status);
+    s.Reset();
+    Seen seen;
+    ASSERT_EQ(k.get(s, "obj-a", &seen), 0) << Messages(s.status);
+    EXPECT_EQ(seen.help, "help of obj-a");
+    EXPECT_EQ(seen.owner, "Demo");
+    EXPECT_EQ(seen.special, special);
+    s.Reset();
+
+    std::vector<std::string> names;
+    ASSERT_EQ(k.list(s, &names), 0) << Messages(s.status);
+    EXPECT_EQ(names, std::vector<std::string>{"obj-a"});
+    s.Reset();
+
+    std::vector<int> flags;
+    std::vector<std::string> helps;
+    ASSERT_EQ(k.multiple(s, {"obj-a", "missing"}, &flags, &helps), 0) << Messages(s.status);
+    EXPECT_EQ(flags, (std::vector<int>{1, 0}));
+    ASSERT_EQ(helps.size(), 2u);
+    EXPECT_EQ(helps[0], "help of obj-a");
+    s.Reset();
+
+    // One attribute changed (and the name): the others stay as stored.
+    const char *now = k.renames ? "obj-b" : "obj-a";
+    ASSERT_EQ(k.set(s, "obj-a", now, "changed"), 0) << Messages(s.status);
+    s.Reset();
+    if (k.renames) {
+        EXPECT_EQ(k.get(s, "obj-a", &seen), 2);
+        EXPECT_TRUE(s.Has(303)) << Messages(s.status);
+        s.Reset();
+        gViews.erase("obj-a");
+    }
+    seen = {};
+    ASSERT_EQ(k.get(s, now, &seen), 0) << Messages(s.status);
+    EXPECT_EQ(seen.help, "changed");
+    EXPECT_EQ(seen.owner, "Demo");
+    EXPECT_EQ(seen.special, special);
+    s.Reset();
+
+    // A set that changes nothing warns and sends nothing.
+    const std::string setProc = "proc=" + std::to_string(k.setProc) + " ";
+    int before = server.CountCalls({setProc});
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(k.setNothing(s, now), 1);
+    EXPECT_TRUE(s.Has(54)) << Messages(s.status);
+    EXPECT_EQ(server.CountCalls({setProc}), before);
+    s.Reset();
+
+    ASSERT_EQ(k.remove(s, now), 0) << Messages(s.status);
+    s.Reset();
+    EXPECT_EQ(k.get(s, now, &seen), 2);
+    EXPECT_TRUE(s.Has(303)) << Messages(s.status);
+    s.Reset();
+    names.clear();
+    ASSERT_EQ(k.list(s, &names), 0) << Messages(s.status);
+    EXPECT_TRUE(names.empty());
+}
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases;
+    for (const Mode &m : {Mode{"Clear", {"--encrypt-policy", "2"}}, Mode{"Encrypted", {}}})
+        for (size_t k = 0; k < Kinds().size(); ++k) cases.push_back({m, k});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WorkflowE2E, ::testing::ValuesIn(AllCases()), [](const auto &info) {
+    return std::string(info.param.mode.name) + Kinds()[info.param.kind].name;
+});
+
+// ---- refusals: the checks of the change calls, before anything is sent ----
+struct Refusal {
+    const char *name;
+    std::function<int(Session &, Records &)> call;
+    int message;
+};
+
+TEST(WorkflowRefusals, RefusedBeforeSending) {
+    zqtest::TestServer server;
+    Session s;
+    ASSERT_TRUE(s.Open(server, {"--encrypt-policy", "2"})) << server.error();
+    Records r;
+    unsigned order1001 = 1001, opSet128 = 128, enable2 = 2, refresh4 = 4;
+    ZQEscalationTmStruct noInterval = {ZQ_ESCALATION_TYPE_INTERVAL, {0}};
+    ZQEscalationTmStruct minute60 = {};
+    minute60.escalationTmType = ZQ_ESCALATION_TYPE_TIMEMARK;
+    minute60.u.date = {1, 0, 1, 60};
+    ZQEscalationTmStruct noHour = {};
+    noHour.escalationTmType = ZQ_ESCALATION_TYPE_TIMEMARK;
+    noHour.u.date = {0, 1, 0, 0};
+    ZQWorkflowConnectStruct badConnect = {2, {nullptr}};
+    ZQActiveLinkActionList noActions = {0, nullptr};
+    std::string longName(256, 'n');
+    const std::vector<Refusal> table = {
+        {"filter order above 1000",
+         [&](Session &s, Records &) {
+             return ZQSetFilter(&s.control, Text("f"), nullptr, &order1001, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, &s.status);
+         },
+         169},
+        {"filter operation mask 128",
+         [&](Session &s, Records &r) {
+             return ZQCreateFilter(&s.control, Text("f"), 1, nullptr, 128, 1, nullptr, &r.logs,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                                   &s.status);
+         },
+         115},
+        {"filter set operation mask 128",
+         [&](Session &s, Records &) {
+             return ZQSetFilter(&s.control, Text("f"), nullptr, nullptr, nullptr, &opSet128,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, &s.status);
+         },
+         115},
+        {"filter enable 2",
+         [&](Session &s, Records &) {
+             return ZQSetFilter(&s.control, Text("f"), nullptr, nullptr, nullptr, nullptr, &enable2,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, &s.status);
+         },
+         251},
+        {"filter connection of type 2",
+         [&](Session &s, Records &r) {
+             return ZQCreateFilter(&s.control, Text("f"), 1, &badConnect, 1, 1, nullptr, &r.logs,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                                   &s.status);
+         },
+         8923},
+        {"filter without actions",
+         [&](Session &s, Records &) {
+             return ZQCreateFilter(&s.control, Text("f"), 1, nullptr, 1, 1, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                                   &s.status);
+         },
+         116},
+        {"error handler name of 256 bytes",
+         [&](Session &s, Records &r) {
+             return ZQCreateFilter(&s.control, Text("f"), 1, nullptr, 1, 1, nullptr, &r.logs,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, 1,
+                                   Text(longName.c_str()), nullptr, &s.status);
+         },
+         8001},
+        {"escalation interval 0",
+         [&](Session &s, Records &r) {
+             return ZQCreateEscalation(&s.control, Text("e"), &noInterval, nullptr, 1, nullptr,
+                                       &r.logs, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, &s.status);
+         },
+         247},
+        {"escalation minute 60",
+         [&](Session &s, Records &) {
+             return ZQSetEscalation(&s.control, Text("e"), nullptr, &minute60, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, &s.status);
+         },
+         247},
+        {"escalation without an hour",
+         [&](Session &s, Records &) {
+             return ZQSetEscalation(&s.control, Text("e"), nullptr, &noHour, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, &s.status);
+         },
+         247},
+        {"escalation without a time",
+         [&](Session &s, Records &r) {
+             return ZQCreateEscalation(&s.control, Text("e"), nullptr, nullptr, 1, nullptr, &r.logs,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       &s.status);
+         },
+         247},
+        {"escalation without actions",
+         [&](Session &s, Records &r) {
+             return ZQCreateEscalation(&s.control, Text("e"), &r.every, nullptr, 1, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, &s.status);
+         },
+         284},
+        {"active link execute mask 0x20000000",
+         [&](Session &s, Records &r) {
+             return ZQCreateActiveLink(&s.control, Text("a"), 1, nullptr, &r.groups, 0x20000000,
+                                       nullptr, nullptr, 1, nullptr, &r.processes, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, 0, nullptr, nullptr, &s.status);
+         },
+         187},
+        {"active link without actions",
+         [&](Session &s, Records &r) {
+             return ZQCreateActiveLink(&s.control, Text("a"), 1, nullptr, &r.groups, 1, nullptr,
+                                       nullptr, 1, nullptr, &noActions, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, 0, nullptr, nullptr, &s.status);
+         },
+         189},
+        {"menu refresh code 4",
+         [&](Session &s, Records &) {
+             return ZQSetCharMenu(&s.control, Text("m"), nullptr, &refresh4, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, &s.status);
+         },
+         207},
+        {"menu refresh code 0",
+         [&](Session &s, Records &r) {
+             return ZQCreateCharMenu(&s.control, Text("m"), 0, &r.menu, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr, &s.status);
+         },
+         207},
+        {"view without an id place",
+         [&](Session &s, Records &) {
+             return ZQCreateVUI(&s.control, Text("HelpDesk"), nullptr, Text("v"), nullptr, 0,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, &s.status);
+         },
+         178},
+        {"list without a list",
+         [&](Session &s, Records &) {
+             return ZQGetListCharMenu(&s.control, 0, nullptr, nullptr, nullptr, nullptr, &s.status);
+         },
+         105},
+        {"container list without a list",
+         [&](Session &s, Records &) {
+             return ZQGetListContainer(&s.control, 0, nullptr, 0, nullptr, nullptr, nullptr,
+                                       &s.status);
+         },
+         105},
+    };
+    int before = server.CountCalls({"ok"});
+    for (const Refusal &t : table) {
+        SCOPED_TRACE(t.name);
+        s.Reset();
+        EXPECT_EQ(t.call(s, r), 2);
+        EXPECT_TRUE(s.Has(t.message)) << Messages(s.status);
+    }
+    EXPECT_EQ(server.CountCalls({"ok"}), before);
+
+    // The error handler switched on without a name is told after the call is recorded, and
+    // still sends nothing; the set call sends the same values.
+    s.Reset();
+    EXPECT_EQ(ZQCreateFilter(&s.control, Text("f"), 1, nullptr, 1, 1, nullptr, &r.logs, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, 1, Text(""), nullptr, &s.status),
+              2);
+    EXPECT_TRUE(s.Has(8000)) << Messages(s.status);
+    EXPECT_EQ(server.CountCalls({"proc=23 "}), 0);
+    s.Reset();
+}
+
+// ---- the SQL and process actions of active links, redirected to a second server ----
+std::vector<unsigned char> Hex(const std::string &text) {
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// The logged argument of the last call of procedure proc on server.
+std::vector<unsigned char> LastArgument(const zqtest::TestServer &server, int proc) {
+    std::string prefix = "argument of procedure " + std::to_string(proc) + ": ";
+    std::vector<unsigned char> bytes;
+    for (const std::string &line : server.LogLines())
+        if (line.compare(0, prefix.size(), prefix) == 0) bytes = Hex(line.substr(prefix.size()));
+    return bytes;
+}
+
+class Redirection : public ::testing::Test {
+  protected:
+    // Server b answers on "localhost"; a (protocol version) redirects to it with text.
+    void Start(const std::string &aVersion, const std::string &command) {
+        ASSERT_TRUE(b.Start({"--listen", "46", "--encrypt-policy", "2"})) << b.error();
+        std::string text = std::to_string(strlen("localhost")) + "\\localhost;" + command;
+        setenv("ZQTESTD_REDIRECT", text.c_str(), 1);
+        bool opened = s.Open(a, {"--version", aVersion, "--encrypt-policy", "2"}, true);
+        unsetenv("ZQTESTD_REDIRECT");
+        ASSERT_TRUE(opened) << a.error();
+        ASSERT_LT(
+            ZQSetServerPort(&s.control, "localhost", static_cast<int>(b.port()), 0, &s.status), 2)
+            << Messages(s.status);
+        s.Reset();
+    }
+    zqtest::TestServer a, b;
+    Session s;
+};
+
+// Both servers speak protocol 21, so the password travels in the cipher form it came in (the
+// change of form between versions is tested with the redirection's own routine, tests/api).
+TEST_F(Redirection, SQLRunsOnTheNamedServerWithItsPassword) {
+    char legacy[ZQ_SQL_MENU_LEGACY_LEN + 1] = {};
+    char cipher[ZQ_SQL_MENU_CIPHER_LEN + 1] = {};
+    ASSERT_EQ(ZqSqlMenuLegacyForCommand("secret", "x", legacy), 0);
+    ASSERT_EQ(ZqSqlMenuCipherFromLegacy(legacy, cipher), 0);
+    const std::string command = std::string("+") + cipher + " select 1";
+    Start("21", command);
+
+    ZQValueListList rows = {};
+    unsigned matches = 0;
+    char sentinel[] = "caller's";
+    char *returnCommand = sentinel;
+    ZQControlStruct before = s.control;
+    int rc = ZQGetListSQLForActiveLink(&s.control, Text("link"), 9100, 8, 0, nullptr, nullptr, 10,
+                                       &rows, &matches, &returnCommand, &s.status);
+    // The answer is the second server's (its canned rows and messages), not the redirection.
+    EXPECT_FALSE(s.Has(9100));
+    EXPECT_EQ(rc, s.status.numItems ? static_cast<int>(s.status.statusList[0].messageType) : 0);
+    // The caller's control record keeps its server and cache id; returnCommand is left as passed.
+    EXPECT_STREQ(s.control.server, before.server);
+    EXPECT_EQ(returnCommand, sentinel);
+    FreeZQValueListList(&rows, FALSE);
+    s.Reset();
+
+    // The command arrived whole on the named server, after a server-information request there.
+    std::vector<unsigned char> arg = LastArgument(b, 59);
+    ASSERT_FALSE(arg.empty()) << "the plain SQL call did not reach the second server";
+    EXPECT_EQ(a.CountCalls({"proc=59 "}), 0);
+    EXPECT_GE(b.CountCalls({"proc=36 "}), 1);
+    ZqGetListSQL12In in = {};
+    XDR x;
+    xdrmem_create(&x, reinterpret_cast<char *>(arg.data()), static_cast<u_int>(arg.size()),
+                  XDR_DECODE);
+    ASSERT_TRUE(zqplain_xdr_ZqGetListSQL12In(&x, &in));
+    xdr_destroy(&x);
+    EXPECT_EQ(std::string(in.sqlCommand), command);
+    EXPECT_EQ(in.maxRetrieve, 10u);
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetListSQL12In),
+             reinterpret_cast<char *>(&in));
+}
+
+TEST_F(Redirection, ProcessWithoutPasswordRunsAsSentAndClearsReturnCommand) {
+    Start("21", "echo hello");
+    int returnStatus = -1;
+    char *returnString = nullptr;
+    char sentinel[] = "caller's";
+    char *returnCommand = sentinel;
+    int rc =
+        ZQExecuteProcessForActiveLink(&s.control, Text("link"), 9100, 3, 0, 0, nullptr, nullptr,
+                                      &returnStatus, &returnString, &returnCommand, &s.status);
+    EXPECT_FALSE(s.Has(9100));
+    EXPECT_EQ(rc, s.status.numItems ? static_cast<int>(s.status.statusList[0].messageType) : 0);
+    EXPECT_EQ(returnCommand, nullptr);
+    free(returnString);
+    s.Reset();
+    std::vector<unsigned char> arg = LastArgument(b, 61);
+    ASSERT_FALSE(arg.empty());
+    ZqExecuteProcess12In in = {};
+    XDR x;
+    xdrmem_create(&x, reinterpret_cast<char *>(arg.data()), static_cast<u_int>(arg.size()),
+                  XDR_DECODE);
+    ASSERT_TRUE(zqplain_xdr_ZqExecuteProcess12In(&x, &in));
+    xdr_destroy(&x);
+    EXPECT_STREQ(in.command, "echo hello");
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqExecuteProcess12In),
+             reinterpret_cast<char *>(&in));
+    EXPECT_EQ(b.CountCalls({"proc=61 "}), 1);
+    EXPECT_EQ(a.CountCalls({"proc=61 "}), 0);
+}
+
+TEST_F(Redirection, AnswerWithoutRedirectionIsTheServersOwn) {
+    Start("21", "unused");
+    ZQValueListList rows = {};
+    unsigned matches = 0;
+    char *returnCommand = nullptr;
+    EXPECT_EQ(ZQGetListSQLForActiveLink(&s.control, Text("link"), 1, 8, 0, nullptr, nullptr, 10,
+                                        &rows, &matches, &returnCommand, &s.status),
+              0)
+        << Messages(s.status);
+    ASSERT_EQ(rows.numItems, 1u);
+    EXPECT_STREQ(rows.valueListList[0].valueList[0].u.charVal, "row link");
+    EXPECT_STREQ(returnCommand, "select for link");
+    EXPECT_EQ(b.CountCalls({"proc=59 "}), 0);
+    free(returnCommand);
+    FreeZQValueListList(&rows, FALSE);
+}
+
+}  // namespace
