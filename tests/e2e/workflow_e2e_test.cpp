@@ -7,7 +7,12 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -941,6 +946,114 @@ TEST_F(Redirection, AnswerWithoutRedirectionIsTheServersOwn) {
     EXPECT_EQ(b.CountCalls({"proc=59 "}), 0);
     free(returnCommand);
     FreeZQValueListList(&rows, FALSE);
+}
+
+// ---- character menus expanded into their choices ----
+class MenuExpansion : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(s.Open(server, {"--encrypt-policy", "2"})) << server.error();
+    }
+    int MenuCalls() const {
+        return server.CountCalls({"proc=55 "}) + server.CountCalls({"proc=108 "}) +
+               server.CountCalls({"proc=118 "});
+    }
+    zqtest::TestServer server;
+    Session s;
+    Records r;
+};
+
+TEST_F(MenuExpansion, ListOfValuesIsCopiedWithoutAsking) {
+    ZQCharMenuStruct out = {};
+    unsigned matches = 0;
+    EXPECT_EQ(ZQExpandCharMenu(&s.control, &r.menu, 0, &out, &matches, &s.status), 0)
+        << Messages(s.status);
+    ASSERT_EQ(out.menuType, static_cast<unsigned>(ZQ_CHAR_MENU_LIST));
+    ASSERT_EQ(out.u.menuList.numItems, 2u);
+    EXPECT_STREQ(out.u.menuList.charMenuList[1].menuLabel, "Second");
+    EXPECT_STREQ(out.u.menuList.charMenuList[1].u.menuValue, "two");
+    EXPECT_NE(out.u.menuList.charMenuList, r.menu.u.menuList.charMenuList);  // a copy
+    EXPECT_EQ(MenuCalls(), 0);
+    FreeListZQCharMenuStruct(&out, FALSE);
+    // No place for the result: nothing to do.
+    EXPECT_EQ(ZQExpandCharMenu(&s.control, &r.menu, 0, nullptr, nullptr, &s.status), 0);
+}
+
+TEST_F(MenuExpansion, QueryMenuOnTheCallersServerAsksIt) {
+    ZQCharMenuStruct query = {};
+    query.menuType = ZQ_CHAR_MENU_QUERY;
+    strcpy(query.u.menuQuery.schema, "HelpDesk");
+    strcpy(query.u.menuQuery.server, "@");
+    query.u.menuQuery.labelField[0] = 8;
+    query.u.menuQuery.valueField = 1;
+    ZQCharMenuStruct out = {};
+    unsigned matches = 0;
+    ZQExpandCharMenu(&s.control, &query, 25, &out, &matches, &s.status);
+    s.Reset();
+    FreeListZQCharMenuStruct(&out, FALSE);
+    // The query went to the caller's server with the caller's limit.
+    std::vector<unsigned char> arg = LastArgument(server, 55);
+    ASSERT_FALSE(arg.empty());
+    ZqExpandQueryMenu18In in = {};
+    XDR x;
+    xdrmem_create(&x, reinterpret_cast<char *>(arg.data()), static_cast<u_int>(arg.size()),
+                  XDR_DECODE);
+    ASSERT_TRUE(zqplain_xdr_ZqExpandQueryMenu18In(&x, &in));
+    xdr_destroy(&x);
+    EXPECT_STREQ(in.queryMenu.schema, "HelpDesk");
+    EXPECT_EQ(in.maxRetrieve, 25u);
+    EXPECT_EQ(in.mask, 1u);
+    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqExpandQueryMenu18In),
+             reinterpret_cast<char *>(&in));
+}
+
+TEST_F(MenuExpansion, DataDictionaryRequestOfAListMenuSendsNothing) {
+    // The search-style request with no place for its answer returns at once.
+    ZQCharMenuSSStruct ss = {};
+    strcpy(ss.menuName, "menu");
+    EXPECT_EQ(ZQExpandSSMenu(&s.control, &ss, nullptr, &s.status), 0);
+    EXPECT_EQ(MenuCalls(), 0);
+}
+
+// A client menu file must be a regular file: a FIFO is refused at once, never waited for.
+TEST_F(MenuExpansion, ClientFileMenuReadsRegularFilesOnly) {
+    char dir[] = "/tmp/zqmenuXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string fifo = std::string(dir) + "/fifo", plain = std::string(dir) + "/menu.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        FILE *f = fopen(plain.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("Alpha\\a\nBeta\\b\n", f);
+        fclose(f);
+    }
+    auto expand = [&](const std::string &file, ZQCharMenuStruct *out) {
+        ZQCharMenuStruct menu = {};
+        menu.menuType = ZQ_CHAR_MENU_FILE;
+        menu.u.menuFile.fileLocation = 2;
+        menu.u.menuFile.filename = const_cast<char *>(file.c_str());
+        return ZQExpandCharMenu(&s.control, &menu, 0, out, nullptr, &s.status);
+    };
+    ZQCharMenuStruct out = {};
+    auto done = std::async(std::launch::async, [&] { return expand(fifo, &out); });
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        int w = open(fifo.c_str(), O_WRONLY);  // let the blocked open return
+        if (w >= 0) close(w);
+        FAIL() << "the expansion waited on a FIFO";
+    }
+    EXPECT_EQ(done.get(), 2);
+    EXPECT_TRUE(s.Has(67)) << Messages(s.status);
+    s.Reset();
+    FreeListZQCharMenuStruct(&out, FALSE);
+
+    out = {};
+    EXPECT_LT(expand(plain, &out), 2) << Messages(s.status);
+    EXPECT_EQ(out.menuType, static_cast<unsigned>(ZQ_CHAR_MENU_LIST));
+    EXPECT_EQ(out.u.menuList.numItems, 2u);
+    FreeListZQCharMenuStruct(&out, FALSE);
+    unlink(fifo.c_str());
+    unlink(plain.c_str());
+    rmdir(dir);
 }
 
 }  // namespace
