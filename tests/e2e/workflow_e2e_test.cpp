@@ -1056,4 +1056,87 @@ TEST_F(MenuExpansion, ClientFileMenuReadsRegularFilesOnly) {
     rmdir(dir);
 }
 
+// ---- the recorder: command lines and result blocks of the family calls ----
+std::string FileText(const std::string &path) {
+    FILE *f = fopen(path.c_str(), "r");
+    std::string text;
+    if (f == nullptr) return text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    fclose(f);
+    return text;
+}
+
+TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
+    zqtest::TestServer server;
+    ASSERT_TRUE(server.Start({"--encrypt-policy", "2"})) << server.error();
+    char dir[] = "/tmp/zqwfrecXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+    setenv("ZQAPILOGGING", "1", 1);
+    ZQControlStruct control = {};
+    ZQStatusList status = {0, nullptr};
+    strcpy(control.user, "Demo");
+    strcpy(control.server, "127.0.0.1");
+    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
+    unsetenv("ZQTCPPORT");
+    unsetenv("ZQAPILOGGING");
+    FreeZQStatusList(&status, FALSE);
+    Records r;
+
+    ASSERT_EQ(ZQCreateEscalation(&control, Text("esc"), &r.every, &r.connect, 1, nullptr, &r.logs,
+                                 nullptr, Text("help"), nullptr, nullptr, nullptr, nullptr,
+                                 &status),
+              0);
+    FreeZQStatusList(&status, FALSE);
+    ZQEscalationTmStruct time = {};
+    char *help = nullptr;
+    ASSERT_EQ(ZQGetEscalation(&control, Text("esc"), &time, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, &help, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+              0);
+    free(help);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQSetEscalation(&control, Text("esc"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Text("label"),
+                              &status),
+              1);
+    FreeZQStatusList(&status, FALSE);
+    unsigned type = 9;
+    ASSERT_EQ(ZQCreateContainer(&control, Text("box"), nullptr, nullptr, nullptr, Text("l"),
+                                Text("d"), 1, nullptr, FALSE, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, &status),
+              0);
+    FreeZQStatusList(&status, FALSE);
+    ASSERT_EQ(ZQSetContainer(&control, Text("box"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, &type, nullptr, TRUE, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, &status),
+              0);
+    FreeZQStatusList(&status, FALSE);
+    ZQTermination(&control, &status);
+    FreeZQStatusList(&status, FALSE);
+
+    std::string commands = FileText(cmd), results = FileText(res);
+    // The creation with its time, forms and actions; the get by name; no line for the set
+    // that changed nothing; the container change with its type and its remove-flag item.
+    EXPECT_NE(commands.find("# ZQCreateEscalation\n#\nces\nesc\n1\n600\n"), std::string::npos)
+        << commands;
+    EXPECT_NE(commands.find("HelpDesk\n"), std::string::npos);
+    EXPECT_NE(commands.find("/tmp/filter.log\n"), std::string::npos);
+    EXPECT_NE(commands.find("# ZQGetEscalation\n#\nges\nesc\n"), std::string::npos);
+    EXPECT_EQ(commands.find("ZQSetEscalation"), std::string::npos);
+    EXPECT_EQ(results.find("ZQSetEscalation"), std::string::npos);
+    EXPECT_NE(commands.find("sco\nbox\nF\nF\nF\nF\nF\nF\nT\n9\nF\nF\nF\nF\nF\n"),
+              std::string::npos)
+        << commands;
+    // The get prints what it was asked for, and only that.
+    EXPECT_NE(results.find("ZQGetEscalation results\nReturn Code: OK\nEscalation Interval: 600\n"
+                           "Help Text: help\nStatus List: 0 items"),
+              std::string::npos)
+        << results;
+    unlink(cmd.c_str());
+    unlink(res.c_str());
+    rmdir(dir);
+}
+
 }  // namespace
