@@ -128,6 +128,19 @@ struct Redirect {
     }
 };
 
+// The plain call (its steps given all but the command) run on the server the text names.
+template <typename Steps>
+int RunRedirected(ZQControlStruct *control, const std::string &text, const CallRow &row,
+                  Steps &call, ZQStatusList *status) {
+    Redirect redirect;
+    int rc = redirect.Prepare(control, text, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    call.command = redirect.command.c_str();
+    rc = RunCall(row, &redirect.other, status, call);
+    OPENSSL_cleanse(&redirect.command[0], redirect.command.size());
+    return rc;
+}
+
 // The redirection's text when the answer holds note 9100.
 bool Redirected(const ZqStatusList6 &list) {
     for (u_int i = 0; i < list.ZqStatusList6_len; ++i)
@@ -187,17 +200,11 @@ struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLFo
                 list.ZqValueListList_val[0].ZqValueList_val[0].dataType == ZQ_DATA_TYPE_CHAR &&
                 list.ZqValueListList_val[0].ZqValueList_val[0].ZqValueStruct_u.charVal)
                 text = list.ZqValueListList_val[0].ZqValueList_val[0].ZqValueStruct_u.charVal;
-            Redirect redirect;
-            int rc = redirect.Prepare(control, text, status);
-            if (rc >= ZQ_RETURN_ERROR) return rc;
             SQLSteps call;
-            call.command = redirect.command.c_str();
             call.maxRetrieve = maxRetrieve;
             call.rows = rows;
             call.numMatches = numMatches;
-            rc = RunCall(kSQL, &redirect.other, status, call);
-            OPENSSL_cleanse(&redirect.command[0], redirect.command.size());
-            return rc;
+            return RunRedirected(control, text, kSQL, call, status);
         }
         memcpy(rows, &out->valueListList, sizeof *rows);
         memset(&out->valueListList, 0, sizeof out->valueListList);
@@ -264,16 +271,10 @@ struct ProcessForLinkSteps
             redirected = true;
             std::string text =
                 out->returnString.returnString_val ? out->returnString.returnString_val : "";
-            Redirect redirect;
-            int rc = redirect.Prepare(control, text, status);
-            if (rc >= ZQ_RETURN_ERROR) return rc;
             ProcessSteps call;
-            call.command = redirect.command.c_str();
             call.returnStatus = returnStatus;
             call.returnString = returnString;
-            rc = RunCall(kProcess, &redirect.other, status, call);
-            OPENSSL_cleanse(&redirect.command[0], redirect.command.size());
-            return rc;
+            return RunRedirected(control, text, kProcess, call, status);
         }
         if (returnStatus) *returnStatus = out->returnStatus;
         if (returnString) {

@@ -8,18 +8,6 @@ namespace zqapi::wf {
 
 namespace {
 
-const ZQPropList kNoProps = {0, nullptr};
-
-// The object properties last: a creation's missing or empty list becomes an empty one.
-int CheckProps(const void **props, bool create, ZQStatusList *status) {
-    auto *p = static_cast<const ZQPropList *>(*props);
-    if (create && (p == nullptr || p->numItems == 0)) {
-        *props = &kNoProps;
-        return 0;
-    }
-    return ValidateZQPropList(const_cast<ZQPropList *>(p), create ? FALSE : TRUE, status);
-}
-
 template <typename T>
 T *Mutable(const void *value) {
     return const_cast<T *>(static_cast<const T *>(value));
@@ -133,9 +121,7 @@ struct Container {
                                                  status);
         if (rc < ZQ_RETURN_ERROR)
             rc = ValidateZQReferenceList(Mutable<ZQReferenceList>(in[kRefs]), status);
-        if (rc < ZQ_RETURN_ERROR)
-            rc = ValidateZQAccessNameType(static_cast<const char *>(in[kOwner]), TRUE, status);
-        if (rc < ZQ_RETURN_ERROR) rc = CheckProps(&in[kProps], create, status);
+        if (rc < ZQ_RETURN_ERROR) rc = CheckOwnerAndProps(in[kOwner], &in[kProps], create, status);
         return rc;
     }
     // A change line carries the references and the remove flag as one item.
@@ -273,9 +259,7 @@ struct View {
             rc = ValidateZQLocaleType(static_cast<const char *>(in[kViewLocale]), TRUE, status);
         if (rc < ZQ_RETURN_ERROR)
             rc = ValidateZQPropList(Mutable<ZQPropList>(in[kDisplay]), TRUE, status);
-        if (rc < ZQ_RETURN_ERROR)
-            rc = ValidateZQAccessNameType(static_cast<const char *>(in[kOwner]), TRUE, status);
-        if (rc < ZQ_RETURN_ERROR) rc = CheckProps(&in[kProps], create, status);
+        if (rc < ZQ_RETURN_ERROR) rc = CheckOwnerAndProps(in[kOwner], &in[kProps], create, status);
         return rc;
     }
     // A get-multiple names a form and the ids wanted; a missing form is told after the call is

@@ -12,8 +12,6 @@ namespace zqapi::wf {
 
 namespace {
 
-const ZQPropList kNoProps = {0, nullptr};
-
 bool RefreshCodeOk(unsigned code) {
     return code >= 1 && code <= 3;
 }
@@ -72,10 +70,6 @@ struct CharMenu {
 #undef C
 #undef M
     static constexpr size_t kCount = std::size(kAttrs);
-    static void LogGet(const Key &key, const void *) {
-        const void *items[] = {key.name};
-        Log(kGet.name, items);
-    }
     static int Check(const void **in, bool create, ZQStatusList *status) {
         auto *refresh = static_cast<const unsigned *>(in[kRefresh]);
         if (refresh && !RefreshCodeOk(*refresh))
@@ -84,14 +78,7 @@ struct CharMenu {
             const_cast<ZQCharMenuStruct *>(static_cast<const ZQCharMenuStruct *>(in[kMenu])),
             create ? FALSE : TRUE, 0, status);
         if (rc >= ZQ_RETURN_ERROR) return rc;
-        rc = ValidateZQAccessNameType(static_cast<const char *>(in[kOwner]), TRUE, status);
-        if (rc >= ZQ_RETURN_ERROR) return rc;
-        auto *props = static_cast<const ZQPropList *>(in[kProps]);
-        if (create && (props == nullptr || props->numItems == 0)) {
-            in[kProps] = &kNoProps;
-            return rc;
-        }
-        return ValidateZQPropList(const_cast<ZQPropList *>(props), create ? FALSE : TRUE, status);
+        return CheckOwnerAndProps(in[kOwner], &in[kProps], create, status);
     }
 };
 
@@ -412,11 +399,9 @@ int ZQExpandCharMenu(ZQControlStruct *control, ZQCharMenuStruct *menuIn, unsigne
     call.menuOut = menuOut;
     call.numMatches = numMatches;
     call.ClearOutputs();
-    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZqResetStatusList(status);
-    call.session = ZqSessionOfControl(control, status);
-    if (call.session == nullptr) return ZQ_RETURN_FATAL;
-    int rc = call.Check(control, status);
+    int rc = zqapi::wf::OpenCall(control, status, &call.session);
+    if (rc != 0) return rc;
+    rc = call.Check(control, status);
     if (rc == zqapi::kNothingToDo) return 0;
     if (rc >= ZQ_RETURN_ERROR) return rc;
     zqapi::Recording recording(control);

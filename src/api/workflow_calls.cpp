@@ -58,20 +58,6 @@ int CheckHandlerName(const void *value, ZQStatusList *status) {
                : 0;
 }
 
-// The owner and the object properties, last of every kind's checks; a creation's missing or
-// empty property list becomes an empty one.
-const ZQPropList kNoProps = {0, nullptr};
-int CheckOwnerAndProps(const void *owner, const void **props, bool create, ZQStatusList *status) {
-    int rc = ValidateZQAccessNameType(As<char>(owner), TRUE, status);
-    if (rc >= ZQ_RETURN_ERROR) return rc;
-    auto *p = As<ZQPropList>(*props);
-    if (create && (p == nullptr || p->numItems == 0)) {
-        *props = &kNoProps;
-        return rc;
-    }
-    return ValidateZQPropList(const_cast<ZQPropList *>(p), create ? FALSE : TRUE, status);
-}
-
 // Filter and escalation action lists: a creation needs one; an else list only when it has items.
 const ZQFilterActionList kNoFilterActions = {0, nullptr};
 int CheckFilterActions(const void **actions, const void **elses, bool escalation, bool create,

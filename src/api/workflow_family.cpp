@@ -227,6 +227,26 @@ size_t LogItems(const Attr *attrs, size_t count, const void *const *in, bool cre
     return n;
 }
 
+const ZQPropList kNoProps = {0, nullptr};
+
+int CheckOwnerAndProps(const void *owner, const void **props, bool create, ZQStatusList *status) {
+    int rc = ValidateZQAccessNameType(static_cast<const char *>(owner), TRUE, status);
+    if (rc >= ZQ_RETURN_ERROR) return rc;
+    auto *p = static_cast<const ZQPropList *>(*props);
+    if (create && (p == nullptr || p->numItems == 0)) {
+        *props = &kNoProps;
+        return rc;
+    }
+    return ValidateZQPropList(const_cast<ZQPropList *>(p), create ? FALSE : TRUE, status);
+}
+
+int OpenCall(ZQControlStruct *control, ZQStatusList *status, ZQSessionControlBlock **session) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZqResetStatusList(status);
+    *session = ZqSessionOfControl(control, status);
+    return *session ? 0 : ZQ_RETURN_FATAL;
+}
+
 // ---- printers ----
 void PrintNumber(const char *label, const unsigned *value) {
     ZQAPIPrintResInt(label, static_cast<int>(*value));

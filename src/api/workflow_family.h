@@ -155,6 +155,14 @@ size_t LogItems(const Attr *attrs, size_t count, const void *const *in, bool cre
 
 constexpr size_t kMaxAttrs = 24;
 
+// The owner, then the object properties, last of every kind's checks: a creation's missing or
+// empty property list becomes an empty one.
+int CheckOwnerAndProps(const void *owner, const void **props, bool create, ZQStatusList *status);
+
+// The frame's first steps for a call that stops before it is recorded or that sends nothing of
+// its own: the status list (4 when missing) emptied and the session found (3 when none).
+int OpenCall(ZQControlStruct *control, ZQStatusList *status, ZQSessionControlBlock **session);
+
 // The object a call names: a name, or a form and an id (views).
 struct Key {
     const char *name;
@@ -190,7 +198,14 @@ struct GetSteps : CallSteps<typename K::GetIn, typename K::GetOut> {
             if (rc < ZQ_RETURN_ERROR) rc = K::CheckGet(extra, status);
         return rc;
     }
-    void Record() { K::LogGet(key, extra); }
+    void Record() {
+        if constexpr (requires { K::LogGet(key, extra); }) {
+            K::LogGet(key, extra);
+        } else {
+            const void *items[] = {key.name};
+            Log(K::kGet.name, items);
+        }
+    }
     void Fill(typename K::GetIn *arg) {
         FillKey(arg, key);
         unsigned mask = 0;
@@ -354,10 +369,9 @@ struct ChangeSteps
 template <typename K>
 int WarnNothingToChange(ChangeSteps<K, false> &call, ZQControlStruct *control,
                         ZQStatusList *status) {
-    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZqResetStatusList(status);
-    if (ZqSessionOfControl(control, status) == nullptr) return ZQ_RETURN_FATAL;
-    int rc;
+    ZQSessionControlBlock *session = nullptr;
+    int rc = OpenCall(control, status, &session);
+    if (rc != 0) return rc;
     if constexpr (requires { K::kRenames; })
         rc = ValidateZQControlSetNames(control, call.key.name, call.newName, status);
     else

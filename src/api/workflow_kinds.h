@@ -150,10 +150,6 @@ struct Filter {
 #undef C
 #undef M
     static constexpr size_t kCount = std::size(kAttrs);
-    static void LogGet(const Key &key, const void *) {
-        const void *items[] = {key.name};
-        Log(kGet.name, items);
-    }
     static int Check(const void **in, bool create, ZQStatusList *status);
 };
 
@@ -232,10 +228,6 @@ struct Escalation {
 #undef C
 #undef M
     static constexpr size_t kCount = std::size(kAttrs);
-    static void LogGet(const Key &key, const void *) {
-        const void *items[] = {key.name};
-        Log(kGet.name, items);
-    }
     static int Check(const void **in, bool create, ZQStatusList *status);
 };
 
@@ -346,10 +338,6 @@ struct ActiveLink {
 #undef C
 #undef M
     static constexpr size_t kCount = std::size(kAttrs);
-    static void LogGet(const Key &key, const void *) {
-        const void *items[] = {key.name};
-        Log(kGet.name, items);
-    }
     static int Check(const void **in, bool create, ZQStatusList *status);
 };
 
