@@ -1085,10 +1085,10 @@ TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
     FreeZQStatusList(&status, FALSE);
     Records r;
 
-    ASSERT_EQ(ZQCreateEscalation(&control, Text("esc"), &r.every, &r.connect, 1, nullptr, &r.logs,
-                                 nullptr, Text("help"), nullptr, nullptr, nullptr, nullptr,
-                                 &status),
-              0);
+    ASSERT_EQ(
+        ZQCreateEscalation(&control, Text("esc"), &r.every, &r.connect, 1, nullptr, &r.logs,
+                           nullptr, Text("help"), nullptr, nullptr, nullptr, nullptr, &status),
+        0);
     FreeZQStatusList(&status, FALSE);
     ZQEscalationTmStruct time = {};
     char *help = nullptr;
@@ -1097,21 +1097,21 @@ TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
               0);
     free(help);
     FreeZQStatusList(&status, FALSE);
-    EXPECT_EQ(ZQSetEscalation(&control, Text("esc"), nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Text("label"),
-                              &status),
-              1);
+    EXPECT_EQ(
+        ZQSetEscalation(&control, Text("esc"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, Text("label"), &status),
+        1);
     FreeZQStatusList(&status, FALSE);
     unsigned type = 9;
-    ASSERT_EQ(ZQCreateContainer(&control, Text("box"), nullptr, nullptr, nullptr, Text("l"),
-                                Text("d"), 1, nullptr, FALSE, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, &status),
-              0);
+    ASSERT_EQ(
+        ZQCreateContainer(&control, Text("box"), nullptr, nullptr, nullptr, Text("l"), Text("d"), 1,
+                          nullptr, FALSE, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+        0);
     FreeZQStatusList(&status, FALSE);
-    ASSERT_EQ(ZQSetContainer(&control, Text("box"), nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, &type, nullptr, TRUE, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, &status),
-              0);
+    ASSERT_EQ(
+        ZQSetContainer(&control, Text("box"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       &type, nullptr, TRUE, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+        0);
     FreeZQStatusList(&status, FALSE);
     ZQTermination(&control, &status);
     FreeZQStatusList(&status, FALSE);
@@ -1126,8 +1126,7 @@ TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
     EXPECT_NE(commands.find("# ZQGetEscalation\n#\nges\nesc\n"), std::string::npos);
     EXPECT_EQ(commands.find("ZQSetEscalation"), std::string::npos);
     EXPECT_EQ(results.find("ZQSetEscalation"), std::string::npos);
-    EXPECT_NE(commands.find("sco\nbox\nF\nF\nF\nF\nF\nF\nT\n9\nF\nF\nF\nF\nF\n"),
-              std::string::npos)
+    EXPECT_NE(commands.find("sco\nbox\nF\nF\nF\nF\nF\nF\nT\n9\nF\nF\nF\nF\nF\n"), std::string::npos)
         << commands;
     // The get prints what it was asked for, and only that.
     EXPECT_NE(results.find("ZQGetEscalation results\nReturn Code: OK\nEscalation Interval: 600\n"
