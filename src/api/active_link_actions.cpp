@@ -141,6 +141,16 @@ int RunRedirected(ZQControlStruct *control, const std::string &text, const CallR
     return rc;
 }
 
+// What is left of an answer after its messages were taken (all of it after a redirection).
+template <typename Out>
+void DropAnswer(Out *out) {
+    auto control = out->control;
+    memset(&out->control, 0, sizeof out->control);
+    xdr_free(XdrOf(out), reinterpret_cast<char *>(out));
+    memset(out, 0, sizeof *out);
+    out->control = control;
+}
+
 // The redirection's text when the answer holds note 9100.
 bool Redirected(const ZqStatusList6 &list) {
     for (u_int i = 0; i < list.ZqStatusList6_len; ++i)
@@ -200,6 +210,7 @@ struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLFo
                 list.ZqValueListList_val[0].ZqValueList_val[0].dataType == ZQ_DATA_TYPE_CHAR &&
                 list.ZqValueListList_val[0].ZqValueList_val[0].ZqValueStruct_u.charVal)
                 text = list.ZqValueListList_val[0].ZqValueList_val[0].ZqValueStruct_u.charVal;
+            DropAnswer(out);
             SQLSteps call;
             call.maxRetrieve = maxRetrieve;
             call.rows = rows;
@@ -215,9 +226,10 @@ struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLFo
         }
         return 0;
     }
-    // The redirected call merged its own messages.
+    // The redirected call merged its own messages; the first server's are dropped.
     void Merge(ZqGetListSQLForActiveLink12Out *out, ZQStatusList *status) {
         if (!redirected) MergeZQStatusLists(zqpairs::View(&out->status), status, status);
+        DropAnswer(out);
     }
     void Print() {
         if (redirected) return;
@@ -271,6 +283,7 @@ struct ProcessForLinkSteps
             redirected = true;
             std::string text =
                 out->returnString.returnString_val ? out->returnString.returnString_val : "";
+            DropAnswer(out);
             ProcessSteps call;
             call.returnStatus = returnStatus;
             call.returnString = returnString;
@@ -289,6 +302,7 @@ struct ProcessForLinkSteps
     }
     void Merge(ZqExecuteProcessForActiveLink12Out *out, ZQStatusList *status) {
         if (!redirected) MergeZQStatusLists(zqpairs::View(&out->status), status, status);
+        DropAnswer(out);
     }
     void Print() {
         if (redirected) return;

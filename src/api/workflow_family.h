@@ -144,6 +144,40 @@ struct Copies {
     ~Copies();
 };
 
+// The routine of an answer record, for what a call does not take out of it.
+#define ZQ_WF_XDR_OF(T)                              \
+    inline xdrproc_t XdrOf(const T *) {              \
+        return reinterpret_cast<xdrproc_t>(xdr_##T); \
+    }
+ZQ_WF_XDR_OF(ZqGetFilter14Out)
+ZQ_WF_XDR_OF(ZqGetEscalation14Out)
+ZQ_WF_XDR_OF(ZqGetActiveLink15Out)
+ZQ_WF_XDR_OF(ZqGetCharMenu15Out)
+ZQ_WF_XDR_OF(ZqGetContainer15Out)
+ZQ_WF_XDR_OF(ZqGetVUI17Out)
+ZQ_WF_XDR_OF(ZqGetMultipleFilters15Out)
+ZQ_WF_XDR_OF(ZqGetMultipleEscalations15Out)
+ZQ_WF_XDR_OF(ZqGetMultipleActiveLinks15Out)
+ZQ_WF_XDR_OF(ZqGetMultipleCharMenus15Out)
+ZQ_WF_XDR_OF(ZqGetMultipleContainers15Out)
+ZQ_WF_XDR_OF(ZqGetMultipleVUIs17Out)
+ZQ_WF_XDR_OF(ZqGetListSQLForActiveLink12Out)
+ZQ_WF_XDR_OF(ZqExecuteProcessForActiveLink12Out)
+#undef ZQ_WF_XDR_OF
+
+// Releases what the caller did not take out of an answer (the answer keeps its control record
+// and its messages for the frame): the result slot is only zeroed before its next use.
+template <typename Out>
+void ReleaseRest(Out *out) {
+    auto control = out->control;
+    auto status = out->status;
+    memset(&out->control, 0, sizeof out->control);
+    memset(&out->status, 0, sizeof out->status);
+    xdr_free(XdrOf(out), reinterpret_cast<char *>(out));
+    out->control = control;
+    out->status = status;
+}
+
 // The command line of a call through its grammar row.
 inline void Log(const char *call, const void *const *args) {
     ZqLogWriteCall(ZqLogFindCall(call), args);
@@ -223,6 +257,7 @@ struct GetSteps : CallSteps<typename K::GetIn, typename K::GetOut> {
             int rc = MoveOut(a, At(answer, a.getAt), out[i]);
             if (rc != 0) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
         }
+        ReleaseRest(answer);
         return 0;
     }
     void Print() {
@@ -499,6 +534,7 @@ struct MultipleSteps : CallSteps<typename K::MultipleIn, typename K::MultipleOut
             int rc = MoveList(a, At(answer, a.multiAt), out.lists[i]);
             if (rc != 0) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
         }
+        ReleaseRest(answer);
         return 0;
     }
     void Print() {

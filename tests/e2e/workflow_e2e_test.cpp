@@ -638,6 +638,7 @@ TEST_P(WorkflowE2E, StoredObjectsRoundTrip) {
     names.clear();
     ASSERT_EQ(k.list(s, &names), 0) << Messages(s.status);
     EXPECT_TRUE(names.empty());
+    EXPECT_EQ(server.Stop(), 0);  // the server ends cleanly (sanitizers included)
 }
 
 std::vector<Case> AllCases() {

@@ -99,10 +99,12 @@ void FillGet(Kind &k, const Stored &s, void *out) {
     for (const Member &m : k.members) {
         if (m.createAt < 0 || m.getAt < 0) continue;
         char *from = At(record.data(), m.createAt), *to = At(out, m.getAt);
-        const char *text = *reinterpret_cast<char **>(from);
         if (m.how == M::Same) {
             CopyRecord(m.proc, from, to);
-        } else if (m.how == M::Text) {
+            continue;
+        }
+        const char *text = *reinterpret_cast<char **>(from);  // a text member of the creation
+        if (m.how == M::Text) {
             struct Counted {
                 u_int len;
                 char *val;
