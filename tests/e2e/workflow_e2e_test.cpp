@@ -1139,4 +1139,60 @@ TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
     rmdir(dir);
 }
 
+// ---- active links carry their report files ----
+// A "Report:" line of a macro names a client file: the server gets the text with the file's
+// number marked before it, the caller's text is the same after the call, and a file that is not a
+// regular one (a FIFO) is refused with a warning at once instead of being waited for.
+TEST(ActiveLinkReports, ReportLinesAreRewrittenForTheServerAndRestored) {
+    zqtest::TestServer server;
+    Session s;
+    ASSERT_TRUE(s.Open(server, {"--encrypt-policy", "2"})) << server.error();
+    char dir[] = "/tmp/zqreportXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string fifo = std::string(dir) + "/report.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string text = "run it\nReport: \00121=2\00122=" + fifo + "\n";
+    std::vector<char> caller(text.begin(), text.end());
+    caller.push_back('\0');
+    ZQActiveLinkActionStruct macro = {};
+    macro.action = ZQ_ACTIVE_LINK_ACTION_MACRO;
+    strcpy(macro.u.macro.macroName, "m");
+    macro.u.macro.macroText = caller.data();
+    ZQActiveLinkActionList actions = {1, &macro};
+    ZQInternalId group = 3;
+    ZQInternalIdList groups = {1, &group};
+
+    auto done = std::async(std::launch::async, [&] {
+        return ZQCreateActiveLink(&s.control, Text("reports"), 1, nullptr, &groups, 1, nullptr,
+                                  nullptr, 1, nullptr, &actions, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, 0, nullptr, nullptr, &s.status);
+    });
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        int w = open(fifo.c_str(), O_WRONLY);
+        if (w >= 0) close(w);
+        FAIL() << "the report file's FIFO was waited for";
+    }
+    EXPECT_EQ(done.get(), 1);
+    EXPECT_TRUE(s.Has(450)) << Messages(s.status);
+    // The caller's record holds its own text again.
+    EXPECT_EQ(macro.u.macro.macroText, caller.data());
+    EXPECT_EQ(std::string(caller.data()), text);
+    s.Reset();
+
+    // The server stored the text with the file's number before its name.
+    ZQActiveLinkActionList got = {};
+    ASSERT_EQ(
+        ZQGetActiveLink(&s.control, Text("reports"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, nullptr, &got, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &s.status),
+        0)
+        << Messages(s.status);
+    ASSERT_EQ(got.numItems, 1u);
+    std::string stored = got.actionList[0].u.macro.macroText;
+    EXPECT_NE(stored.find("\00122=!1!" + fifo), std::string::npos) << stored;
+    FreeZQActiveLinkActionList(&got, FALSE);
+    unlink(fifo.c_str());
+    rmdir(dir);
+}
+
 }  // namespace
