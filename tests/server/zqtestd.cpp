@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <deque>
 #include <map>
 #include <set>
@@ -629,28 +630,7 @@ bool Matches(FieldMap &entry, const ZqQualifierStruct8 *q, int depth = 0) {
             if (!Operand(entry, u.relOp->operandLeft, &l, &a) ||
                 !Operand(entry, u.relOp->operandRight, &r, &b))
                 return false;
-            if (u.relOp->operation == 7)
-                return IsText(a->dataType) && IsText(b->dataType) &&
-                       Like(a->ZqValueStruct_u.charVal ? a->ZqValueStruct_u.charVal : "",
-                            b->ZqValueStruct_u.charVal ? b->ZqValueStruct_u.charVal : "");
-            int c = Compare(*a, *b);
-            if (c == -2) return false;
-            switch (u.relOp->operation) {
-                case 1:
-                    return c == 0;
-                case 2:
-                    return c > 0;
-                case 3:
-                    return c >= 0;
-                case 4:
-                    return c < 0;
-                case 5:
-                    return c <= 0;
-                case 6:
-                    return c != 0;
-                default:
-                    return false;
-            }
+            return RelationHolds(u.relOp->operation, *a, *b);
         }
         default:
             return false;
@@ -776,9 +756,7 @@ std::string Serialized(const char *schema, const std::vector<std::string> &ids, 
             if (f == kEntryIdField) continue;
             StoredValue v;
             Load(entry, f, &v);
-            std::string value = v.ok ? SerializedValue(v.v) : "";
-            text += std::to_string(v.ok ? v.v.dataType : 0) + "\\" + std::to_string(value.size()) +
-                    "\\" + value + "\n";
+            text += SerializedItem(v.ok ? &v.v : nullptr);
         }
     }
     return text;
@@ -875,23 +853,13 @@ bool ServeGetListEntryWithFields(void *a, void *r, Call &call) {
     EchoControl(&in->control, &out->control);
     int newId = 0;
     bool done = true;
-    std::vector<char> piece = NextPiece(in->control.requestId, &newId, &done, [&] {
-        u_int matches = 0;
-        std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
-                                             in->firstRetrieve, in->maxRetrieve, &matches);
-        std::string text = Serialized(in->schema, ids, matches, in->getListFields);
-        unsigned char *packed = nullptr;
-        unsigned int packedLen = 0;
-        ZQCompressMemToMem(6, reinterpret_cast<const unsigned char *>(text.data()),
-                           static_cast<unsigned int>(text.size()), &packed, &packedLen);
-        std::vector<std::vector<char>> pieces;
-        size_t step = in->control.maxResponse > 0 ? in->control.maxResponse : packedLen;
-        for (size_t at = 0; at < packedLen; at += step)
-            pieces.emplace_back(packed + at, packed + std::min<size_t>(packedLen, at + step));
-        if (pieces.empty()) pieces.emplace_back();
-        free(packed);
-        return pieces;
-    });
+    std::vector<char> piece =
+        AnswerPiece(in->control.requestId, in->control.maxResponse, &newId, &done, [&] {
+            u_int matches = 0;
+            std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
+                                                 in->firstRetrieve, in->maxRetrieve, &matches);
+            return Serialized(in->schema, ids, matches, in->getListFields);
+        });
     out->outputBuf.ZqGuardedBytes_len = static_cast<u_int>(piece.size());
     out->outputBuf.ZqGuardedBytes_val =
         piece.empty() ? nullptr : static_cast<char *>(malloc(piece.size()));
@@ -1959,6 +1927,80 @@ void CleanUp() {
 }
 
 }  // namespace
+
+namespace zqtestd {
+
+bool RelationHolds(unsigned operation, const ZqValueStruct &a, const ZqValueStruct &b) {
+    if (operation == 7)
+        return IsText(a.dataType) && IsText(b.dataType) &&
+               Like(a.ZqValueStruct_u.charVal ? a.ZqValueStruct_u.charVal : "",
+                    b.ZqValueStruct_u.charVal ? b.ZqValueStruct_u.charVal : "");
+    int c = Compare(a, b);
+    if (c == -2) return false;
+    switch (operation) {
+        case 1:
+            return c == 0;
+        case 2:
+            return c > 0;
+        case 3:
+            return c >= 0;
+        case 4:
+            return c < 0;
+        case 5:
+            return c <= 0;
+        case 6:
+            return c != 0;
+        default:
+            return false;
+    }
+}
+
+int CompareValues(const ZqValueStruct &a, const ZqValueStruct &b) {
+    return Compare(a, b);
+}
+
+bool StoredValueOf(const std::string &form, const std::string &id, ZqInternalId field,
+                   ZqValueStruct *out) {
+    FieldMap *entry = FindEntry(form.c_str(), id);
+    if (entry == nullptr) return false;
+    auto it = entry->find(field);
+    return it != entry->end() &&
+           Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), it->second, out);
+}
+
+std::vector<std::string> StoredIds(const std::string &form) {
+    std::vector<std::string> ids;
+    auto it = gServer.entries.find(form);
+    if (it != gServer.entries.end())
+        for (auto &[id, entry] : it->second) ids.push_back(id);
+    return ids;
+}
+
+std::string SerializedItem(const ZqValueStruct *v) {
+    std::string value = v ? SerializedValue(*v) : "";
+    return std::to_string(v ? v->dataType : 0) + "\\" + std::to_string(value.size()) + "\\" +
+           value + "\n";
+}
+
+std::vector<char> AnswerPiece(int requestId, u_int maxResponse, int *newId, bool *done,
+                              const std::function<std::string()> &text) {
+    return NextPiece(requestId, newId, done, [&] {
+        std::string plain = text();
+        unsigned char *packed = nullptr;
+        unsigned int packedLen = 0;
+        ZQCompressMemToMem(6, reinterpret_cast<const unsigned char *>(plain.data()),
+                           static_cast<unsigned int>(plain.size()), &packed, &packedLen);
+        std::vector<std::vector<char>> pieces;
+        size_t step = maxResponse > 0 ? maxResponse : packedLen;
+        for (size_t at = 0; at < packedLen; at += step)
+            pieces.emplace_back(packed + at, packed + std::min<size_t>(packedLen, at + step));
+        if (pieces.empty()) pieces.emplace_back();
+        free(packed);
+        return pieces;
+    });
+}
+
+}  // namespace zqtestd
 
 int main(int argc, char **argv) {
     signal(SIGPIPE, SIG_IGN);

@@ -14,6 +14,7 @@
 
 #include <openssl/crypto.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -356,6 +357,22 @@ constexpr auto kC12 = ReadControl<ZqControlStruct12>;
 // The decoded argument as the hexadecimal text of its plain encoding, on a line
 // "argument of procedure <p>: <hex>" of the call log.
 void LogArgument(const Call &call, xdrproc_t proc, void *arg);
+
+// The entry store, shared with the parts: whether a relational operation (1 = to 6 <>, 7 LIKE)
+// holds between two values, a comparison of two values (-1, 0, 1; -2 when they do not compare),
+// a stored value (a fresh copy the caller releases with
+// the plain routine; false when the entry or field is not stored), the ids of a form's entries,
+// one item of a serialized entry list ("type\len\value" and a newline; NULL the empty item), and
+// the next piece of a compressed serialized answer: text() is asked for on the first request,
+// later requests with the request id *newId get the rest, *done with the last piece.
+int CompareValues(const ZqValueStruct &a, const ZqValueStruct &b);
+bool RelationHolds(unsigned operation, const ZqValueStruct &a, const ZqValueStruct &b);
+bool StoredValueOf(const std::string &form, const std::string &id, ZqInternalId field,
+                   ZqValueStruct *out);
+std::vector<std::string> StoredIds(const std::string &form);
+std::string SerializedItem(const ZqValueStruct *v);
+std::vector<char> AnswerPiece(int requestId, u_int maxResponse, int *newId, bool *done,
+                              const std::function<std::string()> &text);
 
 // The procedure tables of the server's parts.
 struct ProcedureSet {
