@@ -1103,6 +1103,17 @@ TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
                         nullptr, nullptr, nullptr, nullptr, nullptr, Text("label"), &status),
         1);
     FreeZQStatusList(&status, FALSE);
+    ZQNameType wanted[2] = {"esc", "gone"};
+    ZQNameList want = {2, wanted};
+    ZQBooleanList exist = {};
+    ZQEscalationTmList times = {};
+    ASSERT_EQ(ZQGetMultipleEscalations(&control, 0, &want, &exist, nullptr, &times, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, &status),
+              0);
+    FreeZQBooleanList(&exist, FALSE);
+    free(times.escalationTmList);
+    FreeZQStatusList(&status, FALSE);
     unsigned type = 9;
     ASSERT_EQ(
         ZQCreateContainer(&control, Text("box"), nullptr, nullptr, nullptr, Text("l"), Text("d"), 1,
@@ -1129,6 +1140,13 @@ TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
     EXPECT_EQ(results.find("ZQSetEscalation"), std::string::npos);
     EXPECT_NE(commands.find("sco\nbox\nF\nF\nF\nF\nF\nF\nT\n9\nF\nF\nF\nF\nF\n"), std::string::npos)
         << commands;
+    // Several at once: by position, the name (none asked: "???"), whether it exists and, for
+    // one that does, the lists asked for.
+    EXPECT_NE(results.find("ZQGetMultipleEscalations results\nReturn Code: OK\n"
+                           "Escalation Name: ???\n   Exists?: TRUE\n   Fire Interval: 600\n"
+                           "Escalation Name: ???\n   Exists?: FALSE\nStatus List: 0 items"),
+              std::string::npos)
+        << results;
     // The get prints what it was asked for, and only that.
     EXPECT_NE(results.find("ZQGetEscalation results\nReturn Code: OK\nEscalation Interval: 600\n"
                            "Help Text: help\nStatus List: 0 items"),
