@@ -22,13 +22,22 @@ namespace {
 
 constexpr unsigned kServerVersionOption = 4;
 
-const CallRow kSQLForLink = {"ZQGetListSQLForActiveLink", StubOf(zqgetlistsqlforactivelink_21),
-                             ZQ_QUEUE_LIST, Wait::Long, ZQ_ERROR_TIMEOUT_READ};
+const CallRow kSQLForLink = {"ZQGetListSQLForActiveLink",
+                             StubOf(zqgetlistsqlforactivelink_21),
+                             ZQ_QUEUE_LIST,
+                             Wait::Long,
+                             ZQ_ERROR_TIMEOUT_READ,
+                             nullptr,
+                             ZQ_QUEUE_FAST};
 const CallRow kProcessForLink = {"ZQExecuteProcessForActiveLink",
-                                 StubOf(zqexecuteprocessforactivelink_21), ZQ_QUEUE_LIST,
-                                 Wait::Normal, ZQ_ERROR_TIMEOUT_CHANGE};
-// The plain calls the redirection runs on the other server; from protocol 7 on their control
-// record goes back to the fast queue.
+                                 StubOf(zqexecuteprocessforactivelink_21),
+                                 ZQ_QUEUE_LIST,
+                                 Wait::Normal,
+                                 ZQ_ERROR_TIMEOUT_CHANGE,
+                                 nullptr,
+                                 ZQ_QUEUE_FAST};
+// The plain calls the redirection runs on the other server. Every call here keeps the reply's
+// cache id on the fast queue (the servers of protocol 7 on, which are all it speaks to).
 const CallRow kSQL = {"ZQGetListSQL", StubOf(zqgetlistsql_21), ZQ_QUEUE_LIST,
                       Wait::Long,     ZQ_ERROR_TIMEOUT_READ,   nullptr,
                       ZQ_QUEUE_FAST};

@@ -166,7 +166,17 @@ struct ExpandSSSteps : CallSteps<ZqExpandSSMenu15In, ZqExpandSSMenu15Out> {
                reinterpret_cast<char *>(&arg->parameterList));
         FillIn(Attr{Kind::List}, &menuIn->externList, reinterpret_cast<char *>(&arg->externList));
     }
-    int Move(ZqExpandSSMenu15Out *out, ZQControlStruct *, ZQStatusList *) {
+    // The answer's cache id and time are not taken back.
+    int keptCacheId = 0;
+    ZQTimestamp keptTime = 0;
+    int Prepare(ZQControlStruct *control, ZQStatusList *) {
+        keptCacheId = control->cacheId;
+        keptTime = control->operationTime;
+        return 0;
+    }
+    int Move(ZqExpandSSMenu15Out *out, ZQControlStruct *control, ZQStatusList *) {
+        control->cacheId = keptCacheId;
+        control->operationTime = keptTime;
         TakeMenu(&out->menuDefn, menuOut);
         return 0;
     }
