@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include <zq/transfer.h>
+
 #include "api/active_link_redirect.h"
 #include "api/field_values.h"
 #include "api/workflow_family.h"
@@ -36,11 +38,9 @@ const CallRow kProcessForLink = {"ZQExecuteProcessForActiveLink",
                                  ZQ_ERROR_TIMEOUT_CHANGE,
                                  nullptr,
                                  ZQ_QUEUE_FAST};
-// The plain calls the redirection runs on the other server. Every call here keeps the reply's
-// cache id on the fast queue (the servers of protocol 7 on, which are all it speaks to).
-const CallRow kSQL = {"ZQGetListSQL", StubOf(zqgetlistsql_21), ZQ_QUEUE_LIST,
-                      Wait::Long,     ZQ_ERROR_TIMEOUT_READ,   nullptr,
-                      ZQ_QUEUE_FAST};
+// The plain process call the redirection runs on the other server (the SQL one is ZQGetListSQL).
+// Every call here keeps the reply's cache id on the fast queue (the servers of protocol 7 on,
+// which are all it speaks to).
 const CallRow kProcess = {"ZQExecuteProcess", StubOf(zqexecuteprocess_21), ZQ_QUEUE_LIST,
                           Wait::Normal,       ZQ_ERROR_TIMEOUT_CHANGE,     nullptr,
                           ZQ_QUEUE_FAST};
@@ -51,30 +51,9 @@ unsigned ProtocolOf(ZQControlStruct *control) {
 }
 
 // ---- the plain calls on the other server ----
-struct SQLSteps : CallSteps<ZqGetListSQL12In, ZqGetListSQL12Out> {
-    const char *command;
-    unsigned maxRetrieve;
-    ZQValueListList *rows;
-    unsigned *numMatches;
-    void Record() { LogGetListSQL(command, maxRetrieve, numMatches); }
-    void Fill(ZqGetListSQL12In *arg) {
-        arg->sqlCommand = const_cast<char *>(command);
-        arg->maxRetrieve = maxRetrieve;
-        arg->mask = numMatches ? 1 : 0;
-    }
-    int Move(ZqGetListSQL12Out *out, ZQControlStruct *, ZQStatusList *) {
-        memcpy(rows, &out->valueListList, sizeof *rows);
-        memset(&out->valueListList, 0, sizeof out->valueListList);
-        if (numMatches) *numMatches = out->numMatches;
-        return 0;
-    }
-    void Print() {
-        ZQAPIPrintResZQValueListList(rows);
-        if (numMatches) ZQAPIPrintResInt("Number of Matches:", static_cast<int>(*numMatches));
-    }
-};
 static_assert(sizeof(ZQValueListList) == sizeof(ZqValueListList));
 
+// The plain process call (its exported form belongs to the server administration calls).
 struct ProcessSteps : CallSteps<ZqExecuteProcess12In, ZqExecuteProcess12Out> {
     const char *command;
     int *returnStatus;
@@ -137,15 +116,14 @@ struct Redirect {
     }
 };
 
-// The plain call (its steps given all but the command) run on the server the text names.
-template <typename Steps>
-int RunRedirected(ZQControlStruct *control, const std::string &text, const CallRow &row,
-                  Steps &call, ZQStatusList *status) {
+// The plain call run on the server the text names: run(private control record, command).
+template <typename Run>
+int RunRedirected(ZQControlStruct *control, const std::string &text, ZQStatusList *status,
+                  Run run) {
     Redirect redirect;
     int rc = redirect.Prepare(control, text, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
-    call.command = redirect.command.c_str();
-    rc = RunCall(row, &redirect.other, status, call);
+    rc = run(&redirect.other, &redirect.command[0]);
     OPENSSL_cleanse(&redirect.command[0], redirect.command.size());
     return rc;
 }
@@ -159,6 +137,20 @@ void DropAnswer(Out *out) {
     memset(out, 0, sizeof *out);
     out->control = control;
 }
+
+// The caller's cache id and time, which a redirected answer does not change.
+struct Kept {
+    ZQLong32 cacheId = 0;
+    ZQTimestamp operationTime = 0;
+    void Keep(const ZQControlStruct *control) {
+        cacheId = control->cacheId;
+        operationTime = control->operationTime;
+    }
+    void Restore(ZQControlStruct *control) const {
+        control->cacheId = cacheId;
+        control->operationTime = operationTime;
+    }
+};
 
 // The redirection's text when the answer holds note 9100.
 bool Redirected(const ZqStatusList6 &list) {
@@ -185,8 +177,13 @@ struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLFo
     unsigned *numMatches;
     char **returnCommand;
     bool redirected = false;
+    Kept kept;
     void ClearOutputs() {
         if (rows) rows->numItems = 0;
+    }
+    int Prepare(ZQControlStruct *control, ZQStatusList *) {
+        kept.Keep(control);
+        return 0;
     }
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlStruct(control, status);
@@ -213,6 +210,7 @@ struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLFo
     int Move(ZqGetListSQLForActiveLink12Out *out, ZQControlStruct *control, ZQStatusList *status) {
         if (Redirected(out->status)) {
             redirected = true;
+            kept.Restore(control);
             std::string text;
             ZqValueListList &list = out->valueListList;
             if (list.ZqValueListList_len > 0 && list.ZqValueListList_val[0].ZqValueList_len > 0 &&
@@ -220,11 +218,9 @@ struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLFo
                 list.ZqValueListList_val[0].ZqValueList_val[0].ZqValueStruct_u.charVal)
                 text = list.ZqValueListList_val[0].ZqValueList_val[0].ZqValueStruct_u.charVal;
             DropAnswer(out);
-            SQLSteps call;
-            call.maxRetrieve = maxRetrieve;
-            call.rows = rows;
-            call.numMatches = numMatches;
-            return RunRedirected(control, text, kSQL, call, status);
+            return RunRedirected(control, text, status, [&](ZQControlStruct *other, char *command) {
+                return ZQGetListSQL(other, command, maxRetrieve, rows, numMatches, status);
+            });
         }
         memcpy(rows, &out->valueListList, sizeof *rows);
         memset(&out->valueListList, 0, sizeof out->valueListList);
@@ -273,7 +269,9 @@ struct ProcessForLinkSteps
                                        returnCommand ? TRUE : FALSE);
     }
     // The parameters go out as a copy whose passwords are in the server's form.
+    Kept kept;
     int Prepare(ZQControlStruct *control, ZQStatusList *status) {
+        kept.Keep(control);
         return parameters.Load(parameterList, 0, ProtocolOf(control), status);
     }
     void Fill(ZqExecuteProcessForActiveLink12In *arg) {
@@ -290,13 +288,17 @@ struct ProcessForLinkSteps
              ZQStatusList *status) {
         if (Redirected(out->status)) {
             redirected = true;
+            kept.Restore(control);
             std::string text =
                 out->returnString.returnString_val ? out->returnString.returnString_val : "";
             DropAnswer(out);
-            ProcessSteps call;
-            call.returnStatus = returnStatus;
-            call.returnString = returnString;
-            return RunRedirected(control, text, kProcess, call, status);
+            return RunRedirected(control, text, status, [&](ZQControlStruct *other, char *command) {
+                ProcessSteps call;
+                call.command = command;
+                call.returnStatus = returnStatus;
+                call.returnString = returnString;
+                return RunCall(kProcess, other, status, call);
+            });
         }
         if (returnStatus) *returnStatus = out->returnStatus;
         if (returnString) {

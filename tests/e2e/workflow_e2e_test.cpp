@@ -845,7 +845,9 @@ class Redirection : public ::testing::Test {
   protected:
     // Server b answers on "localhost"; a (protocol version) redirects to it with text.
     void Start(const std::string &aVersion, const std::string &command) {
-        ASSERT_TRUE(b.Start({"--listen", "46", "--encrypt-policy", "2"})) << b.error();
+        // b's cache id differs from a's, so that one leaking into the caller's record shows.
+        ASSERT_TRUE(b.Start({"--listen", "46", "--encrypt-policy", "2", "--cache-id", "7"}))
+            << b.error();
         std::string text = std::to_string(strlen("localhost")) + "\\localhost;" + command;
         setenv("ZQTESTD_REDIRECT", text.c_str(), 1);
         bool opened = s.Open(a, {"--version", aVersion, "--encrypt-policy", "2"}, true);
@@ -874,33 +876,35 @@ TEST_F(Redirection, SQLRunsOnTheNamedServerWithItsPassword) {
     unsigned matches = 0;
     char sentinel[] = "caller's";
     char *returnCommand = sentinel;
+    // A call on the first server settles the caller's cache id.
+    ASSERT_EQ(ZQGetListSQLForActiveLink(&s.control, Text("link"), 1, 8, 0, nullptr, nullptr, 10,
+                                        &rows, &matches, &returnCommand, &s.status),
+              0)
+        << Messages(s.status);
+    FreeZQValueListList(&rows, FALSE);
+    free(returnCommand);
+    returnCommand = sentinel;
+    s.Reset();
     ZQControlStruct before = s.control;
     int rc = ZQGetListSQLForActiveLink(&s.control, Text("link"), 9100, 8, 0, nullptr, nullptr, 10,
                                        &rows, &matches, &returnCommand, &s.status);
-    // The answer is the second server's (its canned rows and messages), not the redirection.
+    EXPECT_EQ(rc, 0) << Messages(s.status);
     EXPECT_FALSE(s.Has(9100));
-    EXPECT_EQ(rc, s.status.numItems ? static_cast<int>(s.status.statusList[0].messageType) : 0);
+    // The rows are the second server's: it answers each row with the command it ran.
+    ASSERT_GE(rows.numItems, 1u);
+    ASSERT_EQ(rows.valueListList[0].numItems, 2u);
+    EXPECT_EQ(std::string(rows.valueListList[0].valueList[1].u.charVal), "row 1: " + command);
+    EXPECT_EQ(matches, 3u);
     // The caller's control record keeps its server and cache id; returnCommand is left as passed.
     EXPECT_STREQ(s.control.server, before.server);
+    EXPECT_EQ(s.control.cacheId, before.cacheId);
     EXPECT_EQ(returnCommand, sentinel);
     FreeZQValueListList(&rows, FALSE);
     s.Reset();
-
-    // The command arrived whole on the named server, after a server-information request there.
-    std::vector<unsigned char> arg = LastArgument(b, 59);
-    ASSERT_FALSE(arg.empty()) << "the plain SQL call did not reach the second server";
+    // The command went to the named server only, after a server-information request there.
     EXPECT_EQ(a.CountCalls({"proc=59 "}), 0);
+    EXPECT_EQ(b.CountCalls({"proc=59 "}), 1);
     EXPECT_GE(b.CountCalls({"proc=36 "}), 1);
-    ZqGetListSQL12In in = {};
-    XDR x;
-    xdrmem_create(&x, reinterpret_cast<char *>(arg.data()), static_cast<u_int>(arg.size()),
-                  XDR_DECODE);
-    ASSERT_TRUE(zqplain_xdr_ZqGetListSQL12In(&x, &in));
-    xdr_destroy(&x);
-    EXPECT_EQ(std::string(in.sqlCommand), command);
-    EXPECT_EQ(in.maxRetrieve, 10u);
-    xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetListSQL12In),
-             reinterpret_cast<char *>(&in));
 }
 
 TEST_F(Redirection, ProcessWithoutPasswordRunsAsSentAndClearsReturnCommand) {
