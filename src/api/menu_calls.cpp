@@ -284,6 +284,16 @@ int ExpandQuery(ZQControlStruct *control, ZQCharMenuQueryStruct *query, unsigned
     return RunCall(kExpandQuery, control, status, call);
 }
 
+// call(own list) with a list of its own, its messages then joined to the expansion's: a call
+// of the frame empties the list it is given.
+template <typename Call>
+int Joined(ZQStatusList *status, Call call) {
+    ZQStatusList own = {0, nullptr};
+    int rc = call(&own);
+    MergeZQStatusLists(&own, status, status);
+    return rc;
+}
+
 // The expansion's menu operations are these calls; the table's other operations stay as they
 // were installed. Put in once, at the first expansion.
 void InstallMenuOperations() {
@@ -291,12 +301,24 @@ void InstallMenuOperations() {
     static ZqQueryServerOps ops;
     std::call_once(once, [] {
         ops = *ZqQueryServer();
-        ops.expandQueryMenu = ExpandQuery;
+        ops.expandQueryMenu = [](ZQControlStruct *control, ZQCharMenuQueryStruct *query,
+                                 unsigned maxRetrieve, ZQCharMenuList *items, unsigned *numMatches,
+                                 ZQStatusList *status) {
+            return Joined(status, [&](ZQStatusList *own) {
+                return ExpandQuery(control, query, maxRetrieve, items, numMatches, own);
+            });
+        };
         ops.expandSSMenu = [](ZQControlStruct *control, ZQCharMenuSSStruct *menu,
                               ZQCharMenuStruct *out, ZQStatusList *status) {
-            return ExpandSS(control, menu, out, false, status);
+            return Joined(status, [&](ZQStatusList *own) {
+                return ExpandSS(control, menu, out, false, own);
+            });
         };
-        ops.expandDDMenu = ExpandDD;
+        ops.expandDDMenu = [](ZQControlStruct *control, ZQCharMenuStruct *menu,
+                              ZQCharMenuStruct *out, ZQStatusList *status) {
+            return Joined(status,
+                          [&](ZQStatusList *own) { return ExpandDD(control, menu, out, own); });
+        };
         ZqSetQueryServerOps(&ops);
     });
 }
