@@ -1,6 +1,6 @@
 /* zqapi public constants and calls: the server-information options a caller asks for and sets
- * (ZQGetServerInfo, ZQSetServerInfo), the code sets of a session, the localized texts of a server,
- * and Julian day numbers. */
+ * (ZQGetServerInfo, ZQSetServerInfo of <zq/admin.h>), the code sets of a session, the localized
+ * texts of a server, and Julian day numbers. */
 #ifndef ZQ_SERVER_INFO_H
 #define ZQ_SERVER_INFO_H
 
@@ -331,10 +331,6 @@ enum {
         ZQ_SERVER_INFO_OPTION_END
 };
 
-/* Changes the listed options on the server; the options 355 (upgrade mode) and 357 (the
- * administrator of an installer upgrade) make the call wait the session's extra-long time-out. */
-ZQ_EXPORT int ZQSetServerInfo(ZQControlStruct *control, ZQServerInfoList *serverInfo,
-                              ZQStatusList *status);
 /* The name of the server's or the client's code set (at least 32 bytes); the first call of a
  * session connects to learn the server's. */
 ZQ_EXPORT int ZQGetServerCharSet(ZQControlStruct *control, char *charSet, ZQStatusList *status);

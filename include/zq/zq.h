@@ -38,11 +38,14 @@
 #include <zq/connection.h>
 #include <zq/entry.h>
 #include <zq/query.h>
+#include <zq/workflow.h>
 #include <zq/text_codec.h>
 #include <zq/forms.h>
 #include <zq/users.h>
 #include <zq/server_info.h>
 #include <zq/xml_entry.h>
+#include <zq/definitions.h>
+#include <zq/admin.h>
 #include <zq/transfer.h>
 
 #endif

@@ -5,14 +5,12 @@
 #include <string.h>
 
 #include <zq/forms.h>
-#include <zq/users.h>
 
 #include "api/call_frame.h"
 #include "api/definition_kit.h"
 #include "api/definition_masks.h"
 #include "api/field_values.h"
 #include "check/validate.h"
-#include "query/server_ops.h"
 #include "recorder/recorder.h"
 #include "recorder/schema_writers.h"
 
@@ -327,7 +325,7 @@ struct CreateFieldSteps : CallSteps<ZqCreateField16In, ZqCreateField12Out> {
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlAndName(control, schema, FALSE, status);
         if (rc >= ZQ_RETURN_ERROR) return rc;
-        if (fieldId == nullptr) return Fail(status, ZQ_ERROR_NO_FIELD_ID_PLACE);
+        if (fieldId == nullptr) return Fail(status, ZQ_ERROR_NO_NEW_ID_PLACE);
         rc = ValidateZQNameType(parts.fieldName, TRUE, status);
         if (rc < ZQ_RETURN_ERROR) rc = ValidateZQFieldMapping(parts.fieldMap, TRUE, status);
         if (rc >= ZQ_RETURN_ERROR) return rc;
@@ -735,48 +733,3 @@ int ZQGetListField(ZQControlStruct *control, char *schema, unsigned int fieldTyp
 }
 
 }  // extern "C"
-
-namespace {
-
-// Every kind of field a form holds: data, trim, control, page, page holder, table, column,
-// attachment and attachment pool.
-constexpr unsigned kEveryFieldKind = 0x1ff;
-
-// The query layer's reads of field and group definitions go through these calls from the first
-// time the field calls are part of the program; the other operations stay as they were.
-const ZqQueryServerOps *InstallQueryServerOps() {
-    static ZqQueryServerOps ops = *ZqQueryServer();
-    ops.listFieldIds = [](ZQControlStruct *control, const char *schema, ZQInternalIdList *ids,
-                          ZQStatusList *status) {
-        return ZQGetListField(control, const_cast<char *>(schema), kEveryFieldKind, 0, nullptr, ids,
-                              status);
-    };
-    ops.field = [](ZQControlStruct *control, const char *schema, ZQInternalId id, char *name,
-                   unsigned int *dataType, ZQFieldLimitStruct *limit,
-                   ZQDisplayInstanceList *dInstanceList, ZQStatusList *status) {
-        return ZQGetField(control, const_cast<char *>(schema), id, name, nullptr, dataType, nullptr,
-                          nullptr, nullptr, nullptr, nullptr, nullptr, limit, dInstanceList,
-                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, status);
-    };
-    ops.multipleFields = [](ZQControlStruct *control, const char *schema,
-                            const ZQInternalIdList *ids, ZQBooleanList *exists, ZQNameList *names,
-                            ZQUnsignedIntList *dataTypes, ZQFieldLimitList *limits,
-                            ZQDisplayInstanceListList *dInstanceList, ZQStatusList *status) {
-        return ZQGetMultipleFields(control, const_cast<char *>(schema),
-                                   const_cast<ZQInternalIdList *>(ids), exists, nullptr, names,
-                                   nullptr, dataTypes, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, limits, dInstanceList, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, status);
-    };
-    ops.listGroups = [](ZQControlStruct *control, const char *userName, const char *password,
-                        ZQGroupInfoList *groups, ZQStatusList *status) {
-        return ZQGetListGroup(control, const_cast<char *>(userName), const_cast<char *>(password),
-                              groups, status);
-    };
-    ZqSetQueryServerOps(&ops);
-    return &ops;
-}
-
-[[maybe_unused]] const ZqQueryServerOps *const kInstalledQueryOps = InstallQueryServerOps();
-
-}  // namespace

@@ -1,6 +1,6 @@
-// The rest of the server-information calls: the change of server settings, the session's code
-// sets, the server's localized texts, and the Julian day numbers of dates. Each call that talks to
-// the server is its row and the steps in which it differs from the frame.
+// The rest of the server-information calls: the session's code sets, the server's localized texts,
+// and the Julian day numbers of dates. Each call that talks to the server is its row and the steps
+// in which it differs from the frame.
 #include <string.h>
 
 #include <algorithm>
@@ -31,10 +31,6 @@ const CallRow kGetMultipleLocalizedValues = {"ZQGetMultipleLocalizedValues",
                                              StubOf(zqgetmultiplelocalizedvalues_21), ZQ_QUEUE_LIST,
                                              Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 
-// The options whose change takes the server long: the upgrade mode and its administrator.
-constexpr unsigned kLongChanges[] = {ZQ_SERVER_INFO_UPGRADE_MODE,
-                                     ZQ_SERVER_INFO_INSTUPGRADEALL_ADMIN_USER};
-
 // The caller's localized requests and the wire's: a name, then the type and its workflow arm.
 static_assert(sizeof(ZQLocalizedRequestStruct) == sizeof(ZqLocalizedRequestStruct));
 static_assert(offsetof(ZQLocalizedRequestStruct, messageType) ==
@@ -62,21 +58,6 @@ bool Localized(ZQSessionControlBlock *s, ZQControlStruct *control) {
 int NotLocalized(ZQStatusList *status) {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NOT_LOCALIZED_SERVER, "");
 }
-
-struct SetServerInfoSteps : CallSteps<ZqSetServerInfo12In, ZqStatusOnly12Out> {
-    ZQServerInfoList *serverInfo;
-    int Check(ZQControlStruct *control, ZQStatusList *status) {
-        int rc = ValidateZQControlStruct(control, status);
-        if (rc < ZQ_RETURN_ERROR) rc = ValidateZQServerInfoList(serverInfo, status);
-        if (rc >= ZQ_RETURN_ERROR) return rc;
-        ZQBoolean connected = FALSE;
-        unsigned version = GetServerProtocolVersion(control, ZQ_API_CALL, &connected);
-        int pw = CheckPasswordInServerInfoList(serverInfo, version, status);
-        return std::max(rc, pw);
-    }
-    void Record() { LogSetServerInfo(serverInfo); }
-    void Fill(ZqSetServerInfo12In *arg) { arg->serverInfoList = zqpairs::Lend(serverInfo); }
-};
 
 struct GetLocalizedValueSteps : CallSteps<ZqGetLocalizedValue12In, ZqGetLocalizedValue12Out> {
     ZQLocalizedRequestStruct *request;
@@ -201,19 +182,6 @@ int CharSet(ZQControlStruct *control, char *charSet, ZQStatusList *status, bool 
 }  // namespace
 
 extern "C" {
-
-int ZQSetServerInfo(ZQControlStruct *control, ZQServerInfoList *serverInfo, ZQStatusList *status) {
-    bool longChange = false;
-    if (serverInfo && serverInfo->serverInfoList)
-        for (unsigned i = 0; i < serverInfo->numItems; ++i)
-            longChange = longChange || std::count(std::begin(kLongChanges), std::end(kLongChanges),
-                                                  serverInfo->serverInfoList[i].operation) > 0;
-    const CallRow row = {"ZQSetServerInfo", StubOf(zqsetserverinfo_21), ZQ_QUEUE_ADMIN,
-                         longChange ? Wait::XLong : Wait::Normal, ZQ_ERROR_TIMEOUT_CHANGE};
-    SetServerInfoSteps steps;
-    steps.serverInfo = serverInfo;
-    return zqapi::RunCall(row, control, status, steps);
-}
 
 int ZQGetServerCharSet(ZQControlStruct *control, char *charSet, ZQStatusList *status) {
     return CharSet(control, charSet, status, true);

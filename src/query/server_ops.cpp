@@ -3,9 +3,12 @@
 // the list it is given). Reads without a call yet fail with "not supported" naming the operation.
 #include <zq/connection.h>
 #include <zq/entry.h>
+#include <zq/forms.h>
 #include <zq/messages.h>
 #include <zq/release.h>
+#include <zq/workflow.h>
 #include <zq/transfer.h>
+#include <zq/users.h>
 
 #include "base/seam.h"
 #include "query/server_ops.h"
@@ -32,19 +35,44 @@ int Through(ZQStatusList *status, Call call) {
 }
 
 const ZqQueryServerOps kOwn = {
-    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
-        return NotSupported(status, "list of fields");
+    // Every kind of field a form holds: data, trim, control, page, page holder, table, column,
+    // attachment and attachment pool.
+    [](ZQControlStruct *control, const char *schema, ZQInternalIdList *ids, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetListField(control, const_cast<char *>(schema), 0x1ff, 0, nullptr, ids, own);
+        });
     },
-    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
-        return NotSupported(status, "list of views");
+    [](ZQControlStruct *control, const char *schema, ZQInternalIdList *ids, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetListVUI(control, const_cast<char *>(schema), 0, nullptr, ids, own);
+        });
     },
-    [](ZQControlStruct *, const char *, ZQInternalId, ZQPropList *, ZQStatusList *status) {
-        return NotSupported(status, "view");
+    [](ZQControlStruct *control, const char *schema, ZQInternalId vui, ZQPropList *displayProps,
+       ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            ZQNameType name = "";
+            ZQLocaleType locale = "";
+            return ZQGetVUI(control, const_cast<char *>(schema), vui, name, locale, nullptr,
+                            displayProps, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            own);
+        });
     },
-    [](ZQControlStruct *, const char *, ZQInternalId, char *, unsigned int *, ZQFieldLimitStruct *,
-       ZQDisplayInstanceList *, ZQStatusList *status) { return NotSupported(status, "field"); },
-    [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *status) {
-        return NotSupported(status, "list of groups");
+    [](ZQControlStruct *control, const char *schema, ZQInternalId id, char *name,
+       unsigned int *dataType, ZQFieldLimitStruct *limit, ZQDisplayInstanceList *dInstanceList,
+       ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetField(control, const_cast<char *>(schema), id, name, nullptr, dataType,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, limit,
+                              dInstanceList, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              own);
+        });
+    },
+    [](ZQControlStruct *control, const char *userName, const char *password,
+       ZQGroupInfoList *groups, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetListGroup(control, const_cast<char *>(userName),
+                                  const_cast<char *>(password), groups, own);
+        });
     },
     [](ZQControlStruct *control, ZQServerInfoRequestList *requests, ZQServerInfoList *info,
        ZQStatusList *status) {
@@ -82,9 +110,17 @@ const ZqQueryServerOps kOwn = {
     [](ZQControlStruct *, ZQCharMenuStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
         return NotSupported(status, "data-dictionary menu");
     },
-    [](ZQControlStruct *, const char *, const ZQInternalIdList *, ZQBooleanList *, ZQNameList *,
-       ZQUnsignedIntList *, ZQFieldLimitList *, ZQDisplayInstanceListList *,
-       ZQStatusList *status) { return NotSupported(status, "multiple fields"); },
+    [](ZQControlStruct *control, const char *schema, const ZQInternalIdList *ids,
+       ZQBooleanList *exists, ZQNameList *names, ZQUnsignedIntList *dataTypes,
+       ZQFieldLimitList *limits, ZQDisplayInstanceListList *dInstanceList, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetMultipleFields(control, const_cast<char *>(schema),
+                                       const_cast<ZQInternalIdList *>(ids), exists, nullptr, names,
+                                       nullptr, dataTypes, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, limits, dInstanceList, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, own);
+        });
+    },
     [](ZQControlStruct *control, const char *schema, ZQQualifierStruct *qualifier, ZQSortList *sort,
        ZQEntryListList *entries, ZQStatusList *status) {
         return Through(status, [&](ZQStatusList *own) {

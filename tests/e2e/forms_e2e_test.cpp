@@ -342,6 +342,20 @@ TEST_P(FormsE2E, SeveralFieldsInParallelLists) {
     EXPECT_EQ(First(), 292);
 }
 
+// The qualification parser reads the form's fields through the field calls.
+TEST_P(FormsE2E, AQualificationIsParsedAgainstTheServersFields) {
+    ZQQualifierStruct q = {};
+    ASSERT_EQ(ZQLoadZQQualifierStruct(&control, Text("ZQTESTD:Requests"), nullptr,
+                                      Text("'Short Description' = \"x\""), &q, &status),
+              0)
+        << First();
+    ASSERT_EQ(q.operation, unsigned(ZQ_COND_OP_REL_OP));
+    ASSERT_NE(q.u.relOp, nullptr);
+    EXPECT_EQ(q.u.relOp->operandLeft.u.fieldId, 8u);
+    FreeZQQualifierStruct(&q, FALSE);
+    EXPECT_GE(Calls(15), 1);  // the field ids came from the server
+}
+
 ZQTEST_IN_BOTH_MODES(FormsE2E);
 
 // The checks of the form and field calls: each case fails (or warns) with its message and sends
