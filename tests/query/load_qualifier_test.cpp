@@ -284,8 +284,10 @@ TEST_F(LoadQualifier, ServerFailuresComeBackUnchanged) {
     gForm = FakeForm{};
     gForm.failView = true;
     EXPECT_EQ(Load("'State' = 1"), "error 303: view");
-    ZqSetQueryServerOps(nullptr);  // the library's own: no request frame yet
-    EXPECT_EQ(Load("'State' = 1"), "error 288: list of fields");
+    // The library's own table asks ZQGetListField, whose own message comes back unchanged (this
+    // control record names no server).
+    ZqSetQueryServerOps(nullptr);
+    EXPECT_EQ(Load("'State' = 1"), "error 150: ");
 }
 
 TEST_F(LoadQualifier, ArgumentsAreChecked) {
