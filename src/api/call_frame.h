@@ -175,6 +175,8 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     typename Call::InRecord arg = {};
     int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    rc = call.Prepare(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     call.Fill(&arg);
     arg.control.maxResponse = static_cast<u_int>(s->chunkResponseSize);
     s->queryCancelled = FALSE;

@@ -13,11 +13,11 @@
 #include "api/call_frame.h"
 #include "api/entry_chunks.h"
 #include "api/entry_list_text.h"
+#include "api/serialized_answer.h"
 #include "api/field_values.h"
 #include "check/validate.h"
 #include "core/connection.h"
 #include "recorder/recorder.h"
-#include "transport/compress.h"
 
 namespace {
 
@@ -122,9 +122,9 @@ struct GetListEntrySteps : QuerySteps<ZqGetListEntry12In, ZqGetListEntry12Out> {
     ~GetListEntrySteps() { Discard(); }
 };
 
-struct GetListEntryWithFieldsSteps : QuerySteps<ZqGetListEntry12In, ZqStatusBuffer12Out> {
+struct GetListEntryWithFieldsSteps
+    : zqapi::WithSerializedAnswer<QuerySteps<ZqGetListEntry12In, ZqStatusBuffer12Out>> {
     ZQEntryListFieldValueList *entryList;
-    std::string buffer;  // the pieces of the compressed serialized list, joined
     void ClearOutputs() {
         if (entryList) entryList->numItems = 0;
     }
@@ -137,45 +137,10 @@ struct GetListEntryWithFieldsSteps : QuerySteps<ZqGetListEntry12In, ZqStatusBuff
         arg->firstRetrieve = firstRetrieve;
         arg->maxRetrieve = maxRetrieve;
     }
-    // The compressed pieces cross the wire unconverted.
-    void BeforeRequest() { session->wire.skipSvrClntBytesConversion = TRUE; }
-    void AfterRequest() {
-        session->wire.skipSvrClntBytesConversion = FALSE;
-        session->responseFromVersion9 = FALSE;
-    }
-    int Gather(ZqStatusBuffer12Out *out, bool, ZQStatusList *status) {
-        bool ok = true;
-        try {
-            buffer.append(out->outputBuf.ZqGuardedBytes_val, out->outputBuf.ZqGuardedBytes_len);
-        } catch (...) {
-            ok = false;
-        }
-        // The piece is copied: the result slot keeps nothing.
-        free(out->outputBuf.ZqGuardedBytes_val);
-        out->outputBuf = {0, nullptr};
-        return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
-    }
-    void Discard() { std::string().swap(buffer); }
     int Finish(ZQStatusList *status) {
-        if (buffer.empty()) {
-            if (numMatches) *numMatches = 0;
-            return 0;
-        }
-        unsigned char *text = nullptr;
-        unsigned int length = 0;
-        if (ZQDecompressMemToMem(reinterpret_cast<const unsigned char *>(buffer.data()),
-                                 static_cast<unsigned int>(buffer.size()), &text, &length) != 0 ||
-            text == nullptr) {
-            free(text);
-            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
-        }
-        Discard();
-        int rc = BuildEntryListFromSerializedData(session, reinterpret_cast<char *>(text), length,
-                                                  entryList, &matches);
-        free(text);
-        if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
-        if (numMatches) *numMatches = matches;
-        return 0;
+        int rc = answer.Decode(session, entryList, &matches, status);
+        if (rc < ZQ_RETURN_ERROR && numMatches) *numMatches = matches;
+        return rc;
     }
     int32_t Count() const {
         return static_cast<int32_t>(numMatches ? matches : entryList->numItems);
