@@ -197,7 +197,13 @@ void *GetListEntryResult(zqhop::Call &call) {
     dst->numMatches = src->numMatches;
     dst->status = src->status;
     int rc = V4ToV8EntryListList(&src->entryList, &dst->entryList);
-    ReleaseMember(xdr_ZqEntryListList4, &src->entryList);
+    // The new elements share the ids and descriptions: only the old element array goes.
+    if (rc == 0) {
+        free(src->entryList.ZqEntryListList4_val);
+        src->entryList = {0, nullptr};
+    } else {
+        ReleaseMember(xdr_ZqEntryListList4, &src->entryList);
+    }
     return rc ? call.Fail(rc) : call.Swap(dst);
 }
 

@@ -64,7 +64,8 @@ struct Decoded {
 class VersionsLoE2E : public ::testing::TestWithParam<unsigned> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server.Start({"--version", std::to_string(GetParam()), "--encrypt-policy", "2"}))
+        ASSERT_TRUE(
+            server.Start({"--version", std::to_string(GetParam()), "--encrypt-policy", "2"}))
             << server.error();
         setenv("ZQTCPPORT", server.PortText().c_str(), 1);
         memset(&control, 0, sizeof control);
