@@ -15,6 +15,8 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/record_alloc.h"
+
 #include "zq_schema.h"
 
 namespace zqhop {
@@ -100,7 +102,8 @@ ZqMapperBuffer *SlotOf(ZqMapperSlots *slots, uint32_t number) {
     if (slots->buffers == nullptr) {
         uint32_t count = Steps().buffers;
         if (count == 0) return nullptr;
-        slots->buffers = static_cast<ZqMapperBuffer *>(calloc(count, sizeof(ZqMapperBuffer)));
+        slots->buffers =
+            static_cast<ZqMapperBuffer *>(ZqRecordCalloc(count, sizeof(ZqMapperBuffer)));
         if (slots->buffers == nullptr) return nullptr;
         slots->count = count;
     }
@@ -118,11 +121,11 @@ void *TakeBuffer(ZqMapperSlots *slots, uint32_t number, size_t size, Release rel
     if (b == nullptr) return nullptr;
     Empty(b);
     if (b->record != nullptr && b->size < size) {
-        free(b->record);
+        ZqRecordFree(b->record);
         b->record = nullptr;
     }
     if (b->record == nullptr) {
-        b->record = calloc(1, size);
+        b->record = ZqRecordCalloc(1, size);
         if (b->record == nullptr) return nullptr;
         b->size = size;
     }
@@ -282,9 +285,9 @@ void ZqMapperReleaseSlots(ZqMapperSlots *slots) {
     if (slots == nullptr) return;
     for (uint32_t i = 0; slots->buffers && i < slots->count; ++i) {
         zqhop::Empty(&slots->buffers[i]);
-        free(slots->buffers[i].record);
+        ZqRecordFree(slots->buffers[i].record);
     }
-    free(slots->buffers);
+    ZqRecordFree(slots->buffers);
     slots->buffers = nullptr;
     slots->count = 0;
     if (slots->refusedResult) {

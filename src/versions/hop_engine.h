@@ -44,9 +44,10 @@
 //             row frees what the conversion built into the buffer (never what it shares with the
 //             record it was made from); then the buffer is zeroed. A non-zero converter result is
 //             refused with that number. The stub is swapped and the buffer handed on.
-//             Result buffers: an API call that takes a member out of a result leaves it empty
-//             (as the record movers do), so that the release at reuse frees only what nobody
-//             took.
+//             Argument rows name the release of everything their converter builds. Result rows
+//             name a release only for what the result handed on up no longer reaches (a list
+//             rebuilt again by a higher step): what it reaches goes to the API call, which takes
+//             it with the result, so releasing it here would free the caller's storage.
 //   Check     the checker reads the record; a non-zero result is refused with that number, else
 //             the row goes on as Pass (no converter given) or as Convert.
 //   Custom    the function does the step itself through a Call (below): swap, buffers, refuse.

@@ -70,25 +70,17 @@ const zqhop::Row kArgumentTo13[] = {
 };
 
 const zqhop::Row kResponseFrom13[] = {
-    Convert<V13ToV14ZqGetActiveLinkOut, ZqGenReleaseV13ToV14ZqGetActiveLinkOut>(
-        "zqgetactivelink", "ptrZqGetActiveLink14Out"),
-    Convert<V13ToV14ZqGetMultipleActiveLinksOut, ZqGenReleaseV13ToV14ZqGetMultipleActiveLinksOut>(
-        "zqgetmultipleactivelinks", "ptrZqGetMultipleActiveLinks14Out"),
-    // Limits going up are copies of the buffer's own.
-    Convert<V12ToV14ZqGetFieldOut,
-            MemberRelease<&ZqGetField14Out::limit, xdr_ZqFieldLimitStruct14>::Run>(
-        "zqgetfield", "ptrZqGetField14Out"),
-    Convert<V12ToV14ZqGetMultipleFieldsOut,
-            MemberRelease<&ZqGetMultipleFields14Out::limitList, xdr_ZqFieldLimitList14>::Run>(
-        "zqgetmultiplefields", "ptrZqGetMultipleFields14Out"),
-    Convert<V12ToV14ZqGetMultipleExtFieldCandidatesOut,
-            MemberRelease<&ZqGetMultipleExtFieldCandidates14Out::limitList,
-                          xdr_ZqFieldLimitList14>::Run>("zqgetmultipleextfieldcandidates",
+    Convert<V13ToV14ZqGetActiveLinkOut>("zqgetactivelink", "ptrZqGetActiveLink14Out"),
+    Convert<V13ToV14ZqGetMultipleActiveLinksOut>("zqgetmultipleactivelinks",
+                                                 "ptrZqGetMultipleActiveLinks14Out"),
+    // Limits going up are copies that go on to the caller with the result.
+    Convert<V12ToV14ZqGetFieldOut>("zqgetfield", "ptrZqGetField14Out"),
+    Convert<V12ToV14ZqGetMultipleFieldsOut>("zqgetmultiplefields", "ptrZqGetMultipleFields14Out"),
+    Convert<V12ToV14ZqGetMultipleExtFieldCandidatesOut>("zqgetmultipleextfieldcandidates",
                                                         "ptrZqGetMultipleExtFieldCandidates14Out"),
-    Convert<V12ToV14ZqGetSchemaOut, ZqGenReleaseV12ToV14ZqGetSchemaOut>("zqgetschema",
-                                                                        "ptrZqGetSchema14Out"),
-    Convert<V12ToV14ZqGetMultipleSchemasOut, ZqGenReleaseV12ToV14ZqGetMultipleSchemasOut>(
-        "zqgetmultipleschemas", "ptrZqGetMultipleSchemas14Out"),
+    Convert<V12ToV14ZqGetSchemaOut>("zqgetschema", "ptrZqGetSchema14Out"),
+    Convert<V12ToV14ZqGetMultipleSchemasOut>("zqgetmultipleschemas",
+                                             "ptrZqGetMultipleSchemas14Out"),
 };
 
 const zqhop::Row kArgumentTo12[] = {
@@ -112,14 +104,12 @@ const zqhop::Row kArgumentTo12[] = {
 };
 
 const zqhop::Row kResponseFrom12[] = {
-    Convert<V12ToV13ZqGetActiveLinkOut, ZqGenReleaseV12ToV13ZqGetActiveLinkOut>(
-        "zqgetactivelink", "ptrZqGetActiveLink13Out"),
-    Convert<V12ToV13ZqGetMultipleActiveLinksOut, ZqGenReleaseV12ToV13ZqGetMultipleActiveLinksOut>(
-        "zqgetmultipleactivelinks", "ptrZqGetMultipleActiveLinks13Out"),
-    Convert<V12ToV13ZqGetFilterOut, ZqGenReleaseV12ToV13ZqGetFilterOut>("zqgetfilter",
-                                                                        "ptrZqGetFilter13Out"),
-    Convert<V12ToV13ZqGetMultipleFiltersOut, ZqGenReleaseV12ToV13ZqGetMultipleFiltersOut>(
-        "zqgetmultiplefilters", "ptrZqGetMultipleFilters13Out"),
+    Convert<V12ToV13ZqGetActiveLinkOut>("zqgetactivelink", "ptrZqGetActiveLink13Out"),
+    Convert<V12ToV13ZqGetMultipleActiveLinksOut>("zqgetmultipleactivelinks",
+                                                 "ptrZqGetMultipleActiveLinks13Out"),
+    Convert<V12ToV13ZqGetFilterOut>("zqgetfilter", "ptrZqGetFilter13Out"),
+    Convert<V12ToV13ZqGetMultipleFiltersOut>("zqgetmultiplefilters",
+                                             "ptrZqGetMultipleFilters13Out"),
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "zq_generated_converters.h"
 
 using zqhop::Convert;
+using zqhop::Missing;
 using zqhop::Side;
 
 extern "C" void CleanGLEWMSFParmIn(ZqGetListEntryWithMultiSchemaFields14In *parmIn) {
@@ -34,14 +35,16 @@ const zqhop::Row kArgumentTo17[] = {
         "zqexpandquerymenu", "ptrZqExpandQueryMenu15In"),
     Convert<V18ToV12ZqMergeEntryIn, ZqGenReleaseV18ToV12ZqMergeEntryIn>("zqmergeentry",
                                                                         "ptrZqMergeEntry12In"),
+    // Client-managed transactions need a server of 18: before it the result's status list has
+    // another layout, which the version-18 result would be read by. The transaction call refuses
+    // older servers itself; a call that reaches the step is refused alike.
+    Missing("zqbegintransaction"),
 };
 
 const zqhop::Row kResponseFrom17[] = {
-    Convert<V15ToV18ZqExpandQueryMenuOut, ZqGenReleaseV15ToV18ZqExpandQueryMenuOut>(
-        "zqexpandquerymenu", "ptrZqExpandQueryMenu18Out"),
+    Convert<V15ToV18ZqExpandQueryMenuOut>("zqexpandquerymenu", "ptrZqExpandQueryMenu18Out"),
     // Control record and status list shared with the reply.
     Convert<V12ToV18ZqVerifyUserOut>("zqverifyuser", "ptrZqVerifyUser18Out"),
-    // The begin-transaction result passes: the call never asks a server before 18.
 };
 
 const zqhop::Row kArgumentTo16[] = {
@@ -74,9 +77,8 @@ const zqhop::Row kArgumentTo16[] = {
 };
 
 const zqhop::Row kResponseFrom16[] = {
-    Convert<V12ToV17ZqGetVUIOut, ZqGenReleaseV12ToV17ZqGetVUIOut>("zqgetvui", "ptrZqGetVUI17Out"),
-    Convert<V15ToV17ZqGetMultipleVUIsOut, ZqGenReleaseV15ToV17ZqGetMultipleVUIsOut>(
-        "zqgetmultiplevuis", "ptrZqGetMultipleVUIs17Out"),
+    Convert<V12ToV17ZqGetVUIOut>("zqgetvui", "ptrZqGetVUI17Out"),
+    Convert<V15ToV17ZqGetMultipleVUIsOut>("zqgetmultiplevuis", "ptrZqGetMultipleVUIs17Out"),
 };
 
 }  // namespace

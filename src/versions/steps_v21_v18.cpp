@@ -18,10 +18,9 @@ const zqhop::Row kArgumentTo20[] = {
 };
 
 const zqhop::Row kResponseFrom20[] = {
-    Convert<V15ToV21ZqGetSchemaOut, ZqGenReleaseV15ToV21ZqGetSchemaOut>("zqgetschema",
-                                                                        "ptrZqGetSchema21Out"),
-    Convert<V15ToV21ZqGetMultipleSchemasOut, ZqGenReleaseV15ToV21ZqGetMultipleSchemasOut>(
-        "zqgetmultipleschemas", "ptrZqGetMultipleSchemas21Out"),
+    Convert<V15ToV21ZqGetSchemaOut>("zqgetschema", "ptrZqGetSchema21Out"),
+    Convert<V15ToV21ZqGetMultipleSchemasOut>("zqgetmultipleschemas",
+                                             "ptrZqGetMultipleSchemas21Out"),
 };
 
 const zqhop::Row kArgumentTo19[] = {
@@ -34,14 +33,11 @@ const zqhop::Row kArgumentTo19[] = {
 
 const zqhop::Row kResponseFrom19[] = {
     // One buffer for both overlay results.
-    Convert<V17ToV20ZqCreateOverlayOut, ZqGenReleaseV17ToV20ZqCreateOverlayOut>(
-        "zqcreateoverlay", "ptrZqCreateOverlay20Out"),
-    Convert<V17ToV20ZqCreateOverlayOut, ZqGenReleaseV17ToV20ZqCreateOverlayOut>(
-        "zqcreateoverlayfromobject", "ptrZqCreateOverlay20Out"),
-    // A new group array, the names shared with the reply; the overlay -1, or -2 from servers
-    // before 18.
-    Convert<V15ToV20ZqGetListGroupOut, ZqGenReleaseV15ToV20ZqGetListGroupOut>(
-        "zqgetlistgroup", "ptrZqGetListGroup20Out"),
+    Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlay", "ptrZqCreateOverlay20Out"),
+    Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlayfromobject", "ptrZqCreateOverlay20Out"),
+    // A new group array for the caller, the names shared with the reply; the overlay -1, or -2
+    // from servers before 18.
+    Convert<V15ToV20ZqGetListGroupOut>("zqgetlistgroup", "ptrZqGetListGroup20Out"),
 };
 
 const zqhop::Row kArgumentTo18[] = {
