@@ -9,12 +9,35 @@
 #ifndef ZQ_VERSIONS_RULE_ROWS_H
 #define ZQ_VERSIONS_RULE_ROWS_H
 
+#include <string.h>
+
 #include "versions/hop_engine.h"
 #include "zq_generated_converters.h"
 
 #define ZQ_RULE_ROW_KEPT(procedure, convert, release, buffer) \
     zqhop::Convert<convert, release>(procedure, buffer),
+// A result row releases only the control record its converter rebuilt: the rest of what the
+// converter built is reached by the result handed up and goes to the API call with it.
+#define ZQ_RULE_RESULT_ROW_KEPT(procedure, convert, release, buffer)                         \
+    zqhop::Convert<convert, &zqrule::ReleaseControlOf<zqhop::ConverterOf<convert>::Target>>( \
+        procedure, buffer),
 #define ZQ_RULE_ROW_SKIPPED(procedure, convert, release, buffer)
+namespace zqrule {
+
+inline void FreeControl(ZqControlStruct12 *c) {
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct12), reinterpret_cast<char *>(c));
+}
+inline void FreeControl(ZqControlStruct11 *c) {
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct11), reinterpret_cast<char *>(c));
+}
+template <typename R>
+void ReleaseControlOf(R *record) {
+    FreeControl(&record->control);
+    memset(&record->control, 0, sizeof record->control);
+}
+
+}  // namespace zqrule
+
 #define ZQ_HOP_OTHER_ROW(side, procedure, convert) zq_no_generated_converter_##convert,
 
 #endif

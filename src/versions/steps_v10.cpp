@@ -18,7 +18,7 @@ const zqhop::Row kArgumentRows[] = {
 #undef ZQ_HOP_RESULT_ROW
 
 #define ZQ_HOP_ARGUMENT_ROW ZQ_RULE_ROW_SKIPPED
-#define ZQ_HOP_RESULT_ROW ZQ_RULE_ROW_KEPT
+#define ZQ_HOP_RESULT_ROW ZQ_RULE_RESULT_ROW_KEPT
 const zqhop::Row kResultRows[] = {
 #include "zq_hop_rows_10_11.inc"
 };
