@@ -61,6 +61,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include <zq/messages.h>
 
 #include "stubs/stub_call.h"
@@ -197,7 +199,7 @@ struct CheckerOf<C> {
 
 template <auto F>
 constexpr Release ReleaseFor() {
-    if constexpr (F == nullptr)
+    if constexpr (std::is_null_pointer_v<decltype(F)>)
         return nullptr;
     else
         return &ReleaseOf<F>::Run;
@@ -222,7 +224,7 @@ constexpr Row Missing(const char *procedure) {
 template <auto F, auto R = nullptr>
 constexpr Row Convert(const char *procedure, const char *buffer) {
     using Target = typename ConverterOf<F>::Target;
-    if constexpr (R != nullptr)
+    if constexpr (!std::is_null_pointer_v<decltype(R)>)
         static_assert(sizeof(typename ReleaseOf<R>::Target) == sizeof(Target),
                       "a release of another record than the converter's");
     Row r{procedure, Do::Convert};
