@@ -346,6 +346,70 @@ TEST_P(VersionsLoE2E, LongFormNamesAreRefusedByVersionSeven) {
     }
 }
 
+// The schema name of the argument that arrived, by the form the served version sends.
+template <typename R11, typename R8, typename R6>
+std::string SchemaOf(unsigned v, const std::vector<char> &bytes, const std::string &record) {
+    if (v == 11) {
+        Decoded<R11> d(bytes, record.c_str());
+        return d.ok && d.r.schema ? d.r.schema : "?";
+    }
+    if (v >= 8) {
+        Decoded<R8> d(bytes, record.c_str());
+        return d.ok && d.r.schema ? d.r.schema : "?";
+    }
+    Decoded<R6> d(bytes, record.c_str());
+    return d.ok && d.r.schema ? d.r.schema : "?";
+}
+
+TEST_P(VersionsLoE2E, SetMergeAndMultipleEntriesArriveForTheirForm) {
+    const unsigned v = GetParam();
+    std::vector<ZQFieldValueStruct> values = {Char(8, "changed")};
+    ZQFieldValueList list = {1, values.data()};
+    ZQEntryIdType one = "000000000000003";
+    ZQEntryIdList ids = {1, &one};
+    ASSERT_EQ(ZQSetEntry(&control, const_cast<char *>(kForm), &ids, &list, 0, 0, &status), 0)
+        << Messages();
+    EXPECT_EQ((SchemaOf<ZqSetEntry11In, ZqSetEntry8In, ZqSetEntry6In>(
+                  v, Argument(2), ArgumentRecord("zqsetentry"))),
+              kForm);
+    Reset();
+    ZQEntryIdType id = {};
+    ASSERT_EQ(ZQMergeEntry(&control, const_cast<char *>(kForm), &list, 2, nullptr, 0, id, &status),
+              0)
+        << Messages();
+    EXPECT_EQ((SchemaOf<ZqMergeEntry11In, ZqMergeEntry8In, ZqMergeEntry6In>(
+                  v, Argument(37), ArgumentRecord("zqmergeentry"))),
+              kForm);
+    Reset();
+    ZQEntryIdList idsOfOne[1] = {{1, &one}};
+    ZQEntryIdListList many = {1, idsOfOne};
+    ZQBooleanList exist = {0, nullptr};
+    ZQFieldValueListList got = {0, nullptr};
+    ZQInternalIdList all = {0, nullptr};
+    // The sample answer holds another number of entries than asked for, which the call refuses
+    // (233) after the server has answered: what matters here is what arrived.
+    ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &many, &all, &exist, &got, &status);
+    EXPECT_EQ(Calls(67), 1);
+    EXPECT_EQ((SchemaOf<ZqGetMultipleEntries11In, ZqGetMultipleEntries8In, ZqGetMultipleEntries6In>(
+                  v, Argument(67), ArgumentRecord("zqgetmultipleentries"))),
+              kForm);
+    FreeZQBooleanList(&exist, FALSE);
+    FreeZQFieldValueListList(&got, FALSE);
+}
+
+// Below version 10 the list of entries with fields is refused before anything is sent: the
+// version-9 answer is a structured list the call does not read.
+TEST_P(VersionsLoE2E, ListWithFieldsBelowTenIsRefusedLocally) {
+    if (GetParam() >= 10) GTEST_SKIP() << "served as a serialized list from version 10";
+    ZQEntryListFieldValueList entries = {0, nullptr};
+    int rc = ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), nullptr, nullptr,
+                                      nullptr, 0, 10, FALSE, &entries, nullptr, &status);
+    EXPECT_EQ(rc, 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages();
+    EXPECT_EQ(Calls(73), 0);
+    FreeZQEntryListFieldValueList(&entries, FALSE);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, VersionsLoE2E, ::testing::Values(11u, 10u, 9u, 8u, 7u),
                          [](const auto &info) { return "V" + std::to_string(info.param); });
 

@@ -59,6 +59,15 @@ const Procedure kOldEntryProcedures[] = {
     ZQ_LO(5, 8, 9, ZqGetListEntry8In, ZqGetListEntry8Out, kC6),
     ZQ_LO(5, 10, 10, ZqGetListEntry10In, ZqGetListEntry8Out, kC6),
     ZQ_LO(5, 11, 11, ZqGetListEntry11In, ZqGetListEntry11Out, kC11),
+    ZQ_LO(6, 7, 7, ZqGetEntryStatistics6In, ZqGetEntryStatistics6Out, kC6),
+    ZQ_LO(6, 8, 10, ZqGetEntryStatistics8In, ZqGetEntryStatistics6Out, kC6),
+    ZQ_LO(6, 11, 11, ZqGetEntryStatistics11In, ZqGetEntryStatistics11Out, kC11),
+    ZQ_LO(37, 7, 7, ZqMergeEntry6In, ZqCreateEntry6Out, kC6),
+    ZQ_LO(37, 8, 10, ZqMergeEntry8In, ZqCreateEntry6Out, kC6),
+    ZQ_LO(37, 11, 11, ZqMergeEntry11In, ZqCreateEntry11Out, kC11),
+    ZQ_LO(67, 7, 7, ZqGetMultipleEntries6In, ZqGetMultipleEntries6Out, kC6),
+    ZQ_LO(67, 8, 10, ZqGetMultipleEntries8In, ZqGetMultipleEntries6Out, kC6),
+    ZQ_LO(67, 11, 11, ZqGetMultipleEntries11In, ZqGetMultipleEntries11Out, kC11),
 };
 
 const Procedure *RowOf(int number) {
