@@ -398,15 +398,20 @@ TEST_P(VersionsLoE2E, SetMergeAndMultipleEntriesArriveForTheirForm) {
 }
 
 // Below version 10 the list of entries with fields is refused before anything is sent: the
-// version-9 answer is a structured list the call does not read.
+// version-9 answer is a structured list the call does not read. From 10 on it goes out (the
+// sample's serialized list does not decompress, which the call reports).
 TEST_P(VersionsLoE2E, ListWithFieldsBelowTenIsRefusedLocally) {
-    if (GetParam() >= 10) GTEST_SKIP() << "served as a serialized list from version 10";
     ZQEntryListFieldValueList entries = {0, nullptr};
     int rc = ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), nullptr, nullptr,
                                       nullptr, 0, 10, FALSE, &entries, nullptr, &status);
-    EXPECT_EQ(rc, 2);
-    EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages();
-    EXPECT_EQ(Calls(73), 0);
+    if (GetParam() >= 10) {
+        EXPECT_EQ(Calls(73), 1);
+        EXPECT_FALSE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages();
+    } else {
+        EXPECT_EQ(rc, 2);
+        EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages();
+        EXPECT_EQ(Calls(73), 0);
+    }
     FreeZQEntryListFieldValueList(&entries, FALSE);
 }
 
