@@ -5,6 +5,10 @@
 #ifndef ZQ_VERSIONS_OLD_STEPS_H
 #define ZQ_VERSIONS_OLD_STEPS_H
 
+#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include <zq/messages.h>
 
 #include "versions/hop_engine.h"
@@ -38,6 +42,51 @@ constexpr zqhop::Row CustomWith(const char *procedure, const char *buffer) {
 // Every record of versions 7 to 10 with a control record begins with it.
 inline ZqControlStruct6 *Control6Of(void *record) {
     return static_cast<ZqControlStruct6 *>(record);
+}
+
+// The element array of a counted list (the elements are another record's), left empty.
+template <typename L>
+void FreeElements(L *list) {
+    struct Counted {
+        u_int len;
+        void *val;
+    };
+    static_assert(sizeof(L) == sizeof(Counted), "a counted list");
+    auto *c = reinterpret_cast<Counted *>(list);
+    free(c->val);
+    c->len = 0;
+    c->val = nullptr;
+}
+
+template <typename R>
+void ReleaseActionArrays(R *r) {
+    FreeElements(&r->actionList);
+    FreeElements(&r->elseList);
+}
+
+// Filters, escalations and active links between versions 10, 9 and 8: the same members in the
+// same order, only the two action lists of another element form. The new action arrays share
+// the actions' contents with the record handed in; the buffer owns the arrays alone.
+template <typename Src, typename Dst, auto Convert, bool RewriteAuthentication>
+void *WorkflowActions(zqhop::Call &call) {
+    static_assert(sizeof(Src) == sizeof(Dst), "one layout");
+    static_assert(offsetof(Src, actionList) == offsetof(Dst, actionList), "one layout");
+    static_assert(offsetof(Src, elseList) == offsetof(Dst, elseList), "one layout");
+    auto *src = static_cast<Src *>(call.record());
+    auto *dst = static_cast<Dst *>(call.Buffer(call.row().buffer, sizeof(Dst),
+                                               &zqhop::ReleaseOf<ReleaseActionArrays<Dst>>::Run));
+    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
+    if constexpr (RewriteAuthentication) ZQMapV10ControlToV9(&src->control);
+    memcpy(static_cast<void *>(dst), src, sizeof *dst);
+    memset(&dst->actionList, 0, sizeof dst->actionList);
+    memset(&dst->elseList, 0, sizeof dst->elseList);
+    int rc = Convert(&src->actionList, &dst->actionList);
+    if (rc == 0) rc = Convert(&src->elseList, &dst->elseList);
+    if (rc != 0) {
+        ReleaseActionArrays(dst);
+        return call.Fail(rc);
+    }
+    return call.Swap(dst);
 }
 
 }  // namespace zqold

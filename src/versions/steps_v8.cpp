@@ -8,6 +8,7 @@
 
 #include <zq/messages.h>
 
+#include "versions/converters.h"
 #include "versions/hop_engine.h"
 #include "versions/old_steps.h"
 #include "zq_schema.h"
@@ -90,6 +91,10 @@ void *Signal(zqhop::Call &call) {
     return call.Swap(dst);
 }
 
+#define ZQ_V8_FILTER(procedure, buffer, Src, Dst)                                                 \
+    zqold::CustomWith<zqold::WorkflowActions<Src, Dst, V9ToV8FilterActionList, false>>(procedure, \
+                                                                                       buffer)
+
 const zqhop::Row kArgumentRows[] = {
     zqhop::Refuse("zqxmlcreateentry", ZQ_ERROR_CALL_NOT_SUPPORTED),
     zqhop::Refuse("zqxmlsetentry", ZQ_ERROR_CALL_NOT_SUPPORTED),
@@ -101,7 +106,15 @@ const zqhop::Row kArgumentRows[] = {
     zqhop::Check<ValuesOf8<ZqMergeEntry8In>>("zqmergeentry"),
     zqhop::Check<FieldOf8>("zqcreatefield"),
     zqold::CustomWith<Signal>("zqsignal", "signalIn"),
+    // The notify actions of version 9 lose their behaviour, permission and advanced members.
+    ZQ_V8_FILTER("zqsetfilter", "setFilter8In", ZqSetFilter9In, ZqSetFilter8In),
+    ZQ_V8_FILTER("zqcreatefilter", "createFilter8In", ZqCreateFilter9In, ZqCreateFilter8In),
+    ZQ_V8_FILTER("zqsetescalation", "setEscalation8In", ZqSetEscalation9In, ZqSetEscalation8In),
+    ZQ_V8_FILTER("zqcreateescalation", "createEscalation8In", ZqCreateEscalation9In,
+                 ZqCreateEscalation8In),
 };
+
+#undef ZQ_V8_FILTER
 
 }  // namespace
 

@@ -7,10 +7,10 @@
 // lock, which the version-9 record cannot carry.
 //
 // Not converted here (yet), and so refused (288) rather than sent in a form the server would
-// misread: the definition calls whose records version 10 changed (forms, fields, menus, filters,
-// escalations, active links), the calls whose version-9 results need converting up, the list of
-// views by ids (whose two forms have different members), and the list of entries with fields,
-// whose version-9 result the call cannot read.
+// misread: the menu expansions, the calls whose version-9 results need converting up (the
+// definitions read back, the lists of users and groups), the list of views by ids (whose two
+// forms have different members), and the list of entries with fields, whose version-9 result
+// the call cannot read.
 #include <openssl/crypto.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,6 +21,7 @@
 #include "transport/crypto_settings.h"
 #include "transport/password_crypt.h"
 #include "transport/scrambler.h"
+#include "versions/converters.h"
 #include "versions/hop_engine.h"
 #include "versions/old_steps.h"
 #include "zq_schema.h"
@@ -178,6 +179,138 @@ void *GetListGroup(zqhop::Call &call) {
     return rc == 0 ? call.Swap(dst) : call.Fail(rc);
 }
 
+// ---- definitions -------------------------------------------------------------------------------
+// The members version 9 has are copied (shared with the record handed in); the sub-records
+// version 10 changed are converted into the buffer, which owns them until its next use.
+
+#define ZQ_V9_COPY(member) dst->member = src->member;
+
+template <typename Src, typename Dst>
+void CopySchemaMembers(const Src *src, Dst *dst) {
+    ZQ_V9_COPY(control)
+    ZQ_V9_COPY(name)
+    ZQ_V9_COPY(schema)
+    ZQ_V9_COPY(groupList)
+    ZQ_V9_COPY(admingrpList)
+    ZQ_V9_COPY(getListFields)
+    ZQ_V9_COPY(sortList)
+    ZQ_V9_COPY(defaultVui)
+    ZQ_V9_COPY(helpText)
+    ZQ_V9_COPY(owner)
+    ZQ_V9_COPY(changeDiary)
+    ZQ_V9_COPY(objPropList)
+    if constexpr (requires { dst->newName; }) {
+        ZQ_V9_COPY(mask)
+        ZQ_V9_COPY(newName)
+    }
+}
+
+// Forms: the inheritance list, the archive information and the set option are not carried.
+template <typename Src, typename Dst>
+void *Schema(zqhop::Call &call) {
+    auto *src = static_cast<Src *>(call.record());
+    auto *dst = BufferOf<Dst>(
+        call, &zqhop::ReleaseOf<zqhop::MemberRelease<&Dst::indexList, xdr_ZqIndexList>::Run>::Run);
+    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
+    ZQMapV10ControlToV9(&src->control);
+    CopySchemaMembers(src, dst);
+    if (int rc = V10ToV1ZqIndexList(&src->indexList, &dst->indexList)) return call.Fail(rc);
+    return call.Swap(dst);
+}
+
+template <typename R>
+void ReleaseFieldParts(R *r) {
+    zqhop::MemberRelease<&R::fieldMap, xdr_ZqFieldMappingStruct8>::Run(r);
+    zqhop::MemberRelease<&R::limit, xdr_ZqFieldLimitStruct8>::Run(r);
+}
+
+template <typename Src, typename Dst>
+void *Field(zqhop::Call &call) {
+    auto *src = static_cast<Src *>(call.record());
+    auto *dst = BufferOf<Dst>(call, &zqhop::ReleaseOf<ReleaseFieldParts<Dst>>::Run);
+    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
+    ZQMapV10ControlToV9(&src->control);
+    ZQ_V9_COPY(control)
+    ZQ_V9_COPY(schema)
+    ZQ_V9_COPY(fieldId)
+    ZQ_V9_COPY(fieldName)
+    ZQ_V9_COPY(option)
+    ZQ_V9_COPY(createMode)
+    ZQ_V9_COPY(defaultVal)
+    ZQ_V9_COPY(permissions)
+    ZQ_V9_COPY(dInstanceList)
+    ZQ_V9_COPY(helpText)
+    ZQ_V9_COPY(owner)
+    ZQ_V9_COPY(changeDiary)
+    if constexpr (requires { dst->mask; }) {
+        ZQ_V9_COPY(mask)
+    } else {
+        ZQ_V9_COPY(reservedIdOK)
+        ZQ_V9_COPY(dataType)
+    }
+    int rc = V10ToV8ZqFieldMappingStruct(&src->fieldMap, &dst->fieldMap);
+    if (rc == 0) rc = V10ToV8ZqFieldLimitStruct(&src->limit, &dst->limit);
+    return rc ? call.Fail(rc) : call.Swap(dst);
+}
+
+template <typename Src, typename Dst>
+void *CharMenu(zqhop::Call &call) {
+    auto *src = static_cast<Src *>(call.record());
+    auto *dst = BufferOf<Dst>(
+        call,
+        &zqhop::ReleaseOf<zqhop::MemberRelease<&Dst::menuDefn, xdr_ZqCharMenuStruct8>::Run>::Run);
+    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
+    ZQMapV10ControlToV9(&src->control);
+    ZQ_V9_COPY(control)
+    ZQ_V9_COPY(name)
+    ZQ_V9_COPY(refreshCode)
+    ZQ_V9_COPY(helpText)
+    ZQ_V9_COPY(owner)
+    ZQ_V9_COPY(changeDiary)
+    ZQ_V9_COPY(objPropList)
+    if constexpr (requires { dst->newName; }) {
+        ZQ_V9_COPY(mask)
+        ZQ_V9_COPY(newName)
+    }
+    if (int rc = V10ToV8ZqCharMenuStruct(&src->menuDefn, &dst->menuDefn)) return call.Fail(rc);
+    return call.Swap(dst);
+}
+
+#undef ZQ_V9_COPY
+
+#define ZQ_V9_FILTER(procedure, buffer, Src, Dst) \
+    CustomWith<zqold::WorkflowActions<Src, Dst, V10ToV9FilterActionList, true>>(procedure, buffer)
+#define ZQ_V9_LINK(procedure, buffer, Src, Dst)                                                \
+    CustomWith<zqold::WorkflowActions<Src, Dst, V10ToV8ActiveLinkActionList, true>>(procedure, \
+                                                                                    buffer)
+
+// ---- results -------------------------------------------------------------------------------
+// The lists of users and groups in their version-10 forms: the new list travels up to the
+// caller, the version-9 list read is released.
+template <typename Src, typename Dst, typename SL, typename DL, int (*Convert)(const SL *, DL *),
+          bool_t (*Routine)(XDR *, SL *), SL Src::*From, DL Dst::*To>
+void *ListResult(zqhop::Call &call) {
+    auto *src = static_cast<Src *>(call.record());
+    auto *dst = static_cast<Dst *>(call.Buffer(call.row().buffer, sizeof(Dst), nullptr));
+    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
+    dst->control = src->control;
+    dst->status = src->status;
+    int rc = Convert(&(src->*From), &(dst->*To));
+    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(&(src->*From)));
+    memset(&(src->*From), 0, sizeof(SL));
+    return rc ? call.Fail(rc) : call.Swap(dst);
+}
+
+const zqhop::Row kResultRows[] = {
+    CustomWith<ListResult<ZqGetListUser8Out, ZqGetListUser10Out, ZqUserInfoList8, ZqUserInfoList10,
+                          V8ToV10ZqUserInfoList, xdr_ZqUserInfoList8, &ZqGetListUser8Out::userList,
+                          &ZqGetListUser10Out::userList>>("zqgetlistuser", "getListUser10Out"),
+    CustomWith<ListResult<ZqGetListGroup6Out, ZqGetListGroup10Out, ZqGroupInfoList,
+                          ZqGroupInfoList10, V1ToV10ZqGroupInfoList, xdr_ZqGroupInfoList,
+                          &ZqGetListGroup6Out::groupList, &ZqGetListGroup10Out::groupList>>(
+        "zqgetlistgroup", "getListGroup10Out"),
+};
+
 // The procedures whose record passes with its authentication string rewritten.
 #define ZQ_V9_REWRITE(procedure) zqhop::Custom<RewriteControl>(procedure)
 
@@ -216,20 +349,23 @@ const zqhop::Row kArgumentRows[] = {
     CustomWith<GetListGroup>("zqgetlistgroup", "getListGroup8In"),
     // Not converted yet (see the head of this file).
     ZQOLD_NOT_YET("zqgetlistentrywithfields"),
-    ZQOLD_NOT_YET("zqsetschema"),
-    ZQOLD_NOT_YET("zqcreateschema"),
-    ZQOLD_NOT_YET("zqsetfield"),
-    ZQOLD_NOT_YET("zqcreatefield"),
-    ZQOLD_NOT_YET("zqsetcharmenu"),
-    ZQOLD_NOT_YET("zqcreatecharmenu"),
+    CustomWith<Schema<ZqSetSchema10In, ZqSetSchema8In>>("zqsetschema", "setSchema8In"),
+    CustomWith<Schema<ZqCreateSchema10In, ZqCreateSchema8In>>("zqcreateschema", "createSchema8In"),
+    CustomWith<Field<ZqSetField10In, ZqSetField8In>>("zqsetfield", "argSetField8In"),
+    CustomWith<Field<ZqCreateField10In, ZqCreateField8In>>("zqcreatefield", "createField8In"),
+    CustomWith<CharMenu<ZqSetCharMenu10In, ZqSetCharMenu8In>>("zqsetcharmenu", "argSetCharMenu8In"),
+    CustomWith<CharMenu<ZqCreateCharMenu10In, ZqCreateCharMenu8In>>("zqcreatecharmenu",
+                                                                    "argCreateCharMenu8In"),
     ZQOLD_NOT_YET("zqexpandddmenu"),
     ZQOLD_NOT_YET("zqexpandquerymenu"),
-    ZQOLD_NOT_YET("zqsetfilter"),
-    ZQOLD_NOT_YET("zqcreatefilter"),
-    ZQOLD_NOT_YET("zqsetescalation"),
-    ZQOLD_NOT_YET("zqcreateescalation"),
-    ZQOLD_NOT_YET("zqsetactivelink"),
-    ZQOLD_NOT_YET("zqcreateactivelink"),
+    ZQ_V9_FILTER("zqsetfilter", "setFilter9In", ZqSetFilter10In, ZqSetFilter9In),
+    ZQ_V9_FILTER("zqcreatefilter", "createFilter9In", ZqCreateFilter10In, ZqCreateFilter9In),
+    ZQ_V9_FILTER("zqsetescalation", "setEscalation9In", ZqSetEscalation10In, ZqSetEscalation9In),
+    ZQ_V9_FILTER("zqcreateescalation", "createEscalation9In", ZqCreateEscalation10In,
+                 ZqCreateEscalation9In),
+    ZQ_V9_LINK("zqsetactivelink", "setActiveLink8In", ZqSetActiveLink10In, ZqSetActiveLink8In),
+    ZQ_V9_LINK("zqcreateactivelink", "createActiveLink8In", ZqCreateActiveLink10In,
+               ZqCreateActiveLink8In),
     ZQOLD_NOT_YET("zqgetschema"),
     ZQOLD_NOT_YET("zqgetmultipleschemas"),
     ZQOLD_NOT_YET("zqgetfield"),
@@ -241,7 +377,7 @@ const zqhop::Row kArgumentRows[] = {
     ZQOLD_NOT_YET("zqgetescalation"),
     ZQOLD_NOT_YET("zqgetactivelink"),
     ZQOLD_NOT_YET("zqgetmultipleactivelinks"),
-    ZQOLD_NOT_YET("zqgetlistuser"),
+    ZQ_V9_REWRITE("zqgetlistuser"),
     ZQOLD_NOT_YET("zqgetmultiplefilters"),
     ZQOLD_NOT_YET("zqgetmultipleescalations"),
     ZQOLD_NOT_YET("zqgetmultiplecharmenus"),
@@ -307,9 +443,11 @@ const zqhop::Row kArgumentRows[] = {
 };
 
 #undef ZQ_V9_REWRITE
+#undef ZQ_V9_FILTER
+#undef ZQ_V9_LINK
 
 }  // namespace
 
 ZQ_HOP_STEP(kStepArgumentTo9, 9, zqhop::Side::Argument, kArgumentRows);
-// The results of every call the argument step lets through are the same at both versions.
-ZQ_HOP_PLAIN_STEP(kStepResponseFrom9, 9, zqhop::Side::Response);
+// The results of every other call the argument step lets through are the same at both versions.
+ZQ_HOP_STEP(kStepResponseFrom9, 9, zqhop::Side::Response, kResultRows);
