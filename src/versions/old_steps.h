@@ -89,6 +89,14 @@ void *WorkflowActions(zqhop::Call &call) {
     return call.Swap(dst);
 }
 
+// A result's control record moves up into the converted record: its storage is released once,
+// by the step above that copies it.
+template <typename Src, typename Dst>
+void MoveControl(Src *src, Dst *dst) {
+    dst->control = src->control;
+    memset(&src->control, 0, sizeof src->control);
+}
+
 }  // namespace zqold
 
 #define ZQOLD_NOT_YET(procedure) zqhop::Refuse(procedure, ZQ_ERROR_CALL_NOT_SUPPORTED)

@@ -18,9 +18,12 @@
     zqhop::Convert<convert, release>(procedure, buffer),
 // A result row releases only the control record its converter rebuilt: the rest of what the
 // converter built is reached by the result handed up and goes to the API call with it.
-#define ZQ_RULE_RESULT_ROW_KEPT(procedure, convert, release, buffer)                         \
-    zqhop::Convert<convert, &zqrule::ReleaseControlOf<zqhop::ConverterOf<convert>::Target>>( \
-        procedure, buffer),
+// The control record of the result it reads is released once its copy is made: the reply's
+// authentication bytes and properties go nowhere else.
+#define ZQ_RULE_RESULT_ROW_KEPT(procedure, convert, release, buffer)                          \
+    zqhop::Convert<&zqrule::ReleasingSourceControl<convert>::Run,                             \
+                   &zqrule::ReleaseControlOf<zqhop::ConverterOf<convert>::Target>>(procedure, \
+                                                                                   buffer),
 #define ZQ_RULE_ROW_SKIPPED(procedure, convert, release, buffer)
 namespace zqrule {
 
@@ -30,11 +33,25 @@ inline void FreeControl(ZqControlStruct12 *c) {
 inline void FreeControl(ZqControlStruct11 *c) {
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct11), reinterpret_cast<char *>(c));
 }
+inline void FreeControl(ZqControlStruct6 *c) {
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct6), reinterpret_cast<char *>(c));
+}
 template <typename R>
 void ReleaseControlOf(R *record) {
     FreeControl(&record->control);
     memset(&record->control, 0, sizeof record->control);
 }
+
+template <auto F>
+struct ReleasingSourceControl;
+template <typename S, typename D, int (*F)(S *, D *)>
+struct ReleasingSourceControl<F> {
+    static int Run(S *source, D *target) {
+        int rc = F(source, target);
+        ReleaseControlOf(source);
+        return rc;
+    }
+};
 
 }  // namespace zqrule
 

@@ -35,6 +35,7 @@ extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt);
 namespace {
 
 using zqold::CustomWith;
+using zqold::MoveControl;
 
 constexpr size_t kNameBlock = sizeof(ZqNameType) + 1;
 
@@ -193,7 +194,7 @@ void *GetListEntryResult(zqhop::Call &call) {
     auto *dst = static_cast<ZqGetListEntry8Out *>(
         call.Buffer(call.row().buffer, sizeof(ZqGetListEntry8Out), nullptr));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
-    dst->control = src->control;
+    MoveControl(src, dst);
     dst->numMatches = src->numMatches;
     dst->status = src->status;
     int rc = V4ToV8EntryListList(&src->entryList, &dst->entryList);
@@ -212,7 +213,7 @@ void *ListOfNamesResult(zqhop::Call &call) {
     auto *dst = static_cast<ZqGetListOfNames8Out *>(
         call.Buffer(call.row().buffer, sizeof(ZqGetListOfNames8Out), nullptr));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
-    dst->control = src->control;
+    MoveControl(src, dst);
     dst->status = src->status;
     int rc = V1NameListToV8TextStringList(&src->nameList, &dst->nameList);
     ReleaseMember(xdr_ZqNameList, &src->nameList);
@@ -224,7 +225,7 @@ void *FieldNamesResult(zqhop::Call &call) {
     auto *dst = static_cast<ZqGetListFieldName8Out *>(
         call.Buffer(call.row().buffer, sizeof(ZqGetListFieldName8Out), nullptr));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
-    dst->control = src->control;
+    MoveControl(src, dst);
     dst->status = src->status;
     int rc = V1ToV8NameList(&src->fieldList, &dst->fieldList);
     ReleaseMember(xdr_ZqNameList, &src->fieldList);
@@ -364,7 +365,9 @@ extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt) {
     for (u_int i = 0; i < res->status.ZqStatusList6_len; ++i)
         if (res->status.ZqStatusList6_val[i].messageType > static_cast<u_int>(worst))
             worst = static_cast<int>(res->status.ZqStatusList6_val[i].messageType);
-    out->control = arg->control;
+    // The answer's control record is the list's (the argument's belongs to its buffer).
+    out->control = res->control;
+    memset(&res->control, 0, sizeof res->control);
     if (worst >= ZQ_RETURN_ERROR) {
         // The list's messages become the answer's; no names.
         out->status = res->status;

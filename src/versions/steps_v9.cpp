@@ -49,6 +49,7 @@ namespace {
 
 using zqold::Control6Of;
 using zqold::CustomWith;
+using zqold::MoveControl;
 
 // The record passes, its authentication string in the version-9 form.
 void *RewriteControl(zqhop::Call &call) {
@@ -293,7 +294,7 @@ void *ListResult(zqhop::Call &call) {
     auto *src = static_cast<Src *>(call.record());
     auto *dst = static_cast<Dst *>(call.Buffer(call.row().buffer, sizeof(Dst), nullptr));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
-    dst->control = src->control;
+    MoveControl(src, dst);
     dst->status = src->status;
     int rc = Convert(&(src->*From), &(dst->*To));
     xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(&(src->*From)));

@@ -235,3 +235,26 @@ TEST_F(StepsLo, StandInAnswersGetAnEmptyAliasPerName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reply's control record is released once its copy for the version above is made.
+TEST_F(StepsLo, ReplyControlRecordsAreReleasedAfterTheirCopy) {
+    ZqStatusOnly11Out reply = {};
+    reply.control.authString.bytes.bytes_val = static_cast<u_char *>(calloc(1, 4));
+    reply.control.authString.bytes.bytes_len = 4;
+    stub = zqhop::StubAt("zqsetentry", 11);
+    void *up = ZqVersionMappers.responseFromVersion[11 - ZQ_MAPPED_VERSION_OLDEST](&stub, &reply);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(stub, zqhop::StubAt("zqsetentry", 12));
+    EXPECT_EQ(reply.control.authString.bytes.bytes_val, nullptr);
+    ZqStatusOnly6Out old = {};
+    old.control.authString.bytes.bytes_val = static_cast<u_char *>(calloc(1, 4));
+    old.control.authString.bytes.bytes_len = 4;
+    stub = zqhop::StubAt("zqsetentry", 10);
+    up = ZqVersionMappers.responseFromVersion[10 - ZQ_MAPPED_VERSION_OLDEST](&stub, &old);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(old.control.authString.bytes.bytes_val, nullptr);
+}
+
+}  // namespace
