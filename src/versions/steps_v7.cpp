@@ -12,9 +12,9 @@
 // result to the caller.
 //
 // Not converted here (yet), and so refused (288) rather than sent in a form the server would
-// misread: the definition calls (forms, fields, menus, filters, escalations, active links,
-// views, support files, containers) and export, import, the user and group lists and the form
-// cache check, whose records version 8 changed.
+// misread: the definition calls whose records version 8 changed (forms, fields, menus, filters,
+// escalations, active links, views, containers, created or set), the definitions read back, whose
+// results need converting up, export, import, the user and group lists and the form cache check.
 #include <stdlib.h>
 #include <string.h>
 
@@ -246,6 +246,26 @@ const zqhop::Row kArgumentRows[] = {
     ZQ_V7_VALUES("zqmergeentry", "argMergeEntry6In", ZqMergeEntry8In, ZqMergeEntry6In),
     ZQ_V7_CUT("zqdeleteentry", "argDeleteEntry6In", ZqDeleteEntry8In, ZqDeleteEntry6In, schema),
     ZQ_V7_CUT("zqgetentryblob", "getEntryBlob6In", ZqGetEntryBLOB8In, ZqGetEntryBLOB6In, schema),
+    ZQ_V7_CUT("zqcreatesupportfile", "setCreateSupportFile6In", ZqSetCreateSupportFile8In,
+              ZqSetCreateSupportFile6In, name),
+    ZQ_V7_CUT("zqsetsupportfile", "setCreateSupportFile6In", ZqSetCreateSupportFile8In,
+              ZqSetCreateSupportFile6In, name),
+    ZQ_V7_CUT("zqdeleteactivelink", "argDeleteActiveLink7In", ZqNameOnly8In, ZqNameOnly6In, name),
+    ZQ_V7_CUT("zqdeletecharmenu", "argDeleteCharMenu7In", ZqNameOnly8In, ZqNameOnly6In, name),
+    ZQ_V7_CUT("zqdeletecontainer", "deleteContainer6In", ZqNameOnly8In, ZqNameOnly6In, name),
+    ZQ_V7_CUT("zqdeletefilter", "argDeleteFilter7In", ZqNameOnly8In, ZqNameOnly6In, name),
+    ZQ_V7_CUT("zqdeletefield", "argDeleteField6", ZqDeleteField8In, ZqDeleteField6In, schema),
+    ZQ_V7_CUT("zqdeletemultiplefields", "deleteMultipleFields6In", ZqDeleteMultipleFields8In,
+              ZqDeleteMultipleFields6In, schema),
+    ZQ_V7_CUT("zqdeleteschema", "argDeleteSchema6In", ZqDeleteSchema8In, ZqDeleteSchema6In, name),
+    ZQ_V7_CUT("zqdeletesupportfile", "deleteSupportFile6In", ZqDeleteSupportFile8In,
+              ZqDeleteSupportFile6In, name),
+    ZQ_V7_CUT("zqdeletevui", "deleteVui6In", ZqDeleteVUI8In, ZqDeleteVUI6In, name),
+    ZQ_V7_CUT("zqgetlistfield", "getListField6In", ZqGetListField8In, ZqGetListField6In, name),
+    ZQ_V7_CUT("zqgetlistsupportfile", "getListSupportFile6In", ZqGetListSupportFile8In,
+              ZqGetListSupportFile6In, name),
+    ZQ_V7_CUT("zqgetsupportfile", "getSupportFile6In", ZqGetSupportFile8In, ZqGetSupportFile6In,
+              name),
     CustomWith<GetListEntry>("zqgetlistentry", "argGetListEntry6"),
     CustomWith<GetListEntry>("zqgetlistentrywithfields", "argGetListEntry6"),
     CustomWith<GetEntryStatistics>("zqgetentrystatistics", "argGetEntryStatistics6In"),
@@ -272,17 +292,7 @@ const zqhop::Row kArgumentRows[] = {
     ZQOLD_NOT_YET("zqcreatefield"),
     ZQOLD_NOT_YET("zqcreatefilter"),
     ZQOLD_NOT_YET("zqcreateschema"),
-    ZQOLD_NOT_YET("zqcreatesupportfile"),
     ZQOLD_NOT_YET("zqcreatevui"),
-    ZQOLD_NOT_YET("zqdeleteactivelink"),
-    ZQOLD_NOT_YET("zqdeletecharmenu"),
-    ZQOLD_NOT_YET("zqdeletecontainer"),
-    ZQOLD_NOT_YET("zqdeletefield"),
-    ZQOLD_NOT_YET("zqdeletefilter"),
-    ZQOLD_NOT_YET("zqdeletemultiplefields"),
-    ZQOLD_NOT_YET("zqdeleteschema"),
-    ZQOLD_NOT_YET("zqdeletesupportfile"),
-    ZQOLD_NOT_YET("zqdeletevui"),
     ZQOLD_NOT_YET("zqexpandquerymenu"),
     ZQOLD_NOT_YET("zqexport"),
     ZQOLD_NOT_YET("zqgetactivelink"),
@@ -292,13 +302,10 @@ const zqhop::Row kArgumentRows[] = {
     ZQOLD_NOT_YET("zqgetfield"),
     ZQOLD_NOT_YET("zqgetfilter"),
     ZQOLD_NOT_YET("zqgetlistcontainer"),
-    ZQOLD_NOT_YET("zqgetlistfield"),
     ZQOLD_NOT_YET("zqgetlistgroup"),
-    ZQOLD_NOT_YET("zqgetlistsupportfile"),
     ZQOLD_NOT_YET("zqgetlistuser"),
     ZQOLD_NOT_YET("zqgetmultiplefields"),
     ZQOLD_NOT_YET("zqgetschema"),
-    ZQOLD_NOT_YET("zqgetsupportfile"),
     ZQOLD_NOT_YET("zqgetvui"),
     ZQOLD_NOT_YET("zqimport"),
     ZQOLD_NOT_YET("zqsetactivelink"),
@@ -308,7 +315,6 @@ const zqhop::Row kArgumentRows[] = {
     ZQOLD_NOT_YET("zqsetfield"),
     ZQOLD_NOT_YET("zqsetfilter"),
     ZQOLD_NOT_YET("zqsetschema"),
-    ZQOLD_NOT_YET("zqsetsupportfile"),
     ZQOLD_NOT_YET("zqsetvui"),
     ZQOLD_NOT_YET("zqvalidateformcache"),
 };
