@@ -122,9 +122,15 @@ struct GetListEntrySteps : QuerySteps<ZqGetListEntry12In, ZqGetListEntry12Out> {
     ~GetListEntrySteps() { Discard(); }
 };
 
+// The answer is the serialized list; a server of protocol version 9 sends instead a field-value
+// list per chunk in its own layout (left so by the version mapping, which says so in the session),
+// whose entries cut between chunks are joined again.
 struct GetListEntryWithFieldsSteps
     : zqapi::WithSerializedAnswer<QuerySteps<ZqGetListEntry12In, ZqStatusBuffer12Out>> {
+    using Base = zqapi::WithSerializedAnswer<QuerySteps<ZqGetListEntry12In, ZqStatusBuffer12Out>>;
     ZQEntryListFieldValueList *entryList;
+    bool version9 = false, sawVersion9 = false;
+    zqapi::Version9Entries joined;
     void ClearOutputs() {
         if (entryList) entryList->numItems = 0;
     }
@@ -137,7 +143,47 @@ struct GetListEntryWithFieldsSteps
         arg->firstRetrieve = firstRetrieve;
         arg->maxRetrieve = maxRetrieve;
     }
+    void AfterRequest() {
+        version9 = session->responseFromVersion9 != FALSE;
+        Base::AfterRequest();
+    }
+    static ZqGetListEntryWithFields6Out *Old(ZqStatusBuffer12Out *out) {
+        return reinterpret_cast<ZqGetListEntryWithFields6Out *>(out);
+    }
+    zqapi::ReplyView View(ZqStatusBuffer12Out *out) {
+        return version9 ? zqapi::ViewOf(Old(out)) : zqapi::ViewOf(out);
+    }
+    void Merge(ZqStatusBuffer12Out *out, ZQStatusList *status) {
+        ZqStatusList6 *list = View(out).status;
+        MergeZQStatusLists(zqpairs::View(list), status, status);
+    }
+    int Gather(ZqStatusBuffer12Out *out, bool first, ZQStatusList *status) {
+        if (!version9) return Base::Gather(out, first, status);
+        ZqGetListEntryWithFields6Out *old = Old(out);
+        if (!sawVersion9) matches = old->numMatches;
+        sawVersion9 = true;
+        ZQEntryListFieldValueList chunk = {0, nullptr};
+        zqpairs::Move(&chunk, &old->entryList);
+        bool ok = true;
+        for (unsigned int e = 0; e < chunk.numItems; ++e)
+            if (chunk.entryList[e].entryValues)
+                ok =
+                    zqapi::FieldValuesToCaller(zqpairs::View(chunk.entryList[e].entryValues)) && ok;
+        int rc = ok ? zqapi::BuildVersion9EntryList(&chunk, old->fieldPerEntry, &joined)
+                    : ZQ_ERROR_NO_MEMORY;
+        FreeZQEntryListFieldValueList(&chunk, FALSE);
+        return rc == 0 ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+    }
+    void Discard() {
+        Base::Discard();
+        joined.Discard();
+    }
     int Finish(ZQStatusList *status) {
+        if (sawVersion9) {
+            joined.Finish(entryList);
+            if (numMatches) *numMatches = matches;
+            return 0;
+        }
         int rc = answer.Decode(session, entryList, &matches, status);
         if (rc < ZQ_RETURN_ERROR && numMatches) *numMatches = matches;
         return rc;

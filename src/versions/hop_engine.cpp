@@ -104,15 +104,39 @@ ZqMapperBuffer *SlotOf(ZqMapperSlots *slots, uint32_t number) {
         if (count == 0) return nullptr;
         slots->buffers =
             static_cast<ZqMapperBuffer *>(ZqRecordCalloc(count, sizeof(ZqMapperBuffer)));
-        if (slots->buffers == nullptr) return nullptr;
+        slots->filled = static_cast<uint32_t *>(ZqRecordCalloc(count, sizeof(uint32_t)));
+        if (slots->buffers == nullptr || slots->filled == nullptr) {
+            ZqRecordFree(slots->buffers);
+            ZqRecordFree(slots->filled);
+            slots->buffers = nullptr;
+            slots->filled = nullptr;
+            return nullptr;
+        }
         slots->count = count;
     }
     return number < slots->count ? &slots->buffers[number] : nullptr;
 }
 
+// Before reuse, after the call and at the session's end: an argument buffer's own storage. A
+// result buffer's went on to the caller.
 void Empty(ZqMapperBuffer *b) {
-    if (b->record && b->release) b->release(b->record);
+    if (b->record && b->release && !b->result) b->release(b->record);
     b->release = nullptr;
+}
+
+// A result chain refused half-way: the caller gets nothing of it, so what the steps built so far
+// and the reply itself are released here.
+void Abandon(ZqMapperSlots *slots) {
+    for (uint32_t i = 0; i < slots->filledCount; ++i) {
+        ZqMapperBuffer *b = &slots->buffers[slots->filled[i]];
+        if (b->record && b->release) b->release(b->record);
+        b->release = nullptr;
+    }
+    slots->filledCount = 0;
+    if (slots->reply && slots->replyRoutine)
+        xdr_free(slots->replyRoutine, static_cast<char *>(slots->reply));
+    slots->reply = nullptr;
+    slots->replyRoutine = nullptr;
 }
 
 // The buffer, emptied of its last conversion and zeroed; NULL when it cannot be had.
@@ -131,6 +155,7 @@ void *TakeBuffer(ZqMapperSlots *slots, uint32_t number, size_t size, Release rel
     }
     memset(b->record, 0, b->size);
     b->release = release;
+    b->result = FALSE;
     return b->record;
 }
 
@@ -169,6 +194,7 @@ void *Call::SwapTo(ZqStubProc stub, void *record) {
 void *Call::Fail(int message) {
     *error_ = message;
     *stub_ = dummystatusonly_5;
+    if (step_.side == Side::Response) Abandon(slots_);
     return error_;
 }
 
@@ -177,7 +203,16 @@ void *Call::Buffer(const char *name, size_t size, Release release) {
     const ResolvedStep &r = all.steps[static_cast<unsigned>(step_.side)][step_.version];
     auto it = r.bufferNamed.find(name);
     if (it == r.bufferNamed.end()) return nullptr;
-    return TakeBuffer(slots_, it->second, size, release);
+    void *buffer = TakeBuffer(slots_, it->second, size, release);
+    if (buffer && step_.side == Side::Response) {
+        slots_->buffers[it->second].result = TRUE;
+        bool listed = false;
+        for (uint32_t i = 0; i < slots_->filledCount; ++i)
+            listed = listed || slots_->filled[i] == it->second;
+        if (!listed && slots_->filledCount < slots_->count)
+            slots_->filled[slots_->filledCount++] = it->second;
+    }
+    return buffer;
 }
 
 void *Call::Convert() {
@@ -186,6 +221,7 @@ void *Call::Convert() {
     if (buffer == nullptr) return Fail(ZQ_ERROR_NO_MEMORY);
     int rc = row_.convert(record_, buffer);
     if (rc != 0) return Fail(rc);
+    if (row_.sourceRelease) row_.sourceRelease(record_);
     return Swap(buffer);
 }
 
@@ -194,6 +230,15 @@ void *Run(const Step *step, ZqStubProc *stub, void *record) {
     int *error = ZqMapperThreadError();
     if (slots == nullptr || error == nullptr || step == nullptr) return nullptr;
     const ZqStubDescriptor *d = DescriptorOf(*stub);
+    // The argument chain starts a dispatch; the first result step after it sees the reply.
+    if (step->side == Side::Argument) {
+        slots->filledCount = 0;
+        slots->reply = nullptr;
+        slots->replyRoutine = nullptr;
+    } else if (slots->reply == nullptr && slots->filledCount == 0 && d != nullptr) {
+        slots->reply = record;
+        slots->replyRoutine = d->xres;
+    }
     const unsigned from = step->side == Side::Argument ? step->version + 1 : step->version;
     const unsigned to = step->side == Side::Argument ? step->version : step->version + 1;
     if (d == nullptr || d->version != from || d->proc >= kProcedures) return record;
@@ -288,8 +333,13 @@ void ZqMapperReleaseSlots(ZqMapperSlots *slots) {
         ZqRecordFree(slots->buffers[i].record);
     }
     ZqRecordFree(slots->buffers);
+    ZqRecordFree(slots->filled);
     slots->buffers = nullptr;
+    slots->filled = nullptr;
     slots->count = 0;
+    slots->filledCount = 0;
+    slots->reply = nullptr;
+    slots->replyRoutine = nullptr;
     if (slots->refusedResult) {
         FreeZQStatusList(reinterpret_cast<ZQStatusList *>(
                              &static_cast<ZqStatusOnly12Out *>(slots->refusedResult)->status),

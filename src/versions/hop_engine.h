@@ -44,10 +44,14 @@
 //             row frees what the conversion built into the buffer (never what it shares with the
 //             record it was made from); then the buffer is zeroed. A non-zero converter result is
 //             refused with that number. The stub is swapped and the buffer handed on.
-//             Argument rows name the release of everything their converter builds. Result rows
-//             name a release only for what the result handed on up no longer reaches (a list
-//             rebuilt again by a higher step): what it reaches goes to the API call, which takes
-//             it with the result, so releasing it here would free the caller's storage.
+//             Rows name the release of everything their converter builds. On the result side
+//             what a conversion built goes on to the API call with the result, so the release
+//             runs only when a later result step refuses the result: then what the chain built
+//             so far and the reply it started from are released, since the caller gets none of
+//             it.
+//             A result row may also name a source release: run on the record it converted
+//             from once the conversion succeeded, it frees what the converter replaced by copies
+//             of its own (no record reaches it any more), so nothing of the reply is lost.
 //   Check     the checker reads the record; a non-zero result is refused with that number, else
 //             the row goes on as Pass (no converter given) or as Convert.
 //   Custom    the function does the step itself through a Call (below): swap, buffers, refuse.
@@ -58,6 +62,7 @@
 #define ZQ_VERSIONS_HOP_ENGINE_H
 
 #include <stddef.h>
+#include <stdlib.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -93,6 +98,10 @@ struct Row {
     int message = 0;               // Refuse: the message number
     Checker check = nullptr;
     CustomStep custom = nullptr;
+    // Convert, result side: after a conversion, releases what the source record held that the
+    // converted record no longer reaches (the members the converter rebuilt as copies of its own);
+    // left empty, so that nothing of the reply is lost per call.
+    Release sourceRelease = nullptr;
 };
 
 struct Step {
@@ -165,6 +174,7 @@ template <auto F>
 struct ConverterOf;
 template <typename S, typename D, int (*F)(S *, D *)>
 struct ConverterOf<F> {
+    using Source = std::remove_const_t<S>;
     using Target = D;
     static int Run(void *s, void *d) { return F(static_cast<S *>(s), static_cast<D *>(d)); }
 };
@@ -187,6 +197,21 @@ struct MemberRelease<P, X> {
     static void Run(R *r) {
         xdr_free(reinterpret_cast<xdrproc_t>(X), reinterpret_cast<char *>(&(r->*P)));
         memset(&(r->*P), 0, sizeof(M));
+    }
+};
+
+// The release of the element array of a counted list member alone (the elements' storage is
+// shared on), the list left empty:
+//   zqhop::ArrayRelease<&ZqGetListGroup15Out::groupList, &ZqGroupInfoList15::ZqGroupInfoList15_len,
+//                       &ZqGroupInfoList15::ZqGroupInfoList15_val>::Run
+template <auto List, auto Len, auto Val>
+struct ArrayRelease;
+template <typename R, typename L, L R::*P, typename N, N L::*Count, typename E, E *L::*Array>
+struct ArrayRelease<P, Count, Array> {
+    static void Run(R *r) {
+        free((r->*P).*Array);
+        (r->*P).*Array = nullptr;
+        (r->*P).*Count = 0;
     }
 };
 
@@ -221,15 +246,20 @@ constexpr Row Refuse(const char *procedure, int message) {
 constexpr Row Missing(const char *procedure) {
     return Refuse(procedure, ZQ_ERROR_CALL_NOT_SUPPORTED);
 }
-template <auto F, auto R = nullptr>
+template <auto F, auto R = nullptr, auto S = nullptr>
 constexpr Row Convert(const char *procedure, const char *buffer) {
     using Target = typename ConverterOf<F>::Target;
     if constexpr (!std::is_null_pointer_v<decltype(R)>)
         static_assert(sizeof(typename ReleaseOf<R>::Target) == sizeof(Target),
                       "a release of another record than the converter's");
+    if constexpr (!std::is_null_pointer_v<decltype(S)>)
+        static_assert(
+            sizeof(typename ReleaseOf<S>::Target) == sizeof(typename ConverterOf<F>::Source),
+            "a source release of another record than the converter's source");
     Row r{procedure, Do::Convert};
     r.convert = &ConverterOf<F>::Run;
     r.release = ReleaseFor<R>();
+    r.sourceRelease = ReleaseFor<S>();
     r.size = sizeof(Target);
     r.buffer = buffer;
     return r;

@@ -9,6 +9,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <rpc/rpc.h>
+
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
@@ -20,12 +22,21 @@ typedef struct ZqMapperBuffer {
     void *record;
     size_t size;
     void (*release)(void *record);
+    /* A result buffer: what its conversion built goes on to the caller with the result, so the
+     * release runs only when the result chain is abandoned (a later result step refused it). */
+    ZQBoolean result;
 } ZqMapperBuffer;
 
 typedef struct ZqMapperSlots {
     ZqMapperBuffer *buffers; /* by buffer number, the array made on first use */
     uint32_t count;
     void *refusedResult; /* the status-only stub's record, made on first use */
+    /* The result chain in progress: the buffers it filled (by number, the array made with the
+     * buffers) and the reply it started from, with the reply's record routine. */
+    uint32_t *filled;
+    uint32_t filledCount;
+    void *reply;
+    xdrproc_t replyRoutine;
 } ZqMapperSlots;
 
 /* Provided by the session layer: the slots and the mapping-error number (the record a refusing

@@ -69,18 +69,48 @@ const zqhop::Row kArgumentTo13[] = {
     Missing("zqwfdterminateapi"),
 };
 
+// What the steps up rebuild as copies of their own: the reply's limits, audit settings and
+// active-link actions, released once converted.
+using ReplacedLimit = MemberRelease<&ZqGetField12Out::limit, xdr_ZqFieldLimitStruct12>;
+using ReplacedLimits = MemberRelease<&ZqGetMultipleFields12Out::limitList, xdr_ZqFieldLimitList12>;
+using ReplacedCandidateLimits =
+    MemberRelease<&ZqGetMultipleExtFieldCandidates12Out::limitList, xdr_ZqFieldLimitList12>;
+using ReplacedAudit = MemberRelease<&ZqGetSchema12Out::auditInfo, xdr_ZqAuditInfoStruct>;
+using ReplacedAudits =
+    MemberRelease<&ZqGetMultipleSchemas12Out::auditInfoList, xdr_ZqAuditInfoList>;
+
+void ReplacedActions(ZqGetActiveLink12Out *in) {
+    MemberRelease<&ZqGetActiveLink12Out::actionList, xdr_ZqActiveLinkActionList10>::Run(in);
+    MemberRelease<&ZqGetActiveLink12Out::elseList, xdr_ZqActiveLinkActionList10>::Run(in);
+}
+void ReplacedActionLists(ZqGetMultipleActiveLinks12Out *in) {
+    MemberRelease<&ZqGetMultipleActiveLinks12Out::actionListList,
+                  xdr_ZqActiveLinkActionListList10>::Run(in);
+    MemberRelease<&ZqGetMultipleActiveLinks12Out::elseListList,
+                  xdr_ZqActiveLinkActionListList10>::Run(in);
+}
+
 const zqhop::Row kResponseFrom13[] = {
-    Convert<V13ToV14ZqGetActiveLinkOut>("zqgetactivelink", "ptrZqGetActiveLink14Out"),
-    Convert<V13ToV14ZqGetMultipleActiveLinksOut>("zqgetmultipleactivelinks",
-                                                 "ptrZqGetMultipleActiveLinks14Out"),
-    // Limits going up are copies that go on to the caller with the result.
-    Convert<V12ToV14ZqGetFieldOut>("zqgetfield", "ptrZqGetField14Out"),
-    Convert<V12ToV14ZqGetMultipleFieldsOut>("zqgetmultiplefields", "ptrZqGetMultipleFields14Out"),
-    Convert<V12ToV14ZqGetMultipleExtFieldCandidatesOut>("zqgetmultipleextfieldcandidates",
-                                                        "ptrZqGetMultipleExtFieldCandidates14Out"),
-    Convert<V12ToV14ZqGetSchemaOut>("zqgetschema", "ptrZqGetSchema14Out"),
-    Convert<V12ToV14ZqGetMultipleSchemasOut>("zqgetmultipleschemas",
-                                             "ptrZqGetMultipleSchemas14Out"),
+    Convert<V13ToV14ZqGetActiveLinkOut, ZqGenReleaseV13ToV14ZqGetActiveLinkOut>(
+        "zqgetactivelink", "ptrZqGetActiveLink14Out"),
+    Convert<V13ToV14ZqGetMultipleActiveLinksOut, ZqGenReleaseV13ToV14ZqGetMultipleActiveLinksOut>(
+        "zqgetmultipleactivelinks", "ptrZqGetMultipleActiveLinks14Out"),
+    // Limits and audit settings going up are copies that go on to the caller with the result.
+    Convert<V12ToV14ZqGetFieldOut,
+            MemberRelease<&ZqGetField14Out::limit, xdr_ZqFieldLimitStruct14>::Run,
+            ReplacedLimit::Run>("zqgetfield", "ptrZqGetField14Out"),
+    Convert<V12ToV14ZqGetMultipleFieldsOut,
+            MemberRelease<&ZqGetMultipleFields14Out::limitList, xdr_ZqFieldLimitList14>::Run,
+            ReplacedLimits::Run>("zqgetmultiplefields", "ptrZqGetMultipleFields14Out"),
+    Convert<V12ToV14ZqGetMultipleExtFieldCandidatesOut,
+            MemberRelease<&ZqGetMultipleExtFieldCandidates14Out::limitList,
+                          xdr_ZqFieldLimitList14>::Run,
+            ReplacedCandidateLimits::Run>("zqgetmultipleextfieldcandidates",
+                                          "ptrZqGetMultipleExtFieldCandidates14Out"),
+    Convert<V12ToV14ZqGetSchemaOut, ZqGenReleaseV12ToV14ZqGetSchemaOut, ReplacedAudit::Run>(
+        "zqgetschema", "ptrZqGetSchema14Out"),
+    Convert<V12ToV14ZqGetMultipleSchemasOut, ZqGenReleaseV12ToV14ZqGetMultipleSchemasOut,
+            ReplacedAudits::Run>("zqgetmultipleschemas", "ptrZqGetMultipleSchemas14Out"),
 };
 
 const zqhop::Row kArgumentTo12[] = {
@@ -104,12 +134,15 @@ const zqhop::Row kArgumentTo12[] = {
 };
 
 const zqhop::Row kResponseFrom12[] = {
-    Convert<V12ToV13ZqGetActiveLinkOut>("zqgetactivelink", "ptrZqGetActiveLink13Out"),
-    Convert<V12ToV13ZqGetMultipleActiveLinksOut>("zqgetmultipleactivelinks",
-                                                 "ptrZqGetMultipleActiveLinks13Out"),
-    Convert<V12ToV13ZqGetFilterOut>("zqgetfilter", "ptrZqGetFilter13Out"),
-    Convert<V12ToV13ZqGetMultipleFiltersOut>("zqgetmultiplefilters",
-                                             "ptrZqGetMultipleFilters13Out"),
+    // The actions going up are copies in the version-13 form.
+    Convert<V12ToV13ZqGetActiveLinkOut, ZqGenReleaseV12ToV13ZqGetActiveLinkOut, ReplacedActions>(
+        "zqgetactivelink", "ptrZqGetActiveLink13Out"),
+    Convert<V12ToV13ZqGetMultipleActiveLinksOut, ZqGenReleaseV12ToV13ZqGetMultipleActiveLinksOut,
+            ReplacedActionLists>("zqgetmultipleactivelinks", "ptrZqGetMultipleActiveLinks13Out"),
+    Convert<V12ToV13ZqGetFilterOut, ZqGenReleaseV12ToV13ZqGetFilterOut>("zqgetfilter",
+                                                                        "ptrZqGetFilter13Out"),
+    Convert<V12ToV13ZqGetMultipleFiltersOut, ZqGenReleaseV12ToV13ZqGetMultipleFiltersOut>(
+        "zqgetmultiplefilters", "ptrZqGetMultipleFilters13Out"),
 };
 
 }  // namespace

@@ -21,12 +21,6 @@ using zqhop::Through;
 
 namespace {
 
-void ReleaseGroupArray15(ZqGetListGroup15Out *out) {
-    free(out->groupList.ZqGroupInfoList15_val);
-    out->groupList.ZqGroupInfoList15_val = nullptr;
-    out->groupList.ZqGroupInfoList15_len = 0;
-}
-
 const zqhop::Row kArgumentTo15[] = {
     Convert<V16ToV15ZqCommitTaskIn, ZqGenReleaseV16ToV15ZqCommitTaskIn>("zqcommittask",
                                                                         "ptrZqCommitTask15In"),
@@ -55,8 +49,10 @@ const zqhop::Row kArgumentTo15[] = {
 };
 
 const zqhop::Row kResponseFrom15[] = {
-    Convert<V15ToV16ZqGetFieldOut>("zqgetfield", "ptrZqGetField16Out"),
-    Convert<V15ToV16ZqGetMultipleFieldsOut>("zqgetmultiplefields", "ptrZqGetMultipleFields16Out"),
+    Convert<V15ToV16ZqGetFieldOut, ZqGenReleaseV15ToV16ZqGetFieldOut>("zqgetfield",
+                                                                      "ptrZqGetField16Out"),
+    Convert<V15ToV16ZqGetMultipleFieldsOut, ZqGenReleaseV15ToV16ZqGetMultipleFieldsOut>(
+        "zqgetmultiplefields", "ptrZqGetMultipleFields16Out"),
 };
 
 const zqhop::Row kArgumentTo14[] = {
@@ -82,21 +78,25 @@ const zqhop::Row kArgumentTo14[] = {
 };
 
 const zqhop::Row kResponseFrom14[] = {
-    Convert<V14ToV15ZqGetActiveLinkOut>("zqgetactivelink", "ptrZqGetActiveLink15Out"),
-    Convert<V14ToV15ZqGetContainerOut>("zqgetcontainer", "ptrZqGetContainer15Out"),
-    Convert<V14ToV15ZqGetFieldOut>("zqgetfield", "ptrZqGetField15Out"),
-    Convert<V14ToV15ZqGetSchemaOut>("zqgetschema", "ptrZqGetSchema15Out"),
-    Convert<V14ToV15ZqGetMultipleActiveLinksOut>("zqgetmultipleactivelinks",
-                                                 "ptrZqGetMultipleActiveLinks15Out"),
-    Convert<V14ToV15ZqGetMultipleContainersOut>("zqgetmultiplecontainers",
-                                                "ptrZqGetMultipleContainers15Out"),
-    Convert<V14ToV15ZqGetMultipleFieldsOut>("zqgetmultiplefields", "ptrZqGetMultipleFields15Out"),
-    Convert<V14ToV15ZqGetMultipleSchemasOut>("zqgetmultipleschemas",
-                                             "ptrZqGetMultipleSchemas15Out"),
-    // The version-15 group array is rebuilt again on the way to 20 and reaches no caller: it is
-    // the buffer's own; the names in it go on up.
-    Convert<V14ToV15ZqGetListGroupOut, ReleaseGroupArray15>("zqgetlistgroup",
-                                                            "ptrZqGetListGroup15Out"),
+    Convert<V14ToV15ZqGetActiveLinkOut, ZqGenReleaseV14ToV15ZqGetActiveLinkOut>(
+        "zqgetactivelink", "ptrZqGetActiveLink15Out"),
+    Convert<V14ToV15ZqGetContainerOut, ZqGenReleaseV14ToV15ZqGetContainerOut>(
+        "zqgetcontainer", "ptrZqGetContainer15Out"),
+    Convert<V14ToV15ZqGetFieldOut, ZqGenReleaseV14ToV15ZqGetFieldOut>("zqgetfield",
+                                                                      "ptrZqGetField15Out"),
+    Convert<V14ToV15ZqGetSchemaOut, ZqGenReleaseV14ToV15ZqGetSchemaOut>("zqgetschema",
+                                                                        "ptrZqGetSchema15Out"),
+    Convert<V14ToV15ZqGetMultipleActiveLinksOut, ZqGenReleaseV14ToV15ZqGetMultipleActiveLinksOut>(
+        "zqgetmultipleactivelinks", "ptrZqGetMultipleActiveLinks15Out"),
+    Convert<V14ToV15ZqGetMultipleContainersOut, ZqGenReleaseV14ToV15ZqGetMultipleContainersOut>(
+        "zqgetmultiplecontainers", "ptrZqGetMultipleContainers15Out"),
+    Convert<V14ToV15ZqGetMultipleFieldsOut, ZqGenReleaseV14ToV15ZqGetMultipleFieldsOut>(
+        "zqgetmultiplefields", "ptrZqGetMultipleFields15Out"),
+    Convert<V14ToV15ZqGetMultipleSchemasOut, ZqGenReleaseV14ToV15ZqGetMultipleSchemasOut>(
+        "zqgetmultipleschemas", "ptrZqGetMultipleSchemas15Out"),
+    // The version-15 group array is rebuilt again on the way to 20, which releases it.
+    Convert<V14ToV15ZqGetListGroupOut, ZqGenReleaseV14ToV15ZqGetListGroupOut>(
+        "zqgetlistgroup", "ptrZqGetListGroup15Out"),
     Through("zqsetgetentry"),
 };
 

@@ -42,7 +42,8 @@ const zqhop::Row kArgumentTo17[] = {
 };
 
 const zqhop::Row kResponseFrom17[] = {
-    Convert<V15ToV18ZqExpandQueryMenuOut>("zqexpandquerymenu", "ptrZqExpandQueryMenu18Out"),
+    Convert<V15ToV18ZqExpandQueryMenuOut, ZqGenReleaseV15ToV18ZqExpandQueryMenuOut>(
+        "zqexpandquerymenu", "ptrZqExpandQueryMenu18Out"),
     // Control record and status list shared with the reply.
     Convert<V12ToV18ZqVerifyUserOut>("zqverifyuser", "ptrZqVerifyUser18Out"),
 };
@@ -77,8 +78,9 @@ const zqhop::Row kArgumentTo16[] = {
 };
 
 const zqhop::Row kResponseFrom16[] = {
-    Convert<V12ToV17ZqGetVUIOut>("zqgetvui", "ptrZqGetVUI17Out"),
-    Convert<V15ToV17ZqGetMultipleVUIsOut>("zqgetmultiplevuis", "ptrZqGetMultipleVUIs17Out"),
+    Convert<V12ToV17ZqGetVUIOut, ZqGenReleaseV12ToV17ZqGetVUIOut>("zqgetvui", "ptrZqGetVUI17Out"),
+    Convert<V15ToV17ZqGetMultipleVUIsOut, ZqGenReleaseV15ToV17ZqGetMultipleVUIsOut>(
+        "zqgetmultiplevuis", "ptrZqGetMultipleVUIs17Out"),
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // information, groups their overlay, overlays their inheritance masks, the image list its object
 // properties. Every other procedure of both versions swaps its stub; the association calls,
 // which only version 21 has, pass unchanged. Rows as hop_engine.h tells.
+#include <stdlib.h>
+
 #include "versions/hop_engine.h"
 #include "zq_generated_converters.h"
 
@@ -9,6 +11,14 @@ using zqhop::Convert;
 using zqhop::Side;
 
 namespace {
+
+// The arrays of the older result that the steps up rebuild (their elements' storage goes on).
+using ReplacedArchiveArray = zqhop::ArrayRelease<&ZqGetMultipleSchemas15Out::archiveInfoList,
+                                                 &ZqArchiveInfoList::ZqArchiveInfoList_len,
+                                                 &ZqArchiveInfoList::ZqArchiveInfoList_val>;
+using ReplacedGroupArray =
+    zqhop::ArrayRelease<&ZqGetListGroup15Out::groupList, &ZqGroupInfoList15::ZqGroupInfoList15_len,
+                        &ZqGroupInfoList15::ZqGroupInfoList15_val>;
 
 const zqhop::Row kArgumentTo20[] = {
     Convert<V21ToV15ZqCreateSchemaIn, ZqGenReleaseV21ToV15ZqCreateSchemaIn>(
@@ -18,9 +28,11 @@ const zqhop::Row kArgumentTo20[] = {
 };
 
 const zqhop::Row kResponseFrom20[] = {
-    Convert<V15ToV21ZqGetSchemaOut>("zqgetschema", "ptrZqGetSchema21Out"),
-    Convert<V15ToV21ZqGetMultipleSchemasOut>("zqgetmultipleschemas",
-                                             "ptrZqGetMultipleSchemas21Out"),
+    Convert<V15ToV21ZqGetSchemaOut, ZqGenReleaseV15ToV21ZqGetSchemaOut>("zqgetschema",
+                                                                        "ptrZqGetSchema21Out"),
+    // A new archive array for the caller; the reply's goes.
+    Convert<V15ToV21ZqGetMultipleSchemasOut, ZqGenReleaseV15ToV21ZqGetMultipleSchemasOut,
+            ReplacedArchiveArray::Run>("zqgetmultipleschemas", "ptrZqGetMultipleSchemas21Out"),
 };
 
 const zqhop::Row kArgumentTo19[] = {
@@ -33,11 +45,14 @@ const zqhop::Row kArgumentTo19[] = {
 
 const zqhop::Row kResponseFrom19[] = {
     // One buffer for both overlay results.
-    Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlay", "ptrZqCreateOverlay20Out"),
-    Convert<V17ToV20ZqCreateOverlayOut>("zqcreateoverlayfromobject", "ptrZqCreateOverlay20Out"),
-    // A new group array for the caller, the names shared with the reply; the overlay -1, or -2
-    // from servers before 18.
-    Convert<V15ToV20ZqGetListGroupOut>("zqgetlistgroup", "ptrZqGetListGroup20Out"),
+    Convert<V17ToV20ZqCreateOverlayOut, ZqGenReleaseV17ToV20ZqCreateOverlayOut>(
+        "zqcreateoverlay", "ptrZqCreateOverlay20Out"),
+    Convert<V17ToV20ZqCreateOverlayOut, ZqGenReleaseV17ToV20ZqCreateOverlayOut>(
+        "zqcreateoverlayfromobject", "ptrZqCreateOverlay20Out"),
+    // A new group array for the caller, the names shared with the reply (whose array goes); the
+    // overlay -1, or -2 from servers before 18.
+    Convert<V15ToV20ZqGetListGroupOut, ZqGenReleaseV15ToV20ZqGetListGroupOut,
+            ReplacedGroupArray::Run>("zqgetlistgroup", "ptrZqGetListGroup20Out"),
 };
 
 const zqhop::Row kArgumentTo18[] = {

@@ -412,3 +412,13 @@ TEST_F(MapperTest, RefusedVersionStepsDownThroughTheInstalledMappers) {
     EXPECT_TRUE(HasMessage(9123));
     EXPECT_EQ(server.calls["stub"], calls);
 }
+
+// The version-9 response flag belongs to one dispatch: a call made after one that set it steps
+// its result through every response mapper again.
+TEST_F(MapperTest, TheVersion9ResponseFlagIsClearedAtEveryDispatch) {
+    server.failures = {Failure{RPC_PROGVERSMISMATCH}};
+    ASSERT_TRUE(CallStub());
+    block()->responseFromVersion9 = TRUE;
+    ASSERT_TRUE(CallStub());
+    EXPECT_FALSE(block()->responseFromVersion9);
+}

@@ -147,11 +147,12 @@ TEST_F(HopEngine, CallsTheOlderVersionLacksAreRefusedAndTheRefusalPassesEveryLat
         {P(zqbegintransaction_21), 17},
     };
     for (const Case &c : cases) {
-        ZqCreateTask16In in = {};  // never read: the refusal comes first
+        // A zeroed record larger than any of these calls' (some are converted on the way).
+        std::vector<double> in(4096, 0.0);
         ZqStubProc stub = c.stub;
         block->zqDummy.dummy = 0;
         unsigned lowest = std::max(c.server, 12u);
-        void *out = Down(&stub, &in, lowest);
+        void *out = Down(&stub, in.data(), lowest);
         EXPECT_EQ(stub, P(dummystatusonly_5));
         EXPECT_EQ(block->zqDummy.dummy, ZQ_ERROR_CALL_NOT_SUPPORTED);
         EXPECT_EQ(out, &block->zqDummy);

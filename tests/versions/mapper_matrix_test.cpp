@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/record_alloc.h"
 #include "core/session.h"
 #include "mapper_outcomes.h"
 #include "versions/hop_engine.h"
@@ -52,18 +53,21 @@ class SampleRecord {
         xdr_destroy(&xdrs);
     }
     ~SampleRecord() {
-        if (data_) xdr_free(sample_->plain, static_cast<char *>(data_));
+        if (data_ && owned_) xdr_free(sample_->plain, static_cast<char *>(data_));
         free(data_);
     }
     SampleRecord(const SampleRecord &) = delete;
     SampleRecord &operator=(const SampleRecord &) = delete;
     bool ok() const { return ok_; }
+    // The record's storage went elsewhere: only the record itself is released.
+    void Forget() { owned_ = false; }
     void *data() const { return data_; }
 
   private:
     const ZqSchemaSample *sample_;
     void *data_ = nullptr;
     bool ok_ = false;
+    bool owned_ = true;
 };
 
 // Whether the record encodes with the library's routine of the named record form (the one its
@@ -287,8 +291,11 @@ TEST_F(MapperMatrix, EveryProcedureAtEveryVersionReachesTheServerOrIsRefused) {
             EXPECT_EQ(stub, newest) << "refused with " << block_->zqDummy.dummy;
             if (stub == newest) {
                 EXPECT_TRUE(Encodes(top->resultRecord, result));
+                // The caller takes the whole result; what the reply still holds apart from it is
+                // what the steps left behind (LeakSanitizer reports it).
+                xdr_free(SampleOf(top->resultRecord)->plain, static_cast<char *>(result));
+                answer.Forget();
             }
-            // What the result steps built goes before the reply it shares storage with.
             ZqMapperReleaseSlots(&block_->mapperSlots);
         }
     }
@@ -297,6 +304,77 @@ TEST_F(MapperMatrix, EveryProcedureAtEveryVersionReachesTheServerOrIsRefused) {
     RecordProperty("refused", refused);
     RecordProperty("unchanged", unchanged);
     EXPECT_GT(reached, 0);
+}
+
+// Every allocation of the mapping made to fail in turn, at every mapped version: the argument
+// chain and the result chain each end in a refusal with a message (never a call that goes on as if
+// nothing had failed), and nothing leaks or is released twice (the sanitizers hold it). The next
+// run of the same chain succeeds.
+TEST_F(MapperMatrix, AnAllocationThatFailsAnywhereEndsTheChainWithItsMessage) {
+    const ZqMapperTable &table = ZqVersionMappers;
+    int walked = 0;
+    for (const auto &[name, p] : Procedures()) {
+        const ZqStubProc newest = zqhop::StubAt(name.c_str(), p.newest);
+        const ZqStubDescriptor *top = zqhop::DescriptorOf(newest);
+        for (unsigned v = std::max(ZQ_MAPPED_VERSION_OLDEST, p.oldest); v < p.newest; ++v) {
+            bool mapped = true;
+            for (unsigned s = v; s < p.newest; ++s)
+                mapped = mapped && table.argumentToVersion[s - ZQ_MAPPED_VERSION_OLDEST] &&
+                         table.responseFromVersion[s - ZQ_MAPPED_VERSION_OLDEST];
+            const Outcome *row = RowOf(name, v);
+            if (!mapped || (row && row->message)) continue;
+            SCOPED_TRACE(name + " at version " + std::to_string(v));
+            for (int side = 0; side < 2; ++side) {
+                for (int n = 1;; ++n) {
+                    SampleRecord argument(top->argRecord);
+                    AsTheCallBuildsIt(top->argRecord, v, argument.data());
+                    ZqStubProc stub = newest;
+                    void *record = argument.data();
+                    block_->zqDummy.dummy = 0;
+                    if (side == 0) ZqRecordFailAllocation(n);
+                    for (unsigned s = ZQ_MAPPED_VERSION_NEWEST; s >= v; --s)
+                        record =
+                            table.argumentToVersion[s - ZQ_MAPPED_VERSION_OLDEST](&stub, record);
+                    bool fired = side == 0 && ZqRecordFailureFired();
+                    ZqRecordFailAllocation(0);
+                    if (fired) {
+                        ++walked;
+                        EXPECT_EQ(stub, table.refusedStub) << "allocation " << n;
+                        EXPECT_NE(block_->zqDummy.dummy, 0);
+                        ZqMapperReleaseSlots(&block_->mapperSlots);
+                        continue;
+                    }
+                    const ZqStubDescriptor *sent = zqhop::DescriptorOf(stub);
+                    ZqMapperCleanParmIn(stub, record);
+                    if (side == 0 || sent == nullptr || sent->version != v) {
+                        ZqMapperReleaseSlots(&block_->mapperSlots);
+                        break;
+                    }
+                    SampleRecord answer(sent->resultRecord);
+                    AsTheCallBuildsIt(sent->resultRecord, v, answer.data());
+                    void *result = answer.data();
+                    ZqRecordFailAllocation(n);
+                    for (unsigned s = v; s <= ZQ_MAPPED_VERSION_NEWEST && result; ++s)
+                        result =
+                            table.responseFromVersion[s - ZQ_MAPPED_VERSION_OLDEST](&stub, result);
+                    fired = ZqRecordFailureFired();
+                    ZqRecordFailAllocation(0);
+                    if (fired) {
+                        ++walked;
+                        EXPECT_EQ(stub, table.refusedStub) << "allocation " << n;
+                        EXPECT_NE(block_->zqDummy.dummy, 0);
+                    } else if (stub == newest) {
+                        xdr_free(SampleOf(top->resultRecord)->plain, static_cast<char *>(result));
+                        answer.Forget();
+                    }
+                    ZqMapperReleaseSlots(&block_->mapperSlots);
+                    if (!fired) break;
+                }
+            }
+        }
+    }
+    RecordProperty("failures", walked);
+    EXPECT_GT(walked, 0);
 }
 
 }  // namespace
