@@ -89,13 +89,31 @@ void *WorkflowActions(zqhop::Call &call) {
     return call.Swap(dst);
 }
 
-// A result's control record moves up into the converted record: its storage is released once,
-// by the step above that copies it.
+// A result's control record and status list move up into the converted record, which holds them
+// alone from then on.
 template <typename Src, typename Dst>
 void MoveControl(Src *src, Dst *dst) {
     dst->control = src->control;
+    dst->status = src->status;
     memset(&src->control, 0, sizeof src->control);
+    memset(&src->status, 0, sizeof src->status);
 }
+
+// When a later step refuses the result, what these steps built goes with the buffer: the control
+// record and status moved up from the reply and the converted list (the reply itself is released
+// apart).
+template <typename R, typename L, bool_t (*Routine)(XDR *, L *), L R::*List>
+void ReleaseBuilt(R *r) {
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct6),
+             reinterpret_cast<char *>(&r->control));
+    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(&(r->*List)));
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqStatusList6), reinterpret_cast<char *>(&r->status));
+    memset(&r->control, 0, sizeof r->control);
+    memset(&r->status, 0, sizeof r->status);
+    memset(&(r->*List), 0, sizeof(L));
+}
+template <typename R, typename L, bool_t (*Routine)(XDR *, L *), L R::*List>
+constexpr zqhop::Release kReleaseBuilt = &zqhop::ReleaseOf<ReleaseBuilt<R, L, Routine, List>>::Run;
 
 }  // namespace zqold
 

@@ -1,55 +1,67 @@
 // The rows of a step that follow the rule, as the step tables take them from zqgen's row files
 // (build/generated/zq_hop_rows_N_M.inc): every procedure of both versions whose record changes
 // at the step is converted by its generated converter into the buffer named after the target
-// record, the release of what that converter built running at the buffer's reuse, after the call
-// and at the session's end. A step table defines ZQ_HOP_ARGUMENT_ROW and ZQ_HOP_RESULT_ROW as
-// ZQ_RULE_ROW_KEPT or ZQ_RULE_ROW_SKIPPED (its own side kept) around the row file's include. A
-// change the row file names without a generated converter stops the build: it needs a row of its
-// own.
+// record, with the release of what that converter built (see the engine for when it runs) and,
+// on the result side, the release of what it replaced by copies in the reply. A step table defines
+// ZQ_HOP_ARGUMENT_ROW and ZQ_HOP_RESULT_ROW as ZQ_RULE_ROW_KEPT or ZQ_RULE_ROW_SKIPPED (its own
+// side kept) around the row file's include. A change the row file names without a generated
+// converter stops the build: it needs a row of its own.
 #ifndef ZQ_VERSIONS_RULE_ROWS_H
 #define ZQ_VERSIONS_RULE_ROWS_H
 
 #include <string.h>
 
+#include <type_traits>
+
 #include "versions/hop_engine.h"
 #include "zq_generated_converters.h"
 
-#define ZQ_RULE_ROW_KEPT(procedure, convert, release, buffer) \
+#define ZQ_RULE_ROW_KEPT(procedure, convert, release, buffer, source, Target) \
     zqhop::Convert<convert, release>(procedure, buffer),
-// A result row releases only the control record its converter rebuilt: the rest of what the
-// converter built is reached by the result handed up and goes to the API call with it.
-// The control record of the result it reads is released once its copy is made: the reply's
-// authentication bytes and properties go nowhere else.
-#define ZQ_RULE_RESULT_ROW_KEPT(procedure, convert, release, buffer)                          \
-    zqhop::Convert<&zqrule::ReleasingSourceControl<convert>::Run,                             \
-                   &zqrule::ReleaseControlOf<zqhop::ConverterOf<convert>::Target>>(procedure, \
-                                                                                   buffer),
-#define ZQ_RULE_ROW_SKIPPED(procedure, convert, release, buffer)
+// A result row takes over what it reads: once converted, the reply's parts its converter replaced
+// by copies are released and the rest leaves the record it read, so each part of a result is held
+// by one record of the chain alone; a chain refused half-way releases each buffer whole.
+#define ZQ_RULE_RESULT_ROW_KEPT(procedure, convert, release, buffer, source, Target)              \
+    zqhop::Convert<&zqrule::ClearedOnFailure<convert, release>::Run,                              \
+                   &zqrule::ReleaseWhole<Target, xdr_##Target>, &zqrule::TakenFrom<source>::Run>( \
+        procedure, buffer),
+#define ZQ_RULE_ROW_SKIPPED(procedure, convert, release, buffer, source, Target)
 namespace zqrule {
 
-inline void FreeControl(ZqControlStruct12 *c) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct12), reinterpret_cast<char *>(c));
-}
-inline void FreeControl(ZqControlStruct11 *c) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct11), reinterpret_cast<char *>(c));
-}
-inline void FreeControl(ZqControlStruct6 *c) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct6), reinterpret_cast<char *>(c));
-}
-template <typename R>
-void ReleaseControlOf(R *record) {
-    FreeControl(&record->control);
-    memset(&record->control, 0, sizeof record->control);
+template <typename R, bool_t (*Routine)(XDR *, R *)>
+void ReleaseWhole(R *record) {
+    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(record));
+    memset(record, 0, sizeof *record);
 }
 
-template <auto F>
-struct ReleasingSourceControl;
-template <typename S, typename D, int (*F)(S *, D *)>
-struct ReleasingSourceControl<F> {
+// A failed conversion leaves its buffer holding nothing: what it built is released, what it
+// shared with the reply stays the reply's.
+template <auto F, auto R>
+struct ClearedOnFailure;
+template <typename S, typename D, int (*F)(S *, D *), void (*R)(D *)>
+struct ClearedOnFailure<F, R> {
     static int Run(S *source, D *target) {
         int rc = F(source, target);
-        ReleaseControlOf(source);
+        if (rc != 0) {
+            R(target);
+            memset(target, 0, sizeof *target);
+        } else if constexpr (std::is_same_v<decltype(target->control), ZqControlStruct12>) {
+            // The strings of the control record a version-12 reply echoes are released after the
+            // call; the copy made of an older reply's goes the same way once made.
+            xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct12),
+                     reinterpret_cast<char *>(&target->control));
+        }
         return rc;
+    }
+};
+
+template <auto SourceRelease>
+struct TakenFrom;
+template <typename S, void (*SourceRelease)(S *)>
+struct TakenFrom<SourceRelease> {
+    static void Run(S *source) {
+        SourceRelease(source);
+        memset(source, 0, sizeof *source);
     }
 };
 

@@ -21,10 +21,6 @@ const zqhop::Row kArgumentRows[] = {
 #define ZQ_HOP_RESULT_ROW ZQ_RULE_RESULT_ROW_KEPT
 const zqhop::Row kResultRows[] = {
 #include "zq_hop_rows_10_11.inc"
-    // This row replaces the rule's: the control records of the bulk results, which the step
-    // above copies again, go with the buffer too.
-    zqhop::Convert<&zqrule::ReleasingSourceControl<V0ToV11ZqBulkEntryOut>::Run,
-                   ZqGenReleaseV0ToV11ZqBulkEntryOut>("zqbulkentry", "ptrZqBulkEntry11Out"),
 };
 #undef ZQ_HOP_ARGUMENT_ROW
 #undef ZQ_HOP_RESULT_ROW

@@ -192,11 +192,12 @@ void ReleaseMember(bool_t (*routine)(XDR *, T *), T *member) {
 void *GetListEntryResult(zqhop::Call &call) {
     auto *src = static_cast<ZqGetListEntry6Out *>(call.record());
     auto *dst = static_cast<ZqGetListEntry8Out *>(
-        call.Buffer(call.row().buffer, sizeof(ZqGetListEntry8Out), nullptr));
+        call.Buffer(call.row().buffer, sizeof(ZqGetListEntry8Out),
+                    zqold::kReleaseBuilt<ZqGetListEntry8Out, ZqEntryListList8, xdr_ZqEntryListList8,
+                                         &ZqGetListEntry8Out::entryList>));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     MoveControl(src, dst);
     dst->numMatches = src->numMatches;
-    dst->status = src->status;
     int rc = V4ToV8EntryListList(&src->entryList, &dst->entryList);
     // The new elements share the ids and descriptions: only the old element array goes.
     if (rc == 0) {
@@ -211,10 +212,11 @@ void *GetListEntryResult(zqhop::Call &call) {
 void *ListOfNamesResult(zqhop::Call &call) {
     auto *src = static_cast<ZqGetListOfNames6Out *>(call.record());
     auto *dst = static_cast<ZqGetListOfNames8Out *>(
-        call.Buffer(call.row().buffer, sizeof(ZqGetListOfNames8Out), nullptr));
+        call.Buffer(call.row().buffer, sizeof(ZqGetListOfNames8Out),
+                    zqold::kReleaseBuilt<ZqGetListOfNames8Out, ZqTextStringList,
+                                         xdr_ZqTextStringList, &ZqGetListOfNames8Out::nameList>));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     MoveControl(src, dst);
-    dst->status = src->status;
     int rc = V1NameListToV8TextStringList(&src->nameList, &dst->nameList);
     ReleaseMember(xdr_ZqNameList, &src->nameList);
     return rc ? call.Fail(rc) : call.Swap(dst);
@@ -223,10 +225,11 @@ void *ListOfNamesResult(zqhop::Call &call) {
 void *FieldNamesResult(zqhop::Call &call) {
     auto *src = static_cast<ZqGetListFieldName6Out *>(call.record());
     auto *dst = static_cast<ZqGetListFieldName8Out *>(
-        call.Buffer(call.row().buffer, sizeof(ZqGetListFieldName8Out), nullptr));
+        call.Buffer(call.row().buffer, sizeof(ZqGetListFieldName8Out),
+                    zqold::kReleaseBuilt<ZqGetListFieldName8Out, ZqNameList8, xdr_ZqNameList8,
+                                         &ZqGetListFieldName8Out::fieldList>));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     MoveControl(src, dst);
-    dst->status = src->status;
     int rc = V1ToV8NameList(&src->fieldList, &dst->fieldList);
     ReleaseMember(xdr_ZqNameList, &src->fieldList);
     return rc ? call.Fail(rc) : call.Swap(dst);

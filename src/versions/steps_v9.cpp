@@ -289,13 +289,14 @@ void *CharMenu(zqhop::Call &call) {
 // The lists of users and groups in their version-10 forms: the new list travels up to the
 // caller, the version-9 list read is released.
 template <typename Src, typename Dst, typename SL, typename DL, int (*Convert)(const SL *, DL *),
-          bool_t (*Routine)(XDR *, SL *), SL Src::*From, DL Dst::*To>
+          bool_t (*Routine)(XDR *, SL *), bool_t (*DRoutine)(XDR *, DL *), SL Src::*From,
+          DL Dst::*To>
 void *ListResult(zqhop::Call &call) {
     auto *src = static_cast<Src *>(call.record());
-    auto *dst = static_cast<Dst *>(call.Buffer(call.row().buffer, sizeof(Dst), nullptr));
+    auto *dst = static_cast<Dst *>(
+        call.Buffer(call.row().buffer, sizeof(Dst), zqold::kReleaseBuilt<Dst, DL, DRoutine, To>));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     MoveControl(src, dst);
-    dst->status = src->status;
     int rc = Convert(&(src->*From), &(dst->*To));
     xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(&(src->*From)));
     memset(&(src->*From), 0, sizeof(SL));
@@ -304,11 +305,13 @@ void *ListResult(zqhop::Call &call) {
 
 const zqhop::Row kResultRows[] = {
     CustomWith<ListResult<ZqGetListUser8Out, ZqGetListUser10Out, ZqUserInfoList8, ZqUserInfoList10,
-                          V8ToV10ZqUserInfoList, xdr_ZqUserInfoList8, &ZqGetListUser8Out::userList,
-                          &ZqGetListUser10Out::userList>>("zqgetlistuser", "getListUser10Out"),
-    CustomWith<ListResult<ZqGetListGroup6Out, ZqGetListGroup10Out, ZqGroupInfoList,
-                          ZqGroupInfoList10, V1ToV10ZqGroupInfoList, xdr_ZqGroupInfoList,
-                          &ZqGetListGroup6Out::groupList, &ZqGetListGroup10Out::groupList>>(
+                          V8ToV10ZqUserInfoList, xdr_ZqUserInfoList8, xdr_ZqUserInfoList10,
+                          &ZqGetListUser8Out::userList, &ZqGetListUser10Out::userList>>(
+        "zqgetlistuser", "getListUser10Out"),
+    CustomWith<
+        ListResult<ZqGetListGroup6Out, ZqGetListGroup10Out, ZqGroupInfoList, ZqGroupInfoList10,
+                   V1ToV10ZqGroupInfoList, xdr_ZqGroupInfoList, xdr_ZqGroupInfoList10,
+                   &ZqGetListGroup6Out::groupList, &ZqGetListGroup10Out::groupList>>(
         "zqgetlistgroup", "getListGroup10Out"),
 };
 

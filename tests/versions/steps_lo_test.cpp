@@ -248,6 +248,8 @@ TEST_F(StepsLo, ReplyControlRecordsAreReleasedAfterTheirCopy) {
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(stub, zqhop::StubAt("zqsetentry", 12));
     EXPECT_EQ(reply.control.authString.bytes.bytes_val, nullptr);
+    // The caller takes the whole result.
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqStatusOnly12Out), static_cast<char *>(up));
     ZqStatusOnly6Out old = {};
     old.control.authString.bytes.bytes_val = static_cast<u_char *>(calloc(1, 4));
     old.control.authString.bytes.bytes_len = 4;
@@ -255,6 +257,7 @@ TEST_F(StepsLo, ReplyControlRecordsAreReleasedAfterTheirCopy) {
     up = ZqVersionMappers.responseFromVersion[10 - ZQ_MAPPED_VERSION_OLDEST](&stub, &old);
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(old.control.authString.bytes.bytes_val, nullptr);
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqStatusOnly11Out), static_cast<char *>(up));
 }
 
 }  // namespace

@@ -928,7 +928,8 @@ def render_names(plan: Plan) -> str:
 def render_rows(plan: Plan, procedures: list, hop: int) -> str:
     """The rows of the step between versions hop and hop+1 that follow the rule: for every
     procedure both versions speak whose argument (or result) record changes there, the forward
-    converter into the buffer named ptr and the target record's name, with its release. The step
+    converter into the buffer named ptr and the target record's name, with its release and, for a
+    result, the release of what it replaced by copies in its source. The step
     tables include this file with the two row macros defined; a change the plan has no generated
     converter for (written by hand, or handed on without one) is a ZQ_HOP_OTHER_ROW line, so that
     no change is passed over unseen."""
@@ -942,7 +943,14 @@ def render_rows(plan: Plan, procedures: list, hop: int) -> str:
         side = "ARGUMENT" if io == "In" else "RESULT"
         if name in generated:
             release = f"ZqGenRelease{name}"
-            lines.append(f'ZQ_HOP_{side}_ROW("{p.name}", {name}, {release}, "ptr{dst}")')
+            # What the converter replaced by copies of its own in its source: what the reverse
+            # converter would build there (a result's source is the reply, which nothing else
+            # reaches once converted); an argument's source is never released.
+            back = converter_name(dst, src)
+            back = CONVERTER_RENAMES.get(back, back)
+            source = f"ZqGenRelease{back}" if io == "Out" and back in generated else "nullptr"
+            lines.append(f'ZQ_HOP_{side}_ROW("{p.name}", {name}, {release}, "ptr{dst}", '
+                         f'{source}, {dst})')
         else:
             lines.append(f'ZQ_HOP_OTHER_ROW({side}, "{p.name}", {name})')
     return "\n".join(lines) + "\n"

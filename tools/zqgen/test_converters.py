@@ -80,9 +80,9 @@ class Derivation(unittest.TestCase):
         text = converters.render_rows(p, procs, 20).splitlines()[1:]
         self.assertEqual(text, [
             'ZQ_HOP_ARGUMENT_ROW("zqthing", V21ToV20ZqThingIn, ZqGenReleaseV21ToV20ZqThingIn, '
-            '"ptrZqThing20In")',
+            '"ptrZqThing20In", nullptr, ZqThing20In)',
             'ZQ_HOP_RESULT_ROW("zqthing", V20ToV21ZqOtherOut, ZqGenReleaseV20ToV21ZqOtherOut, '
-            '"ptrZqOther21Out")'])
+            '"ptrZqOther21Out", ZqGenReleaseV21ToV20ZqOtherOut, ZqOther21Out)'])
         # A change without a generated converter is named, never left out silently.
         with mock.patch.dict(converters.HAND_WRITTEN, {"V21ToV20ZqThingIn": "by hand"}):
             p, _ = plan(rows)
