@@ -7,10 +7,8 @@
 // lock, which the version-9 record cannot carry.
 //
 // Not converted here (yet), and so refused (288) rather than sent in a form the server would
-// misread: the menu expansions, the calls whose version-9 results need converting up (the
-// definitions read back, the lists of users and groups), the list of views by ids (whose two
-// forms have different members), and the list of entries with fields, whose version-9 result
-// the call cannot read.
+// misread: the menu expansions, the definitions read back (whose version-9 results need
+// converting up) and the list of views by ids (whose two forms have different members).
 #include <openssl/crypto.h>
 #include <stdlib.h>
 #include <string.h>
@@ -24,6 +22,7 @@
 #include "versions/converters.h"
 #include "versions/hop_engine.h"
 #include "versions/old_steps.h"
+#include "wire/xdr_session.h"
 #include "zq_schema.h"
 
 extern "C" void ZQMapV10ControlToV9(ZqControlStruct6 *control) {
@@ -77,6 +76,23 @@ void *GetListEntry(zqhop::Call &call) {
     dst->maxRetrieve = src->maxRetrieve;
     dst->mask = src->mask;  // useLocale is not carried
     return call.Swap(dst);
+}
+
+// The list of entries with fields: a version-9 server answers with the structured list, whose
+// texts go through the usual code-set conversion (the version-10 answer is an opaque buffer).
+void *GetListEntryWithFields(zqhop::Call &call) {
+    if (ZqWireSessionState *wire = ZqWireThreadState()) wire->skipSvrClntBytesConversion = FALSE;
+    return GetListEntry(call);
+}
+
+// Its version-9 answer goes up as it came, under the version-10 stub, which no step above knows;
+// the session notes it, so that the dispatcher skips the step from 10 and the call reads the
+// version-9 layout.
+void *ListWithFieldsResult(zqhop::Call &call) {
+    ZQBoolean *noted = ZqMapperThreadResponseFromVersion9();
+    if (noted == nullptr) return nullptr;
+    *noted = TRUE;
+    return call.Swap(call.record());
 }
 
 void *DeleteSchema(zqhop::Call &call) {
@@ -304,6 +320,7 @@ void *ListResult(zqhop::Call &call) {
 }
 
 const zqhop::Row kResultRows[] = {
+    zqhop::Custom<ListWithFieldsResult>("zqgetlistentrywithfields"),
     CustomWith<ListResult<ZqGetListUser8Out, ZqGetListUser10Out, ZqUserInfoList8, ZqUserInfoList10,
                           V8ToV10ZqUserInfoList, xdr_ZqUserInfoList8, xdr_ZqUserInfoList10,
                           &ZqGetListUser8Out::userList, &ZqGetListUser10Out::userList>>(
@@ -352,7 +369,7 @@ const zqhop::Row kArgumentRows[] = {
     CustomWith<GetListCharMenu>("zqgetlistcharmenu", "getListTimeOnly6In"),
     CustomWith<GetListGroup>("zqgetlistgroup", "getListGroup8In"),
     // Not converted yet (see the head of this file).
-    ZQOLD_NOT_YET("zqgetlistentrywithfields"),
+    CustomWith<GetListEntryWithFields>("zqgetlistentrywithfields", "getListEntry8In"),
     CustomWith<Schema<ZqSetSchema10In, ZqSetSchema8In>>("zqsetschema", "setSchema8In"),
     CustomWith<Schema<ZqCreateSchema10In, ZqCreateSchema8In>>("zqcreateschema", "createSchema8In"),
     CustomWith<Field<ZqSetField10In, ZqSetField8In>>("zqsetfield", "argSetField8In"),

@@ -397,20 +397,19 @@ TEST_P(VersionsLoE2E, SetMergeAndMultipleEntriesArriveForTheirForm) {
     FreeZQFieldValueListList(&got, FALSE);
 }
 
-// Below version 10 the list of entries with fields is refused before anything is sent: the
-// version-9 answer is a structured list the call does not read. From 10 on it goes out (the
-// sample's serialized list does not decompress, which the call reports).
-TEST_P(VersionsLoE2E, ListWithFieldsBelowTenIsRefusedLocally) {
+// The list of entries with fields reaches every version; below 10 the server answers with the
+// structured list of version 9, which the call reads as it is.
+TEST_P(VersionsLoE2E, ListWithFieldsReachesEveryVersion) {
     ZQEntryListFieldValueList entries = {0, nullptr};
-    int rc = ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), nullptr, nullptr,
-                                      nullptr, 0, 10, FALSE, &entries, nullptr, &status);
-    if (GetParam() >= 10) {
-        EXPECT_EQ(Calls(73), 1);
-        EXPECT_FALSE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages();
-    } else {
-        EXPECT_EQ(rc, 2);
-        EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages();
-        EXPECT_EQ(Calls(73), 0);
+    ZQGetListEntryWithFields(&control, const_cast<char *>(kForm), nullptr, nullptr, nullptr, 0, 10,
+                             FALSE, &entries, nullptr, &status);
+    EXPECT_EQ(Calls(73), 1);
+    EXPECT_FALSE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages();
+    if (GetParam() < 10) {
+        std::string record = ArgumentRecord("zqgetlistentrywithfields");
+        EXPECT_EQ((SchemaOf<ZqGetListEntry11In, ZqGetListEntry8In, ZqGetListEntry6In>(
+                      GetParam(), Argument(73), record)),
+                  kForm);
     }
     FreeZQEntryListFieldValueList(&entries, FALSE);
 }

@@ -67,6 +67,8 @@ const Procedure kOldEntryProcedures[] = {
     ZQ_LO(37, 11, 11, ZqMergeEntry11In, ZqCreateEntry11Out, kC11),
     ZQ_LO(67, 7, 7, ZqGetMultipleEntries6In, ZqGetMultipleEntries6Out, kC6),
     ZQ_LO(67, 8, 10, ZqGetMultipleEntries8In, ZqGetMultipleEntries6Out, kC6),
+    ZQ_LO(73, 7, 7, ZqGetListEntry6In, ZqGetListEntryWithFields6Out, kC6),
+    ZQ_LO(73, 8, 9, ZqGetListEntry8In, ZqGetListEntryWithFields6Out, kC6),
     ZQ_LO(73, 10, 10, ZqGetListEntry10In, ZqStatusBuffer6Out, kC6),
     ZQ_LO(73, 11, 11, ZqGetListEntry11In, ZqStatusBuffer11Out, kC11),
     ZQ_LO(67, 11, 11, ZqGetMultipleEntries11In, ZqGetMultipleEntries11Out, kC11),

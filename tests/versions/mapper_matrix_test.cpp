@@ -288,6 +288,14 @@ TEST_F(MapperMatrix, EveryProcedureAtEveryVersionReachesTheServerOrIsRefused) {
                 result = table.responseFromVersion[s - ZQ_MAPPED_VERSION_OLDEST](&stub, result);
             }
             ASSERT_NE(result, nullptr);
+            if (block_->responseFromVersion9) {
+                // The list with fields from version 9: its layout kept, under the version-10 stub,
+                // for the call to read.
+                block_->responseFromVersion9 = FALSE;
+                EXPECT_EQ(stub, zqhop::StubAt(name.c_str(), 10));
+                ZqMapperReleaseSlots(&block_->mapperSlots);
+                continue;
+            }
             EXPECT_EQ(stub, newest) << "refused with " << block_->zqDummy.dummy;
             if (stub == newest) {
                 EXPECT_TRUE(Encodes(top->resultRecord, result));
@@ -354,9 +362,12 @@ TEST_F(MapperMatrix, AnAllocationThatFailsAnywhereEndsTheChainWithItsMessage) {
                     AsTheCallBuildsIt(sent->resultRecord, v, answer.data());
                     void *result = answer.data();
                     ZqRecordFailAllocation(n);
-                    for (unsigned s = v; s <= ZQ_MAPPED_VERSION_NEWEST && result; ++s)
+                    for (unsigned s = v; s <= ZQ_MAPPED_VERSION_NEWEST && result; ++s) {
+                        if (s == 10 && block_->responseFromVersion9) continue;
                         result =
                             table.responseFromVersion[s - ZQ_MAPPED_VERSION_OLDEST](&stub, result);
+                    }
+                    block_->responseFromVersion9 = FALSE;
                     fired = ZqRecordFailureFired();
                     ZqRecordFailAllocation(0);
                     if (fired) {
