@@ -39,19 +39,20 @@
 //             dispatcher fails the call (before the RPC on the argument side).
 //   Convert   the converter fills the step's named buffer from the record. Buffers are per
 //             session, step, side and name (rows of one step naming one buffer share it), made
-//             zeroed on first use (154 when that fails). Before each reuse, at the clean-up after
-//             the RPC (argument buffers) and when the session ends, the release given with the
-//             row frees what the conversion built into the buffer (never what it shares with the
-//             record it was made from); then the buffer is zeroed. A non-zero converter result is
-//             refused with that number. The stub is swapped and the buffer handed on.
-//             Rows name the release of everything their converter builds. On the result side
-//             what a conversion built goes on to the API call with the result, so the release
-//             runs only when a later result step refuses the result: then what the chain built
-//             so far and the reply it started from are released, since the caller gets none of
-//             it.
-//             A result row may also name a source release: run on the record it converted
-//             from once the conversion succeeded, it frees what the converter replaced by copies
-//             of its own (no record reaches it any more), so nothing of the reply is lost.
+//             zeroed on first use (154 when that fails) and zeroed before each use. A non-zero
+//             converter result is refused with that number. The stub is swapped and the buffer
+//             handed on. Rows name the release of everything their converter builds into the
+//             buffer (never what it shares with the record it was made from):
+//             - argument buffers run it before each reuse, at the clean-up after the RPC and when
+//               the session ends;
+//             - on the result side what a conversion built goes on to the API call with the
+//               result, so the release runs only when a later result step refuses the result:
+//               then what the chain built so far and the reply it started from are released,
+//               since the caller gets none of it.
+//             A result row may also name a source release (Convert<F, R, S>): run on the record
+//             it converted from once the conversion succeeded, it frees what the converter
+//             replaced by copies of its own (no record reaches it any more), so nothing of the
+//             reply is lost.
 //   Check     the checker reads the record; a non-zero result is refused with that number, else
 //             the row goes on as Pass (no converter given) or as Convert.
 //   Custom    the function does the step itself through a Call (below): swap, buffers, refuse.

@@ -354,6 +354,111 @@ TEST_P(VersionsE2E, TheMultiFormQueryIsRefusedBefore14AndSentInTheOlderFormBefor
     ExpectEveryCallAtTheServersVersion();
 }
 
+// The other entry calls: several entries by id, service, set-and-get, blocks, statistics, and
+// the first match alone, which needs a server of 14 and is refused before that without a call.
+TEST_P(VersionsE2E, TheOtherEntryCallsReachEveryVersionOrAreRefusedLocally) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 4; ++i) ids.push_back(Create({Int(7, i), Char(8, i % 2 ? "odd" : "even")}));
+    std::vector<ZQEntryIdType> entries(ids.size());
+    std::vector<ZQEntryIdList> lists;
+    for (size_t i = 0; i < ids.size(); ++i) strcpy(entries[i], ids[i].c_str());
+    for (ZQEntryIdType &e : entries) lists.push_back({1, &e});
+    ZQEntryIdListList entryIds = {static_cast<unsigned>(lists.size()), lists.data()};
+    ZQInternalId wanted[] = {7};
+    ZQInternalIdList idList = {1, wanted};
+    ZQBooleanList exist = {0, nullptr};
+    ZQFieldValueListList values = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetMultipleEntries(&control, const_cast<char *>(kForm), &entryIds, &idList, &exist,
+                                   &values, &status),
+              0)
+        << Messages(status);
+    ASSERT_EQ(values.numItems, 4u);
+    EXPECT_EQ(values.valueListList[3].fieldValueList[0].value.u.intVal, 3);
+    FreeZQBooleanList(&exist, FALSE);
+    FreeZQFieldValueListList(&values, FALSE);
+
+    ZQFieldValueStruct input = Int(7, 9);
+    ZQFieldValueList inputs = {1, &input};
+    ZQFieldValueList serviced = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQServiceEntry(&control, const_cast<char *>(kForm), &lists[0], &inputs, &idList,
+                             &serviced, &status),
+              0)
+        << Messages(status);
+    ASSERT_NE(Find(serviced, 7), nullptr);
+    EXPECT_EQ(Find(serviced, 7)->u.intVal, 9);
+    FreeZQFieldValueList(&serviced, FALSE);
+
+    ZQFieldValueStruct change = Int(7, 5);
+    ZQFieldValueList changes = {1, &change};
+    ZQFieldValueList got = {0, nullptr};
+    ZQStatusList geStatus = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQSetGetEntry(&control, const_cast<char *>(kForm), &lists[1], &changes, 0, 0, &idList,
+                            &got, &status, &geStatus),
+              0)
+        << Messages(status);
+    EXPECT_EQ(Find(got, 7)->u.intVal, 5);
+    FreeZQFieldValueList(&got, FALSE);
+    FreeZQStatusList(&geStatus, FALSE);
+    EXPECT_EQ(Calls("183"), version >= 15 ? 1 : 0) << "one request from 15 on, else set and get";
+
+    ZQEntryListFieldStruct columns[] = {{7, 5, " "}};
+    ZQEntryListFieldList fields = {1, columns};
+    ZQSortStruct order = {7, 1};
+    ZQSortList sort = {1, &order};
+    ZQEntryBlockList blocks = {0, nullptr};
+    unsigned int rows = 0, matches = 0;
+    Reset();
+    ASSERT_EQ(ZQGetListEntryBlocks(&control, const_cast<char *>(kForm), nullptr, &fields, &sort, 2,
+                                   0, 0, FALSE, &blocks, &rows, &matches, &status),
+              0)
+        << Messages(status);
+    EXPECT_EQ(rows, 4u);
+    ASSERT_EQ(blocks.numItems, 2u);
+    ZQEntryListFieldValueList list = {0, nullptr};
+    ASSERT_EQ(ZQGetEntryBlock(&blocks, 1, &list, &status), 0) << Messages(status);
+    ASSERT_EQ(list.numItems, 2u);
+    EXPECT_EQ(list.entryList[1].entryValues->fieldValueList[0].value.u.intVal, 5);
+    FreeZQEntryListFieldValueList(&list, FALSE);
+    FreeZQEntryBlockList(&blocks, FALSE);
+
+    ZQFieldValueOrArithStruct target = {};
+    target.tag = ZQ_FIELD;
+    target.u.fieldId = 7;
+    ZQInternalId by = 8;
+    ZQInternalIdList groupBy = {1, &by};
+    ZQStatisticsResultList results = {0, nullptr};
+    Reset();
+    ASSERT_EQ(ZQGetEntryStatistics(&control, const_cast<char *>(kForm), nullptr, &target, 2,
+                                   &groupBy, &results, &status),
+              0)
+        << Messages(status);
+    ASSERT_EQ(results.numItems, 2u);
+    EXPECT_STREQ(results.resultList[0].groupByValues.valueList[0].u.charVal, "even");
+    EXPECT_DOUBLE_EQ(results.resultList[0].result.u.realVal, 2.0);  // 0 + 2
+    EXPECT_DOUBLE_EQ(results.resultList[1].result.u.realVal, 8.0);  // 5 + 3
+    FreeZQStatisticsResultList(&results, FALSE);
+
+    ZQEntryListFieldValueList one = {0, nullptr};
+    int before = Calls("181");
+    Reset();
+    int rc = ZQGetOneEntryWithFields(&control, const_cast<char *>(kForm), nullptr, &fields, &sort,
+                                     FALSE, &one, &matches, &status);
+    if (version >= 14) {
+        ASSERT_EQ(rc, 0) << Messages(status);
+        ASSERT_EQ(one.numItems, 1u);
+        EXPECT_EQ(Calls("181"), before + 1);
+    } else {
+        EXPECT_EQ(rc, 2);
+        EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages(status);
+        EXPECT_EQ(Calls("181"), before) << "nothing sent";
+    }
+    FreeZQEntryListFieldValueList(&one, FALSE);
+    ExpectEveryCallAtTheServersVersion();
+}
+
 std::vector<Served> AllServed() {
     std::vector<Served> all;
     for (unsigned v = 12; v <= 21; ++v) all.insert(all.end(), {{v, false}, {v, true}});
