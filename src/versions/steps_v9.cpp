@@ -92,7 +92,11 @@ void *ListWithFieldsResult(zqhop::Call &call) {
     ZQBoolean *noted = ZqMapperThreadResponseFromVersion9();
     if (noted == nullptr) return nullptr;
     *noted = TRUE;
-    return call.Swap(call.record());
+    // No step above copies its control record: the strings the server echoed go here.
+    auto *r = static_cast<ZqGetListEntryWithFields6Out *>(call.record());
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct6),
+             reinterpret_cast<char *>(&r->control));
+    return call.Swap(r);
 }
 
 void *DeleteSchema(zqhop::Call &call) {
