@@ -187,6 +187,12 @@ typedef struct ZQEscalationTmStruct {
     } u;
 } ZQEscalationTmStruct;
 
+/* One time per escalation of a get-multiple call; the array is one block (release it with free). */
+typedef struct ZQEscalationTmList {
+    unsigned int numItems;
+    ZQEscalationTmStruct *escalationTmList;
+} ZQEscalationTmList;
+
 typedef struct ZQArchiveInfoStruct {
     unsigned int enable;
     unsigned int archiveType; /* ZQ_ARCHIVE_... bits */

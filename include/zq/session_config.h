@@ -11,7 +11,8 @@
 
 ZQ_EXTERN_C_BEGIN
 
-/* Session variables: integer (2), unsigned (40) or character (4) values. */
+/* Session variables: integer (2), unsigned (40) or character (4) values. The chunk size (1) is
+ * kept within 4096..10000000 bytes: a value outside is stored as the nearer bound. */
 #define ZQ_SESS_CHUNK_RESPONSE_SIZE 1
 #define ZQ_SESS_TIMEOUT_NORMAL 2
 #define ZQ_SESS_TIMEOUT_LONG 3

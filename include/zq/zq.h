@@ -38,7 +38,10 @@
 #include <zq/connection.h>
 #include <zq/entry.h>
 #include <zq/query.h>
+#include <zq/workflow.h>
 #include <zq/text_codec.h>
+#include <zq/definitions.h>
+#include <zq/admin.h>
 #include <zq/transfer.h>
 
 #endif

@@ -51,6 +51,8 @@ constexpr ZqStubProc StubOf(Stub stub) {
 
 // The result of the checks of a call that has nothing to do: it returns 0 with no message.
 constexpr int kNothingToDo = -1;
+// The result of the checks of a call that added a warning and sends nothing: it returns 1.
+constexpr int kWarnedNothingToDo = -2;
 
 // The recorder's two points of a call: the command entry and the result block.
 using Recording = ZqRecordedCall;
@@ -77,6 +79,14 @@ struct CallSteps {
     using InRecord = In;
     using OutRecord = Out;
     static constexpr bool kChunked = false;
+    // How a one-request call reports: kForm 1 or 3 ends a failed control-record load without a
+    // result block; 1 and 4 print the load's code (0 or 1) in the block of an answered call,
+    // 2 and 3 the worst type of the merged list. kCommandEntry FALSE: the call writes no command
+    // entry, and its result block carries the name of the last recorded call.
+    static constexpr int kForm = 2;
+    static constexpr bool kCommandEntry = true;
+    // FALSE: a request that failed ends the call without a result block.
+    static constexpr bool kBlockAfterFailedRequest = true;
     // Whether the call writes its command entry and result block at all.
     static constexpr bool kRecorded = true;
     ZQSessionControlBlock *session = nullptr;
@@ -99,6 +109,8 @@ struct CallSteps {
     void Merge(Out *out, ZQStatusList *status) {
         MergeZQStatusLists(zqpairs::View(&out->status), status, status);
     }
+    // What is left of the answer once it was moved and merged (the result slot keeps nothing).
+    void Release(Out *) {}
     // The result printers (called only when the code is below 2 and details are wanted).
     void Print() {}
 
@@ -164,32 +176,52 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
     if (call.session == nullptr) return ZQ_RETURN_FATAL;
     int checked = call.Check(control, status);
     if (checked == kNothingToDo) return 0;
+    if (checked == kWarnedNothingToDo) return ZQ_RETURN_WARNING;
     if (checked >= ZQ_RETURN_ERROR) return checked;
 
     Recording recording(control);
-    if constexpr (Call::kRecorded) recording.Command([&] { call.Record(); });
+    if constexpr (Call::kRecorded && Call::kCommandEntry) {
+        recording.Command([&] { call.Record(); });
+    }
+    auto end = [&](int code, auto details) {
+        if constexpr (!Call::kRecorded) return code;
+        if constexpr (Call::kCommandEntry) return recording.End(code, status, details);
+        return ZqLogResultBlock(call.session, code, status, details);
+    };
+    auto plain = [] {};
     typename Call::InRecord arg = {};
-    int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
-    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
-    rc = call.Prepare(control, status);
-    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    int loaded = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
+    if (loaded >= ZQ_RETURN_ERROR) {
+        if constexpr (Call::kForm == 1 || Call::kForm == 3) return loaded;
+        return end(loaded, plain);
+    }
+    int rc = call.Prepare(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return end(rc, plain);
     call.Fill(&arg);
-    if (call.Queue(&arg, status, &rc)) return recording.End(rc, status);
+    if (call.Queue(&arg, status, &rc)) return end(rc, plain);
 
     void *result = nullptr;
     call.BeforeRequest();
     bool sent = Send(row, call.session, control, &arg, &result, status);
     call.AfterRequest();
-    if (!sent) return recording.End(ZQ_RETURN_ERROR, status);
+    if (!sent) {
+        if constexpr (!Call::kBlockAfterFailedRequest) return ZQ_RETURN_ERROR;
+        return end(ZQ_RETURN_ERROR, plain);
+    }
     auto *out = static_cast<typename Call::OutRecord *>(result);
     control->cacheId = out->control.cacheId;
     control->operationTime = out->control.operationTime;
     rc = call.Move(out, control, status);
-    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
-    call.Merge(out, status);
+    if (rc < ZQ_RETURN_ERROR) call.Merge(out, status);
+    call.Release(out);
+    if (rc >= ZQ_RETURN_ERROR) return end(rc, plain);
     ZQRPCSaveControlStruct(control, SaveQueueOf(row));
     rc = ZqStatusListType(status);
-    return recording.End(rc, status, [&] { call.Print(); });
+    if constexpr (Call::kForm == 1 || Call::kForm == 4) {
+        end(loaded, [&] { call.Print(); });
+        return rc;
+    }
+    return end(rc, [&] { call.Print(); });
 }
 
 // The frame of a chunked call: the request is repeated with the session's chunk size until a
@@ -210,9 +242,12 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     Recording recording(control);
     if constexpr (Call::kRecorded) recording.Command([&] { call.Record(); });
     typename Call::InRecord arg = {};
-    int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
-    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
-    rc = call.Prepare(control, status);
+    int loaded = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
+    if (loaded >= ZQ_RETURN_ERROR) {
+        if constexpr (Call::kForm == 1 || Call::kForm == 3) return loaded;
+        return recording.End(loaded, status);
+    }
+    int rc = call.Prepare(control, status);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     call.Fill(&arg);
     arg.control.maxResponse = static_cast<u_int>(s->chunkResponseSize);
@@ -262,6 +297,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         // Read after the gathering: a call may end its transfer on a reply that does not say so.
         bool done = call.View(out).done;
         call.Merge(out, status);
+        call.Release(out);
         first = false;
         if (gathered >= ZQ_RETURN_ERROR) {
             call.Discard();
@@ -286,6 +322,10 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     rc = ZqStatusListType(status);
     if (Call::kCounts && !stopped && rc < ZQ_RETURN_ERROR) s->lastCount = call.Count();
+    if constexpr (Call::kForm == 1 || Call::kForm == 4) {
+        recording.End(loaded, status, [&] { call.Print(); });
+        return rc;
+    }
     return recording.End(rc, status, [&] { call.Print(); });
 }
 

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include <zq/messages.h>
 #include <zq/session_config.h>
 
@@ -84,6 +86,11 @@ int ZQSetSessionVariable(ZQControlStruct *control, const Variable &v, const ZQVa
     switch (v.kind) {
         case Kind::kInt32:
             *At<int32_t>(block, v) = value->u.intVal;
+            // A chunk size outside what the chunked calls can work with is brought into range:
+            // 0 would allocate nothing and tiny chunks would make an import loop without end.
+            if (v.id == ZQ_SESS_CHUNK_RESPONSE_SIZE)
+                *At<int32_t>(block, v) =
+                    std::clamp<int32_t>(value->u.intVal, ZQ_MIN_CHUNK_SIZE, ZQ_MAX_CHUNK_SIZE);
             break;
         case Kind::kUInt32:
             *At<uint32_t>(block, v) =

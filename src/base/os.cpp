@@ -4,8 +4,12 @@
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,3 +155,28 @@ void *SharedLibraryGetFunction(void *handle, const char *functionName) {
 }
 
 }  // extern "C"
+
+extern "C" FILE *OSOpenRegularFile(const char *path, const char *mode, long maxBytes, int *why) {
+    // Not blocking in open: a FIFO without a writer would hold the call for ever.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = errno;
+        return nullptr;
+    }
+    struct stat st;
+    int problem = 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        problem = OS_FILE_NOT_REGULAR;
+    else if (st.st_size > maxBytes)
+        problem = OS_FILE_TOO_LARGE;
+    FILE *file = nullptr;
+    if (problem == 0) {
+        int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        file = fdopen(fd, mode);
+        if (file == nullptr) problem = errno;
+    }
+    if (file == nullptr) close(fd);
+    *why = problem;
+    return file;
+}

@@ -5,6 +5,7 @@
 
 #include <netdb.h>
 #include <pthread.h>
+#include <stdio.h>
 #include <time.h>
 
 #include <zq/types.h>
@@ -43,6 +44,13 @@ ZQTimestamp OSMkTime(ZQTimestamp *place, struct tm *tm);
 ZQTimestamp OSNow(ZQTimestamp *place);
 void OSGetStatsTime(OSStatsTimeVal *out);
 ZQTimestamp FixTime32(ZQTimestamp *place, int64_t value);
+
+/* A client file the library reads on a stored definition's word: opened only when it is a regular
+ * file of at most maxBytes (a FIFO or device is never waited for). NULL with *why set: errno's
+ * value when it does not open, OS_FILE_NOT_REGULAR or OS_FILE_TOO_LARGE. */
+#define OS_FILE_NOT_REGULAR (-1)
+#define OS_FILE_TOO_LARGE (-2)
+FILE *OSOpenRegularFile(const char *path, const char *mode, long maxBytes, int *why);
 
 void *SharedLibraryOpen(const char *fileName);
 void *SharedLibraryOpenWithBindFirst(const char *fileName);

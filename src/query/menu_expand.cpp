@@ -14,6 +14,7 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/os.h"
 #include "base/record_alloc.h"
 #include "base/secret.h"
 #include "core/connection.h"
@@ -149,13 +150,8 @@ int ExpandFile(ZQControlStruct *control, ZQCharMenuStruct *menu, ZQStatusList *s
     }
     FILE *f = nullptr;
     for (const std::string &name : names) {
-        f = fopen(name.c_str(), "r");
-        struct stat st;
-        if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
-                  st.st_size > ZQ_MENU_FILE_MAX_BYTES)) {
-            fclose(f);
-            f = nullptr;
-        }
+        int problem = 0;
+        f = OSOpenRegularFile(name.c_str(), "r", ZQ_MENU_FILE_MAX_BYTES, &problem);
         if (f) break;
     }
     if (f == nullptr) {

@@ -10,6 +10,7 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/os.h"
 #include "core/session_texts.h"
 #include "query/report_files.h"
 #include "query/server_ops.h"
@@ -89,20 +90,15 @@ bool Apply(ZQActlinkFileSubsStruct *r, char **text, bool ours, int *largest) {
 
 // Opens a report file for sending: a regular file within the size bound, or NULL with why.
 FILE *OpenReport(const char *filename, std::string *why) {
-    FILE *file = fopen(filename, "rb");
-    if (file == nullptr) {
+    int problem = 0;
+    FILE *file = OSOpenRegularFile(filename, "rb", ZQ_REPORT_FILE_MAX_BYTES, &problem);
+    if (file != nullptr) return file;
+    if (problem == OS_FILE_NOT_REGULAR)
+        *why = std::string("not a regular file: ") + filename;
+    else if (problem == OS_FILE_TOO_LARGE)
+        *why = std::string("too large: ") + filename;
+    else
         *why = ZQGetFileSystemErrorMessage(filename);
-        return nullptr;
-    }
-    struct stat st;
-    const char *problem = nullptr;
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode))
-        problem = "not a regular file: ";
-    else if (st.st_size > ZQ_REPORT_FILE_MAX_BYTES)
-        problem = "too large: ";
-    if (problem == nullptr) return file;
-    fclose(file);
-    *why = std::string(problem) + filename;
     return nullptr;
 }
 

@@ -78,6 +78,27 @@ TEST_F(SessionConfigTest, NumbersRoundTripAndDefaults) {
     EXPECT_EQ(Get(ZQ_SESS_PRIVATE_RPC_SOCKET).u.ulongVal, 390620u);
 }
 
+// A chunk size the chunked calls cannot work with (0 allocates nothing, tiny chunks loop an
+// import) is brought into 4096..10000000.
+TEST_F(SessionConfigTest, ChunkSizeIsKeptInItsRange) {
+    struct Case {
+        int given, kept;
+    } cases[] = {{0, 4096},
+                 {-5, 4096},
+                 {1, 4096},
+                 {4095, 4096},
+                 {4096, 4096},
+                 {10000000, 10000000},
+                 {10000001, 10000000},
+                 {2147483647, 10000000},
+                 {65536, 65536}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(Set(ZQ_SESS_CHUNK_RESPONSE_SIZE, Int(c.given)), 0) << c.given;
+        EXPECT_EQ(Get(ZQ_SESS_CHUNK_RESPONSE_SIZE).u.intVal, c.kept) << c.given;
+        EXPECT_EQ(block()->chunkResponseSize, c.kept) << c.given;
+    }
+}
+
 TEST_F(SessionConfigTest, TypeAndValueChecks) {
     EXPECT_EQ(Set(ZQ_SESS_TIMEOUT_NORMAL, Text("9")), 2);
     EXPECT_EQ(status.numItems, 0u);  // refused without a message

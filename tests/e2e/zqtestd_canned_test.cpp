@@ -50,7 +50,7 @@ std::string Hex(const std::vector<char> &bytes) {
 TEST(ZqtestdCanned, UnservedProcedureGetsItsSampleAndItsArgumentIsLogged) {
     zqtest::TestServer server;
     ASSERT_TRUE(server.Start({"--encrypt-policy", "2"})) << server.error();
-    for (const char *name : {"zqgetschema_21", "zqgetlistfield_21", "zqgetfilter_21"}) {
+    for (const char *name : {"zqgetschema_21", "zqgetlistfield_21", "zqexpandssmenu_21"}) {
         SCOPED_TRACE(name);
         const ZqStubDescriptor *d = StubNamed(name);
         ASSERT_NE(d, nullptr);

@@ -1,0 +1,118 @@
+// The helpers of the definition calls: text-string list moves, the lengths code set, and the
+// property lists between the caller's and the wire's layouts.
+#include "api/definition_frame.h"
+
+#include <stddef.h>
+#include <stdlib.h>
+
+#include <zq/messages.h>
+
+#include "base/record_alloc.h"
+
+namespace {
+
+void ReleaseWireList(ZqTextStringList *src) {
+    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqTextStringList), reinterpret_cast<char *>(src));
+    src->ZqTextStringList_len = 0;
+    src->ZqTextStringList_val = nullptr;
+}
+
+// The source's strings into a new array; nullptr when it cannot be allocated (the source is
+// then released).
+char **TakeStrings(ZqTextStringList *src) {
+    u_int n = src->ZqTextStringList_len;
+    auto **strings = src->ZqTextStringList_val
+                         ? static_cast<char **>(ZqRecordCalloc(n, sizeof(char *)))
+                         : nullptr;
+    if (strings == nullptr) {
+        ReleaseWireList(src);
+        return nullptr;
+    }
+    for (u_int i = 0; i < n; ++i) {
+        strings[i] = src->ZqTextStringList_val[i].ZqTextString_val;
+        src->ZqTextStringList_val[i] = {0, nullptr};
+    }
+    free(src->ZqTextStringList_val);
+    src->ZqTextStringList_val = nullptr;
+    src->ZqTextStringList_len = 0;
+    return strings;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZqTSLToZQTSL(ZQTextStringList *dst, ZqTextStringList *src) {
+    if (dst == nullptr || src == nullptr) return 0;
+    dst->numItems = 0;
+    dst->stringList = nullptr;
+    if (src->ZqTextStringList_len == 0) {
+        ReleaseWireList(src);
+        return 0;
+    }
+    u_int n = src->ZqTextStringList_len;
+    char **strings = TakeStrings(src);
+    if (strings == nullptr) return ZQ_ERROR_NO_MEMORY;
+    dst->numItems = n;
+    dst->stringList = strings;
+    return 0;
+}
+
+int StealZqTextStringList(ZQTextStringList *dst, ZqTextStringList *src) {
+    if (dst == nullptr || src == nullptr) return 0;
+    dst->stringList = nullptr;
+    u_int n = src->ZqTextStringList_len;
+    if (n == 0) {
+        ReleaseWireList(src);
+        dst->numItems = 0;
+        return 0;
+    }
+    char **strings = TakeStrings(src);
+    if (strings == nullptr) return ZQ_ERROR_NO_MEMORY;
+    dst->numItems = n;
+    dst->stringList = strings;
+    return 0;
+}
+
+int getLengthsCodeSet(ZQSessionControlBlock *session, int lengthsCodeSet) {
+    if (lengthsCodeSet == -2 && session != nullptr) return session->wire.serverCodeSet;
+    return lengthsCodeSet;
+}
+
+}  // extern "C"
+
+namespace zqapi {
+
+// A property is a field value by layout: its id and its value.
+static_assert(sizeof(ZQPropStruct) == sizeof(ZQFieldValueStruct) &&
+              offsetof(ZQPropStruct, value) == offsetof(ZQFieldValueStruct, value));
+static_assert(sizeof(ZqPropStruct) == sizeof(ZqFieldValueStruct) &&
+              offsetof(ZqPropStruct, value) == offsetof(ZqFieldValueStruct, value));
+static_assert(sizeof(ZQPropList) == sizeof(ZQFieldValueList) &&
+              offsetof(ZQPropList, props) == offsetof(ZQFieldValueList, fieldValueList));
+
+int PropListOut::Load(const ZQPropList *list, ZQStatusList *status) {
+    if (list == nullptr || list->numItems == 0 || list->props == nullptr) return 0;
+    return copy_.Load(reinterpret_cast<const ZQFieldValueList *>(list), 0, 21, status);
+}
+
+ZqPropList PropListOut::Wire() {
+    ZqFieldValueList wire = copy_.Wire();
+    return {wire.ZqFieldValueList_len, reinterpret_cast<ZqPropStruct *>(wire.ZqFieldValueList_val)};
+}
+
+bool PropListToCaller(ZqPropList *list) {
+    if (list == nullptr || list->ZqPropList_val == nullptr) return true;
+    return ValuesToCaller(&list->ZqPropList_val[0].value, list->ZqPropList_len,
+                          sizeof(ZqPropStruct));
+}
+
+bool PropListListToCaller(ZqPropListList *lists) {
+    bool ok = true;
+    if (lists == nullptr || lists->ZqPropListList_val == nullptr) return ok;
+    for (u_int i = 0; i < lists->ZqPropListList_len; ++i)
+        ok = PropListToCaller(&lists->ZqPropListList_val[i]) && ok;
+    return ok;
+}
+
+}  // namespace zqapi

@@ -1,0 +1,162 @@
+// The command writers of the image, overlay, cache-event and association calls: each call's
+// arguments, all different, read back by the replay reader in the places of its grammar row.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "recorder/call_grammar.h"
+#include "recorder/definition_call_writers.h"
+#include "recorder_fixture.h"
+#include "replay_reader.h"
+
+namespace {
+
+class DefinitionCallWriters : public RecorderTest {
+  protected:
+    void SetUp() override {
+        RecorderTest::SetUp();
+        Open(1);
+    }
+    // The one call the writer put down, read back.
+    template <typename Write>
+    replay::Call ReadBack(Write write) {
+        std::string text = CommandLines(write);
+        std::vector<replay::Call> calls;
+        std::string error;
+        EXPECT_TRUE(replay::ReadCommandText(text, &calls, &error)) << error << "\n" << text;
+        EXPECT_EQ(calls.size(), 1u) << text;
+        return calls.empty() ? replay::Call{} : calls[0];
+    }
+};
+
+TEST_F(DefinitionCallWriters, ImageCallsPutEachArgumentInItsPlace) {
+    unsigned char bytes[] = {1, 2, 0xff};
+    ZQImageDataStruct image = {3, bytes};
+    ZQValueStruct v = {};
+    v.dataType = ZQ_DATA_TYPE_INTEGER;
+    v.u.intVal = 5;
+    ZQPropStruct prop = {60020, v};
+    ZQPropList props = {1, &prop};
+    replay::Call set = ReadBack([&] {
+        LogPrintSetImage("Logo", "Logo2", "png", "the description", &image, "the help", "Owner",
+                         "the diary", &props, "label", nullptr);
+    });
+    ASSERT_EQ(set.items.size(), 10u);
+    EXPECT_EQ(set.name, "Logo");
+    EXPECT_EQ(set.items[0].text, "Logo2");
+    EXPECT_EQ(set.items[1].text, "png");
+    EXPECT_EQ(set.items[2].text, "the description");
+    EXPECT_TRUE(set.items[3].present);
+    EXPECT_EQ(set.items[4].text, "the help");
+    EXPECT_EQ(set.items[5].text, "Owner");
+    EXPECT_EQ(set.items[6].text, "the diary");
+    ASSERT_EQ(set.items[7].numbered.size(), 1u);
+    EXPECT_EQ(set.items[7].numbered[0].number, 60020u);
+    EXPECT_EQ(set.items[8].text, "label");
+
+    replay::Call create = ReadBack([&] {
+        LogPrintCreateImage("Logo", "png", nullptr, &image, nullptr, "Owner", nullptr, nullptr,
+                            "label", nullptr);
+    });
+    ASSERT_EQ(create.items.size(), 9u);
+    EXPECT_EQ(create.items[0].text, "png");
+    EXPECT_FALSE(create.items[1].present);
+    EXPECT_EQ(create.items[4].text, "Owner");
+    EXPECT_FALSE(create.items[6].present);
+
+    replay::Call del = ReadBack([] { LogPrintDeleteImage("Logo", TRUE, "label", nullptr); });
+    ASSERT_EQ(del.items.size(), 3u);
+    EXPECT_EQ(del.items[1].text, "label");
+
+    ZQNameType forms[] = {"A", "B"};
+    ZQNameList formList = {2, forms};
+    replay::Call list = ReadBack([&] { LogPrintGetListImage(&formList, 1234, "jpg"); });
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_TRUE(list.items[0].present);  // the forms, not all
+    EXPECT_NE(std::find(list.items[0].tokens.begin(), list.items[0].tokens.end(), "B"),
+              list.items[0].tokens.end());
+    EXPECT_EQ(list.items[1].number, 1234u);
+    EXPECT_EQ(list.items[2].text, "jpg");
+
+    replay::Call many = ReadBack([&] { LogGetMultipleImages(77, &formList); });
+    EXPECT_EQ(many.number, 77u);
+}
+
+TEST_F(DefinitionCallWriters, CacheEventsAndOverlays) {
+    ZQInternalId ids[] = {3, 9};
+    ZQInternalIdList idList = {2, ids};
+    replay::Call events = ReadBack([&] { LogGetCacheEvent(&idList, 4); });
+    ASSERT_EQ(events.items.size(), 2u);
+    EXPECT_EQ(events.items[0].numbers, (std::vector<unsigned>{3, 9}));
+    EXPECT_EQ(events.items[1].number, 4u);
+
+    ZQOverlaidStruct filter = {};
+    strcpy(filter.name, "Route");
+    filter.objType = 5;
+    replay::Call overlay = ReadBack([&] { LogCreateOverlay(&filter, "label"); });
+    ASSERT_EQ(overlay.items.size(), 2u);
+    EXPECT_EQ(overlay.items[1].text, "label");
+    replay::Call pair = ReadBack([&] { LogCreateOverlayFromObject(nullptr, &filter, "other"); });
+    ASSERT_EQ(pair.items.size(), 2u);
+    EXPECT_EQ(pair.items[1].text, "other");
+    EXPECT_EQ(ReadBack([] { LogPrintGetObjectChangeTimes(); }).items.size(), 0u);
+}
+
+TEST_F(DefinitionCallWriters, AssociationCallsPutEachArgumentInItsPlace) {
+    ZQPKFKMappingInfoStruct pair = {536870913, 536870914};
+    ZQAssociationMappingInfoStruct mapping = {};
+    mapping.associationType = ZQ_ASSOCIATION_PKFK;
+    mapping.u.pkFkMappingInfoList = {1, &pair};
+    unsigned enable = 1;
+    replay::Call set = ReadBack([&] {
+        LogSetAssociation("Assoc", "Assoc2", "P", "S", nullptr, nullptr, 1, &mapping, &enable, 2, 3,
+                          "the description", "the help", "Owner", "the diary", nullptr, "label",
+                          nullptr);
+    });
+    ASSERT_EQ(set.items.size(), 16u);
+    EXPECT_EQ(set.name, "Assoc");
+    EXPECT_EQ(set.items[1].text, "Assoc2");
+    EXPECT_EQ(set.items[6].number, 3u);  // cardinality
+    EXPECT_TRUE(set.items[7].present);   // enable
+    EXPECT_EQ(set.items[8].number, 2u);  // enforcement
+    EXPECT_EQ(set.items[9].text, "the help");
+    EXPECT_EQ(set.items[10].text, "Owner");
+    EXPECT_EQ(set.items[11].text, "the diary");
+    EXPECT_EQ(set.items[13].text, "label");
+    EXPECT_EQ(set.items[14].text, "the description");
+    // A NULL enable is written as not set, never read.
+    replay::Call unset = ReadBack([&] {
+        LogSetAssociation("Assoc", nullptr, nullptr, nullptr, nullptr, nullptr, 1, &mapping,
+                          nullptr, 0, 0, "d", nullptr, nullptr, nullptr, nullptr, "", nullptr);
+    });
+    ASSERT_EQ(unset.items.size(), 16u);
+    EXPECT_FALSE(unset.items[7].present);
+
+    replay::Call create = ReadBack([&] {
+        LogCreateAssociation("Assoc", "P", "S", nullptr, nullptr, 1, &mapping, 1, 2, 3,
+                             "the description", nullptr, nullptr, nullptr, nullptr, "label");
+    });
+    ASSERT_EQ(create.items.size(), 18u);
+    EXPECT_EQ(create.items[0].number, 1u);
+    EXPECT_EQ(create.items[2].text, "P");
+    EXPECT_EQ(create.items[3].text, "S");
+    EXPECT_EQ(create.items[9].number, 3u);   // cardinality
+    EXPECT_EQ(create.items[10].number, 1u);  // enable
+    EXPECT_EQ(create.items[11].number, 2u);  // enforcement
+    EXPECT_EQ(create.items[16].text, "label");
+    EXPECT_EQ(create.items[17].text, "the description");
+
+    replay::Call list = ReadBack([] { LogGetListAssociation(50, "Form", 2, 3, 1, nullptr); });
+    EXPECT_EQ(list.number, 50u);
+    ASSERT_EQ(list.items.size(), 6u);
+    EXPECT_EQ(list.items[0].text, "Form");
+    EXPECT_EQ(list.items[1].number, 2u);
+    EXPECT_EQ(list.items[2].number, 3u);
+    EXPECT_EQ(list.items[3].number, 1u);
+    EXPECT_EQ(list.items[4].number, 50u);
+    replay::Call del = ReadBack([] { LogDeleteAssociation("Assoc", 4, "label", nullptr); });
+    ASSERT_EQ(del.items.size(), 3u);
+    EXPECT_EQ(del.items[0].number, 4u);
+}
+
+}  // namespace
