@@ -39,5 +39,6 @@
 #include <zq/entry.h>
 #include <zq/query.h>
 #include <zq/text_codec.h>
+#include <zq/xml.h>
 
 #endif
