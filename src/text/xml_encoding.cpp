@@ -3,6 +3,9 @@
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unicode/ucnv.h>
+
+#include <string>
 
 #include "text/codeset.h"
 #include "text/mbstring.h"
@@ -16,6 +19,35 @@ constexpr size_t kMaxEncodingValue = ZQ_XML_ENCODING_SIZE - 1;
 
 bool IsLetter(char c) {
     return isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// The text as the named charset reads it; false when ICU does not know the charset.
+bool Decode(const char *charset, const char *text, size_t n, std::u16string *out) {
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter *conv = ucnv_open(charset, &err);
+    if (U_FAILURE(err)) return false;
+    out->assign(n * 2 + 1, u'\0');
+    int32_t len = ucnv_toUChars(conv, out->data(), static_cast<int32_t>(out->size()), text,
+                                static_cast<int32_t>(n), &err);
+    ucnv_close(conv);
+    if (U_FAILURE(err)) return false;
+    out->resize(static_cast<size_t>(len));
+    return true;
+}
+
+// The Windows name of an ISO-8859 charset only when that code page reads the document's bytes
+// as the ISO charset does (windows-1250 reads the byte of ISO-8859-2's "s with caron" as
+// "a with ogonek"); otherwise the ISO name stays, so the declaration never mislabels the text.
+void PreferWindowsName(char *charset, const char *doc) {
+    char windows[32];
+    strcpy(windows, charset);
+    MapToWindowsCharsetName(windows);
+    if (strcmp(windows, charset) == 0) return;
+    std::u16string asIso, asWindows;
+    size_t n = strlen(doc);
+    if (Decode(charset, doc, n, &asIso) && Decode(windows, doc, n, &asWindows) &&
+        asIso == asWindows)
+        strcpy(charset, windows);
 }
 
 }  // namespace
@@ -53,7 +85,7 @@ void SetEncodingForXMLDoc(const char *inBuffer, int codeSet, char **outBuffer) {
     char charset[32];
     SetCharset(charset, codeSet);
     if (charset[0] == '\0') return;
-    MapToWindowsCharsetName(charset);
+    PreferWindowsName(charset, inBuffer);
 
     size_t attrAt = static_cast<size_t>(attr - head);
     size_t restAt = static_cast<size_t>(close + 1 - head);
