@@ -52,6 +52,28 @@ void Take(char (&member)[N], const char *in) {
     member[N - 1] = '\0';
 }
 
+// The members every definition has: help, time stamp, owner, last changer, diary, properties.
+template <typename D>
+void GiveCommon(D &d, char **helpText, ZQTimestamp *timestamp, char *owner, char *lastChanged,
+                char **changeDiary, ZQPropList *objPropList) {
+    Give(d.helpText, helpText);
+    Give(d.timestamp, timestamp);
+    Give(d.owner, owner);
+    Give(d.lastChanged, lastChanged);
+    Give(d.changeDiary, changeDiary);
+    Give(d.objPropList, objPropList);
+}
+template <typename D>
+void TakeCommon(D &d, char *helpText, ZQTimestamp *timestamp, char *owner, char *lastChanged,
+                char *changeDiary, ZQPropList *objPropList) {
+    Take(d.helpText, helpText);
+    Take(d.timestamp, timestamp);
+    Take(d.owner, owner);
+    Take(d.lastChanged, lastChanged);
+    Take(d.changeDiary, changeDiary);
+    Take(d.objPropList, objPropList);
+}
+
 int Worst(ZQStatusList *status) {
     return status->numItems != 0 ? static_cast<int>(status->statusList[0].messageType) : 0;
 }
@@ -360,12 +382,7 @@ int GetSchemaFromXML(ZQXMLParsedStream *parsedStream, char *schemaName, char *ap
     Give(d.defaultVui, defaultVui);
     Give(d.fieldInfoList, fieldInfoList);
     Give(d.vuiInfoList, vuiInfoList);
-    Give(d.helpText, helpText);
-    Give(d.timestamp, timestamp);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Release(d);
     return rc;
 }
@@ -380,13 +397,8 @@ int GetImageFromXML(ZQXMLParsedStream *parsedStream, char *imageName, char *appB
     if (rc >= ZQ_RETURN_ERROR) return rc;
     Give(d.content, content);
     Give(d.imageType, imageType);
-    Give(d.timestamp, timestamp);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Give(d.description, description);
-    Give(d.helpText, helpText);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
     Release(d);
     return rc;
 }
@@ -410,12 +422,7 @@ int GetFilterFromXML(ZQXMLParsedStream *parsedStream, char *filterName, char *ap
     Give(d.query, query);
     Give(d.actionList, actionList);
     Give(d.elseList, elseList);
-    Give(d.helpText, helpText);
-    Give(d.timestamp, timestamp);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Give(d.errorFilterOptions, errorFilterOptions);
     Give(d.errorFilterName, errorFilterName);
     Release(d);
@@ -449,12 +456,7 @@ int GetActiveLinkFromXML(ZQXMLParsedStream *parsedStream, char *activeLinkName, 
     Give(d.query, query);
     Give(d.actionList, actionList);
     Give(d.elseList, elseList);
-    Give(d.helpText, helpText);
-    Give(d.timestamp, timestamp);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Give(d.errorActlinkOptions, errorActlinkOptions);
     Give(d.errorActlinkName, errorActlinkName);
     Release(d);
@@ -481,12 +483,7 @@ int GetEscalationFromXML(ZQXMLParsedStream *parsedStream, char *escalationName, 
     Give(d.query, query);
     Give(d.actionList, actionList);
     Give(d.elseList, elseList);
-    Give(d.helpText, helpText);
-    Give(d.timestamp, timestamp);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Release(d);
     return rc;
 }
@@ -514,12 +511,7 @@ int GetContainerFromXML(ZQXMLParsedStream *parsedStream, char *containerName, ch
     Give(d.description, description);
     Give(d.type, type);
     Give(d.referenceList, referenceList);
-    Give(d.helpText, helpText);
-    Give(d.owner, owner);
-    Give(d.timestamp, timestamp);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Release(d);
     return rc;
 }
@@ -534,12 +526,7 @@ int GetMenuFromXML(ZQXMLParsedStream *parsedStream, char *menuName, char *appBlo
     if (rc >= ZQ_RETURN_ERROR) return rc;
     Give(d.refreshCode, refreshCode);
     Give(d.menuDefn, menuDefn);
-    Give(d.helpText, helpText);
-    Give(d.timestamp, timestamp);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Release(d);
     return rc;
 }
@@ -558,12 +545,7 @@ int GetVUIFromXML(ZQXMLParsedStream *parsedStream, char *vuiName, char *appBlock
     Give(d.vuiType, vuiType);
     Give(d.dPropList, dPropList);
     Give(d.fieldInfoList, fieldInfoList);
-    Give(d.helpText, helpText);
-    Give(d.timestamp, timestamp);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Release(d);
     return rc;
 }
@@ -577,12 +559,7 @@ static int GetDso(const char *element, ZQXMLParsedStream *parsedStream, char *na
     if (rc >= ZQ_RETURN_ERROR) return rc;
     Give(d.enable, enable);
     Give(d.props, props);
-    Give(d.helpText, helpText);
-    Give(d.timestamp, timestamp);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Release(d);
     return rc;
 }
@@ -627,12 +604,7 @@ int GetFieldFromXML(ZQXMLParsedStream *parsedStream, char *fieldName, char *appB
     Give(d.addedPermissionList, addedPermissionList);
     Give(d.limit, limit);
     Give(d.dInstanceList, dInstanceList);
-    Give(d.helpText, helpText);
-    Give(d.timestamp, timestamp);
-    Give(d.owner, owner);
-    Give(d.lastChanged, lastChanged);
-    Give(d.changeDiary, changeDiary);
-    Give(d.objPropList, objPropList);
+    GiveCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Release(d);
     return rc;
 }
@@ -659,13 +631,8 @@ int SetImageToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag, char
     ImageDef d{};
     Take(d.content, content);
     Take(d.imageType, imageType);
-    Take(d.timestamp, timestamp);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Take(d.description, description);
-    Take(d.helpText, helpText);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "image", imageName, d, nullptr, status);
 }
 
@@ -694,12 +661,7 @@ int SetSchemaToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag, cha
     Take(d.defaultVui, defaultVui);
     Take(d.fieldInfoList, fieldInfoList);
     Take(d.vuiInfoList, vuiInfoList);
-    Take(d.helpText, helpText);
-    Take(d.timestamp, timestamp);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "form", schemaName, d, zqDocVersion, status);
 }
 
@@ -718,12 +680,7 @@ int SetFilterToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag, cha
     Take(d.query, query);
     Take(d.actionList, actionList);
     Take(d.elseList, elseList);
-    Take(d.helpText, helpText);
-    Take(d.timestamp, timestamp);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Take(d.errorFilterOptions, errorFilterOptions);
     Take(d.errorFilterName, errorFilterName);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "filter", filterName, d, zqDocVersion,
@@ -751,12 +708,7 @@ int SetActiveLinkToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     Take(d.query, query);
     Take(d.actionList, actionList);
     Take(d.elseList, elseList);
-    Take(d.helpText, helpText);
-    Take(d.timestamp, timestamp);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     Take(d.errorActlinkOptions, errorActlinkOptions);
     Take(d.errorActlinkName, errorActlinkName);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "activeLink", activeLinkName, d,
@@ -777,12 +729,7 @@ int SetEscalationToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     Take(d.query, query);
     Take(d.actionList, actionList);
     Take(d.elseList, elseList);
-    Take(d.helpText, helpText);
-    Take(d.timestamp, timestamp);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "escalation", escalationName, d,
                        zqDocVersion, status);
 }
@@ -802,12 +749,7 @@ int SetContainerToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag, 
     Take(d.description, description);
     Take(d.type, type);
     Take(d.referenceList, referenceList);
-    Take(d.helpText, helpText);
-    Take(d.owner, owner);
-    Take(d.timestamp, timestamp);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "container", containerName, d, zqDocVersion,
                        status);
 }
@@ -820,12 +762,7 @@ int SetMenuToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag, char 
     MenuDef d{};
     Take(d.refreshCode, refreshCode);
     Take(d.menuDefn, menuDefn);
-    Take(d.helpText, helpText);
-    Take(d.timestamp, timestamp);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "menu", menuName, d, zqDocVersion, status);
 }
 
@@ -840,12 +777,7 @@ int SetVUIToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag, char *
     Take(d.vuiType, vuiType);
     Take(d.dPropList, dPropList);
     Take(d.fieldInfoList, fieldInfoList);
-    Take(d.helpText, helpText);
-    Take(d.timestamp, timestamp);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "view", vuiName, d, zqDocVersion, status);
 }
 
@@ -856,12 +788,7 @@ static int SetDso(const char *element, ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean x
     DsoDef d{};
     Take(d.enable, enable);
     Take(d.props, props);
-    Take(d.helpText, helpText);
-    Take(d.timestamp, timestamp);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, element, name, d, zqDocVersion, status);
 }
 
@@ -902,12 +829,7 @@ int SetFieldToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag, char
     Take(d.permissionList, permissionList);
     Take(d.limit, limit);
     Take(d.dInstanceList, dInstanceList);
-    Take(d.helpText, helpText);
-    Take(d.timestamp, timestamp);
-    Take(d.owner, owner);
-    Take(d.lastChanged, lastChanged);
-    Take(d.changeDiary, changeDiary);
-    Take(d.objPropList, objPropList);
+    TakeCommon(d, helpText, timestamp, owner, lastChanged, changeDiary, objPropList);
     return WriteObject(xmlOutputDoc, xmlDocHdrFtrFlag, "field", fieldName, d, zqDocVersion, status);
 }
 

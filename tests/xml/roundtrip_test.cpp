@@ -252,6 +252,8 @@ class XmlRoundTrip : public SessionTest {
         FreeZQXMLOutputDoc(&first, FALSE);
         FreeZQXMLOutputDoc(&second, FALSE);
         FreeZQXMLParsedStream(&stream, FALSE);
+        FreeZQStructItemList(&parsed, FALSE);
+        FreeZQNameList(&appBlocks, FALSE);
         SessionTest::TearDown();
     }
     void Ok(int rc) {
