@@ -60,6 +60,18 @@ ZQ_EXPORT int ZQGetListEntryWithFields(ZQControlStruct *control, char *schema,
                                        unsigned int firstRetrieve, unsigned int maxRetrieve,
                                        ZQBoolean useLocale, ZQEntryListFieldValueList *entryList,
                                        unsigned int *numMatches, ZQStatusList *status);
+/* A query across the forms and recursive queries of queryFromList, each known by its alias. Each
+ * match is one list of entryList: the values of getListFields in their order, each with the field
+ * reference that selected it (release with FreeZQMultiSchemaFieldFuncValueListList). groupBy and
+ * having group the matches (NULL: none); the caller's records stay the caller's. A field function
+ * or a grouping in a place the server's record has none for gives 9997 with the field id. */
+ZQ_EXPORT int ZQGetListEntryWithMultiSchemaFields(
+    ZQControlStruct *control, ZQMultiSchemaFuncQueryFromList *queryFromList,
+    ZQMultiSchemaFieldFuncList *getListFields, ZQMultiSchemaQualifierStruct *qualifier,
+    ZQMultiSchemaSortList *sortList, unsigned int firstRetrieve, unsigned int maxRetrieve,
+    ZQBoolean useLocale, ZQMultiSchemaFieldIdList *groupBy,
+    ZQMultiSchemaFuncQualifierStruct *having, ZQMultiSchemaFieldFuncValueListList *entryList,
+    unsigned int *numMatches, ZQStatusList *status);
 ZQ_EXPORT int ZQGetOneEntryWithFields(ZQControlStruct *control, char *schema,
                                       ZQQualifierStruct *qualifier,
                                       ZQEntryListFieldList *getListFields, ZQSortList *sortList,

@@ -50,6 +50,21 @@ constexpr int kNothingToDo = -1;
 // The recorder's two points of a call: the command entry and the result block.
 using Recording = ZqRecordedCall;
 
+// What the chunk loop reads of a reply: its control record's progress and its status list.
+struct ReplyView {
+    bool done;
+    int requestId;
+    int cacheId;
+    ZQTimestamp operationTime;
+    ZqStatusList6 *status;
+};
+
+template <typename Reply>
+ReplyView ViewOf(Reply *out) {
+    return {out->control.done != FALSE, out->control.requestId, out->control.cacheId,
+            out->control.operationTime, &out->status};
+}
+
 // The steps of a call with their common form; a call derives from this and hides the steps in
 // which it differs. In is the stub's argument record, Out its result record.
 template <typename In, typename Out>
@@ -84,6 +99,7 @@ struct CallSteps {
     // the steps around each request; one reply's items appended (2 or more: out of memory); the
     // gathered answer handed to the caller; what is gathered thrown away; the session's count.
     static constexpr bool kContinues = true;
+    ReplyView View(Out *out) { return ViewOf(out); }
     void BeforeRequest() {}
     void AfterRequest() {}
     int Gather(Out *, bool, ZQStatusList *) { return 0; }
@@ -175,6 +191,8 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     typename Call::InRecord arg = {};
     int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
+    rc = call.Prepare(control, status);
+    if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     call.Fill(&arg);
     arg.control.maxResponse = static_cast<u_int>(s->chunkResponseSize);
     s->queryCancelled = FALSE;
@@ -199,12 +217,13 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
             return recording.End(ZQ_RETURN_ERROR, status);
         }
         auto *out = static_cast<typename Call::OutRecord *>(result);
-        bool done = out->control.done != FALSE;
-        cacheId = out->control.cacheId;
-        operationTime = out->control.operationTime;
-        if constexpr (Call::kContinues) arg.control.requestId = out->control.requestId;
-        arg.control.cacheId = out->control.cacheId;
-        bool failed = ZqStatusListType(zqpairs::View(&out->status)) >= ZQ_RETURN_ERROR;
+        ReplyView reply = call.View(out);
+        bool done = reply.done;
+        cacheId = reply.cacheId;
+        operationTime = reply.operationTime;
+        if constexpr (Call::kContinues) arg.control.requestId = reply.requestId;
+        arg.control.cacheId = reply.cacheId;
+        bool failed = ZqStatusListType(zqpairs::View(reply.status)) >= ZQ_RETURN_ERROR;
         // A refused chunk is gathered too, so that the result slot keeps nothing of it; it is
         // thrown away below.
         int gathered = call.Gather(out, first, status);

@@ -2,6 +2,7 @@
 #include "api/entry_chunks.h"
 
 #include "api/field_values.h"
+#include "records/copy.h"
 #include "status/status.h"
 
 namespace zqapi {
@@ -112,6 +113,110 @@ void EntryChunks::Discard() {
     values_ = {};
     exists_ = {};
     complete_ = 0;
+}
+
+bool SameZQEntryIdList(const ZQEntryIdList *a, const ZQEntryIdList *b) {
+    if (a == nullptr || b == nullptr || a->numItems != b->numItems) return false;
+    if (a->numItems == 0) return true;
+    if (a->entryIdList == nullptr || b->entryIdList == nullptr) return false;
+    for (unsigned int i = 0; i < a->numItems; ++i)
+        if (strncmp(a->entryIdList[i], b->entryIdList[i], sizeof(ZQEntryIdType)) != 0) return false;
+    return true;
+}
+
+namespace {
+
+unsigned int Slots(const ZQEntryListFieldValueStruct &e) {
+    return e.entryValues ? e.entryValues->numItems : 0;
+}
+
+// Two halves of a character value as one; false when memory runs out.
+bool Join(ZQValueStruct *to, const ZQValueStruct &tail) {
+    const char *a = to->u.charVal ? to->u.charVal : "";
+    const char *b = tail.u.charVal ? tail.u.charVal : "";
+    size_t la = strlen(a), lb = strlen(b);
+    char *joined = static_cast<char *>(malloc(la + lb + 1));
+    if (joined == nullptr) return false;
+    memcpy(joined, a, la);
+    memcpy(joined + la, b, lb + 1);
+    free(to->u.charVal);
+    to->u.charVal = joined;
+    return true;
+}
+
+}  // namespace
+
+// The chunk's first entry onto the gathered last one: the slots from the first one the chunk
+// fills move over; a slot both fill is a cut character value.
+int Version9Entries::Continue(ZQEntryListFieldValueStruct *from, unsigned int slots) {
+    ZQFieldValueList &to = *entries_.items[entries_.count - 1].entryValues;
+    ZQFieldValueStruct *in = from->entryValues->fieldValueList;
+    unsigned int first = 0;
+    while (first < slots && in[first].fieldId == 0) ++first;
+    unsigned int gathered = 0;  // the slots the gathered entry holds
+    while (gathered < slots && to.fieldValueList[gathered].fieldId != 0) ++gathered;
+    unsigned int start = first;
+    if (first < slots && gathered > 0 && gathered - 1 == first &&
+        to.fieldValueList[first].value.dataType == ZQ_DATA_TYPE_CHAR &&
+        in[first].value.dataType == ZQ_DATA_TYPE_CHAR) {
+        if (!Join(&to.fieldValueList[first].value, in[first].value)) return ZQ_ERROR_NO_MEMORY;
+        start = first + 1;
+    }
+    for (unsigned int i = start; i < slots; ++i) {
+        FreeZQFieldValueStruct(&to.fieldValueList[i], FALSE);
+        to.fieldValueList[i] = in[i];
+        in[i] = {};
+    }
+    FreeZQEntryListFieldValueStruct(from, FALSE);
+    return 0;
+}
+
+int Version9Entries::Append(ZQEntryListFieldValueList *chunk, int fieldPerEntry) {
+    ZQEntryListFieldValueList taken = *chunk;
+    *chunk = {0, nullptr};
+    int rc = 0;
+    unsigned int slots = fieldPerEntry > 0 ? static_cast<unsigned int>(fieldPerEntry) : 0;
+    for (unsigned int i = 0; i < taken.numItems && rc == 0; ++i)
+        if (Slots(taken.entryList[i]) != slots ||
+            (slots > 0 && taken.entryList[i].entryValues->fieldValueList == nullptr))
+            rc = ZQ_ERROR_INVALID_DATA;
+    ZQEntryIdList last = {0, nullptr};
+    if (rc == 0 && taken.numItems > 0)
+        rc = CopyZQEntryIdList(&last, &taken.entryList[taken.numItems - 1].entryId);
+    unsigned int first = 0;
+    if (rc == 0 && taken.numItems > 0 && entries_.count > 0 &&
+        SameZQEntryIdList(&taken.entryList[0].entryId, &lastId_) &&
+        Slots(entries_.items[entries_.count - 1]) == slots) {
+        rc = Continue(&taken.entryList[0], slots);
+        first = 1;
+    }
+    if (rc == 0 && !entries_.Append(taken.entryList + first, taken.numItems - first))
+        rc = ZQ_ERROR_NO_MEMORY;
+    if (rc != 0) {
+        FreeZQEntryIdList(&last, FALSE);
+        FreeZQEntryListFieldValueList(&taken, FALSE);
+        return rc;
+    }
+    free(taken.entryList);  // its entries now belong to the gathered list
+    if (taken.numItems > 0) {
+        FreeZQEntryIdList(&lastId_, FALSE);
+        lastId_ = last;
+    }
+    return 0;
+}
+
+void Version9Entries::Finish(ZQEntryListFieldValueList *entryList) {
+    entryList->numItems = entries_.count;
+    entryList->entryList = entries_.items;
+    entries_ = {};
+    Discard();
+}
+
+void Version9Entries::Discard() {
+    ZQEntryListFieldValueList all = {entries_.count, entries_.items};
+    FreeZQEntryListFieldValueList(&all, FALSE);
+    entries_ = {};
+    FreeZQEntryIdList(&lastId_, FALSE);
 }
 
 }  // namespace zqapi

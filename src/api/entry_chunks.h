@@ -63,6 +63,37 @@ class EntryChunks {
     unsigned int complete_ = 0;
 };
 
+// The answer of a list query from a server of protocol version 9: a field-value list per entry
+// in each chunk, fieldPerEntry slots each. An entry the server cut at a chunk's end comes again
+// first in the next chunk under the same id, its slots before the cut with field id 0; when the
+// cut fell inside a character value, both chunks hold a part of it at the same slot.
+class Version9Entries {
+  public:
+    Version9Entries() = default;
+    Version9Entries(const Version9Entries &) = delete;
+    Version9Entries &operator=(const Version9Entries &) = delete;
+    ~Version9Entries() { Discard(); }
+    // One chunk's entries (caller layout; taken over, the list is left empty). 0, 154, or 233
+    // for a chunk whose lists do not hold fieldPerEntry slots.
+    int Append(ZQEntryListFieldValueList *chunk, int fieldPerEntry);
+    // The gathered list into entryList; nothing is kept.
+    void Finish(ZQEntryListFieldValueList *entryList);
+    void Discard();
+
+  private:
+    int Continue(ZQEntryListFieldValueStruct *from, unsigned int slots);
+    Gathered<ZQEntryListFieldValueStruct> entries_;
+    ZQEntryIdList lastId_ = {0, nullptr};
+};
+
+// One version-9 chunk onto the gathered list (the names the rest of the library knows).
+inline int BuildVersion9EntryList(ZQEntryListFieldValueList *chunk, int fieldPerEntry,
+                                  Version9Entries *gathered) {
+    return gathered->Append(chunk, fieldPerEntry);
+}
+// True when both lists exist, have the same count and equal ids in order.
+bool SameZQEntryIdList(const ZQEntryIdList *a, const ZQEntryIdList *b);
+
 }  // namespace zqapi
 
 #endif

@@ -1,6 +1,7 @@
 // The working copy of the field values the changing entry calls send, and the answer's values in
 // the caller's layouts.
 #include "api/field_values.h"
+#include "base/secret.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -16,13 +17,19 @@
 #include "records/copy.h"
 #include "status/status.h"
 #include "transport/compress.h"
+#include "transport/crypto_settings.h"
+#include "transport/password_crypt.h"
+#include "transport/crypto_settings.h"
+#include "transport/password_crypt.h"
 #include "transport/password_hash.h"
+#include "versions/password_forms.h"
 #include "wire/value_union.h"
 
 namespace zqapi {
 namespace {
 
 constexpr ZQInternalId kPasswordField = 102;
+constexpr ZQInternalId kStoredPasswordField = 123;
 constexpr unsigned int kHashFromVersion = 10;
 constexpr unsigned int kCompressLevel = 6;
 constexpr size_t kMaxFileRead = 0x7fffffff;
@@ -94,11 +101,15 @@ int LoadAttachment(ZQAttachStruct *a, unsigned int maxSize, ZQStatusList *status
     return 0;
 }
 
-// A password of field 102 in the form the server keeps: its hash, unless it is one already.
+// A password of field 102 in the form the server's protocol takes: below version 10 its first
+// 30 bytes scrambled; from version 10 (and while the version is not known) its hash, unless it
+// is one already.
 int PreparePassword(ZQValueStruct *v, unsigned int protocolVersion, ZQStatusList *status) {
     if (v->dataType != ZQ_DATA_TYPE_CHAR || v->u.charVal == nullptr) return 0;
+    if (protocolVersion != 0 && protocolVersion < kHashFromVersion)
+        return EncryptPasswordBasedOnApiVersion(protocolVersion, v, status);
     size_t len = strlen(v->u.charVal);
-    if (protocolVersion < kHashFromVersion || len == ZQ_STORED_HASH_TEXT_LEN) return 0;
+    if (len == ZQ_STORED_HASH_TEXT_LEN) return 0;
     size_t size = std::max<size_t>(len + 1, ZQ_MAX_PASSWORD_SIZE + 1);
     char *hashed = static_cast<char *>(calloc(1, size));
     if (hashed == nullptr)
@@ -111,14 +122,49 @@ int PreparePassword(ZQValueStruct *v, unsigned int protocolVersion, ZQStatusList
     return rc == 0 ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
 }
 
+// A stored password of field 123 (a cipher text of at most 120 characters) enciphered again
+// under the password key: it is read under the password key or, where that does not verify,
+// under the second and then the export key.
+int PrepareStoredPassword(ZQValueStruct *v, ZQStatusList *status) {
+    if (v->dataType != ZQ_DATA_TYPE_CHAR || v->u.charVal == nullptr) return 0;
+    size_t len = strlen(v->u.charVal);
+    if (len > ZQ_ENCRYPTED_PASSWORD_LEN)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_SIZE_RANGE, "");
+    ZQEncryptedPasswordType work = {};
+    int rc = ZQ_ERROR_DATA_NOT_VERIFIED;
+    for (ZqCryptoSettingId id : {ZQ_SETTING_PASSWORD_KEY, ZQ_SETTING_SECOND_PASSWORD_KEY,
+                                 ZQ_SETTING_EXPORT_PASSWORD_KEY}) {
+        if (rc != ZQ_ERROR_DATA_NOT_VERIFIED) break;
+        memcpy(work, v->u.charVal, len + 1);
+        ZQBufStruct key = {0, nullptr};
+        rc = ZqGetPasswordKeyOf(id, &key);
+        if (rc == 0) rc = DecryptCharPasswordEx(&key, work);
+        ZqFreeSecret(key.buffer, key.bufSize);
+    }
+    if (rc == 0) {
+        ZQBufStruct key = {0, nullptr};
+        rc = ZqGetPasswordKey(&key);
+        if (rc == 0) rc = EncryptCharPasswordEx(work, &key, work);
+        ZqFreeSecret(key.buffer, key.bufSize);
+    }
+    char *sent = rc == 0 ? strdup(work) : nullptr;
+    OPENSSL_cleanse(work, sizeof work);
+    if (rc == 0 && sent == nullptr) rc = ZQ_ERROR_NO_MEMORY;
+    if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+    OPENSSL_cleanse(v->u.charVal, len);
+    free(v->u.charVal);
+    v->u.charVal = sent;
+    return 0;
+}
+
 }  // namespace
 
 FieldValueCopy::~FieldValueCopy() {
     GiveBackBytes();
     for (unsigned int i = 0; i < copy_.numItems; ++i) {
         ZQFieldValueStruct &f = copy_.fieldValueList[i];
-        if (f.fieldId == kPasswordField && f.value.dataType == ZQ_DATA_TYPE_CHAR &&
-            f.value.u.charVal)
+        if ((f.fieldId == kPasswordField || f.fieldId == kStoredPasswordField) &&
+            f.value.dataType == ZQ_DATA_TYPE_CHAR && f.value.u.charVal)
             OPENSSL_cleanse(f.value.u.charVal, strlen(f.value.u.charVal));
     }
     FreeZQFieldValueList(&copy_, FALSE);
@@ -153,6 +199,8 @@ int FieldValueCopy::Load(const ZQFieldValueList *list, unsigned int maxAttachSiz
             worst = std::max(worst, LoadAttachment(f.value.u.attachVal, maxAttachSize, status));
         else if (f.fieldId == kPasswordField)
             worst = std::max(worst, PreparePassword(&f.value, protocolVersion, status));
+        else if (f.fieldId == kStoredPasswordField)
+            worst = std::max(worst, PrepareStoredPassword(&f.value, status));
     }
     if (worst >= ZQ_RETURN_ERROR) return worst;
     // Byte lists travel in the wire's layout: lent views of the copy's bytes.

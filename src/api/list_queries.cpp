@@ -13,11 +13,11 @@
 #include "api/call_frame.h"
 #include "api/entry_chunks.h"
 #include "api/entry_list_text.h"
+#include "api/serialized_answer.h"
 #include "api/field_values.h"
 #include "check/validate.h"
 #include "core/connection.h"
 #include "recorder/recorder.h"
-#include "transport/compress.h"
 
 namespace {
 
@@ -122,9 +122,15 @@ struct GetListEntrySteps : QuerySteps<ZqGetListEntry12In, ZqGetListEntry12Out> {
     ~GetListEntrySteps() { Discard(); }
 };
 
-struct GetListEntryWithFieldsSteps : QuerySteps<ZqGetListEntry12In, ZqStatusBuffer12Out> {
+// The answer is the serialized list; a server of protocol version 9 sends instead a field-value
+// list per chunk in its own layout (left so by the version mapping, which says so in the session),
+// whose entries cut between chunks are joined again.
+struct GetListEntryWithFieldsSteps
+    : zqapi::WithSerializedAnswer<QuerySteps<ZqGetListEntry12In, ZqStatusBuffer12Out>> {
+    using Base = zqapi::WithSerializedAnswer<QuerySteps<ZqGetListEntry12In, ZqStatusBuffer12Out>>;
     ZQEntryListFieldValueList *entryList;
-    std::string buffer;  // the pieces of the compressed serialized list, joined
+    bool version9 = false, sawVersion9 = false;
+    zqapi::Version9Entries joined;
     void ClearOutputs() {
         if (entryList) entryList->numItems = 0;
     }
@@ -137,45 +143,50 @@ struct GetListEntryWithFieldsSteps : QuerySteps<ZqGetListEntry12In, ZqStatusBuff
         arg->firstRetrieve = firstRetrieve;
         arg->maxRetrieve = maxRetrieve;
     }
-    // The compressed pieces cross the wire unconverted.
-    void BeforeRequest() { session->wire.skipSvrClntBytesConversion = TRUE; }
     void AfterRequest() {
-        session->wire.skipSvrClntBytesConversion = FALSE;
-        session->responseFromVersion9 = FALSE;
+        version9 = session->responseFromVersion9 != FALSE;
+        Base::AfterRequest();
     }
-    int Gather(ZqStatusBuffer12Out *out, bool, ZQStatusList *status) {
+    static ZqGetListEntryWithFields6Out *Old(ZqStatusBuffer12Out *out) {
+        return reinterpret_cast<ZqGetListEntryWithFields6Out *>(out);
+    }
+    zqapi::ReplyView View(ZqStatusBuffer12Out *out) {
+        return version9 ? zqapi::ViewOf(Old(out)) : zqapi::ViewOf(out);
+    }
+    void Merge(ZqStatusBuffer12Out *out, ZQStatusList *status) {
+        ZqStatusList6 *list = View(out).status;
+        MergeZQStatusLists(zqpairs::View(list), status, status);
+    }
+    int Gather(ZqStatusBuffer12Out *out, bool first, ZQStatusList *status) {
+        if (!version9) return Base::Gather(out, first, status);
+        ZqGetListEntryWithFields6Out *old = Old(out);
+        if (!sawVersion9) matches = old->numMatches;
+        sawVersion9 = true;
+        ZQEntryListFieldValueList chunk = {0, nullptr};
+        zqpairs::Move(&chunk, &old->entryList);
         bool ok = true;
-        try {
-            buffer.append(out->outputBuf.ZqGuardedBytes_val, out->outputBuf.ZqGuardedBytes_len);
-        } catch (...) {
-            ok = false;
-        }
-        // The piece is copied: the result slot keeps nothing.
-        free(out->outputBuf.ZqGuardedBytes_val);
-        out->outputBuf = {0, nullptr};
-        return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+        for (unsigned int e = 0; e < chunk.numItems; ++e)
+            if (chunk.entryList[e].entryValues)
+                ok =
+                    zqapi::FieldValuesToCaller(zqpairs::View(chunk.entryList[e].entryValues)) && ok;
+        int rc = ok ? zqapi::BuildVersion9EntryList(&chunk, old->fieldPerEntry, &joined)
+                    : ZQ_ERROR_NO_MEMORY;
+        FreeZQEntryListFieldValueList(&chunk, FALSE);
+        return rc == 0 ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
     }
-    void Discard() { std::string().swap(buffer); }
+    void Discard() {
+        Base::Discard();
+        joined.Discard();
+    }
     int Finish(ZQStatusList *status) {
-        if (buffer.empty()) {
-            if (numMatches) *numMatches = 0;
+        if (sawVersion9) {
+            joined.Finish(entryList);
+            if (numMatches) *numMatches = matches;
             return 0;
         }
-        unsigned char *text = nullptr;
-        unsigned int length = 0;
-        if (ZQDecompressMemToMem(reinterpret_cast<const unsigned char *>(buffer.data()),
-                                 static_cast<unsigned int>(buffer.size()), &text, &length) != 0 ||
-            text == nullptr) {
-            free(text);
-            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
-        }
-        Discard();
-        int rc = BuildEntryListFromSerializedData(session, reinterpret_cast<char *>(text), length,
-                                                  entryList, &matches);
-        free(text);
-        if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
-        if (numMatches) *numMatches = matches;
-        return 0;
+        int rc = answer.Decode(session, entryList, &matches, status);
+        if (rc < ZQ_RETURN_ERROR && numMatches) *numMatches = matches;
+        return rc;
     }
     int32_t Count() const {
         return static_cast<int32_t>(numMatches ? matches : entryList->numItems);

@@ -1,8 +1,10 @@
-// The library's own server operations of the query layer, until the request frame installs its
-// table: server information through ZQGetServerInfo, every other read fails with "not supported"
-// naming the operation.
+// The library's own server operations of the query layer: each runs the public call that reads
+// it with a status list of its own, whose messages are then added to the caller's (a call empties
+// the list it is given). Reads without a call yet fail with "not supported" naming the operation.
 #include <zq/connection.h>
+#include <zq/entry.h>
 #include <zq/messages.h>
+#include <zq/release.h>
 
 #include "base/seam.h"
 #include "query/server_ops.h"
@@ -13,6 +15,19 @@ namespace {
 
 int NotSupported(ZQStatusList *status, const char *what) {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, what);
+}
+
+// call(own list) run with a list of its own; its messages join status, the worst type returned.
+template <typename Call>
+int Through(ZQStatusList *status, Call call) {
+    ZQStatusList own = {0, nullptr};
+    int rc = call(&own);
+    if (status) {
+        MergeZQStatusLists(&own, status, status);
+    } else {
+        FreeZQStatusList(&own, FALSE);
+    }
+    return rc;
 }
 
 const ZqQueryServerOps kOwn = {
@@ -30,7 +45,12 @@ const ZqQueryServerOps kOwn = {
     [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *status) {
         return NotSupported(status, "list of groups");
     },
-    ZQGetServerInfo,
+    [](ZQControlStruct *control, ZQServerInfoRequestList *requests, ZQServerInfoList *info,
+       ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetServerInfo(control, requests, info, own);
+        });
+    },
     [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId,
        ZQStatusList *status) { return NotSupported(status, "delete support file"); },
     [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId, FILE *,
@@ -52,10 +72,19 @@ const ZqQueryServerOps kOwn = {
     [](ZQControlStruct *, const char *, const ZQInternalIdList *, ZQBooleanList *, ZQNameList *,
        ZQUnsignedIntList *, ZQFieldLimitList *, ZQDisplayInstanceListList *,
        ZQStatusList *status) { return NotSupported(status, "multiple fields"); },
-    [](ZQControlStruct *, const char *, ZQQualifierStruct *, ZQSortList *, ZQEntryListList *,
-       ZQStatusList *status) { return NotSupported(status, "list of entries"); },
-    [](ZQControlStruct *, const char *, ZQEntryIdList *, ZQInternalIdList *, ZQFieldValueList *,
-       ZQStatusList *status) { return NotSupported(status, "entry"); },
+    [](ZQControlStruct *control, const char *schema, ZQQualifierStruct *qualifier, ZQSortList *sort,
+       ZQEntryListList *entries, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetListEntry(control, const_cast<char *>(schema), qualifier, nullptr, sort, 0,
+                                  0, FALSE, entries, nullptr, own);
+        });
+    },
+    [](ZQControlStruct *control, const char *schema, ZQEntryIdList *entryId,
+       ZQInternalIdList *fields, ZQFieldValueList *values, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetEntry(control, const_cast<char *>(schema), entryId, fields, values, own);
+        });
+    },
 };
 
 zq::Seam<ZqQueryServerOps> gOps(&kOwn);

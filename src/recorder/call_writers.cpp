@@ -134,6 +134,20 @@ void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qual
          sortList ? sortList : &kNoSort, &firstRetrieve, &maxRetrieve, numMatches, &useLocale});
 }
 
+void LogGetListEntryWithMultiSchemaFields(const ZQMultiSchemaQualifierStruct *qualifier,
+                                          const ZQMultiSchemaFieldFuncList *getListFuncs,
+                                          const ZQMultiSchemaSortList *sortList,
+                                          unsigned int firstRetrieve, unsigned int maxRetrieve,
+                                          const unsigned int *numMatches, ZQBoolean useLocale) {
+    static const ZQMultiSchemaQualifierStruct kNoMultiQualifier = {};
+    static const ZQMultiSchemaFieldFuncList kNoFuncs = {0, nullptr};
+    static const ZQMultiSchemaSortList kNoMultiSort = {0, nullptr};
+    Write("ZQGetListEntryWithMultiSchemaFields",
+          {nullptr, qualifier ? qualifier : &kNoMultiQualifier,
+           getListFuncs ? getListFuncs : &kNoFuncs, sortList ? sortList : &kNoMultiSort,
+           &firstRetrieve, &maxRetrieve, numMatches, &useLocale});
+}
+
 void LogGetOneEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
                               const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
                               const unsigned int *numMatches, ZQBoolean useLocale) {

@@ -220,6 +220,11 @@ void LogGetListEntry(const char *schema, const ZQQualifierStruct *qualifier,
                      const ZQEntryListFieldList *getListFields, const ZQSortList *sortList,
                      unsigned int firstRetrieve, unsigned int maxRetrieve,
                      const unsigned int *numMatches, ZQBoolean useLocale);
+void LogGetListEntryWithMultiSchemaFields(const ZQMultiSchemaQualifierStruct *qualifier,
+                                          const ZQMultiSchemaFieldFuncList *getListFuncs,
+                                          const ZQMultiSchemaSortList *sortList,
+                                          unsigned int firstRetrieve, unsigned int maxRetrieve,
+                                          const unsigned int *numMatches, ZQBoolean useLocale);
 void LogGetListEntryWithFields(const char *schema, const ZQQualifierStruct *qualifier,
                                const ZQEntryListFieldList *getListFields,
                                const ZQSortList *sortList, unsigned int firstRetrieve,

@@ -17,6 +17,12 @@ constexpr unsigned char kPasswordKeyPieces[3][8] = {
     {0x5a, 0x51, 0x17, 0xc3, 0x8e, 0x42, 0x9d, 0x06},
     {0xb3, 0x2f, 0x74, 0xe1, 0x0c, 0x68, 0xd5, 0x9a},
     {0x21, 0xf7, 0x4b, 0x86, 0x3e, 0xa0, 0x5c, 0xe9}};
+constexpr unsigned char kSecondKeyPieces[3][8] = {{0x6e, 0x03, 0xa9, 0x5d, 0x12, 0xc7, 0x84, 0x3b},
+                                                  {0xf0, 0x29, 0x4e, 0xb5, 0x97, 0x1a, 0x6c, 0xd3},
+                                                  {0x08, 0x7b, 0xe2, 0x45, 0xcd, 0x31, 0x96, 0x5f}};
+constexpr unsigned char kExportKeyPieces[3][8] = {{0x93, 0xd8, 0x26, 0x4f, 0x7a, 0xe5, 0x01, 0xbc},
+                                                  {0x5b, 0x44, 0xc1, 0x0e, 0x38, 0x9f, 0x72, 0xa6},
+                                                  {0xe7, 0x15, 0x8d, 0x60, 0x2b, 0xf4, 0x49, 0x0a}};
 constexpr char kCharDataPassPhrase[] = "Zq-ChrData:7Hs2#Kw9q";
 constexpr unsigned char kPasswordMacKey[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 constexpr unsigned char kSaltIV[8] = {0x3c, 0x19, 0xe0, 0xb4, 0x5a, 0xd2, 0x7f, 0x06};
@@ -24,8 +30,9 @@ constexpr char kKeyTextPad[] = "q8Vz!Lm3#Rt6^Wp0&Yc4*Bn7(Ks1)X";
 static_assert(sizeof kCharDataPassPhrase - 1 == ZQ_CHARDATA_PASSPHRASE_LEN);
 static_assert(sizeof kKeyTextPad - 1 == ZQ_KEYTEXT_PAD_LEN);
 
-constexpr size_t kSizes[ZQ_SETTING_COUNT] = {ZQ_PASSWORD_KEY_LEN, ZQ_CHARDATA_PASSPHRASE_LEN,
-                                             ZQ_MAC_KEY_LEN, ZQ_SALT_IV_LEN, ZQ_KEYTEXT_PAD_LEN};
+constexpr size_t kSizes[ZQ_SETTING_COUNT] = {
+    ZQ_PASSWORD_KEY_LEN, ZQ_CHARDATA_PASSPHRASE_LEN, ZQ_MAC_KEY_LEN,     ZQ_SALT_IV_LEN,
+    ZQ_KEYTEXT_PAD_LEN,  ZQ_PASSWORD_KEY_LEN,        ZQ_PASSWORD_KEY_LEN};
 constexpr size_t kLargest = ZQ_KEYTEXT_PAD_LEN;
 
 struct Value {
@@ -42,6 +49,12 @@ void CopyDefault(ZqCryptoSettingId id, unsigned char *out) {
     switch (id) {
         case ZQ_SETTING_PASSWORD_KEY:
             for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kPasswordKeyPieces[i], 8);
+            break;
+        case ZQ_SETTING_SECOND_PASSWORD_KEY:
+            for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kSecondKeyPieces[i], 8);
+            break;
+        case ZQ_SETTING_EXPORT_PASSWORD_KEY:
+            for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kExportKeyPieces[i], 8);
             break;
         case ZQ_SETTING_CHARDATA_PASSPHRASE:
             memcpy(out, kCharDataPassPhrase, ZQ_CHARDATA_PASSPHRASE_LEN);
@@ -101,14 +114,20 @@ uint32_t ZqCryptoSettingsGeneration(void) {
     return gGeneration.load(std::memory_order_acquire);
 }
 
-int ZqGetPasswordKey(ZQBufStruct *key) {
-    if (key == nullptr) return ZQ_ERROR_MISSING_ARGUMENT;
+int ZqGetPasswordKeyOf(ZqCryptoSettingId id, ZQBufStruct *key) {
+    if (key == nullptr || (id != ZQ_SETTING_PASSWORD_KEY && id != ZQ_SETTING_SECOND_PASSWORD_KEY &&
+                           id != ZQ_SETTING_EXPORT_PASSWORD_KEY))
+        return ZQ_ERROR_MISSING_ARGUMENT;
     key->bufSize = 0;
     key->buffer = static_cast<unsigned char *>(malloc(ZQ_PASSWORD_KEY_LEN));
     if (key->buffer == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
-    ZqGetCryptoSetting(ZQ_SETTING_PASSWORD_KEY, key->buffer, ZQ_PASSWORD_KEY_LEN);
+    ZqGetCryptoSetting(id, key->buffer, ZQ_PASSWORD_KEY_LEN);
     key->bufSize = ZQ_PASSWORD_KEY_LEN;
     return 0;
+}
+
+int ZqGetPasswordKey(ZQBufStruct *key) {
+    return ZqGetPasswordKeyOf(ZQ_SETTING_PASSWORD_KEY, key);
 }
 
 int ZqGetCharDataPassPhrase(char *out, size_t outSize) {

@@ -16,7 +16,11 @@ typedef enum ZqCryptoSettingId {
     ZQ_SETTING_PASSWORD_MAC_KEY = 2,    /* 8 bytes: MAC key of password and char-data text */
     ZQ_SETTING_SALT_IV = 3,     /* 8 bytes: IV of the salting step, shared with the server */
     ZQ_SETTING_KEYTEXT_PAD = 4, /* 30 printable characters: fill of ObfuscatePassword */
-    ZQ_SETTING_COUNT = 5
+    /* 24 bytes each: the keys a stored password (field 123 of entries) may also be enciphered
+     * under, tried after the password key; it is always sent under the password key */
+    ZQ_SETTING_SECOND_PASSWORD_KEY = 5,
+    ZQ_SETTING_EXPORT_PASSWORD_KEY = 6,
+    ZQ_SETTING_COUNT = 7
 } ZqCryptoSettingId;
 
 #define ZQ_PASSWORD_KEY_LEN 24
@@ -36,6 +40,8 @@ uint32_t ZqCryptoSettingsGeneration(void);
 /* The password key as the session code passes it to EncryptCharPasswordEx: a new 24-byte buffer,
  * joined from its three pieces; the caller wipes and frees it. 0, 9015 or 300. */
 int ZqGetPasswordKey(ZQBufStruct *key);
+/* The same for any of the three 24-byte password keys (9015 for another setting). */
+int ZqGetPasswordKeyOf(ZqCryptoSettingId id, ZQBufStruct *key);
 /* The char-data pass phrase as NUL-terminated text in a caller buffer of 21 bytes. */
 int ZqGetCharDataPassPhrase(char *out, size_t outSize);
 

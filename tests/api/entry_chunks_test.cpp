@@ -153,3 +153,118 @@ TEST(EntryChunks, FlagsAndListsOfDifferentLengthsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A version-9 chunk: per entry its id and its slots, "-" a slot the chunk leaves empty (field id
+// 0), "c:ID=text" a character item, "i:ID=n" an integer item.
+struct Entry9 {
+    std::string id;
+    std::vector<std::string> slots;
+};
+
+ZQEntryListFieldValueList Chunk9(const std::vector<Entry9> &entries) {
+    ZQEntryListFieldValueList chunk = {static_cast<unsigned>(entries.size()), nullptr};
+    chunk.entryList = static_cast<ZQEntryListFieldValueStruct *>(
+        calloc(entries.size() + 1, sizeof(ZQEntryListFieldValueStruct)));
+    for (size_t e = 0; e < entries.size(); ++e) {
+        ZQEntryListFieldValueStruct &entry = chunk.entryList[e];
+        entry.entryId.numItems = 1;
+        entry.entryId.entryIdList = static_cast<ZQEntryIdType *>(calloc(1, sizeof(ZQEntryIdType)));
+        strcpy(entry.entryId.entryIdList[0], entries[e].id.c_str());
+        entry.entryValues = static_cast<ZQFieldValueList *>(calloc(1, sizeof(ZQFieldValueList)));
+        const std::vector<std::string> &slots = entries[e].slots;
+        entry.entryValues->numItems = static_cast<unsigned>(slots.size());
+        entry.entryValues->fieldValueList =
+            static_cast<ZQFieldValueStruct *>(calloc(slots.size() + 1, sizeof(ZQFieldValueStruct)));
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i] == "-") continue;
+            ZQFieldValueStruct &f = entry.entryValues->fieldValueList[i];
+            size_t eq = slots[i].find('=');
+            f.fieldId = static_cast<ZQInternalId>(std::stoul(slots[i].substr(2, eq - 2)));
+            std::string value = slots[i].substr(eq + 1);
+            if (slots[i][0] == 'c') {
+                f.value.dataType = ZQ_DATA_TYPE_CHAR;
+                f.value.u.charVal = strdup(value.c_str());
+            } else {
+                f.value.dataType = ZQ_DATA_TYPE_INTEGER;
+                f.value.u.intVal = std::stoi(value);
+            }
+        }
+    }
+    return chunk;
+}
+
+// "id: 7=text 8=n; ..." of a gathered list.
+std::string Text9(const ZQEntryListFieldValueList &list) {
+    std::string out;
+    for (unsigned e = 0; e < list.numItems; ++e) {
+        const ZQEntryListFieldValueStruct &entry = list.entryList[e];
+        out += std::string(entry.entryId.entryIdList[0]) + ":";
+        for (unsigned i = 0; i < entry.entryValues->numItems; ++i) {
+            const ZQFieldValueStruct &f = entry.entryValues->fieldValueList[i];
+            out += " " + std::to_string(f.fieldId) + "=" +
+                   (f.value.dataType == ZQ_DATA_TYPE_CHAR ? std::string(f.value.u.charVal)
+                                                          : std::to_string(f.value.u.intVal));
+        }
+        out += "; ";
+    }
+    return out;
+}
+
+TEST(Version9Entries, JoinsEntriesAndValuesCutAcrossChunks) {
+    struct Case {
+        const char *name;
+        std::vector<std::vector<Entry9>> chunks;
+        int rc;  // of the last chunk
+        std::string gathered;
+    } cases[] = {
+        {"whole entries",
+         {{{"1", {"c:7=a", "i:8=1"}}}, {{"2", {"c:7=b", "i:8=2"}}}},
+         0,
+         "1: 7=a 8=1; 2: 7=b 8=2; "},
+        {"an entry cut between two fields",
+         {{{"1", {"c:7=a", "i:8=1"}}, {"2", {"c:7=b", "-"}}}, {{"2", {"-", "i:8=2"}}}},
+         0,
+         "1: 7=a 8=1; 2: 7=b 8=2; "},
+        {"a character value cut in two",
+         {{{"1", {"i:8=1", "c:7=hel"}}}, {{"1", {"-", "c:7=lo"}}, {"2", {"i:8=2", "c:7=x"}}}},
+         0,
+         "1: 8=1 7=hello; 2: 8=2 7=x; "},
+        {"the same id later on is a new entry when it is not first",
+         {{{"1", {"c:7=a"}}}, {{"2", {"c:7=b"}}, {"1", {"c:7=c"}}}},
+         0,
+         "1: 7=a; 2: 7=b; 1: 7=c; "},
+        {"a list without its slots is refused",
+         {{{"1", {"c:7=a", "i:8=1"}}}, {{"2", {"c:7=b"}}}},
+         ZQ_ERROR_INVALID_DATA,
+         "1: 7=a 8=1; "},
+    };
+    for (const Case &c : cases) {
+        zqapi::Version9Entries gathered;
+        int rc = 0;
+        for (const auto &entries : c.chunks) {
+            ZQEntryListFieldValueList chunk = Chunk9(entries);
+            int slots = static_cast<int>(entries[0].slots.size());
+            if (&entries == &c.chunks.back() && c.rc != 0) slots = 2;
+            rc = zqapi::BuildVersion9EntryList(&chunk, slots, &gathered);
+            EXPECT_EQ(chunk.numItems, 0u) << c.name;  // taken over in every case
+        }
+        EXPECT_EQ(rc, c.rc) << c.name;
+        ZQEntryListFieldValueList list = {0, nullptr};
+        gathered.Finish(&list);
+        EXPECT_EQ(Text9(list), c.gathered) << c.name;
+        FreeZQEntryListFieldValueList(&list, FALSE);
+    }
+}
+
+TEST(Version9Entries, SameEntryIdList) {
+    ZQEntryIdType a[2] = {"1", "2"}, b[2] = {"1", "2"}, c[2] = {"1", "3"};
+    ZQEntryIdList la = {2, a}, lb = {2, b}, lc = {2, c}, one = {1, a};
+    EXPECT_TRUE(zqapi::SameZQEntryIdList(&la, &lb));
+    EXPECT_FALSE(zqapi::SameZQEntryIdList(&la, &lc));
+    EXPECT_FALSE(zqapi::SameZQEntryIdList(&la, &one));
+    EXPECT_FALSE(zqapi::SameZQEntryIdList(&la, nullptr));
+}
+
+}  // namespace

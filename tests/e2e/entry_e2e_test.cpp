@@ -15,9 +15,13 @@
 
 #include "core/connection.h"
 #include "core/session.h"
+#include "e2e_values.h"
 #include "zqtestd_harness.h"
 
 namespace {
+
+using zqtest::Char;
+using zqtest::Int;
 
 constexpr const char *kForm = "HelpDesk";
 
@@ -90,22 +94,6 @@ class EntryE2E : public ::testing::TestWithParam<Mode> {
     ZQControlStruct control;
     ZQStatusList status = {0, nullptr};
 };
-
-ZQFieldValueStruct Char(ZQInternalId id, const char *text) {
-    ZQFieldValueStruct f = {};
-    f.fieldId = id;
-    f.value.dataType = ZQ_DATA_TYPE_CHAR;
-    f.value.u.charVal = const_cast<char *>(text);
-    return f;
-}
-
-ZQFieldValueStruct Int(ZQInternalId id, int value) {
-    ZQFieldValueStruct f = {};
-    f.fieldId = id;
-    f.value.dataType = ZQ_DATA_TYPE_INTEGER;
-    f.value.u.intVal = value;
-    return f;
-}
 
 ZQFieldValueStruct Attach(ZQInternalId id, ZQAttachStruct *a) {
     ZQFieldValueStruct f = {};

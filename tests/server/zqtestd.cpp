@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <deque>
 #include <map>
 #include <set>
@@ -43,64 +44,40 @@
 #include "zq_plain.h"
 #include "zq_schema_samples.inc"
 #include "zqtestd_faults.h"
+#include "zqtestd_serve.h"
+
+namespace zqtestd {
+
+Server gServer;
+
+std::vector<ProcedureSet> &ProcedureSets() {
+    static std::vector<ProcedureSet> sets;
+    return sets;
+}
+
+void LogArgument(const Call &call, xdrproc_t proc, void *arg) {
+    if (!gServer.log) return;
+    std::vector<char> bytes = Encode(proc, arg);
+    std::string hex;
+    static const char kDigits[] = "0123456789abcdef";
+    for (char b : bytes) {
+        hex += kDigits[(static_cast<unsigned char>(b) >> 4) & 15];
+        hex += kDigits[static_cast<unsigned char>(b) & 15];
+    }
+    fprintf(gServer.log, "argument of procedure %d: %s\n", call.proc, hex.c_str());
+    fflush(gServer.log);
+}
+
+}  // namespace zqtestd
 
 namespace {
 
-using zqtestd::Fault;
-using zqtestd::FaultKind;
+using namespace zqtestd;
 
 constexpr unsigned kAdminProgram = 390600;
 constexpr unsigned kFastProgram = 390620;
 constexpr unsigned kListProgram = 390635;
 constexpr int kEncryptedBit = 0x8000;
-
-// Message numbers of the server's own answers.
-constexpr int kMsgUnknownOption = 123;   // an option the server does not know
-constexpr int kMsgNoSuchEntry = 302;     // get of an entry that is not stored
-constexpr int kMsgKeyExchange = 9002;    // a final step the server cannot match
-constexpr int kMsgNoTransaction = 9906;  // end of a transaction the server does not hold
-constexpr int kMsgWorkflowTrace = 8914;  // the workflow-trace note
-constexpr int kMsgBadPassword = 623;     // the control record\'s password does not match
-
-// Properties of the control record's reserved list that the server reads.
-constexpr unsigned kPropImpersonatedUser = 1;
-constexpr unsigned kPropTransactionHandle = 60037;
-
-struct Options {
-    unsigned port = 0;
-    std::string portFile;
-    unsigned version = 21;
-    unsigned privateProgram = 0;
-    std::set<unsigned> refusedPrograms;
-    int encryptPolicy = 0;        // 0 optional, 1 required, 2 disabled
-    unsigned chunk = 0;           // record fragment size of replies; 0 the library's default
-    std::string listen = "4";     // "4" 127.0.0.1, "6" ::1, "46" both on one port
-    bool traceOnLogMask = false;  // a workflow trace in every reply whose control asks for one
-    std::vector<unsigned char> passwordKey;  // the key of the control record's password
-    std::string password;                    // checked on every call when a key is given
-    std::string logPath;
-    std::string controlFile;
-    std::string language = "en_US.UTF-8";
-    std::string productVersion = "9.1.00";
-    std::string serverId = "ZQTESTD-SERVER-ID";
-    std::string debugQueues;
-    int xdrSizeLimit = 0;
-    int maxAttachSize = 0;  // option 333
-    std::string fillForm;   // --fill FORM,ENTRIES,FIELDS: entries stored before serving
-    int fillEntries = 0, fillFields = 0;
-    int cacheId = 1;
-    std::set<unsigned> unknownOptions;
-    std::vector<Fault> faults;  // from the command line, for the whole run
-};
-
-// One direction pair of keys agreed by a key exchange; wiped when dropped.
-struct KeySession {
-    unsigned char clientRand[ZQ_RANDOM_BYTES_LEN] = {};
-    unsigned char serverRand[ZQ_RANDOM_BYTES_LEN] = {};
-    bool ready = false;
-    ZQDataKeyStruct svr = {};
-    ZQDataKeyStruct cnt = {};
-};
 
 void WipeKey(ZQDataKeyStruct *k) {
     if (k->keys) {
@@ -115,58 +92,6 @@ void WipeSession(KeySession *s) {
     WipeKey(&s->cnt);
     OPENSSL_cleanse(s, sizeof *s);
 }
-
-struct Server {
-    Options opt;
-    ZQPublicKey publicKey = {};
-    ZQPrivateKey privateKey = {};
-    std::map<int, KeySession> sessions;
-    int nextSessionId = 1000;
-    std::set<std::string> transactions;
-    int nextTransaction = 1;
-    // form -> entry id -> field id -> the value encoded by the plain routine
-    std::map<std::string, std::map<std::string, std::map<ZqInternalId, std::vector<char>>>> entries;
-    int nextEntry = 1;
-    FILE *log = nullptr;
-    std::string controlContent;
-    std::vector<Fault> controlFaults;
-};
-
-Server gServer;
-
-struct Message {
-    unsigned type;
-    int num;
-    std::string text;      // message text (the workflow trace travels here)
-    std::string appended;  // appended text
-};
-
-// What one call carries beside its records: where it came from and what the faults add.
-struct Call {
-    unsigned prog = 0;
-    int proc = 0;
-    bool encrypted = false;
-    std::vector<Message> inject;  // added to the reply's status list by the faults
-    bool emptyHandle = false;
-    std::string impersonated;
-    std::string transaction;
-    unsigned logMask = 0;
-    int delayMs = 0;
-    bool badMac = false;
-    bool shortReply = false;
-    // The hostile faults (see SendReply and the server-information and key-exchange answers).
-    bool zeros = false;
-    bool closeAfter = false;
-    int trickleMs = 0;
-    int cutBytes = 0;
-    int padBytes = 0;
-    bool lieCount = false;
-    bool reorder = false;
-    bool textPolicy = false;
-    bool proofPad = false;
-    bool hasPassword = false;  // the control record's layout carries the encrypted password
-    std::string password;      // its cipher text
-};
 
 void DropAllSessions() {
     for (auto &[id, s] : gServer.sessions) WipeSession(&s);
@@ -200,184 +125,7 @@ void LogCall(const Call &c, const char *user, const char *outcome) {
     fflush(gServer.log);
 }
 
-// ---- record helpers ------------------------------------------------------------------------
-
-char *Dup(const std::string &s) {
-    return strdup(s.c_str());
-}
-
-// A deep copy through the plain routine: encoded into memory and decoded again.
-bool CopyRecord(xdrproc_t proc, void *source, void *target) {
-    unsigned long size = xdr_sizeof(proc, source);
-    if (size == 0 || size > (64u << 20)) return false;
-    std::vector<char> buffer(size);
-    XDR x;
-    xdrmem_create(&x, buffer.data(), static_cast<u_int>(size), XDR_ENCODE);
-    bool ok = proc(&x, source, 0);
-    xdr_destroy(&x);
-    if (!ok) return false;
-    xdrmem_create(&x, buffer.data(), static_cast<u_int>(size), XDR_DECODE);
-    ok = proc(&x, target, 0);
-    xdr_destroy(&x);
-    return ok;
-}
-
-std::vector<char> Encode(xdrproc_t proc, void *record) {
-    unsigned long size = xdr_sizeof(proc, record);
-    std::vector<char> buffer(size);
-    XDR x;
-    xdrmem_create(&x, buffer.data(), static_cast<u_int>(size), XDR_ENCODE);
-    if (!proc(&x, record, 0)) buffer.clear();
-    xdr_destroy(&x);
-    return buffer;
-}
-
-bool Decode(xdrproc_t proc, std::vector<char> &bytes, void *record) {
-    XDR x;
-    xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
-    bool ok = proc(&x, record, 0);
-    xdr_destroy(&x);
-    return ok;
-}
-
-void ReadProps(const ZqPropList &list, Call *call) {
-    for (u_int i = 0; i < list.ZqPropList_len; ++i) {
-        const ZqPropStruct &p = list.ZqPropList_val[i];
-        if (p.value.dataType != 4 || !p.value.ZqValueStruct_u.charVal) continue;
-        if (p.prop == kPropImpersonatedUser) call->impersonated = p.value.ZqValueStruct_u.charVal;
-        if (p.prop == kPropTransactionHandle) call->transaction = p.value.ZqValueStruct_u.charVal;
-    }
-}
-
-void BlankBytes(ZqByteList *b) {
-    if (b->bytes.bytes_val) OPENSSL_cleanse(b->bytes.bytes_val, b->bytes.bytes_len);
-    free(b->bytes.bytes_val);
-    b->bytes.bytes_val = nullptr;
-    b->bytes.bytes_len = 0;
-}
-
-void EmptyTexts(ZqLocalizationInfo *l) {
-    for (char **t : {&l->locale, &l->charSet, &l->timeZone, &l->customDateFormat,
-                     &l->customTimeFormat, &l->separators}) {
-        *t = Dup("");
-    }
-}
-void EmptyTexts(ZqControlStruct6 *) {}
-void EmptyTexts(ZqControlStruct11 *c) {
-    EmptyTexts(&c->localeInfo);
-}
-void EmptyTexts(ZqControlStruct12 *c) {
-    c->user = Dup("");
-    c->password = Dup("");
-    c->impersonation = Dup("");
-    EmptyTexts(&c->localeInfo);
-}
-
-// The three layouts of the control record: protocols 7 to 10, 11, and 12 on.
-template <typename C>
-struct Form;
-
-template <>
-struct Form<ZqControlStruct6> {
-    static xdrproc_t Routine() { return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct6); }
-    static void Blank(ZqControlStruct6 *c) {
-        OPENSSL_cleanse(c->password, sizeof c->password);
-        BlankBytes(&c->authString);
-    }
-    static std::string User(const ZqControlStruct6 &c) {
-        return std::string(c.user, strnlen(c.user, sizeof c.user));
-    }
-    static void Props(const ZqControlStruct6 &, Call *) {}
-    static void Password(const ZqControlStruct6 &, Call *) {}  // scrambled, not checked
-};
-
-template <>
-struct Form<ZqControlStruct11> {
-    static xdrproc_t Routine() {
-        return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct11);
-    }
-    static void Blank(ZqControlStruct11 *c) {
-        OPENSSL_cleanse(c->password, sizeof c->password);
-        BlankBytes(&c->authString);
-    }
-    static std::string User(const ZqControlStruct11 &c) {
-        return std::string(c.user, strnlen(c.user, sizeof c.user));
-    }
-    static void Props(const ZqControlStruct11 &c, Call *call) {
-        ReadProps(c.reservedPropList, call);
-    }
-    static void Password(const ZqControlStruct11 &, Call *) {}  // scrambled, not checked
-};
-
-template <>
-struct Form<ZqControlStruct12> {
-    static xdrproc_t Routine() {
-        return reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct12);
-    }
-    static void Blank(ZqControlStruct12 *c) {
-        if (c->password) OPENSSL_cleanse(c->password, strlen(c->password));
-        free(c->password);
-        c->password = Dup("");
-        BlankBytes(&c->authString);
-    }
-    static std::string User(const ZqControlStruct12 &c) { return c.user ? c.user : ""; }
-    static void Props(const ZqControlStruct12 &c, Call *call) {
-        ReadProps(c.reservedPropList, call);
-    }
-    static void Password(const ZqControlStruct12 &c, Call *call) {
-        call->hasPassword = true;
-        call->password = c.password ? c.password : "";
-    }
-};
-
-// The reply's control record: the caller's own, with the server's cache id and time, and
-// without the password and authentication bytes (no secret goes back on the wire).
-template <typename C>
-void EchoControl(C *in, C *out) {
-    if (!CopyRecord(Form<C>::Routine(), in, out)) {
-        // A decoded record always encodes again; should it not, the reply carries an empty one.
-        xdr_free(Form<C>::Routine(), reinterpret_cast<char *>(out));
-        memset(out, 0, sizeof *out);
-        EmptyTexts(out);
-    }
-    Form<C>::Blank(out);
-    out->cacheId = gServer.opt.cacheId;
-    out->operationTime = static_cast<ZqTimestamp>(time(nullptr));
-    out->done = 1;
-}
-
-// The reply's status list: the server's own messages, then what the faults inject.
-void SetStatus(ZqStatusList6 *st, const std::vector<Message> &own, const Call &call) {
-    std::vector<Message> all = own;  // the faults' messages come last
-    all.insert(all.end(), call.inject.begin(), call.inject.end());
-    st->ZqStatusList6_len = static_cast<u_int>(all.size());
-    st->ZqStatusList6_val =
-        all.empty() ? nullptr
-                    : static_cast<ZqStatusStruct6 *>(calloc(all.size(), sizeof(ZqStatusStruct6)));
-    for (size_t k = 0; k < all.size(); ++k) {
-        ZqStatusStruct6 &s = st->ZqStatusList6_val[k];
-        s.messageType = all[k].type;
-        s.messageNum = all[k].num;
-        s.messageText = Dup(all[k].text);
-        s.appendedText = Dup(all[k].appended);
-    }
-}
-
 // ---- server information --------------------------------------------------------------------
-
-ZqValueStruct CharValue(const std::string &s) {
-    ZqValueStruct v = {};
-    v.dataType = 4;
-    v.ZqValueStruct_u.charVal = Dup(s);
-    return v;
-}
-
-ZqValueStruct IntValue(int i) {
-    ZqValueStruct v = {};
-    v.dataType = 2;
-    v.ZqValueStruct_u.intVal = i;
-    return v;
-}
 
 bool Put(ZqValueStruct *v, ZqValueStruct value) {
     *v = value;
@@ -882,28 +630,7 @@ bool Matches(FieldMap &entry, const ZqQualifierStruct8 *q, int depth = 0) {
             if (!Operand(entry, u.relOp->operandLeft, &l, &a) ||
                 !Operand(entry, u.relOp->operandRight, &r, &b))
                 return false;
-            if (u.relOp->operation == 7)
-                return IsText(a->dataType) && IsText(b->dataType) &&
-                       Like(a->ZqValueStruct_u.charVal ? a->ZqValueStruct_u.charVal : "",
-                            b->ZqValueStruct_u.charVal ? b->ZqValueStruct_u.charVal : "");
-            int c = Compare(*a, *b);
-            if (c == -2) return false;
-            switch (u.relOp->operation) {
-                case 1:
-                    return c == 0;
-                case 2:
-                    return c > 0;
-                case 3:
-                    return c >= 0;
-                case 4:
-                    return c < 0;
-                case 5:
-                    return c <= 0;
-                case 6:
-                    return c != 0;
-                default:
-                    return false;
-            }
+            return RelationHolds(u.relOp->operation, *a, *b);
         }
         default:
             return false;
@@ -1029,9 +756,7 @@ std::string Serialized(const char *schema, const std::vector<std::string> &ids, 
             if (f == kEntryIdField) continue;
             StoredValue v;
             Load(entry, f, &v);
-            std::string value = v.ok ? SerializedValue(v.v) : "";
-            text += std::to_string(v.ok ? v.v.dataType : 0) + "\\" + std::to_string(value.size()) +
-                    "\\" + value + "\n";
+            text += SerializedItem(v.ok ? &v.v : nullptr);
         }
     }
     return text;
@@ -1128,23 +853,13 @@ bool ServeGetListEntryWithFields(void *a, void *r, Call &call) {
     EchoControl(&in->control, &out->control);
     int newId = 0;
     bool done = true;
-    std::vector<char> piece = NextPiece(in->control.requestId, &newId, &done, [&] {
-        u_int matches = 0;
-        std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
-                                             in->firstRetrieve, in->maxRetrieve, &matches);
-        std::string text = Serialized(in->schema, ids, matches, in->getListFields);
-        unsigned char *packed = nullptr;
-        unsigned int packedLen = 0;
-        ZQCompressMemToMem(6, reinterpret_cast<const unsigned char *>(text.data()),
-                           static_cast<unsigned int>(text.size()), &packed, &packedLen);
-        std::vector<std::vector<char>> pieces;
-        size_t step = in->control.maxResponse > 0 ? in->control.maxResponse : packedLen;
-        for (size_t at = 0; at < packedLen; at += step)
-            pieces.emplace_back(packed + at, packed + std::min<size_t>(packedLen, at + step));
-        if (pieces.empty()) pieces.emplace_back();
-        free(packed);
-        return pieces;
-    });
+    std::vector<char> piece =
+        AnswerPiece(in->control.requestId, in->control.maxResponse, &newId, &done, [&] {
+            u_int matches = 0;
+            std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
+                                                 in->firstRetrieve, in->maxRetrieve, &matches);
+            return Serialized(in->schema, ids, matches, in->getListFields);
+        });
     out->outputBuf.ZqGuardedBytes_len = static_cast<u_int>(piece.size());
     out->outputBuf.ZqGuardedBytes_val =
         piece.empty() ? nullptr : static_cast<char *>(malloc(piece.size()));
@@ -1478,44 +1193,6 @@ bool ServeBulkEntry(void *a, void *r, Call &call) {
 
 // ---- the procedure table and the dispatcher ------------------------------------------------
 
-struct Procedure {
-    const char *records;  // "Argument/Result", as the procedure table names them
-    int number;
-    unsigned minVersion;
-    unsigned maxVersion;
-    bool alwaysClear;  // the key exchange and encryption information never travel encrypted
-    xdrproc_t argProc;
-    size_t argSize;
-    xdrproc_t resProc;
-    size_t resSize;
-    void (*refuse)(void *, void *, Call &, const Message &);
-    bool (*serve)(void *, void *, Call &);
-    // Every served argument record begins with its control record: the user and the properties.
-    void (*readControl)(void *, Call &, std::string *);
-};
-
-template <typename C>
-void ReadControl(void *arg, Call &call, std::string *user) {
-    const C &c = *static_cast<const C *>(arg);
-    Form<C>::Props(c, &call);
-    Form<C>::Password(c, &call);
-    *user = Form<C>::User(c);
-    call.logMask = c.logMask;
-}
-
-// The answer to a call the server will not serve: the control record and one message.
-template <typename In, typename Out>
-void Refuse(void *a, void *r, Call &call, const Message &m) {
-    auto *in = static_cast<In *>(a);
-    auto *out = static_cast<Out *>(r);
-    EchoControl(&in->control, &out->control);
-    if constexpr (requires { out->seStatus; }) {
-        SetStatus(&out->seStatus, {m}, call);
-    } else {
-        SetStatus(&out->status, {m}, call);
-    }
-}
-
 // The control record's password against the one the server was given, in constant time.
 bool PasswordMatches(const Call &call) {
     const Options &o = gServer.opt;
@@ -1533,17 +1210,6 @@ bool PasswordMatches(const Call &call) {
     }
     return match;
 }
-
-#define ZQ_REC(T) reinterpret_cast<xdrproc_t>(zqplain_xdr_##T), sizeof(T)
-#define ZQ_REC2(In, Out) ZQ_REC(In), ZQ_REC(Out)
-// clang-format off
-#define ZQ_PROC(number, from, to, clear, In, Out) \
-    #In "/" #Out, number, from, to, clear, ZQ_REC2(In, Out), Refuse<In, Out>
-// clang-format on
-
-constexpr auto kC6 = ReadControl<ZqControlStruct6>;
-constexpr auto kC11 = ReadControl<ZqControlStruct11>;
-constexpr auto kC12 = ReadControl<ZqControlStruct12>;
 
 // By procedure and protocol version: the records of that version's form.
 const Procedure kProcedures[] = {
@@ -1602,13 +1268,21 @@ const Procedure kProcedures[] = {
      kC12},
 };
 
+// Every procedure the server serves itself: its own table, then the parts' tables.
+template <typename Visit>
+void ForEachServed(Visit visit) {
+    for (const Procedure &p : kProcedures) visit(p);
+    for (const ProcedureSet &set : ProcedureSets())
+        for (size_t k = 0; k < set.count; ++k) visit(set.items[k]);
+}
+
 // The served procedures, one line per procedure and version: "proc version clear|- records".
 void ListProcedures() {
-    for (const Procedure &p : kProcedures) {
+    ForEachServed([](const Procedure &p) {
         for (unsigned v = p.minVersion; v <= p.maxVersion; ++v) {
             printf("%d %u %s %s\n", p.number, v, p.alwaysClear ? "clear" : "-", p.records);
         }
-    }
+    });
 }
 
 // ---- canned answers ------------------------------------------------------------------------
@@ -1628,19 +1302,6 @@ const ZqSchemaSample *SampleOf(const char *record) {
     for (const ZqSchemaSample &s : kSchemaSamples)
         if (strcmp(s.record, record) == 0) return &s;
     return nullptr;
-}
-
-void LogArgument(const Call &call, xdrproc_t proc, void *arg) {
-    if (!gServer.log) return;
-    std::vector<char> bytes = Encode(proc, arg);
-    std::string hex;
-    static const char kDigits[] = "0123456789abcdef";
-    for (char b : bytes) {
-        hex += kDigits[(static_cast<unsigned char>(b) >> 4) & 15];
-        hex += kDigits[static_cast<unsigned char>(b) & 15];
-    }
-    fprintf(gServer.log, "argument of procedure %d: %s\n", call.proc, hex.c_str());
-    fflush(gServer.log);
 }
 
 void AnswerCanned(void *a, void *r, Call &call) {
@@ -1677,8 +1338,9 @@ std::vector<Procedure> &CannedProcedures() {
             if (d.version != v || d.clear || gCanned.count(static_cast<int>(d.proc))) continue;
             // A procedure the server serves itself keeps its own versions.
             bool served = false;
-            for (const Procedure &p : kProcedures)
+            ForEachServed([&](const Procedure &p) {
                 served = served || p.number == static_cast<int>(d.proc);
+            });
             const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
             if (served || arg == nullptr || res == nullptr) continue;
             bool control = v >= 12 && !ZqStubHasNoControl(d.stub);
@@ -1694,9 +1356,11 @@ std::vector<Procedure> &CannedProcedures() {
 
 const Procedure *FindProcedure(int number) {
     unsigned v = gServer.opt.version;
-    for (const Procedure &p : kProcedures) {
-        if (p.number == number && v >= p.minVersion && v <= p.maxVersion) return &p;
-    }
+    const Procedure *found = nullptr;
+    ForEachServed([&](const Procedure &p) {
+        if (!found && p.number == number && v >= p.minVersion && v <= p.maxVersion) found = &p;
+    });
+    if (found) return found;
     for (const Procedure &p : CannedProcedures())
         if (p.number == number) return &p;
     return nullptr;
@@ -2263,6 +1927,80 @@ void CleanUp() {
 }
 
 }  // namespace
+
+namespace zqtestd {
+
+bool RelationHolds(unsigned operation, const ZqValueStruct &a, const ZqValueStruct &b) {
+    if (operation == 7)
+        return IsText(a.dataType) && IsText(b.dataType) &&
+               Like(a.ZqValueStruct_u.charVal ? a.ZqValueStruct_u.charVal : "",
+                    b.ZqValueStruct_u.charVal ? b.ZqValueStruct_u.charVal : "");
+    int c = Compare(a, b);
+    if (c == -2) return false;
+    switch (operation) {
+        case 1:
+            return c == 0;
+        case 2:
+            return c > 0;
+        case 3:
+            return c >= 0;
+        case 4:
+            return c < 0;
+        case 5:
+            return c <= 0;
+        case 6:
+            return c != 0;
+        default:
+            return false;
+    }
+}
+
+int CompareValues(const ZqValueStruct &a, const ZqValueStruct &b) {
+    return Compare(a, b);
+}
+
+bool StoredValueOf(const std::string &form, const std::string &id, ZqInternalId field,
+                   ZqValueStruct *out) {
+    FieldMap *entry = FindEntry(form.c_str(), id);
+    if (entry == nullptr) return false;
+    auto it = entry->find(field);
+    return it != entry->end() &&
+           Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), it->second, out);
+}
+
+std::vector<std::string> StoredIds(const std::string &form) {
+    std::vector<std::string> ids;
+    auto it = gServer.entries.find(form);
+    if (it != gServer.entries.end())
+        for (auto &[id, entry] : it->second) ids.push_back(id);
+    return ids;
+}
+
+std::string SerializedItem(const ZqValueStruct *v) {
+    std::string value = v ? SerializedValue(*v) : "";
+    return std::to_string(v ? v->dataType : 0) + "\\" + std::to_string(value.size()) + "\\" +
+           value + "\n";
+}
+
+std::vector<char> AnswerPiece(int requestId, u_int maxResponse, int *newId, bool *done,
+                              const std::function<std::string()> &text) {
+    return NextPiece(requestId, newId, done, [&] {
+        std::string plain = text();
+        unsigned char *packed = nullptr;
+        unsigned int packedLen = 0;
+        ZQCompressMemToMem(6, reinterpret_cast<const unsigned char *>(plain.data()),
+                           static_cast<unsigned int>(plain.size()), &packed, &packedLen);
+        std::vector<std::vector<char>> pieces;
+        size_t step = maxResponse > 0 ? maxResponse : packedLen;
+        for (size_t at = 0; at < packedLen; at += step)
+            pieces.emplace_back(packed + at, packed + std::min<size_t>(packedLen, at + step));
+        if (pieces.empty()) pieces.emplace_back();
+        free(packed);
+        return pieces;
+    });
+}
+
+}  // namespace zqtestd
 
 int main(int argc, char **argv) {
     signal(SIGPIPE, SIG_IGN);

@@ -1,0 +1,60 @@
+// The gathered compressed answer of the serialized-list queries.
+#include "api/serialized_answer.h"
+
+#include <stdlib.h>
+
+#include <zq/messages.h>
+
+#include "api/entry_list_text.h"
+#include "status/status.h"
+#include "transport/compress.h"
+
+namespace zqapi {
+
+void SerializedAnswer::BeforeRequest(ZQSessionControlBlock *session) {
+    session->wire.skipSvrClntBytesConversion = TRUE;
+}
+
+void SerializedAnswer::AfterRequest(ZQSessionControlBlock *session) {
+    session->wire.skipSvrClntBytesConversion = FALSE;
+    session->responseFromVersion9 = FALSE;
+}
+
+int SerializedAnswer::Gather(ZqStatusBuffer12Out *out, ZQStatusList *status) {
+    bool ok = true;
+    try {
+        buffer_.append(out->outputBuf.ZqGuardedBytes_val, out->outputBuf.ZqGuardedBytes_len);
+    } catch (...) {
+        ok = false;
+    }
+    free(out->outputBuf.ZqGuardedBytes_val);
+    out->outputBuf = {0, nullptr};
+    return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+}
+
+void SerializedAnswer::Discard() {
+    std::string().swap(buffer_);
+}
+
+int SerializedAnswer::Decode(ZQSessionControlBlock *session, ZQEntryListFieldValueList *entryList,
+                             unsigned int *matches, ZQStatusList *status) {
+    *matches = 0;
+    entryList->numItems = 0;
+    entryList->entryList = nullptr;
+    if (buffer_.empty()) return 0;
+    unsigned char *text = nullptr;
+    unsigned int length = 0;
+    if (ZQDecompressMemToMem(reinterpret_cast<const unsigned char *>(buffer_.data()),
+                             static_cast<unsigned int>(buffer_.size()), &text, &length) != 0 ||
+        text == nullptr) {
+        free(text);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
+    }
+    Discard();
+    int rc = BuildEntryListFromSerializedData(session, reinterpret_cast<char *>(text), length,
+                                              entryList, matches);
+    free(text);
+    return rc != 0 ? ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "") : 0;
+}
+
+}  // namespace zqapi

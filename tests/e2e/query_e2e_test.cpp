@@ -1,0 +1,85 @@
+// End-to-end tests of the query layer's reads against zqtestd: a query menu expanded on the
+// client from the entries of a stored form, sorted on its label field with the repeated pair
+// dropped, and a menu whose form the server refuses to list keeps its definition.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <zq/zq.h>
+
+#include "e2e_values.h"
+#include "query/menu_expand.h"
+#include "zqtestd_harness.h"
+
+namespace {
+
+using zqtest::Char;
+
+class QueryE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start({"--encrypt-policy", "2"})) << server.error();
+        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+        memset(&control, 0, sizeof control);
+        strcpy(control.user, "Demo");
+        strcpy(control.server, "127.0.0.1");
+        ASSERT_LT(ZQInitialization(&control, &status), 2);
+        unsetenv("ZQTCPPORT");
+    }
+    void TearDown() override {
+        FreeZQStatusList(&status, FALSE);
+        if (control.sessionId) ZQTermination(&control, &status);
+        FreeZQStatusList(&status, FALSE);
+    }
+    void Create(const char *label, const char *value) {
+        std::vector<ZQFieldValueStruct> values = {Char(8, label), Char(9, value)};
+        ZQFieldValueList list = {static_cast<unsigned>(values.size()), values.data()};
+        ZQEntryIdType id = {};
+        ASSERT_EQ(ZQCreateEntry(&control, const_cast<char *>("Colours"), &list, id, &status), 0);
+        FreeZQStatusList(&status, FALSE);
+    }
+    zqtest::TestServer server;
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+};
+
+TEST_F(QueryE2E, QueryMenuFromTheStoredEntries) {
+    Create("Red", "r");
+    Create("Blue", "b");
+    Create("Red", "r");  // the same pair again
+    Create("Green", "g");
+    ZQCharMenuStruct menu = {};
+    menu.menuType = ZQ_CHAR_MENU_QUERY;
+    strcpy(menu.u.menuQuery.schema, "Colours");
+    strcpy(menu.u.menuQuery.server, "@");
+    menu.u.menuQuery.labelField[0] = 8;
+    menu.u.menuQuery.valueField = 9;
+    menu.u.menuQuery.sortOnLabel = TRUE;
+    ASSERT_EQ(ExpandZQCharMenuQueryStruct(&control, &menu, &status), 0);
+    ASSERT_EQ(menu.menuType, unsigned{ZQ_CHAR_MENU_LIST});
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < menu.u.menuList.numItems; ++i) {
+        const ZQCharMenuItemStruct &item = menu.u.menuList.charMenuList[i];
+        items.push_back(std::string(item.menuLabel) + "=" + item.u.menuValue);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Blue=b", "Green=g", "Red=r"}));
+    EXPECT_GE(server.CountCalls({"proc=5 "}), 1);  // listed through ZQGetListEntry
+    FreeZQCharMenuStruct(&menu, FALSE);
+}
+
+TEST_F(QueryE2E, RefusedListKeepsTheDefinitionAndTheServersMessage) {
+    server.SetControl("status,proc=5,num=9350,type=2\n");
+    ZQCharMenuStruct menu = {};
+    menu.menuType = ZQ_CHAR_MENU_QUERY;
+    strcpy(menu.u.menuQuery.schema, "Colours");
+    menu.u.menuQuery.labelField[0] = 8;
+    menu.u.menuQuery.valueField = 9;
+    EXPECT_EQ(ExpandZQCharMenuQueryStruct(&control, &menu, &status), 2);
+    EXPECT_EQ(menu.menuType, unsigned{ZQ_CHAR_MENU_QUERY});  // the definition stays
+    bool seen = false;
+    for (unsigned i = 0; i < status.numItems; ++i) seen |= status.statusList[i].messageNum == 9350;
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
