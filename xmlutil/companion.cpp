@@ -74,6 +74,8 @@ void TakeCommon(D &d, char *helpText, ZQTimestamp *timestamp, char *owner, char 
     Take(d.objPropList, objPropList);
 }
 
+// The result of a failure just reported: the worst type of the list. Successes return 0 (or 1
+// when they added a warning) whatever the list held before.
 int Worst(ZQStatusList *status) {
     return status->numItems != 0 ? static_cast<int>(status->statusList[0].messageType) : 0;
 }
@@ -104,7 +106,7 @@ int ReadObject(ZQXMLParsedStream *parsedStream, const char *element, const char 
         return AddMessage(status, 2, ZQ_ERROR_XML_CONTENT, reader.error());
     }
     if (docVersion != nullptr) *docVersion = stream->version;
-    return Worst(status);
+    return ZQ_RETURN_OK;
 }
 
 // Writes d as one object element (a document of its own when withHeader) to the output.
@@ -135,7 +137,7 @@ int WriteObject(ZQXMLOutputDoc *output, ZQBoolean withHeader, const char *elemen
     xmlFreeDoc(doc);
     if (!Append(output, text, status)) return Worst(status);
     if (docVersion != nullptr) *docVersion = ZQ_XML_DOC_VERSION;
-    return Worst(status);
+    return ZQ_RETURN_OK;
 }
 
 // Reads the first entry call of that element from a document.
@@ -265,11 +267,13 @@ int ParseXMLDocument(ZQXMLParserHandle *handle, ZQXMLInputDoc *xmlInputDoc,
     stream->doc = doc;
     stream->version = DocumentVersion(doc);
     std::vector<std::pair<unsigned int, std::pair<std::string, std::string>>> kept;
+    bool warned = false;
     for (xmlNodePtr c = xmlDocGetRootElement(doc)->children; c != nullptr; c = c->next) {
         if (c->type != XML_ELEMENT_NODE) continue;
         const ObjectKind *kind = KindOfElement(reinterpret_cast<const char *>(c->name));
         std::string name = Prop(c, "name"), appBlock = Prop(c, "appBlock");
         if (kind == nullptr || !FitsName(name) || !FitsName(appBlock)) {
+            warned = true;
             AddMessage(status, 1, ZQ_ERROR_XML_CONTENT,
                        std::string("skipped: ") + reinterpret_cast<const char *>(c->name) + " " +
                            name.substr(0, 60));
@@ -309,7 +313,7 @@ int ParseXMLDocument(ZQXMLParserHandle *handle, ZQXMLInputDoc *xmlInputDoc,
             *appBlockNameList = ZQNameList{static_cast<unsigned int>(kept.size()), names};
     }
     parsedStream->xmlStream = stream;
-    return Worst(status);
+    return warned ? ZQ_RETURN_WARNING : ZQ_RETURN_OK;
 }
 
 int GetListXMLObjects(ZQXMLParserHandle *handle, ZQXMLInputDoc *xmlInputDoc,
@@ -350,7 +354,7 @@ int GetListXMLObjects(ZQXMLParserHandle *handle, ZQXMLInputDoc *xmlInputDoc,
     }
     xmlFreeDoc(doc);
     if (!ok) return AddMessage(status, 2, ZQ_ERROR_NO_MEMORY, "");
-    return Worst(status);
+    return ZQ_RETURN_OK;
 }
 
 // ---- reads ----
@@ -614,13 +618,13 @@ int GetFieldFromXML(ZQXMLParsedStream *parsedStream, char *fieldName, char *appB
 int SetDocHeaderToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean write, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     if (write && !Append(xmlOutputDoc, Header(), status)) return Worst(status);
-    return Worst(status);
+    return ZQ_RETURN_OK;
 }
 
 int SetDocFooterToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean write, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     if (write && !Append(xmlOutputDoc, Footer(), status)) return Worst(status);
-    return Worst(status);
+    return ZQ_RETURN_OK;
 }
 
 int SetImageToXML(ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag, char *imageName,

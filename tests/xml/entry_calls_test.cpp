@@ -67,6 +67,11 @@ TEST_F(XmlEntryCalls, PushedCallsPullBack) {
         x.PullGetListEntryFromXML(&in, schema, nullptr, nullptr, &rSort, &first, &max, &status), 0);
     EXPECT_EQ(rSort.numItems, 1u);
     EXPECT_EQ(max, 500u);
+    // Outputs not wanted are released by the companion, also when the list already holds an
+    // error of an earlier call.
+    ASSERT_EQ(x.PullDeleteEntryFromXML(&in, schema, nullptr, nullptr, &status), ZQ_RETURN_ERROR);
+    ASSERT_EQ(x.PullSetEntryFromXML(&in, schema, nullptr, nullptr, nullptr, nullptr, &status), 0);
+    FreeZQStatusList(&status, FALSE);
     // A call the document does not hold.
     EXPECT_EQ(x.PullDeleteEntryFromXML(&in, schema, nullptr, nullptr, &status), ZQ_RETURN_ERROR);
     EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_XML_NO_OBJECT);
