@@ -255,6 +255,7 @@ TEST_P(MultiFormE2E, RefusesBeforeSending) {
     EXPECT_NE(Messages().find("105"), std::string::npos) << Messages();
     EXPECT_EQ(Query(nullptr, nullptr), 0) << Messages();  // the plain query still runs
     ZQMultiSchemaFuncQueryFromList empty = {0, nullptr};
+    FreeZQMultiSchemaFieldFuncValueListList(&rows, FALSE);
     FreeZQStatusList(&status, FALSE);
     EXPECT_EQ(
         ZQGetListEntryWithMultiSchemaFields(&control, &empty, &fields, nullptr, nullptr, 0, 0,
