@@ -2,7 +2,8 @@
  * done by the XML companion library "libzqxmlutil_solsp64.so", which the first XML call of the
  * process loads by that bare name (the dynamic loader's search path decides which file that is,
  * and the file found runs inside the calling process with its rights: install it only beside
- * libzqapi.so or in a folder of the system's library path). Its document form is described by
+ * libzqapi.so or in a folder of the system's library path; when the search path holds none, the
+ * one beside libzqapi.so is used). Its document form is described by
  * the schema "zqxml.xsd" installed with it. No call here talks to the server.
  *
  * Every call returns 0 when the companion succeeded (warnings stay in the status list), else the

@@ -74,6 +74,20 @@ int Parse(F XmlLibrary::*entry, ZQControlStruct *control, ZQStatusList *status, 
     return Result((Xml().*entry)(handle, args..., status));
 }
 
+// The companion in the folder of the file that holds this code (libzqapi.so), for when the
+// bare name is not found on the search path: the dynamic loader looks in libzqapi.so's run path
+// only when libzqapi.so itself calls it, and an interposed loader call (a sanitizer's, a
+// preloaded library's) comes from elsewhere.
+void *OpenBesideUs() {
+    char path[4096];
+    size_t n =
+        SharedLibraryFolderOf(reinterpret_cast<const void *>(&OpenBesideUs), path, sizeof path);
+    if (n == 0 || n + 1 + strlen(kXmlLibraryName) + 1 > sizeof path) return nullptr;
+    path[n] = '/';
+    strcpy(path + n + 1, kXmlLibraryName);
+    return SharedLibraryOpen(path);
+}
+
 void ReleaseSessionHandle(ZQSessionControlBlock *block) {
     FreeZQXMLParserHandle(&block->parserHandle, FALSE);
 }
@@ -120,6 +134,7 @@ int LoadZQXMLSharedLibrary(void) {
     zq::OSLock lock(ZqXMLMutex());
     if (gLoaded.load(std::memory_order_relaxed)) return 0;
     void *handle = SharedLibraryOpen(kXmlLibraryName);
+    if (handle == nullptr) handle = OpenBesideUs();
     if (handle == nullptr) return ZQ_ERROR_XML_LIBRARY;
     void *found[kEntryCount];
     for (size_t i = 0; i < kEntryCount; ++i) {

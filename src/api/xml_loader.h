@@ -10,7 +10,8 @@ namespace zqapi {
 
 // The name the companion is opened by: a bare file name, so the dynamic loader's search path
 // (LD_LIBRARY_PATH, then the run path of libzqapi.so, which names its own folder, then the
-// system's folders) decides which file runs, with the caller's rights.
+// system's folders) decides which file runs, with the caller's rights. When that finds nothing,
+// the file of that name in libzqapi.so's own folder is tried.
 constexpr const char *kXmlLibraryName = "libzqxmlutil_solsp64.so";
 
 // The entry points, in the order they are looked up.
