@@ -40,5 +40,6 @@
 #include <zq/query.h>
 #include <zq/text_codec.h>
 #include <zq/xml.h>
+#include <zq/transfer.h>
 
 #endif

@@ -7,6 +7,8 @@
 #ifndef ZQ_API_CALL_FRAME_H
 #define ZQ_API_CALL_FRAME_H
 
+#include <algorithm>
+
 #include <zq/messages.h>
 #include <zq/zq.h>
 
@@ -31,8 +33,11 @@ struct CallRow {
     int timeoutMessage;
     // Where the stub is looked up when the call is made instead (a table a test may replace).
     ZqStubProc (*lookup)() = nullptr;
-    // The queue whose connection keeps the reply's cache id (-1: the call's own).
+    // The queue whose connection keeps the reply's cache id (-1: the call's own; the fast queue
+    // for a chunked call on the list queue, whose connection ends with the call).
     int saveQueue = -1;
+    // The shortest time-out the call waits, whatever the session's setting says (0: none).
+    int minTimeout = 0;
 };
 
 inline unsigned int SaveQueueOf(const CallRow &row) {
@@ -72,6 +77,8 @@ struct CallSteps {
     using InRecord = In;
     using OutRecord = Out;
     static constexpr bool kChunked = false;
+    // Whether the call writes its command entry and result block at all.
+    static constexpr bool kRecorded = true;
     ZQSessionControlBlock *session = nullptr;
 
     void ClearOutputs() {}
@@ -100,6 +107,19 @@ struct CallSteps {
     // gathered answer handed to the caller; what is gathered thrown away; the session's count.
     static constexpr bool kContinues = true;
     ReplyView View(Out *out) { return ViewOf(out); }
+    // Whether a successful answer is the count of the session's last query (Count()).
+    static constexpr bool kCounts = true;
+    // The queue whose connection ends with the call, whatever its outcome (-1: the list queue
+    // for a call on it, else none).
+    static constexpr int kEndsQueue = -1;
+    // The chunked calls that send their data in chunks (kSends): the next chunk put into the
+    // argument record before each request, *last set for the last one (2 or more ends the call);
+    // the call ends with the answer to the last chunk, not with a reply that says done.
+    static constexpr bool kSends = false;
+    int NextChunk(In *, bool *last, ZQStatusList *) {
+        *last = true;
+        return 0;
+    }
     void BeforeRequest() {}
     void AfterRequest() {}
     int Gather(Out *, bool, ZQStatusList *) { return 0; }
@@ -129,9 +149,9 @@ bool Send(const CallRow &row, ZQSessionControlBlock *s, ZQControlStruct *control
         return false;
     }
     *result = nullptr;
-    return ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE, TimeoutOf(s, row.wait),
-                           row.timeoutMessage, row.queue, ZQ_API_CALL, &arg->control, arg, result,
-                           status) != FALSE;
+    return ZQRPCCallServer(control, &proc, FALSE, FALSE, FALSE,
+                           std::max(TimeoutOf(s, row.wait), row.minTimeout), row.timeoutMessage,
+                           row.queue, ZQ_API_CALL, &arg->control, arg, result, status) != FALSE;
 }
 
 // The frame of a call with one request.
@@ -147,7 +167,7 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
     if (checked >= ZQ_RETURN_ERROR) return checked;
 
     Recording recording(control);
-    recording.Command([&] { call.Record(); });
+    if constexpr (Call::kRecorded) recording.Command([&] { call.Record(); });
     typename Call::InRecord arg = {};
     int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
@@ -173,8 +193,9 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
 }
 
 // The frame of a chunked call: the request is repeated with the session's chunk size until a
-// reply says done, each reply's items gathered and its messages merged; a query on the list queue
-// destroys that queue's client at the end, whatever its outcome.
+// reply says done (or, for a call that sends in chunks, until its last chunk is answered), each
+// reply's items gathered and its messages merged; a query on the list queue destroys that
+// queue's client at the end, whatever its outcome.
 template <typename Call>
 int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {
     call.ClearOutputs();
@@ -187,7 +208,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     if (checked >= ZQ_RETURN_ERROR) return checked;
 
     Recording recording(control);
-    recording.Command([&] { call.Record(); });
+    if constexpr (Call::kRecorded) recording.Command([&] { call.Record(); });
     typename Call::InRecord arg = {};
     int rc = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
@@ -197,13 +218,25 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
     arg.control.maxResponse = static_cast<u_int>(s->chunkResponseSize);
     s->queryCancelled = FALSE;
 
+    const int endsQueue = Call::kEndsQueue >= 0        ? Call::kEndsQueue
+                          : row.queue == ZQ_QUEUE_LIST ? static_cast<int>(ZQ_QUEUE_LIST)
+                                                       : -1;
     auto endQuery = [&] {
-        if (row.queue == ZQ_QUEUE_LIST) ZQRPCCloseSocket(control, ZQ_QUEUE_LIST);
+        if (endsQueue >= 0) ZQRPCCloseSocket(control, static_cast<unsigned int>(endsQueue));
     };
     bool first = true, stopped = false;
     int cacheId = control->cacheId;
     ZQTimestamp operationTime = control->operationTime;
     for (;;) {
+        bool last = false;
+        if constexpr (Call::kSends) {
+            int next = call.NextChunk(&arg, &last, status);
+            if (next >= ZQ_RETURN_ERROR) {
+                call.Discard();
+                endQuery();
+                return recording.End(next, status);
+            }
+        }
         void *result = nullptr;
         bool sent = !s->queryCancelled;
         if (sent) {
@@ -218,7 +251,6 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         }
         auto *out = static_cast<typename Call::OutRecord *>(result);
         ReplyView reply = call.View(out);
-        bool done = reply.done;
         cacheId = reply.cacheId;
         operationTime = reply.operationTime;
         if constexpr (Call::kContinues) arg.control.requestId = reply.requestId;
@@ -227,6 +259,8 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         // A refused chunk is gathered too, so that the result slot keeps nothing of it; it is
         // thrown away below.
         int gathered = call.Gather(out, first, status);
+        // Read after the gathering: a call may end its transfer on a reply that does not say so.
+        bool done = call.View(out).done;
         call.Merge(out, status);
         first = false;
         if (gathered >= ZQ_RETURN_ERROR) {
@@ -235,21 +269,23 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
             return recording.End(gathered, status);
         }
         if (failed) {
-            // The server refused a chunk: the query ends with what it said, and nothing of it.
+            // The server refused a chunk: the call ends with what it said, and nothing of it.
             call.Discard();
             stopped = true;
             break;
         }
-        if (done) break;
+        if (Call::kSends ? last : done) break;
     }
     control->cacheId = cacheId;
     control->operationTime = operationTime;
     rc = stopped ? 0 : call.Finish(status);
     endQuery();
-    ZQRPCSaveControlStruct(control, ZQ_QUEUE_FAST);
+    ZQRPCSaveControlStruct(control, row.saveQueue >= 0           ? SaveQueueOf(row)
+                                    : row.queue == ZQ_QUEUE_LIST ? ZQ_QUEUE_FAST
+                                                                 : row.queue);
     if (rc >= ZQ_RETURN_ERROR) return recording.End(rc, status);
     rc = ZqStatusListType(status);
-    if (!stopped && rc < ZQ_RETURN_ERROR) s->lastCount = call.Count();
+    if (Call::kCounts && !stopped && rc < ZQ_RETURN_ERROR) s->lastCount = call.Count();
     return recording.End(rc, status, [&] { call.Print(); });
 }
 

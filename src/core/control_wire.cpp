@@ -53,19 +53,26 @@ bool DupText(char **out, const char *src) {
     return *out != nullptr;
 }
 
+// Whether the stub's result record lacks the control record (of any version, so after the
+// mappers too); a stub the stub table lacks by the newest stubs.
+bool ResultHasNoControl(ZqStubProc rpcProc) {
+    int form = ZqStubResultControlForm(rpcProc);
+    return form >= 0 ? form == 0 : ZqStubHasNoControl(rpcProc) != FALSE;
+}
+
 }  // namespace
 
 extern "C" {
 
 void CleanLocaleInfo11(ZqStubProc rpcProc, void *parmOut) {
-    if (parmOut == nullptr || ZqStubHasNoControl(rpcProc)) return;
+    if (parmOut == nullptr || ResultHasNoControl(rpcProc)) return;
     auto *head = static_cast<ZqControlStruct11 *>(parmOut);
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqLocalizationInfo),
              reinterpret_cast<char *>(&head->localeInfo));
 }
 
 void CleanControlStruct12(ZqStubProc rpcProc, void *parmOut) {
-    if (parmOut == nullptr || ZqStubHasNoControl(rpcProc)) return;
+    if (parmOut == nullptr || ResultHasNoControl(rpcProc)) return;
     CleanOne12(static_cast<ZqControlStruct12 *>(parmOut));
     if (!ZqStubIsBulkEntry21(rpcProc)) return;
     // Every arm of a bulk-entry item is a result record that begins with its control record.

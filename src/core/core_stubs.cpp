@@ -43,6 +43,9 @@ const ZqMapperTable *ZqSetMapperTable(const ZqMapperTable *mappers) {
 }
 
 ZQBoolean ZqStubHasNoControl(ZqStubProc proc) {
+    // A stub of the stub table at any version, after the mappers too; others by the newest stubs.
+    int form = ZqStubControlForm(proc);
+    if (form >= 0) return form == 0;
     return Is(proc, zqcreateuser_21) || Is(proc, zqdeleteuser_21) || Is(proc, zqcreategroup_21) ||
            Is(proc, zqdeletegroup_21);
 }

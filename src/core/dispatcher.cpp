@@ -85,14 +85,19 @@ int AuthReason(const struct rpc_err &err) {
     return why;
 }
 
-void SetControlTimeout(void *parmIn, unsigned int version, int timeout) {
+// The time-out goes into the control record of the layout the stub sends: a record that passed
+// the mappers unchanged keeps its newer control record, and some records have none. A stub the
+// stub table lacks (the second program's) by the server's version.
+void SetControlTimeout(ZqStubProc proc, void *parmIn, unsigned int version, int timeout) {
     if (parmIn == nullptr) return;
+    int form = ZqStubControlForm(proc);
+    if (form < 0) form = ZqStubHasNoControl(proc) ? 0 : version >= 12 ? 12 : version == 11 ? 11 : 6;
     auto t = static_cast<u_int>(timeout);
-    if (version >= 12)
+    if (form == 12)
         static_cast<ZqControlStruct12 *>(parmIn)->timeout = t;
-    else if (version == 11)
+    else if (form == 11)
         static_cast<ZqControlStruct11 *>(parmIn)->timeout = t;
-    else if (version >= 7)
+    else if (form == 6 && version >= 7)
         static_cast<ZqControlStruct6 *>(parmIn)->timeout = t;
 }
 
@@ -255,6 +260,8 @@ bool StepArgumentDown(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     s->passwordUnencrypted = FALSE;
     s->zqDummy.dummy = 0;
+    // Set by the response step from version 9 for this dispatch only.
+    s->responseFromVersion9 = FALSE;
     if (a.cmdbCall()) {
         if (a.cmdb->mapArgument && a.version < a.cmdb->currentVersion)
             a.parm = a.cmdb->mapArgument(&a.proc, a.parm, static_cast<int>(a.version));
@@ -289,7 +296,7 @@ bool CallOnce(Attempt &a) {
         clnt_control(a.client, CLSET_TIMEOUT, reinterpret_cast<char *>(&tv));
         s->curTimeoutSingleClient = a.timeout;
     }
-    if (!ZqStubHasNoControl(a.proc)) SetControlTimeout(a.parm, a.recordVersion, a.timeout);
+    SetControlTimeout(a.proc, a.parm, a.recordVersion, a.timeout);
     a.result = a.proc(a.parm, a.client);
     return a.result != nullptr;
 }
@@ -299,8 +306,11 @@ bool CallOnce(Attempt &a) {
 Next RekeyAndRetry(Attempt &a, ZQConnectionStruct *conn) {
     a.s->encRedoKeyExchange = FALSE;
     if (a.keyExchangeRetry || conn == nullptr) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
-    auto *head =
-        ZqStubHasNoControl(a.firstProc) ? nullptr : static_cast<ZqControlStruct12 *>(a.firstParm);
+    // Only the control record of version 12 on holds the password as a string of its own.
+    auto *head = ZqStubControlForm(a.firstProc) == 12 ||
+                         (ZqStubControlForm(a.firstProc) < 0 && !ZqStubHasNoControl(a.firstProc))
+                     ? static_cast<ZqControlStruct12 *>(a.firstParm)
+                     : nullptr;
     char *password = head ? head->password : nullptr;
     char *copy = password ? strdup(password) : nullptr;
     int rc = ZQKeyExchange(a.control, conn, FALSE, a.status);

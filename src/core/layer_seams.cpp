@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/session.h"
 #include "stubs/stub_call.h"
+#include "versions/mapper_slots.h"
 #include "wire/xdr_session.h"
 
 extern "C" {
@@ -42,6 +43,16 @@ void ZqWireSetServerProtocolVersion(ZQSessionControlBlock *s, unsigned int versi
 ZqStubSlots *ZqStubThreadSlots(void) {
     ZQSessionControlBlock *block = ZqThreadSession();
     return block ? &block->slots : nullptr;
+}
+
+ZqMapperSlots *ZqMapperThreadSlots(void) {
+    ZQSessionControlBlock *block = ZqThreadSession();
+    return block ? &block->mapperSlots : nullptr;
+}
+
+int *ZqMapperThreadError(void) {
+    ZQSessionControlBlock *block = ZqThreadSession();
+    return block ? &block->zqDummy.dummy : nullptr;
 }
 
 void ZqStubNoteSizeLimitExceeded(ZQSessionControlBlock *block) {

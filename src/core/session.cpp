@@ -68,6 +68,7 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
             free(block->slots.rpcStructPtrs[i]);
         free(block->slots.rpcStructPtrs);
     }
+    ZqMapperReleaseSlots(&block->mapperSlots);
     OSDeleteCriticalSection(&block->sessionMutex);
     OSDeleteCriticalSection(&block->clientMutex);
     ZqUnbindSession(block);

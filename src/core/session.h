@@ -15,6 +15,7 @@
 #include "transport/crypto_types.h"
 #include "transport/password_crypt.h"
 #include "stubs/stub_call.h"
+#include "versions/mapper_slots.h"
 #include "wire/xdr_session.h"
 
 ZQ_EXTERN_C_BEGIN
@@ -103,6 +104,8 @@ typedef struct ZQSessionControlBlock {
 
     /* per-procedure result slots */
     ZqStubSlots slots;
+    /* the version mappers' conversion buffers */
+    ZqMapperSlots mapperSlots;
 
     /* code sets and text buffers */
     ZqWireSessionState wire; /* code sets and conversion counters */

@@ -5,6 +5,7 @@
 #include <zq/entry.h>
 #include <zq/messages.h>
 #include <zq/release.h>
+#include <zq/transfer.h>
 
 #include "base/seam.h"
 #include "query/server_ops.h"
@@ -51,17 +52,29 @@ const ZqQueryServerOps kOwn = {
             return ZQGetServerInfo(control, requests, info, own);
         });
     },
-    [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId,
-       ZQStatusList *status) { return NotSupported(status, "delete support file"); },
-    [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId, FILE *,
-       ZQStatusList *status) { return NotSupported(status, "set support file"); },
+    [](ZQControlStruct *control, unsigned int fileType, const char *name, ZQInternalId id2,
+       ZQInternalId fileId, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQDeleteSupportFile(control, fileType, const_cast<char *>(name), id2, fileId,
+                                       own);
+        });
+    },
+    [](ZQControlStruct *control, unsigned int fileType, const char *name, ZQInternalId id2,
+       ZQInternalId fileId, FILE *file, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQSetSupportFile(control, fileType, const_cast<char *>(name), id2, fileId, file,
+                                    own);
+        });
+    },
     [](ZQControlStruct *, const char *, char **, ZQStatusList *status) {
         return NotSupported(status, "export file");
     },
     [](ZQControlStruct *, ZQCharMenuQueryStruct *, unsigned int, ZQCharMenuList *, unsigned int *,
        ZQStatusList *status) { return NotSupported(status, "query menu"); },
-    [](ZQControlStruct *, const char *, ZQValueListList *, ZQStatusList *status) {
-        return NotSupported(status, "SQL menu");
+    [](ZQControlStruct *control, const char *command, ZQValueListList *rows, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetListSQL(control, const_cast<char *>(command), 0, rows, nullptr, own);
+        });
     },
     [](ZQControlStruct *, ZQCharMenuSSStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
         return NotSupported(status, "search-style menu");

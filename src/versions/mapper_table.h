@@ -34,6 +34,13 @@ typedef struct ZqMapperTable {
  * unsupported (message 288), never go out unmapped. */
 extern const ZqMapperTable ZqVersionMappers;
 
+/* The form of the control record that heads the argument record a stub sends: 12, 11 or 6, 0 for
+ * a record without one (the user and group records, the encrypted envelope, the internal calls
+ * whose records begin otherwise), -1 for a stub the stub table does not hold. */
+int ZqStubControlForm(ZqStubProc stub);
+/* The same for the result record the stub receives. */
+int ZqStubResultControlForm(ZqStubProc stub);
+
 ZQ_EXTERN_C_END
 
 #endif

@@ -53,7 +53,15 @@ TEST_F(CoreTest, AdminQueueRefusedProgramReportsCannotConnectAtOnce) {
 
 // Without the version mappers a server older than 21 cannot be spoken to: the refusal steps
 // down once, the missing mapper ends the call with 288, and the next call starts at 21 again.
+// A table without mappers: a version whose mapper is missing is refused, never sent unmapped.
+struct NoMappers {
+    ZqMapperTable none = {};
+    NoMappers() { ZqSetMapperTable(&none); }
+    ~NoMappers() { ZqSetMapperTable(nullptr); }
+};
+
 TEST_F(CoreTest, RefusedVersionStepsDownAndFailsWithoutMappers) {
+    NoMappers noMappers;
     ASSERT_TRUE(CallStub());
     for (enum clnt_stat refusal : {RPC_PROGVERSMISMATCH, RPC_PROGUNAVAIL}) {
         FreeZQStatusList(&status, FALSE);
@@ -68,6 +76,7 @@ TEST_F(CoreTest, RefusedVersionStepsDownAndFailsWithoutMappers) {
 }
 
 TEST_F(CoreTest, RefusedVersionAtCreationStepsDownOnTheFastQueue) {
+    NoMappers noMappers;
     server.createFailures = {RPC_PROGVERSMISMATCH};
     EXPECT_FALSE(CallStub());
     EXPECT_EQ(server.lastVersion, 20u);
@@ -402,4 +411,14 @@ TEST_F(MapperTest, RefusedVersionStepsDownThroughTheInstalledMappers) {
     EXPECT_FALSE(CallStub());
     EXPECT_TRUE(HasMessage(9123));
     EXPECT_EQ(server.calls["stub"], calls);
+}
+
+// The version-9 response flag belongs to one dispatch: a call made after one that set it steps
+// its result through every response mapper again.
+TEST_F(MapperTest, TheVersion9ResponseFlagIsClearedAtEveryDispatch) {
+    server.failures = {Failure{RPC_PROGVERSMISMATCH}};
+    ASSERT_TRUE(CallStub());
+    block()->responseFromVersion9 = TRUE;
+    ASSERT_TRUE(CallStub());
+    EXPECT_FALSE(block()->responseFromVersion9);
 }

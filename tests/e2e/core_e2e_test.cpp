@@ -173,10 +173,9 @@ TEST_F(CoreE2E, RequestsOverTheServersLimitAreRefusedBeforeSending) {
     EXPECT_EQ(server.Count("proc=36"), sent);
 }
 
-TEST_F(CoreE2E, OlderServerStepsDownAndFailsUntilTheMappersExist) {
+TEST_F(CoreE2E, OlderServerIsReachedThroughTheMappers) {
     OPEN({"--version", "20"});
-    EXPECT_EQ(Info(), 2);
-    EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED));
+    EXPECT_EQ(Info(), 0);
 }
 
 TEST_F(CoreE2E, AuthenticationRefusalRunsOneNewKeyExchangeThenGives9002) {

@@ -349,6 +349,9 @@ TEST(ZqtestdFaults, ParsesKindsOptionsAndTextToTheEndOfTheLine) {
         {"reorder", zqtestd::FaultKind::Reorder},
         {"textpolicy", zqtestd::FaultKind::TextPolicy},
         {"proofpad", zqtestd::FaultKind::ProofPad},
+        {"overannounce,num=3", zqtestd::FaultKind::OverAnnounce},
+        {"underannounce,num=3", zqtestd::FaultKind::UnderAnnounce},
+        {"plainblob", zqtestd::FaultKind::PlainBlob},
     };
     for (const Hostile &h : hostile) {
         auto p = zqtestd::ParseFault(h.line, &error);

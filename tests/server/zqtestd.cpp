@@ -1451,6 +1451,15 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                 case FaultKind::ProofPad:
                     call.proofPad = true;
                     break;
+                case FaultKind::OverAnnounce:
+                    call.announceDelta += f.num;
+                    break;
+                case FaultKind::UnderAnnounce:
+                    call.announceDelta -= f.num;
+                    break;
+                case FaultKind::PlainBlob:
+                    call.plainBlob = true;
+                    break;
                 default:
                     break;
             }

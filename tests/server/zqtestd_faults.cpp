@@ -35,6 +35,9 @@ constexpr KindName kKinds[] = {
     {"reorder", FaultKind::Reorder},
     {"textpolicy", FaultKind::TextPolicy},
     {"proofpad", FaultKind::ProofPad},
+    {"overannounce", FaultKind::OverAnnounce},
+    {"underannounce", FaultKind::UnderAnnounce},
+    {"plainblob", FaultKind::PlainBlob},
 };
 
 std::string_view Trim(std::string_view s) {

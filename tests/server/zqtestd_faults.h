@@ -35,6 +35,10 @@ enum class FaultKind {
     Reorder,     // "reorder": server-information items answered in reverse order
     TextPolicy,  // "textpolicy": option 133 answered as the text "0"
     ProofPad,    // "proofpad": the session-id proof carries four bytes more than the id
+    // Of the chunked transfers whose first chunk announces the length of the data.
+    OverAnnounce,   // "overannounce": the length claims num=N bytes more than are sent
+    UnderAnnounce,  // "underannounce": the length claims num=N bytes fewer than are sent
+    PlainBlob,      // "plainblob": a compressed attachment is answered inflated (flag clear)
 };
 
 struct Fault {

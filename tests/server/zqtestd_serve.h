@@ -124,6 +124,8 @@ struct Call {
     bool reorder = false;
     bool textPolicy = false;
     bool proofPad = false;
+    int announceDelta = 0;     // added to the length a transfer's first chunk announces
+    bool plainBlob = false;    // attachments answered inflated
     bool hasPassword = false;  // the control record's layout carries the encrypted password
     std::string password;      // its cipher text
 };
