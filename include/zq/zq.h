@@ -42,6 +42,7 @@
 #include <zq/text_codec.h>
 #include <zq/definitions.h>
 #include <zq/admin.h>
+#include <zq/xml.h>
 #include <zq/transfer.h>
 
 #endif

@@ -251,7 +251,7 @@ struct View {
         Log(kGet.name, items);
     }
     static int CheckCreateKey(const ZQInternalId *id, ZQStatusList *status) {
-        return id ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_VIEW_ID, "");
+        return id ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_NEW_ID_PLACE, "");
     }
     static int Check(const void **in, bool create, ZQStatusList *status) {
         int rc = ValidateZQNameType(static_cast<const char *>(in[kViewName]), TRUE, status);

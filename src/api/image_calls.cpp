@@ -55,13 +55,12 @@ int AddError(ZQStatusList *status, int number, const char *text = "") {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, text);
 }
 
-// The steps of the calls that carry image bytes: the bytes flag raised around each request. The
-// list and the delete carry none (the list's names are texts that must be converted).
+// The steps of the image calls. Image bytes travel in guarded records, which are never converted
+// between code sets; the image's texts (type, description, help, diary, names) are, so no call
+// raises the session's bytes flag around its request (under it the texts would cross in the
+// other side's code set).
 template <typename In, typename Out, bool_t (*Routine)(XDR *, Out *)>
-struct ImageSteps : zqapi::DefinitionSteps<In, Out, Routine> {
-    void BeforeRequest() { this->session->wire.skipSvrClntBytesConversion = TRUE; }
-    void AfterRequest() { this->session->wire.skipSvrClntBytesConversion = FALSE; }
-};
+using ImageSteps = zqapi::DefinitionSteps<In, Out, Routine>;
 
 template <typename T>
 T *Take(T **from) {

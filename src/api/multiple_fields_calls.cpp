@@ -32,8 +32,8 @@ const CallRow kCreateMultipleFields = {"ZQCreateMultipleFields", StubOf(zqcreate
 const CallRow kSetMultipleFields = {"ZQSetMultipleFields", StubOf(zqsetmultiplefields_21),
                                     ZQ_QUEUE_ADMIN, Wait::XLong, ZQ_ERROR_TIMEOUT_CHANGE};
 
-// Message 178 also stands for a multiple-field call without field ids.
-constexpr int kNoFieldIds = ZQ_ERROR_NO_VIEW_ID;
+// A multiple-field call without field ids has no place for them.
+constexpr int kNoFieldIds = ZQ_ERROR_NO_NEW_ID_PLACE;
 
 // The bits of a field's set mask: one per part given.
 enum : unsigned {

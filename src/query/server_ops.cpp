@@ -5,6 +5,7 @@
 #include <zq/entry.h>
 #include <zq/messages.h>
 #include <zq/release.h>
+#include <zq/workflow.h>
 #include <zq/transfer.h>
 
 #include "base/seam.h"
@@ -35,11 +36,20 @@ const ZqQueryServerOps kOwn = {
     [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
         return NotSupported(status, "list of fields");
     },
-    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
-        return NotSupported(status, "list of views");
+    [](ZQControlStruct *control, const char *schema, ZQInternalIdList *ids, ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            return ZQGetListVUI(control, const_cast<char *>(schema), 0, nullptr, ids, own);
+        });
     },
-    [](ZQControlStruct *, const char *, ZQInternalId, ZQPropList *, ZQStatusList *status) {
-        return NotSupported(status, "view");
+    [](ZQControlStruct *control, const char *schema, ZQInternalId vui, ZQPropList *displayProps,
+       ZQStatusList *status) {
+        return Through(status, [&](ZQStatusList *own) {
+            ZQNameType name = "";
+            ZQLocaleType locale = "";
+            return ZQGetVUI(control, const_cast<char *>(schema), vui, name, locale, nullptr,
+                            displayProps, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            own);
+        });
     },
     [](ZQControlStruct *, const char *, ZQInternalId, char *, unsigned int *, ZQFieldLimitStruct *,
        ZQDisplayInstanceList *, ZQStatusList *status) { return NotSupported(status, "field"); },

@@ -874,7 +874,7 @@ TEST_P(AdminE2E, SeveralFieldsAreCreatedAndChangedInOneRequest) {
                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, nullptr, nullptr, &status);
          }},
-        {"no field ids", 2, ZQ_ERROR_NO_VIEW_ID,
+        {"no field ids", 2, ZQ_ERROR_NO_NEW_ID_PLACE,
          [&] {
              return ZQSetMultipleFields(&control, const_cast<char *>("HelpDesk"), nullptr,
                                         &renamedList, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -9,7 +9,7 @@ namespace {
 
 using zqdefs::DefinitionsE2E;
 
-constexpr int kSetImage = 156, kGetMultipleImages = 166;
+constexpr int kSetImage = 156, kCreateImage = 157, kGetMultipleImages = 166;
 
 class ImageE2E : public DefinitionsE2E {
   protected:
@@ -94,6 +94,28 @@ TEST_P(ImageE2E, BytesCrossUnconvertedBothWays) {
     FreeZQImageDataStruct(&content, FALSE);
     Reset();
     EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_P(ImageE2E, TextsAreConvertedWhileBytesAreNot) {
+    OpenMixed();
+    std::vector<unsigned char> bytes = AllBytes(5);
+    const char *kanji = "\xe7\x94\xbb\xe5\x83\x8f";  // a two-character type in UTF-8
+    ASSERT_EQ(Create("Kanji", bytes, kanji), 0);
+    Reset();
+    ZqSetCreateImage15In sent;
+    ASSERT_TRUE(LastArgument(kCreateImage, zqplain_xdr_ZqSetCreateImage15In, &sent));
+    EXPECT_STREQ(sent.imageType, "\x89\xe6\x91\x9c");  // Python: '画像'.encode('shift_jis')
+    Release(zqplain_xdr_ZqSetCreateImage15In, &sent);
+    ZQImageDataStruct content = {0, nullptr};
+    char *type = nullptr;
+    ASSERT_EQ(ZQGetImage(&control, const_cast<char *>("Kanji"), &content, &type, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+              0);
+    EXPECT_STREQ(type, kanji);  // to Shift-JIS on the way out, back to UTF-8 on the way in
+    EXPECT_EQ(std::vector<unsigned char>(content.bytes, content.bytes + content.numItems), bytes);
+    FreeZQImageDataStruct(&content, FALSE);
+    free(type);
+    Reset();
 }
 
 TEST_P(ImageE2E, BulkReadCutsTheBytesOfAllChunks) {
