@@ -1,6 +1,6 @@
-// The field-list query against a server of protocol version 9, whose answer is a field-value list
-// per entry in chunks, entries cut between chunks (a character value cut in two): the joined list
-// equals the one a version-21 server sends as its serialized list, for several chunk sizes.
+// The field-list query against servers of protocol versions 9 and 8, whose answer is a field-value
+// list per entry in chunks, entries cut between chunks (a character value cut in two): the joined
+// list equals the one a version-21 server sends as its serialized list, for several chunk sizes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,15 +72,16 @@ TEST(Version9List, JoinedChunksEqualTheSerializedList) {
     int calls = 0;
     std::string expected = Listed(21, 0, &matches21, &calls);
     ASSERT_NE(expected.find("value 4.3"), std::string::npos) << expected;
-    for (int chunk : {0, 23, 40, 100}) {
-        unsigned matches = 0;
-        std::string got = Listed(9, chunk, &matches, &calls);
-        EXPECT_EQ(got, expected) << "chunk " << chunk;
-        EXPECT_EQ(matches, matches21) << "chunk " << chunk;
-        if (chunk == 23) {
-            EXPECT_GT(calls, 5);  // entries and values were cut across chunks
+    for (unsigned version : {9u, 8u})
+        for (int chunk : {0, 23, 40, 100}) {
+            unsigned matches = 0;
+            std::string got = Listed(version, chunk, &matches, &calls);
+            EXPECT_EQ(got, expected) << "version " << version << ", chunk " << chunk;
+            EXPECT_EQ(matches, matches21) << "version " << version << ", chunk " << chunk;
+            if (chunk == 23) {
+                EXPECT_GT(calls, 5);  // entries and values were cut across chunks
+            }
         }
-    }
 }
 
 }  // namespace
