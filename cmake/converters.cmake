@@ -9,16 +9,18 @@ set(ZQ_CONV_H ${ZQ_GEN_DIR}/zq_generated_converters.h)
 set(ZQ_CONV_NAMES ${ZQ_GEN_DIR}/zq_conv_names.txt)
 set(ZQ_CONV_TABLE ${ZQ_GEN_DIR}/zq_conv_table.inc)
 set(ZQ_CONV_C)
+set(ZQ_HOP_ROWS)
 foreach(hop RANGE 10 20)
   math(EXPR next "${hop} + 1")
   list(APPEND ZQ_CONV_C ${ZQ_GEN_DIR}/zq_conv_${hop}_${next}.c)
+  list(APPEND ZQ_HOP_ROWS ${ZQ_GEN_DIR}/zq_hop_rows_${hop}_${next}.inc)
 endforeach()
 
-add_custom_command(OUTPUT ${ZQ_CONV_H} ${ZQ_CONV_C} ${ZQ_CONV_NAMES} ${ZQ_CONV_TABLE}
+add_custom_command(OUTPUT ${ZQ_CONV_H} ${ZQ_CONV_C} ${ZQ_CONV_NAMES} ${ZQ_CONV_TABLE} ${ZQ_HOP_ROWS}
   COMMAND ${ZQGEN} converters --table ${ZQ_PROCEDURE_TABLE} --out-dir ${ZQ_GEN_DIR}
           --first-hop ${ZQ_CONVERTERS_FIRST_HOP} ${ZQ_SCHEMA_FILES}
   DEPENDS ${ZQ_PROCEDURE_TABLE} ${ZQ_SCHEMA_FILES} ${ZQGEN_SOURCES}
   COMMENT "zqgen: record converters, resets and cleans" VERBATIM)
 
-list(APPEND ZQ_CORE_SOURCES ${ZQ_CONV_H} ${ZQ_CONV_C})
+list(APPEND ZQ_CORE_SOURCES ${ZQ_CONV_H} ${ZQ_CONV_C} ${ZQ_HOP_ROWS})
 set_source_files_properties(${ZQ_CONV_C} PROPERTIES COMPILE_OPTIONS "${ZQ_GENERATED_C_OPTIONS}")

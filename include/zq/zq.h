@@ -46,6 +46,7 @@
 #include <zq/xml_entry.h>
 #include <zq/definitions.h>
 #include <zq/admin.h>
+#include <zq/xml.h>
 #include <zq/transfer.h>
 
 #endif

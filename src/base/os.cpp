@@ -154,6 +154,18 @@ void *SharedLibraryGetFunction(void *handle, const char *functionName) {
     return dlsym(handle, functionName);
 }
 
+size_t SharedLibraryFolderOf(const void *address, char *folder, size_t size) {
+    Dl_info info;
+    if (size == 0 || dladdr(address, &info) == 0 || info.dli_fname == nullptr) return 0;
+    const char *slash = strrchr(info.dli_fname, '/');
+    if (slash == nullptr) return 0;
+    size_t n = static_cast<size_t>(slash - info.dli_fname);
+    if (n + 1 > size) return 0;
+    memcpy(folder, info.dli_fname, n);
+    folder[n] = '\0';
+    return n;
+}
+
 }  // extern "C"
 
 extern "C" FILE *OSOpenRegularFile(const char *path, const char *mode, long maxBytes, int *why) {

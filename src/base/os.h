@@ -57,6 +57,9 @@ void *SharedLibraryOpenWithBindFirst(const char *fileName);
 void *SharedLibraryOpenWithoutBindFirst(const char *fileName);
 void SharedLibraryClose(void *handle);
 void *SharedLibraryGetFunction(void *handle, const char *functionName);
+/* The folder of the loaded file (library or program) that holds address, without the last slash;
+ * its length, or 0 when it is not known or does not fit. */
+size_t SharedLibraryFolderOf(const void *address, char *folder, size_t size);
 
 ZQ_EXTERN_C_END
 

@@ -50,6 +50,11 @@ ZqMapperSlots *ZqMapperThreadSlots(void) {
     return block ? &block->mapperSlots : nullptr;
 }
 
+ZQBoolean *ZqMapperThreadResponseFromVersion9(void) {
+    ZQSessionControlBlock *block = ZqThreadSession();
+    return block ? &block->responseFromVersion9 : nullptr;
+}
+
 int *ZqMapperThreadError(void) {
     ZQSessionControlBlock *block = ZqThreadSession();
     return block ? &block->zqDummy.dummy : nullptr;

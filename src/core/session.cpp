@@ -62,6 +62,7 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     CloseRecorderFiles(block);
     if (block->bulkEntryCallArgs && block->releaseBulkEntryCallArgs)
         block->releaseBulkEntryCallArgs(block);
+    if (block->parserHandle.handle && block->releaseParserHandle) block->releaseParserHandle(block);
     if (block->slots.rpcStructPtrs) {
         for (uint32_t i = 0; i < block->slots.rpcStructPtrCount; ++i)
             free(block->slots.rpcStructPtrs[i]);

@@ -8,6 +8,7 @@
 #include <zq/connection.h>
 #include <zq/control.h>
 #include <zq/types.h>
+#include <zq/xml.h>
 
 #include "base/os.h"
 #include "base/process.h"
@@ -162,7 +163,10 @@ typedef struct ZQSessionControlBlock {
      * which runs on another thread while a call holds sessionMutex. */
     OSCriticalSection clientMutex;
     ZQEncryptStruct encryptStruct;
-    void *parserHandle;
+    /* the XML companion's parser state of the session, created by the first XML parse; released
+     * by releaseParserHandle (set by the layer that creates it) when the session ends */
+    ZQXMLParserHandle parserHandle;
+    void (*releaseParserHandle)(ZQSessionControlBlock *block);
 
     /* plug-in sources and impersonation */
     ZQ_PLUGIN_GETUSER_FUNCTION userFunc;

@@ -43,6 +43,9 @@ typedef struct ZqMapperSlots {
  * mapper hands on) of the session bound to the calling thread; NULL when none is bound. */
 ZqMapperSlots *ZqMapperThreadSlots(void);
 int *ZqMapperThreadError(void);
+/* The session's note that a result kept the layout of version 9 (the list of entries with
+ * fields), for which the dispatcher skips the step from 10; NULL when no session is bound. */
+ZQBoolean *ZqMapperThreadResponseFromVersion9(void);
 
 /* Releases every buffer (what its last conversion built, then the record) and the status-only
  * record, and leaves the slots empty; for the end of the session. */

@@ -16,6 +16,13 @@ extern const zqhop::Step kStepArgumentTo15, kStepResponseFrom15;
 extern const zqhop::Step kStepArgumentTo14, kStepResponseFrom14;
 extern const zqhop::Step kStepArgumentTo13, kStepResponseFrom13;
 extern const zqhop::Step kStepArgumentTo12, kStepResponseFrom12;
+extern const zqhop::Step kStepArgumentTo11, kStepResponseFrom11;
+extern const zqhop::Step kStepArgumentTo10, kStepResponseFrom10;
+extern const zqhop::Step kStepArgumentTo9, kStepResponseFrom9;
+extern const zqhop::Step kStepArgumentTo8, kStepResponseFrom8;
+extern const zqhop::Step kStepArgumentTo7, kStepResponseFrom7;
+// The result step from version 7 also completes the stand-in's answer (steps_v7.cpp).
+extern "C" void *ZqMapResponseFromVersion7(ZqStubProc *stub, void *response);
 
 namespace {
 
@@ -26,11 +33,11 @@ struct StepPair {
 
 // By lower version of the step, from the oldest.
 constexpr StepPair kSteps[ZQ_MAPPED_VERSION_COUNT] = {
-    /* 7 */ {nullptr, nullptr},
-    /* 8 */ {nullptr, nullptr},
-    /* 9 */ {nullptr, nullptr},
-    /* 10 */ {nullptr, nullptr},
-    /* 11 */ {nullptr, nullptr},
+    /* 7 */ {&kStepArgumentTo7, &kStepResponseFrom7},
+    /* 8 */ {&kStepArgumentTo8, &kStepResponseFrom8},
+    /* 9 */ {&kStepArgumentTo9, &kStepResponseFrom9},
+    /* 10 */ {&kStepArgumentTo10, &kStepResponseFrom10},
+    /* 11 */ {&kStepArgumentTo11, &kStepResponseFrom11},
     /* 12 */ {&kStepArgumentTo12, &kStepResponseFrom12},
     /* 13 */ {&kStepArgumentTo13, &kStepResponseFrom13},
     /* 14 */ {&kStepArgumentTo14, &kStepResponseFrom14},
@@ -63,6 +70,11 @@ constexpr ZqVersionMapper ArgumentMapper() {
 template <unsigned V>
 constexpr ZqVersionMapper ResponseMapper() {
     return Listed(kSteps[V - ZQ_MAPPED_VERSION_OLDEST].response) ? &ResponseFrom<V> : nullptr;
+}
+
+template <>
+constexpr ZqVersionMapper ResponseMapper<7>() {
+    return &ZqMapResponseFromVersion7;
 }
 
 template <unsigned... V>

@@ -72,4 +72,15 @@ done
 if [ ! -e /usr/lib/locale/C/LC_MESSAGES/zqsystem.cat ]; then
   expect use_pkgconfig wrong-password 1 "Cannot open catalog; Message number = 623"
 fi
+# The XML companion is installed beside the library, which finds it without a library path, and
+# what it writes is valid under the schema installed with it.
+[ -f "$prefix/lib/libzqxmlutil_solsp64.so" ] || fail "no XML companion beside libzqapi.so"
+[ -f "$prefix/include/zqxmlutil.h" ] || fail "no zqxmlutil.h"
+xsd=$prefix/share/zqapi/zqxml.xsd
+[ -f "$xsd" ] || fail "no zqxml.xsd"
+# shellcheck disable=SC2086
+"$cc" -std=c99 -pedantic -Wall -Wextra -Werror $cflags "$here/xml_consumer.c" \
+  -I"$prefix/include" -L"$prefix/lib" -lzqapi -Wl,-rpath,"$prefix/lib" -o "$work/use_xml"
+env -u LD_LIBRARY_PATH "$work/use_xml" >"$work/image.xml" || fail "XML consumer: $(cat "$work/image.xml")"
+xmllint --noout --schema "$xsd" "$work/image.xml" 2>"$work/xmllint.log" || fail "$(cat "$work/xmllint.log")"
 echo "install_and_use: both consumers built and ran against the installed library"

@@ -1977,6 +1977,11 @@ bool StoredValueOf(const std::string &form, const std::string &id, ZqInternalId 
            Decode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct), it->second, out);
 }
 
+std::vector<std::string> QueryIds(const char *schema, const ZqQualifierStruct8 &qualifier,
+                                  const ZqSortList &sort, u_int first, u_int max, u_int *matches) {
+    return Query(schema, qualifier, sort, first, max, matches);
+}
+
 std::vector<std::string> StoredIds(const std::string &form) {
     std::vector<std::string> ids;
     auto it = gServer.entries.find(form);

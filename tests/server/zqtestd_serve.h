@@ -362,7 +362,8 @@ void LogArgument(const Call &call, xdrproc_t proc, void *arg);
 
 // The entry store, shared with the parts: whether a relational operation (1 = to 6 <>, 7 LIKE)
 // holds between two values, a comparison of two values (-1, 0, 1; -2 when they do not compare),
-// a stored value (a fresh copy the caller releases with
+// the ids of a form's entries that match a qualifier (sorted, cut to the range, *matches the
+// count before the cut), a stored value (a fresh copy the caller releases with
 // the plain routine; false when the entry or field is not stored), the ids of a form's entries,
 // one item of a serialized entry list ("type\len\value" and a newline; NULL the empty item), and
 // the next piece of a compressed serialized answer: text() is asked for on the first request,
@@ -371,6 +372,8 @@ int CompareValues(const ZqValueStruct &a, const ZqValueStruct &b);
 bool RelationHolds(unsigned operation, const ZqValueStruct &a, const ZqValueStruct &b);
 bool StoredValueOf(const std::string &form, const std::string &id, ZqInternalId field,
                    ZqValueStruct *out);
+std::vector<std::string> QueryIds(const char *schema, const ZqQualifierStruct8 &qualifier,
+                                  const ZqSortList &sort, u_int first, u_int max, u_int *matches);
 std::vector<std::string> StoredIds(const std::string &form);
 std::string SerializedItem(const ZqValueStruct *v);
 std::vector<char> AnswerPiece(int requestId, u_int maxResponse, int *newId, bool *done,

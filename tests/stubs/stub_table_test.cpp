@@ -71,6 +71,18 @@ TEST(StubNumbering, SlotTotalAndFirstSlotOfEachBlock) {
     EXPECT_EQ(d->slot, 1062);
 }
 
+// Versions 7 to 9 have every stub the table names, the administrator-extension procedures (26 to
+// 31, whose records are of the least layout) included: none waits for a record.
+TEST(StubNumbering, OldestVersionsLackNoRecord) {
+    for (unsigned version = 7; version <= 9; ++version)
+        EXPECT_EQ(SkippedIn(version), 0u) << version;
+    for (const char *name :
+         {"zqgetadminextension_7", "zqsetadminextension_8", "zqcreateadminextension_9",
+          "zqdeleteadminextension_9", "zqgetlistadminextension_7", "zqexecuteadminextension_8"})
+        EXPECT_NE(Find(name), nullptr) << name;
+    EXPECT_EQ(Find("zqgetadminextension_10"), nullptr);
+}
+
 TEST(StubNumbering, EveryStubIsAFunctionOfItsOwnWithASlotOfItsOwn) {
     std::set<ZqStubProc> addresses;
     std::set<int> slots;

@@ -91,9 +91,56 @@ void NoQualifier(ZqQualifierStruct8 *q) {
     memset(q, 0, sizeof *q);
 }
 
+// A form definition as the older steps carry it: the samples' compound forms are joins without
+// join qualifiers, which the form converters below version 12 refuse (233); a regular form.
+template <typename S>
+void RegularForm(S *schema, xdrproc_t plain) {
+    xdr_free(plain, reinterpret_cast<char *>(schema));
+    memset(schema, 0, sizeof *schema);
+    schema->schemaType = 1;
+}
+template <typename L, typename S>
+void RegularForms(L *list, S *elements, u_int count, xdrproc_t plain) {
+    (void)list;
+    for (u_int i = 0; i < count; ++i) RegularForm(&elements[i], plain);
+}
+#define ZQ_REGULAR(record, member, type)              \
+    RegularForm(&static_cast<record *>(data)->member, \
+                reinterpret_cast<xdrproc_t>(zqplain_xdr_##type))
+#define ZQ_REGULAR_LIST(record, member, list, type)              \
+    RegularForms(&static_cast<record *>(data)->member,           \
+                 static_cast<record *>(data)->member.list##_val, \
+                 static_cast<record *>(data)->member.list##_len, \
+                 reinterpret_cast<xdrproc_t>(zqplain_xdr_##type))
+
+void RegularFormsBelow12(const std::string &record, unsigned version, void *data) {
+    if (version >= 12) return;
+    if (record == "ZqCreateSchema21In") ZQ_REGULAR(ZqCreateSchema21In, schema, ZqCompoundSchema12);
+    if (record == "ZqSetSchema21In") ZQ_REGULAR(ZqSetSchema21In, schema, ZqCompoundSchema12);
+    if (record == "ZqGetMultipleExtFieldCandidates12In")
+        ZQ_REGULAR(ZqGetMultipleExtFieldCandidates12In, schema, ZqCompoundSchema12);
+    if (record == "ZqGetSchema11Out") ZQ_REGULAR(ZqGetSchema11Out, schema, ZqCompoundSchema8);
+    if (record == "ZqGetSchema10Out") ZQ_REGULAR(ZqGetSchema10Out, schema, ZqCompoundSchema8);
+    if (record == "ZqGetMultipleSchemas11Out")
+        ZQ_REGULAR_LIST(ZqGetMultipleSchemas11Out, schemaList, ZqCompoundSchemaList8,
+                        ZqCompoundSchema8);
+    if (record == "ZqGetMultipleSchemas10Out")
+        ZQ_REGULAR_LIST(ZqGetMultipleSchemas10Out, schemaList, ZqCompoundSchemaList8,
+                        ZqCompoundSchema8);
+    if (record == "ZqGetListExtSchemaCandidates11Out")
+        ZQ_REGULAR_LIST(ZqGetListExtSchemaCandidates11Out, schema, ZqCompoundSchemaList8,
+                        ZqCompoundSchema8);
+    if (record == "ZqGetListExtSchemaCandidatesOut")
+        ZQ_REGULAR_LIST(ZqGetListExtSchemaCandidatesOut, schema, ZqCompoundSchemaList8,
+                        ZqCompoundSchema8);
+}
+#undef ZQ_REGULAR
+#undef ZQ_REGULAR_LIST
+
 // What the API calls build: the multi-form query carries no grouping to a server before 17, nor
 // a merge its query and multiple-match option before 18 (the call or the step refuses them).
 void AsTheCallBuildsIt(const std::string &record, unsigned version, void *data) {
+    RegularFormsBelow12(record, version, data);
     if (record == "ZqGetListEntryWithMultiSchemaFields17In" && version < 17) {
         auto *r = static_cast<ZqGetListEntryWithMultiSchemaFields17In *>(data);
         xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqMultiSchemaFieldIdList17),
@@ -137,7 +184,11 @@ std::map<std::string, Procedure> Procedures() {
     return all;
 }
 
+// The client's stand-in for the list of forms with aliases at version 7 (no stub of the table).
+extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt);
+
 ZqStubProc StubNamed(const char *name) {
+    if (strcmp(name, "zqgetlistschemawithalias_7") == 0) return zqgetlistschemawithalias_7;
     for (unsigned i = 0; i < kZqStubDescriptorCount; ++i)
         if (strcmp(kZqStubDescriptors[i].name, name) == 0) return kZqStubDescriptors[i].stub;
     return nullptr;
@@ -237,6 +288,14 @@ TEST_F(MapperMatrix, EveryProcedureAtEveryVersionReachesTheServerOrIsRefused) {
                 result = table.responseFromVersion[s - ZQ_MAPPED_VERSION_OLDEST](&stub, result);
             }
             ASSERT_NE(result, nullptr);
+            if (block_->responseFromVersion9) {
+                // The list with fields from version 9: its layout kept, under the version-10 stub,
+                // for the call to read.
+                block_->responseFromVersion9 = FALSE;
+                EXPECT_EQ(stub, zqhop::StubAt(name.c_str(), 10));
+                ZqMapperReleaseSlots(&block_->mapperSlots);
+                continue;
+            }
             EXPECT_EQ(stub, newest) << "refused with " << block_->zqDummy.dummy;
             if (stub == newest) {
                 EXPECT_TRUE(Encodes(top->resultRecord, result));
@@ -303,9 +362,12 @@ TEST_F(MapperMatrix, AnAllocationThatFailsAnywhereEndsTheChainWithItsMessage) {
                     AsTheCallBuildsIt(sent->resultRecord, v, answer.data());
                     void *result = answer.data();
                     ZqRecordFailAllocation(n);
-                    for (unsigned s = v; s <= ZQ_MAPPED_VERSION_NEWEST && result; ++s)
+                    for (unsigned s = v; s <= ZQ_MAPPED_VERSION_NEWEST && result; ++s) {
+                        if (s == 10 && block_->responseFromVersion9) continue;
                         result =
                             table.responseFromVersion[s - ZQ_MAPPED_VERSION_OLDEST](&stub, result);
+                    }
+                    block_->responseFromVersion9 = FALSE;
                     fired = ZqRecordFailureFired();
                     ZqRecordFailAllocation(0);
                     if (fired) {

@@ -5,7 +5,7 @@ import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-FOLDERS = ("src", "include", "tests", "bench", "fuzz", "examples")
+FOLDERS = ("src", "include", "tests", "bench", "fuzz", "examples", "xmlutil")
 SUFFIXES = {".c", ".cpp", ".h", ".hpp"}
 
 

@@ -72,6 +72,23 @@ class Derivation(unittest.TestCase):
         self.assertEqual(cleans, {"CleanV21ZqThingIn": "V20ToV21ZqThingIn",
                                   "CleanV21ZqOtherOut": "V20ToV21ZqOtherOut"})
 
+    def test_rule_rows_name_the_forward_converters_and_their_buffers(self):
+        rows = {("ZqInnerNew", "ZqInnerOld"): "V21ToV20ZqInner",
+                ("ZqInnerOld", "ZqInnerNew"): "V20ToV21ZqInner"}
+        p, _ = plan(rows)
+        _, _, procs = procedures.parse(TABLE)
+        text = converters.render_rows(p, procs, 20).splitlines()[1:]
+        self.assertEqual(text, [
+            'ZQ_HOP_ARGUMENT_ROW("zqthing", V21ToV20ZqThingIn, ZqGenReleaseV21ToV20ZqThingIn, '
+            '"ptrZqThing20In", nullptr, ZqThing20In)',
+            'ZQ_HOP_RESULT_ROW("zqthing", V20ToV21ZqOtherOut, ZqGenReleaseV20ToV21ZqOtherOut, '
+            '"ptrZqOther21Out", ZqGenReleaseV21ToV20ZqOtherOut, ZqOther21Out)'])
+        # A change without a generated converter is named, never left out silently.
+        with mock.patch.dict(converters.HAND_WRITTEN, {"V21ToV20ZqThingIn": "by hand"}):
+            p, _ = plan(rows)
+        self.assertIn('ZQ_HOP_OTHER_ROW(ARGUMENT, "zqthing", V21ToV20ZqThingIn)',
+                      converters.render_rows(p, procs, 20))
+
     def test_layout_equal_types_are_block_copied(self):
         schema = SCHEMA.replace("struct ZqInnerNew { int a; string text<>; int added; };",
                                 "struct ZqInnerNew { int a; string text<99>; };")

@@ -171,6 +171,8 @@ def cmd_converters(args, schema) -> int:
         for hop in range(converters.OLDEST, converters.NEWEST):
             write_if_changed(str(out / f"zq_conv_{hop}_{hop + 1}.c"),
                              converters.render_hop(plan, schema, hop))
+            write_if_changed(str(out / f"zq_hop_rows_{hop}_{hop + 1}.inc"),
+                             converters.render_rows(plan, procs, hop))
         write_if_changed(str(out / "zq_conv_names.txt"), converters.render_names(plan))
         write_if_changed(str(out / "zq_conv_table.inc"), converters.render_test_table(plan, schema))
     except (procedures.TableError, converters.ConverterError) as error:
