@@ -1,6 +1,8 @@
-// End-to-end tests of the query layer's reads against zqtestd: a query menu expanded on the
-// client from the entries of a stored form, sorted on its label field with the repeated pair
-// dropped, and a menu whose form the server refuses to list keeps its definition.
+// End-to-end tests of the query layer's reads against zqtestd: a qualification typed against the
+// fields of the server's fixture form, a name the form lacks refused with its position, a query
+// menu expanded on the client from the entries of a stored form, sorted on its label field with
+// the repeated pair dropped, and a menu whose form the server refuses to list keeps its
+// definition.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +45,34 @@ class QueryE2E : public ::testing::Test {
     ZQControlStruct control;
     ZQStatusList status = {0, nullptr};
 };
+
+TEST_F(QueryE2E, QualificationParsedAgainstTheServersFields) {
+    ZQQualifierStruct q = {};
+    const char *text =
+        "'Short Description' LIKE \"Print%\" AND 'Create Date' > 5 OR NOT "
+        "'Request ID' = \"000000000000001\"";
+    ASSERT_EQ(ZQLoadZQQualifierStruct(&control, "ZQTESTD:Requests", nullptr, text, &q, &status), 0);
+    ASSERT_EQ(q.operation, unsigned{ZQ_COND_OP_OR});
+    const ZQQualifierStruct *both = q.u.andor.operandLeft, *negated = q.u.andor.operandRight;
+    ASSERT_EQ(both->operation, unsigned{ZQ_COND_OP_AND});
+    const ZQRelOpStruct *like = both->u.andor.operandLeft->u.relOp;
+    EXPECT_EQ(like->operation, 7u);  // LIKE
+    EXPECT_EQ(like->operandLeft.u.fieldId, 8u);  // by the name the server gave the field
+    EXPECT_STREQ(like->operandRight.u.value.u.charVal, "Print%");
+    EXPECT_EQ(both->u.andor.operandRight->u.relOp->operandLeft.u.fieldId, 3u);
+    ASSERT_EQ(negated->operation, unsigned{ZQ_COND_OP_NOT});
+    EXPECT_EQ(negated->u.notQual->u.relOp->operandLeft.u.fieldId, 1u);
+    FreeZQQualifierStruct(&q, FALSE);
+    EXPECT_GE(server.CountCalls({"proc=15 "}), 1);  // the form's fields were read
+
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(ZQLoadZQQualifierStruct(&control, "ZQTESTD:Requests", nullptr, "'Nowhere' = 1", &q,
+                                      &status),
+              2);
+    ASSERT_GE(status.numItems, 1u);
+    EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_QUAL_NO_FIELD);
+    FreeZQQualifierStruct(&q, FALSE);
+}
 
 TEST_F(QueryE2E, QueryMenuFromTheStoredEntries) {
     Create("Red", "r");
