@@ -56,7 +56,7 @@ TEST_F(QueryE2E, QualificationParsedAgainstTheServersFields) {
     const ZQQualifierStruct *both = q.u.andor.operandLeft, *negated = q.u.andor.operandRight;
     ASSERT_EQ(both->operation, unsigned{ZQ_COND_OP_AND});
     const ZQRelOpStruct *like = both->u.andor.operandLeft->u.relOp;
-    EXPECT_EQ(like->operation, 7u);  // LIKE
+    EXPECT_EQ(like->operation, 7u);              // LIKE
     EXPECT_EQ(like->operandLeft.u.fieldId, 8u);  // by the name the server gave the field
     EXPECT_STREQ(like->operandRight.u.value.u.charVal, "Print%");
     EXPECT_EQ(both->u.andor.operandRight->u.relOp->operandLeft.u.fieldId, 3u);
