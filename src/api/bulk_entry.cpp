@@ -2,6 +2,7 @@
 // fill it, ZQEndBulkEntryTransaction sends it in one request (or throws it away) and hands back
 // one result per queued call.
 #include "api/bulk_entry.h"
+#include "api/xml_entry_calls.h"
 
 #include <string.h>
 
@@ -79,8 +80,23 @@ namespace {
 const zqapi::CallRow kBulkEntry = {"ZQEndBulkEntryTransaction", zqapi::StubOf(zqbulkentry_21),
                                    ZQ_QUEUE_LIST, zqapi::Wait::Long, ZQ_ERROR_TIMEOUT_CHANGE};
 
-// One server result into the caller's record; the XML results arrive with their status only.
-void MoveResult(ZQBulkEntryReturn *to, ZqBulkEntryReturn12 *from) {
+// A counted document of a reply as a new text in the client's encoding; false when memory runs
+// out. No document is NULL.
+template <typename Doc>
+bool TakeDocument(Doc &from, int clientCodeSet, char **to) {
+    *to = nullptr;
+    if (from.outputDoc_val == nullptr || from.outputDoc_len == 0) return true;
+    char *doc = static_cast<char *>(malloc(from.outputDoc_len + 1));
+    if (doc == nullptr) return false;
+    memcpy(doc, from.outputDoc_val, from.outputDoc_len);
+    doc[from.outputDoc_len] = '\0';
+    *to = zqapi::WithClientEncoding(doc, clientCodeSet);
+    return true;
+}
+
+// One server result into the caller's record; false when memory runs out (what was moved stays
+// in the caller's record, which the list's release frees).
+bool MoveResult(ZQBulkEntryReturn *to, ZqBulkEntryReturn12 *from, int clientCodeSet) {
     memset(to, 0, sizeof *to);
     to->entryCallType = from->entryCallType;
     auto &u = from->ZqBulkEntryReturn12_u;
@@ -92,16 +108,27 @@ void MoveResult(ZQBulkEntryReturn *to, ZqBulkEntryReturn12 *from) {
             memcpy(r.entryId, u.createEntryRet.entryId,
                    strnlen(u.createEntryRet.entryId, ZQ_MAX_ENTRYID_SIZE));
             zqpairs::Move(&r.status, &u.createEntryRet.status);
-            break;
+            return true;
         }
         case ZQ_BULK_ENTRY_SET:
             zqpairs::Move(&to->u.setEntryReturn, &u.setEntryRet.status);
-            break;
+            return true;
         case ZQ_BULK_ENTRY_DELETE:
             zqpairs::Move(&to->u.deleteEntryReturn, &u.deleteEntryRet.status);
-            break;
+            return true;
+        case ZQ_BULK_ENTRY_XMLCREATE:
+            zqpairs::Move(&to->u.xmlCreateEntryReturn.status, &u.xmlCreateEntryRet.status);
+            return TakeDocument(u.xmlCreateEntryRet.outputDoc, clientCodeSet,
+                                &to->u.xmlCreateEntryReturn.outputDoc);
+        case ZQ_BULK_ENTRY_XMLSET:
+            zqpairs::Move(&to->u.xmlSetEntryReturn.status, &u.xmlSetEntryRet.status);
+            return TakeDocument(u.xmlSetEntryRet.outputDoc, clientCodeSet,
+                                &to->u.xmlSetEntryReturn.outputDoc);
+        case ZQ_BULK_ENTRY_XMLDELETE:
+            zqpairs::Move(&to->u.xmlDeleteEntryReturn, &u.xmlDeleteEntryRet.status);
+            return true;
         default:
-            break;
+            return true;
     }
 }
 
@@ -142,8 +169,7 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
     }
     int Move(ZqBulkEntry12Out *out, ZQControlStruct *, ZQStatusList *status) {
         int rc = MoveResults(out, status);
-        // What stays behind in the result slot (all of it without a result list, the XML results
-        // with one) is released here.
+        // What stays behind in the result slot (all of it without a result list) is released here.
         xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqBulkEntryReturnList12),
                  reinterpret_cast<char *>(&out->results));
         memset(&out->results, 0, sizeof out->results);
@@ -155,8 +181,16 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
         auto *items = static_cast<ZQBulkEntryReturn *>(calloc(n, sizeof(ZQBulkEntryReturn)));
         if (items == nullptr)
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+        bool ok = true;
         for (u_int i = 0; i < n; ++i)
-            MoveResult(&items[i], &out->results.ZqBulkEntryReturnList12_val[i]);
+            ok = MoveResult(&items[i], &out->results.ZqBulkEntryReturnList12_val[i],
+                            session->wire.clientCodeSet) &&
+                 ok;
+        if (!ok) {
+            ZQBulkEntryReturnList built = {n, items};
+            FreeZQBulkEntryReturnList(&built, FALSE);
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+        }
         list->numItems = n;
         list->entryReturnList = items;
         return 0;

@@ -401,8 +401,12 @@ TEST_P(EntryE2E, BulkTransactionQueuesThenSendsInOneRequest) {
     ZQEntryIdType missing = "000000000009999";
     ZQEntryIdList missingList = {1, &missing};
     EXPECT_EQ(ZQDeleteEntry(&control, const_cast<char *>(kForm), &missingList, 0, &status), 0);
+    char doc[] = "<?xml version=\"1.0\"?><e/>", mapping[] = "m";
+    char *xmlOut = nullptr;
+    EXPECT_EQ(ZQXMLCreateEntry(&control, mapping, doc, mapping, nullptr, &xmlOut, &status), 0);
+    EXPECT_EQ(ZQXMLDeleteEntry(&control, mapping, doc, nullptr, nullptr, nullptr, &status), 0);
     EXPECT_EQ(server.CountCalls({"proc="}), sent);  // nothing left the client yet
-    EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->numBulkEntryCalls, 3u);
+    EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->numBulkEntryCalls, 5u);
 
     ZQBulkEntryReturnList results = {0, nullptr};
     Reset();
@@ -411,8 +415,17 @@ TEST_P(EntryE2E, BulkTransactionQueuesThenSendsInOneRequest) {
     Reset();
     ASSERT_EQ(ZQEndBulkEntryTransaction(&control, 1, &results, &status), 0);
     EXPECT_EQ(Calls("134"), 1);
-    ASSERT_EQ(results.numItems, 3u);
+    ASSERT_EQ(results.numItems, 5u);
     EXPECT_EQ(results.entryReturnList[0].entryCallType, 1u);
+    // The XML create's document in the client's encoding; the XML delete's status.
+    ASSERT_EQ(results.entryReturnList[3].entryCallType, unsigned{ZQ_BULK_ENTRY_XMLCREATE});
+    ASSERT_NE(results.entryReturnList[3].u.xmlCreateEntryReturn.outputDoc, nullptr);
+    EXPECT_NE(strstr(results.entryReturnList[3].u.xmlCreateEntryReturn.outputDoc,
+                     "encoding=\"UTF-8\"?><entry call=\"3\"/>"),
+              nullptr)
+        << results.entryReturnList[3].u.xmlCreateEntryReturn.outputDoc;
+    EXPECT_EQ(results.entryReturnList[4].entryCallType, unsigned{ZQ_BULK_ENTRY_XMLDELETE});
+    EXPECT_EQ(results.entryReturnList[4].u.xmlDeleteEntryReturn.numItems, 0u);
     EXPECT_EQ(strlen(results.entryReturnList[0].u.createEntryReturn.entryId), 15u);
     EXPECT_EQ(results.entryReturnList[1].u.setEntryReturn.numItems, 0u);
     ASSERT_EQ(results.entryReturnList[2].u.deleteEntryReturn.numItems, 1u);

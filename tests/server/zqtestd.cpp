@@ -1153,6 +1153,18 @@ void Fill(const std::string &form, int entries, int fields) {
     }
 }
 
+// The answer of a queued XML create or set: a document naming the call, in the server's
+// encoding.
+template <typename Out>
+void XmlBulkAnswer(ZqControlStruct12 *in, Out *out, u_int index, Call &call) {
+    EchoControl(in, &out->control);
+    std::string doc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><entry call=\"" +
+                      std::to_string(index) + "\"/>";
+    out->outputDoc.outputDoc_len = static_cast<u_int>(doc.size());
+    out->outputDoc.outputDoc_val = Dup(doc);
+    SetStatus(&out->status, {}, call);
+}
+
 // Bulk entry: every queued call served in order as if it had come alone, one result each.
 bool ServeBulkEntry(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqBulkEntry18In *>(a);
@@ -1181,6 +1193,16 @@ bool ServeBulkEntry(void *a, void *r, Call &call) {
                 break;
             case 4:
                 ServeMergeEntry(&arg.mergeEntry, &res.mergeEntryRet, inner);
+                break;
+            case 5:
+                XmlBulkAnswer(&arg.xmlCreateEntry.control, &res.xmlCreateEntryRet, i, inner);
+                break;
+            case 6:
+                XmlBulkAnswer(&arg.xmlSetEntry.control, &res.xmlSetEntryRet, i, inner);
+                break;
+            case 7:
+                EchoControl(&arg.xmlDeleteEntry.control, &res.xmlDeleteEntryRet.control);
+                SetStatus(&res.xmlDeleteEntryRet.status, {}, inner);
                 break;
             default:
                 ret.entryCallType = 0;
