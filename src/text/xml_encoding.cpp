@@ -76,7 +76,10 @@ void SetEncodingForXMLDoc(const char *inBuffer, int codeSet, char **outBuffer) {
     char head[kHeadSize];
     mbstrlcpy(head, inBuffer, sizeof head);
     const char *decl = mbstrstr(head, "?xml version=");
+    // The attribute's whole name: "encoding" after a blank ("myencoding=" is another attribute).
     const char *attr = decl ? mbstrstr(decl, "encoding=") : nullptr;
+    while (attr && !isspace(static_cast<unsigned char>(attr[-1])))
+        attr = mbstrstr(attr + 1, "encoding=");
     const char *open = attr ? mbstrchr(attr, '"') : nullptr;
     const char *close = open ? mbstrchr(open + 1, '"') : nullptr;
     const char *end = close ? mbstrstr(close + 1, "?>") : nullptr;

@@ -80,6 +80,7 @@ TEST(XmlEncoding, RewriteLeavesOtherDocumentsAlone) {
     const char *unchanged[] = {
         "<?xml version=\"1.0\"?><r/>",                    // no encoding attribute
         "<?xml version=\"1.0\" encoding='latin1'?><r/>",  // single quotes
+        "<?xml version=\"1.0\" myencoding=\"x\"?><r/>",   // another attribute's name
         "<r>no declaration</r>",
         // the declaration ends after byte 79
         "<?xml version=\"1.0\"                                                encoding=\"x\"?><r/>",
