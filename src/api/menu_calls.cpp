@@ -4,6 +4,7 @@
 // The expansion's server operations for those three are these calls.
 #include <mutex>
 
+#include "api/definition_text.h"
 #include "api/workflow_kinds.h"
 #include "query/menu_expand.h"
 #include "query/server_ops.h"
@@ -318,6 +319,13 @@ void InstallMenuOperations() {
                               ZQCharMenuStruct *out, ZQStatusList *status) {
             return Joined(status,
                           [&](ZQStatusList *own) { return ExpandDD(control, menu, out, own); });
+        };
+        // A file menu kept on the server is read through the export of the server's file.
+        ops.exportFile = [](ZQControlStruct *control, const char *filename, char **text,
+                            ZQStatusList *status) {
+            return Joined(status, [&](ZQStatusList *own) {
+                return XZQExportFile(control, const_cast<char *>(filename), text, own);
+            });
         };
         ZqSetQueryServerOps(&ops);
     });

@@ -98,6 +98,20 @@ TEST_F(QueryE2E, QueryMenuFromTheStoredEntries) {
     FreeZQCharMenuStruct(&menu, FALSE);
 }
 
+TEST_F(QueryE2E, FileMenuKeptOnTheServerIsReadThroughItsExport) {
+    ZQCharMenuStruct menu = {}, out = {};
+    menu.menuType = ZQ_CHAR_MENU_FILE;
+    menu.u.menuFile.fileLocation = 1;  // on the server
+    menu.u.menuFile.filename = const_cast<char *>("colours.menu");
+    unsigned matches = 0;
+    ASSERT_LT(ZQExpandCharMenu(&control, &menu, 0, &out, &matches, &status), 2);
+    ASSERT_EQ(out.menuType, unsigned{ZQ_CHAR_MENU_LIST});
+    ASSERT_GT(out.u.menuList.numItems, 0u);
+    EXPECT_STREQ(out.u.menuList.charMenuList[0].menuLabel, "line 0 of colours.menu");
+    EXPECT_GE(server.CountCalls({"proc=45 "}), 1);
+    FreeZQCharMenuStruct(&out, FALSE);
+}
+
 TEST_F(QueryE2E, RefusedListKeepsTheDefinitionAndTheServersMessage) {
     server.SetControl("status,proc=5,num=9350,type=2\n");
     ZQCharMenuStruct menu = {};
