@@ -261,6 +261,7 @@ int ZQGetFilter(ZQControlStruct *control, char *name, unsigned int *order,
         elseList,    helpText,           timestamp,      owner,  lastChanged, changeDiary,
         objPropList, errorFilterOptions, errorFilterName};
     static_assert(std::size(out) == Filter::kCount);
+    if (errorFilterOptions) *errorFilterOptions = 0;  // cleared whatever the outcome
     return zqapi::wf::Get<Filter>(control, Key{name, 0}, out, status);
 }
 
