@@ -64,6 +64,23 @@ ZQ_EXPORT int ZQGetListSchemaWithAlias(ZQControlStruct *control, ZQTimestamp cha
                                        ZQInternalIdList *fieldIdList, char *vuiLabel,
                                        ZQPropList *objPropList, ZQNameList *nameList,
                                        ZQNameList *aliasList, ZQStatusList *status);
+/* Several forms at once: those of nameList (NULL or empty: every form of the types in
+ * schemaTypeList) changed since changedSince; fieldIdList may be NULL. Item i of every output
+ * list belongs to item i of existList; each output may be NULL, and only the given ones are
+ * asked of the server. */
+ZQ_EXPORT int ZQGetMultipleSchemas(
+    ZQControlStruct *control, ZQTimestamp changedSince, ZQUnsignedIntList *schemaTypeList,
+    ZQNameList *nameList, ZQInternalIdList *fieldIdList, ZQBooleanList *existList,
+    ZQNameList *schemaNameList, ZQCompoundSchemaList *schemaList,
+    ZQSchemaInheritanceListList *schemaInheritanceListList,
+    ZQPermissionListList *assignedGroupListList, ZQPermissionListList *groupListList,
+    ZQInternalIdListList *admingrpListList, ZQEntryListFieldListList *getListFieldsList,
+    ZQSortListList *sortListList, ZQIndexListList *indexListList,
+    ZQArchiveInfoList *archiveInfoList, ZQAuditInfoList *auditInfoList,
+    ZQAssociationsToFollowInfoList *associationsToFollowList, ZQNameList *defaultVuiList,
+    ZQTextStringList *helpTextList, ZQTimestampList *timestampList, ZQAccessNameList *ownerList,
+    ZQAccessNameList *lastChangedList, ZQTextStringList *changeDiaryList,
+    ZQPropListList *objPropListList, ZQStatusList *status);
 
 /* Fields of a form. */
 ZQ_EXPORT int ZQGetField(ZQControlStruct *control, char *schema, ZQInternalId fieldId,

@@ -211,4 +211,28 @@ void DefinitionTail::Print() const {
     if (objPropList) ZQAPIPrintResZQPropList("", objPropList);
 }
 
+// Counted texts of the wire into the caller's list of texts, one block each; on failure the
+// list is left empty and false returned.
+bool TextsToCaller(ZqTextStringList *from, ZQTextStringList *to) {
+    u_int n = from->ZqTextStringList_len;
+    to->numItems = 0;
+    to->stringList = nullptr;
+    char **texts = n ? static_cast<char **>(calloc(n, sizeof(char *))) : nullptr;
+    bool ok = n == 0 || texts != nullptr;
+    for (u_int i = 0; i < n; ++i) {
+        ZqTextString &t = from->ZqTextStringList_val[i];
+        char *text = nullptr;
+        if (!zqapi::TakeText(&t.ZqTextString_len, &t.ZqTextString_val, &text)) ok = false;
+        if (texts) texts[i] = text;
+    }
+    if (!ok) {
+        for (u_int i = 0; texts && i < n; ++i) free(texts[i]);
+        free(texts);
+        return false;
+    }
+    to->numItems = n;
+    to->stringList = texts;
+    return true;
+}
+
 }  // namespace zqapi

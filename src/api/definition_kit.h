@@ -24,6 +24,10 @@ bool TakeText(u_int *len, char **val, char **to);
 #define ZQ_TAKE_TEXT(rec, member, to) \
     zqapi::TakeText(&(rec).member.member##_len, &(rec).member.member##_val, to)
 
+// Counted texts of the wire into the caller's list of texts, one block each (NULL for an empty
+// text); on failure the list is left empty and false returned.
+bool TextsToCaller(ZqTextStringList *from, ZQTextStringList *to);
+
 // A fixed 255-byte name of the wire into the caller's (at most 254 bytes, always terminated).
 void CopyName(char *to, const char *from, size_t size);
 

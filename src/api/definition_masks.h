@@ -26,6 +26,26 @@
 #define ZQ_SS_DEFAULT_VUI 0x10000u
 #define ZQ_SS_NAME 0x20000u
 
+/* Form get-multiple: one bit per attribute list wanted (the exist and name lists always come). */
+#define ZQ_GMS_COMPOUND 0x2u
+#define ZQ_GMS_INHERITANCE 0x4u
+#define ZQ_GMS_ASSIGNED_GROUPS 0x8u
+#define ZQ_GMS_GROUPS 0x10u
+#define ZQ_GMS_ADMIN_GROUPS 0x20u
+#define ZQ_GMS_LIST_FIELDS 0x40u
+#define ZQ_GMS_SORT 0x80u
+#define ZQ_GMS_INDEXES 0x100u
+#define ZQ_GMS_ARCHIVE 0x200u
+#define ZQ_GMS_AUDIT 0x400u
+#define ZQ_GMS_ASSOCIATIONS 0x800u
+#define ZQ_GMS_DEFAULT_VUI 0x1000u
+#define ZQ_GMS_HELP 0x2000u
+#define ZQ_GMS_TIMESTAMPS 0x4000u
+#define ZQ_GMS_OWNERS 0x8000u
+#define ZQ_GMS_LAST_CHANGED 0x10000u
+#define ZQ_GMS_DIARIES 0x20000u
+#define ZQ_GMS_PROPS 0x40000u
+
 /* Field get. */
 #define ZQ_GF_MAPPING 0x1u
 #define ZQ_GF_DEFAULT 0x2u

@@ -398,30 +398,6 @@ struct DeleteMultipleFieldsSteps : CallSteps<ZqDeleteMultipleFields12In, ZqStatu
     }
 };
 
-// Counted texts of the wire into the caller's list of texts, one block each; on failure the
-// list is left empty and false returned.
-bool TextsToCaller(ZqTextStringList *from, ZQTextStringList *to) {
-    u_int n = from->ZqTextStringList_len;
-    to->numItems = 0;
-    to->stringList = nullptr;
-    char **texts = n ? static_cast<char **>(calloc(n, sizeof(char *))) : nullptr;
-    bool ok = n == 0 || texts != nullptr;
-    for (u_int i = 0; i < n; ++i) {
-        ZqTextString &t = from->ZqTextStringList_val[i];
-        char *text = nullptr;
-        if (!zqapi::TakeText(&t.ZqTextString_len, &t.ZqTextString_val, &text)) ok = false;
-        if (texts) texts[i] = text;
-    }
-    if (!ok) {
-        for (u_int i = 0; texts && i < n; ++i) free(texts[i]);
-        free(texts);
-        return false;
-    }
-    to->numItems = n;
-    to->stringList = texts;
-    return true;
-}
-
 struct GetMultipleFieldsSteps : CallSteps<ZqGetMultipleFields12In, ZqGetMultipleFields16Out> {
     char *schema;
     ZQInternalIdList *fieldId;
@@ -506,7 +482,7 @@ struct GetMultipleFieldsSteps : CallSteps<ZqGetMultipleFields12In, ZqGetMultiple
                 ok = zqapi::DisplayToCaller(&w.ZqDisplayInstanceListList_val[i]) && ok;
             zqpairs::Move(dInstanceList, &w);
         }
-        if (helpText && !TextsToCaller(&out->helpTextList, helpText))
+        if (helpText && !zqapi::TextsToCaller(&out->helpTextList, helpText))
             ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         if (timestamp) {
             static_assert(sizeof(ZQTimestampList) == sizeof(ZqTimestampList));
@@ -515,7 +491,7 @@ struct GetMultipleFieldsSteps : CallSteps<ZqGetMultipleFields12In, ZqGetMultiple
         }
         if (owner) zqpairs::Move(owner, &out->ownerList);
         if (lastChanged) zqpairs::Move(lastChanged, &out->lastChangedList);
-        if (changeDiary && !TextsToCaller(&out->changeDiaryList, changeDiary))
+        if (changeDiary && !zqapi::TextsToCaller(&out->changeDiaryList, changeDiary))
             ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         if (objPropListList) {
             ZqPropListList &w = out->objPropListList;

@@ -64,6 +64,12 @@ void LogGetListSchema(ZQTimestamp changedSince, unsigned int schemaType, const c
     Write("ZQGetListSchema", {&since, &type, fieldIdList, objPropList});
 }
 
+void LogGetMultipleSchemas(ZQTimestamp changedSince, const ZQUnsignedIntList *schemaTypeList,
+                           const ZQInternalIdList *fieldIdList, const ZQNameList *nameList) {
+    unsigned int since = static_cast<unsigned int>(changedSince);
+    Write("ZQGetMultipleSchemas", {&since, schemaTypeList, fieldIdList, nameList});
+}
+
 void LogGetListSchemaWithAlias(ZQTimestamp changedSince, unsigned int schemaType, const char *name,
                                const char *vuiLabel, const ZQInternalIdList *fieldIdList) {
     unsigned int since = static_cast<unsigned int>(changedSince);

@@ -31,6 +31,8 @@ void LogGetListSchema(ZQTimestamp changedSince, unsigned int schemaType, const c
                       const ZQInternalIdList *fieldIdList, const ZQPropList *objPropList);
 void LogGetListSchemaWithAlias(ZQTimestamp changedSince, unsigned int schemaType, const char *name,
                                const char *vuiLabel, const ZQInternalIdList *fieldIdList);
+void LogGetMultipleSchemas(ZQTimestamp changedSince, const ZQUnsignedIntList *schemaTypeList,
+                           const ZQInternalIdList *fieldIdList, const ZQNameList *nameList);
 void LogGetField(const char *schema, ZQInternalId fieldId);
 void LogSetField(const char *schema, ZQInternalId fieldId, unsigned int dataType,
                  const char *fieldName, const ZQFieldMappingStruct *fieldMap,

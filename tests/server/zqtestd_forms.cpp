@@ -110,6 +110,10 @@ Message NoField(ZqInternalId id) {
     return {2, kMsgNoSuchField, "", std::to_string(id)};
 }
 
+std::string Text(const char *buffer, size_t size) {
+    return std::string(buffer, strnlen(buffer, size));
+}
+
 void Name255(char *to, const char *from) {
     memset(to, 0, 255);
     if (from) strncpy(to, from, 254);
@@ -204,6 +208,102 @@ bool ServeGetSchema(void *a, void *r, Call &call) {
             {ZQ_GS_HELP, ZQ_GS_OWNER, ZQ_GS_LAST_CHANGED, ZQ_GS_DIARY, ZQ_GS_PROPS});
     Release(&f);
     SetStatus(&out->status, own, call);
+    return true;
+}
+
+// The forms of the name list (none: every stored form), in order; a form the server lacks is
+// answered with exist FALSE and empty items. Only the lists of the mask's bits are filled.
+bool ServeGetMultipleSchemas(void *a, void *r, Call &call) {
+    auto *in = static_cast<ZqGetMultipleSchemas15In *>(a);
+    auto *out = static_cast<ZqGetMultipleSchemas21Out *>(r);
+    LogArgument(call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetMultipleSchemas15In), a);
+    EchoControl(&in->control, &out->control);
+    std::vector<std::string> names;
+    for (u_int i = 0; i < in->nameList.ZqNameList15_len; ++i)
+        names.push_back(Text(in->nameList.ZqNameList15_val[i], sizeof(ZqNameType15)));
+    if (names.empty())
+        for (auto &[name, record] : Forms()) names.push_back(name);
+    size_t n = names.size();
+    unsigned m = in->mask;
+    auto alloc = [n](auto **val, u_int *len, bool wanted) {
+        *len = wanted ? static_cast<u_int>(n) : 0;
+        *val = wanted ? static_cast<std::remove_reference_t<decltype(**val)> *>(
+                            calloc(n + 1, sizeof(**val)))
+                      : nullptr;
+    };
+#define ZQTESTD_LIST(member, Type, bit) \
+    alloc(&out->member.Type##_val, &out->member.Type##_len, (bit) == 0 || (m & (bit)))
+    ZQTESTD_LIST(existList, ZqBooleanList, 0u);
+    ZQTESTD_LIST(nameList, ZqNameList15, 0u);
+    ZQTESTD_LIST(schemaList, ZqCompoundSchemaList12, ZQ_GMS_COMPOUND);
+    ZQTESTD_LIST(schemaInheritanceListList, ZqSchemaInheritanceListList, ZQ_GMS_INHERITANCE);
+    ZQTESTD_LIST(assignedGroupListList, ZqPermissionListList, ZQ_GMS_ASSIGNED_GROUPS);
+    ZQTESTD_LIST(groupListList, ZqPermissionListList, ZQ_GMS_GROUPS);
+    ZQTESTD_LIST(admingrpListList, ZqInternalIdListList, ZQ_GMS_ADMIN_GROUPS);
+    ZQTESTD_LIST(getListFieldsList, ZqEntryListFieldListList, ZQ_GMS_LIST_FIELDS);
+    ZQTESTD_LIST(sortListList, ZqSortListList, ZQ_GMS_SORT);
+    ZQTESTD_LIST(indexListList, ZqIndexListList10, ZQ_GMS_INDEXES);
+    ZQTESTD_LIST(archiveInfoList, ZqArchiveInfoList21, ZQ_GMS_ARCHIVE);
+    ZQTESTD_LIST(associationToFollowForArchiveList, ZqAssociationToFollowList21,
+                 ZQ_GMS_ASSOCIATIONS);
+    ZQTESTD_LIST(auditInfoList, ZqAuditInfoList14, ZQ_GMS_AUDIT);
+    ZQTESTD_LIST(defaultVuiList, ZqNameList15, ZQ_GMS_DEFAULT_VUI);
+    ZQTESTD_LIST(helpTextList, ZqTextStringList, ZQ_GMS_HELP);
+    ZQTESTD_LIST(timestampList, ZqTimestampList, ZQ_GMS_TIMESTAMPS);
+    ZQTESTD_LIST(ownerList, ZqAccessNameList15, ZQ_GMS_OWNERS);
+    ZQTESTD_LIST(lastChangedList, ZqAccessNameList15, ZQ_GMS_LAST_CHANGED);
+    ZQTESTD_LIST(changeDiaryList, ZqTextStringList, ZQ_GMS_DIARIES);
+    ZQTESTD_LIST(objPropListList, ZqPropListList, ZQ_GMS_PROPS);
+#undef ZQTESTD_LIST
+    for (size_t i = 0; i < n; ++i) {
+        Name255(out->nameList.ZqNameList15_val[i], names[i].c_str());
+        // a string member travels in every item
+        if (m & ZQ_GMS_ARCHIVE)
+            out->archiveInfoList.ZqArchiveInfoList21_val[i].description = Dup("");
+        FormRecord *record = FindForm(names[i].c_str());
+        ZqCreateSchema21In f;
+        if (record == nullptr || !record->form.Get(&f)) continue;
+        out->existList.ZqBooleanList_val[i] = 1;
+        if (m & ZQ_GMS_COMPOUND) Take(&out->schemaList.ZqCompoundSchemaList12_val[i], &f.schema);
+        if (m & ZQ_GMS_INHERITANCE)
+            Take(&out->schemaInheritanceListList.ZqSchemaInheritanceListList_val[i],
+                 &f.schemaInheritanceList);
+        if (m & ZQ_GMS_ASSIGNED_GROUPS)
+            CopyRecord(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqPermissionList), &f.groupList,
+                       &out->assignedGroupListList.ZqPermissionListList_val[i]);
+        if (m & ZQ_GMS_GROUPS) Take(&out->groupListList.ZqPermissionListList_val[i], &f.groupList);
+        if (m & ZQ_GMS_ADMIN_GROUPS)
+            Take(&out->admingrpListList.ZqInternalIdListList_val[i], &f.admingrpList);
+        if (m & ZQ_GMS_LIST_FIELDS)
+            Take(&out->getListFieldsList.ZqEntryListFieldListList_val[i], &f.getListFields);
+        if (m & ZQ_GMS_SORT) Take(&out->sortListList.ZqSortListList_val[i], &f.sortList);
+        if (m & ZQ_GMS_INDEXES) Take(&out->indexListList.ZqIndexListList10_val[i], &f.indexList);
+        if (m & ZQ_GMS_ARCHIVE) {
+            ZqArchiveInfoStruct21 &item = out->archiveInfoList.ZqArchiveInfoList21_val[i];
+            free(item.description);
+            Take(&item, &f.archiveInfo);
+        }
+        if (m & ZQ_GMS_ASSOCIATIONS)
+            Take(&out->associationToFollowForArchiveList.ZqAssociationToFollowList21_val[i],
+                 &f.associationToFollowForArchive);
+        if (m & ZQ_GMS_AUDIT) Take(&out->auditInfoList.ZqAuditInfoList14_val[i], &f.auditInfo);
+        if (m & ZQ_GMS_DEFAULT_VUI) Name255(out->defaultVuiList.ZqNameList15_val[i], f.defaultVui);
+        if (m & ZQ_GMS_HELP) {
+            ZqTextString &t = out->helpTextList.ZqTextStringList_val[i];
+            TextOut(&t.ZqTextString_val, &f.helpText, &t.ZqTextString_len);
+        }
+        if (m & ZQ_GMS_TIMESTAMPS) out->timestampList.ZqTimestampList_val[i] = record->timestamp;
+        if (m & ZQ_GMS_OWNERS) Name255(out->ownerList.ZqAccessNameList15_val[i], f.owner);
+        if (m & ZQ_GMS_LAST_CHANGED)
+            Name255(out->lastChangedList.ZqAccessNameList15_val[i], record->lastChanged.c_str());
+        if (m & ZQ_GMS_DIARIES) {
+            ZqTextString &t = out->changeDiaryList.ZqTextStringList_val[i];
+            TextOut(&t.ZqTextString_val, &f.changeDiary, &t.ZqTextString_len);
+        }
+        if (m & ZQ_GMS_PROPS) Take(&out->objPropListList.ZqPropListList_val[i], &f.objPropList);
+        Release(&f);
+    }
+    SetStatus(&out->status, {}, call);
     return true;
 }
 
@@ -648,6 +748,8 @@ const Procedure kFormProcedures[] = {
      kC12},
     {ZQ_PROC(101, 12, 21, false, ZqGetListSchemaWithAlias12In, ZqGetListSchemaWithAlias12Out),
      ServeGetListSchemaWithAlias, kC12},
+    {ZQ_PROC(86, 21, 21, false, ZqGetMultipleSchemas15In, ZqGetMultipleSchemas21Out),
+     ServeGetMultipleSchemas, kC12},
     {ZQ_PROC(12, 16, 21, false, ZqGetField12In, ZqGetField16Out), ServeGetField, kC12},
     {ZQ_PROC(13, 16, 21, false, ZqSetField16In, ZqStatusOnly12Out), ServeSetField, kC12},
     {ZQ_PROC(14, 16, 21, false, ZqCreateField16In, ZqCreateField12Out), ServeCreateField, kC12},
