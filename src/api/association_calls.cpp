@@ -516,32 +516,51 @@ struct GetMultipleAssociationsSteps
         Mappings(&out->keyMappingList, status);
         return 0;
     }
+    // The i-th entry of a list the caller asked for, or NULL when it holds fewer.
+    template <typename List, typename Item>
+    static const Item *At(const List *list, Item *List::*items, unsigned i) {
+        return list && list->*items && i < list->numItems ? &(list->*items)[i] : nullptr;
+    }
     void Print() {
         if (o.existList == nullptr) return;
         for (unsigned i = 0; i < o.existList->numItems; ++i) {
-            const char *name = o.assocNameList && i < o.assocNameList->numItems
-                                   ? o.assocNameList->nameList[i]
-                                   : "???";
-            ZQAPIPrintResChar("Association Name:", name);
+            const ZQNameType *name = At(o.assocNameList, &ZQNameList::nameList, i);
+            ZQAPIPrintResChar("Association Name:", name ? *name : "???");
             ZQAPIPrintResZQBoolean("   Exists?:", o.existList->booleanList[i]);
             if (!o.existList->booleanList[i]) continue;
-            if (o.primaryFormList && i < o.primaryFormList->numItems)
-                ZQAPIPrintResChar("Primary Form Name:", o.primaryFormList->nameList[i]);
-            if (o.secondaryFormList && i < o.secondaryFormList->numItems)
-                ZQAPIPrintResChar("Secondary Form Name:", o.secondaryFormList->nameList[i]);
-            if (o.keyMappingList && i < o.keyMappingList->numItems) {
-                const ZQAssociationMappingInfoStruct &m =
-                    o.keyMappingList->associationMappingInfoList[i];
-                ZQAPIPrintResInt("ASSOCIATION Type:", static_cast<int>(m.associationType));
-                ZQAPIPrintResZQAssociationMappingStruct(&m);
+            if (auto *n = At(o.primaryFormList, &ZQNameList::nameList, i))
+                ZQAPIPrintResChar("Primary Form Name:", *n);
+            if (auto *n = At(o.secondaryFormList, &ZQNameList::nameList, i))
+                ZQAPIPrintResChar("Secondary Form Name:", *n);
+            if (auto *q = At(o.primaryFormQualList, &ZQQualifierList::qualifierList, i))
+                ZQAPIPrintResZQQualifierStruct("", q);
+            if (auto *q = At(o.secondaryFormQualList, &ZQQualifierList::qualifierList, i))
+                ZQAPIPrintResZQQualifierStruct("", q);
+            if (auto *m = At(o.keyMappingList,
+                             &ZQAssociationMappingInfoList::associationMappingInfoList, i)) {
+                ZQAPIPrintResInt("ASSOCIATION Type:", static_cast<int>(m->associationType));
+                ZQAPIPrintResZQAssociationMappingStruct(m);
             }
-            if (o.cardinalityinfoList && i < o.cardinalityinfoList->numItems)
-                ZQAPIPrintResInt("Cardinality:",
-                                 static_cast<int>(o.cardinalityinfoList->intList[i]));
-            if (o.timestampList && i < o.timestampList->numItems)
-                ZQAPIPrintResZQTimestamp("   Last Update Time:", o.timestampList->timestampList[i]);
-            if (o.ownerList && i < o.ownerList->numItems)
-                ZQAPIPrintResChar("   Owner:", o.ownerList->nameList[i]);
+            if (auto *n = At(o.cardinalityinfoList, &ZQUnsignedIntList::intList, i))
+                ZQAPIPrintResInt("Cardinality:", static_cast<int>(*n));
+            if (auto *b = At(o.enableList, &ZQBooleanList::booleanList, i))
+                ZQAPIPrintResInt("Enable Flag:", static_cast<int>(*b));
+            if (auto *n = At(o.enforcementInfoList, &ZQUnsignedIntList::intList, i))
+                ZQAPIPrintResInt("Enforcement:", static_cast<int>(*n));
+            if (auto *t = At(o.helpTextList, &ZQTextStringList::stringList, i))
+                ZQAPIPrintResChar("   Help Text:", *t);
+            if (auto *t = At(o.timestampList, &ZQTimestampList::timestampList, i))
+                ZQAPIPrintResZQTimestamp("   Last Update Time:", *t);
+            if (auto *n = At(o.ownerList, &ZQAccessNameList::nameList, i))
+                ZQAPIPrintResChar("   Owner:", *n);
+            if (auto *n = At(o.lastChangedList, &ZQAccessNameList::nameList, i))
+                ZQAPIPrintResChar("   Last Changed:", *n);
+            if (auto *t = At(o.changeDiaryList, &ZQTextStringList::stringList, i))
+                ZQAPIPrintResDiary("   Change Diary:", *t);
+            if (auto *p = At(o.objPropListList, &ZQPropListList::propsList, i))
+                ZQAPIPrintResZQPropList("", p);
+            if (auto *t = At(o.descriptionList, &ZQTextStringList::stringList, i))
+                ZQAPIPrintResChar("Description:", *t);
         }
     }
 };

@@ -200,7 +200,7 @@ const ZqLogCallRow kRows[] = {
     Own("ZQGetAssociation", "ga", kName),
     Own("ZQDeleteAssociation", "da", kName, N, S, S),
     // The form names of a change are "T" and the names, or nothing at all; the association-form
-    // items of a creation are written only when the mapping is given.
+    // items of a creation are of its type, those of a missing mapping empty.
     Unreplayed(Own("ZQSetAssociation", "sa", kName, AMAP, OS, AFORMS, OQ, OQ, AQUAL, NZ, B, NZ, OT,
                    OS, OT, OPROPS, S, OT, S),
                Item(2)),
@@ -578,21 +578,33 @@ void WriteItem(ZqLogItem item, const void *a) {
             LogPrintBooleanLine(number != nullptr && *number != 0);
             if (number != nullptr && *number != 0) LogPrintNumberLine(*number);
             break;
-        case ZQ_LOG_ITEM_NEW_ASSOCIATION_FORM_NAME:
-            if (auto *form = AssociationForm(static_cast<const ZqLogAssociation *>(a)))
-                LogPrintCharLine(form->associationFormName);
+        // A creation without a mapping writes the lines of an empty one of its type (an empty
+        // form name, no qualifier, no keys): the lines of a creation are the same either way.
+        case ZQ_LOG_ITEM_NEW_ASSOCIATION_FORM_NAME: {
+            auto *as = static_cast<const ZqLogAssociation *>(a);
+            if (as == nullptr || as->associationType != ZQ_ASSOCIATION_FORM) break;
+            const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as);
+            LogPrintCharLine(form ? form->associationFormName : nullptr);
             break;
-        case ZQ_LOG_ITEM_NEW_ASSOCIATION_QUALIFIER:
-            if (auto *form = AssociationForm(static_cast<const ZqLogAssociation *>(a)))
-                LogQualifierStruct(&form->associationFormQual);
+        }
+        case ZQ_LOG_ITEM_NEW_ASSOCIATION_QUALIFIER: {
+            auto *as = static_cast<const ZqLogAssociation *>(a);
+            if (as == nullptr || as->associationType != ZQ_ASSOCIATION_FORM) break;
+            const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as);
+            LogQualifierStruct(form ? &form->associationFormQual : nullptr);
             break;
+        }
         case ZQ_LOG_ITEM_NEW_ASSOCIATION_MAPPING: {
             auto *as = static_cast<const ZqLogAssociation *>(a);
-            if (as == nullptr || as->mapping == nullptr) break;
-            if (as->associationType == ZQ_ASSOCIATION_FORM)
+            if (as == nullptr) break;
+            if (as->mapping == nullptr) {
+                LogPrintNumberLine(0);
+                if (as->associationType == ZQ_ASSOCIATION_FORM) LogPrintNumberLine(0);
+            } else if (as->associationType == ZQ_ASSOCIATION_FORM) {
                 LogZQAssociationFormMappingInfoStruct(&as->mapping->u.associationFormMapping);
-            else
+            } else {
                 LogZQPKFKMappingInfoList(&as->mapping->u.pkFkMappingInfoList);
+            }
             break;
         }
         case ZQ_LOG_ITEM_LOCALIZED_REQUEST_LIST: {

@@ -92,10 +92,15 @@ void LogSetAssociation(const char *name, const char *newName, const char *primar
                        const char *taskName) {
     ZqLogAssociation as = {associationType, keyMapping, primaryFormName, secondaryFormName};
     ZQBoolean enabled = enable && *enable ? TRUE : FALSE;  // never read through NULL
+    // No mapping goes down as an empty one of the change's type: the mapping's type line tells a
+    // reader whether the association form's qualifier follows.
+    ZQAssociationMappingInfoStruct none = {};
+    none.associationType =
+        associationType == ZQ_ASSOCIATION_FORM ? ZQ_ASSOCIATION_FORM : ZQ_ASSOCIATION_PKFK;
     Write("ZQSetAssociation",
-          {name, keyMapping, newName, &as, primaryFormQual, secondaryFormQual, &as, &cardinality,
-           &enabled, &enforcement, helpText, owner, changeDiary, objPropList, objectModificationLog,
-           description, taskName});
+          {name, keyMapping ? keyMapping : &none, newName, &as, primaryFormQual, secondaryFormQual,
+           &as, &cardinality, &enabled, &enforcement, helpText, owner, changeDiary, objPropList,
+           objectModificationLog, description, taskName});
 }
 
 void LogCreateAssociation(const char *name, const char *primaryFormName,

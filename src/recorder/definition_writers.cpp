@@ -450,8 +450,10 @@ void LogZQAssociationFormMappingInfoStruct(const ZQAssociationFormMappingInfoStr
 }
 
 void LogAssocMappingInfo(const ZQAssociationMappingInfoStruct *value) {
+    // No mapping is written as a key mapping without keys, the type line and an empty count,
+    // so that a reader of the file finds the lines a mapping always has.
     if (value == nullptr) {
-        LogPrint("1\n");
+        LogPrint("1\n0\n");
         return;
     }
     LogPrintNumberLine(value->associationType);

@@ -2,6 +2,11 @@
 // key mapping written and read back (one and many), the change masks, the change test, the
 // checks that send nothing, the whole key-mapping output cleared on entry, and servers older
 // than the calls refused before any request.
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
 #include "core/connection.h"
 #include "core/session.h"
 #include "definitions_e2e.h"
@@ -189,6 +194,107 @@ TEST_P(AssociationE2E, ChangesSendTheirMask) {
     EXPECT_TRUE(Has(105));
     Reset();
     EXPECT_EQ(Calls(204), 0);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+std::string FileText(const std::string &path) {
+    std::string text;
+    if (FILE *f = fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        fclose(f);
+    }
+    return text;
+}
+
+// The result block of a read of many prints, for each association the call returned, every
+// attribute asked for; one that does not exist only its name and that it does not.
+TEST_P(AssociationE2E, ReadOfManyPrintsEveryAttributeOfEachAssociation) {
+    Open({}, true);
+    ASSERT_EQ(Create("Direct", &direct), 0);
+    Reset();
+    ASSERT_EQ(Create("ViaForm", &viaForm), 0);
+    Reset();
+    ZQNameType names[] = {"Direct", "Nothing", "ViaForm"};
+    ZQNameList nameList = {3, names};
+    ZQBooleanList exist = {}, enables = {};
+    ZQNameList assocNames = {}, primaries = {}, secondaries = {};
+    ZQQualifierList primaryQuals = {}, secondaryQuals = {};
+    ZQAssociationMappingInfoList mappings = {};
+    ZQUnsignedIntList enforcements = {}, cardinalities = {};
+    ZQTextStringList descriptions = {}, helpTexts = {}, diaries = {};
+    ZQTimestampList times = {};
+    ZQAccessNameList owners = {}, changers = {};
+    ZQPropListList props = {};
+    ASSERT_EQ(
+        ZQGetMultipleAssociations(&control, 0, &nameList, &exist, &assocNames, &primaries,
+                                  &secondaries, &primaryQuals, &secondaryQuals, &mappings, &enables,
+                                  &enforcements, &cardinalities, &descriptions, &helpTexts, &times,
+                                  &owners, &changers, &diaries, &props, &status),
+        0);
+    FreeZQBooleanList(&exist, FALSE);
+    FreeZQBooleanList(&enables, FALSE);
+    FreeZQNameList(&assocNames, FALSE);
+    FreeZQNameList(&primaries, FALSE);
+    FreeZQNameList(&secondaries, FALSE);
+    FreeZQQualifierList(&primaryQuals, FALSE);
+    FreeZQQualifierList(&secondaryQuals, FALSE);
+    FreeZQAssociationMappingList(&mappings, FALSE);
+    FreeZQUnsignedIntList(&enforcements, FALSE);
+    FreeZQUnsignedIntList(&cardinalities, FALSE);
+    FreeZQTextStringList(&descriptions, FALSE);
+    FreeZQTextStringList(&helpTexts, FALSE);
+    FreeZQTextStringList(&diaries, FALSE);
+    FreeZQTimestampList(&times, FALSE);
+    FreeZQAccessNameList(&owners, FALSE);
+    FreeZQAccessNameList(&changers, FALSE);
+    FreeZQPropListList(&props, FALSE);
+    Reset();
+    ZQTermination(&control, &status);
+    control.sessionId = 0;
+
+    std::string results = FileText(ResultLog());
+    size_t block = results.find("ZQGetMultipleAssociations results\nReturn Code: OK\n");
+    ASSERT_NE(block, std::string::npos) << results;
+    // Each piece in this order, the next looked for after the one before.
+    auto inOrder = [&](const std::vector<std::string> &pieces) {
+        size_t at = block;
+        for (const std::string &piece : pieces) {
+            size_t found = results.find(piece, at);
+            if (found == std::string::npos) return "missing or out of order: " + piece;
+            at = found + piece.size();
+        }
+        return std::string();
+    };
+    const std::vector<std::string> item = {"   Exists?: TRUE\n",
+                                           "Primary Form Name: Incident\n",
+                                           "Secondary Form Name: Person\n",
+                                           "ASSOCIATION Type: ",
+                                           "Cardinality: 2\n",
+                                           "Enable Flag: 1\n",
+                                           "Enforcement: 1\n",
+                                           "   Help Text: helps\n",
+                                           "   Last Update Time: ",
+                                           "   Owner: Demo\n",
+                                           "   Last Changed: ",
+                                           "   Change Diary:",
+                                           "Description: describes\n"};
+    std::vector<std::string> all = {"Association Name: Direct\n"};
+    all.insert(all.end(), item.begin(), item.end());
+    for (const char *piece :
+         {"Association Name: Nothing\n", "   Exists?: FALSE\n", "Association Name: ViaForm\n"})
+        all.push_back(piece);
+    all.insert(all.end(), item.begin(), item.end());
+    all.push_back("Status List: 0 items");
+    EXPECT_EQ(inOrder(all), "") << results.substr(block);
+    // The missing one prints nothing past whether it exists.
+    const std::string missing =
+        "Association Name: Nothing\n   Exists?: FALSE\n"
+        "Association Name: ViaForm\n";
+    EXPECT_NE(results.find(missing, block), std::string::npos) << results.substr(block);
+    // The mappings of both kinds.
+    EXPECT_NE(results.find("PKFK Association Info:", block), std::string::npos);
+    EXPECT_NE(results.find("External Association Info:", block), std::string::npos);
     EXPECT_EQ(server.Stop(), 0);
 }
 

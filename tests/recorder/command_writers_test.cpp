@@ -1063,7 +1063,8 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     ZqLogAssociation keysOnly = {ZQ_ASSOCIATION_PKFK, nullptr, nullptr, nullptr};
     sa[1] = nullptr;
     sa[3] = sa[6] = &keysOnly;
-    EXPECT_EQ(body("sa", sa), "1\nF\nF\nF\nF\nF\nF\nF\nF\nF\nF\n\nF\n\n");
+    // No mapping at all: a key mapping without keys.
+    EXPECT_EQ(body("sa", sa), "1\n0\nF\nF\nF\nF\nF\nF\nF\nF\nF\nF\n\nF\n\n");
     // A creation with the association form's name, qualifier and key mappings.
     std::vector<const void *> ca(19, nullptr);
     ca[0] = "Assoc";
@@ -1071,9 +1072,12 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     ca[5] = ca[8] = ca[9] = &s.association;
     EXPECT_EQ(body("ca", ca),
               "2\n\n\n\nLink\n0\n0\n" + rel + keys + keys + "0\n0\n0\nF\nF\nF\n0\n\n\n");
-    // Without the mapping none of the three is written.
+    // Without the mapping its items are those of an empty mapping of the association's type.
     ca[5] = ca[8] = ca[9] = &keysOnly;
-    EXPECT_EQ(body("ca", ca), "2\n\n\n\n0\n0\n0\n0\n0\nF\nF\nF\n0\n\n\n");
+    EXPECT_EQ(body("ca", ca), "2\n\n\n\n0\n0\n0\n0\n0\n0\nF\nF\nF\n0\n\n\n");
+    ZqLogAssociation formOnly = {ZQ_ASSOCIATION_FORM, nullptr, nullptr, nullptr};
+    ca[5] = ca[8] = ca[9] = &formOnly;
+    EXPECT_EQ(body("ca", ca), "2\n\n\n\n\n0\n0\n0\n0\n0\n0\n0\n0\nF\nF\nF\n0\n\n\n");
 }
 
 }  // namespace

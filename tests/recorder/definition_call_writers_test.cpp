@@ -132,19 +132,54 @@ TEST_F(DefinitionCallWriters, AssociationCallsPutEachArgumentInItsPlace) {
     ASSERT_EQ(unset.items.size(), 16u);
     EXPECT_FALSE(unset.items[7].present);
 
-    replay::Call create = ReadBack([&] {
-        LogCreateAssociation("Assoc", "P", "S", nullptr, nullptr, 1, &mapping, 1, 2, 3,
-                             "the description", nullptr, nullptr, nullptr, nullptr, "label");
-    });
-    ASSERT_EQ(create.items.size(), 18u);
-    EXPECT_EQ(create.items[0].number, 1u);
-    EXPECT_EQ(create.items[2].text, "P");
-    EXPECT_EQ(create.items[3].text, "S");
-    EXPECT_EQ(create.items[9].number, 3u);   // cardinality
-    EXPECT_EQ(create.items[10].number, 1u);  // enable
-    EXPECT_EQ(create.items[11].number, 2u);  // enforcement
-    EXPECT_EQ(create.items[16].text, "label");
-    EXPECT_EQ(create.items[17].text, "the description");
+    // A change without a key mapping reads back whole, of either type: the items after the
+    // mapping keep their places.
+    for (unsigned type : {ZQ_ASSOCIATION_PKFK, ZQ_ASSOCIATION_FORM}) {
+        SCOPED_TRACE(type);
+        replay::Call bare = ReadBack([&] {
+            LogSetAssociation("Assoc", nullptr, "P", nullptr, nullptr, nullptr, type, nullptr,
+                              &enable, 2, 3, "the description", nullptr, "Owner", nullptr, nullptr,
+                              "label", nullptr);
+        });
+        ASSERT_EQ(bare.items.size(), 16u);
+        replay::Tokens noKeys =
+            type == ZQ_ASSOCIATION_FORM ? replay::Tokens{"2", "0", "0"} : replay::Tokens{"1", "0"};
+        EXPECT_EQ(bare.items[0].tokens, noKeys);
+        // no association form qualifier
+        if (type == ZQ_ASSOCIATION_FORM) {
+            EXPECT_FALSE(bare.items[5].present);
+        }
+        EXPECT_EQ(bare.items[6].number, 3u);  // cardinality
+        EXPECT_TRUE(bare.items[7].present);   // enable
+        EXPECT_EQ(bare.items[8].number, 2u);  // enforcement
+        EXPECT_EQ(bare.items[10].text, "Owner");
+        EXPECT_EQ(bare.items[13].text, "label");
+        EXPECT_EQ(bare.items[14].text, "the description");
+    }
+    // A creation with the mapping, and without it of either type.
+    struct Creation {
+        unsigned type;
+        const ZQAssociationMappingInfoStruct *mapping;
+    };
+    for (Creation c :
+         {Creation{ZQ_ASSOCIATION_PKFK, &mapping}, Creation{ZQ_ASSOCIATION_PKFK, nullptr},
+          Creation{ZQ_ASSOCIATION_FORM, nullptr}}) {
+        SCOPED_TRACE(testing::Message() << c.type << (c.mapping ? " with" : " without"));
+        replay::Call made = ReadBack([&] {
+            LogCreateAssociation("Assoc", "P", "S", nullptr, nullptr, c.type, c.mapping, 1, 2, 3,
+                                 "the description", nullptr, "Owner", nullptr, nullptr, "label");
+        });
+        ASSERT_EQ(made.items.size(), 18u);
+        EXPECT_EQ(made.items[0].number, c.type);
+        EXPECT_EQ(made.items[2].text, "P");
+        EXPECT_EQ(made.items[3].text, "S");
+        EXPECT_EQ(made.items[9].number, 3u);   // cardinality
+        EXPECT_EQ(made.items[10].number, 1u);  // enable
+        EXPECT_EQ(made.items[11].number, 2u);  // enforcement
+        EXPECT_EQ(made.items[13].text, "Owner");
+        EXPECT_EQ(made.items[16].text, "label");
+        EXPECT_EQ(made.items[17].text, "the description");
+    }
 
     replay::Call list = ReadBack([] { LogGetListAssociation(50, "Form", 2, 3, 1, nullptr); });
     EXPECT_EQ(list.number, 50u);

@@ -264,7 +264,7 @@ TEST_F(DefinitionWriters, AssociationMappings) {
                   LogAssocMappingInfo(&form);
                   LogAssocMappingInfo(nullptr);
               }),
-              "1\n2\n1\n536870913\n8\n536870914\n2\n1\n1\n536870913\n0\n1\n");
+              "1\n2\n1\n536870913\n8\n536870914\n2\n1\n1\n536870913\n0\n1\n0\n");
     EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQAssociationMappingStruct(&pkfk); }),
               "PKFK Association Info:\n  PKFK Mapping Set:\n    Number of Items: 2 \n"
               "Primary Key Field ID:1\nForeign Key Field ID:536870913\n"

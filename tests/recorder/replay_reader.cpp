@@ -995,7 +995,7 @@ bool ReadRecordItem(Lines &in, ZqLogItem kind, Context &ctx, Item &item) {
             return true;
         }
         case ZQ_LOG_ITEM_ASSOCIATION_MAPPING: {
-            // An absent mapping ("1") reads as a key mapping of type 1.
+            // An absent mapping ("1", "0") reads as a key mapping of type 1 without keys.
             unsigned type = ctx.associationType = in.Number();
             t.push_back(std::to_string(type));
             if (type == ZQ_ASSOCIATION_PKFK) PkFkTok(in, t);
