@@ -10,6 +10,7 @@
 #include "api/definition_kit.h"
 #include "api/definition_masks.h"
 #include "api/field_values.h"
+#include "api/form_internal.h"
 #include "check/validate.h"
 #include "recorder/recorder.h"
 #include "recorder/schema_writers.h"
@@ -35,6 +36,8 @@ const CallRow kGetMultipleFields = {"ZQGetMultipleFields", StubOf(zqgetmultiplef
                                     ZQ_QUEUE_FAST, Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 const CallRow kGetListField = {"ZQGetListField", StubOf(zqgetlistfield_21), ZQ_QUEUE_FAST,
                                Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
+const CallRow kGetListFieldName = {"ZQGetListFieldName", StubOf(zqgetlistfieldname_21),
+                                   ZQ_QUEUE_FAST, Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
 
 constexpr unsigned kBothSetOptions = 0x3;
 constexpr size_t kMaxDefaultText = 255;
@@ -564,6 +567,32 @@ struct GetListFieldSteps : CallSteps<ZqGetListField17In, ZqGetListField12Out> {
     void Print() { ZQAPIPrintResZQInternalIdList("", "   ", idList); }
 };
 
+// The names of a table's fields; nothing is recorded.
+struct GetListFieldNameSteps : CallSteps<ZqGetListFieldName17In, ZqGetListFieldName15Out> {
+    static constexpr bool kRecorded = false;
+    char *table;
+    ZQPropList *objPropList;
+    ZQNameList *fieldList;
+    void ClearOutputs() {
+        if (fieldList) fieldList->numItems = 0;
+    }
+    int Check(ZQControlStruct *control, ZQStatusList *status) {
+        int rc = ValidateZQControlStruct(control, status);
+        if (rc < ZQ_RETURN_ERROR && fieldList == nullptr)
+            rc = Fail(status, ZQ_ERROR_NO_RESULT_LIST);
+        if (rc < ZQ_RETURN_ERROR) rc = CheckLendable(objPropList, status);
+        return rc;
+    }
+    void Fill(ZqGetListFieldName17In *arg) {
+        arg->table = TextOrEmpty(table);
+        arg->objPropList = zqpairs::Lend(objPropList);
+    }
+    int Move(ZqGetListFieldName15Out *out, ZQControlStruct *, ZQStatusList *) {
+        zqpairs::Move(fieldList, &out->fieldList);
+        return 0;
+    }
+};
+
 }  // namespace
 
 extern "C" {
@@ -706,6 +735,15 @@ int ZQGetListField(ZQControlStruct *control, char *schema, unsigned int fieldTyp
     steps.objPropList = objPropList;
     steps.idList = idList;
     return zqapi::RunCall(kGetListField, control, status, steps);
+}
+
+int ZQGetListFieldName(ZQControlStruct *control, char *table, ZQPropList *objPropList,
+                       ZQNameList *fieldList, ZQStatusList *status) {
+    GetListFieldNameSteps steps;
+    steps.table = table;
+    steps.objPropList = objPropList;
+    steps.fieldList = fieldList;
+    return zqapi::RunCall(kGetListFieldName, control, status, steps);
 }
 
 }  // extern "C"

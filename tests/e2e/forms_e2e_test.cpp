@@ -10,6 +10,7 @@
 
 #include <zq/zq.h>
 
+#include "api/form_internal.h"
 #include "e2e_session.h"
 
 namespace {
@@ -58,6 +59,20 @@ TEST_P(FormsE2E, TheFixtureFormAndItsFieldsAreListed) {
               0);
     EXPECT_STREQ(name, "Short Description");
     EXPECT_EQ(dataType, unsigned(ZQ_DATA_TYPE_CHAR));
+}
+
+TEST_P(FormsE2E, FieldNamesOfATableAreReadWithoutARecord) {
+    ZQNameList names = {0, nullptr};
+    EXPECT_EQ(ZQGetListFieldName(&control, Text("orders"), nullptr, nullptr, &status), 2);
+    EXPECT_EQ(First(), ZQ_ERROR_NO_RESULT_LIST);
+    EXPECT_EQ(Calls(60), 0);  // refused before anything is sent
+    Reset();
+    // zqtestd answers the procedure with its sample record, whatever that says.
+    ZQGetListFieldName(&control, Text("orders"), nullptr, &names, &status);
+    EXPECT_EQ(Calls(60), 1);
+    // The table's name reached the server.
+    EXPECT_NE(Argument(60).find(zqtest::Hex("orders")), std::string::npos);
+    FreeZQNameList(&names, FALSE);
 }
 
 TEST_P(FormsE2E, CreateGetSetRenameDeleteOfAForm) {
