@@ -80,7 +80,11 @@ void SetEncodingForXMLDoc(const char *inBuffer, int codeSet, char **outBuffer) {
     const char *attr = decl ? mbstrstr(decl, "encoding=") : nullptr;
     while (attr && !isspace(static_cast<unsigned char>(attr[-1])))
         attr = mbstrstr(attr + 1, "encoding=");
-    const char *open = attr ? mbstrchr(attr, '"') : nullptr;
+    // The value's own opening quote: a single-quoted value is not rewritten, and the double quote
+    // of a later attribute must not be taken for it (that attribute would be lost).
+    const char *open = attr ? attr + strlen("encoding=") : nullptr;
+    while (open && *open == ' ') ++open;
+    if (open && *open != '"') open = nullptr;
     const char *close = open ? mbstrchr(open + 1, '"') : nullptr;
     const char *end = close ? mbstrstr(close + 1, "?>") : nullptr;
     if (end == nullptr) return;

@@ -81,6 +81,8 @@ TEST(XmlEncoding, RewriteLeavesOtherDocumentsAlone) {
         "<?xml version=\"1.0\"?><r/>",                    // no encoding attribute
         "<?xml version=\"1.0\" encoding='latin1'?><r/>",  // single quotes
         "<?xml version=\"1.0\" myencoding=\"x\"?><r/>",   // another attribute's name
+        // a later attribute's double quotes are not the value's (standalone would be lost)
+        "<?xml version=\"1.0\" encoding='latin1' standalone=\"yes\"?><r/>",
         "<r>no declaration</r>",
         // the declaration ends after byte 79
         "<?xml version=\"1.0\"                                                encoding=\"x\"?><r/>",
