@@ -14,6 +14,7 @@
 
 #include "core/session.h"
 #include "zq_plain.h"
+#include "e2e_session.h"
 #include "e2e_values.h"
 #include "zqtestd_harness.h"
 
@@ -21,15 +22,6 @@ namespace {
 
 using zqtest::Char;
 using zqtest::Int;
-
-struct Mode {
-    const char *name;
-    std::vector<std::string> options;
-};
-
-void PrintTo(const Mode &mode, std::ostream *os) {
-    *os << mode.name;
-}
 
 ZQMultiSchemaFieldIdStruct Ref(const char *alias, ZQInternalId field) {
     ZQMultiSchemaFieldIdStruct r = {};
@@ -83,16 +75,10 @@ struct Relation {
     }
 };
 
-class MultiFormE2E : public ::testing::TestWithParam<Mode> {
+class MultiFormE2E : public ::testing::TestWithParam<zqtest::Mode> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
+        ASSERT_TRUE(zqtest::OpenSession(server, GetParam().options, "Demo", &control, &status));
         Create("Customers", {Char(8, "ann"), Char(9, "Oslo")});
         Create("Customers", {Char(8, "bob"), Char(9, "Rome")});
         Create("Orders", {Char(8, "ann"), Int(9, 30)});
@@ -264,9 +250,6 @@ TEST_P(MultiFormE2E, RefusesBeforeSending) {
     EXPECT_EQ(server.CountCalls({"proc=171 "}), before + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MultiFormE2E,
-                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}},
-                                           Mode{"Encrypted", {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+ZQTEST_IN_BOTH_MODES(MultiFormE2E);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <zq/zq.h>
 
+#include "e2e_session.h"
 #include "e2e_values.h"
 #include "query/menu_expand.h"
 #include "zqtestd_harness.h"
@@ -21,13 +22,8 @@ using zqtest::Char;
 class QueryE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server.Start({"--encrypt-policy", "2"})) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
+        ASSERT_TRUE(
+            zqtest::OpenSession(server, {"--encrypt-policy", "2"}, "Demo", &control, &status));
     }
     void TearDown() override {
         FreeZQStatusList(&status, FALSE);

@@ -9,7 +9,7 @@
 #include <zq/zq.h>
 
 #include "core/session.h"
-#include "zqtestd_harness.h"
+#include "e2e_session.h"
 
 namespace {
 
@@ -36,17 +36,12 @@ std::string Text(const ZQEntryListFieldValueList &list) {
 // The list of every entry's four fields from a server of the version, at a chunk size.
 std::string Listed(unsigned version, int chunk, unsigned *matches, int *calls) {
     zqtest::TestServer server;
-    EXPECT_TRUE(server.Start({"--version", std::to_string(version), "--encrypt-policy", "2",
-                              "--fill", std::string(kForm) + ",5,4"}))
-        << server.error();
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
     ZQControlStruct control = {};
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
     ZQStatusList status = {0, nullptr};
-    EXPECT_LT(ZQInitialization(&control, &status), 2);
-    unsetenv("ZQTCPPORT");
-    FreeZQStatusList(&status, FALSE);
+    EXPECT_TRUE(zqtest::OpenSession(server,
+                                    {"--version", std::to_string(version), "--encrypt-policy", "2",
+                                     "--fill", std::string(kForm) + ",5,4"},
+                                    "Demo", &control, &status));
     if (chunk > 0) GetSessionControlBlockPtr(&control, nullptr)->chunkResponseSize = chunk;
     ZQEntryListFieldStruct fields[4];
     for (unsigned i = 0; i < 4; ++i) fields[i] = {kFirstField + i, 10, ' '};
