@@ -76,29 +76,51 @@ std::string NameOf(const char *field, size_t size) {
 }
 
 #define P(type) reinterpret_cast<xdrproc_t>(zqplain_xdr_##type)
-#define SAME(m, type) SameWire(P(type), &a->m, &b->m, #m);
-#define VALUE(m) EXPECT_EQ(a->m, b->m) << #m;
-#define NAME(m) EXPECT_EQ(NameOf(a->m, sizeof a->m), NameOf(b->m, sizeof b->m)) << #m;
+#define SAME(m, type) SameWire(P(type), &a->m, &b->m, #m)
+#define VALUE(m) EXPECT_EQ(a->m, b->m) << #m
+#define NAME(m) EXPECT_EQ(NameOf(a->m, sizeof a->m), NameOf(b->m, sizeof b->m)) << #m
 #define BYTES(m)                                                                       \
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(a->m.m##_val), a->m.m##_len), \
               std::string(reinterpret_cast<const char *>(b->m.m##_val), b->m.m##_len)) \
-        << #m;
-#define BACK(m, down, type7) BackDown(down, P(type7), &a->m, &b->m, #m);
-#define BACK_SHARED(m, down, type7, unshare) BackDown(down, P(type7), &a->m, &b->m, #m, unshare);
-#define ZERO(m) EXPECT_TRUE(AllZero(&b->m, sizeof b->m)) << #m " is new at version 8";
-#define HISTORY      \
-    BYTES(helpText)  \
-    VALUE(timestamp) \
-    NAME(owner)      \
-    NAME(lastChanged) BYTES(changeDiary)
-#define CHECKS(name, R7, R8, body)              \
+        << #m
+#define BACK(m, down, type7) BackDown(down, P(type7), &a->m, &b->m, #m)
+#define BACK_SHARED(m, down, type7, unshare) BackDown(down, P(type7), &a->m, &b->m, #m, unshare)
+#define ZERO(m) EXPECT_TRUE(AllZero(&b->m, sizeof b->m)) << #m " is new at version 8"
+// The checks of one result: the control record and status, then the body's.
+#define CHECKS(name, R7, R8)                    \
+    void name##Of(const R7 *a, const R8 *b);    \
     void name(const void *p7, const void *p8) { \
         auto *a = static_cast<const R7 *>(p7);  \
         auto *b = static_cast<const R8 *>(p8);  \
-        SAME(control, ZqControlStruct6)         \
-        SAME(status, ZqStatusList6)             \
-        body                                    \
+        SAME(control, ZqControlStruct6);        \
+        SAME(status, ZqStatusList6);            \
+        name##Of(a, b);                         \
+    }                                           \
+    void name##Of(const R7 *a, const R8 *b)
+
+// The help text, change history and properties of a definition.
+template <class A, class B>
+void History(const A *a, const B *b) {
+    BYTES(helpText);
+    VALUE(timestamp);
+    NAME(owner);
+    NAME(lastChanged);
+    BYTES(changeDiary);
+    if constexpr (requires { b->objPropList; }) {
+        SAME(objPropList, ZqPropList);
     }
+}
+
+// The members of filters, escalations and active links whose form changed.
+template <class A, class B, class M7, class M8>
+void Workflow(const A *a, const B *b, int (*down)(const M8 *, M7 *), xdrproc_t actions) {
+    BACK(workflowConnect, V8ToV1WorkflowConnectStruct, ZqWorkflowConnectStruct);
+    BACK(query, V8ToV1QualifierStruct, ZqQualifierStruct);
+    BackDown(down, actions, &a->actionList, &b->actionList, "actionList");
+    BackDown(down, actions, &a->elseList, &b->elseList, "elseList");
+    VALUE(enable);
+    History(a, b);
+}
 
 // The entries mapped down share their ids with the version-8 ones.
 void UnshareEntries(ZqEntryListList4 *list) {
@@ -114,53 +136,83 @@ void UnshareReferences(ZqReferenceList *list) {
     }
 }
 
-CHECKS(ListEntryMembers, ZqGetListEntry6Out, ZqGetListEntry8Out,
-       VALUE(numMatches)
-           BACK_SHARED(entryList, V8ToV4EntryListList, ZqEntryListList4, UnshareEntries))
-CHECKS(SchemaMembers, ZqGetSchema7Out, ZqGetSchema8Out,
-       BACK(schema, V8ToV1CompoundSchema, ZqCompoundSchema) SAME(groupList, ZqPermissionList)
-           SAME(admingrpList, ZqInternalIdList) SAME(getListFields, ZqEntryListFieldList)
-               SAME(sortList, ZqSortList) SAME(indexList, ZqIndexList) ZERO(defaultVui)
-                   HISTORY SAME(objPropList, ZqPropList))
-CHECKS(NamesMembers, ZqGetListOfNames6Out, ZqGetListOfNames8Out,
-       BACK(nameList, V8TextStringListToV1NameList, ZqNameList))
-CHECKS(FieldMembers, ZqGetField7Out, ZqGetField8Out,
-       NAME(fieldName) BACK(fieldMap, V8ToV1FieldMappingStruct, ZqFieldMappingStruct)
-           VALUE(dataType) VALUE(option) VALUE(createMode) SAME(defaultVal, ZqValueStruct)
-               SAME(permissions, ZqPermissionList)
-                   BACK(limit, V8ToV7FieldLimitStruct, ZqFieldLimitStruct7)
-                       SAME(dInstanceList, ZqDisplayInstanceList) HISTORY)
-CHECKS(FieldsMembers, ZqGetMultipleFieldsOut, ZqGetMultipleFields8Out,
-       SAME(existList, ZqBooleanList) SAME(fieldIdList, ZqInternalIdList)
-           BACK(fieldNameList, V8ToV1NameList, ZqNameList)
-               BACK(fieldMapList, V8ToV1FieldMappingList, ZqFieldMappingList)
-                   SAME(dataTypeList, ZqUnsignedIntList) SAME(optionList, ZqUnsignedIntList)
-                       SAME(createModeList, ZqUnsignedIntList) SAME(defaultValList, ZqValueList)
-                           SAME(permissionList, ZqPermissionListList)
-                               BACK(limitList, V8ToV1FieldLimitList, ZqFieldLimitList)
-                                   SAME(dInstanceListList, ZqDisplayInstanceListList)
-                                       SAME(helpTextList, ZqTextStringList)
-                                           SAME(timestampList, ZqTimestampList)
-                                               SAME(ownerList, ZqNameList)
-                                                   SAME(lastChangedList, ZqNameList)
-                                                       SAME(changeDiaryList, ZqTextStringList))
-CHECKS(CharMenuMembers, ZqGetCharMenu7Out, ZqGetCharMenu8Out,
-       VALUE(refreshCode) BACK(menuDefn, V8ToV2CharMenuStruct, ZqCharMenuStruct2)
-           HISTORY SAME(objPropList, ZqPropList))
-#define WORKFLOW(actions, down)                                                 \
-    BACK(workflowConnect, V8ToV1WorkflowConnectStruct, ZqWorkflowConnectStruct) \
-    VALUE(enable)                                                               \
-    BACK(query, V8ToV1QualifierStruct, ZqQualifierStruct)                       \
-    BACK(actionList, down, actions)                                             \
-    BACK(elseList, down, actions) HISTORY SAME(objPropList, ZqPropList)
-CHECKS(FilterMembers, ZqGetFilter7Out, ZqGetFilter8Out,
-       VALUE(order) VALUE(opSet) WORKFLOW(ZqFilterActionList6, V8ToV6FilterActionList))
-CHECKS(EscalationMembers, ZqGetEscalation7Out, ZqGetEscalation8Out,
-       SAME(escalationTm, ZqEscalationTmStruct)
-           WORKFLOW(ZqFilterActionList6, V8ToV6FilterActionList))
-CHECKS(ActiveLinkMembers, ZqGetActiveLink7Out, ZqGetActiveLink8Out,
-       VALUE(order) SAME(groupList, ZqInternalIdList) VALUE(executeMask) VALUE(controlField)
-           VALUE(focusField) WORKFLOW(ZqActiveLinkActionList6, V8ToV6ActiveLinkActionList))
+CHECKS(ListEntryMembers, ZqGetListEntry6Out, ZqGetListEntry8Out) {
+    VALUE(numMatches);
+    BACK_SHARED(entryList, V8ToV4EntryListList, ZqEntryListList4, UnshareEntries);
+}
+
+CHECKS(SchemaMembers, ZqGetSchema7Out, ZqGetSchema8Out) {
+    BACK(schema, V8ToV1CompoundSchema, ZqCompoundSchema);
+    SAME(groupList, ZqPermissionList);
+    SAME(admingrpList, ZqInternalIdList);
+    SAME(getListFields, ZqEntryListFieldList);
+    SAME(sortList, ZqSortList);
+    SAME(indexList, ZqIndexList);
+    ZERO(defaultVui);
+    History(a, b);
+}
+
+CHECKS(NamesMembers, ZqGetListOfNames6Out, ZqGetListOfNames8Out) {
+    BACK(nameList, V8TextStringListToV1NameList, ZqNameList);
+}
+
+CHECKS(FieldMembers, ZqGetField7Out, ZqGetField8Out) {
+    NAME(fieldName);
+    BACK(fieldMap, V8ToV1FieldMappingStruct, ZqFieldMappingStruct);
+    VALUE(dataType);
+    VALUE(option);
+    VALUE(createMode);
+    SAME(defaultVal, ZqValueStruct);
+    SAME(permissions, ZqPermissionList);
+    BACK(limit, V8ToV7FieldLimitStruct, ZqFieldLimitStruct7);
+    SAME(dInstanceList, ZqDisplayInstanceList);
+    History(a, b);
+}
+
+CHECKS(FieldsMembers, ZqGetMultipleFieldsOut, ZqGetMultipleFields8Out) {
+    SAME(existList, ZqBooleanList);
+    SAME(fieldIdList, ZqInternalIdList);
+    BACK(fieldNameList, V8ToV1NameList, ZqNameList);
+    BACK(fieldMapList, V8ToV1FieldMappingList, ZqFieldMappingList);
+    SAME(dataTypeList, ZqUnsignedIntList);
+    SAME(optionList, ZqUnsignedIntList);
+    SAME(createModeList, ZqUnsignedIntList);
+    SAME(defaultValList, ZqValueList);
+    SAME(permissionList, ZqPermissionListList);
+    BACK(limitList, V8ToV1FieldLimitList, ZqFieldLimitList);
+    SAME(dInstanceListList, ZqDisplayInstanceListList);
+    SAME(helpTextList, ZqTextStringList);
+    SAME(timestampList, ZqTimestampList);
+    SAME(ownerList, ZqNameList);
+    SAME(lastChangedList, ZqNameList);
+    SAME(changeDiaryList, ZqTextStringList);
+}
+
+CHECKS(CharMenuMembers, ZqGetCharMenu7Out, ZqGetCharMenu8Out) {
+    VALUE(refreshCode);
+    BACK(menuDefn, V8ToV2CharMenuStruct, ZqCharMenuStruct2);
+    History(a, b);
+}
+
+CHECKS(FilterMembers, ZqGetFilter7Out, ZqGetFilter8Out) {
+    VALUE(order);
+    VALUE(opSet);
+    Workflow(a, b, V8ToV6FilterActionList, P(ZqFilterActionList6));
+}
+
+CHECKS(EscalationMembers, ZqGetEscalation7Out, ZqGetEscalation8Out) {
+    SAME(escalationTm, ZqEscalationTmStruct);
+    Workflow(a, b, V8ToV6FilterActionList, P(ZqFilterActionList6));
+}
+
+CHECKS(ActiveLinkMembers, ZqGetActiveLink7Out, ZqGetActiveLink8Out) {
+    VALUE(order);
+    SAME(groupList, ZqInternalIdList);
+    VALUE(executeMask);
+    VALUE(controlField);
+    VALUE(focusField);
+    Workflow(a, b, V8ToV6ActiveLinkActionList, P(ZqActiveLinkActionList6));
+}
 // Users lose their license details between the forms.
 void SameUsers(const ZqUserInfoList3 &a, const ZqUserInfoList8 &b) {
     ASSERT_EQ(a.ZqUserInfoList3_len, b.ZqUserInfoList8_len);
@@ -175,28 +227,54 @@ void SameUsers(const ZqUserInfoList3 &a, const ZqUserInfoList8 &b) {
         EXPECT_EQ(y.userDetails.ZqUserLicenseList8_len, 0u);
     }
 }
-CHECKS(UsersMembers, ZqGetListUser6Out, ZqGetListUser8Out, SameUsers(a->userList, b->userList);)
-CHECKS(QueryMenuMembers, ZqExpandQueryMenu6Out, ZqExpandQueryMenu8Out,
-       BACK(charMenuList, V8ToV2CharMenuItemList, ZqCharMenuItemList2))
-CHECKS(FieldNamesMembers, ZqGetListFieldName6Out, ZqGetListFieldName8Out,
-       BACK(fieldList, V8ToV1NameList, ZqNameList))
-CHECKS(VuiMembers, ZqGetVUI6Out, ZqGetVUI8Out,
-       NAME(vuiName) ZERO(locale) ZERO(vuiType) SAME(dPropList, ZqPropList) HISTORY)
-CHECKS(ContainersMembers, ZqGetListContainerOut, ZqGetListContainer8Out,
-       BACK(conList, V8ToV1ContainerInfoList, ZqContainerInfoList))
-CHECKS(ContainerMembers, ZqGetContainer7Out, ZqGetContainer8Out,
-       SAME(groupList, ZqPermissionList) SAME(admingrpList, ZqInternalIdList) BYTES(label)
-           BYTES(description) VALUE(type)
-               BACK_SHARED(references, V8ToV1ReferenceList, ZqReferenceList, UnshareReferences)
-                   HISTORY SAME(objPropList, ZqPropList)
-       // The one owner, the only element of the list.
-       ASSERT_EQ(b->ownerObjList.ZqContainerOwnerObjList8_len, 1u);
-       BackDown(V8ToV1ContainerOwnerObj, P(ZqContainerOwnerObj), &a->ownerObj,
-                b->ownerObjList.ZqContainerOwnerObjList8_val, "ownerObj");)
-CHECKS(FormCacheMembers, ZqValidateFormCacheOut, ZqValidateFormCache8Out,
-       VALUE(formLastModified) VALUE(numActLinkOnForm) VALUE(numActLinkSince)
-           BACK(menuSinceList, V8TextStringListToV1NameList, ZqNameList) VALUE(groupsLastChanged)
-               VALUE(userLastChanged) ZERO(guideSinceList))
+
+CHECKS(UsersMembers, ZqGetListUser6Out, ZqGetListUser8Out) {
+    SameUsers(a->userList, b->userList);
+}
+
+CHECKS(QueryMenuMembers, ZqExpandQueryMenu6Out, ZqExpandQueryMenu8Out) {
+    BACK(charMenuList, V8ToV2CharMenuItemList, ZqCharMenuItemList2);
+}
+
+CHECKS(FieldNamesMembers, ZqGetListFieldName6Out, ZqGetListFieldName8Out) {
+    BACK(fieldList, V8ToV1NameList, ZqNameList);
+}
+
+CHECKS(VuiMembers, ZqGetVUI6Out, ZqGetVUI8Out) {
+    NAME(vuiName);
+    ZERO(locale);
+    ZERO(vuiType);
+    SAME(dPropList, ZqPropList);
+    History(a, b);
+}
+
+CHECKS(ContainersMembers, ZqGetListContainerOut, ZqGetListContainer8Out) {
+    BACK(conList, V8ToV1ContainerInfoList, ZqContainerInfoList);
+}
+
+CHECKS(ContainerMembers, ZqGetContainer7Out, ZqGetContainer8Out) {
+    SAME(groupList, ZqPermissionList);
+    SAME(admingrpList, ZqInternalIdList);
+    BYTES(label);
+    BYTES(description);
+    VALUE(type);
+    BACK_SHARED(references, V8ToV1ReferenceList, ZqReferenceList, UnshareReferences);
+    History(a, b);
+    // The one owner, the only element of the list.
+    ASSERT_EQ(b->ownerObjList.ZqContainerOwnerObjList8_len, 1u);
+    BackDown(V8ToV1ContainerOwnerObj, P(ZqContainerOwnerObj), &a->ownerObj,
+             b->ownerObjList.ZqContainerOwnerObjList8_val, "ownerObj");
+}
+
+CHECKS(FormCacheMembers, ZqValidateFormCacheOut, ZqValidateFormCache8Out) {
+    VALUE(formLastModified);
+    VALUE(numActLinkOnForm);
+    VALUE(numActLinkSince);
+    BACK(menuSinceList, V8TextStringListToV1NameList, ZqNameList);
+    VALUE(groupsLastChanged);
+    VALUE(userLastChanged);
+    ZERO(guideSinceList);
+}
 
 constexpr unsigned kNewest = ZQ_MAPPED_VERSION_NEWEST + 1;
 
