@@ -285,28 +285,27 @@ struct Case {
     // The version the later steps carry the result to today (the steps 8 to 9 and 9 to 10 do
     // not convert these definitions yet).
     unsigned upTo = kNewest;
-    bool emptyOnFailure = false;  // its converter gives an empty member rather than fail
-    bool allocates = true;        // the conversion of its sample allocates
+    bool allocates = true;  // the conversion of its sample allocates
 };
 
 const Case kCases[] = {
     {"zqgetlistentry", "ZqGetListEntry6Out", "ZqGetListEntry8Out", ListEntryMembers},
-    {"zqgetschema", "ZqGetSchema7Out", "ZqGetSchema8Out", SchemaMembers, 9, true},
+    {"zqgetschema", "ZqGetSchema7Out", "ZqGetSchema8Out", SchemaMembers, 9},
     {"zqgetlistschema", "ZqGetListOfNames6Out", "ZqGetListOfNames8Out", NamesMembers},
     {"zqgetlistcharmenu", "ZqGetListOfNames6Out", "ZqGetListOfNames8Out", NamesMembers},
     {"zqgetlistfilter", "ZqGetListOfNames6Out", "ZqGetListOfNames8Out", NamesMembers},
     {"zqgetlistactivelink", "ZqGetListOfNames6Out", "ZqGetListOfNames8Out", NamesMembers},
     {"zqgetlistescalation", "ZqGetListOfNames6Out", "ZqGetListOfNames8Out", NamesMembers},
-    {"zqgetfield", "ZqGetField7Out", "ZqGetField8Out", FieldMembers, 9, false, false},
+    {"zqgetfield", "ZqGetField7Out", "ZqGetField8Out", FieldMembers, 9, false},
     {"zqgetmultiplefields", "ZqGetMultipleFieldsOut", "ZqGetMultipleFields8Out", FieldsMembers, 9},
-    {"zqgetcharmenu", "ZqGetCharMenu7Out", "ZqGetCharMenu8Out", CharMenuMembers, 9, true},
+    {"zqgetcharmenu", "ZqGetCharMenu7Out", "ZqGetCharMenu8Out", CharMenuMembers, 9},
     {"zqgetfilter", "ZqGetFilter7Out", "ZqGetFilter8Out", FilterMembers, 8},
     {"zqgetescalation", "ZqGetEscalation7Out", "ZqGetEscalation8Out", EscalationMembers, 8},
     {"zqgetactivelink", "ZqGetActiveLink7Out", "ZqGetActiveLink8Out", ActiveLinkMembers, 9},
     {"zqgetlistuser", "ZqGetListUser6Out", "ZqGetListUser8Out", UsersMembers},
     {"zqexpandquerymenu", "ZqExpandQueryMenu6Out", "ZqExpandQueryMenu8Out", QueryMenuMembers, 9},
     {"zqgetlistfieldname", "ZqGetListFieldName6Out", "ZqGetListFieldName8Out", FieldNamesMembers},
-    {"zqgetvui", "ZqGetVUI6Out", "ZqGetVUI8Out", VuiMembers, kNewest, false, false},
+    {"zqgetvui", "ZqGetVUI6Out", "ZqGetVUI8Out", VuiMembers, kNewest, false},
     {"zqgetlistcontainer", "ZqGetListContainerOut", "ZqGetListContainer8Out", ContainersMembers},
     {"zqgetcontainer", "ZqGetContainer7Out", "ZqGetContainer8Out", ContainerMembers},
     {"zqvalidateformcache", "ZqValidateFormCacheOut", "ZqValidateFormCache8Out", FormCacheMembers},
@@ -426,17 +425,13 @@ TEST_F(StepsV7Up, AnAllocationFailingAnywhereEndsWithItsNumberAndLeavesNothing) 
             result = Further(up, c.upTo, &form);
             bool fired = ZqRecordFailureFired();
             ZqRecordFailAllocation(0);
-            if (!fired || (c.emptyOnFailure && !Refused())) {
-                // Done, or the form and menu converters delivered an empty definition instead
-                // of failing.
+            if (!fired) {
                 EXPECT_FALSE(Refused());
                 EXPECT_EQ(up, buffer);
                 xdr_free(SampleOf(form)->plain, static_cast<char *>(result));
                 free(reply);
-                EXPECT_EQ(HeapInUse(), heap) << "allocation " << n << " leaked";
-                if (!fired) break;
-                ++failures;
-                continue;
+                EXPECT_EQ(HeapInUse(), heap) << "the last run leaked";
+                break;
             }
             ++failures;
             EXPECT_TRUE(Refused()) << "allocation " << n;
@@ -512,6 +507,31 @@ TEST_F(StepsV7Up, ConverterRefusalsEndWithTheirNumber) {
              l.ZqReferenceList_len = 1;
              l.ZqReferenceList_val[0].label = strdup("shared label");
              l.ZqReferenceList_val[0].reference.dataType = 7;
+         },
+         ZQ_CONV_BAD_TAG},
+        // A join or a menu that cannot be read fails the call, never comes as no definition.
+        {"zqgetschema", "ZqGetSchema7Out", "ZqGetSchema8Out",
+         [](void *r) {
+             ZqCompoundSchema &c = static_cast<ZqGetSchema7Out *>(r)->schema;
+             xdr_free(P(ZqCompoundSchema), reinterpret_cast<char *>(&c));
+             memset(&c, 0, sizeof c);
+             c.schemaType = 2;
+             strcpy(c.ZqCompoundSchema_u.join.memberA, "Ticket");
+             strcpy(c.ZqCompoundSchema_u.join.memberB, "Asset");
+             c.ZqCompoundSchema_u.join.joinQual.operation = 99;
+         },
+         ZQ_CONV_BAD_TAG},
+        {"zqgetcharmenu", "ZqGetCharMenu7Out", "ZqGetCharMenu8Out",
+         [](void *r) {
+             ZqCharMenuStruct2 &m = static_cast<ZqGetCharMenu7Out *>(r)->menuDefn;
+             xdr_free(P(ZqCharMenuStruct2), reinterpret_cast<char *>(&m));
+             memset(&m, 0, sizeof m);
+             m.menuType = 1;
+             ZqCharMenuItemList2 &items = m.ZqCharMenuStruct2_u.menuList;
+             items.ZqCharMenuItemList2_val =
+                 static_cast<ZqCharMenuItemStruct *>(calloc(1, sizeof(ZqCharMenuItemStruct)));
+             items.ZqCharMenuItemList2_len = 1;
+             items.ZqCharMenuItemList2_val[0].menuUnion.menuType = 99;
          },
          ZQ_CONV_BAD_TAG},
         // The third member of another form: the first two, made already, go.
