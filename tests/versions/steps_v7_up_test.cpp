@@ -1,16 +1,16 @@
-// The results of version-7 servers stepped up to version 8 (and on through the later steps to the
-// newest form), on a bound session: every converted result from the schema's wire sample of its
-// version-7 record (what zqtestd answers old calls with), its members compared with the sample's
-// (the converted ones mapped back down with the converters of the other direction); every
-// allocation failing in turn and converters refusing a member, each ending with its number, the
-// buffer cleared and the heap as before; a container's one owner; a view's empty locale and
-// type; the name lists sharing one buffer.
+// The results of version-7 servers stepped up to version 8 (and on through the later steps as far
+// as they convert them today), on a bound session: every converted result from the schema's wire
+// sample of its version-7 record (what zqtestd answers old calls with), its members compared with
+// the sample's (the converted ones mapped back down with the converters of the other direction);
+// every allocation of the chain failing in turn and converters refusing a member, each ending
+// with its number, the buffer cleared and the heap as before; a container's one owner; a view's
+// empty locale and type; the name lists sharing one buffer; the stand-in's names with as many
+// empty aliases.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
