@@ -216,8 +216,42 @@ ZQCharMenuStruct *ListMenu() {
     return &menu;
 }
 
+ZQFieldValueStruct CharField(ZQInternalId id, const char *text) {
+    ZQFieldValueStruct f = {};
+    f.fieldId = id;
+    f.value.dataType = ZQ_DATA_TYPE_CHAR;
+    f.value.u.charVal = Text(text);
+    return f;
+}
+
+// A bulk entry transaction of a create, a set and a delete; the first result's entry id.
+Got BulkEntry(ZQControlStruct *c, ZQStatusList *s, ZQBulkEntryReturnList *results) {
+    int rc = ZQBeginBulkEntryTransaction(c, s);
+    if (rc >= ZQ_RETURN_ERROR) return {rc, "<no transaction>"};
+    ZQFieldValueStruct created = CharField(8, "queued"), changed = CharField(8, "changed");
+    ZQFieldValueList createList = {1, &created}, setList = {1, &changed};
+    ZQEntryIdType setId = "000000000000042", deleteId = "000000000000043";
+    ZQEntryIdList setIds = {1, &setId}, deleteIds = {1, &deleteId};
+    ZQCreateEntry(c, Text(kForm), &createList, nullptr, s);
+    ZQSetEntry(c, Text(kForm), &setIds, &setList, 0, 0, s);
+    ZQDeleteEntry(c, Text(kForm), &deleteIds, 0, s);
+    FreeZQStatusList(s, FALSE);
+    rc = ZQEndBulkEntryTransaction(c, 1, results, s);
+    std::string first =
+        results->numItems && results->entryReturnList[0].entryCallType == ZQ_BULK_ENTRY_CREATE
+            ? results->entryReturnList[0].u.createEntryReturn.entryId
+            : "<none>";
+    return {rc, first};
+}
+
 // clang-format off
 const Family kFamilies[] = {
+    {"bulk entry", "zqbulkentry", "queued", [](ZQControlStruct *c, ZQStatusList *s) {
+         ZQBulkEntryReturnList results = {0, nullptr};
+         Got got = BulkEntry(c, s, &results);
+         FreeZQBulkEntryReturnList(&results, FALSE);
+         return got;
+     }},
     {"form create", "zqcreateschema", "E2EForm", [](ZQControlStruct *c, ZQStatusList *s) {
          ZQCompoundSchema schema = {};
          schema.schemaType = ZQ_SCHEMA_REGULAR;
@@ -712,6 +746,89 @@ TEST_P(VersionsFamiliesE2E, EveryFamilyReachesTheServerOrIsRefusedAsTheOutcomesS
         if (got.value == "clear") ADD_FAILURE() << "the sample's flag did not come back";
     }
 }
+
+// The bulk entry of versions 10 and 11: the queued calls arrive in that version's operation
+// records, each with what the caller queued, and the sample's results come back as the caller's.
+class BulkEntryOldE2E : public VersionsFamiliesE2E {};
+
+const decltype(ZqBulkEntryArgStruct::ZqBulkEntryArgStruct_u) &Operation(
+    const ZqBulkEntryArgStruct &a) {
+    return a.ZqBulkEntryArgStruct_u;
+}
+const decltype(ZqBulkEntryArgStruct11::ZqBulkEntryArgStruct11_u) &Operation(
+    const ZqBulkEntryArgStruct11 &a) {
+    return a.ZqBulkEntryArgStruct11_u;
+}
+
+template <typename In>
+void ExpectQueued(const std::string &hex, const char *record) {
+    const ZqSchemaSample *s = SampleOf(record);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->size, sizeof(In));
+    std::vector<char> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    In in = {};
+    XDR x;
+    xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
+    ASSERT_TRUE(s->plain(&x, &in, 0));
+    xdr_destroy(&x);
+    ASSERT_EQ(in.args.args_len, 3u);
+    const auto &create = Operation(in.args.args_val[0]).createEntry;
+    const auto &set = Operation(in.args.args_val[1]).setEntry;
+    const auto &remove = Operation(in.args.args_val[2]).deleteEntry;
+    EXPECT_EQ(in.args.args_val[0].entryCallType, static_cast<u_int>(ZQ_BULK_ENTRY_CREATE));
+    EXPECT_EQ(in.args.args_val[1].entryCallType, static_cast<u_int>(ZQ_BULK_ENTRY_SET));
+    EXPECT_EQ(in.args.args_val[2].entryCallType, static_cast<u_int>(ZQ_BULK_ENTRY_DELETE));
+    EXPECT_STREQ(create.schema, kForm);
+    ASSERT_EQ(create.fieldList.ZqFieldValueList_len, 1u);
+    EXPECT_EQ(create.fieldList.ZqFieldValueList_val[0].fieldId, 8u);
+    EXPECT_STREQ(create.fieldList.ZqFieldValueList_val[0].value.ZqValueStruct_u.charVal, "queued");
+    EXPECT_STREQ(set.schema, kForm);
+    ASSERT_EQ(set.entryId.ZqEntryIdList_len, 1u);
+    EXPECT_STREQ(set.entryId.ZqEntryIdList_val[0], "000000000000042");
+    ASSERT_EQ(set.fieldList.ZqFieldValueList_len, 1u);
+    EXPECT_STREQ(set.fieldList.ZqFieldValueList_val[0].value.ZqValueStruct_u.charVal, "changed");
+    EXPECT_STREQ(remove.schema, kForm);
+    ASSERT_EQ(remove.entryId.ZqEntryIdList_len, 1u);
+    EXPECT_STREQ(remove.entryId.ZqEntryIdList_val[0], "000000000000043");
+    xdr_free(s->plain, reinterpret_cast<char *>(&in));
+}
+
+TEST_P(BulkEntryOldE2E, QueuedCallsArriveInTheServersOperationRecords) {
+    const unsigned v = GetParam();
+    ZQBulkEntryReturnList results = {0, nullptr};
+    Got got = BulkEntry(&control, &status, &results);
+    EXPECT_EQ(Calls(134), 1) << Messages();
+    std::vector<std::string> arguments = Arguments(134);
+    ASSERT_EQ(arguments.size(), 1u);
+    const ZqStubDescriptor *sent = DescriptorNamed("zqbulkentry_" + std::to_string(v));
+    ASSERT_NE(sent, nullptr);
+    if (v == 10)
+        ExpectQueued<ZqBulkEntryIn>(arguments[0], sent->argRecord);
+    else
+        ExpectQueued<ZqBulkEntry11In>(arguments[0], sent->argRecord);
+    // The sample's two results, each a create with the sample's entry id and messages.
+    ASSERT_EQ(results.numItems, 2u) << Messages();
+    for (unsigned i = 0; i < results.numItems; ++i) {
+        const ZQBulkEntryReturn &r = results.entryReturnList[i];
+        ASSERT_EQ(r.entryCallType, static_cast<unsigned>(ZQ_BULK_ENTRY_CREATE));
+        EXPECT_STREQ(r.u.createEntryReturn.entryId, kSampleText);
+        ASSERT_GT(r.u.createEntryReturn.status.numItems, 0u);
+        EXPECT_STREQ(r.u.createEntryReturn.status.statusList[0].appendedText, kSampleText);
+    }
+    EXPECT_EQ(got.value, kSampleText);
+    FreeZQBulkEntryReturnList(&results, FALSE);
+    // The session goes on: a later call at the same version works.
+    Reset();
+    ZQNameList names = {0, nullptr};
+    ZQGetListSchema(&control, 0, 0, nullptr, nullptr, nullptr, &names, &status);
+    EXPECT_EQ(First(names), kSampleText) << Messages();
+    FreeZQNameList(&names, FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, BulkEntryOldE2E, ::testing::Values(10u, 11u),
+                         [](const auto &info) { return "V" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionsFamiliesE2E,
                          ::testing::Values(21u, 20u, 19u, 18u, 17u, 16u, 15u, 14u, 13u, 12u, 11u,
