@@ -88,6 +88,8 @@ const std::map<std::string, unsigned> kCallsRefusingOlderServers = {
 // qualifiers are ands without operands and their compound forms joins without join qualifiers,
 // which no server sends. A call answered with one fails with that message alone.
 const std::set<std::string> kMalformedSamples = {
+    "ZqGetSchema7Out",   // (once the steps below 10 convert the get: its answer passes the
+    "ZqGetSchema8Out",   // step to 12 as version 10's does)
     "ZqGetSchema10Out",  // a join without its qualifier, read by the step to 12
     "ZqGetSchema11Out",
     "ZqGetSchema12Out",  // the audit qualifier, read by the step to 13
@@ -581,6 +583,21 @@ const Family kFamilies[] = {
          unsigned int mode = 0;
          return Got{ZQWfdGetDebugMode(c, &mode, s), ""};
      }},
+    {"workflow debugger mode set", "zqwfdsetdebugmode", nullptr,
+     [](ZQControlStruct *c, ZQStatusList *s) { return Got{ZQWfdSetDebugMode(c, 3, s), ""}; }},
+    {"entry points", "zqgetmultipleentrypoints", "Desk", [](ZQControlStruct *c, ZQStatusList *s) {
+         ZQNameType app = "Desk";
+         ZQNameList apps = {1, &app};
+         ZQNameList names = {0, nullptr};
+         ZQUnsignedIntList types = {0, nullptr};
+         int rc = ZQGetMultipleEntryPoints(c, 0, &apps, nullptr, nullptr, nullptr, 0, &names, &types,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, s);
+         std::string first = First(names);
+         FreeZQNameList(&names, FALSE);
+         FreeZQUnsignedIntList(&types, FALSE);
+         return Got{rc, first};
+     }},
     {"application state get", "zqgetapplicationstate", "Desk",
      [](ZQControlStruct *c, ZQStatusList *s) {
          ZQNameType state = "";
@@ -590,6 +607,10 @@ const Family kFamilies[] = {
     {"application state set", "zqsetapplicationstate", "Maintenance",
      [](ZQControlStruct *c, ZQStatusList *s) {
          return Got{ZQSetApplicationState(c, Text("Desk"), Text("Maintenance"), s), ""};
+     }},
+    {"task create", "zqcreatetask", "E2ETask", [](ZQControlStruct *c, ZQStatusList *s) {
+         return Got{ZQCreateTask(c, Text("E2ETask"), Text("task description"), nullptr, nullptr, s),
+                    ""};
      }},
     {"task get", "zqgettask", "E2ETask", [](ZQControlStruct *c, ZQStatusList *s) {
          ZQTask task = {};
