@@ -40,8 +40,9 @@ const Outcome kOutcomes[] = {
 #endif
 };
 
-// The text every sample carries.
+// The text every sample carries; a flag of a sample is set (what a row gives back for it).
 constexpr const char *kSampleText = "ab";
+constexpr const char *kFlagSet = "flag set", *kFlagClear = "flag clear";
 constexpr const char *kForm = "E2EForm";
 
 using zqtest::Hex;
@@ -487,7 +488,7 @@ const Family kFamilies[] = {
     {"user verify", "zqverifyuser", nullptr, [](ZQControlStruct *c, ZQStatusList *s) {
          ZQBoolean admin = FALSE, sub = FALSE, custom = FALSE;
          int rc = ZQVerifyUser(c, &admin, &sub, &custom, s);
-         return Got{rc, admin ? "set" : "clear"};
+         return Got{rc, admin ? kFlagSet : kFlagClear};
      }},
     {"groups list", "zqgetlistgroup", "Ann", [](ZQControlStruct *c, ZQStatusList *s) {
          ZQGroupInfoList groups = {0, nullptr};
@@ -696,6 +697,7 @@ bool DecodesAs(const std::string &hex, const char *record) {
 
 TEST_P(VersionsFamiliesE2E, EveryFamilyReachesTheServerOrIsRefusedAsTheOutcomesSay) {
     const unsigned v = GetParam();
+    int refused = 0, lacked = 0, served = 0, answered = 0;
     for (const Family &f : kFamilies) {
         SCOPED_TRACE(std::string(f.family) + " (" + f.procedure + ") at version " +
                      std::to_string(v));
@@ -713,6 +715,7 @@ TEST_P(VersionsFamiliesE2E, EveryFamilyReachesTheServerOrIsRefusedAsTheOutcomesS
             EXPECT_GE(got.rc, ZQ_RETURN_ERROR) << Messages();
             EXPECT_TRUE(Has(e.refusal)) << Messages();
             EXPECT_EQ(Calls(proc), before);
+            ++refused;
             continue;
         }
         if (e.sent->version != v) {
@@ -722,6 +725,7 @@ TEST_P(VersionsFamiliesE2E, EveryFamilyReachesTheServerOrIsRefusedAsTheOutcomesS
             // (The library tries a refused call once more.)
             EXPECT_GE(Calls(proc, " noproc") - noprocBefore, 1);
             EXPECT_EQ(Calls(proc, " noproc") - noprocBefore, Calls(proc) - before);
+            ++lacked;
             continue;
         }
         // (A transfer goes in more than one call.)
@@ -742,11 +746,13 @@ TEST_P(VersionsFamiliesE2E, EveryFamilyReachesTheServerOrIsRefusedAsTheOutcomesS
             // Served by the server's own code: it was carried out there (its own answer, which
             // the family's own tests look at).
             EXPECT_EQ(Calls(proc, " ok") - okBefore, calls);
+            ++served;
             continue;
         }
         if (kMalformedSamples.count(e.sent->resultRecord)) {
             EXPECT_EQ(got.rc, ZQ_RETURN_ERROR) << Messages();
             EXPECT_TRUE(Has(ZQ_ERROR_INVALID_DATA)) << Messages();
+            ++answered;
             continue;
         }
         // The sample's answer, mapped up: its messages (texts "ab") and no other, the code the
@@ -761,11 +767,18 @@ TEST_P(VersionsFamiliesE2E, EveryFamilyReachesTheServerOrIsRefusedAsTheOutcomesS
         if (e.standIn && worst >= ZQ_RETURN_ERROR) {
             // A stand-in passes the messages of an answer that failed, without its lists.
             EXPECT_EQ(got.value, "<none>");
-        } else if (!got.value.empty() && got.value != "set") {
-            EXPECT_EQ(got.value, kSampleText) << Messages();
+        } else if (!got.value.empty()) {
+            bool flag = got.value == kFlagSet || got.value == kFlagClear;
+            EXPECT_EQ(got.value, flag ? kFlagSet : kSampleText) << Messages();
         }
-        if (got.value == "clear") ADD_FAILURE() << "the sample's flag did not come back";
+        ++answered;
     }
+    RecordProperty("refused", refused);
+    RecordProperty("lacked", lacked);
+    RecordProperty("served", served);
+    RecordProperty("answered", answered);
+    // Every version has calls that reach it.
+    EXPECT_GT(served + answered, 0);
 }
 
 // The bulk entry of versions 10 and 11: the queued calls arrive in that version's operation
