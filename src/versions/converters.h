@@ -554,6 +554,17 @@ void ReleaseV12ToV11ZqBulkEntryReturn(ZqBulkEntryReturnList11 *dst);
 void ReleaseVTo11ZqBulkEntryReturn(ZqBulkEntryReturnList11 *dst);
 void ReleaseV11ToZqBulkEntryReturn(ZqBulkEntryReturnList *dst);
 
+/* Lists of action lists and of menus, for the results that read several filters, escalations,
+ * active links or menus at once, between the forms of protocol 8, 9 and 10: each element by the
+ * single object's converter. Action lists stay shallow (the outer array and each inner array are
+ * the destination's own, the actions' contents the source's; a failure frees those arrays only);
+ * menus are rebuilt (the destination owns everything). Allocation failures give 154. */
+int V8ToV9FilterActionListList(const ZqFilterActionListList *src, ZqFilterActionListList9 *dst);
+int V9ToV10FilterActionListList(const ZqFilterActionListList9 *src, ZqFilterActionListList10 *dst);
+int V8ToV10ActiveLinkActionListList(const ZqActiveLinkActionListList *src,
+                                    ZqActiveLinkActionListList10 *dst);
+int V8ToV10ZqCharMenuList(const ZqCharMenuList8 *src, ZqCharMenuList10 *dst);
+
 ZQ_EXTERN_C_END
 
 #endif

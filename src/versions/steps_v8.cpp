@@ -1,7 +1,9 @@
 // The step between protocol versions 9 and 8, and the data-type checks of the oldest steps. A
 // version-8 server lacks the XML entry calls and the currency ratio sets (refused), does not know
 // the currency, date and time-of-day data types (an entry call sending such a value, or a new
-// field of such a type, is refused), and takes bare signal types without arguments. Every other
+// field of such a type, is refused), and takes bare signal types without arguments. Its filter
+// and escalation actions have the older notify form, so the filters and escalations read back,
+// one or several at a time, are brought into the version-9 form (old_results.h). Every other
 // record is the same at both versions.
 #include <stdlib.h>
 #include <string.h>
@@ -10,6 +12,7 @@
 
 #include "versions/converters.h"
 #include "versions/hop_engine.h"
+#include "versions/old_results.h"
 #include "versions/old_steps.h"
 #include "zq_schema.h"
 
@@ -116,8 +119,31 @@ const zqhop::Row kArgumentRows[] = {
 
 #undef ZQ_V8_FILTER
 
+// The notify actions of version 8 come up with their behaviour, permission and advanced members
+// empty.
+#define ZQ_V9_ACTIONS(Src, Dst) ZQOLD_ACTIONS(Src, Dst, V8ToV9FilterActionList)
+#define ZQ_V9_ACTION_LISTS(Src, Dst) ZQOLD_ACTION_LISTS(Src, Dst, V8ToV9FilterActionListList)
+
+const zqhop::Row kResultRows[] = {
+    zqold::Result<ZqGetFilter8Out, ZqGetFilter9Out, xdr_ZqGetFilter9Out,
+                  ZQ_V9_ACTIONS(ZqGetFilter8Out, ZqGetFilter9Out)>("zqgetfilter", "getFilter9Out"),
+    zqold::Result<ZqGetEscalation8Out, ZqGetEscalation9Out, xdr_ZqGetEscalation9Out,
+                  ZQ_V9_ACTIONS(ZqGetEscalation8Out, ZqGetEscalation9Out)>("zqgetescalation",
+                                                                           "getEscalation9Out"),
+    zqold::Result<ZqGetMultipleFiltersOut, ZqGetMultipleFilters9Out, xdr_ZqGetMultipleFilters9Out,
+                  ZQ_V9_ACTION_LISTS(ZqGetMultipleFiltersOut, ZqGetMultipleFilters9Out)>(
+        "zqgetmultiplefilters", "getMultipleFilters9Out"),
+    zqold::Result<ZqGetMultipleEscalationsOut, ZqGetMultipleEscalations9Out,
+                  xdr_ZqGetMultipleEscalations9Out,
+                  ZQ_V9_ACTION_LISTS(ZqGetMultipleEscalationsOut, ZqGetMultipleEscalations9Out)>(
+        "zqgetmultipleescalations", "getMultipleEscalations9Out"),
+};
+
+#undef ZQ_V9_ACTIONS
+#undef ZQ_V9_ACTION_LISTS
+
 }  // namespace
 
 ZQ_HOP_STEP(kStepArgumentTo8, 8, zqhop::Side::Argument, kArgumentRows);
-// The results of every call the argument steps let through are the same at both versions.
-ZQ_HOP_PLAIN_STEP(kStepResponseFrom8, 8, zqhop::Side::Response);
+// The results of every other call the argument steps let through are the same at both versions.
+ZQ_HOP_STEP(kStepResponseFrom8, 8, zqhop::Side::Response, kResultRows);

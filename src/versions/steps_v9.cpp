@@ -6,9 +6,13 @@
 // the four procedures version 9 lacks are refused, and so is an export that asks for a workflow
 // lock, which the version-9 record cannot carry.
 //
-// Not converted here (yet), and so refused (288) rather than sent in a form the server would
-// misread: the menu expansions, the definitions read back (whose version-9 results need
-// converting up) and the list of views by ids (whose two forms have different members).
+// The definitions read back and the menus expanded come back in version-9 forms and are brought
+// into the version-10 form by the result step (old_results.h): the reply is taken over by the
+// step's buffer, the sub-records of another form converted. Filters, escalations and menus read
+// several at a time are converted element by element, as the single ones are.
+//
+// Not converted here, and so refused (288) rather than sent in a form the server would misread:
+// the list of views by ids (whose two forms have different members).
 #include <openssl/crypto.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,6 +25,7 @@
 #include "transport/scrambler.h"
 #include "versions/converters.h"
 #include "versions/hop_engine.h"
+#include "versions/old_results.h"
 #include "versions/old_steps.h"
 #include "wire/xdr_session.h"
 #include "zq_schema.h"
@@ -48,7 +53,6 @@ namespace {
 
 using zqold::Control6Of;
 using zqold::CustomWith;
-using zqold::MoveControl;
 
 // The record passes, its authentication string in the version-9 form.
 void *RewriteControl(zqhop::Call &call) {
@@ -299,6 +303,18 @@ void *CharMenu(zqhop::Call &call) {
 
 #undef ZQ_V9_COPY
 
+// The menu expansions: the control record and the menu (or query menu) in the older form.
+template <typename Src, typename Dst, auto From, auto To, auto Convert, auto Routine>
+void *MenuExpansion(zqhop::Call &call) {
+    auto *src = static_cast<Src *>(call.record());
+    auto *dst = BufferOf<Dst>(call, &zqhop::ReleaseOf<zqhop::MemberRelease<To, Routine>::Run>::Run);
+    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
+    ZQMapV10ControlToV9(&src->control);
+    dst->control = src->control;  // an expanded menu's status list is not carried
+    if (int rc = Convert(&(src->*From), &(dst->*To))) return call.Fail(rc);
+    return call.Swap(dst);
+}
+
 #define ZQ_V9_FILTER(procedure, buffer, Src, Dst) \
     CustomWith<zqold::WorkflowActions<Src, Dst, V10ToV9FilterActionList, true>>(procedure, buffer)
 #define ZQ_V9_LINK(procedure, buffer, Src, Dst)                                                \
@@ -306,35 +322,95 @@ void *CharMenu(zqhop::Call &call) {
                                                                                     buffer)
 
 // ---- results -------------------------------------------------------------------------------
-// The lists of users and groups in their version-10 forms: the new list travels up to the
-// caller, the version-9 list read is released.
-template <typename Src, typename Dst, typename SL, typename DL, int (*Convert)(const SL *, DL *),
-          bool_t (*Routine)(XDR *, SL *), bool_t (*DRoutine)(XDR *, DL *), SL Src::*From,
-          DL Dst::*To>
-void *ListResult(zqhop::Call &call) {
-    auto *src = static_cast<Src *>(call.record());
-    auto *dst = static_cast<Dst *>(
-        call.Buffer(call.row().buffer, sizeof(Dst), zqold::kReleaseBuilt<Dst, DL, DRoutine, To>));
-    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
-    MoveControl(src, dst);
-    int rc = Convert(&(src->*From), &(dst->*To));
-    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(&(src->*From)));
-    memset(&(src->*From), 0, sizeof(SL));
-    return rc ? call.Fail(rc) : call.Swap(dst);
-}
+
+using zqold::Result;
+
+#define ZQ_V10_MENU(Src, Dst)                                                     \
+    ZQOLD_REBUILT(Src, Dst, menuDefn, V8ToV10ZqCharMenuStruct, ZqCharMenuStruct8, \
+                  ZqCharMenuStruct10)
 
 const zqhop::Row kResultRows[] = {
     zqhop::Custom<ListWithFieldsResult>("zqgetlistentrywithfields"),
-    CustomWith<ListResult<ZqGetListUser8Out, ZqGetListUser10Out, ZqUserInfoList8, ZqUserInfoList10,
-                          V8ToV10ZqUserInfoList, xdr_ZqUserInfoList8, xdr_ZqUserInfoList10,
-                          &ZqGetListUser8Out::userList, &ZqGetListUser10Out::userList>>(
-        "zqgetlistuser", "getListUser10Out"),
-    CustomWith<
-        ListResult<ZqGetListGroup6Out, ZqGetListGroup10Out, ZqGroupInfoList, ZqGroupInfoList10,
-                   V1ToV10ZqGroupInfoList, xdr_ZqGroupInfoList, xdr_ZqGroupInfoList10,
-                   &ZqGetListGroup6Out::groupList, &ZqGetListGroup10Out::groupList>>(
-        "zqgetlistgroup", "getListGroup10Out"),
+    Result<ZqGetListUser8Out, ZqGetListUser10Out, xdr_ZqGetListUser10Out,
+           ZQOLD_REBUILT(ZqGetListUser8Out, ZqGetListUser10Out, userList, V8ToV10ZqUserInfoList,
+                         ZqUserInfoList8, ZqUserInfoList10)>("zqgetlistuser", "getListUser10Out"),
+    Result<ZqGetListGroup6Out, ZqGetListGroup10Out, xdr_ZqGetListGroup10Out,
+           ZQOLD_REBUILT(ZqGetListGroup6Out, ZqGetListGroup10Out, groupList, V1ToV10ZqGroupInfoList,
+                         ZqGroupInfoList, ZqGroupInfoList10)>("zqgetlistgroup",
+                                                              "getListGroup10Out"),
+    // Forms: the inheritance lists and the archive information stay empty.
+    Result<ZqGetSchema8Out, ZqGetSchema10Out, xdr_ZqGetSchema10Out,
+           ZQOLD_REBUILT(ZqGetSchema8Out, ZqGetSchema10Out, indexList, V1ToV10ZqIndexList,
+                         ZqIndexList, ZqIndexList10)>("zqgetschema", "getSchema10Out"),
+    Result<ZqGetMultipleSchemasOut, ZqGetMultipleSchemas10Out, xdr_ZqGetMultipleSchemas10Out,
+           ZQOLD_REBUILT(ZqGetMultipleSchemasOut, ZqGetMultipleSchemas10Out, indexListList,
+                         V1ToV10ZqIndexListList, ZqIndexListList, ZqIndexListList10)>(
+        "zqgetmultipleschemas", "getMultipleSchemas10Out"),
+    // Fields: the field mappings and limits.
+    Result<ZqGetField8Out, ZqGetField10Out, xdr_ZqGetField10Out,
+           ZQOLD_REBUILT(ZqGetField8Out, ZqGetField10Out, fieldMap, V8ToV10ZqFieldMappingStruct,
+                         ZqFieldMappingStruct8, ZqFieldMappingStruct10),
+           ZQOLD_REBUILT(ZqGetField8Out, ZqGetField10Out, limit, V8ToV10ZqFieldLimitStruct,
+                         ZqFieldLimitStruct8, ZqFieldLimitStruct10)>("zqgetfield", "getField10Out"),
+    Result<ZqGetMultipleFields8Out, ZqGetMultipleFields10Out, xdr_ZqGetMultipleFields10Out,
+           ZQOLD_REBUILT(ZqGetMultipleFields8Out, ZqGetMultipleFields10Out, limitList,
+                         V8ToV10ZqFieldLimitList, ZqFieldLimitList8, ZqFieldLimitList10),
+           ZQOLD_REBUILT(ZqGetMultipleFields8Out, ZqGetMultipleFields10Out, fieldMapList,
+                         V8ToV10ZqFieldMappingList, ZqFieldMappingList8, ZqFieldMappingList10)>(
+        "zqgetmultiplefields", "getMultipleFields10Out"),
+    Result<ZqGetMultipleExtFieldCandidatesOut, ZqGetMultipleExtFieldCandidates10Out,
+           xdr_ZqGetMultipleExtFieldCandidates10Out,
+           ZQOLD_REBUILT(ZqGetMultipleExtFieldCandidatesOut, ZqGetMultipleExtFieldCandidates10Out,
+                         fieldMapping, V8ToV10ZqFieldMappingList, ZqFieldMappingList8,
+                         ZqFieldMappingList10),
+           ZQOLD_REBUILT(ZqGetMultipleExtFieldCandidatesOut, ZqGetMultipleExtFieldCandidates10Out,
+                         limitList, V8ToV10ZqFieldLimitList, ZqFieldLimitList8,
+                         ZqFieldLimitList10)>("zqgetmultipleextfieldcandidates",
+                                              "getMultipleExtFieldCandidates10Out"),
+    // Menus.
+    Result<ZqGetCharMenu8Out, ZqGetCharMenu10Out, xdr_ZqGetCharMenu10Out,
+           ZQ_V10_MENU(ZqGetCharMenu8Out, ZqGetCharMenu10Out)>("zqgetcharmenu", "getCharMenu10Out"),
+    Result<ZqExpandSSMenuOut, ZqExpandSSMenu10Out, xdr_ZqExpandSSMenu10Out,
+           ZQ_V10_MENU(ZqExpandSSMenuOut, ZqExpandSSMenu10Out)>("zqexpandssmenu",
+                                                                "expandSSMenu10Out"),
+    Result<ZqExpandMenuOnly, ZqExpandMenuOnly10Out, xdr_ZqExpandMenuOnly10Out,
+           ZQ_V10_MENU(ZqExpandMenuOnly, ZqExpandMenuOnly10Out)>("zqexpandddmenu",
+                                                                 "expandMenuOnly10Out"),
+    Result<ZqExpandQueryMenu8Out, ZqExpandQueryMenu10Out, xdr_ZqExpandQueryMenu10Out,
+           ZQOLD_REBUILT(ZqExpandQueryMenu8Out, ZqExpandQueryMenu10Out, charMenuList,
+                         V8ToV10ZqCharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList10)>(
+        "zqexpandquerymenu", "expandQueryMenu10Out"),
+    Result<ZqGetMultipleCharMenusOut, ZqGetMultipleCharMenus10Out, xdr_ZqGetMultipleCharMenus10Out,
+           ZQOLD_REBUILT(ZqGetMultipleCharMenusOut, ZqGetMultipleCharMenus10Out, menuDefnList,
+                         V8ToV10ZqCharMenuList, ZqCharMenuList8, ZqCharMenuList10)>(
+        "zqgetmultiplecharmenus", "getMultipleCharMenus10Out"),
+    // Workflow: the action lists of the version-10 element forms, over the reply's actions.
+    Result<ZqGetFilter9Out, ZqGetFilter10Out, xdr_ZqGetFilter10Out,
+           ZQOLD_ACTIONS(ZqGetFilter9Out, ZqGetFilter10Out, V9ToV10FilterActionList)>(
+        "zqgetfilter", "getFilter10Out"),
+    Result<ZqGetEscalation9Out, ZqGetEscalation10Out, xdr_ZqGetEscalation10Out,
+           ZQOLD_ACTIONS(ZqGetEscalation9Out, ZqGetEscalation10Out, V9ToV10FilterActionList)>(
+        "zqgetescalation", "getEscalation10Out"),
+    Result<ZqGetActiveLink8Out, ZqGetActiveLink10Out, xdr_ZqGetActiveLink10Out,
+           ZQOLD_ACTIONS(ZqGetActiveLink8Out, ZqGetActiveLink10Out, V8ToV10ActiveLinkActionList)>(
+        "zqgetactivelink", "getActiveLink10Out"),
+    Result<ZqGetMultipleActiveLinksOut, ZqGetMultipleActiveLinks10Out,
+           xdr_ZqGetMultipleActiveLinks10Out,
+           ZQOLD_ACTION_LISTS(ZqGetMultipleActiveLinksOut, ZqGetMultipleActiveLinks10Out,
+                              V8ToV10ActiveLinkActionListList)>("zqgetmultipleactivelinks",
+                                                                "getMultipleActiveLink10Out"),
+    Result<ZqGetMultipleFilters9Out, ZqGetMultipleFilters10Out, xdr_ZqGetMultipleFilters10Out,
+           ZQOLD_ACTION_LISTS(ZqGetMultipleFilters9Out, ZqGetMultipleFilters10Out,
+                              V9ToV10FilterActionListList)>("zqgetmultiplefilters",
+                                                            "getMultipleFilters10Out"),
+    Result<ZqGetMultipleEscalations9Out, ZqGetMultipleEscalations10Out,
+           xdr_ZqGetMultipleEscalations10Out,
+           ZQOLD_ACTION_LISTS(ZqGetMultipleEscalations9Out, ZqGetMultipleEscalations10Out,
+                              V9ToV10FilterActionListList)>("zqgetmultipleescalations",
+                                                            "getMultipleEscalations10Out"),
 };
+
+#undef ZQ_V10_MENU
 
 // The procedures whose record passes with its authentication string rewritten.
 #define ZQ_V9_REWRITE(procedure) zqhop::Custom<RewriteControl>(procedure)
@@ -372,7 +448,6 @@ const zqhop::Row kArgumentRows[] = {
     CustomWith<Import>("zqimport", "argImport8"),
     CustomWith<GetListCharMenu>("zqgetlistcharmenu", "getListTimeOnly6In"),
     CustomWith<GetListGroup>("zqgetlistgroup", "getListGroup8In"),
-    // Not converted yet (see the head of this file).
     CustomWith<GetListEntryWithFields>("zqgetlistentrywithfields", "getListEntry8In"),
     CustomWith<Schema<ZqSetSchema10In, ZqSetSchema8In>>("zqsetschema", "setSchema8In"),
     CustomWith<Schema<ZqCreateSchema10In, ZqCreateSchema8In>>("zqcreateschema", "createSchema8In"),
@@ -381,8 +456,14 @@ const zqhop::Row kArgumentRows[] = {
     CustomWith<CharMenu<ZqSetCharMenu10In, ZqSetCharMenu8In>>("zqsetcharmenu", "argSetCharMenu8In"),
     CustomWith<CharMenu<ZqCreateCharMenu10In, ZqCreateCharMenu8In>>("zqcreatecharmenu",
                                                                     "argCreateCharMenu8In"),
-    ZQOLD_NOT_YET("zqexpandddmenu"),
-    ZQOLD_NOT_YET("zqexpandquerymenu"),
+    CustomWith<
+        MenuExpansion<ZqExpandMenuOnly10In, ZqExpandMenuOnly, &ZqExpandMenuOnly10In::menuDefn,
+                      &ZqExpandMenuOnly::menuDefn, V10ToV8ZqCharMenuStruct, xdr_ZqCharMenuStruct8>>(
+        "zqexpandddmenu", "argExpandMenuOnlyIn"),
+    CustomWith<MenuExpansion<ZqExpandQueryMenu10In, ZqExpandQueryMenu8In,
+                             &ZqExpandQueryMenu10In::queryMenu, &ZqExpandQueryMenu8In::queryMenu,
+                             V10ToV8ZqCharMenuQueryStruct, xdr_ZqCharMenuQueryStruct8>>(
+        "zqexpandquerymenu", "argExpandQueryMenu8In"),
     ZQ_V9_FILTER("zqsetfilter", "setFilter9In", ZqSetFilter10In, ZqSetFilter9In),
     ZQ_V9_FILTER("zqcreatefilter", "createFilter9In", ZqCreateFilter10In, ZqCreateFilter9In),
     ZQ_V9_FILTER("zqsetescalation", "setEscalation9In", ZqSetEscalation10In, ZqSetEscalation9In),
@@ -391,21 +472,22 @@ const zqhop::Row kArgumentRows[] = {
     ZQ_V9_LINK("zqsetactivelink", "setActiveLink8In", ZqSetActiveLink10In, ZqSetActiveLink8In),
     ZQ_V9_LINK("zqcreateactivelink", "createActiveLink8In", ZqCreateActiveLink10In,
                ZqCreateActiveLink8In),
-    ZQOLD_NOT_YET("zqgetschema"),
-    ZQOLD_NOT_YET("zqgetmultipleschemas"),
-    ZQOLD_NOT_YET("zqgetfield"),
-    ZQOLD_NOT_YET("zqgetmultiplefields"),
-    ZQOLD_NOT_YET("zqgetmultipleextfieldcandidates"),
-    ZQOLD_NOT_YET("zqgetcharmenu"),
-    ZQOLD_NOT_YET("zqexpandssmenu"),
-    ZQOLD_NOT_YET("zqgetfilter"),
-    ZQOLD_NOT_YET("zqgetescalation"),
-    ZQOLD_NOT_YET("zqgetactivelink"),
-    ZQOLD_NOT_YET("zqgetmultipleactivelinks"),
+    // Definitions read back: the record passes, the result is converted.
+    ZQ_V9_REWRITE("zqgetschema"),
+    ZQ_V9_REWRITE("zqgetmultipleschemas"),
+    ZQ_V9_REWRITE("zqgetfield"),
+    ZQ_V9_REWRITE("zqgetmultiplefields"),
+    ZQ_V9_REWRITE("zqgetmultipleextfieldcandidates"),
+    ZQ_V9_REWRITE("zqgetcharmenu"),
+    ZQ_V9_REWRITE("zqexpandssmenu"),
+    ZQ_V9_REWRITE("zqgetfilter"),
+    ZQ_V9_REWRITE("zqgetescalation"),
+    ZQ_V9_REWRITE("zqgetactivelink"),
+    ZQ_V9_REWRITE("zqgetmultipleactivelinks"),
     ZQ_V9_REWRITE("zqgetlistuser"),
-    ZQOLD_NOT_YET("zqgetmultiplefilters"),
-    ZQOLD_NOT_YET("zqgetmultipleescalations"),
-    ZQOLD_NOT_YET("zqgetmultiplecharmenus"),
+    ZQ_V9_REWRITE("zqgetmultiplefilters"),
+    ZQ_V9_REWRITE("zqgetmultipleescalations"),
+    ZQ_V9_REWRITE("zqgetmultiplecharmenus"),
     // The record passes with its authentication string rewritten.
     ZQ_V9_REWRITE("zqgetlistactivelink"),
     ZQ_V9_REWRITE("zqgetlistfilter"),

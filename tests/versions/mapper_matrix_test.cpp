@@ -121,6 +121,10 @@ void RegularFormsBelow12(const std::string &record, unsigned version, void *data
         ZQ_REGULAR(ZqGetMultipleExtFieldCandidates12In, schema, ZqCompoundSchema12);
     if (record == "ZqGetSchema11Out") ZQ_REGULAR(ZqGetSchema11Out, schema, ZqCompoundSchema8);
     if (record == "ZqGetSchema10Out") ZQ_REGULAR(ZqGetSchema10Out, schema, ZqCompoundSchema8);
+    if (record == "ZqGetSchema8Out") ZQ_REGULAR(ZqGetSchema8Out, schema, ZqCompoundSchema8);
+    if (record == "ZqGetMultipleSchemasOut")
+        ZQ_REGULAR_LIST(ZqGetMultipleSchemasOut, schemaList, ZqCompoundSchemaList8,
+                        ZqCompoundSchema8);
     if (record == "ZqGetMultipleSchemas11Out")
         ZQ_REGULAR_LIST(ZqGetMultipleSchemas11Out, schemaList, ZqCompoundSchemaList8,
                         ZqCompoundSchema8);
@@ -153,6 +157,9 @@ void AsTheCallBuildsIt(const std::string &record, unsigned version, void *data) 
         auto *r = static_cast<ZqMergeEntry18In *>(data);
         NoQualifier(&r->query);
         r->multiMatchOption = 0;
+    } else if (record == "ZqExpandQueryMenu18In" && version < 10) {
+        // The menu's query is rebuilt for servers before 10.
+        NoQualifier(&static_cast<ZqExpandQueryMenu18In *>(data)->queryMenu.qualifier);
     } else if (record == "ZqCreateSchema21In") {
         NoQualifier(&static_cast<ZqCreateSchema21In *>(data)->auditInfo.query);
     } else if (record == "ZqSetSchema21In") {
