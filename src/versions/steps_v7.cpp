@@ -3,18 +3,20 @@
 //
 // Going down, object names become 31-byte names (a name longer than 30 bytes is refused, never
 // cut: a cut name can name another object; a missing name is refused, never left to what a
-// previous call held), qualifiers and arithmetic operands their version-7 forms, and members
-// version 7 lacks are dropped. Set, create and merge entry refuse values of a data type version 7
-// lacks. A direct SQL or process command that begins with '+' carries the user's password,
+// previous call held), qualifiers, workflow connections, action lists, field limits and mappings,
+// menus, compound forms, struct items, references and arithmetic operands their version-7 forms,
+// a container's owner list its first owner, and members version 7 lacks are dropped. Set, create
+// and merge entry refuse values of a data type version 7 lacks, create field a new field of such
+// a type. A direct SQL or process command that begins with '+' carries the user's password,
 // scrambled for that command, in its bytes 1 to 30: written into a copy of the command, never
 // into the caller's text. Going up, name lists become text-string lists and entry lists their
 // version-8 form; the version-7 members read are released, the new ones travel up with the
 // result to the caller.
 //
-// Not converted here (yet), and so refused (288) rather than sent in a form the server would
-// misread: the definition calls whose records version 8 changed (forms, fields, menus, filters,
-// escalations, active links, views, containers, created or set), the definitions read back, whose
-// results need converting up, export, import, the user and group lists and the form cache check.
+// A definition read back (forms, fields, menus, filters, escalations, active links, views,
+// containers, the user and container lists, the query menu, the form cache check) comes in a
+// version-7 form of its own: such a call is sent only when the step up has the row that reads
+// that form, and refused (288) until then rather than misread.
 #include <stdlib.h>
 #include <string.h>
 
