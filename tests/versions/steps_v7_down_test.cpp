@@ -565,6 +565,8 @@ TEST_F(StepV7Down, ReuseReleasesThePreviousCallsSubRecords) {
     }
 }
 
+u_int kUnknownAction = 999;
+
 // A converter's refusal ends the call with its number; the workflow records and a new field
 // release what they had converted so far, so nothing of the failed call stays behind.
 TEST_F(StepV7Down, ConverterFailuresReleaseWhatWasConverted) {
@@ -572,25 +574,24 @@ TEST_F(StepV7Down, ConverterFailuresReleaseWhatWasConverted) {
         const char *procedure, *record;
         std::function<void(void *)> prepare, spoil;
         int message;
+        bool swaps = false;  // the spoil swaps a value in and, run again, back out
     } cases[] = {
         {"zqsetfilter", "ZqSetFilter8In", WorkflowSamples<ZqSetFilter8In>("ZqFilterActionList8"),
          [](void *p) {
              Replace(&static_cast<ZqSetFilter8In *>(p)->query, "ZqQualifierStruct8", "arm 5");
          },
          ZQ_CONV_BAD_TAG},
-        {"zqcreateactivelink", "ZqCreateActiveLink8In",
-         WorkflowSamples<ZqCreateActiveLink8In>("ZqActiveLinkActionList8"),
+        {"zqcreateescalation", "ZqCreateEscalation8In",
+         WorkflowSamples<ZqCreateEscalation8In>("ZqFilterActionList8"),
          [](void *p) {
-             // The first action list converted, the second refused: a name too long.
-             auto *r = static_cast<ZqCreateActiveLink8In *>(p);
-             Replace(&r->workflowConnect, "ZqWorkflowConnectStruct8", "arm 1");
-             ZqTextString &t =
-                 r->workflowConnect.ZqWorkflowConnectStruct8_u.schemaList->ZqTextStringList_val[0];
-             free(t.ZqTextString_val);
-             t.ZqTextString_val = strdup(std::string(40, 'f').c_str());
-             t.ZqTextString_len = 41;
+             // Connection, qualifier and first action list converted, the second refused: an
+             // action of a kind version 7 lacks.
+             std::swap(static_cast<ZqCreateEscalation8In *>(p)
+                           ->elseList.ZqFilterActionList8_val[0]
+                           .action,
+                       kUnknownAction);
          },
-         ZQ_ERROR_NAME_TOO_LONG},
+         ZQ_CONV_BAD_TAG, true},
         {"zqcreatefield", "ZqCreateField8In",
          [](void *p) {
              auto *r = static_cast<ZqCreateField8In *>(p);
@@ -609,12 +610,15 @@ TEST_F(StepV7Down, ConverterFailuresReleaseWhatWasConverted) {
         void *buffer = Down(c.procedure, src.data());
         ASSERT_TRUE(Sent(c.procedure)) << "refused with " << Refusal();
         ZqMapperCleanParmIn(stub, buffer);  // after the RPC: the buffer holds nothing built
+        Bytes image;
+        if (c.swaps) image = Encode(PlainOf(c.record), src.data());
         c.spoil(src.data());
-        const Bytes image = Encode(PlainOf(c.record), src.data());
+        if (!c.swaps) image = Encode(PlainOf(c.record), src.data());
         const size_t heap = InUse();
         Down(c.procedure, src.data());
         EXPECT_EQ(Refusal(), c.message);
         EXPECT_EQ(InUse(), heap) << "the failed conversion left storage behind";
+        if (c.swaps) c.spoil(src.data());
         EXPECT_EQ(Encode(PlainOf(c.record), src.data()), image) << "the argument changed";
     }
 }
