@@ -2,7 +2,6 @@
 // fill it, ZQEndBulkEntryTransaction sends it in one request (or throws it away) and hands back
 // one result per queued call.
 #include "api/bulk_entry.h"
-#include "api/xml_entry_calls.h"
 
 #include <string.h>
 
@@ -13,6 +12,7 @@
 #include "api/call_frame.h"
 #include "check/validate.h"
 #include "recorder/recorder.h"
+#include "text/xml_encoding.h"
 
 namespace zqapi {
 namespace {
@@ -90,7 +90,11 @@ bool TakeDocument(Doc &from, int clientCodeSet, char **to) {
     if (doc == nullptr) return false;
     memcpy(doc, from.outputDoc_val, from.outputDoc_len);
     doc[from.outputDoc_len] = '\0';
-    *to = zqapi::WithClientEncoding(doc, clientCodeSet);
+    SetEncodingForXMLDoc(doc, clientCodeSet, to);
+    if (*to != nullptr)
+        free(doc);
+    else
+        *to = doc;
     return true;
 }
 

@@ -7,8 +7,6 @@
 
 #include <stdio.h>
 
-#include <string>
-
 #include <zq/zq.h>
 
 extern "C" {
@@ -31,16 +29,5 @@ int ZQImportFromFile(ZQControlStruct *control, ZQStructItemList *structItems, FI
 int XZQExportFile(ZQControlStruct *control, char *filename, char **exportBuf, ZQStatusList *status);
 
 }  // extern "C"
-
-namespace zqapi {
-
-// The value of the encoding attribute of the text's XML declaration (after a byte-order mark and
-// white space), or "".
-std::string XmlEncodingOf(const char *text);
-// The text with the encoding attribute of its XML declaration naming the code set; FALSE (and
-// *out untouched) when the text has no such declaration or the code set has no name.
-bool WithXmlEncoding(const char *text, int codeSet, std::string *out);
-
-}  // namespace zqapi
 
 #endif

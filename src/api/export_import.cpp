@@ -8,7 +8,6 @@
 #include <string.h>
 
 #include <string>
-#include <string_view>
 
 #include <openssl/crypto.h>
 #include <zq/transfer.h>
@@ -23,6 +22,7 @@
 #include "records/copy.h"
 #include "text/codeset.h"
 #include "text/mbutil.h"
+#include "text/xml_encoding.h"
 #include "transport/compress.h"
 #include "versions/converters.h"
 #include "wire/xdr_primitives.h"
@@ -131,13 +131,9 @@ int Converted(OwnedText *text, const char *from, int fromCodeSet, int toCodeSet,
                        : Zq_xdr_svrclnt_convert(from, target, fromCodeSet, toCodeSet);
     text->Reset(target, ok ? strlen(target) : 0);
     if (!ok || text->len == 0) return Error(status, ZQ_ERROR_NO_IMPORT_TEXT);
-    std::string rewritten;
-    if (zqapi::WithXmlEncoding(text->data, toCodeSet, &rewritten)) {
-        auto *copy = static_cast<char *>(malloc(rewritten.size() + 1));
-        if (copy == nullptr) return Error(status, ZQ_ERROR_NO_MEMORY);
-        memcpy(copy, rewritten.c_str(), rewritten.size() + 1);
-        text->Reset(copy, rewritten.size());
-    }
+    char *rewritten = nullptr;
+    SetEncodingForXMLDoc(text->data, toCodeSet, &rewritten);
+    if (rewritten != nullptr) text->Reset(rewritten, strlen(rewritten));
     return 0;
 }
 
@@ -273,8 +269,9 @@ struct ExportSteps : zqapi::TransferSteps<ZqExport15In, ZqStatusBuffer12Out> {
 // The code set an import text says it is in: its XML declaration's, else that of its first line
 // that is neither empty nor a comment when that line is a code-set line, else the client's.
 int TextCodeSet(const char *text, int clientCodeSet) {
-    std::string encoding = zqapi::XmlEncodingOf(text);
-    if (!encoding.empty()) return mbGetCodeSet(encoding.c_str());
+    char encoding[ZQ_XML_ENCODING_SIZE];
+    GetEncodingFromXMLDoc(text, encoding);
+    if (encoding[0] != '\0') return mbGetCodeSet(encoding);
     constexpr int kLine = static_cast<int>(kCodeSetName) - 1;
     char line[kLine + 1] = "";
     const char *cursor = text;
@@ -442,70 +439,6 @@ int RunExport(ZQControlStruct *control, ZQStructItemList *structItems, char *dis
 }
 
 }  // namespace
-
-namespace zqapi {
-
-namespace {
-
-const char *AfterBomAndBlanks(const char *text) {
-    if (text == nullptr) return "";
-    if (strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
-    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n') ++text;
-    return text;
-}
-
-// Where the value of the declaration's encoding attribute begins and ends (offsets into text),
-// the declaration looked for within its first `within` characters.
-bool FindEncoding(const char *text, size_t within, size_t *from, size_t *to) {
-    const char *start = AfterBomAndBlanks(text);
-    if (strncmp(start, "<?xml", 5) != 0) return false;
-    const char *end = strstr(start, "?>");
-    if (end == nullptr || static_cast<size_t>(end - text) > within) return false;
-    std::string_view decl(start, static_cast<size_t>(end - start));
-    for (size_t at = decl.find("encoding"); at != std::string_view::npos;
-         at = decl.find("encoding", at + 1)) {
-        // The name whole: a blank before it, '=' (blanks around it allowed) and a quote after.
-        if (at == 0 || (decl[at - 1] != ' ' && decl[at - 1] != '\t' && decl[at - 1] != '\n' &&
-                        decl[at - 1] != '\r'))
-            continue;
-        size_t p = at + 8;
-        while (p < decl.size() && (decl[p] == ' ' || decl[p] == '\t')) ++p;
-        if (p >= decl.size() || decl[p] != '=') continue;
-        ++p;
-        while (p < decl.size() && (decl[p] == ' ' || decl[p] == '\t')) ++p;
-        if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\'')) continue;
-        size_t close = decl.find(decl[p], p + 1);
-        if (close == std::string_view::npos) return false;
-        size_t base = static_cast<size_t>(start - text);
-        *from = base + p + 1;
-        *to = base + close;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-std::string XmlEncodingOf(const char *text) {
-    size_t from = 0, to = 0;
-    if (text == nullptr || !FindEncoding(text, strlen(text), &from, &to)) return "";
-    return std::string(text + from, std::min<size_t>(to - from, kCodeSetName - 1));
-}
-
-bool WithXmlEncoding(const char *text, int codeSet, std::string *out) {
-    char name[kCodeSetName] = "";
-    mbGetCodeSetString(codeSet, name);
-    size_t from = 0, to = 0;
-    constexpr size_t kDeclarationWithin = 80;
-    if (text == nullptr || name[0] == '\0' || !FindEncoding(text, kDeclarationWithin, &from, &to))
-        return false;
-    out->assign(text, from);
-    out->append(name);
-    out->append(text + to);
-    return true;
-}
-
-}  // namespace zqapi
 
 extern "C" {
 

@@ -13,11 +13,11 @@
 
 #include "api/bulk_entry.h"
 #include "api/call_frame.h"
-#include "api/xml_entry_calls.h"
 #include "base/secret.h"
 #include "check/validate.h"
 #include "recorder/schema_writers.h"
 #include "text/codeset.h"
+#include "text/xml_encoding.h"
 #include "transport/crypto_settings.h"
 #include "transport/password_crypt.h"
 
@@ -44,33 +44,6 @@ struct XmlCall {
 constexpr unsigned kIntegrityCheck = 1;
 
 char kEmpty[] = "";
-
-}  // namespace
-
-char *zqapi::WithClientEncoding(char *doc, int clientCodeSet) {
-    if (doc == nullptr || strncmp(doc, "<?xml", 5) != 0) return doc;
-    const char *end = strstr(doc, "?>");
-    const char *enc = strstr(doc, "encoding");
-    if (end == nullptr || enc == nullptr || enc > end) return doc;
-    const char *p = enc + 8;
-    while (p < end && (*p == ' ' || *p == '=')) ++p;
-    if (p >= end || (*p != '"' && *p != '\'')) return doc;
-    const char *close = static_cast<const char *>(memchr(p + 1, *p, end - p - 1));
-    if (close == nullptr) return doc;
-    char name[64] = "";
-    mbGetCodeSetString(clientCodeSet, name);
-    if (name[0] == '\0') return doc;
-    size_t head = p + 1 - doc, tail = strlen(close);
-    char *out = static_cast<char *>(malloc(head + strlen(name) + tail + 1));
-    if (out == nullptr) return doc;
-    memcpy(out, doc, head);
-    strcpy(out + head, name);
-    strcpy(out + head + strlen(name), close);
-    free(doc);
-    return out;
-}
-
-namespace {
 
 template <typename In, typename Out>
 struct XmlSteps : CallSteps<In, Out> {
@@ -155,7 +128,10 @@ struct XmlSteps : CallSteps<In, Out> {
                 memcpy(doc, out->outputDoc.outputDoc_val, len);
                 doc[len] = '\0';
             }
-            *outputDoc = zqapi::WithClientEncoding(doc, this->session->wire.clientCodeSet);
+            char *rewritten = nullptr;
+            SetEncodingForXMLDoc(doc, this->session->wire.clientCodeSet, &rewritten);
+            if (rewritten != nullptr) free(doc);
+            *outputDoc = rewritten != nullptr ? rewritten : doc;
         }
         return 0;
     }

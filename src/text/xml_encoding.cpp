@@ -76,16 +76,25 @@ void SetEncodingForXMLDoc(const char *inBuffer, int codeSet, char **outBuffer) {
     char head[kHeadSize];
     mbstrlcpy(head, inBuffer, sizeof head);
     const char *decl = mbstrstr(head, "?xml version=");
-    // The attribute's whole name: "encoding" after a blank ("myencoding=" is another attribute).
-    const char *attr = decl ? mbstrstr(decl, "encoding=") : nullptr;
-    while (attr && !isspace(static_cast<unsigned char>(attr[-1])))
-        attr = mbstrstr(attr + 1, "encoding=");
-    // The value's own opening quote: a single-quoted value is not rewritten, and the double quote
-    // of a later attribute must not be taken for it (that attribute would be lost).
-    const char *open = attr ? attr + strlen("encoding=") : nullptr;
-    while (open && *open == ' ') ++open;
-    if (open && *open != '"') open = nullptr;
-    const char *close = open ? mbstrchr(open + 1, '"') : nullptr;
+    // The attribute's whole name ("encoding" after a blank: "myencoding" is another attribute),
+    // blanks allowed around its equals sign, and its value in either kind of quotes: a converted
+    // document whose single-quoted value kept naming the old code set would be mislabelled. The
+    // value ends at the next quote of its own kind (a later attribute's quotes are not its).
+    const char *attr = decl ? mbstrstr(decl, "encoding") : nullptr;
+    const char *open = nullptr;
+    for (; attr != nullptr; attr = mbstrstr(attr + 1, "encoding")) {
+        if (!isspace(static_cast<unsigned char>(attr[-1]))) continue;
+        const char *p = attr + strlen("encoding");
+        while (*p == ' ') ++p;
+        if (*p != '=') continue;
+        ++p;
+        while (*p == ' ') ++p;
+        if (*p == '"' || *p == '\'') {
+            open = p;
+            break;
+        }
+    }
+    const char *close = open ? mbstrchr(open + 1, *open) : nullptr;
     const char *end = close ? mbstrstr(close + 1, "?>") : nullptr;
     if (end == nullptr) return;
     // Room for the longest Windows name; a code set without a charset name changes nothing.

@@ -13,9 +13,9 @@ ZQ_EXTERN_C_BEGIN
 
 /* *outBuffer: a new document (free() it; the caller then frees the one it passed) whose
  * declaration names the charset of codeSet (its Windows name where there is one and that code
- * page reads the document's bytes the same), or NULL when
- * nothing was rewritten: no declaration with a double-quoted encoding within the first 79 bytes,
- * a code set without a charset name, or no memory. Blanks after the declaration are dropped. */
+ * page reads the document's bytes the same), or NULL when nothing was rewritten: no declaration
+ * with an encoding (its value in either kind of quotes) within the first 79 bytes, a code set
+ * without a charset name, or no memory. Blanks after the declaration are dropped. */
 void SetEncodingForXMLDoc(const char *inBuffer, int codeSet, char **outBuffer);
 /* outBuffer (ZQ_XML_ENCODING_SIZE bytes): the value of the declaration's encoding attribute, or
  * the empty text. */

@@ -1,7 +1,7 @@
 // The pieces of the transfer calls that need no server: the block counted against the length a
 // transfer announces (early ends, overflows, a header that lies about a huge length), the size
-// of the chunks a call sends, and the text conventions of definitions (lines, XML declarations
-// and their encoding, the code-set line).
+// of the chunks a call sends, and the text conventions of definitions (lines, XML declarations,
+// the code-set line).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -139,39 +139,6 @@ TEST(DefinitionText, XmlIsRecognisedAfterWhiteSpaceOnly) {
     std::string far = "<" + std::string(100, ' ') + "<?xml version";
     EXPECT_FALSE(bufIsXML(far.c_str()));
     EXPECT_FALSE(bufIsXML(nullptr));
-}
-
-TEST(DefinitionText, EncodingAttributeIsReadAndRewrittenWhole) {
-    struct Case {
-        const char *text;
-        const char *encoding;   // what is read
-        const char *rewritten;  // with Shift_JIS (nullptr: left alone)
-    };
-    const Case cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", "UTF-8",
-         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>"},
-        {"\xEF\xBB\xBF  <?xml version='1.0' encoding = 'ISO-8859-2' ?>", "ISO-8859-2",
-         "\xEF\xBB\xBF  <?xml version='1.0' encoding = 'Shift_JIS' ?>"},
-        {"<?xml version=\"1.0\" encodingX=\"UTF-8\"?>", "", nullptr},
-        {"<?xml version=\"1.0\" myencoding=\"UTF-8\"?>", "", nullptr},
-        {"<?xml version=\"1.0\"?><a encoding=\"UTF-8\"/>", "", nullptr},
-        {"<a/>", "", nullptr},
-        {"", "", nullptr},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(zqapi::XmlEncodingOf(c.text), c.encoding);
-        std::string out = "untouched";
-        EXPECT_EQ(zqapi::WithXmlEncoding(c.text, 5, &out), c.rewritten != nullptr);
-        EXPECT_EQ(out, c.rewritten ? c.rewritten : "untouched");
-    }
-    // A declaration that does not end within 80 characters is not rewritten; a code set without a
-    // name leaves the document as it is.
-    std::string late = "<?xml version=\"1.0\" encoding=\"UTF-8\"" + std::string(80, ' ') + "?>";
-    std::string out;
-    EXPECT_FALSE(zqapi::WithXmlEncoding(late.c_str(), 5, &out));
-    EXPECT_EQ(zqapi::XmlEncodingOf(late.c_str()), "UTF-8");
-    EXPECT_FALSE(zqapi::WithXmlEncoding(late.c_str() + 0, 999, &out));
 }
 
 TEST(DefinitionText, CharsetLineGoesInFront) {

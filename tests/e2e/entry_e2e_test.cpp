@@ -421,7 +421,7 @@ TEST_P(EntryE2E, BulkTransactionQueuesThenSendsInOneRequest) {
     ASSERT_EQ(results.entryReturnList[3].entryCallType, unsigned{ZQ_BULK_ENTRY_XMLCREATE});
     ASSERT_NE(results.entryReturnList[3].u.xmlCreateEntryReturn.outputDoc, nullptr);
     EXPECT_NE(strstr(results.entryReturnList[3].u.xmlCreateEntryReturn.outputDoc,
-                     "encoding=\"UTF-8\"?><entry call=\"3\"/>"),
+                     "encoding=\"utf-8\"?><entry call=\"3\"/>"),
               nullptr)
         << results.entryReturnList[3].u.xmlCreateEntryReturn.outputDoc;
     EXPECT_EQ(results.entryReturnList[4].entryCallType, unsigned{ZQ_BULK_ENTRY_XMLDELETE});

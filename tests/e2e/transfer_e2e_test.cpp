@@ -745,11 +745,21 @@ TEST_P(TransferE2E, TextsAreConvertedBetweenCodeSets) {
     EXPECT_EQ(back,
               Encoded("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<d>" + latin + "</d>\n",
                       "cp1250"));
-    // An XML import in windows-1250 reaches the server in its code set, its declaration with it.
+    // An XML import in windows-1250 reaches the server in its code set, its declaration naming
+    // the server's charset.
     ASSERT_EQ(Import(back), 0) << Messages(status);
     strcpy(control.localeInfo.charSet, "UTF-8");
     ASSERT_EQ(Export(&back, &items.list), 0);
-    EXPECT_EQ(back, xml);
+    EXPECT_EQ(back, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d>" + latin + "</d>\n");
+    // A client in windows-1250 imports a UTF-8 document that says so after blanks, in single
+    // quotes: its text reaches the server as it is.
+    const std::string marked =
+        " \n<?xml version='1.0' encoding = 'UTF-8'?>\n<d>" + latin + "</d>\n";
+    strcpy(control.localeInfo.charSet, "windows-1250");
+    ASSERT_EQ(Import(marked), 0) << Messages(status);
+    strcpy(control.localeInfo.charSet, "UTF-8");
+    ASSERT_EQ(Export(&back, &items.list), 0);
+    EXPECT_EQ(back, marked);
 }
 
 int Occurrences(const std::string &text, const std::string &what) {

@@ -1,7 +1,7 @@
 // End-to-end tests of the XML entry calls against zqtestd (which answers them from its canned
 // samples and logs each argument), clear and encrypted: which documents travel enciphered and
-// which as given, the changing calls queued in a bulk-entry transaction while get and service are
-// sent, and the output document's encoding declaration rewritten for the client.
+// which as given, and the changing calls queued in a bulk-entry transaction while get and service
+// are sent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,6 @@
 
 #include <zq/zq.h>
 
-#include "api/xml_entry_calls.h"
 #include "text/mbutil.h"
 #include "e2e_session.h"
 
@@ -82,27 +81,5 @@ TEST_P(XmlE2E, ChangingCallsQueueInABulkTransaction) {
 }
 
 ZQTEST_IN_BOTH_MODES(XmlE2E);
-
-TEST(XmlOutputDocument, TheDeclarationNamesTheClientsCodeSet) {
-    struct Case {
-        const char *doc;
-        const char *expected;
-    } cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"},
-        {"<?xml version='1.0' encoding = 'windows-1252' ?><a/>",
-         "<?xml version='1.0' encoding = 'UTF-8' ?><a/>"},
-        {"<?xml version=\"1.0\"?><a encoding=\"x\"/>", nullptr},  // no encoding in the declaration
-        {"<a/>", nullptr},
-        {"<?xml version=\"1.0\" encoding=\"broken?><a/>", nullptr},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.doc);
-        char *doc = strdup(c.doc);
-        char *out = zqapi::WithClientEncoding(doc, ZQ_CODESET_UTF8);
-        EXPECT_STREQ(out, c.expected ? c.expected : c.doc);
-        free(out);
-    }
-}
 
 }  // namespace

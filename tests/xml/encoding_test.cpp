@@ -78,11 +78,13 @@ TEST(XmlEncoding, RewrittenDocumentsDecodeInTheirCodeSet) {
 
 TEST(XmlEncoding, RewriteLeavesOtherDocumentsAlone) {
     const char *unchanged[] = {
-        "<?xml version=\"1.0\"?><r/>",                    // no encoding attribute
-        "<?xml version=\"1.0\" encoding='latin1'?><r/>",  // single quotes
-        "<?xml version=\"1.0\" myencoding=\"x\"?><r/>",   // another attribute's name
-        // a later attribute's double quotes are not the value's (standalone would be lost)
-        "<?xml version=\"1.0\" encoding='latin1' standalone=\"yes\"?><r/>",
+        "<?xml version=\"1.0\"?><r/>",  // no encoding attribute
+        "<?xml version=\"1.0\" encodingX=\"UTF-8\"?><r/>",
+        "<?xml version=\"1.0\"?><r encoding=\"UTF-8\"/>",  // the root's attribute
+        "<?xml version=\"1.0\" encoding=\"broken?><r/>",   // no closing quote
+        "<?xml version=\"1.0\" encoding='broken\"?><r/>",  // no closing quote of its kind
+        "",
+        "<?xml version=\"1.0\" myencoding=\"x\"?><r/>",  // another attribute's name
         "<r>no declaration</r>",
         // the declaration ends after byte 79
         "<?xml version=\"1.0\"                                                encoding=\"x\"?><r/>",
@@ -102,6 +104,36 @@ TEST(XmlEncoding, RewriteLeavesOtherDocumentsAlone) {
     EXPECT_EQ(Rewrite(doc, 65), "  <?xml version=\"1.0\" encoding=\"utf-8\"?><r>" + tail + "</r>");
 }
 
+TEST(XmlEncoding, RewriteTakesEitherQuotesAndBlanksAroundTheEqualsSign) {
+    // A converted document must never keep naming its old code set: single-quoted values and
+    // blanks around the equals sign are rewritten too (the blanks go with the old value), and the
+    // attributes after the value are kept.
+    struct Case {
+        const char *doc, *want;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding='latin1'?><r/>",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><r/>"},
+        {"<?xml version=\"1.0\" encoding='latin1' standalone=\"yes\"?><r/>",
+         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><r/>"},
+        {"\xef\xbb\xbf  <?xml version='1.0' encoding = 'ISO-8859-2' ?><r/>",
+         "\xef\xbb\xbf  <?xml version='1.0' encoding=\"utf-8\" ?><r/>"},
+        {"<?xml version=\"1.0\" encoding=  \"x\" standalone=\"no\"?><r/>",
+         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><r/>"},
+        {"<?xml version=\"1.0\" encoding=\"it's\"?><r/>",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><r/>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.doc);
+        std::string out = Rewrite(c.doc, 65);
+        EXPECT_EQ(out, c.want);
+        // What the rewrite declares is what the reader finds.
+        char name[ZQ_XML_ENCODING_SIZE];
+        GetEncodingFromXMLDoc(out.c_str(), name);
+        EXPECT_STREQ(name, "utf-8");
+    }
+}
+
 TEST(XmlEncoding, ReadsTheEncodingAttribute) {
     struct Case {
         const char *doc;
@@ -110,11 +142,17 @@ TEST(XmlEncoding, ReadsTheEncodingAttribute) {
     std::string longValue(325, 'a'), tooLong(326, 'a');
     std::string atLimit = "<?xml version='1.0' encoding='" + longValue + "'?>";
     std::string overLimit = "<?xml version='1.0' encoding='" + tooLong + "'?>";
+    std::string late = "<?xml version=\"1.0\" encoding=\"UTF-8\"" + std::string(80, ' ') + "?>";
     const Case cases[] = {
         {"\xef\xbb\xbf \n\t<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", "ISO-8859-1"},
         {"<?XML version = '1.0'  encoding = 'Shift_JIS' ?>", "Shift_JIS"},
         {"<?xml version=\"1.0\" encodingx=\"no\" encoding=\"yes\"?>", "yes"},  // the whole name
         {"<?xml version=\"1.0\" encodin=\"no\"?>", ""},
+        {"<?xml version=\"1.0\" myencoding=\"no\"?>", ""},
+        {"\xEF\xBB\xBF  <?xml version='1.0' encoding = 'ISO-8859-2' ?><r/>", "ISO-8859-2"},
+        // the value is read wherever the declaration ends
+        {late.c_str(), "UTF-8"},
+        {"", ""},
         {"<?xml version=\"1.0\"?><r encoding=\"no\"/>", ""},
         {"<?xml version=\"1.0\" encoding=\"open", ""},
         {"<?xml version=\"1.0\" encoding \"x\"?>", ""},
