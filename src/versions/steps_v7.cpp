@@ -198,9 +198,15 @@ void FreeMember(bool_t (*routine)(XDR *, R *), R *member) {
     memset(static_cast<void *>(member), 0, sizeof *member);
 }
 
+// An operation that builds nothing into the buffer.
+struct NothingBuilt {
+    template <typename Dst>
+    static void Release(Dst &) {}
+};
+
 // Shared with the argument (scalars by value, strings and lists by pointer and count).
 template <auto S, auto D>
-struct Same {
+struct Same : NothingBuilt {
     template <typename Src, typename Dst, typename Names>
     static int Apply(const Src &s, Dst &d, Names &) {
         static_assert(std::is_same_v<std::decay_t<decltype(s.*S)>, std::decay_t<decltype(d.*D)>>,
@@ -208,24 +214,20 @@ struct Same {
         d.*D = s.*S;
         return 0;
     }
-    template <typename Dst>
-    static void Release(Dst &) {}
 };
 
 // An object name cut into the buffer's name block I.
 template <auto S, auto D, size_t I>
-struct Cut {
+struct Cut : NothingBuilt {
     template <typename Src, typename Dst, typename Names>
     static int Apply(const Src &s, Dst &d, Names &names) {
         return CutName(s.*S, names[I], &(d.*D));
     }
-    template <typename Dst>
-    static void Release(Dst &) {}
 };
 
 // A name-sized text version 7 bounds to 30 bytes: shared, a longer one refused.
 template <auto S, auto D>
-struct Bounded {
+struct Bounded : NothingBuilt {
     template <typename Src, typename Dst, typename Names>
     static int Apply(const Src &s, Dst &d, Names &) {
         const char *text = s.*S;
@@ -234,8 +236,6 @@ struct Bounded {
         d.*D = s.*S;
         return 0;
     }
-    template <typename Dst>
-    static void Release(Dst &) {}
 };
 
 // A sub-record converted into its version-7 form; released with its version-7 routine, or as
@@ -292,7 +292,7 @@ struct Group {
 constexpr u_int kOwnedByName = 2;
 
 template <auto S, auto D, bool AnyType>
-struct FirstOwner {
+struct FirstOwner : NothingBuilt {
     template <typename Src, typename Dst, typename Names>
     static int Apply(const Src &s, Dst &d, Names &) {
         const ZqContainerOwnerObjList8 &list = s.*S;
@@ -308,13 +308,11 @@ struct FirstOwner {
         if (rc != 0) memset(&owner, 0, sizeof owner);
         return rc;
     }
-    template <typename Dst>
-    static void Release(Dst &) {}
 };
 
 // A user name that is a 31-byte name at both versions, copied as a terminated string.
 template <auto S, auto D>
-struct UserName {
+struct UserName : NothingBuilt {
     template <typename Src, typename Dst, typename Names>
     static int Apply(const Src &s, Dst &d, Names &) {
         const char *name = s.*S;
@@ -325,8 +323,6 @@ struct UserName {
         into[n] = '\0';
         return 0;
     }
-    template <typename Dst>
-    static void Release(Dst &) {}
 };
 
 // A record of N names built by its operations. On a failed conversion a record that releases on
