@@ -379,7 +379,8 @@ ZQ_CONVERTER(V8ToV1FieldLimitList, ZqFieldLimitList8, ZqFieldLimitList,
                   &d.ZqFieldLimitList_val, [](const auto &e, auto &n) { return Limit(e, n); }))
 
 // A form the old side cannot describe arrives as no description (result 0); a vendor form goes
-// to an old server as a regular one.
+// to an old server as a regular one. A join or view that fails on its way up (no memory, a
+// qualifier that cannot be read) fails the call, never arrives as no description in its place.
 int V1ToV8CompoundSchema(const ZqCompoundSchema *src, ZqCompoundSchema8 *dst) {
     return Entry(src, dst, [](const ZqCompoundSchema &s, ZqCompoundSchema8 &d) {
         d.schemaType = s.schemaType;
@@ -391,9 +392,9 @@ int V1ToV8CompoundSchema(const ZqCompoundSchema *src, ZqCompoundSchema8 *dst) {
             case 4:
                 return 0;
             case 2:
-                return EmptyOnFailure(d, Join(su.join, du.join));
+                return Finish(d, Join(su.join, du.join));
             case 3:
-                return EmptyOnFailure(d, View(su.view, du.view));
+                return Finish(d, View(su.view, du.view));
             default:
                 return EmptyOnFailure(d, ZQ_CONV_BAD_TAG);
         }
@@ -456,7 +457,11 @@ int V8ToV1WorkflowConnectStruct(const ZqWorkflowConnectStruct8 *src, ZqWorkflowC
 int V2ToV8CharMenuStruct(const ZqCharMenuStruct2 *src, ZqCharMenuStruct8 *dst) {
     if (src == nullptr || dst == nullptr) return 0;
     memset(dst, 0, sizeof *dst);
-    return EmptyOnFailure(*dst, Menu(*src, *dst, 0));
+    // Going up only a menu of a type the old form lacks arrives empty; one that fails on its
+    // way (no memory, a child menu that cannot be read) fails the call.
+    constexpr u_int kSqlMenu = 4;
+    if (src->menuType > kSqlMenu) return 0;
+    return Menu(*src, *dst, 0);
 }
 
 // Going down only a menu of a kind the old form lacks arrives empty: a menu that fails on its way

@@ -9,14 +9,12 @@
 // and merge entry refuse values of a data type version 7 lacks, create field a new field of such
 // a type. A direct SQL or process command that begins with '+' carries the user's password,
 // scrambled for that command, in its bytes 1 to 30: written into a copy of the command, never
-// into the caller's text. Going up, name lists become text-string lists and entry lists their
-// version-8 form; the version-7 members read are released, the new ones travel up with the
-// result to the caller.
+// into the caller's text. The results going up are in steps_v7_up.cpp.
 //
 // A definition read back (forms, fields, menus, filters, escalations, active links, views,
 // containers, the user and container lists, the query menu, the form cache check) comes in a
 // version-7 form of its own: such a call is sent only when the step up has the row that reads
-// that form, and refused (288) until then rather than misread.
+// that form (each has one today); one without it would be refused (288) rather than misread.
 #include <stdlib.h>
 #include <string.h>
 
@@ -39,7 +37,6 @@ extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt);
 namespace {
 
 using zqold::CustomWith;
-using zqold::MoveControl;
 
 constexpr size_t kNameBlock = sizeof(ZqNameType) + 1;
 
@@ -496,61 +493,6 @@ void *ReadBack(zqhop::Call &call) {
     return F(call);
 }
 
-// ---- results -----------------------------------------------------------------------------------
-
-// The version-7 member read is released: the converted one travels up to the caller.
-template <typename T>
-void ReleaseMember(bool_t (*routine)(XDR *, T *), T *member) {
-    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
-    memset(member, 0, sizeof *member);
-}
-
-void *GetListEntryResult(zqhop::Call &call) {
-    auto *src = static_cast<ZqGetListEntry6Out *>(call.record());
-    auto *dst = static_cast<ZqGetListEntry8Out *>(
-        call.Buffer(call.row().buffer, sizeof(ZqGetListEntry8Out),
-                    zqold::kReleaseBuilt<ZqGetListEntry8Out, ZqEntryListList8, xdr_ZqEntryListList8,
-                                         &ZqGetListEntry8Out::entryList>));
-    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
-    MoveControl(src, dst);
-    dst->numMatches = src->numMatches;
-    int rc = V4ToV8EntryListList(&src->entryList, &dst->entryList);
-    // The new elements share the ids and descriptions: only the old element array goes.
-    if (rc == 0) {
-        free(src->entryList.ZqEntryListList4_val);
-        src->entryList = {0, nullptr};
-    } else {
-        ReleaseMember(xdr_ZqEntryListList4, &src->entryList);
-    }
-    return rc ? call.Fail(rc) : call.Swap(dst);
-}
-
-void *ListOfNamesResult(zqhop::Call &call) {
-    auto *src = static_cast<ZqGetListOfNames6Out *>(call.record());
-    auto *dst = static_cast<ZqGetListOfNames8Out *>(
-        call.Buffer(call.row().buffer, sizeof(ZqGetListOfNames8Out),
-                    zqold::kReleaseBuilt<ZqGetListOfNames8Out, ZqTextStringList,
-                                         xdr_ZqTextStringList, &ZqGetListOfNames8Out::nameList>));
-    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
-    MoveControl(src, dst);
-    int rc = V1NameListToV8TextStringList(&src->nameList, &dst->nameList);
-    ReleaseMember(xdr_ZqNameList, &src->nameList);
-    return rc ? call.Fail(rc) : call.Swap(dst);
-}
-
-void *FieldNamesResult(zqhop::Call &call) {
-    auto *src = static_cast<ZqGetListFieldName6Out *>(call.record());
-    auto *dst = static_cast<ZqGetListFieldName8Out *>(
-        call.Buffer(call.row().buffer, sizeof(ZqGetListFieldName8Out),
-                    zqold::kReleaseBuilt<ZqGetListFieldName8Out, ZqNameList8, xdr_ZqNameList8,
-                                         &ZqGetListFieldName8Out::fieldList>));
-    if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
-    MoveControl(src, dst);
-    int rc = V1ToV8NameList(&src->fieldList, &dst->fieldList);
-    ReleaseMember(xdr_ZqNameList, &src->fieldList);
-    return rc ? call.Fail(rc) : call.Swap(dst);
-}
-
 #define ZQ_V7_CUT(procedure, buffer, Src, Dst, member) \
     CustomWith<CutOnly<Src, Dst, &Dst::member>>(procedure, buffer)
 #define ZQ_V7_READ_BACK(procedure, buffer, Src, Dst, member) \
@@ -655,20 +597,9 @@ const zqhop::Row kArgumentRows[] = {
 #undef ZQ_V7_READ_BACK
 #undef ZQ_V7_VALUES
 
-const zqhop::Row kResultRows[] = {
-    CustomWith<GetListEntryResult>("zqgetlistentry", "getListEntry8Out"),
-    CustomWith<ListOfNamesResult>("zqgetlistschema", "getListOfNames8"),
-    CustomWith<ListOfNamesResult>("zqgetlistcharmenu", "getListOfNames8"),
-    CustomWith<ListOfNamesResult>("zqgetlistfilter", "getListOfNames8"),
-    CustomWith<ListOfNamesResult>("zqgetlistactivelink", "getListOfNames8"),
-    CustomWith<ListOfNamesResult>("zqgetlistescalation", "getListOfNames8"),
-    CustomWith<FieldNamesResult>("zqgetlistfieldname", "getListFieldName8Out"),
-};
-
 }  // namespace
 
 ZQ_HOP_STEP(kStepArgumentTo7, 7, zqhop::Side::Argument, kArgumentRows);
-ZQ_HOP_STEP(kStepResponseFrom7, 7, zqhop::Side::Response, kResultRows);
 
 // ---- the stand-in for the list of forms with aliases ---------------------------------------
 //
@@ -717,20 +648,4 @@ extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt) {
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetListOfNames6Out), reinterpret_cast<char *>(res));
     memset(res, 0, sizeof *res);
     return out;
-}
-
-extern "C" void *ZqMapResponseFromVersion7(ZqStubProc *stub, void *response) {
-    if (*stub != zqgetlistschemawithalias_7) return zqhop::Run(&kStepResponseFrom7, stub, response);
-    auto *r = static_cast<ZqGetListSchemaWithAliasOut *>(response);
-    if (ZqMapperThreadSlots() == nullptr) return nullptr;
-    *stub = zqhop::StubAt("zqgetlistschemawithalias", 8);
-    u_int n = r->nameList.ZqTextStringList_val ? r->nameList.ZqTextStringList_len : 0;
-    if (n != 0) {
-        r->aliasList.ZqTextStringList_val =
-            static_cast<ZqTextString *>(calloc(n, sizeof(ZqTextString)));
-        if (r->aliasList.ZqTextStringList_val == nullptr)
-            return ReturnMappingError(stub, ZQ_ERROR_NO_MEMORY);
-        r->aliasList.ZqTextStringList_len = n;
-    }
-    return r;
 }

@@ -803,11 +803,29 @@ TEST_F(ZqtestdTest, TransactionsBeginJoinAndEnd) {
     EXPECT_EQ(empty.out.dbTransactionHandle.dbTransactionHandle_len, 0u);
 }
 
-TEST_F(ZqtestdTest, TransactionsNeedVersion18) {
+// Before version 18 the server keeps no transactions: procedures 172 and 173 (version 14's
+// records) are answered from the samples like every procedure it does not serve itself, their
+// arguments logged; no handle of the store is made or asked for.
+TEST_F(ZqtestdTest, TransactionsBefore18AreAnsweredFromTheSamples) {
     Start({"--version", "17"});
     Client c = Connect(server_.port(), kFast, 17);
-    TransactionReply r;
-    EXPECT_EQ(Begin(c.get(), {}, &r), RPC_PROCUNAVAIL);
+    ZqControlOnly14In in = {};
+    Control control;
+    control.Fill(&in.control);
+    ZqBeginTransaction14Out out = {};
+    timeval tv = {25, 0};
+    ASSERT_EQ(
+        clnt_call(c.get(), 172, Proc(zqplain_xdr_ZqControlOnly14In), reinterpret_cast<char *>(&in),
+                  Proc(zqplain_xdr_ZqBeginTransaction14Out), reinterpret_cast<char *>(&out), tv),
+        RPC_SUCCESS);
+    EXPECT_EQ(std::string(out.dbTransactionHandle.dbTransactionHandle_val,
+                          out.dbTransactionHandle.dbTransactionHandle_len),
+              std::string("ab\0", 3));  // the sample's bytes, not "zqtestd-txn-1"
+    xdr_free(Proc(zqplain_xdr_ZqBeginTransaction14Out), &out);
+    // No open handle is looked for (a served end would answer 9906).
+    EXPECT_NE(End(c.get(), "zqtestd-txn-1"), 9906);
+    EXPECT_EQ(server_.CountCalls({"argument of procedure 172: "}), 1);
+    EXPECT_EQ(server_.CountCalls({"argument of procedure 173: "}), 1);
 }
 
 TEST_F(ZqtestdTest, EntriesAreStoredAndReadBackOverAnEncryptedConnection) {

@@ -160,7 +160,7 @@ bool OptionValue(unsigned option, ZqValueStruct *v) {
         case 139:  // ALERT EVENTS SCHEMA
             return Put(v, CharValue("Alert Events"));
         case 140:  // LOCALIZED SERVER
-            return Put(v, IntValue(0));
+            return Put(v, IntValue(o.localized));
         case 246:  // RPC CLIENT XDR SIZE LIMIT
             return Put(v, IntValue(o.xdrSizeLimit));
         case 305:  // DEBUG QUEUES
@@ -1308,7 +1308,8 @@ void ListProcedures() {
 }
 
 // ---- canned answers ------------------------------------------------------------------------
-// Every other procedure of the served version is answered with the schema's sample of its
+// Every other procedure of the served version (one the server serves itself at other versions
+// only included) is answered with the schema's sample of its
 // result record (its control record the caller's own, as for every reply); the decoded argument
 // is logged as the hexadecimal text of its plain encoding, on a line "argument of procedure <p>:
 // <hex>", so that a test can compare what arrived with the record it expects.
@@ -1358,10 +1359,12 @@ std::vector<Procedure> &CannedProcedures() {
         for (unsigned i = 0; i < kZqStubDescriptorCount; ++i) {
             const ZqStubDescriptor &d = kZqStubDescriptors[i];
             if (d.version != v || d.clear || gCanned.count(static_cast<int>(d.proc))) continue;
-            // A procedure the server serves itself keeps its own versions.
+            // A procedure the server serves itself at this version keeps its own rows; at the
+            // versions they do not cover it is answered from the samples like any other.
             bool served = false;
             ForEachServed([&](const Procedure &p) {
-                served = served || p.number == static_cast<int>(d.proc);
+                served = served || (p.number == static_cast<int>(d.proc) && v >= p.minVersion &&
+                                    v <= p.maxVersion);
             });
             const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
             if (served || arg == nullptr || res == nullptr) continue;
@@ -1748,7 +1751,7 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
         "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
         "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
         "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
-        "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS]\n"
+        "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS] [--localized 0|1]\n"
         "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
         "  [--password-key HEX --password TEXT]\n"
         "       zqtestd --list-procedures\n",
@@ -1812,6 +1815,7 @@ const OptionSpec kOptions[] = {
     {"--server-id", [](Options &o, const char *v) { o.serverId = v; }},
     {"--debug-queues", [](Options &o, const char *v) { o.debugQueues = v; }},
     {"--xdr-size-limit", [](Options &o, const char *v) { o.xdrSizeLimit = Int(v, "limit"); }},
+    {"--localized", [](Options &o, const char *v) { o.localized = Int(v, "0|1"); }},
     {"--max-attach-size", [](Options &o, const char *v) { o.maxAttachSize = Int(v, "size"); }},
     {"--fill",
      [](Options &o, const char *v) {

@@ -58,6 +58,7 @@ struct Options {
     std::string serverId = "ZQTESTD-SERVER-ID";
     std::string debugQueues;
     int xdrSizeLimit = 0;
+    int localized = 0;      // option 140
     int maxAttachSize = 0;  // option 333
     std::string fillForm;   // --fill FORM,ENTRIES,FIELDS: entries stored before serving
     int fillEntries = 0, fillFields = 0;
