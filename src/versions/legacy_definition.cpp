@@ -464,10 +464,15 @@ int V2ToV8CharMenuStruct(const ZqCharMenuStruct2 *src, ZqCharMenuStruct8 *dst) {
     return Menu(*src, *dst, 0);
 }
 
+// Going down only a menu of a kind the old form lacks arrives empty: a menu that fails on its way
+// (no memory, a name too long, a qualifier the old form cannot hold) fails the call, never goes
+// as an empty menu in its place.
 int V8ToV2CharMenuStruct(const ZqCharMenuStruct8 *src, ZqCharMenuStruct2 *dst) {
     if (src == nullptr || dst == nullptr) return 0;
     memset(dst, 0, sizeof *dst);
-    return EmptyOnFailure(*dst, Menu(*src, *dst, 0));
+    constexpr u_int kSqlMenu = 4;
+    if (src->menuType > kSqlMenu) return 0;
+    return Menu(*src, *dst, 0);
 }
 
 }  // extern "C"

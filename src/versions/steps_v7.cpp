@@ -3,18 +3,22 @@
 //
 // Going down, object names become 31-byte names (a name longer than 30 bytes is refused, never
 // cut: a cut name can name another object; a missing name is refused, never left to what a
-// previous call held), qualifiers and arithmetic operands their version-7 forms, and members
-// version 7 lacks are dropped. Set, create and merge entry refuse values of a data type version 7
-// lacks. A direct SQL or process command that begins with '+' carries the user's password,
+// previous call held), qualifiers, workflow connections, action lists, field limits and mappings,
+// menus, compound forms, struct items, references and arithmetic operands their version-7 forms,
+// a container's owner list its first owner, and members version 7 lacks are dropped. Set, create
+// and merge entry refuse values of a data type version 7 lacks, create field a new field of such
+// a type. A direct SQL or process command that begins with '+' carries the user's password,
 // scrambled for that command, in its bytes 1 to 30: written into a copy of the command, never
 // into the caller's text. The results going up are in steps_v7_up.cpp.
 //
-// Not converted here (yet), and so refused (288) rather than sent in a form the server would
-// misread: the definition calls whose records version 8 changed (forms, fields, menus, filters,
-// escalations, active links, views, containers, created or set), the definitions read back, whose
-// results need converting up, export, import, the user and group lists and the form cache check.
+// A definition read back (forms, fields, menus, filters, escalations, active links, views,
+// containers, the user and container lists, the query menu, the form cache check) comes in a
+// version-7 form of its own: such a call is sent only when the step up has the row that reads
+// that form (each has one today); one without it would be refused (288) rather than misread.
 #include <stdlib.h>
 #include <string.h>
+
+#include <type_traits>
 
 #include <zq/messages.h>
 
@@ -177,8 +181,322 @@ void *ListSchemaWithAlias(zqhop::Call &call) {
     return call.SwapTo(zqgetlistschemawithalias_7, call.record());
 }
 
+// ---- definition records, member by member ----------------------------------------------------
+//
+// A definition record of version 7 has the members of version 8's of the same names, less the
+// ones version 7 lacks. Each member is one operation (a type with Apply and Release): shared as
+// it stands, a name cut into a block of the buffer, a sub-record converted into its version-7
+// form. A record is the list of its operations; the buffer's release frees what the conversions
+// built, before each reuse, after the RPC and at the session's end.
+
+template <typename R>
+void FreeMember(bool_t (*routine)(XDR *, R *), R *member) {
+    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
+    memset(static_cast<void *>(member), 0, sizeof *member);
+}
+
+// An operation that builds nothing into the buffer.
+struct NothingBuilt {
+    template <typename Dst>
+    static void Release(Dst &) {}
+};
+
+// Shared with the argument (scalars by value, strings and lists by pointer and count).
+template <auto S, auto D>
+struct Same : NothingBuilt {
+    template <typename Src, typename Dst, typename Names>
+    static int Apply(const Src &s, Dst &d, Names &) {
+        static_assert(std::is_same_v<std::decay_t<decltype(s.*S)>, std::decay_t<decltype(d.*D)>>,
+                      "a member of another type");
+        d.*D = s.*S;
+        return 0;
+    }
+};
+
+// An object name cut into the buffer's name block I.
+template <auto S, auto D, size_t I>
+struct Cut : NothingBuilt {
+    template <typename Src, typename Dst, typename Names>
+    static int Apply(const Src &s, Dst &d, Names &names) {
+        return CutName(s.*S, names[I], &(d.*D));
+    }
+};
+
+// A name-sized text version 7 bounds to 30 bytes: shared, a longer one refused.
+template <auto S, auto D>
+struct Bounded : NothingBuilt {
+    template <typename Src, typename Dst, typename Names>
+    static int Apply(const Src &s, Dst &d, Names &) {
+        const char *text = s.*S;
+        if (text != nullptr && strnlen(text, sizeof(ZqNameType)) >= sizeof(ZqNameType))
+            return ZQ_CONV_NAME_TOO_LONG;
+        d.*D = s.*S;
+        return 0;
+    }
+};
+
+// A sub-record converted into its version-7 form; released with its version-7 routine, or as
+// the converter shares parts of it with the argument.
+template <auto Routine>
+struct ByRoutine {
+    template <typename R>
+    static void Run(R *member) {
+        FreeMember(Routine, member);
+    }
+};
+
+// Converted references share their labels and descriptions: each reference's union goes, then
+// the array.
+struct SharedLabels {
+    static void Run(ZqReferenceList *list) {
+        for (u_int i = 0; list->ZqReferenceList_val && i < list->ZqReferenceList_len; ++i)
+            FreeMember(xdr_ZqReferenceUnion, &list->ZqReferenceList_val[i].reference);
+        free(list->ZqReferenceList_val);
+        *list = {0, nullptr};
+    }
+};
+
+template <auto S, auto D, auto Converter, typename Free>
+struct Sub {
+    template <typename Src, typename Dst, typename Names>
+    static int Apply(const Src &s, Dst &d, Names &) {
+        return Converter(&(s.*S), &(d.*D));
+    }
+    template <typename Dst>
+    static void Release(Dst &d) {
+        Free::Run(&(d.*D));
+    }
+};
+
+// Operations in order.
+template <typename... Ops>
+struct Group {
+    template <typename Src, typename Dst, typename Names>
+    static int Apply(const Src &s, Dst &d, Names &names) {
+        int rc = 0;
+        ((rc = rc ? rc : Ops::Apply(s, d, names)), ...);
+        return rc;
+    }
+    template <typename Dst>
+    static void Release(Dst &d) {
+        (Ops::Release(d), ...);
+    }
+};
+
+// The first owner object of a container's list, as version 7 carries one. A list query carries
+// the first owner's type whatever it is (its name only with type 2, an owner by name); a
+// definition carries an owner by name alone, any other owner becomes none.
+constexpr u_int kOwnedByName = 2;
+
+template <auto S, auto D, bool AnyType>
+struct FirstOwner : NothingBuilt {
+    template <typename Src, typename Dst, typename Names>
+    static int Apply(const Src &s, Dst &d, Names &) {
+        const ZqContainerOwnerObjList8 &list = s.*S;
+        ZqContainerOwnerObj &owner = d.*D;
+        memset(&owner, 0, sizeof owner);
+        if (list.ZqContainerOwnerObjList8_len == 0 || list.ZqContainerOwnerObjList8_val == nullptr)
+            return 0;
+        const ZqContainerOwnerObj8 &first = list.ZqContainerOwnerObjList8_val[0];
+        if (!AnyType && first.type != kOwnedByName) return 0;
+        owner.type = first.type;
+        if (first.type != kOwnedByName) return 0;
+        int rc = V8ToV1NameType(first.ownerName, owner.ownerName);
+        if (rc != 0) memset(&owner, 0, sizeof owner);
+        return rc;
+    }
+};
+
+// A user name that is a 31-byte name at both versions, copied as a terminated string.
+template <auto S, auto D>
+struct UserName : NothingBuilt {
+    template <typename Src, typename Dst, typename Names>
+    static int Apply(const Src &s, Dst &d, Names &) {
+        const char *name = s.*S;
+        char *into = d.*D;
+        size_t n = strnlen(name, sizeof(ZqNameType));
+        if (n >= sizeof(ZqNameType)) return ZQ_CONV_NAME_TOO_LONG;
+        memcpy(into, name, n);
+        into[n] = '\0';
+        return 0;
+    }
+};
+
+// A record of N names built by its operations. On a failed conversion a record that releases on
+// failure frees what it converted so far; any other keeps it until the buffer's next use.
+template <typename Src, typename Dst, size_t N, bool ReleaseOnFailure, typename... Ops>
+struct Record {
+    using Buffer = WithNames<Dst, (N > 0 ? N : 1)>;
+    static void Release(Buffer *b) { Group<Ops...>::Release(b->record); }
+    static void *Run(zqhop::Call &call) {
+        const auto *src = static_cast<const Src *>(call.record());
+        auto *b = static_cast<Buffer *>(
+            call.Buffer(call.row().buffer, sizeof(Buffer), &zqhop::ReleaseOf<Release>::Run));
+        if (b == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
+        if (int rc = Group<Ops...>::Apply(*src, b->record, b->names)) {
+            if constexpr (ReleaseOnFailure) Release(b);
+            return call.Fail(rc);
+        }
+        return call.Swap(&b->record);
+    }
+};
+
+// Members of one name in both records (S and D name the two records where these are used).
+#define ZQ_SAME(m) Same<&S::m, &D::m>
+#define ZQ_CUT(m, i) Cut<&S::m, &D::m, i>
+#define ZQ_SUB(m, converter, routine) Sub<&S::m, &D::m, converter, ByRoutine<routine>>
+
+// Filters, escalations and active links, set and created: the connection, the qualifier and the
+// two action lists converted (all released again when one fails), the names cut.
+template <typename S, typename D>
+using Renamed = Group<ZQ_SAME(mask), ZQ_CUT(newName, 1)>;
+template <typename S, typename D>
+using Created = Group<>;
+template <typename S, typename D>
+using FilterMembers = Group<ZQ_SAME(order), ZQ_SAME(opSet)>;
+template <typename S, typename D>
+using EscalationMembers = Group<ZQ_SAME(escalationTm)>;
+template <typename S, typename D>
+using ActiveLinkMembers = Group<ZQ_SAME(order), ZQ_SAME(groupList), ZQ_SAME(executeMask),
+                                ZQ_SAME(controlField), ZQ_SAME(focusField)>;
+
+template <typename S, typename D, template <typename, typename> class Kind,
+          template <typename, typename> class Naming, auto Actions, auto ActionRoutine>
+constexpr zqhop::CustomStep kWorkflow =
+    Record<S, D, 2, true, ZQ_SAME(control), ZQ_SAME(enable), ZQ_SAME(helpText), ZQ_SAME(owner),
+           ZQ_SAME(changeDiary), ZQ_SAME(objPropList), Kind<S, D>, ZQ_CUT(name, 0), Naming<S, D>,
+           ZQ_SUB(workflowConnect, V8ToV1WorkflowConnectStruct, xdr_ZqWorkflowConnectStruct),
+           ZQ_SUB(query, V8ToV1QualifierStruct, xdr_ZqQualifierStruct),
+           ZQ_SUB(actionList, Actions, ActionRoutine),
+           ZQ_SUB(elseList, Actions, ActionRoutine)>::Run;
+
+template <typename S, typename D, template <typename, typename> class Naming>
+constexpr zqhop::CustomStep kFilter =
+    kWorkflow<S, D, FilterMembers, Naming, V8ToV6FilterActionList, xdr_ZqFilterActionList6>;
+template <typename S, typename D, template <typename, typename> class Naming>
+constexpr zqhop::CustomStep kEscalation =
+    kWorkflow<S, D, EscalationMembers, Naming, V8ToV6FilterActionList, xdr_ZqFilterActionList6>;
+template <typename S, typename D, template <typename, typename> class Naming>
+constexpr zqhop::CustomStep kActiveLink =
+    kWorkflow<S, D, ActiveLinkMembers, Naming, V8ToV6ActiveLinkActionList,
+              xdr_ZqActiveLinkActionList6>;
+
+// Forms, set and created: the compound definition converted, the default view dropped.
+template <typename S, typename D, template <typename, typename> class Naming>
+constexpr zqhop::CustomStep kSchema =
+    Record<S, D, 2, false, ZQ_SAME(control), ZQ_SAME(groupList), ZQ_SAME(admingrpList),
+           ZQ_SAME(getListFields), ZQ_SAME(sortList), ZQ_SAME(indexList), ZQ_SAME(helpText),
+           ZQ_SAME(owner), ZQ_SAME(changeDiary), ZQ_SAME(objPropList), ZQ_CUT(name, 0),
+           Naming<S, D>, ZQ_SUB(schema, V8ToV1CompoundSchema, xdr_ZqCompoundSchema)>::Run;
+
+// Menus, set and created: the menu definition converted.
+template <typename S, typename D, template <typename, typename> class Naming>
+constexpr zqhop::CustomStep kCharMenu =
+    Record<S, D, 2, false, ZQ_SAME(control), ZQ_SAME(refreshCode), ZQ_SAME(helpText),
+           ZQ_SAME(owner), ZQ_SAME(changeDiary), ZQ_SAME(objPropList), ZQ_CUT(name, 0),
+           Naming<S, D>, ZQ_SUB(menuDefn, V8ToV2CharMenuStruct, xdr_ZqCharMenuStruct2)>::Run;
+
+// Views, set and created: locale and view type dropped.
+template <typename S, typename D>
+using ViewMask = Group<ZQ_SAME(mask)>;
+template <typename S, typename D, template <typename, typename> class Extra>
+constexpr zqhop::CustomStep kVui =
+    Record<S, D, 2, false, ZQ_SAME(control), ZQ_SAME(vuiId), ZQ_SAME(dPropList), ZQ_SAME(helpText),
+           ZQ_SAME(owner), ZQ_SAME(changeDiary), Extra<S, D>, ZQ_CUT(schema, 0),
+           ZQ_CUT(vuiName, 1)>::Run;
+
+// Containers, set and created: an owner by name alone, the references converted.
+template <typename S, typename D, template <typename, typename> class Naming>
+constexpr zqhop::CustomStep kContainer =
+    Record<S, D, 2, false, ZQ_SAME(control), ZQ_SAME(groupList), ZQ_SAME(admingrpList),
+           ZQ_SAME(mask), ZQ_SAME(label), ZQ_SAME(description), ZQ_SAME(type), ZQ_SAME(removeFlag),
+           ZQ_SAME(helpText), ZQ_SAME(owner), ZQ_SAME(changeDiary), ZQ_SAME(objPropList),
+           FirstOwner<&S::ownerObjList, &D::ownerObj, false>, ZQ_CUT(name, 0), Naming<S, D>,
+           Sub<&S::references, &D::references, V8ToV1ReferenceList, SharedLabels>>::Run;
+template <typename S, typename D>
+using ContainerRenamed = Group<ZQ_CUT(newName, 1)>;
+
+// Fields: the limit converted; a set drops the field mapping, a creation converts it (released
+// again when the limit fails) after its data type passed.
+template <typename S, typename D>
+using FieldMembers =
+    Group<ZQ_SAME(control), ZQ_SAME(fieldId), ZQ_SAME(option), ZQ_SAME(createMode),
+          ZQ_SAME(defaultVal), ZQ_SAME(permissions), ZQ_SAME(dInstanceList), ZQ_SAME(helpText),
+          ZQ_SAME(owner), ZQ_SAME(changeDiary), ZQ_CUT(schema, 0), ZQ_CUT(fieldName, 1)>;
+
+template <typename S = ZqSetField8In, typename D = ZqSetField7In>
+constexpr zqhop::CustomStep kSetField =
+    Record<S, D, 2, false, FieldMembers<S, D>, ZQ_SAME(mask),
+           ZQ_SUB(limit, V8ToV7FieldLimitStruct, xdr_ZqFieldLimitStruct7)>::Run;
+
+template <typename S = ZqCreateField8In, typename D = ZqCreateField7In>
+constexpr zqhop::CustomStep kCreateField =
+    Record<S, D, 2, true, FieldMembers<S, D>, ZQ_SAME(reservedIdOK), ZQ_SAME(dataType),
+           ZQ_SUB(fieldMap, V8ToV1FieldMappingStruct, xdr_ZqFieldMappingStruct),
+           ZQ_SUB(limit, V8ToV7FieldLimitStruct, xdr_ZqFieldLimitStruct7)>::Run;
+
+// The data type of a new field is checked before anything of the buffer changes.
+void *CreateField(zqhop::Call &call) {
+    if (!IsDataTypeSupportedInPreV8(static_cast<ZqCreateField8In *>(call.record())->dataType))
+        return call.Fail(ZQ_ERROR_DATA_TYPE_NOT_SUPPORTED);
+    return kCreateField<>(call);
+}
+
+// Records of their own.
+template <typename S = ZqExport8In, typename D = ZqExport6In>
+constexpr zqhop::CustomStep kExport =
+    Record<S, D, 0, false, ZQ_SAME(control), Bounded<&S::displayTag, &D::displayTag>,
+           ZQ_SUB(structList, V8ToV1StructItemList, xdr_ZqStructItemList)>::Run;
+template <typename S = ZqImport8In, typename D = ZqImport7In>
+constexpr zqhop::CustomStep kImport =
+    Record<S, D, 0, false, ZQ_SAME(control), ZQ_SAME(importBuf), ZQ_SAME(importOption),
+           ZQ_SUB(structList, V8ToV1StructItemList, xdr_ZqStructItemList)>::Run;
+template <typename S = ZqExpandQueryMenu8In, typename D = ZqExpandQueryMenu6In>
+constexpr zqhop::CustomStep kExpandQueryMenu =
+    Record<S, D, 0, false, ZQ_SAME(control),
+           ZQ_SUB(queryMenu, V8ToV1CharMenuQueryStruct, xdr_ZqCharMenuQueryStruct)>::Run;
+template <typename S = ZqValidateFormCache8In, typename D = ZqValidateFormCacheIn>
+constexpr zqhop::CustomStep kValidateFormCache =
+    Record<S, D, 0, false, ZQ_SAME(control), Bounded<&S::form, &D::form>,
+           ZQ_SAME(mostRecentActLink), ZQ_SAME(mostRecentMenu)>::Run;
+template <typename S = ZqGetMultipleFields8In, typename D = ZqGetMultipleFieldsIn>
+constexpr zqhop::CustomStep kGetMultipleFields =
+    Record<S, D, 1, false, ZQ_SAME(control), ZQ_SAME(fieldIdList), ZQ_SAME(mask),
+           ZQ_CUT(schema, 0)>::Run;
+template <typename S = ZqGetListContainer8In, typename D = ZqGetListContainerIn>
+constexpr zqhop::CustomStep kGetListContainer =
+    Record<S, D, 0, false, ZQ_SAME(control), ZQ_SAME(changedSince), ZQ_SAME(containerTypes),
+           ZQ_SAME(attributes), FirstOwner<&S::ownerObjList, &D::ownerObj, true>>::Run;
+template <typename S = ZqGetListUser8In, typename D = ZqGetListUser6In>
+constexpr zqhop::CustomStep kGetListUser =
+    Record<S, D, 0, false, ZQ_SAME(control), ZQ_SAME(userListType)>::Run;
+template <typename S = ZqGetListGroup8In, typename D = ZqGetListGroup6In>
+constexpr zqhop::CustomStep kGetListGroup =
+    Record<S, D, 0, false, ZQ_SAME(control), UserName<&S::userName, &D::userName>>::Run;
+
+#undef ZQ_SAME
+#undef ZQ_CUT
+#undef ZQ_SUB
+
+// A definition read back comes in a version-7 form of its own: the call goes only where the
+// step up reads that form (its result row), never to be misread as version 8's.
+bool ResultReadFrom7(const char *procedure) {
+    const zqhop::Step *up = zqhop::StepOf(zqhop::Side::Response, 7);
+    for (size_t i = 0; up != nullptr && i < up->count; ++i)
+        if (strcmp(up->rows[i].procedure, procedure) == 0) return true;
+    return false;
+}
+
+template <zqhop::CustomStep F>
+void *ReadBack(zqhop::Call &call) {
+    if (!ResultReadFrom7(call.row().procedure)) return call.Fail(ZQ_ERROR_CALL_NOT_SUPPORTED);
+    return F(call);
+}
+
 #define ZQ_V7_CUT(procedure, buffer, Src, Dst, member) \
     CustomWith<CutOnly<Src, Dst, &Dst::member>>(procedure, buffer)
+#define ZQ_V7_READ_BACK(procedure, buffer, Src, Dst, member) \
+    CustomWith<ReadBack<CutOnly<Src, Dst, &Dst::member>>>(procedure, buffer)
 #define ZQ_V7_VALUES(procedure, buffer, Src, Dst) \
     CustomWith<EntryValues<Src, Dst>>(procedure, buffer)
 
@@ -229,42 +547,54 @@ const zqhop::Row kArgumentRows[] = {
     CustomWith<PasswordCommand<ZqExecuteProcess6In, &ZqExecuteProcess6In::command>>(
         "zqexecuteprocess", "executeProcess6In"),
     zqhop::Custom<ListSchemaWithAlias>("zqgetlistschemawithalias"),
-    // Not converted yet (see the head of this file).
-    ZQOLD_NOT_YET("zqcreateactivelink"),
-    ZQOLD_NOT_YET("zqcreatecharmenu"),
-    ZQOLD_NOT_YET("zqcreatecontainer"),
-    ZQOLD_NOT_YET("zqcreateescalation"),
-    ZQOLD_NOT_YET("zqcreatefield"),
-    ZQOLD_NOT_YET("zqcreatefilter"),
-    ZQOLD_NOT_YET("zqcreateschema"),
-    ZQOLD_NOT_YET("zqcreatevui"),
-    ZQOLD_NOT_YET("zqexpandquerymenu"),
-    ZQOLD_NOT_YET("zqexport"),
-    ZQOLD_NOT_YET("zqgetactivelink"),
-    ZQOLD_NOT_YET("zqgetcharmenu"),
-    ZQOLD_NOT_YET("zqgetcontainer"),
-    ZQOLD_NOT_YET("zqgetescalation"),
-    ZQOLD_NOT_YET("zqgetfield"),
-    ZQOLD_NOT_YET("zqgetfilter"),
-    ZQOLD_NOT_YET("zqgetlistcontainer"),
-    ZQOLD_NOT_YET("zqgetlistgroup"),
-    ZQOLD_NOT_YET("zqgetlistuser"),
-    ZQOLD_NOT_YET("zqgetmultiplefields"),
-    ZQOLD_NOT_YET("zqgetschema"),
-    ZQOLD_NOT_YET("zqgetvui"),
-    ZQOLD_NOT_YET("zqimport"),
-    ZQOLD_NOT_YET("zqsetactivelink"),
-    ZQOLD_NOT_YET("zqsetcharmenu"),
-    ZQOLD_NOT_YET("zqsetcontainer"),
-    ZQOLD_NOT_YET("zqsetescalation"),
-    ZQOLD_NOT_YET("zqsetfield"),
-    ZQOLD_NOT_YET("zqsetfilter"),
-    ZQOLD_NOT_YET("zqsetschema"),
-    ZQOLD_NOT_YET("zqsetvui"),
-    ZQOLD_NOT_YET("zqvalidateformcache"),
+    // Definitions.
+    CustomWith<kFilter<ZqSetFilter8In, ZqSetFilter7In, Renamed>>("zqsetfilter", "setFilter7In"),
+    CustomWith<kFilter<ZqCreateFilter8In, ZqCreateFilter7In, Created>>("zqcreatefilter",
+                                                                       "createFilter7In"),
+    CustomWith<kEscalation<ZqSetEscalation8In, ZqSetEscalation7In, Renamed>>("zqsetescalation",
+                                                                             "setEscalation7In"),
+    CustomWith<kEscalation<ZqCreateEscalation8In, ZqCreateEscalation7In, Created>>(
+        "zqcreateescalation", "createEscalation7In"),
+    CustomWith<kActiveLink<ZqSetActiveLink8In, ZqSetActiveLink7In, Renamed>>("zqsetactivelink",
+                                                                             "setActiveLink7In"),
+    CustomWith<kActiveLink<ZqCreateActiveLink8In, ZqCreateActiveLink7In, Created>>(
+        "zqcreateactivelink", "createActiveLink7In"),
+    CustomWith<kSchema<ZqSetSchema8In, ZqSetSchema7In, Renamed>>("zqsetschema", "setSchema7In"),
+    CustomWith<kSchema<ZqCreateSchema8In, ZqCreateSchema7In, Created>>("zqcreateschema",
+                                                                       "createSchema7In"),
+    CustomWith<kCharMenu<ZqSetCharMenu8In, ZqSetCharMenu7In, Renamed>>("zqsetcharmenu",
+                                                                       "setCharMenu7In"),
+    CustomWith<kCharMenu<ZqCreateCharMenu8In, ZqCreateCharMenu7In, Created>>("zqcreatecharmenu",
+                                                                             "createCharMenu7In"),
+    CustomWith<kVui<ZqSetVUI8In, ZqSetVUI6In, ViewMask>>("zqsetvui", "argSetVui6"),
+    CustomWith<kVui<ZqCreateVUI8In, ZqCreateVUI6In, Created>>("zqcreatevui", "argCreateVui6"),
+    CustomWith<kContainer<ZqSetContainer8In, ZqSetContainer7In, ContainerRenamed>>(
+        "zqsetcontainer", "setContainer7In"),
+    CustomWith<kContainer<ZqCreateContainer8In, ZqCreateContainer7In, Created>>(
+        "zqcreatecontainer", "createContainer7In"),
+    CustomWith<kSetField<>>("zqsetfield", "setField7In"),
+    CustomWith<CreateField>("zqcreatefield", "createField7In"),
+    CustomWith<kExport<>>("zqexport", "argExport6"),
+    CustomWith<kImport<>>("zqimport", "import7In"),
+    CustomWith<ReadBack<kExpandQueryMenu<>>>("zqexpandquerymenu", "argExpandQueryMenu6In"),
+    CustomWith<ReadBack<kValidateFormCache<>>>("zqvalidateformcache", "validateFormCacheIn"),
+    CustomWith<ReadBack<kGetMultipleFields<>>>("zqgetmultiplefields", "argGetMultipleFieldsIn"),
+    CustomWith<ReadBack<kGetListContainer<>>>("zqgetlistcontainer", "argGetListContainer7"),
+    CustomWith<ReadBack<kGetListUser<>>>("zqgetlistuser", "argGetListUser6"),
+    CustomWith<kGetListGroup<>>("zqgetlistgroup", "getListGroup6In"),
+    // Definitions read back: the name cut, the rest the same.
+    ZQ_V7_READ_BACK("zqgetschema", "argGetSchema6In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_READ_BACK("zqgetfilter", "argGetFilter7In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_READ_BACK("zqgetescalation", "getEscalation6In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_READ_BACK("zqgetactivelink", "argGetActiveLink7In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_READ_BACK("zqgetcharmenu", "argGetCharMenu6In", ZqGetCharMenu8In, ZqGetCharMenu6In, name),
+    ZQ_V7_READ_BACK("zqgetfield", "argGetField6", ZqGetField8In, ZqGetField6In, schema),
+    ZQ_V7_READ_BACK("zqgetvui", "getVui6In", ZqGetVUI8In, ZqGetVUI6In, schema),
+    ZQ_V7_READ_BACK("zqgetcontainer", "getContainerIn", ZqGetContainer8In, ZqGetContainerIn, name),
 };
 
 #undef ZQ_V7_CUT
+#undef ZQ_V7_READ_BACK
 #undef ZQ_V7_VALUES
 
 }  // namespace

@@ -122,6 +122,7 @@ void RegularFormsBelow12(const std::string &record, unsigned version, void *data
     if (record == "ZqGetSchema11Out") ZQ_REGULAR(ZqGetSchema11Out, schema, ZqCompoundSchema8);
     if (record == "ZqGetSchema10Out") ZQ_REGULAR(ZqGetSchema10Out, schema, ZqCompoundSchema8);
     if (record == "ZqGetSchema8Out") ZQ_REGULAR(ZqGetSchema8Out, schema, ZqCompoundSchema8);
+    if (record == "ZqGetSchema7Out") ZQ_REGULAR(ZqGetSchema7Out, schema, ZqCompoundSchema);
     if (record == "ZqGetMultipleSchemasOut")
         ZQ_REGULAR_LIST(ZqGetMultipleSchemasOut, schemaList, ZqCompoundSchemaList8,
                         ZqCompoundSchema8);

@@ -630,6 +630,11 @@ ZqGetListOfNames6Out *NamesReply(const std::vector<std::string> &names) {
 }
 
 TEST_F(StepsV7Up, TheNameListsShareOneBufferAndTheSecondResultReplacesTheFirst) {
+    // The engine builds its step tables at its first call: one call before the heap is measured.
+    auto *warm = NamesReply({"Warm Up"});
+    xdr_free(P(ZqGetListOfNames8Out), static_cast<char *>(Up("zqgetlistfilter", warm)));
+    free(warm);
+    ZqMapperReleaseSlots(&block_->mapperSlots);
     size_t heap = HeapInUse();
     auto *filters = NamesReply({"Close Ticket", "Notify Owner"});
     auto *first = static_cast<ZqGetListOfNames8Out *>(Up("zqgetlistfilter", filters));
