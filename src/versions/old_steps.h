@@ -1,7 +1,6 @@
 // What the steps between protocol versions 10 and 7 share: custom rows with a buffer of their
-// own, the control record that heads a record of those versions, the data-type checks of the
-// entry and field calls, and the refusal of a call whose records these steps do not convert yet
-// (refused, never sent in a form the server would misread).
+// own, the control record that heads a record of those versions, and the data-type checks of the
+// entry and field calls.
 #ifndef ZQ_VERSIONS_OLD_STEPS_H
 #define ZQ_VERSIONS_OLD_STEPS_H
 
@@ -116,7 +115,5 @@ template <typename R, typename L, bool_t (*Routine)(XDR *, L *), L R::*List>
 constexpr zqhop::Release kReleaseBuilt = &zqhop::ReleaseOf<ReleaseBuilt<R, L, Routine, List>>::Run;
 
 }  // namespace zqold
-
-#define ZQOLD_NOT_YET(procedure) zqhop::Refuse(procedure, ZQ_ERROR_CALL_NOT_SUPPORTED)
 
 #endif
