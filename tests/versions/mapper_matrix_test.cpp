@@ -17,6 +17,7 @@
 #include "base/record_alloc.h"
 #include "core/session.h"
 #include "mapper_outcomes.h"
+#include "mapper_session.h"
 #include "versions/hop_engine.h"
 #include "zq_schema_samples.inc"
 
@@ -208,19 +209,7 @@ const Outcome *RowOf(const std::string &procedure, unsigned version) {
     return nullptr;
 }
 
-class MapperMatrix : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        block_ = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof *block_));
-        ZqBindThreadSession(block_);
-    }
-    void TearDown() override {
-        ZqMapperReleaseSlots(&block_->mapperSlots);
-        ZqBindThreadSession(nullptr);
-        free(block_);
-    }
-    ZQSessionControlBlock *block_ = nullptr;
-};
+class MapperMatrix : public vt::MapperSession {};
 
 TEST_F(MapperMatrix, OutcomeRowsNameProceduresOfTheStubTable) {
     std::map<std::string, Procedure> all = Procedures();

@@ -16,34 +16,15 @@
 #include "versions/hop_engine.h"
 #include "versions/old_steps.h"
 #include "zq_stubs.h"
+#include "mapper_session.h"
 
 extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt);
 extern "C" void *ZqMapResponseFromVersion7(ZqStubProc *stub, void *response);
 
 namespace {
 
-class StepsLo : public ::testing::Test {
+class StepsLo : public vt::MapperSession {
   protected:
-    void SetUp() override {
-        block_ = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof *block_));
-        ZqBindThreadSession(block_);
-    }
-    void TearDown() override {
-        ZqMapperReleaseSlots(&block_->mapperSlots);
-        ZqBindThreadSession(nullptr);
-        free(block_);
-    }
-    // One argument step: to version v from the stub of the procedure at v + 1.
-    void *Down(unsigned v, const char *procedure, void *record) {
-        stub = zqhop::StubAt(procedure, v + 1);
-        block_->zqDummy.dummy = 0;
-        return ZqVersionMappers.argumentToVersion[v - ZQ_MAPPED_VERSION_OLDEST](&stub, record);
-    }
-    bool Refused(int message) const {
-        return stub == ZqVersionMappers.refusedStub && block_->zqDummy.dummy == message;
-    }
-    ZQSessionControlBlock *block_ = nullptr;
-    ZqStubProc stub = nullptr;
 };
 
 std::vector<unsigned char> Bytes(const std::string &text) {

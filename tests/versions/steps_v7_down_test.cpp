@@ -21,6 +21,7 @@
 #include "versions/old_steps.h"
 #include "zq_schema_samples.inc"
 #include "zq_stubs.h"
+#include "mapper_session.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
@@ -126,27 +127,13 @@ bool ResultReadFrom7(const char *procedure) {
     return false;
 }
 
-class StepV7Down : public ::testing::Test {
+class StepV7Down : public vt::MapperSession {
   protected:
-    void SetUp() override {
-        block_ = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof *block_));
-        ZqBindThreadSession(block_);
-    }
-    void TearDown() override {
-        ZqMapperReleaseSlots(&block_->mapperSlots);
-        ZqBindThreadSession(nullptr);
-        free(block_);
-    }
     // The argument step to version 7 from the procedure's version-8 stub.
     void *Down(const char *procedure, void *record) {
-        stub = zqhop::StubAt(procedure, 8);
-        block_->zqDummy.dummy = 0;
-        return ZqVersionMappers.argumentToVersion[7 - ZQ_MAPPED_VERSION_OLDEST](&stub, record);
+        return MapperSession::Down(7, procedure, record);
     }
     bool Sent(const char *procedure) const { return stub == zqhop::StubAt(procedure, 7); }
-    int Refusal() const { return stub == ZqVersionMappers.refusedStub ? block_->zqDummy.dummy : 0; }
-    ZQSessionControlBlock *block_ = nullptr;
-    ZqStubProc stub = nullptr;
 };
 
 // ---- The record sent, against the version-8 record read in the version-7 form ------------------

@@ -21,6 +21,7 @@
 #include "versions_fixture.h"
 #include "zq_schema_samples.inc"
 #include "zq_stubs.h"
+#include "mapper_session.h"
 
 extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt);
 
@@ -311,17 +312,8 @@ const Case kCases[] = {
     {"zqvalidateformcache", "ZqValidateFormCacheOut", "ZqValidateFormCache8Out", FormCacheMembers},
 };
 
-class StepsV7Up : public ::testing::Test {
+class StepsV7Up : public vt::MapperSession {
   protected:
-    void SetUp() override {
-        block_ = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof *block_));
-        ZqBindThreadSession(block_);
-    }
-    void TearDown() override {
-        ZqMapperReleaseSlots(&block_->mapperSlots);
-        ZqBindThreadSession(nullptr);
-        free(block_);
-    }
     // The result step from 7 as the dispatcher runs it after the RPC of a new call.
     // No procedure: the answer of the stand-in for the list of forms with aliases.
     void *Up(const char *procedure, void *reply) {
@@ -353,8 +345,6 @@ class StepsV7Up : public ::testing::Test {
         return result;
     }
     bool Refused() const { return stub == ZqVersionMappers.refusedStub; }
-    ZQSessionControlBlock *block_ = nullptr;
-    ZqStubProc stub = nullptr;
 };
 
 bool Encodes(const char *record, const void *data) {

@@ -26,6 +26,7 @@
 #include "zq_schema_samples.inc"
 #include "zq_stubs.h"
 #include "versions_fixture.h"
+#include "mapper_session.h"
 
 namespace {
 
@@ -51,17 +52,8 @@ std::vector<char> SampleBytes(const ZqSchemaSample *s) {
                              reinterpret_cast<const char *>(s->bytes) + s->length);
 }
 
-class StepsV9Up : public ::testing::Test {
+class StepsV9Up : public vt::MapperSession {
   protected:
-    void SetUp() override {
-        block_ = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof *block_));
-        ZqBindThreadSession(block_);
-    }
-    void TearDown() override {
-        ZqMapperReleaseSlots(&block_->mapperSlots);
-        ZqBindThreadSession(nullptr);
-        free(block_);
-    }
     // The response mappers from version `from` up to version `to`, on the stub of the procedure
     // at `from`.
     // A dispatch of its own, as the argument chain starts one.
@@ -75,17 +67,6 @@ class StepsV9Up : public ::testing::Test {
                 ZqVersionMappers.responseFromVersion[s - ZQ_MAPPED_VERSION_OLDEST](&stub, record);
         return record;
     }
-    // One argument step: to version v from the stub of the procedure at v + 1.
-    void *Down(unsigned v, const char *procedure, void *record) {
-        stub = zqhop::StubAt(procedure, v + 1);
-        block_->zqDummy.dummy = 0;
-        return ZqVersionMappers.argumentToVersion[v - ZQ_MAPPED_VERSION_OLDEST](&stub, record);
-    }
-    bool Refused(int message) const {
-        return stub == ZqVersionMappers.refusedStub && block_->zqDummy.dummy == message;
-    }
-    ZQSessionControlBlock *block_ = nullptr;
-    ZqStubProc stub = nullptr;
 };
 
 // ---- the records brought back down, with the down-converters ---------------------------------
