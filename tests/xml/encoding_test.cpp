@@ -131,6 +131,12 @@ TEST(XmlEncoding, RewriteTakesEitherQuotesAndBlanksAroundTheEqualsSign) {
         char name[ZQ_XML_ENCODING_SIZE];
         GetEncodingFromXMLDoc(out.c_str(), name);
         EXPECT_STREQ(name, "utf-8");
+        // And what an XML parser finds (a declaration must open the document for it).
+        if (out[0] == '<') {
+            Parsed p = ParseWithLibxml(out);
+            ASSERT_TRUE(p.ok);
+            EXPECT_EQ(strcasecmp(p.encoding.c_str(), "utf-8"), 0);
+        }
     }
 }
 
