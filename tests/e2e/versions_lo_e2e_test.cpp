@@ -222,6 +222,12 @@ TEST_P(VersionsLoE2E, SecondCallReusesTheBuffersWithItsOwnValues) {
 
 TEST_P(VersionsLoE2E, GetEntryAsksForTheEntryAndReadsTheAnswer) {
     const unsigned v = GetParam();
+    // The session's time-out arrives in the control record of the form the server reads.
+    ZQValueStruct seconds = {};
+    seconds.dataType = ZQ_DATA_TYPE_INTEGER;
+    seconds.u.intVal = 77;
+    ASSERT_EQ(ZQSetSessionConfiguration(&control, ZQ_SESS_TIMEOUT_NORMAL, &seconds, &status), 0);
+    Reset();
     ZQEntryIdType one = "000000000000007";
     ZQEntryIdList ids = {1, &one};
     ZQInternalId wanted[] = {1, 8};
@@ -234,6 +240,7 @@ TEST_P(VersionsLoE2E, GetEntryAsksForTheEntryAndReadsTheAnswer) {
         using R = std::remove_pointer_t<decltype(tag)>;
         Decoded<R> d(Argument(1), record.c_str());
         ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.r.control.timeout, 77u);
         EXPECT_STREQ(d.r.schema, kForm);
         ASSERT_EQ(d.r.entryId.ZqEntryIdList_len, 1u);
         EXPECT_STREQ(d.r.entryId.ZqEntryIdList_val[0], one);
