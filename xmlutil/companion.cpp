@@ -148,8 +148,7 @@ int PullCall(ZQXMLInputDoc *input, const char *element, D &d, ZQStatusList *stat
     if (doc == nullptr) return Worst(status);
     Stream stream;
     stream.doc = doc;
-    for (xmlNodePtr c = xmlDocGetRootElement(doc)->children; c != nullptr; c = c->next)
-        if (c->type == XML_ELEMENT_NODE) stream.objects.push_back(c);
+    stream.objects = RootObjects(doc);
     ZQXMLParsedStream parsed = {&stream};
     int rc = ReadObject(&parsed, element, nullptr, nullptr, d, nullptr, status);
     xmlFreeDoc(doc);
@@ -174,15 +173,13 @@ bool Selected(const ZQStructItemList *select, unsigned int type, const char *nam
     return false;
 }
 
-std::string Prop(xmlNodePtr node, const char *attr) {
-    xmlChar *v = xmlGetProp(node, BAD_CAST attr);
-    std::string s = v != nullptr ? reinterpret_cast<const char *>(v) : "";
-    xmlFree(v);
-    return s;
-}
-
 bool FitsName(const std::string &s) {
     return s.size() <= ZQ_MAX_NAME_SIZE;
+}
+
+// An object of ours whose name and application block fit the name lists.
+bool Listable(const Object &o) {
+    return o.kind != nullptr && FitsName(o.name) && FitsName(o.appBlock);
 }
 
 // The fields and views of a form element, as child objects.
@@ -266,23 +263,22 @@ int ParseXMLDocument(ZQXMLParserHandle *handle, ZQXMLInputDoc *xmlInputDoc,
     }
     stream->doc = doc;
     stream->version = DocumentVersion(doc);
-    std::vector<std::pair<unsigned int, std::pair<std::string, std::string>>> kept;
     bool warned = false;
-    for (xmlNodePtr c = xmlDocGetRootElement(doc)->children; c != nullptr; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        const ObjectKind *kind = KindOfElement(reinterpret_cast<const char *>(c->name));
-        std::string name = Prop(c, "name"), appBlock = Prop(c, "appBlock");
-        if (kind == nullptr || !FitsName(name) || !FitsName(appBlock)) {
+    for (Object &o : RootObjects(doc)) {
+        if (!Listable(o)) {
             warned = true;
             AddMessage(status, 1, ZQ_ERROR_XML_CONTENT,
-                       std::string("skipped: ") + reinterpret_cast<const char *>(c->name) + " " +
-                           name.substr(0, 60));
+                       std::string("skipped: ") + reinterpret_cast<const char *>(o.node->name) +
+                           " " + o.name.substr(0, 60));
             continue;
         }
-        if (!Selected(objectsToParse, kind->type, name.c_str())) continue;
-        stream->objects.push_back(c);
-        if (kind->type != 0) kept.push_back({kind->type, {name, appBlock}});
+        if (!Selected(objectsToParse, o.kind->type, o.name.c_str())) continue;
+        stream->objects.push_back(std::move(o));
     }
+    // The definitions kept (entry calls have no type) are listed with their application blocks.
+    std::vector<const Object *> kept;
+    for (const Object &o : stream->objects)
+        if (o.kind->type != 0) kept.push_back(&o);
     if (!kept.empty() && (parsedObjects != nullptr || appBlockNameList != nullptr)) {
         auto *items =
             parsedObjects
@@ -300,12 +296,11 @@ int ParseXMLDocument(ZQXMLParserHandle *handle, ZQXMLInputDoc *xmlInputDoc,
         }
         for (size_t k = 0; k < kept.size(); ++k) {
             if (items != nullptr) {
-                items[k].type = kept[k].first;
-                memcpy(items[k].name, kept[k].second.first.c_str(),
-                       kept[k].second.first.size() + 1);
+                items[k].type = kept[k]->kind->type;
+                memcpy(items[k].name, kept[k]->name.c_str(), kept[k]->name.size() + 1);
             }
             if (names != nullptr)
-                memcpy(names[k], kept[k].second.second.c_str(), kept[k].second.second.size() + 1);
+                memcpy(names[k], kept[k]->appBlock.c_str(), kept[k]->appBlock.size() + 1);
         }
         if (parsedObjects != nullptr)
             *parsedObjects = ZQStructItemList{static_cast<unsigned int>(kept.size()), items};
@@ -324,14 +319,9 @@ int GetListXMLObjects(ZQXMLParserHandle *handle, ZQXMLInputDoc *xmlInputDoc,
     *objectInfoList = ZQObjectInfoList{0, nullptr};
     xmlDocPtr doc = ReadDocument(xmlInputDoc, status);
     if (doc == nullptr) return Worst(status);
-    std::vector<xmlNodePtr> objects;
-    for (xmlNodePtr c = xmlDocGetRootElement(doc)->children; c != nullptr; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        const ObjectKind *kind = KindOfElement(reinterpret_cast<const char *>(c->name));
-        if (kind != nullptr && kind->type != 0 && FitsName(Prop(c, "name")) &&
-            FitsName(Prop(c, "appBlock")))
-            objects.push_back(c);
-    }
+    std::vector<Object> objects;
+    for (Object &o : RootObjects(doc))
+        if (Listable(o) && o.kind->type != 0) objects.push_back(std::move(o));
     bool ok = true;
     if (!objects.empty()) {
         auto *list =
@@ -339,11 +329,11 @@ int GetListXMLObjects(ZQXMLParserHandle *handle, ZQXMLInputDoc *xmlInputDoc,
         ok = list != nullptr;
         for (size_t k = 0; ok && k < objects.size(); ++k) {
             ZQObjectInfoStruct &o = list[k];
-            o.type = KindOfElement(reinterpret_cast<const char *>(objects[k]->name))->type;
-            std::string name = Prop(objects[k], "name"), appBlock = Prop(objects[k], "appBlock");
-            memcpy(o.name, name.c_str(), name.size() + 1);
-            memcpy(o.appBlockName, appBlock.c_str(), appBlock.size() + 1);
-            if (o.type == ZQ_XML_OBJECT_FORM) ok = FormChildren(objects[k], &o.objectInfoList);
+            const Object &from = objects[k];
+            o.type = from.kind->type;
+            memcpy(o.name, from.name.c_str(), from.name.size() + 1);
+            memcpy(o.appBlockName, from.appBlock.c_str(), from.appBlock.size() + 1);
+            if (o.type == ZQ_XML_OBJECT_FORM) ok = FormChildren(from.node, &o.objectInfoList);
         }
         if (list != nullptr)
             *objectInfoList = ZQObjectInfoList{static_cast<unsigned int>(objects.size()), list};

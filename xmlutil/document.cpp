@@ -279,19 +279,28 @@ std::string ObjectText(xmlNodePtr node) {
     return text;
 }
 
-xmlNodePtr FindObject(const Stream *stream, const char *element, const char *name,
-                      const char *appBlock) {
-    for (xmlNodePtr node : stream->objects) {
-        if (strcmp(reinterpret_cast<const char *>(node->name), element) != 0) continue;
-        xmlChar *n = xmlGetProp(node, BAD_CAST "name");
-        xmlChar *a = xmlGetProp(node, BAD_CAST "appBlock");
-        bool match =
-            (name == nullptr || (n != nullptr && strcmp(reinterpret_cast<char *>(n), name) == 0)) &&
-            (appBlock == nullptr || appBlock[0] == '\0' ||
-             (a != nullptr && strcmp(reinterpret_cast<char *>(a), appBlock) == 0));
+std::vector<Object> RootObjects(xmlDocPtr doc) {
+    std::vector<Object> objects;
+    for (xmlNodePtr c = xmlDocGetRootElement(doc)->children; c != nullptr; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        xmlChar *n = xmlGetProp(c, BAD_CAST "name");
+        xmlChar *a = xmlGetProp(c, BAD_CAST "appBlock");
+        objects.push_back({c, KindOfElement(reinterpret_cast<const char *>(c->name)), n != nullptr,
+                           n != nullptr ? reinterpret_cast<const char *>(n) : "",
+                           a != nullptr ? reinterpret_cast<const char *>(a) : ""});
         xmlFree(n);
         xmlFree(a);
-        if (match) return node;
+    }
+    return objects;
+}
+
+xmlNodePtr FindObject(const Stream *stream, const char *element, const char *name,
+                      const char *appBlock) {
+    for (const Object &o : stream->objects) {
+        if (strcmp(reinterpret_cast<const char *>(o.node->name), element) != 0) continue;
+        if ((name == nullptr || (o.named && o.name == name)) &&
+            (appBlock == nullptr || appBlock[0] == '\0' || o.appBlock == appBlock))
+            return o.node;
     }
     return nullptr;
 }

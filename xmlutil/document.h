@@ -26,10 +26,21 @@ extern const size_t kObjectKindCount;
 const ObjectKind *KindOfElement(const char *name);
 const ObjectKind *KindOfType(unsigned int type);
 
+// An element child of the root: its kind (NULL: none of ours) and its name and application
+// block attributes ("" when absent), read once.
+struct Object {
+    xmlNodePtr node;
+    const ObjectKind *kind;
+    bool named;  // the name attribute is there: an absent name is not an empty one
+    std::string name, appBlock;
+};
+// The element children of the root of a document, in document order.
+std::vector<Object> RootObjects(xmlDocPtr doc);
+
 // A parsed document: the tree and the objects kept from it, in document order.
 struct Stream {
     xmlDocPtr doc = nullptr;
-    std::vector<xmlNodePtr> objects;
+    std::vector<Object> objects;
     unsigned int version = 0;
 };
 
