@@ -11,9 +11,11 @@
 
 #include <libxml/tree.h>
 
+#include <locale.h>
+
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -31,6 +33,12 @@ bool Base64Decode(const char *text, std::string *out);
 // line feed and carriage return.
 bool XmlSafeText(const char *text, size_t n);
 
+// The C locale, in which reals are written and read whatever the process's locale is.
+inline locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
 class Writer {
   public:
     explicit Writer(xmlNodePtr node) : cur_(node) {}
@@ -45,7 +53,7 @@ class Writer {
             // The schema's spellings of the values that are not numbers.
             double d = static_cast<double>(x);
             char buf[40];
-            snprintf(buf, sizeof buf, "%.17g", d);
+            *std::to_chars(buf, buf + sizeof buf - 1, d, std::chars_format::general, 17).ptr = '\0';
             text = std::isnan(d) ? "NaN" : std::isinf(d) ? (d < 0 ? "-INF" : "INF") : buf;
         } else if constexpr (std::is_signed_v<T>) {
             text = std::to_string(static_cast<long long>(x));
@@ -162,7 +170,8 @@ class Reader {
         char *end = nullptr;
         errno = 0;
         if constexpr (std::is_floating_point_v<T>) {
-            double d = strtod(s, &end);
+            double d = CLocale() != static_cast<locale_t>(0) ? strtod_l(s, &end, CLocale())
+                                                             : strtod(s, &end);
             if (!Ends(end) || errno == ERANGE) return Bad(name, text);
             x = static_cast<T>(d);
         } else if constexpr (std::is_signed_v<T>) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zq/zq.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -124,6 +125,42 @@ TEST_F(XmlEntryCalls, SpecialReads) {
     FreeZQXMLParsedStream(&stream, FALSE);
     FreeZQXMLParserHandle(&handle, FALSE);
     EXPECT_EQ(handle.handle, nullptr);
+}
+
+// Reals are written and read in the C form whatever the process's numeric locale: a document
+// written under a decimal-comma locale is valid and reads the same everywhere.
+TEST_F(XmlEntryCalls, RealsIgnoreTheNumericLocale) {
+    struct CommaLocale {
+        std::string saved;
+        CommaLocale() {
+            const char *old = setlocale(LC_NUMERIC, nullptr);
+            saved = old ? old : "C";
+            // Any installed locale with a comma; the test still checks the C form where none is.
+            for (const char *name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "C"})
+                if (setlocale(LC_NUMERIC, name)) break;
+        }
+        ~CommaLocale() { setlocale(LC_NUMERIC, saved.c_str()); }
+    } comma;
+    ZQFieldValueStruct value = {};
+    value.fieldId = 9;
+    value.value.dataType = ZQ_DATA_TYPE_REAL;
+    value.value.u.realVal = 2.5;
+    ZQFieldValueList fields = {1, &value};
+    ZQXMLOutputDoc out = {ZQ_XML_DOC_CHAR_STR, {nullptr}};
+    ASSERT_EQ(x.PushCreateEntryToXML(&out, TRUE, const_cast<char *>("F"), &fields, &status), 0);
+    EXPECT_NE(strstr(out.u.charBuffer, "<realVal>2.5</realVal>"), nullptr) << out.u.charBuffer;
+    const char *text =
+        "<zqDocument version=\"1\"><createEntry><form>F</form><fieldValues><fieldValue>"
+        "<fieldId>9</fieldId><value><dataType>3</dataType><realVal>0.125</realVal></value>"
+        "</fieldValue></fieldValues></createEntry></zqDocument>";
+    ZQXMLInputDoc in = {ZQ_XML_DOC_CHAR_STR, {const_cast<char *>(text)}};
+    ZQNameType schema = "";
+    ZQFieldValueList read = {};
+    ASSERT_EQ(x.PullCreateEntryFromXML(&in, schema, &read, &status), 0);
+    ASSERT_EQ(read.numItems, 1u);
+    EXPECT_EQ(read.fieldValueList[0].value.u.realVal, 0.125);
+    FreeZQFieldValueList(&read, FALSE);
+    FreeZQXMLOutputDoc(&out, FALSE);
 }
 
 }  // namespace
