@@ -839,7 +839,8 @@ static void SetParents(ZQComplexEntryCreate *entry) {
 int GetComplexEntryCreateFromXML(ZQXMLInputDoc *xmlInputDoc, ZQComplexEntryCreate *entry,
                                  ZQStatusList *status) {
     if (entry == nullptr)
-        return status ? AddMessage(status, 2, ZQ_ERROR_XML_ARGUMENT, "no entry") : 4;
+        return status ? AddMessage(status, 2, ZQ_ERROR_XML_ARGUMENT, "no entry")
+                      : ZQ_RETURN_BAD_STATUS;
     ZQComplexEntryCreate d{};
     int rc = PullCall(xmlInputDoc, "complexEntryCreate", d, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;

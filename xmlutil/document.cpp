@@ -97,7 +97,7 @@ bool Base64Decode(const char *text, std::string *out) {
         }
         if (pad != 0) return false;
         const char *at = strchr(kAlphabet, c);
-        if (at == nullptr || c == '\0') return false;
+        if (at == nullptr) return false;
         v = (v << 6) | static_cast<unsigned int>(at - kAlphabet);
         bits += 6;
         if (bits >= 8) {

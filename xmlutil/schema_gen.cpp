@@ -200,51 +200,49 @@ void Collector::List(const char *name, const char *item, N &, T *&) {
     seq.push_back({name, "", item, gen_.ItemType<T>(), 0});
 }
 
+// Definitions and stored form data carry a name and an application block; entry calls none.
 const char kNamed[] =
     "    <xs:attribute name=\"name\" type=\"xs:string\" use=\"required\"/>\n"
     "    <xs:attribute name=\"appBlock\" type=\"xs:string\"/>\n";
 const char kCall[] = "";
-const char kFormData[] =
-    "    <xs:attribute name=\"name\" type=\"xs:string\" use=\"required\"/>\n"
-    "    <xs:attribute name=\"appBlock\" type=\"xs:string\"/>\n";
 
 struct Root {
     const char *element;
-    std::string (*type)(Generator &);
-    const char *typeName;
+    std::string (*type)(Generator &, const char *attributes);
     const char *attributes;
 };
 
+// The type of a root element, its attributes given before the type is generated.
 template <typename T>
-std::string TypeOf(Generator &g) {
+std::string TypeOf(Generator &g, const char *attributes) {
+    g.Attributes(TypeName<T>::name, attributes);
     return g.Type<T>();
 }
 
 const Root kRoots[] = {
-    {"form", TypeOf<SchemaDef>, TypeName<SchemaDef>::name, kNamed},
-    {"field", TypeOf<FieldDef>, TypeName<FieldDef>::name, kNamed},
-    {"view", TypeOf<VuiDef>, TypeName<VuiDef>::name, kNamed},
-    {"menu", TypeOf<MenuDef>, TypeName<MenuDef>::name, kNamed},
-    {"filter", TypeOf<FilterDef>, TypeName<FilterDef>::name, kNamed},
-    {"activeLink", TypeOf<ActiveLinkDef>, TypeName<ActiveLinkDef>::name, kNamed},
-    {"escalation", TypeOf<EscalationDef>, TypeName<EscalationDef>::name, kNamed},
-    {"container", TypeOf<ContainerDef>, TypeName<ContainerDef>::name, kNamed},
-    {"image", TypeOf<ImageDef>, TypeName<ImageDef>::name, kNamed},
-    {"dsoMapping", TypeOf<DsoDef>, TypeName<DsoDef>::name, kNamed},
-    {"dsoPool", TypeOf<DsoDef>, TypeName<DsoDef>::name, kNamed},
-    {"deleteEntry", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"setEntry", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"createEntry", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"mergeEntry", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"getEntry", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"getEntryBlob", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"getListEntryWithFields", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"getMultipleEntries", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"getListEntry", TypeOf<EntryCallDef>, TypeName<EntryCallDef>::name, kCall},
-    {"complexEntryCreate", TypeOf<ZQComplexEntryCreate>, TypeName<ZQComplexEntryCreate>::name,
-     kCall},
-    {"lockBlock", TypeOf<LockBlockDef>, TypeName<LockBlockDef>::name, kCall},
-    {"formData", TypeOf<FormDataDef>, TypeName<FormDataDef>::name, kFormData},
+    {"form", TypeOf<SchemaDef>, kNamed},
+    {"field", TypeOf<FieldDef>, kNamed},
+    {"view", TypeOf<VuiDef>, kNamed},
+    {"menu", TypeOf<MenuDef>, kNamed},
+    {"filter", TypeOf<FilterDef>, kNamed},
+    {"activeLink", TypeOf<ActiveLinkDef>, kNamed},
+    {"escalation", TypeOf<EscalationDef>, kNamed},
+    {"container", TypeOf<ContainerDef>, kNamed},
+    {"image", TypeOf<ImageDef>, kNamed},
+    {"dsoMapping", TypeOf<DsoDef>, kNamed},
+    {"dsoPool", TypeOf<DsoDef>, kNamed},
+    {"deleteEntry", TypeOf<EntryCallDef>, kCall},
+    {"setEntry", TypeOf<EntryCallDef>, kCall},
+    {"createEntry", TypeOf<EntryCallDef>, kCall},
+    {"mergeEntry", TypeOf<EntryCallDef>, kCall},
+    {"getEntry", TypeOf<EntryCallDef>, kCall},
+    {"getEntryBlob", TypeOf<EntryCallDef>, kCall},
+    {"getListEntryWithFields", TypeOf<EntryCallDef>, kCall},
+    {"getMultipleEntries", TypeOf<EntryCallDef>, kCall},
+    {"getListEntry", TypeOf<EntryCallDef>, kCall},
+    {"complexEntryCreate", TypeOf<ZQComplexEntryCreate>, kCall},
+    {"lockBlock", TypeOf<LockBlockDef>, kCall},
+    {"formData", TypeOf<FormDataDef>, kNamed},
 };
 
 }  // namespace
@@ -256,9 +254,8 @@ int main() {
         Generator gen;
         std::string root;
         for (const Root &r : kRoots) {
-            gen.Attributes(r.typeName, r.attributes);
             root += std::string("        <xs:element name=\"") + r.element + "\" type=\"" +
-                    r.type(gen) + "\"/>\n";
+                    r.type(gen, r.attributes) + "\"/>\n";
         }
         printf(
             "%s",
