@@ -255,224 +255,152 @@ struct FormDataDef {
 };
 
 // Every record type once, forward, so that recursive records can name each other.
-#define ZQX_RECORDS(X)                                \
-    X(ZQByteList, "ByteList")                         \
-    X(ZQCoordStruct, "Coord")                         \
-    X(ZQCoordList, "CoordList")                       \
-    X(ZQBufStruct, "Buffer")                          \
-    X(ZQLocStruct, "Location")                        \
-    X(ZQAttachStruct, "Attachment")                   \
-    X(ZQFuncCurrencyStruct, "FunctionalCurrency")     \
-    X(ZQCurrencyStruct, "Currency")                   \
-    X(ZQValueStruct, "Value")                         \
-    X(ZQValueList, "ValueList")                       \
-    X(ZQPropStruct, "Property")                       \
-    X(ZQPropList, "PropertyList")                     \
-    X(ZQImageDataStruct, "ImageData")                 \
-    X(ZQFieldValueStruct, "FieldValue")               \
-    X(ZQFieldValueList, "FieldValueList")             \
-    X(ZQNameList, "NameList")                         \
-    X(ZQInternalIdList, "IdList")                     \
-    X(ZQEntryIdList, "EntryId")                       \
-    X(ZQEntryIdListList, "EntryIdList")               \
-    X(ZQWorkflowConnectStruct, "WorkflowConnect")     \
-    X(ZQStatHistoryValue, "StatusHistoryValue")       \
-    X(ZQCurrencyPartStruct, "CurrencyPart")           \
-    X(ZQFieldValueOrArithStruct, "Operand")           \
-    X(ZQArithOpStruct, "Arithmetic")                  \
-    X(ZQRelOpStruct, "Relation")                      \
-    X(ZQQualifierStruct, "Qualifier")                 \
-    X(ZQQueryValueStruct, "QueryValue")               \
-    X(ZQQualifierList, "QualifierList")               \
-    X(ZQSortStruct, "Sort")                           \
-    X(ZQSortList, "SortList")                         \
-    X(ZQIndexStruct, "Index")                         \
-    X(ZQIndexList, "IndexList")                       \
-    X(ZQDayStruct, "Days")                            \
-    X(ZQEscalationTmStruct, "EscalationTime")         \
-    X(ZQArchiveInfoStruct, "Archive")                 \
-    X(ZQAuditInfoStruct, "Audit")                     \
-    X(ZQPermissionStruct, "Permission")               \
-    X(ZQPermissionList, "PermissionList")             \
-    X(ZQEntryListFieldStruct, "ListField")            \
-    X(ZQEntryListFieldList, "ListFieldList")          \
-    X(ZQCompoundSchema, "CompoundForm")               \
-    X(ZQJoinSchema, "JoinForm")                       \
-    X(ZQViewSchema, "ViewForm")                       \
-    X(ZQVendorSchema, "VendorForm")                   \
-    X(ZQEnumItemStruct, "EnumItem")                   \
-    X(ZQEnumItemList, "EnumItemList")                 \
-    X(ZQEnumQueryStruct, "EnumQuery")                 \
-    X(ZQEnumLimitsStruct, "EnumLimits")               \
-    X(ZQCurrencyDetailStruct, "CurrencyDetail")       \
-    X(ZQCurrencyDetailList, "CurrencyDetailList")     \
-    X(ZQFieldLimitStruct, "FieldLimit")               \
-    X(ZQIntegerLimitsStruct, "IntegerLimits")         \
-    X(ZQRealLimitsStruct, "RealLimits")               \
-    X(ZQCharLimitsStruct, "CharLimits")               \
-    X(ZQDiaryLimitsStruct, "DiaryLimits")             \
-    X(ZQAttachLimitsStruct, "AttachLimits")           \
-    X(ZQTableLimitsStruct,                            \
-      "TableLimi"                                     \
-      "ts")                                           \
-    X(ZQColumnLimitsStruct, "ColumnLimits")           \
-    X(ZQDecimalLimitsStruct, "DecimalLimits")         \
-    X(ZQViewLimitsStruct, "ViewLimits")               \
-    X(ZQDisplayLimitsStruct, "DisplayLimits")         \
-    X(ZQDateLimitsStruct, "DateLimits")               \
-    X(ZQCurrencyLimitsStruct,                         \
-      "CurrencyLim"                                   \
-      "it"                                            \
-      "s")                                            \
-    X(ZQDisplayInstanceStruct, "DisplayInstance")     \
-    X(ZQDisplayInstanceList, "DisplayInstanceList")   \
-    X(ZQJoinMappingStruct,                            \
-      "JoinMappi"                                     \
-      "ng")                                           \
-    X(ZQViewMappingStruct, "ViewMapping")             \
-    X(ZQVendorMappingStruct, "VendorMapping")         \
-    X(ZQInheritanceMappingStruct,                     \
-      "Inherit"                                       \
-      "anceMap"                                       \
-      "ping")                                         \
-    X(ZQFieldMappingStruct,                           \
-      "FieldMappin"                                   \
-      "g")                                            \
-    X(ZQExportFieldInfoStruct,                        \
-      "Fi"                                            \
-      "el"                                            \
-      "d")                                            \
-    X(ZQExportFieldInfoList, "FieldList")             \
-    X(ZQVuiInfoStruct,                                \
-      "Vie"                                           \
-      "wIn"                                           \
-      "fo")                                           \
-    X(ZQVuiInfoList,                                  \
-      "ViewInf"                                       \
-      "oLis"                                          \
-      "t")                                            \
-    X(ZQCharMenuStruct, "Menu")                       \
-    X(ZQCharMenuItemStruct,                           \
-      "MenuIte"                                       \
-      "m")                                            \
-    X(ZQCharMenuList,                                 \
-      "M"                                             \
-      "e"                                             \
-      "n"                                             \
-      "u"                                             \
-      "I"                                             \
-      "t"                                             \
-      "e"                                             \
-      "m"                                             \
-      "L"                                             \
-      "i"                                             \
-      "s"                                             \
-      "t")                                            \
-    X(ZQCharMenuQueryStruct,                          \
-      "MenuQu"                                        \
-      "ery")                                          \
-    X(ZQCharMenuFileStruct, "MenuFile")               \
-    X(ZQCharMenuSQLStruct,                            \
-      "Me"                                            \
-      "nu"                                            \
-      "SQ"                                            \
-      "L")                                            \
-    X(ZQCharMenuSSStruct,                             \
-      "MenuSea"                                       \
-      "rch")                                          \
-    X(ZQCharMenuDDStruct,                             \
-      "MenuDataDi"                                    \
-      "ctionary")                                     \
-    X(ZQCharMenuDDFormStruct,                         \
-      "MenuDD"                                        \
-      "Form")                                         \
-    X(ZQCharMenuDDFieldStruct, "MenuDDField")         \
-    X(ZQContainerOwnerObj,                            \
-      "Co"                                            \
-      "nt"                                            \
-      "ai"                                            \
-      "ne"                                            \
-      "rO"                                            \
-      "wn"                                            \
-      "e"                                             \
-      "r")                                            \
-    X(ZQContainerOwnerObjList,                        \
-      "Contain"                                       \
-      "erOwner"                                       \
-      "List")                                         \
-    X(ZQExtReferenceStruct, "ExternalReference")      \
-    X(ZQReferenceUnion,                               \
-      "ReferenceT"                                    \
-      "arget")                                        \
-    X(ZQReferenceStruct, "Reference")                 \
-    X(ZQReferenceList,                                \
-      "Refere"                                        \
-      "nceLis"                                        \
-      "t")                                            \
-    X(ZQAssignStruct, "Assignment")                   \
-    X(ZQAssignFieldStruct, "AssignField")             \
-    X(ZQArithOpAssignStruct,                          \
-      "As"                                            \
-      "si"                                            \
-      "gn"                                            \
-      "Ar"                                            \
-      "it"                                            \
-      "hm"                                            \
-      "et"                                            \
-      "i"                                             \
-      "c")                                            \
-    X(ZQFunctionAssignStruct, "AssignFunction")       \
-    X(ZQAssignSQLStruct, "AssignSQL")                 \
-    X(ZQAssignFilterApiStruct, "AssignFilterApi")     \
-    X(ZQDDEStruct, "DDE")                             \
-    X(ZQFieldAssignStruct, "FieldAssignment")         \
-    X(ZQFieldAssignList, "FieldAssignmentList")       \
-    X(ZQPushFieldsStruct, "PushField")                \
-    X(ZQPushFieldsList, "PushFieldList")              \
-    X(ZQSQLStruct, "SQL")                             \
-    X(ZQFilterActionNotifyAdvanced, "NotifyAdvanced") \
-    X(ZQFilterActionNotify, "Notify")                 \
-    X(ZQFilterStatusStruct, "FilterMessage")          \
-    X(ZQSetFieldsActionStruct, "SetFields")           \
-    X(ZQPushFieldsActionStruct, "PushFields")         \
-    X(ZQGotoActionStruct, "GotoAction")               \
-    X(ZQExitGuideStruct, "ExitGuide")                 \
-    X(ZQGotoGuideLabelStruct, "GotoGuideLabel")       \
-    X(ZQCallGuideStruct, "CallGuide")                 \
-    X(ZQSvcActionStruct, "Service")                   \
-    X(ZQFilterActionStruct, "FilterAction")           \
-    X(ZQFilterActionList, "FilterActionList")         \
-    X(ZQMacroParmStruct, "MacroParameter")            \
-    X(ZQMacroParmList, "MacroParameterList")          \
-    X(ZQActiveLinkMacroStruct, "Macro")               \
-    X(ZQMessageStruct, "Message")                     \
-    X(ZQFieldCharacteristics, "FieldCharacteristics") \
-    X(ZQCOMValueStruct, "ComValue")                   \
-    X(ZQCOMMethodParmStruct, "ComParameter")          \
-    X(ZQCOMMethodParmList, "ComParameterList")        \
-    X(ZQCOMMethodStruct, "ComMethod")                 \
-    X(ZQCOMMethodList, "ComMethodList")               \
-    X(ZQAutomationStruct, "Automation")               \
-    X(ZQOpenDlgStruct, "OpenWindow")                  \
-    X(ZQCommitChangesStruct, "CommitChanges")         \
-    X(ZQCloseWndStruct, "CloseWindow")                \
-    X(ZQWaitStruct, "Wait")                           \
-    X(ZQActiveLinkActionStruct, "ActiveLinkAction")   \
-    X(ZQActiveLinkActionList, "ActiveLinkActionList") \
-    X(ImageDef, "Image")                              \
-    X(SchemaDef, "Form")                              \
-    X(FilterDef, "Filter")                            \
-    X(ActiveLinkDef, "ActiveLink")                    \
-    X(EscalationDef, "Escalation")                    \
-    X(ContainerDef, "Container")                      \
-    X(MenuDef, "MenuObject")                          \
-    X(VuiDef, "View")                                 \
-    X(DsoDef, "DataSourceObject")                     \
-    X(FieldDef, "FieldObject")                        \
-    X(EntryCallDef, "EntryCall")                      \
-    X(ZQComplexEntryCreate, "ComplexEntryCreate")     \
-    X(ZQEntryListFieldValueStruct, "StoredEntry")     \
-    X(LockBlockDef, "LockBlock")                      \
+#define ZQX_RECORDS(X)                                  \
+    X(ZQByteList, "ByteList")                           \
+    X(ZQCoordStruct, "Coord")                           \
+    X(ZQCoordList, "CoordList")                         \
+    X(ZQBufStruct, "Buffer")                            \
+    X(ZQLocStruct, "Location")                          \
+    X(ZQAttachStruct, "Attachment")                     \
+    X(ZQFuncCurrencyStruct, "FunctionalCurrency")       \
+    X(ZQCurrencyStruct, "Currency")                     \
+    X(ZQValueStruct, "Value")                           \
+    X(ZQValueList, "ValueList")                         \
+    X(ZQPropStruct, "Property")                         \
+    X(ZQPropList, "PropertyList")                       \
+    X(ZQImageDataStruct, "ImageData")                   \
+    X(ZQFieldValueStruct, "FieldValue")                 \
+    X(ZQFieldValueList, "FieldValueList")               \
+    X(ZQNameList, "NameList")                           \
+    X(ZQInternalIdList, "IdList")                       \
+    X(ZQEntryIdList, "EntryId")                         \
+    X(ZQEntryIdListList, "EntryIdList")                 \
+    X(ZQWorkflowConnectStruct, "WorkflowConnect")       \
+    X(ZQStatHistoryValue, "StatusHistoryValue")         \
+    X(ZQCurrencyPartStruct, "CurrencyPart")             \
+    X(ZQFieldValueOrArithStruct, "Operand")             \
+    X(ZQArithOpStruct, "Arithmetic")                    \
+    X(ZQRelOpStruct, "Relation")                        \
+    X(ZQQualifierStruct, "Qualifier")                   \
+    X(ZQQueryValueStruct, "QueryValue")                 \
+    X(ZQQualifierList, "QualifierList")                 \
+    X(ZQSortStruct, "Sort")                             \
+    X(ZQSortList, "SortList")                           \
+    X(ZQIndexStruct, "Index")                           \
+    X(ZQIndexList, "IndexList")                         \
+    X(ZQDayStruct, "Days")                              \
+    X(ZQEscalationTmStruct, "EscalationTime")           \
+    X(ZQArchiveInfoStruct, "Archive")                   \
+    X(ZQAuditInfoStruct, "Audit")                       \
+    X(ZQPermissionStruct, "Permission")                 \
+    X(ZQPermissionList, "PermissionList")               \
+    X(ZQEntryListFieldStruct, "ListField")              \
+    X(ZQEntryListFieldList, "ListFieldList")            \
+    X(ZQCompoundSchema, "CompoundForm")                 \
+    X(ZQJoinSchema, "JoinForm")                         \
+    X(ZQViewSchema, "ViewForm")                         \
+    X(ZQVendorSchema, "VendorForm")                     \
+    X(ZQEnumItemStruct, "EnumItem")                     \
+    X(ZQEnumItemList, "EnumItemList")                   \
+    X(ZQEnumQueryStruct, "EnumQuery")                   \
+    X(ZQEnumLimitsStruct, "EnumLimits")                 \
+    X(ZQCurrencyDetailStruct, "CurrencyDetail")         \
+    X(ZQCurrencyDetailList, "CurrencyDetailList")       \
+    X(ZQFieldLimitStruct, "FieldLimit")                 \
+    X(ZQIntegerLimitsStruct, "IntegerLimits")           \
+    X(ZQRealLimitsStruct, "RealLimits")                 \
+    X(ZQCharLimitsStruct, "CharLimits")                 \
+    X(ZQDiaryLimitsStruct, "DiaryLimits")               \
+    X(ZQAttachLimitsStruct, "AttachLimits")             \
+    X(ZQTableLimitsStruct, "TableLimits")               \
+    X(ZQColumnLimitsStruct, "ColumnLimits")             \
+    X(ZQDecimalLimitsStruct, "DecimalLimits")           \
+    X(ZQViewLimitsStruct, "ViewLimits")                 \
+    X(ZQDisplayLimitsStruct, "DisplayLimits")           \
+    X(ZQDateLimitsStruct, "DateLimits")                 \
+    X(ZQCurrencyLimitsStruct, "CurrencyLimits")         \
+    X(ZQDisplayInstanceStruct, "DisplayInstance")       \
+    X(ZQDisplayInstanceList, "DisplayInstanceList")     \
+    X(ZQJoinMappingStruct, "JoinMapping")               \
+    X(ZQViewMappingStruct, "ViewMapping")               \
+    X(ZQVendorMappingStruct, "VendorMapping")           \
+    X(ZQInheritanceMappingStruct, "InheritanceMapping") \
+    X(ZQFieldMappingStruct, "FieldMapping")             \
+    X(ZQExportFieldInfoStruct, "Field")                 \
+    X(ZQExportFieldInfoList, "FieldList")               \
+    X(ZQVuiInfoStruct, "ViewInfo")                      \
+    X(ZQVuiInfoList, "ViewInfoList")                    \
+    X(ZQCharMenuStruct, "Menu")                         \
+    X(ZQCharMenuItemStruct, "MenuItem")                 \
+    X(ZQCharMenuList, "MenuItemList")                   \
+    X(ZQCharMenuQueryStruct, "MenuQuery")               \
+    X(ZQCharMenuFileStruct, "MenuFile")                 \
+    X(ZQCharMenuSQLStruct, "MenuSQL")                   \
+    X(ZQCharMenuSSStruct, "MenuSearch")                 \
+    X(ZQCharMenuDDStruct, "MenuDataDictionary")         \
+    X(ZQCharMenuDDFormStruct, "MenuDDForm")             \
+    X(ZQCharMenuDDFieldStruct, "MenuDDField")           \
+    X(ZQContainerOwnerObj, "ContainerOwner")            \
+    X(ZQContainerOwnerObjList, "ContainerOwnerList")    \
+    X(ZQExtReferenceStruct, "ExternalReference")        \
+    X(ZQReferenceUnion, "ReferenceTarget")              \
+    X(ZQReferenceStruct, "Reference")                   \
+    X(ZQReferenceList, "ReferenceList")                 \
+    X(ZQAssignStruct, "Assignment")                     \
+    X(ZQAssignFieldStruct, "AssignField")               \
+    X(ZQArithOpAssignStruct, "AssignArithmetic")        \
+    X(ZQFunctionAssignStruct, "AssignFunction")         \
+    X(ZQAssignSQLStruct, "AssignSQL")                   \
+    X(ZQAssignFilterApiStruct, "AssignFilterApi")       \
+    X(ZQDDEStruct, "DDE")                               \
+    X(ZQFieldAssignStruct, "FieldAssignment")           \
+    X(ZQFieldAssignList, "FieldAssignmentList")         \
+    X(ZQPushFieldsStruct, "PushField")                  \
+    X(ZQPushFieldsList, "PushFieldList")                \
+    X(ZQSQLStruct, "SQL")                               \
+    X(ZQFilterActionNotifyAdvanced, "NotifyAdvanced")   \
+    X(ZQFilterActionNotify, "Notify")                   \
+    X(ZQFilterStatusStruct, "FilterMessage")            \
+    X(ZQSetFieldsActionStruct, "SetFields")             \
+    X(ZQPushFieldsActionStruct, "PushFields")           \
+    X(ZQGotoActionStruct, "GotoAction")                 \
+    X(ZQExitGuideStruct, "ExitGuide")                   \
+    X(ZQGotoGuideLabelStruct, "GotoGuideLabel")         \
+    X(ZQCallGuideStruct, "CallGuide")                   \
+    X(ZQSvcActionStruct, "Service")                     \
+    X(ZQFilterActionStruct, "FilterAction")             \
+    X(ZQFilterActionList, "FilterActionList")           \
+    X(ZQMacroParmStruct, "MacroParameter")              \
+    X(ZQMacroParmList, "MacroParameterList")            \
+    X(ZQActiveLinkMacroStruct, "Macro")                 \
+    X(ZQMessageStruct, "Message")                       \
+    X(ZQFieldCharacteristics, "FieldCharacteristics")   \
+    X(ZQCOMValueStruct, "ComValue")                     \
+    X(ZQCOMMethodParmStruct, "ComParameter")            \
+    X(ZQCOMMethodParmList, "ComParameterList")          \
+    X(ZQCOMMethodStruct, "ComMethod")                   \
+    X(ZQCOMMethodList, "ComMethodList")                 \
+    X(ZQAutomationStruct, "Automation")                 \
+    X(ZQOpenDlgStruct, "OpenWindow")                    \
+    X(ZQCommitChangesStruct, "CommitChanges")           \
+    X(ZQCloseWndStruct, "CloseWindow")                  \
+    X(ZQWaitStruct, "Wait")                             \
+    X(ZQActiveLinkActionStruct, "ActiveLinkAction")     \
+    X(ZQActiveLinkActionList, "ActiveLinkActionList")   \
+    X(ImageDef, "Image")                                \
+    X(SchemaDef, "Form")                                \
+    X(FilterDef, "Filter")                              \
+    X(ActiveLinkDef, "ActiveLink")                      \
+    X(EscalationDef, "Escalation")                      \
+    X(ContainerDef, "Container")                        \
+    X(MenuDef, "MenuObject")                            \
+    X(VuiDef, "View")                                   \
+    X(DsoDef, "DataSourceObject")                       \
+    X(FieldDef, "FieldObject")                          \
+    X(EntryCallDef, "EntryCall")                        \
+    X(ZQComplexEntryCreate, "ComplexEntryCreate")       \
+    X(ZQEntryListFieldValueStruct, "StoredEntry")       \
+    X(LockBlockDef, "LockBlock")                        \
     X(FormDataDef, "FormData")
 
 #define ZQX_DECLARE(T, text) \
