@@ -15,42 +15,13 @@
 
 namespace zqxml {
 
-const ObjectKind kObjectKinds[] = {
-    {"form", ZQ_XML_OBJECT_FORM},
-    {"field", ZQ_XML_OBJECT_FIELD},
-    {"view", ZQ_XML_OBJECT_VIEW},
-    {"menu", ZQ_XML_OBJECT_MENU},
-    {"filter", ZQ_XML_OBJECT_FILTER},
-    {"activeLink", ZQ_XML_OBJECT_ACTIVE_LINK},
-    {"escalation", ZQ_XML_OBJECT_ESCALATION},
-    {"container", ZQ_XML_OBJECT_CONTAINER},
-    {"image", ZQ_XML_OBJECT_IMAGE},
-    {"dsoMapping", ZQ_XML_OBJECT_DSO_MAPPING},
-    {"dsoPool", ZQ_XML_OBJECT_DSO_POOL},
-    {"deleteEntry", 0},
-    {"setEntry", 0},
-    {"createEntry", 0},
-    {"mergeEntry", 0},
-    {"getEntry", 0},
-    {"getEntryBlob", 0},
-    {"getListEntryWithFields", 0},
-    {"getMultipleEntries", 0},
-    {"getListEntry", 0},
-    {"complexEntryCreate", 0},
-    {"lockBlock", 0},
-    {"formData", 0},
-};
-const size_t kObjectKindCount = sizeof kObjectKinds / sizeof kObjectKinds[0];
+#define ZQX_KIND(element, type, record, named) {element, type},
+static const ObjectKind kObjectKinds[] = {ZQX_OBJECTS(ZQX_KIND)};
+#undef ZQX_KIND
 
 const ObjectKind *KindOfElement(const char *name) {
     for (const ObjectKind &k : kObjectKinds)
         if (strcmp(k.element, name) == 0) return &k;
-    return nullptr;
-}
-
-const ObjectKind *KindOfType(unsigned int type) {
-    for (const ObjectKind &k : kObjectKinds)
-        if (type != 0 && k.type == type) return &k;
     return nullptr;
 }
 

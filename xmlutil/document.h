@@ -20,11 +20,8 @@ struct ObjectKind {
     const char *element;
     unsigned int type;
 };
-extern const ObjectKind kObjectKinds[];
-extern const size_t kObjectKindCount;
 // The kind of an element name, or NULL.
 const ObjectKind *KindOfElement(const char *name);
-const ObjectKind *KindOfType(unsigned int type);
 
 // An element child of the root: its kind (NULL: none of ours) and its name and application
 // block attributes ("" when absent), read once.

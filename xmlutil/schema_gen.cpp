@@ -200,7 +200,7 @@ void Collector::List(const char *name, const char *item, N &, T *&) {
     seq.push_back({name, "", item, gen_.ItemType<T>(), 0});
 }
 
-// Definitions and stored form data carry a name and an application block; entry calls none.
+// The attributes of the objects that carry a name and an application block, and of the others.
 const char kNamed[] =
     "    <xs:attribute name=\"name\" type=\"xs:string\" use=\"required\"/>\n"
     "    <xs:attribute name=\"appBlock\" type=\"xs:string\"/>\n";
@@ -219,31 +219,9 @@ std::string TypeOf(Generator &g, const char *attributes) {
     return g.Type<T>();
 }
 
-const Root kRoots[] = {
-    {"form", TypeOf<SchemaDef>, kNamed},
-    {"field", TypeOf<FieldDef>, kNamed},
-    {"view", TypeOf<VuiDef>, kNamed},
-    {"menu", TypeOf<MenuDef>, kNamed},
-    {"filter", TypeOf<FilterDef>, kNamed},
-    {"activeLink", TypeOf<ActiveLinkDef>, kNamed},
-    {"escalation", TypeOf<EscalationDef>, kNamed},
-    {"container", TypeOf<ContainerDef>, kNamed},
-    {"image", TypeOf<ImageDef>, kNamed},
-    {"dsoMapping", TypeOf<DsoDef>, kNamed},
-    {"dsoPool", TypeOf<DsoDef>, kNamed},
-    {"deleteEntry", TypeOf<EntryCallDef>, kCall},
-    {"setEntry", TypeOf<EntryCallDef>, kCall},
-    {"createEntry", TypeOf<EntryCallDef>, kCall},
-    {"mergeEntry", TypeOf<EntryCallDef>, kCall},
-    {"getEntry", TypeOf<EntryCallDef>, kCall},
-    {"getEntryBlob", TypeOf<EntryCallDef>, kCall},
-    {"getListEntryWithFields", TypeOf<EntryCallDef>, kCall},
-    {"getMultipleEntries", TypeOf<EntryCallDef>, kCall},
-    {"getListEntry", TypeOf<EntryCallDef>, kCall},
-    {"complexEntryCreate", TypeOf<ZQComplexEntryCreate>, kCall},
-    {"lockBlock", TypeOf<LockBlockDef>, kCall},
-    {"formData", TypeOf<FormDataDef>, kNamed},
-};
+#define ZQX_ROOT(element, type, record, named) {element, TypeOf<record>, named ? kNamed : kCall},
+const Root kRoots[] = {ZQX_OBJECTS(ZQX_ROOT)};
+#undef ZQX_ROOT
 
 }  // namespace
 }  // namespace zqxml

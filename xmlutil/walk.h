@@ -410,6 +410,34 @@ struct FormDataDef {
 ZQX_RECORDS(ZQX_DECLARE)
 #undef ZQX_DECLARE
 
+// The elements the root of a document holds, in the order of the schema: the element, its
+// ZQ_XML_OBJECT_... type (0 for entry calls and stored form data), the record it carries, and
+// whether it has the name and appBlock attributes.
+#define ZQX_OBJECTS(X)                                              \
+    X("form", ZQ_XML_OBJECT_FORM, SchemaDef, true)                  \
+    X("field", ZQ_XML_OBJECT_FIELD, FieldDef, true)                 \
+    X("view", ZQ_XML_OBJECT_VIEW, VuiDef, true)                     \
+    X("menu", ZQ_XML_OBJECT_MENU, MenuDef, true)                    \
+    X("filter", ZQ_XML_OBJECT_FILTER, FilterDef, true)              \
+    X("activeLink", ZQ_XML_OBJECT_ACTIVE_LINK, ActiveLinkDef, true) \
+    X("escalation", ZQ_XML_OBJECT_ESCALATION, EscalationDef, true)  \
+    X("container", ZQ_XML_OBJECT_CONTAINER, ContainerDef, true)     \
+    X("image", ZQ_XML_OBJECT_IMAGE, ImageDef, true)                 \
+    X("dsoMapping", ZQ_XML_OBJECT_DSO_MAPPING, DsoDef, true)        \
+    X("dsoPool", ZQ_XML_OBJECT_DSO_POOL, DsoDef, true)              \
+    X("deleteEntry", 0, EntryCallDef, false)                        \
+    X("setEntry", 0, EntryCallDef, false)                           \
+    X("createEntry", 0, EntryCallDef, false)                        \
+    X("mergeEntry", 0, EntryCallDef, false)                         \
+    X("getEntry", 0, EntryCallDef, false)                           \
+    X("getEntryBlob", 0, EntryCallDef, false)                       \
+    X("getListEntryWithFields", 0, EntryCallDef, false)             \
+    X("getMultipleEntries", 0, EntryCallDef, false)                 \
+    X("getListEntry", 0, EntryCallDef, false)                       \
+    X("complexEntryCreate", 0, ZQComplexEntryCreate, false)         \
+    X("lockBlock", 0, LockBlockDef, false)                          \
+    X("formData", 0, FormDataDef, true)
+
 // Members shared by every definition: help, time stamp, owner, last changer, diary, properties.
 template <typename V, typename D>
 void WalkCommon(V &v, D &r) {
