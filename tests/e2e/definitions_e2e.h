@@ -15,19 +15,13 @@
 
 #include <zq/zq.h>
 
+#include "e2e_session.h"
 #include "zq_plain.h"
 #include "zqtestd_harness.h"
 
 namespace zqdefs {
 
-struct Mode {
-    const char *name;
-    std::vector<std::string> options;
-};
-
-inline void PrintTo(const Mode &mode, std::ostream *os) {
-    *os << mode.name;
-}
+using zqtest::Mode;
 
 inline std::string FileText(const std::string &path) {
     std::ifstream in(path);
@@ -85,13 +79,8 @@ class DefinitionsE2E : public ::testing::TestWithParam<Mode> {
     // (released by the caller with xdr_free of the same routine).
     template <typename T>
     bool LastArgument(int proc, bool_t (*plain)(XDR *, T *), T *record) const {
-        std::string prefix = "argument of procedure " + std::to_string(proc) + ": ", hex;
-        for (const std::string &line : server.LogLines())
-            if (line.rfind(prefix, 0) == 0) hex = line.substr(prefix.size());
-        if (hex.empty()) return false;
-        std::vector<char> bytes(hex.size() / 2);
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+        std::vector<char> bytes = server.LastArgument(proc);
+        if (bytes.empty()) return false;
         memset(record, 0, sizeof *record);
         XDR x;
         xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);

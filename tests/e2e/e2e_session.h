@@ -46,6 +46,15 @@ inline std::string Hex(const std::string &s) {
     return out;
 }
 
+// The numbers and appended texts of a status list, for the failure messages of assertions.
+inline std::string Messages(const ZQStatusList &status) {
+    std::string all;
+    for (unsigned i = 0; i < status.numItems; ++i)
+        all += std::to_string(status.statusList[i].messageNum) + " " +
+               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
+    return all;
+}
+
 // Starts server with options and opens a session of user on it.
 inline ::testing::AssertionResult OpenSession(TestServer &server,
                                               const std::vector<std::string> &options,
