@@ -72,18 +72,11 @@ class AdminE2E : public ::testing::TestWithParam<Mode> {
     // into *record (released by the caller with xdr_free); false when there is none.
     template <typename T>
     bool Argument(int proc, bool_t (*routine)(XDR *, T *), T *record) {
-        std::vector<char> bytes = server.LastArgument(proc);
-        if (bytes.empty()) return false;
-        memset(record, 0, sizeof *record);
-        XDR x;
-        xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
-        bool ok = routine(&x, record);
-        xdr_destroy(&x);
-        return ok;
+        return zqtest::LoggedArgument(server, proc, routine, record);
     }
     template <typename T>
     static void Release(bool_t (*routine)(XDR *, T *), T *record) {
-        xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(record));
+        zqtest::ReleaseArgument(routine, record);
     }
 
     zqtest::TestServer server;

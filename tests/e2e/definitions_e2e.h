@@ -79,18 +79,11 @@ class DefinitionsE2E : public ::testing::TestWithParam<Mode> {
     // (released by the caller with xdr_free of the same routine).
     template <typename T>
     bool LastArgument(int proc, bool_t (*plain)(XDR *, T *), T *record) const {
-        std::vector<char> bytes = server.LastArgument(proc);
-        if (bytes.empty()) return false;
-        memset(record, 0, sizeof *record);
-        XDR x;
-        xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
-        bool ok = plain(&x, record);
-        xdr_destroy(&x);
-        return ok;
+        return zqtest::LoggedArgument(server, proc, plain, record);
     }
     template <typename T>
     static void Release(bool_t (*plain)(XDR *, T *), T *record) {
-        xdr_free(reinterpret_cast<xdrproc_t>(plain), reinterpret_cast<char *>(record));
+        zqtest::ReleaseArgument(plain, record);
     }
 
     zqtest::TestServer server;

@@ -4,6 +4,7 @@
 #define ZQ_TESTS_E2E_E2E_SESSION_H
 
 #include <gtest/gtest.h>
+#include <rpc/rpc.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -53,6 +54,25 @@ inline std::string Messages(const ZQStatusList &status) {
         all += std::to_string(status.statusList[i].messageNum) + " " +
                (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
     return all;
+}
+
+// The last argument server logged for proc, decoded with its plain routine into *record
+// (released by the caller with ReleaseArgument); false when there is none.
+template <typename T>
+bool LoggedArgument(const TestServer &server, unsigned proc, bool_t (*plain)(XDR *, T *),
+                    T *record) {
+    std::vector<char> bytes = server.LastArgument(proc);
+    if (bytes.empty()) return false;
+    memset(record, 0, sizeof *record);
+    XDR x;
+    xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
+    bool ok = plain(&x, record);
+    xdr_destroy(&x);
+    return ok;
+}
+template <typename T>
+void ReleaseArgument(bool_t (*plain)(XDR *, T *), T *record) {
+    xdr_free(reinterpret_cast<xdrproc_t>(plain), reinterpret_cast<char *>(record));
 }
 
 // Starts server with options and opens a session of user on it.

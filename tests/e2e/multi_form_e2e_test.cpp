@@ -132,13 +132,8 @@ class MultiFormE2E : public ::testing::TestWithParam<zqtest::Mode> {
     }
     // The last argument of procedure 171 the server logged, decoded.
     bool Arrived(ZqGetListEntryWithMultiSchemaFields17In *arg) {
-        std::vector<char> bytes = server.LastArgument(171);
-        if (bytes.empty()) return false;
-        XDR x;
-        xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
-        bool ok = zqplain_xdr_ZqGetListEntryWithMultiSchemaFields17In(&x, arg);
-        xdr_destroy(&x);
-        return ok;
+        return zqtest::LoggedArgument(server, 171,
+                                      zqplain_xdr_ZqGetListEntryWithMultiSchemaFields17In, arg);
     }
 
     zqtest::TestServer server;
