@@ -37,24 +37,13 @@ class DefinitionsE2E : public ::testing::TestWithParam<Mode> {
         std::vector<std::string> options = GetParam().options;
         options.insert(options.end(), extra.begin(), extra.end());
         ASSERT_TRUE(server.Start(options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
         if (logs) {
             char dir[] = "/tmp/zqdefXXXXXX";
             ASSERT_NE(mkdtemp(dir), nullptr);
             logDir = dir;
-            setenv("ZQAPILOGGING", "1", 1);
-            ASSERT_LT(ZQInitializationWithLogs(&control, CommandLog().c_str(), ResultLog().c_str(),
-                                               FALSE, &status),
-                      2);
-            unsetenv("ZQAPILOGGING");
-        } else {
-            ASSERT_LT(ZQInitialization(&control, &status), 2);
         }
-        unsetenv("ZQTCPPORT");
-        Reset();
+        ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status,
+                                          logs ? CommandLog() : "", logs ? ResultLog() : ""));
     }
     void TearDown() override {
         Reset();

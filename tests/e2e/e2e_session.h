@@ -75,21 +75,35 @@ void ReleaseArgument(bool_t (*plain)(XDR *, T *), T *record) {
     xdr_free(reinterpret_cast<xdrproc_t>(plain), reinterpret_cast<char *>(record));
 }
 
+// Opens a session of user on the running server; with a command and a result file, the
+// recorder writes the session's calls into them.
+inline ::testing::AssertionResult OpenSessionOn(const TestServer &server, const char *user,
+                                                ZQControlStruct *control, ZQStatusList *status,
+                                                const std::string &commandLog = "",
+                                                const std::string &resultLog = "") {
+    bool recorded = !commandLog.empty();
+    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+    if (recorded) setenv("ZQAPILOGGING", "1", 1);
+    memset(control, 0, sizeof *control);
+    strcpy(control->user, user);
+    strcpy(control->server, "127.0.0.1");
+    int rc = recorded ? ZQInitializationWithLogs(control, commandLog.c_str(), resultLog.c_str(),
+                                                 FALSE, status)
+                      : ZQInitialization(control, status);
+    unsetenv("ZQTCPPORT");
+    if (recorded) unsetenv("ZQAPILOGGING");
+    FreeZQStatusList(status, FALSE);
+    if (rc >= ZQ_RETURN_ERROR) return ::testing::AssertionFailure() << "no session: " << rc;
+    return ::testing::AssertionSuccess();
+}
+
 // Starts server with options and opens a session of user on it.
 inline ::testing::AssertionResult OpenSession(TestServer &server,
                                               const std::vector<std::string> &options,
                                               const char *user, ZQControlStruct *control,
                                               ZQStatusList *status) {
     if (!server.Start(options)) return ::testing::AssertionFailure() << server.error();
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    memset(control, 0, sizeof *control);
-    strcpy(control->user, user);
-    strcpy(control->server, "127.0.0.1");
-    int rc = ZQInitialization(control, status);
-    unsetenv("ZQTCPPORT");
-    FreeZQStatusList(status, FALSE);
-    if (rc >= ZQ_RETURN_ERROR) return ::testing::AssertionFailure() << "no session: " << rc;
-    return ::testing::AssertionSuccess();
+    return OpenSessionOn(server, user, control, status);
 }
 
 class Session : public ::testing::TestWithParam<Mode> {

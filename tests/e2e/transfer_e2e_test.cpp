@@ -757,14 +757,7 @@ TEST_P(TransferE2E, RecordedCalls) {
     char dir[] = "/tmp/zqrecXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    setenv("ZQAPILOGGING", "1", 1);
-    memset(&control, 0, sizeof control);
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
-    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
-    unsetenv("ZQTCPPORT");
-    unsetenv("ZQAPILOGGING");
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
 
     std::string id = StoreAttachment("attached");
     ZQLocStruct loc = {};

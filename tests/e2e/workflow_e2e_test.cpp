@@ -1055,16 +1055,9 @@ TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
     char dir[] = "/tmp/zqwfrecXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    setenv("ZQAPILOGGING", "1", 1);
     ZQControlStruct control = {};
     ZQStatusList status = {0, nullptr};
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
-    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
-    unsetenv("ZQTCPPORT");
-    unsetenv("ZQAPILOGGING");
-    FreeZQStatusList(&status, FALSE);
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
     Records r;
 
     ASSERT_EQ(
