@@ -51,8 +51,6 @@ TEST_F(CoreTest, AdminQueueRefusedProgramReportsCannotConnectAtOnce) {
     EXPECT_EQ(socket()->rpcVersion, 21u);
 }
 
-// Without the version mappers a server older than 21 cannot be spoken to: the refusal steps
-// down once, the missing mapper ends the call with 288, and the next call starts at 21 again.
 // A table without mappers: a version whose mapper is missing is refused, never sent unmapped.
 struct NoMappers {
     ZqMapperTable none = {};
@@ -60,6 +58,8 @@ struct NoMappers {
     ~NoMappers() { ZqSetMapperTable(nullptr); }
 };
 
+// Without the version mappers a server older than 21 cannot be spoken to: the refusal steps
+// down once, the missing mapper ends the call with 288, and the next call starts at 21 again.
 TEST_F(CoreTest, RefusedVersionStepsDownAndFailsWithoutMappers) {
     NoMappers noMappers;
     ASSERT_TRUE(CallStub());

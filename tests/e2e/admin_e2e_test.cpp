@@ -18,6 +18,7 @@
 #include <zq/zq.h>
 
 #include "api/admin_internal.h"
+#include "e2e_session.h"
 #include "zq_plain.h"
 #include "zqtestd_harness.h"
 
@@ -33,20 +34,7 @@ void PrintTo(const Mode &mode, std::ostream *os) {
     *os << mode.name;
 }
 
-std::string Messages(const ZQStatusList &status) {
-    std::string all;
-    for (unsigned i = 0; i < status.numItems; ++i)
-        all += std::to_string(status.statusList[i].messageNum) + " " +
-               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
-    return all;
-}
-
-std::vector<char> FromHex(const std::string &hex) {
-    std::vector<char> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
+using zqtest::Messages;
 
 class AdminE2E : public ::testing::TestWithParam<Mode> {
   protected:
@@ -84,21 +72,11 @@ class AdminE2E : public ::testing::TestWithParam<Mode> {
     // into *record (released by the caller with xdr_free); false when there is none.
     template <typename T>
     bool Argument(int proc, bool_t (*routine)(XDR *, T *), T *record) {
-        std::string prefix = "argument of procedure " + std::to_string(proc) + ": ", hex;
-        for (const std::string &line : server.LogLines())
-            if (line.rfind(prefix, 0) == 0) hex = line.substr(prefix.size());
-        if (hex.empty()) return false;
-        std::vector<char> bytes = FromHex(hex);
-        memset(record, 0, sizeof *record);
-        XDR x;
-        xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
-        bool ok = routine(&x, record);
-        xdr_destroy(&x);
-        return ok;
+        return zqtest::LoggedArgument(server, proc, routine, record);
     }
     template <typename T>
     static void Release(bool_t (*routine)(XDR *, T *), T *record) {
-        xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(record));
+        zqtest::ReleaseArgument(routine, record);
     }
 
     zqtest::TestServer server;

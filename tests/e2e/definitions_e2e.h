@@ -15,19 +15,13 @@
 
 #include <zq/zq.h>
 
+#include "e2e_session.h"
 #include "zq_plain.h"
 #include "zqtestd_harness.h"
 
 namespace zqdefs {
 
-struct Mode {
-    const char *name;
-    std::vector<std::string> options;
-};
-
-inline void PrintTo(const Mode &mode, std::ostream *os) {
-    *os << mode.name;
-}
+using zqtest::Mode;
 
 inline std::string FileText(const std::string &path) {
     std::ifstream in(path);
@@ -43,24 +37,13 @@ class DefinitionsE2E : public ::testing::TestWithParam<Mode> {
         std::vector<std::string> options = GetParam().options;
         options.insert(options.end(), extra.begin(), extra.end());
         ASSERT_TRUE(server.Start(options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
         if (logs) {
             char dir[] = "/tmp/zqdefXXXXXX";
             ASSERT_NE(mkdtemp(dir), nullptr);
             logDir = dir;
-            setenv("ZQAPILOGGING", "1", 1);
-            ASSERT_LT(ZQInitializationWithLogs(&control, CommandLog().c_str(), ResultLog().c_str(),
-                                               FALSE, &status),
-                      2);
-            unsetenv("ZQAPILOGGING");
-        } else {
-            ASSERT_LT(ZQInitialization(&control, &status), 2);
         }
-        unsetenv("ZQTCPPORT");
-        Reset();
+        ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status,
+                                          logs ? CommandLog() : "", logs ? ResultLog() : ""));
     }
     void TearDown() override {
         Reset();
@@ -85,23 +68,11 @@ class DefinitionsE2E : public ::testing::TestWithParam<Mode> {
     // (released by the caller with xdr_free of the same routine).
     template <typename T>
     bool LastArgument(int proc, bool_t (*plain)(XDR *, T *), T *record) const {
-        std::string prefix = "argument of procedure " + std::to_string(proc) + ": ", hex;
-        for (const std::string &line : server.LogLines())
-            if (line.rfind(prefix, 0) == 0) hex = line.substr(prefix.size());
-        if (hex.empty()) return false;
-        std::vector<char> bytes(hex.size() / 2);
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-        memset(record, 0, sizeof *record);
-        XDR x;
-        xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
-        bool ok = plain(&x, record);
-        xdr_destroy(&x);
-        return ok;
+        return zqtest::LoggedArgument(server, proc, plain, record);
     }
     template <typename T>
     static void Release(bool_t (*plain)(XDR *, T *), T *record) {
-        xdr_free(reinterpret_cast<xdrproc_t>(plain), reinterpret_cast<char *>(record));
+        zqtest::ReleaseArgument(plain, record);
     }
 
     zqtest::TestServer server;

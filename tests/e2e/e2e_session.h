@@ -4,6 +4,7 @@
 #define ZQ_TESTS_E2E_E2E_SESSION_H
 
 #include <gtest/gtest.h>
+#include <rpc/rpc.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -46,21 +47,63 @@ inline std::string Hex(const std::string &s) {
     return out;
 }
 
+// The numbers and appended texts of a status list, for the failure messages of assertions.
+inline std::string Messages(const ZQStatusList &status) {
+    std::string all;
+    for (unsigned i = 0; i < status.numItems; ++i)
+        all += std::to_string(status.statusList[i].messageNum) + " " +
+               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
+    return all;
+}
+
+// The last argument server logged for proc, decoded with its plain routine into *record
+// (released by the caller with ReleaseArgument); false when there is none.
+template <typename T>
+bool LoggedArgument(const TestServer &server, unsigned proc, bool_t (*plain)(XDR *, T *),
+                    T *record) {
+    std::vector<char> bytes = server.LastArgument(proc);
+    if (bytes.empty()) return false;
+    memset(record, 0, sizeof *record);
+    XDR x;
+    xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
+    bool ok = plain(&x, record);
+    xdr_destroy(&x);
+    return ok;
+}
+template <typename T>
+void ReleaseArgument(bool_t (*plain)(XDR *, T *), T *record) {
+    xdr_free(reinterpret_cast<xdrproc_t>(plain), reinterpret_cast<char *>(record));
+}
+
+// Opens a session of user on the running server; with a command and a result file, the
+// recorder writes the session's calls into them.
+inline ::testing::AssertionResult OpenSessionOn(const TestServer &server, const char *user,
+                                                ZQControlStruct *control, ZQStatusList *status,
+                                                const std::string &commandLog = "",
+                                                const std::string &resultLog = "") {
+    bool recorded = !commandLog.empty();
+    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
+    if (recorded) setenv("ZQAPILOGGING", "1", 1);
+    memset(control, 0, sizeof *control);
+    strcpy(control->user, user);
+    strcpy(control->server, "127.0.0.1");
+    int rc = recorded ? ZQInitializationWithLogs(control, commandLog.c_str(), resultLog.c_str(),
+                                                 FALSE, status)
+                      : ZQInitialization(control, status);
+    unsetenv("ZQTCPPORT");
+    if (recorded) unsetenv("ZQAPILOGGING");
+    FreeZQStatusList(status, FALSE);
+    if (rc >= ZQ_RETURN_ERROR) return ::testing::AssertionFailure() << "no session: " << rc;
+    return ::testing::AssertionSuccess();
+}
+
 // Starts server with options and opens a session of user on it.
 inline ::testing::AssertionResult OpenSession(TestServer &server,
                                               const std::vector<std::string> &options,
                                               const char *user, ZQControlStruct *control,
                                               ZQStatusList *status) {
     if (!server.Start(options)) return ::testing::AssertionFailure() << server.error();
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    memset(control, 0, sizeof *control);
-    strcpy(control->user, user);
-    strcpy(control->server, "127.0.0.1");
-    int rc = ZQInitialization(control, status);
-    unsetenv("ZQTCPPORT");
-    FreeZQStatusList(status, FALSE);
-    if (rc >= ZQ_RETURN_ERROR) return ::testing::AssertionFailure() << "no session: " << rc;
-    return ::testing::AssertionSuccess();
+    return OpenSessionOn(server, user, control, status);
 }
 
 class Session : public ::testing::TestWithParam<Mode> {

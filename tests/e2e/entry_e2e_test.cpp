@@ -15,6 +15,7 @@
 
 #include "core/connection.h"
 #include "core/session.h"
+#include "e2e_session.h"
 #include "e2e_values.h"
 #include "zqtestd_harness.h"
 
@@ -35,27 +36,14 @@ void PrintTo(const Mode &mode, std::ostream *os) {
     *os << mode.name;
 }
 
-std::string Messages(const ZQStatusList &status) {
-    std::string all;
-    for (unsigned i = 0; i < status.numItems; ++i)
-        all += std::to_string(status.statusList[i].messageNum) + " " +
-               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
-    return all;
-}
+using zqtest::Messages;
 
 class EntryE2E : public ::testing::TestWithParam<Mode> {
   protected:
     void Open(std::vector<std::string> extra = {}) {
         std::vector<std::string> options = GetParam().options;
         options.insert(options.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(server.Start(options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
-        Reset();
+        ASSERT_TRUE(zqtest::OpenSession(server, options, "Demo", &control, &status));
     }
     void TearDown() override {
         Reset();
@@ -799,15 +787,7 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     char dir[] = "/tmp/zqrecXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    setenv("ZQAPILOGGING", "1", 1);
-    memset(&control, 0, sizeof control);
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
-    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
-    unsetenv("ZQTCPPORT");
-    unsetenv("ZQAPILOGGING");
-    Reset();
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
 
     ZQFieldValueStruct f = Char(8, "recorded");
     ZQFieldValueList list = {1, &f};
@@ -870,15 +850,7 @@ TEST_P(EntryE2E, SetGetOnAnOlderServerIsASetThenAGetRecordedOnce) {
     char dir[] = "/tmp/zqrecXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    setenv("ZQAPILOGGING", "1", 1);
-    memset(&control, 0, sizeof control);
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
-    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
-    unsetenv("ZQTCPPORT");
-    unsetenv("ZQAPILOGGING");
-    Reset();
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
     std::string id = Create({Int(7, 1)});
     ZQSessionControlBlock *s = GetSessionControlBlockPtr(&control, nullptr);
     ASSERT_NE(s->connectionPtr[ZQ_QUEUE_FAST], nullptr);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <rpc/rpc.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,20 +132,8 @@ class MultiFormE2E : public ::testing::TestWithParam<zqtest::Mode> {
     }
     // The last argument of procedure 171 the server logged, decoded.
     bool Arrived(ZqGetListEntryWithMultiSchemaFields17In *arg) {
-        std::ifstream log(server.LogPath());
-        std::string line, hex;
-        const std::string key = "argument of procedure 171: ";
-        while (std::getline(log, line))
-            if (line.compare(0, key.size(), key) == 0) hex = line.substr(key.size());
-        std::vector<char> bytes;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2)
-            bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        if (bytes.empty()) return false;
-        XDR x;
-        xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
-        bool ok = zqplain_xdr_ZqGetListEntryWithMultiSchemaFields17In(&x, arg);
-        xdr_destroy(&x);
-        return ok;
+        return zqtest::LoggedArgument(server, 171,
+                                      zqplain_xdr_ZqGetListEntryWithMultiSchemaFields17In, arg);
     }
 
     zqtest::TestServer server;

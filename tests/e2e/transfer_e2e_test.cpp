@@ -17,32 +17,20 @@
 
 #include "api/definition_text.h"
 #include "core/session.h"
+#include "e2e_session.h"
 #include "query/server_ops.h"
 #include "transport/compress.h"
 #include "zqtestd_harness.h"
 
 namespace {
 
+using zqtest::Mode;
+
 constexpr const char *kForm = "HelpDesk";
 constexpr ZQInternalId kAttachField = 536870920;
 constexpr int kChunk = 4096;  // the smallest chunk size a session may be given
 
-struct Mode {
-    const char *name;
-    std::vector<std::string> options;
-};
-
-void PrintTo(const Mode &mode, std::ostream *os) {
-    *os << mode.name;
-}
-
-std::string Messages(const ZQStatusList &status) {
-    std::string all;
-    for (unsigned i = 0; i < status.numItems; ++i)
-        all += std::to_string(status.statusList[i].messageNum) + " " +
-               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
-    return all;
-}
+using zqtest::Messages;
 
 // Text that compresses well, of the given size.
 std::string Lines(size_t size) {
@@ -102,14 +90,7 @@ class TransferE2E : public ::testing::TestWithParam<Mode> {
     void Open(std::vector<std::string> extra = {}) {
         std::vector<std::string> options = GetParam().options;
         options.insert(options.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(server.Start(options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
-        Reset();
+        ASSERT_TRUE(zqtest::OpenSession(server, options, "Demo", &control, &status));
     }
     void TearDown() override {
         Reset();
@@ -776,14 +757,7 @@ TEST_P(TransferE2E, RecordedCalls) {
     char dir[] = "/tmp/zqrecXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    setenv("ZQAPILOGGING", "1", 1);
-    memset(&control, 0, sizeof control);
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
-    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
-    unsetenv("ZQTCPPORT");
-    unsetenv("ZQAPILOGGING");
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
 
     std::string id = StoreAttachment("attached");
     ZQLocStruct loc = {};
@@ -878,9 +852,6 @@ TEST_P(TransferE2E, QueryLayerOperationsRunTheseCalls) {
     EXPECT_TRUE(Has(9820)) << Messages(status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TransferE2E,
-                         ::testing::Values(Mode{"Clear", {"--encrypt-policy", "2"}},
-                                           Mode{"Encrypted", {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+ZQTEST_IN_BOTH_MODES(TransferE2E);
 
 }  // namespace

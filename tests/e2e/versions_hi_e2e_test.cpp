@@ -15,6 +15,7 @@
 #include <zq/messages.h>
 #include <zq/zq.h>
 
+#include "e2e_session.h"
 #include "e2e_values.h"
 #include "zq_plain.h"
 #include "zqtestd_harness.h"
@@ -26,13 +27,7 @@ using zqtest::Int;
 
 constexpr const char *kForm = "HelpDesk";
 
-std::string Messages(const ZQStatusList &status) {
-    std::string all;
-    for (unsigned i = 0; i < status.numItems; ++i)
-        all += std::to_string(status.statusList[i].messageNum) + " " +
-               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
-    return all;
-}
+using zqtest::Messages;
 
 struct RelOp {
     ZQRelOpStruct op = {};
@@ -57,12 +52,8 @@ class Logged {
     Logged(const zqtest::TestServer &server, int proc, bool_t (*routine)(XDR *, T *),
            size_t only = SIZE_MAX)
         : routine_(routine) {
-        std::string prefix = "argument of procedure " + std::to_string(proc) + ": ";
-        for (const std::string &line : server.LogLines()) {
-            if (line.compare(0, prefix.size(), prefix) != 0 || records_.size() == only) continue;
-            std::vector<char> bytes;
-            for (size_t i = prefix.size(); i + 1 < line.size(); i += 2)
-                bytes.push_back(static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16)));
+        for (std::vector<char> &bytes : server.Arguments(proc)) {
+            if (records_.size() == only) break;
             T record = {};
             XDR x;
             xdrmem_create(&x, bytes.data(), static_cast<u_int>(bytes.size()), XDR_DECODE);
@@ -95,14 +86,7 @@ class VersionsE2E : public ::testing::TestWithParam<Served> {
         version = GetParam().version;
         std::vector<std::string> options = {"--version", std::to_string(version)};
         if (!GetParam().encrypted) options.insert(options.end(), {"--encrypt-policy", "2"});
-        ASSERT_TRUE(server.Start(options)) << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
-        Reset();
+        ASSERT_TRUE(zqtest::OpenSession(server, options, "Demo", &control, &status));
     }
     void TearDown() override {
         Reset();

@@ -12,6 +12,7 @@
 
 #include <zq/zq.h>
 
+#include "e2e_session.h"
 #include "stubs/stub_call.h"
 #include "zq_plain.h"
 #include "zq_schema_samples.inc"
@@ -31,13 +32,6 @@ const ZqStubDescriptor *StubNamed(const std::string &name) {
     for (unsigned i = 0; i < kZqStubDescriptorCount; ++i)
         if (name == kZqStubDescriptors[i].name) return &kZqStubDescriptors[i];
     return nullptr;
-}
-
-std::vector<char> FromHex(const std::string &hex) {
-    std::vector<char> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
 }
 
 // A record of the given form decoded from bytes with its plain routine, released at the end.
@@ -64,16 +58,9 @@ struct Decoded {
 class VersionsLoE2E : public ::testing::TestWithParam<unsigned> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(
-            server.Start({"--version", std::to_string(GetParam()), "--encrypt-policy", "2"}))
-            << server.error();
-        setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-        memset(&control, 0, sizeof control);
-        strcpy(control.user, "Demo");
-        strcpy(control.server, "127.0.0.1");
-        ASSERT_LT(ZQInitialization(&control, &status), 2);
-        unsetenv("ZQTCPPORT");
-        Reset();
+        ASSERT_TRUE(zqtest::OpenSession(
+            server, {"--version", std::to_string(GetParam()), "--encrypt-policy", "2"}, "Demo",
+            &control, &status));
     }
     void TearDown() override {
         Reset();
@@ -94,13 +81,7 @@ class VersionsLoE2E : public ::testing::TestWithParam<unsigned> {
         return false;
     }
     // The argument of the latest call of the procedure that reached the server.
-    std::vector<char> Argument(unsigned proc) const {
-        std::string prefix = "argument of procedure " + std::to_string(proc) + ": ";
-        std::string last;
-        for (const std::string &l : server.LogLines())
-            if (l.rfind(prefix, 0) == 0) last = l.substr(prefix.size());
-        return FromHex(last);
-    }
+    std::vector<char> Argument(unsigned proc) const { return server.LastArgument(proc); }
     int Calls(unsigned proc) const {
         return server.CountCalls({"proc=" + std::to_string(proc) + " "});
     }

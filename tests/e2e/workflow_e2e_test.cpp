@@ -18,6 +18,7 @@
 
 #include <zq/zq.h>
 
+#include "e2e_session.h"
 #include "versions/password_forms.h"
 #include "zq_plain.h"
 #include "zq_schema.h"
@@ -30,13 +31,7 @@ struct Mode {
     std::vector<std::string> options;
 };
 
-std::string Messages(const ZQStatusList &status) {
-    std::string all;
-    for (unsigned i = 0; i < status.numItems; ++i)
-        all += std::to_string(status.statusList[i].messageNum) + " " +
-               (status.statusList[i].appendedText ? status.statusList[i].appendedText : "") + "; ";
-    return all;
-}
+using zqtest::Messages;
 
 class Session {
   public:
@@ -825,22 +820,6 @@ TEST(WorkflowRefusals, RefusedBeforeSending) {
 }
 
 // ---- the SQL and process actions of active links, redirected to a second server ----
-std::vector<unsigned char> Hex(const std::string &text) {
-    std::vector<unsigned char> bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes.push_back(static_cast<unsigned char>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
-// The logged argument of the last call of procedure proc on server.
-std::vector<unsigned char> LastArgument(const zqtest::TestServer &server, int proc) {
-    std::string prefix = "argument of procedure " + std::to_string(proc) + ": ";
-    std::vector<unsigned char> bytes;
-    for (const std::string &line : server.LogLines())
-        if (line.compare(0, prefix.size(), prefix) == 0) bytes = Hex(line.substr(prefix.size()));
-    return bytes;
-}
-
 class Redirection : public ::testing::Test {
   protected:
     // Server b answers on "localhost"; a (protocol version) redirects to it with text.
@@ -921,12 +900,11 @@ TEST_F(Redirection, ProcessWithoutPasswordRunsAsSentAndClearsReturnCommand) {
     EXPECT_EQ(returnCommand, nullptr);
     free(returnString);
     s.Reset();
-    std::vector<unsigned char> arg = LastArgument(b, 61);
+    std::vector<char> arg = b.LastArgument(61);
     ASSERT_FALSE(arg.empty());
     ZqExecuteProcess12In in = {};
     XDR x;
-    xdrmem_create(&x, reinterpret_cast<char *>(arg.data()), static_cast<u_int>(arg.size()),
-                  XDR_DECODE);
+    xdrmem_create(&x, arg.data(), static_cast<u_int>(arg.size()), XDR_DECODE);
     ASSERT_TRUE(zqplain_xdr_ZqExecuteProcess12In(&x, &in));
     xdr_destroy(&x);
     EXPECT_STREQ(in.command, "echo hello");
@@ -997,12 +975,11 @@ TEST_F(MenuExpansion, QueryMenuOnTheCallersServerAsksIt) {
     s.Reset();
     FreeListZQCharMenuStruct(&out, FALSE);
     // The query went to the caller's server with the caller's limit.
-    std::vector<unsigned char> arg = LastArgument(server, 55);
+    std::vector<char> arg = server.LastArgument(55);
     ASSERT_FALSE(arg.empty());
     ZqExpandQueryMenu18In in = {};
     XDR x;
-    xdrmem_create(&x, reinterpret_cast<char *>(arg.data()), static_cast<u_int>(arg.size()),
-                  XDR_DECODE);
+    xdrmem_create(&x, arg.data(), static_cast<u_int>(arg.size()), XDR_DECODE);
     ASSERT_TRUE(zqplain_xdr_ZqExpandQueryMenu18In(&x, &in));
     xdr_destroy(&x);
     EXPECT_STREQ(in.queryMenu.schema, "HelpDesk");
@@ -1078,16 +1055,9 @@ TEST(WorkflowRecorder, CallsWriteTheirLinesAndResults) {
     char dir[] = "/tmp/zqwfrecXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
-    setenv("ZQTCPPORT", server.PortText().c_str(), 1);
-    setenv("ZQAPILOGGING", "1", 1);
     ZQControlStruct control = {};
     ZQStatusList status = {0, nullptr};
-    strcpy(control.user, "Demo");
-    strcpy(control.server, "127.0.0.1");
-    ASSERT_LT(ZQInitializationWithLogs(&control, cmd.c_str(), res.c_str(), FALSE, &status), 2);
-    unsetenv("ZQTCPPORT");
-    unsetenv("ZQAPILOGGING");
-    FreeZQStatusList(&status, FALSE);
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
     Records r;
 
     ASSERT_EQ(

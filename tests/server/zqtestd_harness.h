@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zqtest {
@@ -119,6 +120,25 @@ class TestServer {
         std::ifstream f(LogPath());
         for (std::string l; std::getline(f, l);) lines.push_back(l);
         return lines;
+    }
+    // The arguments logged for procedure proc ("argument of procedure <proc>: <hex>"), in the
+    // order of the calls, each as its bytes.
+    std::vector<std::vector<char>> Arguments(unsigned proc) const {
+        std::string prefix = "argument of procedure " + std::to_string(proc) + ": ";
+        std::vector<std::vector<char>> all;
+        for (const std::string &l : LogLines()) {
+            if (l.compare(0, prefix.size(), prefix) != 0) continue;
+            std::vector<char> bytes;
+            for (size_t i = prefix.size(); i + 1 < l.size(); i += 2)
+                bytes.push_back(static_cast<char>(std::stoi(l.substr(i, 2), nullptr, 16)));
+            all.push_back(std::move(bytes));
+        }
+        return all;
+    }
+    // The argument of the last logged call of procedure proc; empty when there is none.
+    std::vector<char> LastArgument(unsigned proc) const {
+        std::vector<std::vector<char>> all = Arguments(proc);
+        return all.empty() ? std::vector<char>() : std::move(all.back());
     }
     // How many logged calls contain every one of these fragments.
     int CountCalls(std::initializer_list<std::string> fragments) const {

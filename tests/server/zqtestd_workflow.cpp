@@ -7,6 +7,8 @@
 // of 9100 answers the redirection note with the text of the environment's ZQTESTD_REDIRECT.
 #include <stddef.h>
 
+#include <memory>
+
 #include "zqtestd_serve.h"
 
 namespace zqtestd {
@@ -686,9 +688,11 @@ bool Compose(Kind &k, const std::vector<std::string> &keys, const std::vector<st
         if (it != k.objects.end()) FillGet(k, it->second, get.data());
         gets.push_back(std::move(get));
     }
-    std::vector<char> buffer(64u << 20);
+    // Room for the largest answer, left unfilled: only the bytes written are touched.
+    constexpr u_int kRoom = 64u << 20;
+    std::unique_ptr<char[]> room(new char[kRoom]);
     XDR x;
-    xdrmem_create(&x, buffer.data(), static_cast<u_int>(buffer.size()), XDR_ENCODE);
+    xdrmem_create(&x, room.get(), kRoom, XDR_ENCODE);
     bool ok = controlProc(&x, control, 0);
     u_int n = static_cast<u_int>(keys.size());
     for (const Slot &s : k.slots) {
@@ -739,8 +743,8 @@ bool Compose(Kind &k, const std::vector<std::string> &keys, const std::vector<st
     xdr_destroy(&x);
     for (auto &get : gets) xdr_free(k.getProc, get.data());
     if (!ok) return false;
-    buffer.resize(used);
-    return Decode(k.multiProc, buffer, out);
+    std::vector<char> bytes(room.get(), room.get() + used);
+    return Decode(k.multiProc, bytes, out);
 }
 
 template <Kind *K>
