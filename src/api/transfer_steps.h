@@ -24,6 +24,25 @@ struct TransferSteps : CallSteps<In, Out> {
     void AfterRequest() { this->session->wire.skipSvrClntBytesConversion = FALSE; }
 };
 
+// Whether a reply's status list refuses it.
+inline bool Refused(ZqStatusList6 *status) {
+    return ZqStatusListType(zqpairs::View(status)) >= ZQ_RETURN_ERROR;
+}
+
+// A reply's bytes, taken out of the reply (the result slot keeps nothing of them) and freed when
+// this goes.
+struct ChunkBytes {
+    explicit ChunkBytes(ZqGuardedBytes *b)
+        : data(b->ZqGuardedBytes_val), len(b->ZqGuardedBytes_len) {
+        *b = {0, nullptr};
+    }
+    ~ChunkBytes() { free(data); }
+    ChunkBytes(const ChunkBytes &) = delete;
+    ChunkBytes &operator=(const ChunkBytes &) = delete;
+    char *data;
+    size_t len;
+};
+
 // A chunk a call sends: the session's chunk size less what the call keeps back for the rest of its
 // request, and never below the smallest chunk a session may be given less that reserve, so that a
 // transfer always advances whatever the chunk size says.
