@@ -1,6 +1,7 @@
 // What the calls that move raw data in chunks share: the steps of a transfer (no list count, the
-// bytes kept out of code-set conversion while a request is under way), the size of the chunks a
-// call sends, and the block a transfer gathers against the length its first chunk announces.
+// bytes kept out of code-set conversion while a request is under way), a reply's bytes taken out
+// of it, the size of the chunks a call sends, and the block a transfer gathers against the length
+// its first chunk announces.
 // Relies on the call frame and the status lists.
 #ifndef ZQ_API_TRANSFER_STEPS_H
 #define ZQ_API_TRANSFER_STEPS_H
@@ -23,11 +24,6 @@ struct TransferSteps : CallSteps<In, Out> {
     void BeforeRequest() { this->session->wire.skipSvrClntBytesConversion = TRUE; }
     void AfterRequest() { this->session->wire.skipSvrClntBytesConversion = FALSE; }
 };
-
-// Whether a reply's status list refuses it.
-inline bool Refused(ZqStatusList6 *status) {
-    return ZqStatusListType(zqpairs::View(status)) >= ZQ_RETURN_ERROR;
-}
 
 // A reply's bytes, taken out of the reply (the result slot keeps nothing of them) and freed when
 // this goes.
