@@ -23,6 +23,8 @@ namespace {
 
 using zqapi::CallRow;
 using zqapi::CallSteps;
+using zqapi::ChunkBytes;
+using zqapi::Refused;
 using zqapi::StubOf;
 using zqapi::Wait;
 
@@ -52,23 +54,6 @@ FILE *OpenOutput(const char *name) {
     if (file == nullptr) close(fd);
     return file;
 }
-
-bool Refused(ZqStatusList6 *status) {
-    return ZqStatusListType(zqpairs::View(status)) >= ZQ_RETURN_ERROR;
-}
-
-// The reply's bytes are the call's to read; the result slot keeps nothing of them.
-struct ChunkBytes {
-    explicit ChunkBytes(ZqGuardedBytes *b)
-        : data(b->ZqGuardedBytes_val), len(b->ZqGuardedBytes_len) {
-        *b = {0, nullptr};
-    }
-    ~ChunkBytes() { free(data); }
-    ChunkBytes(const ChunkBytes &) = delete;
-    ChunkBytes &operator=(const ChunkBytes &) = delete;
-    char *data;
-    size_t len;
-};
 
 // ZQGetEntryBLOB: the first chunk announces the attachment's length and whether it is
 // compressed. A plain attachment for a file is written as it arrives; anything else is gathered

@@ -84,18 +84,8 @@ const zqapi::CallRow kBulkEntry = {"ZQEndBulkEntryTransaction", zqapi::StubOf(zq
 // out. No document is NULL.
 template <typename Doc>
 bool TakeDocument(Doc &from, int clientCodeSet, char **to) {
-    *to = nullptr;
-    if (from.outputDoc_val == nullptr || from.outputDoc_len == 0) return true;
-    char *doc = static_cast<char *>(malloc(from.outputDoc_len + 1));
-    if (doc == nullptr) return false;
-    memcpy(doc, from.outputDoc_val, from.outputDoc_len);
-    doc[from.outputDoc_len] = '\0';
-    SetEncodingForXMLDoc(doc, clientCodeSet, to);
-    if (*to != nullptr)
-        free(doc);
-    else
-        *to = doc;
-    return true;
+    return ZqXmlDocumentForClient(from.outputDoc_val, from.outputDoc_len, clientCodeSet, to) !=
+           FALSE;
 }
 
 // One server result into the caller's record; false when memory runs out (what was moved stays

@@ -57,6 +57,11 @@ constexpr int kWarnedNothingToDo = -2;
 // The recorder's two points of a call: the command entry and the result block.
 using Recording = ZqRecordedCall;
 
+// Whether a reply's status list refuses it.
+inline bool Refused(ZqStatusList6 *status) {
+    return ZqStatusListType(zqpairs::View(status)) >= ZQ_RETURN_ERROR;
+}
+
 // What the chunk loop reads of a reply: its control record's progress and its status list.
 struct ReplyView {
     bool done;
@@ -290,7 +295,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         operationTime = reply.operationTime;
         if constexpr (Call::kContinues) arg.control.requestId = reply.requestId;
         arg.control.cacheId = reply.cacheId;
-        bool failed = ZqStatusListType(zqpairs::View(reply.status)) >= ZQ_RETURN_ERROR;
+        bool failed = Refused(reply.status);
         // A refused chunk is gathered too, so that the result slot keeps nothing of it; it is
         // thrown away below.
         int gathered = call.Gather(out, first, status);

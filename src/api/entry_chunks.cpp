@@ -7,6 +7,24 @@
 
 namespace zqapi {
 
+namespace {
+
+// Two halves of a character value as one; false when memory runs out.
+bool Join(ZQValueStruct *to, const ZQValueStruct &tail) {
+    const char *a = to->u.charVal ? to->u.charVal : "";
+    const char *b = tail.u.charVal ? tail.u.charVal : "";
+    size_t la = strlen(a), lb = strlen(b);
+    char *joined = static_cast<char *>(malloc(la + lb + 1));
+    if (joined == nullptr) return false;
+    memcpy(joined, a, la);
+    memcpy(joined + la, b, lb + 1);
+    free(to->u.charVal);
+    to->u.charVal = joined;
+    return true;
+}
+
+}  // namespace
+
 // The first list of a reply onto the unfinished last entry; FALSE when memory ran out.
 bool EntryChunks::Continue(ZQFieldValueList *from) {
     ZQFieldValueList &to = values_.items[values_.count - 1];
@@ -16,15 +34,7 @@ bool EntryChunks::Continue(ZQFieldValueList *from) {
         ZQFieldValueStruct &tail = to.fieldValueList[to.numItems - 1];
         if (tail.fieldId == head->fieldId && tail.value.dataType == ZQ_DATA_TYPE_CHAR &&
             head->value.dataType == ZQ_DATA_TYPE_CHAR) {
-            const char *a = tail.value.u.charVal ? tail.value.u.charVal : "";
-            const char *b = head->value.u.charVal ? head->value.u.charVal : "";
-            size_t la = strlen(a), lb = strlen(b);
-            char *joined = static_cast<char *>(malloc(la + lb + 1));
-            if (joined == nullptr) return false;
-            memcpy(joined, a, la);
-            memcpy(joined + la, b, lb + 1);
-            free(tail.value.u.charVal);
-            tail.value.u.charVal = joined;
+            if (!Join(&tail.value, head->value)) return false;
             skip = 1;
         }
     }
@@ -130,25 +140,16 @@ unsigned int Slots(const ZQEntryListFieldValueStruct &e) {
     return e.entryValues ? e.entryValues->numItems : 0;
 }
 
-// Two halves of a character value as one; false when memory runs out.
-bool Join(ZQValueStruct *to, const ZQValueStruct &tail) {
-    const char *a = to->u.charVal ? to->u.charVal : "";
-    const char *b = tail.u.charVal ? tail.u.charVal : "";
-    size_t la = strlen(a), lb = strlen(b);
-    char *joined = static_cast<char *>(malloc(la + lb + 1));
-    if (joined == nullptr) return false;
-    memcpy(joined, a, la);
-    memcpy(joined + la, b, lb + 1);
-    free(to->u.charVal);
-    to->u.charVal = joined;
-    return true;
-}
-
 }  // namespace
 
 // The chunk's first entry onto the gathered last one: the slots from the first one the chunk
 // fills move over; a slot both fill is a cut character value.
 int Version9Entries::Continue(ZQEntryListFieldValueStruct *from, unsigned int slots) {
+    // Without slots there is nothing to move, and either entry may have no list at all.
+    if (slots == 0) {
+        FreeZQEntryListFieldValueStruct(from, FALSE);
+        return 0;
+    }
     ZQFieldValueList &to = *entries_.items[entries_.count - 1].entryValues;
     ZQFieldValueStruct *in = from->entryValues->fieldValueList;
     unsigned int first = 0;

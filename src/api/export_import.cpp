@@ -30,6 +30,8 @@
 namespace {
 
 using zqapi::CallRow;
+using zqapi::ChunkBytes;
+using zqapi::Refused;
 using zqapi::StubOf;
 using zqapi::Wait;
 
@@ -54,10 +56,6 @@ const CallRow kExportFile = {"XZQExportFile", StubOf(zqexportfile_21), ZQ_QUEUE_
 
 int Error(ZQStatusList *status, int number, const char *text = "") {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, text);
-}
-
-bool Refused(ZqStatusList6 *status) {
-    return ZqStatusListType(zqpairs::View(status)) >= ZQ_RETURN_ERROR;
 }
 
 // The caller's struct items as the wire sends them: a deep copy whose selected elements are
@@ -190,12 +188,9 @@ struct ExportSteps : zqapi::TransferSteps<ZqExport15In, ZqStatusBuffer12Out> {
         sentLock = nullptr;
     }
     int Gather(ZqStatusBuffer12Out *out, bool, ZQStatusList *status) {
-        char *data = out->outputBuf.ZqGuardedBytes_val;
-        size_t len = out->outputBuf.ZqGuardedBytes_len;
-        out->outputBuf = {0, nullptr};
-        int rc = Refused(&out->status) ? 0 : Take(data, len, out->control.done != FALSE, status);
-        free(data);
-        return rc;
+        ChunkBytes chunk(&out->outputBuf);
+        if (Refused(&out->status)) return 0;
+        return Take(chunk.data, chunk.len, out->control.done != FALSE, status);
     }
     int Take(const char *data, size_t len, bool done, ZQStatusList *status) {
         size_t at = 0;
@@ -395,21 +390,17 @@ struct ExportFileSteps : zqapi::TransferSteps<ZqExportFile12In, ZqStatusBuffer12
     }
     // An empty reply ends the text.
     int Gather(ZqStatusBuffer12Out *out, bool, ZQStatusList *status) {
-        char *data = out->outputBuf.ZqGuardedBytes_val;
-        size_t len = out->outputBuf.ZqGuardedBytes_len;
-        out->outputBuf = {0, nullptr};
-        bool ok = true;
-        if (data == nullptr || len == 0) {
+        ChunkBytes chunk(&out->outputBuf);
+        if (chunk.data == nullptr || chunk.len == 0) {
             out->control.done = TRUE;
-        } else {
-            try {
-                gathered.append(data, len);
-            } catch (...) {
-                ok = false;
-            }
+            return 0;
         }
-        free(data);
-        return ok ? 0 : Error(status, ZQ_ERROR_NO_MEMORY);
+        try {
+            gathered.append(chunk.data, chunk.len);
+        } catch (...) {
+            return Error(status, ZQ_ERROR_NO_MEMORY);
+        }
+        return 0;
     }
     void Discard() { std::string().swap(gathered); }
     int Finish(ZQStatusList *status) {

@@ -1,7 +1,6 @@
 // The working copy of the field values the changing entry calls send, and the answer's values in
 // the caller's layouts.
 #include "api/field_values.h"
-#include "base/secret.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,11 +13,10 @@
 #include <algorithm>
 #include <string>
 
+#include "base/secret.h"
 #include "records/copy.h"
 #include "status/status.h"
 #include "transport/compress.h"
-#include "transport/crypto_settings.h"
-#include "transport/password_crypt.h"
 #include "transport/crypto_settings.h"
 #include "transport/password_crypt.h"
 #include "transport/password_hash.h"

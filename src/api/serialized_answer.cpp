@@ -6,6 +6,7 @@
 #include <zq/messages.h>
 
 #include "api/entry_list_text.h"
+#include "api/transfer_steps.h"
 #include "status/status.h"
 #include "transport/compress.h"
 
@@ -21,15 +22,13 @@ void SerializedAnswer::AfterRequest(ZQSessionControlBlock *session) {
 }
 
 int SerializedAnswer::Gather(ZqStatusBuffer12Out *out, ZQStatusList *status) {
-    bool ok = true;
+    ChunkBytes chunk(&out->outputBuf);
     try {
-        buffer_.append(out->outputBuf.ZqGuardedBytes_val, out->outputBuf.ZqGuardedBytes_len);
+        buffer_.append(chunk.data, chunk.len);
     } catch (...) {
-        ok = false;
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     }
-    free(out->outputBuf.ZqGuardedBytes_val);
-    out->outputBuf = {0, nullptr};
-    return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    return 0;
 }
 
 void SerializedAnswer::Discard() {

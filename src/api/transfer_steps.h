@@ -1,6 +1,7 @@
 // What the calls that move raw data in chunks share: the steps of a transfer (no list count, the
-// bytes kept out of code-set conversion while a request is under way), the size of the chunks a
-// call sends, and the block a transfer gathers against the length its first chunk announces.
+// bytes kept out of code-set conversion while a request is under way), a reply's bytes taken out
+// of it, the size of the chunks a call sends, and the block a transfer gathers against the length
+// its first chunk announces.
 // Relies on the call frame and the status lists.
 #ifndef ZQ_API_TRANSFER_STEPS_H
 #define ZQ_API_TRANSFER_STEPS_H
@@ -22,6 +23,20 @@ struct TransferSteps : CallSteps<In, Out> {
     static constexpr bool kCounts = false;
     void BeforeRequest() { this->session->wire.skipSvrClntBytesConversion = TRUE; }
     void AfterRequest() { this->session->wire.skipSvrClntBytesConversion = FALSE; }
+};
+
+// A reply's bytes, taken out of the reply (the result slot keeps nothing of them) and freed when
+// this goes.
+struct ChunkBytes {
+    explicit ChunkBytes(ZqGuardedBytes *b)
+        : data(b->ZqGuardedBytes_val), len(b->ZqGuardedBytes_len) {
+        *b = {0, nullptr};
+    }
+    ~ChunkBytes() { free(data); }
+    ChunkBytes(const ChunkBytes &) = delete;
+    ChunkBytes &operator=(const ChunkBytes &) = delete;
+    char *data;
+    size_t len;
 };
 
 // A chunk a call sends: the session's chunk size less what the call keeps back for the rest of its

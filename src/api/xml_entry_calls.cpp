@@ -119,19 +119,9 @@ struct XmlSteps : CallSteps<In, Out> {
                 }
             } release{out->outputDoc};
             if (outputDoc == nullptr) return 0;
-            char *doc = nullptr;
-            u_int len = out->outputDoc.outputDoc_len;
-            if (out->outputDoc.outputDoc_val && len > 0) {
-                doc = static_cast<char *>(malloc(len + 1));
-                if (doc == nullptr)
-                    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
-                memcpy(doc, out->outputDoc.outputDoc_val, len);
-                doc[len] = '\0';
-            }
-            char *rewritten = nullptr;
-            SetEncodingForXMLDoc(doc, this->session->wire.clientCodeSet, &rewritten);
-            if (rewritten != nullptr) free(doc);
-            *outputDoc = rewritten != nullptr ? rewritten : doc;
+            if (!ZqXmlDocumentForClient(out->outputDoc.outputDoc_val, out->outputDoc.outputDoc_len,
+                                        this->session->wire.clientCodeSet, outputDoc))
+                return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         }
         return 0;
     }

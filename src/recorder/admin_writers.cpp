@@ -2,15 +2,9 @@
 // its row in the grammar table with the call's arguments in the row's order.
 #include "recorder/admin_writers.h"
 
-#include <initializer_list>
-
 #include "recorder/call_grammar.h"
 
 namespace {
-
-void Write(const char *call, std::initializer_list<const void *> args) {
-    ZqLogWriteCall(ZqLogFindCall(call), args.begin());
-}
 
 unsigned Number(ZQTimestamp t) {
     return static_cast<unsigned>(t);
@@ -21,67 +15,68 @@ unsigned Number(ZQTimestamp t) {
 extern "C" {
 
 void LogGetFullTextInfo(const ZQFullTextInfoRequestList *requestList) {
-    Write("ZQGetFullTextInfo", {nullptr, requestList});
+    ZqLogWrite("ZQGetFullTextInfo", {nullptr, requestList});
 }
 
 void LogSetFullTextInfo(const ZQFullTextInfoList *fullTextInfoList) {
-    Write("ZQSetFullTextInfo", {nullptr, fullTextInfoList});
+    ZqLogWrite("ZQSetFullTextInfo", {nullptr, fullTextInfoList});
 }
 
 void LogSignal(const ZQSignalList *signalList) {
-    Write("ZQSignal", {nullptr, signalList});
+    ZqLogWrite("ZQSignal", {nullptr, signalList});
 }
 
 void LogValidateFormCache(const char *form, ZQTimestamp mostRecentActLink,
                           ZQTimestamp mostRecentMenu, ZQTimestamp mostRecentGuide) {
     unsigned times[] = {Number(mostRecentActLink), Number(mostRecentMenu), Number(mostRecentGuide)};
-    Write("ZQValidateFormCache", {form, &times[0], &times[1], &times[2]});
+    ZqLogWrite("ZQValidateFormCache", {form, &times[0], &times[1], &times[2]});
 }
 
 void LogCreateAlertEvent(const char *user, const char *alertText, int alertPriority,
                          const char *alertSource, const char *serverName, const char *formName,
                          const char *objectId) {
     unsigned priority = static_cast<unsigned>(alertPriority);
-    Write("ZQCreateAlertEvent",
-          {user, alertText, &priority, alertSource, serverName, formName, objectId});
+    ZqLogWrite("ZQCreateAlertEvent",
+               {user, alertText, &priority, alertSource, serverName, formName, objectId});
 }
 
 void LogRegisterForAlerts(unsigned int clientPort, unsigned int registrationFlags) {
-    Write("ZQRegisterForAlerts", {&clientPort, &registrationFlags});
+    ZqLogWrite("ZQRegisterForAlerts", {&clientPort, &registrationFlags});
 }
 
 void LogDeregisterForAlerts(unsigned int clientPort) {
-    Write("ZQDeregisterForAlerts", {&clientPort});
+    ZqLogWrite("ZQDeregisterForAlerts", {&clientPort});
 }
 
 void LogGetListAlertUser(void) {
-    Write("ZQGetListAlertUser", {nullptr});
+    ZqLogWrite("ZQGetListAlertUser", {nullptr});
 }
 
 void LogGetAlertCount(const ZQQualifierStruct *qualifier) {
-    Write("ZQGetAlertCount", {nullptr, qualifier});
+    ZqLogWrite("ZQGetAlertCount", {nullptr, qualifier});
 }
 
 void LogDecodeAlertMessage(const char *message) {
-    Write("ZQDecodeAlertMessage", {nullptr, message});
+    ZqLogWrite("ZQDecodeAlertMessage", {nullptr, message});
 }
 
 void LogGetMultipleCurrencyRatioSets(const ZQTimestampList *ratioTimestamps) {
     static const ZQTimestampList kNone = {0, nullptr};
-    Write("ZQGetMultipleCurrencyRatioSets", {nullptr, ratioTimestamps ? ratioTimestamps : &kNone});
+    ZqLogWrite("ZQGetMultipleCurrencyRatioSets",
+               {nullptr, ratioTimestamps ? ratioTimestamps : &kNone});
 }
 
 void LogGetCurrencyRatio(const char *currencyRatios, const char *fromCurrencyCode,
                          const char *toCurrencyCode) {
-    Write("ZQGetCurrencyRatio", {nullptr, currencyRatios, fromCurrencyCode, toCurrencyCode});
+    ZqLogWrite("ZQGetCurrencyRatio", {nullptr, currencyRatios, fromCurrencyCode, toCurrencyCode});
 }
 
 void LogGetListExternalSchemas(unsigned int schemaType) {
-    Write("ZQGetListExtSchemaCandidates", {&schemaType});
+    ZqLogWrite("ZQGetListExtSchemaCandidates", {&schemaType});
 }
 
 void LogGetMultipleExternalFields(const ZQCompoundSchema *schema) {
-    Write("ZQGetMultipleExtFieldCandidates", {nullptr, schema});
+    ZqLogWrite("ZQGetMultipleExtFieldCandidates", {nullptr, schema});
 }
 
 void LogGetMultipleEntryPoints(ZQTimestamp changedSince, const ZQNameList *appNameList,
@@ -89,9 +84,9 @@ void LogGetMultipleEntryPoints(ZQTimestamp changedSince, const ZQNameList *appNa
                                unsigned int vuiType, unsigned int attribute) {
     static const ZQReferenceTypeList kNoTypes = {0, nullptr};
     unsigned since = Number(changedSince);
-    Write("ZQGetMultipleEntryPoints",
-          {nullptr, &since, appNameList, refTypeList ? refTypeList : &kNoTypes,
-           displayTag ? displayTag : "", &vuiType, &attribute});
+    ZqLogWrite("ZQGetMultipleEntryPoints",
+               {nullptr, &since, appNameList, refTypeList ? refTypeList : &kNoTypes,
+                displayTag ? displayTag : "", &vuiType, &attribute});
 }
 
 void LogCreateMultipleFields(
@@ -103,10 +98,10 @@ void LogCreateMultipleFields(
     const ZQFieldLimitPtrList *limitList, const ZQDisplayInstanceListPtrList *dInstanceListList,
     const ZQTextStringList *helpTextList, const ZQAccessNamePtrList *ownerList,
     const ZQTextStringList *changeDiaryList) {
-    Write("ZQCreateMultipleFields",
-          {schema, fieldIdList, reservedIdOKList, fieldNameList, fieldMapList, dataTypeList,
-           optionList, createModeList, fieldOptionList, defaultValList, permissionListList,
-           limitList, dInstanceListList, helpTextList, ownerList, changeDiaryList});
+    ZqLogWrite("ZQCreateMultipleFields",
+               {schema, fieldIdList, reservedIdOKList, fieldNameList, fieldMapList, dataTypeList,
+                optionList, createModeList, fieldOptionList, defaultValList, permissionListList,
+                limitList, dInstanceListList, helpTextList, ownerList, changeDiaryList});
 }
 
 void LogSetMultipleFields(
@@ -117,26 +112,26 @@ void LogSetMultipleFields(
     const ZQFieldLimitPtrList *limitList, const ZQDisplayInstanceListPtrList *dInstanceListList,
     const ZQTextStringList *helpTextList, const ZQAccessNamePtrList *ownerList,
     const ZQTextStringList *changeDiaryList, const ZQUnsignedIntList *setFieldOptionList) {
-    Write("ZQSetMultipleFields",
-          {schema, fieldIdList, fieldNameList, fieldMapList, optionList, createModeList,
-           fieldOptionList, defaultValList, permissionListList, limitList, dInstanceListList,
-           helpTextList, ownerList, changeDiaryList, setFieldOptionList});
+    ZqLogWrite("ZQSetMultipleFields",
+               {schema, fieldIdList, fieldNameList, fieldMapList, optionList, createModeList,
+                fieldOptionList, defaultValList, permissionListList, limitList, dInstanceListList,
+                helpTextList, ownerList, changeDiaryList, setFieldOptionList});
 }
 
 void LogGetListRole(const char *applicationName, const char *userName) {
-    Write("ZQGetListRole", {applicationName, userName});
+    ZqLogWrite("ZQGetListRole", {applicationName, userName});
 }
 
 void LogGetListAppStates(void) {
-    Write("ZQGetListApplicationState", {nullptr});
+    ZqLogWrite("ZQGetListApplicationState", {nullptr});
 }
 
 void LogGetAppState(const char *applicationName) {
-    Write("ZQGetApplicationState", {applicationName});
+    ZqLogWrite("ZQGetApplicationState", {applicationName});
 }
 
 void LogSetAppState(const char *applicationName, const char *stateName) {
-    Write("ZQSetApplicationState", {applicationName, stateName});
+    ZqLogWrite("ZQSetApplicationState", {applicationName, stateName});
 }
 
 }  // extern "C"

@@ -207,4 +207,13 @@ void ZqLogWriteCall(const ZqLogCallRow *row, const void *const *args);
 
 ZQ_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <initializer_list>
+
+/* The command entry of a call by its API name, its arguments as ZqLogWriteCall takes them. */
+inline void ZqLogWrite(const char *call, std::initializer_list<const void *> args) {
+    ZqLogWriteCall(ZqLogFindCall(call), args.begin());
+}
+#endif
+
 #endif

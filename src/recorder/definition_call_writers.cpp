@@ -4,16 +4,10 @@
 
 #include <stddef.h>
 
-#include <initializer_list>
-
 #include "recorder/call_grammar.h"
 #include "recorder/recorder.h"
 
 namespace {
-
-void Write(const char *call, std::initializer_list<const void *> args) {
-    ZqLogWriteCall(ZqLogFindCall(call), args.begin());
-}
 
 static_assert(sizeof(ZQObjectChangeTimestamps) == sizeof(ZqLogObjectChangeTimes) &&
               offsetof(ZQObjectChangeTimestamps, deleteTime) ==
@@ -24,36 +18,36 @@ static_assert(sizeof(ZQObjectChangeTimestamps) == sizeof(ZqLogObjectChangeTimes)
 extern "C" {
 
 void LogPrintGetObjectChangeTimes(void) {
-    Write("ZQGetObjectChangeTimes", {nullptr});
+    ZqLogWrite("ZQGetObjectChangeTimes", {nullptr});
 }
 
 void LogGetCacheEvent(const ZQInternalIdList *eventIdList, unsigned int returnOption) {
-    Write("ZQGetCacheEvent", {nullptr, eventIdList, &returnOption});
+    ZqLogWrite("ZQGetCacheEvent", {nullptr, eventIdList, &returnOption});
 }
 
 void LogCreateOverlay(const ZQOverlaidStruct *overlaid, const char *objectModificationLogLabel) {
-    Write("ZQCreateOverlay", {nullptr, overlaid, objectModificationLogLabel});
+    ZqLogWrite("ZQCreateOverlay", {nullptr, overlaid, objectModificationLogLabel});
 }
 
 void LogCreateOverlayFromObject(const ZQOverlaidStruct *overlaid, const ZQOverlaidStruct *object,
                                 const char *objectModificationLogLabel) {
     ZqLogOverlayPair pair = {overlaid, object};
-    Write("ZQCreateOverlayFromObject", {nullptr, &pair, objectModificationLogLabel});
+    ZqLogWrite("ZQCreateOverlayFromObject", {nullptr, &pair, objectModificationLogLabel});
 }
 
 void LogPrintGetListImage(const ZQNameList *schemaList, ZQTimestamp changedSince,
                           const char *imageType) {
     unsigned int since = static_cast<unsigned int>(changedSince);
-    Write("ZQGetListImage", {nullptr, schemaList, &since, imageType});
+    ZqLogWrite("ZQGetListImage", {nullptr, schemaList, &since, imageType});
 }
 
 void LogPrintGetImage(const char *name) {
-    Write("ZQGetImage", {name});
+    ZqLogWrite("ZQGetImage", {name});
 }
 
 void LogGetMultipleImages(ZQTimestamp changedSince, const ZQNameList *nameList) {
     unsigned int since = static_cast<unsigned int>(changedSince);
-    Write("ZQGetMultipleImages", {&since, nameList});
+    ZqLogWrite("ZQGetMultipleImages", {&since, nameList});
 }
 
 void LogPrintSetImage(const char *name, const char *newName, const char *imageType,
@@ -61,25 +55,25 @@ void LogPrintSetImage(const char *name, const char *newName, const char *imageTy
                       const char *helpText, const char *owner, const char *changeDiary,
                       const ZQPropList *objPropList, const char *objectModificationLogLabel,
                       const char *taskName) {
-    Write("ZQSetImage", {name, newName, imageType, description, imageBuf, helpText, owner,
-                         changeDiary, objPropList, objectModificationLogLabel, taskName});
+    ZqLogWrite("ZQSetImage", {name, newName, imageType, description, imageBuf, helpText, owner,
+                              changeDiary, objPropList, objectModificationLogLabel, taskName});
 }
 
 void LogPrintCreateImage(const char *name, const char *imageType, const char *description,
                          const ZQImageDataStruct *imageBuf, const char *helpText, const char *owner,
                          const char *changeDiary, const ZQPropList *objPropList,
                          const char *objectModificationLogLabel, const char *taskName) {
-    Write("ZQCreateImage", {name, imageType, description, imageBuf, helpText, owner, changeDiary,
-                            objPropList, objectModificationLogLabel, taskName});
+    ZqLogWrite("ZQCreateImage", {name, imageType, description, imageBuf, helpText, owner,
+                                 changeDiary, objPropList, objectModificationLogLabel, taskName});
 }
 
 void LogPrintDeleteImage(const char *name, ZQBoolean updateRef,
                          const char *objectModificationLogLabel, const char *taskName) {
-    Write("ZQDeleteImage", {name, &updateRef, objectModificationLogLabel, taskName});
+    ZqLogWrite("ZQDeleteImage", {name, &updateRef, objectModificationLogLabel, taskName});
 }
 
 void LogGetAssociation(const char *name) {
-    Write("ZQGetAssociation", {name});
+    ZqLogWrite("ZQGetAssociation", {name});
 }
 
 void LogSetAssociation(const char *name, const char *newName, const char *primaryFormName,
@@ -97,10 +91,10 @@ void LogSetAssociation(const char *name, const char *newName, const char *primar
     ZQAssociationMappingInfoStruct none = {};
     none.associationType =
         associationType == ZQ_ASSOCIATION_FORM ? ZQ_ASSOCIATION_FORM : ZQ_ASSOCIATION_PKFK;
-    Write("ZQSetAssociation",
-          {name, keyMapping ? keyMapping : &none, newName, &as, primaryFormQual, secondaryFormQual,
-           &as, &cardinality, &enabled, &enforcement, helpText, owner, changeDiary, objPropList,
-           objectModificationLog, description, taskName});
+    ZqLogWrite("ZQSetAssociation",
+               {name, keyMapping ? keyMapping : &none, newName, &as, primaryFormQual,
+                secondaryFormQual, &as, &cardinality, &enabled, &enforcement, helpText, owner,
+                changeDiary, objPropList, objectModificationLog, description, taskName});
 }
 
 void LogCreateAssociation(const char *name, const char *primaryFormName,
@@ -112,28 +106,28 @@ void LogCreateAssociation(const char *name, const char *primaryFormName,
                           const char *changeDiary, const ZQPropList *objPropList,
                           const char *objectModificationLog) {
     ZqLogAssociation as = {associationType, keyMapping, primaryFormName, secondaryFormName};
-    Write("ZQCreateAssociation",
-          {name, &associationType, name, primaryFormName, secondaryFormName, &as, primaryFormQual,
-           secondaryFormQual, &as, &as, &cardinality, &enable, &enforcement, helpText, owner,
-           changeDiary, objPropList, objectModificationLog, description});
+    ZqLogWrite("ZQCreateAssociation",
+               {name, &associationType, name, primaryFormName, secondaryFormName, &as,
+                primaryFormQual, secondaryFormQual, &as, &as, &cardinality, &enable, &enforcement,
+                helpText, owner, changeDiary, objPropList, objectModificationLog, description});
 }
 
 void LogDeleteAssociation(const char *name, unsigned int deleteOption,
                           const char *objectModificationLogLabel, const char *taskName) {
-    Write("ZQDeleteAssociation", {name, &deleteOption, objectModificationLogLabel, taskName});
+    ZqLogWrite("ZQDeleteAssociation", {name, &deleteOption, objectModificationLogLabel, taskName});
 }
 
 void LogGetListAssociation(ZQTimestamp changedSince, const char *schemaName, unsigned int assocType,
                            unsigned int cardinality, unsigned int enforcement,
                            const ZQPropList *objPropList) {
     unsigned int since = static_cast<unsigned int>(changedSince);
-    Write("ZQGetListAssociation",
-          {&since, schemaName, &assocType, &cardinality, &enforcement, &since, objPropList});
+    ZqLogWrite("ZQGetListAssociation",
+               {&since, schemaName, &assocType, &cardinality, &enforcement, &since, objPropList});
 }
 
 void LogGetMultipleAssociations(ZQTimestamp changedSince, const ZQNameList *nameList) {
     unsigned int since = static_cast<unsigned int>(changedSince);
-    Write("ZQGetMultipleAssociations", {&since, nameList, &since});
+    ZqLogWrite("ZQGetMultipleAssociations", {&since, nameList, &since});
 }
 
 void ZQAPIPrintResZQObjectChangeTimestampList(const ZQObjectChangeTimestampList *list) {

@@ -2,15 +2,9 @@
 // entry of its row in the grammar table.
 #include "recorder/schema_writers.h"
 
-#include <initializer_list>
-
 #include "recorder/call_grammar.h"
 
 namespace {
-
-void Write(const char *call, std::initializer_list<const void *> args) {
-    ZqLogWriteCall(ZqLogFindCall(call), args.begin());
-}
 
 const ZQAssociationsToFollowInfoStruct kNoAssociations = {0, {0, nullptr}};
 
@@ -19,7 +13,7 @@ const ZQAssociationsToFollowInfoStruct kNoAssociations = {0, {0, nullptr}};
 extern "C" {
 
 void LogGetSchema(const char *name) {
-    Write("ZQGetSchema", {name});
+    ZqLogWrite("ZQGetSchema", {name});
 }
 
 void LogSetSchema(const char *name, const char *newName, const ZQCompoundSchema *schema,
@@ -30,11 +24,11 @@ void LogSetSchema(const char *name, const char *newName, const ZQCompoundSchema 
                   const ZQAuditInfoStruct *auditInfo, const char *defaultVui, const char *helpText,
                   const char *owner, const char *changeDiary, const ZQPropList *objPropList,
                   const char *objectModificationLogLabel, const char *taskName) {
-    Write("ZQSetSchema",
-          {name, newName, schema, groupList, admingrpList, getListFields, sortList, indexList,
-           archiveInfo, assocToFollowInfo ? assocToFollowInfo : &kNoAssociations, auditInfo,
-           defaultVui, helpText, owner, changeDiary, objPropList, objectModificationLogLabel,
-           taskName});
+    ZqLogWrite("ZQSetSchema",
+               {name, newName, schema, groupList, admingrpList, getListFields, sortList, indexList,
+                archiveInfo, assocToFollowInfo ? assocToFollowInfo : &kNoAssociations, auditInfo,
+                defaultVui, helpText, owner, changeDiary, objPropList, objectModificationLogLabel,
+                taskName});
 }
 
 void LogCreateSchema(const char *name, const ZQCompoundSchema *schema,
@@ -46,39 +40,40 @@ void LogCreateSchema(const char *name, const ZQCompoundSchema *schema,
                      const char *helpText, const char *owner, const char *changeDiary,
                      const ZQPropList *objPropList, const char *objectModificationLogLabel,
                      const char *taskName) {
-    Write("ZQCreateSchema",
-          {name, schema, groupList, admingrpList, getListFields, sortList, indexList, archiveInfo,
-           assocToFollowInfo ? assocToFollowInfo : &kNoAssociations, auditInfo, defaultVui,
-           helpText, owner, changeDiary, objPropList, objectModificationLogLabel, taskName});
+    ZqLogWrite(
+        "ZQCreateSchema",
+        {name, schema, groupList, admingrpList, getListFields, sortList, indexList, archiveInfo,
+         assocToFollowInfo ? assocToFollowInfo : &kNoAssociations, auditInfo, defaultVui, helpText,
+         owner, changeDiary, objPropList, objectModificationLogLabel, taskName});
 }
 
 void LogDeleteSchema(const char *name, unsigned int deleteOption,
                      const char *objectModificationLogLabel, const char *taskName) {
-    Write("ZQDeleteSchema", {name, &deleteOption, objectModificationLogLabel, taskName});
+    ZqLogWrite("ZQDeleteSchema", {name, &deleteOption, objectModificationLogLabel, taskName});
 }
 
 void LogGetListSchema(ZQTimestamp changedSince, unsigned int schemaType, const char *name,
                       const ZQInternalIdList *fieldIdList, const ZQPropList *objPropList) {
     unsigned int since = static_cast<unsigned int>(changedSince);
     ZqLogSchemaType type = {schemaType, name};
-    Write("ZQGetListSchema", {&since, &type, fieldIdList, objPropList});
+    ZqLogWrite("ZQGetListSchema", {&since, &type, fieldIdList, objPropList});
 }
 
 void LogGetMultipleSchemas(ZQTimestamp changedSince, const ZQUnsignedIntList *schemaTypeList,
                            const ZQInternalIdList *fieldIdList, const ZQNameList *nameList) {
     unsigned int since = static_cast<unsigned int>(changedSince);
-    Write("ZQGetMultipleSchemas", {&since, schemaTypeList, fieldIdList, nameList});
+    ZqLogWrite("ZQGetMultipleSchemas", {&since, schemaTypeList, fieldIdList, nameList});
 }
 
 void LogGetListSchemaWithAlias(ZQTimestamp changedSince, unsigned int schemaType, const char *name,
                                const char *vuiLabel, const ZQInternalIdList *fieldIdList) {
     unsigned int since = static_cast<unsigned int>(changedSince);
     ZqLogSchemaType type = {schemaType, name};
-    Write("ZQGetListSchemaWithAlias", {&since, &type, vuiLabel, fieldIdList});
+    ZqLogWrite("ZQGetListSchemaWithAlias", {&since, &type, vuiLabel, fieldIdList});
 }
 
 void LogGetField(const char *schema, ZQInternalId fieldId) {
-    Write("ZQGetField", {schema, &fieldId});
+    ZqLogWrite("ZQGetField", {schema, &fieldId});
 }
 
 void LogSetField(const char *schema, ZQInternalId fieldId, unsigned int dataType,
@@ -88,9 +83,9 @@ void LogSetField(const char *schema, ZQInternalId fieldId, unsigned int dataType
                  const ZQPermissionList *permissions, const ZQFieldLimitStruct *limit,
                  const ZQDisplayInstanceList *dInstanceList, const char *helpText,
                  const char *owner, const char *changeDiary) {
-    Write("ZQSetField",
-          {schema, &fieldId, &dataType, fieldName, fieldMap, option, createMode, fieldOption,
-           defaultVal, permissions, limit, dInstanceList, helpText, owner, changeDiary});
+    ZqLogWrite("ZQSetField",
+               {schema, &fieldId, &dataType, fieldName, fieldMap, option, createMode, fieldOption,
+                defaultVal, permissions, limit, dInstanceList, helpText, owner, changeDiary});
 }
 
 void LogCreateField(const char *schema, ZQInternalId fieldId, ZQBoolean reservedIdOK,
@@ -100,76 +95,77 @@ void LogCreateField(const char *schema, ZQInternalId fieldId, ZQBoolean reserved
                     const ZQFieldLimitStruct *limit, const ZQDisplayInstanceList *dInstanceList,
                     const char *helpText, const char *owner, const char *changeDiary,
                     const ZQFieldMappingStruct *fieldMap, const ZQPropList *objPropList) {
-    Write("ZQCreateField", {schema, &fieldId, &reservedIdOK, fieldName, &dataType, &option,
-                            &createMode, &fieldOption, defaultVal, permissions, limit,
-                            dInstanceList, helpText, owner, changeDiary, fieldMap, objPropList});
+    ZqLogWrite("ZQCreateField",
+               {schema, &fieldId, &reservedIdOK, fieldName, &dataType, &option, &createMode,
+                &fieldOption, defaultVal, permissions, limit, dInstanceList, helpText, owner,
+                changeDiary, fieldMap, objPropList});
 }
 
 void LogDeleteField(const char *schema, ZQInternalId fieldId, unsigned int deleteOption) {
-    Write("ZQDeleteField", {schema, &fieldId, &deleteOption});
+    ZqLogWrite("ZQDeleteField", {schema, &fieldId, &deleteOption});
 }
 
 void LogGetListField(const char *schema, ZQTimestamp changedSince, unsigned int fieldType,
                      const ZQPropList *objPropList) {
     unsigned int since = static_cast<unsigned int>(changedSince);
-    Write("ZQGetListField", {schema, &since, &fieldType, objPropList});
+    ZqLogWrite("ZQGetListField", {schema, &since, &fieldType, objPropList});
 }
 
 void LogGetMultipleFields(const char *schema, const ZQInternalIdList *fieldIdList) {
-    Write("ZQGetMultipleFields", {schema, fieldIdList});
+    ZqLogWrite("ZQGetMultipleFields", {schema, fieldIdList});
 }
 
 void LogDeleteMultipleFields(const char *schema, const ZQInternalIdList *fieldList,
                              unsigned int deleteOption) {
-    Write("ZQDeleteMultipleFields", {schema, fieldList, &deleteOption});
+    ZqLogWrite("ZQDeleteMultipleFields", {schema, fieldList, &deleteOption});
 }
 
 void LogGetListUser(unsigned int userListType, ZQTimestamp changedSince) {
     unsigned int since = static_cast<unsigned int>(changedSince);
-    Write("ZQGetListUser", {&userListType, &since});
+    ZqLogWrite("ZQGetListUser", {&userListType, &since});
 }
 
 void LogVerifyUser(void) {
-    Write("ZQVerifyUser", {nullptr});
+    ZqLogWrite("ZQVerifyUser", {nullptr});
 }
 
 void LogXMLCreateEntry(void) {
-    Write("ZQXMLCreateEntry", {nullptr});
+    ZqLogWrite("ZQXMLCreateEntry", {nullptr});
 }
 
 void LogXMLSetEntry(void) {
-    Write("ZQXMLSetEntry", {nullptr});
+    ZqLogWrite("ZQXMLSetEntry", {nullptr});
 }
 
 void LogXMLGetEntry(void) {
-    Write("ZQXMLGetEntry", {nullptr});
+    ZqLogWrite("ZQXMLGetEntry", {nullptr});
 }
 
 void LogXMLServiceEntry(void) {
-    Write("ZQXMLServiceEntry", {nullptr});
+    ZqLogWrite("ZQXMLServiceEntry", {nullptr});
 }
 
 void LogXMLDeleteEntry(void) {
-    Write("ZQXMLDeleteEntry", {nullptr});
+    ZqLogWrite("ZQXMLDeleteEntry", {nullptr});
 }
 
 void LogGetServerCharSet(void) {
-    Write("ZQGetServerCharSet", {""});
+    ZqLogWrite("ZQGetServerCharSet", {""});
 }
 
 void LogGetClientCharSet(void) {
-    Write("ZQGetClientCharSet", {""});
+    ZqLogWrite("ZQGetClientCharSet", {""});
 }
 
 void LogGetLocalizedValue(const ZQLocalizedRequestStruct *request, const ZQValueStruct *value,
                           const ZQTimestamp *timestamp) {
-    Write("ZQGetLocalizedValue", {nullptr, request, value, timestamp});
+    ZqLogWrite("ZQGetLocalizedValue", {nullptr, request, value, timestamp});
 }
 
 void LogGetMultipleLocalizedValues(const ZQLocalizedRequestList *requests,
                                    const ZQValueList *valueList,
                                    const ZQTimestampList *timestampList) {
-    Write("ZQGetMultipleLocalizedValues", {nullptr, requests, valueList, timestampList});
+    ZqLogWrite("ZQGetMultipleLocalizedValues", {nullptr, requests, valueList, timestampList});
 }
 
 }  // extern "C"

@@ -3,22 +3,16 @@
 // the header's, absent for the rows without a name line).
 #include "recorder/transfer_writers.h"
 
-#include <initializer_list>
-
 #include "recorder/call_grammar.h"
 #include "recorder/recorder.h"
 
 namespace {
 
-void Write(const char *call, std::initializer_list<const void *> args) {
-    ZqLogWriteCall(ZqLogFindCall(call), args.begin());
-}
-
 // The rows of the three support-file calls share their items; the file line (get and set) takes
 // no argument.
 void WriteSupportFile(const char *call, unsigned int fileType, const char *name, ZQInternalId id2,
                       ZQInternalId fileId) {
-    Write(call, {nullptr, &fileType, name, &id2, &fileId, nullptr});
+    ZqLogWrite(call, {nullptr, &fileType, name, &id2, &fileId, nullptr});
 }
 
 }  // namespace
@@ -27,7 +21,7 @@ extern "C" {
 
 void LogGetEntryBLOB(const char *schema, const ZQEntryIdList *entryId, ZQInternalId id,
                      const ZQLocStruct *loc) {
-    Write("ZQGetEntryBLOB", {schema, entryId, &id, loc});
+    ZqLogWrite("ZQGetEntryBLOB", {schema, entryId, &id, loc});
 }
 
 void LogGetSupportFile(unsigned int fileType, const char *name, ZQInternalId id2,
@@ -49,15 +43,15 @@ void LogExport(const ZQStructItemList *structItems, const char *displayTag, unsi
                int lockType, const char *lockKey) {
     const ZqLogExportItems items = {structItems, displayTag, vuiType};
     const ZqLogWorkflowLock lock = {lockType, lockKey};
-    Write("ZQExport", {nullptr, &items, &lock, nullptr});
+    ZqLogWrite("ZQExport", {nullptr, &items, &lock, nullptr});
 }
 
 void LogImport(const ZQStructItemList *structItems, const char *, unsigned int importOption) {
-    Write("ZQImport", {nullptr, structItems, nullptr, &importOption});
+    ZqLogWrite("ZQImport", {nullptr, structItems, nullptr, &importOption});
 }
 
 void LogUnImport(const ZQStructItemList *structItems, const char *, unsigned int unImportOption) {
-    Write("ZQUnImport", {nullptr, structItems, nullptr, &unImportOption});
+    ZqLogWrite("ZQUnImport", {nullptr, structItems, nullptr, &unImportOption});
 }
 
 }  // extern "C"

@@ -38,15 +38,21 @@ bool Decode(const char *charset, const char *text, size_t n, std::u16string *out
 // The Windows name of an ISO-8859 charset only when that code page reads the document's bytes
 // as the ISO charset does (windows-1250 reads the byte of ISO-8859-2's "s with caron" as
 // "a with ogonek"); otherwise the ISO name stays, so the declaration never mislabels the text.
+// Both are single-byte charsets, so each byte value the document holds is compared once, however
+// long the document.
 void PreferWindowsName(char *charset, const char *doc) {
     char windows[32];
     strcpy(windows, charset);
     MapToWindowsCharsetName(windows);
     if (strcmp(windows, charset) == 0) return;
+    bool present[256] = {};
+    for (const char *p = doc; *p != '\0'; ++p) present[static_cast<unsigned char>(*p)] = true;
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        if (present[b]) bytes += static_cast<char>(b);
     std::u16string asIso, asWindows;
-    size_t n = strlen(doc);
-    if (Decode(charset, doc, n, &asIso) && Decode(windows, doc, n, &asWindows) &&
-        asIso == asWindows)
+    if (Decode(charset, bytes.data(), bytes.size(), &asIso) &&
+        Decode(windows, bytes.data(), bytes.size(), &asWindows) && asIso == asWindows)
         strcpy(charset, windows);
 }
 
@@ -120,6 +126,21 @@ void SetEncodingForXMLDoc(const char *inBuffer, int codeSet, char **outBuffer) {
     p += declEnd - restAt;
     strcpy(p, after);
     *outBuffer = out;
+}
+
+ZQBoolean ZqXmlDocumentForClient(const char *bytes, size_t len, int codeSet, char **outBuffer) {
+    *outBuffer = nullptr;
+    if (bytes == nullptr || len == 0) return TRUE;
+    char *doc = static_cast<char *>(malloc(len + 1));
+    if (doc == nullptr) return FALSE;
+    memcpy(doc, bytes, len);
+    doc[len] = '\0';
+    SetEncodingForXMLDoc(doc, codeSet, outBuffer);
+    if (*outBuffer != nullptr)
+        free(doc);
+    else
+        *outBuffer = doc;
+    return TRUE;
 }
 
 void GetEncodingFromXMLDoc(const char *inBuffer, char *outBuffer) {

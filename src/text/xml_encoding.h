@@ -4,6 +4,8 @@
 #ifndef ZQ_TEXT_XML_ENCODING_H
 #define ZQ_TEXT_XML_ENCODING_H
 
+#include <stddef.h>
+
 #include <zq/types.h>
 
 ZQ_EXTERN_C_BEGIN
@@ -17,6 +19,10 @@ ZQ_EXTERN_C_BEGIN
  * with an encoding (its value in either kind of quotes) within the first 79 bytes, a code set
  * without a charset name, or no memory. Blanks after the declaration are dropped. */
 void SetEncodingForXMLDoc(const char *inBuffer, int codeSet, char **outBuffer);
+/* *outBuffer: the len bytes at bytes as a new NUL-terminated document (free() it) whose
+ * declaration names the charset of codeSet where SetEncodingForXMLDoc rewrites it, NULL for no
+ * bytes. FALSE, with *outBuffer NULL, when memory runs out. */
+ZQBoolean ZqXmlDocumentForClient(const char *bytes, size_t len, int codeSet, char **outBuffer);
 /* outBuffer (ZQ_XML_ENCODING_SIZE bytes): the value of the declaration's encoding attribute, or
  * the empty text. */
 void GetEncodingFromXMLDoc(const char *inBuffer, char *outBuffer);

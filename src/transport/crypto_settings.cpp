@@ -27,6 +27,9 @@ constexpr char kCharDataPassPhrase[] = "Zq-ChrData:7Hs2#Kw9q";
 constexpr unsigned char kPasswordMacKey[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 constexpr unsigned char kSaltIV[8] = {0x3c, 0x19, 0xe0, 0xb4, 0x5a, 0xd2, 0x7f, 0x06};
 constexpr char kKeyTextPad[] = "q8Vz!Lm3#Rt6^Wp0&Yc4*Bn7(Ks1)X";
+static_assert(sizeof kPasswordKeyPieces == ZQ_PASSWORD_KEY_LEN &&
+              sizeof kSecondKeyPieces == ZQ_PASSWORD_KEY_LEN &&
+              sizeof kExportKeyPieces == ZQ_PASSWORD_KEY_LEN);
 static_assert(sizeof kCharDataPassPhrase - 1 == ZQ_CHARDATA_PASSPHRASE_LEN);
 static_assert(sizeof kKeyTextPad - 1 == ZQ_KEYTEXT_PAD_LEN);
 
@@ -48,13 +51,13 @@ char *gLibraryName = nullptr;  // guarded by gSettingsMutex; NULL means the defa
 void CopyDefault(ZqCryptoSettingId id, unsigned char *out) {
     switch (id) {
         case ZQ_SETTING_PASSWORD_KEY:
-            for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kPasswordKeyPieces[i], 8);
+            memcpy(out, kPasswordKeyPieces, sizeof kPasswordKeyPieces);
             break;
         case ZQ_SETTING_SECOND_PASSWORD_KEY:
-            for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kSecondKeyPieces[i], 8);
+            memcpy(out, kSecondKeyPieces, sizeof kSecondKeyPieces);
             break;
         case ZQ_SETTING_EXPORT_PASSWORD_KEY:
-            for (int i = 0; i < 3; ++i) memcpy(out + 8 * i, kExportKeyPieces[i], 8);
+            memcpy(out, kExportKeyPieces, sizeof kExportKeyPieces);
             break;
         case ZQ_SETTING_CHARDATA_PASSPHRASE:
             memcpy(out, kCharDataPassPhrase, ZQ_CHARDATA_PASSPHRASE_LEN);

@@ -258,6 +258,30 @@ TEST(Version9Entries, JoinsEntriesAndValuesCutAcrossChunks) {
     }
 }
 
+// A server may announce no slots and send entries without a field-value list; an entry it
+// continues into the next chunk is then joined without touching either missing list.
+TEST(Version9Entries, EntriesWithoutListsContinueWithoutSlots) {
+    zqapi::Version9Entries gathered;
+    for (const char *ids : {"12", "23"}) {
+        ZQEntryListFieldValueList chunk =
+            Chunk9({{std::string(1, ids[0]), {}}, {std::string(1, ids[1]), {}}});
+        for (unsigned e = 0; e < chunk.numItems; ++e) {
+            FreeZQFieldValueList(chunk.entryList[e].entryValues, TRUE);
+            chunk.entryList[e].entryValues = nullptr;
+        }
+        EXPECT_EQ(zqapi::BuildVersion9EntryList(&chunk, 0, &gathered), 0) << ids;
+        EXPECT_EQ(chunk.numItems, 0u);
+    }
+    ZQEntryListFieldValueList list = {0, nullptr};
+    gathered.Finish(&list);
+    ASSERT_EQ(list.numItems, 3u);
+    for (unsigned e = 0; e < list.numItems; ++e) {
+        EXPECT_EQ(std::string(list.entryList[e].entryId.entryIdList[0]), std::string(1, "123"[e]));
+        EXPECT_EQ(list.entryList[e].entryValues, nullptr);
+    }
+    FreeZQEntryListFieldValueList(&list, FALSE);
+}
+
 TEST(Version9Entries, SameEntryIdList) {
     ZQEntryIdType a[2] = {"1", "2"}, b[2] = {"1", "2"}, c[2] = {"1", "3"};
     ZQEntryIdList la = {2, a}, lb = {2, b}, lc = {2, c}, one = {1, a};
