@@ -13,8 +13,8 @@
 //
 // A definition read back (forms, fields, menus, filters, escalations, active links, views,
 // containers, the user and container lists, the query menu, the form cache check) comes in a
-// version-7 form of its own: such a call is sent only when the step up has the row that reads
-// that form (each has one today); one without it would be refused (288) rather than misread.
+// version-7 form of its own, read by its row of the step up; the version-7 step tests hold every
+// such call to having one.
 #include <stdlib.h>
 #include <string.h>
 
@@ -478,25 +478,8 @@ constexpr zqhop::CustomStep kGetListGroup =
 #undef ZQ_CUT
 #undef ZQ_SUB
 
-// A definition read back comes in a version-7 form of its own: the call goes only where the
-// step up reads that form (its result row), never to be misread as version 8's.
-bool ResultReadFrom7(const char *procedure) {
-    const zqhop::Step *up = zqhop::StepOf(zqhop::Side::Response, 7);
-    for (size_t i = 0; up != nullptr && i < up->count; ++i)
-        if (strcmp(up->rows[i].procedure, procedure) == 0) return true;
-    return false;
-}
-
-template <zqhop::CustomStep F>
-void *ReadBack(zqhop::Call &call) {
-    if (!ResultReadFrom7(call.row().procedure)) return call.Fail(ZQ_ERROR_CALL_NOT_SUPPORTED);
-    return F(call);
-}
-
 #define ZQ_V7_CUT(procedure, buffer, Src, Dst, member) \
     CustomWith<CutOnly<Src, Dst, &Dst::member>>(procedure, buffer)
-#define ZQ_V7_READ_BACK(procedure, buffer, Src, Dst, member) \
-    CustomWith<ReadBack<CutOnly<Src, Dst, &Dst::member>>>(procedure, buffer)
 #define ZQ_V7_VALUES(procedure, buffer, Src, Dst) \
     CustomWith<EntryValues<Src, Dst>>(procedure, buffer)
 
@@ -576,25 +559,24 @@ const zqhop::Row kArgumentRows[] = {
     CustomWith<CreateField>("zqcreatefield", "createField7In"),
     CustomWith<kExport<>>("zqexport", "argExport6"),
     CustomWith<kImport<>>("zqimport", "import7In"),
-    CustomWith<ReadBack<kExpandQueryMenu<>>>("zqexpandquerymenu", "argExpandQueryMenu6In"),
-    CustomWith<ReadBack<kValidateFormCache<>>>("zqvalidateformcache", "validateFormCacheIn"),
-    CustomWith<ReadBack<kGetMultipleFields<>>>("zqgetmultiplefields", "argGetMultipleFieldsIn"),
-    CustomWith<ReadBack<kGetListContainer<>>>("zqgetlistcontainer", "argGetListContainer7"),
-    CustomWith<ReadBack<kGetListUser<>>>("zqgetlistuser", "argGetListUser6"),
+    CustomWith<kExpandQueryMenu<>>("zqexpandquerymenu", "argExpandQueryMenu6In"),
+    CustomWith<kValidateFormCache<>>("zqvalidateformcache", "validateFormCacheIn"),
+    CustomWith<kGetMultipleFields<>>("zqgetmultiplefields", "argGetMultipleFieldsIn"),
+    CustomWith<kGetListContainer<>>("zqgetlistcontainer", "argGetListContainer7"),
+    CustomWith<kGetListUser<>>("zqgetlistuser", "argGetListUser6"),
     CustomWith<kGetListGroup<>>("zqgetlistgroup", "getListGroup6In"),
     // Definitions read back: the name cut, the rest the same.
-    ZQ_V7_READ_BACK("zqgetschema", "argGetSchema6In", ZqNameMask8In, ZqNameMask6In, name),
-    ZQ_V7_READ_BACK("zqgetfilter", "argGetFilter7In", ZqNameMask8In, ZqNameMask6In, name),
-    ZQ_V7_READ_BACK("zqgetescalation", "getEscalation6In", ZqNameMask8In, ZqNameMask6In, name),
-    ZQ_V7_READ_BACK("zqgetactivelink", "argGetActiveLink7In", ZqNameMask8In, ZqNameMask6In, name),
-    ZQ_V7_READ_BACK("zqgetcharmenu", "argGetCharMenu6In", ZqGetCharMenu8In, ZqGetCharMenu6In, name),
-    ZQ_V7_READ_BACK("zqgetfield", "argGetField6", ZqGetField8In, ZqGetField6In, schema),
-    ZQ_V7_READ_BACK("zqgetvui", "getVui6In", ZqGetVUI8In, ZqGetVUI6In, schema),
-    ZQ_V7_READ_BACK("zqgetcontainer", "getContainerIn", ZqGetContainer8In, ZqGetContainerIn, name),
+    ZQ_V7_CUT("zqgetschema", "argGetSchema6In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_CUT("zqgetfilter", "argGetFilter7In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_CUT("zqgetescalation", "getEscalation6In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_CUT("zqgetactivelink", "argGetActiveLink7In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_CUT("zqgetcharmenu", "argGetCharMenu6In", ZqGetCharMenu8In, ZqGetCharMenu6In, name),
+    ZQ_V7_CUT("zqgetfield", "argGetField6", ZqGetField8In, ZqGetField6In, schema),
+    ZQ_V7_CUT("zqgetvui", "getVui6In", ZqGetVUI8In, ZqGetVUI6In, schema),
+    ZQ_V7_CUT("zqgetcontainer", "getContainerIn", ZqGetContainer8In, ZqGetContainerIn, name),
 };
 
 #undef ZQ_V7_CUT
-#undef ZQ_V7_READ_BACK
 #undef ZQ_V7_VALUES
 
 }  // namespace
