@@ -93,8 +93,7 @@ struct MemberOf<P> {
 // Everything a record holds released through its routine, the record left empty.
 template <auto Routine>
 void Whole(typename RoutineOf<Routine>::Record *record) {
-    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(record));
-    memset(static_cast<void *>(record), 0, sizeof *record);
+    ReleaseMember(Routine, record);
 }
 
 // The element arrays of a list of shallow lists (the inner ones, then the outer one).

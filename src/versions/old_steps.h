@@ -43,6 +43,13 @@ inline ZqControlStruct6 *Control6Of(void *record) {
     return static_cast<ZqControlStruct6 *>(record);
 }
 
+// Everything a record or member holds released through its XDR routine, the storage left zeroed.
+template <typename R>
+void ReleaseMember(bool_t (*routine)(XDR *, R *), R *member) {
+    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
+    memset(static_cast<void *>(member), 0, sizeof *member);
+}
+
 // The element array of a counted list (the elements are another record's), left empty.
 template <typename L>
 void FreeElements(L *list) {
@@ -103,13 +110,9 @@ void MoveControl(Src *src, Dst *dst) {
 // apart).
 template <typename R, typename L, bool_t (*Routine)(XDR *, L *), L R::*List>
 void ReleaseBuilt(R *r) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct6),
-             reinterpret_cast<char *>(&r->control));
-    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(&(r->*List)));
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqStatusList6), reinterpret_cast<char *>(&r->status));
-    memset(&r->control, 0, sizeof r->control);
-    memset(&r->status, 0, sizeof r->status);
-    memset(&(r->*List), 0, sizeof(L));
+    ReleaseMember(xdr_ZqControlStruct6, &r->control);
+    ReleaseMember(Routine, &(r->*List));
+    ReleaseMember(xdr_ZqStatusList6, &r->status);
 }
 template <typename R, typename L, bool_t (*Routine)(XDR *, L *), L R::*List>
 constexpr zqhop::Release kReleaseBuilt = &zqhop::ReleaseOf<ReleaseBuilt<R, L, Routine, List>>::Run;

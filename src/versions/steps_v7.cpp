@@ -37,6 +37,7 @@ extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt);
 namespace {
 
 using zqold::CustomWith;
+using zqold::ReleaseMember;
 
 constexpr size_t kNameBlock = sizeof(ZqNameType) + 1;
 
@@ -84,9 +85,7 @@ void *EntryValues(zqhop::Call &call) {
 }
 
 void ReleaseListQuery(ZqGetListEntry6In *r) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqQualifierStruct),
-             reinterpret_cast<char *>(&r->qualifier));
-    memset(&r->qualifier, 0, sizeof r->qualifier);
+    ReleaseMember(xdr_ZqQualifierStruct, &r->qualifier);
 }
 
 // The list of entries (with or without fields): the first entry to retrieve is not carried.
@@ -106,12 +105,8 @@ void *GetListEntry(zqhop::Call &call) {
 }
 
 void ReleaseStatistics(ZqGetEntryStatistics6In *r) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqQualifierStruct),
-             reinterpret_cast<char *>(&r->qualifier));
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqFieldValueOrArithStruct),
-             reinterpret_cast<char *>(&r->target));
-    memset(&r->qualifier, 0, sizeof r->qualifier);
-    memset(&r->target, 0, sizeof r->target);
+    ReleaseMember(xdr_ZqQualifierStruct, &r->qualifier);
+    ReleaseMember(xdr_ZqFieldValueOrArithStruct, &r->target);
 }
 
 void *GetEntryStatistics(zqhop::Call &call) {
@@ -189,12 +184,6 @@ void *ListSchemaWithAlias(zqhop::Call &call) {
 // form. A record is the list of its operations; the buffer's release frees what the conversions
 // built, before each reuse, after the RPC and at the session's end.
 
-template <typename R>
-void FreeMember(bool_t (*routine)(XDR *, R *), R *member) {
-    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
-    memset(static_cast<void *>(member), 0, sizeof *member);
-}
-
 // An operation that builds nothing into the buffer.
 struct NothingBuilt {
     template <typename Dst>
@@ -241,7 +230,7 @@ template <auto Routine>
 struct ByRoutine {
     template <typename R>
     static void Run(R *member) {
-        FreeMember(Routine, member);
+        ReleaseMember(Routine, member);
     }
 };
 
@@ -250,7 +239,7 @@ struct ByRoutine {
 struct SharedLabels {
     static void Run(ZqReferenceList *list) {
         for (u_int i = 0; list->ZqReferenceList_val && i < list->ZqReferenceList_len; ++i)
-            FreeMember(xdr_ZqReferenceUnion, &list->ZqReferenceList_val[i].reference);
+            ReleaseMember(xdr_ZqReferenceUnion, &list->ZqReferenceList_val[i].reference);
         free(list->ZqReferenceList_val);
         *list = {0, nullptr};
     }
@@ -627,7 +616,6 @@ extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt) {
     } else if ((rc = V1NameListToV8TextStringList(&res->nameList, &out->nameList)) != 0) {
         ZQAddErrorMessage(reinterpret_cast<ZQStatusList *>(&out->status), ZQ_RETURN_ERROR, rc, "");
     }
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetListOfNames6Out), reinterpret_cast<char *>(res));
-    memset(res, 0, sizeof *res);
+    ReleaseMember(xdr_ZqGetListOfNames6Out, res);
     return out;
 }

@@ -35,13 +35,7 @@ namespace {
 
 using zqold::CustomWith;
 using zqold::MoveControl;
-
-// The version-7 member read is released.
-template <typename T>
-void ReleaseMember(bool_t (*routine)(XDR *, T *), T *member) {
-    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
-    memset(member, 0, sizeof *member);
-}
+using zqold::ReleaseMember;
 
 template <auto M>
 struct MemberOf;
