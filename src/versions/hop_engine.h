@@ -149,10 +149,10 @@ class Call {
     void *SwapTo(ZqStubProc stub, void *record);
     // Refuses the call with a message number (never 0).
     void *Fail(int message);
-    // The buffer of this name in the step, released of its last conversion and zeroed; the
-    // release is kept for its next reuse and the session's end. NULL when it cannot be made
+    // The buffer the row names, released of its last conversion and zeroed; the release is kept
+    // for its next reuse and the session's end. NULL when the row names none or it cannot be made
     // (the call is then to be refused with 154).
-    void *Buffer(const char *name, size_t size, Release release);
+    void *Buffer(size_t size, Release release);
     // The row's converter into the row's buffer: Convert as a row does it.
     void *Convert();
 

@@ -142,8 +142,8 @@ template <typename Src, typename Dst, auto DstRoutine, typename... Changes>
 void *TakeOver(zqhop::Call &call) {
     static_assert(std::is_same_v<typename RoutineOf<DstRoutine>::Record, Dst>, "Dst's routine");
     auto *src = static_cast<Src *>(call.record());
-    auto *dst = static_cast<Dst *>(
-        call.Buffer(call.row().buffer, sizeof(Dst), &zqhop::ReleaseOf<Whole<DstRoutine>>::Run));
+    auto *dst =
+        static_cast<Dst *>(call.Buffer(sizeof(Dst), &zqhop::ReleaseOf<Whole<DstRoutine>>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     int rc = 0;
     if (!(... && ((rc = Changes::Run(src, dst)) == 0))) {

@@ -79,8 +79,8 @@ void *WorkflowActions(zqhop::Call &call) {
     static_assert(offsetof(Src, actionList) == offsetof(Dst, actionList), "one layout");
     static_assert(offsetof(Src, elseList) == offsetof(Dst, elseList), "one layout");
     auto *src = static_cast<Src *>(call.record());
-    auto *dst = static_cast<Dst *>(call.Buffer(call.row().buffer, sizeof(Dst),
-                                               &zqhop::ReleaseOf<ReleaseActionArrays<Dst>>::Run));
+    auto *dst = static_cast<Dst *>(
+        call.Buffer(sizeof(Dst), &zqhop::ReleaseOf<ReleaseActionArrays<Dst>>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     if constexpr (RewriteAuthentication) ZQMapV10ControlToV9(&src->control);
     memcpy(static_cast<void *>(dst), src, sizeof *dst);

@@ -58,8 +58,7 @@ int CutName(const char *name, char *block, char **member) {
 
 template <typename R, size_t N>
 WithNames<R, N> *NamedBuffer(zqhop::Call &call, zqhop::Release release = nullptr) {
-    return static_cast<WithNames<R, N> *>(
-        call.Buffer(call.row().buffer, sizeof(WithNames<R, N>), release));
+    return static_cast<WithNames<R, N> *>(call.Buffer(sizeof(WithNames<R, N>), release));
 }
 
 // Records whose version-7 form differs from version 8's only in the bound of one name: the same
@@ -154,8 +153,8 @@ void *PasswordCommand(zqhop::Call &call) {
     auto *src = static_cast<R *>(call.record());
     const char *command = src->*Command;
     if (command == nullptr || command[0] != '+' || strlen(command) <= kSlot) return call.Swap(src);
-    auto *dst = static_cast<R *>(call.Buffer(call.row().buffer, sizeof(R),
-                                             &zqhop::ReleaseOf<ReleaseCommand<R, Command>>::Run));
+    auto *dst = static_cast<R *>(
+        call.Buffer(sizeof(R), &zqhop::ReleaseOf<ReleaseCommand<R, Command>>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     *dst = *src;
     dst->*Command = strdup(command);
@@ -319,8 +318,8 @@ struct Record {
     static void Release(Buffer *b) { Group<Ops...>::Release(b->record); }
     static void *Run(zqhop::Call &call) {
         const auto *src = static_cast<const Src *>(call.record());
-        auto *b = static_cast<Buffer *>(
-            call.Buffer(call.row().buffer, sizeof(Buffer), &zqhop::ReleaseOf<Release>::Run));
+        auto *b =
+            static_cast<Buffer *>(call.Buffer(sizeof(Buffer), &zqhop::ReleaseOf<Release>::Run));
         if (b == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
         if (int rc = Group<Ops...>::Apply(*src, b->record, b->names)) {
             if constexpr (ReleaseOnFailure) Release(b);

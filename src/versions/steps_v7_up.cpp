@@ -70,8 +70,8 @@ template <typename Src, typename Dst, bool_t (*Routine)(XDR *, Dst *), void (*Mo
           typename... Parts>
 void *Converted(zqhop::Call &call) {
     auto *src = static_cast<Src *>(call.record());
-    auto *dst = static_cast<Dst *>(call.Buffer(call.row().buffer, sizeof(Dst),
-                                               &zqhop::ReleaseOf<ReleaseWhole<Dst, Routine>>::Run));
+    auto *dst = static_cast<Dst *>(
+        call.Buffer(sizeof(Dst), &zqhop::ReleaseOf<ReleaseWhole<Dst, Routine>>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     MoveControl(src, dst);
     if constexpr (Move != nullptr) Move(src, dst);
