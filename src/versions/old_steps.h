@@ -43,12 +43,7 @@ inline ZqControlStruct6 *Control6Of(void *record) {
     return static_cast<ZqControlStruct6 *>(record);
 }
 
-// Everything a record or member holds released through its XDR routine, the storage left zeroed.
-template <typename R>
-void ReleaseMember(bool_t (*routine)(XDR *, R *), R *member) {
-    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
-    memset(static_cast<void *>(member), 0, sizeof *member);
-}
+using zqhop::ReleaseMember;
 
 // The element array of a counted list (the elements are another record's), left empty.
 template <typename L>
