@@ -50,12 +50,13 @@ const StubIndex &Stubs() {
     return index;
 }
 
-// A step's rows by procedure number, and the session buffer number of each row with a buffer.
+// A step's rows by procedure number, and the session buffer number of each row with a buffer
+// (rows naming one buffer share its number).
 struct ResolvedStep {
     const Step *step = nullptr;
     std::array<const Row *, kProcedures> rowOf{};
     std::unordered_map<const Row *, uint32_t> bufferOf;
-    std::unordered_map<std::string, uint32_t> bufferNamed;
+    std::unordered_map<std::string, uint32_t> bufferNamed;  // while resolving
 };
 
 struct Resolved {
@@ -198,26 +199,27 @@ void *Call::Fail(int message) {
     return error_;
 }
 
-void *Call::Buffer(const char *name, size_t size, Release release) {
+void *Call::Buffer(size_t size, Release release) {
     const Resolved &all = Steps();
     const ResolvedStep &r = all.steps[static_cast<unsigned>(step_.side)][step_.version];
-    auto it = r.bufferNamed.find(name);
-    if (it == r.bufferNamed.end()) return nullptr;
-    void *buffer = TakeBuffer(slots_, it->second, size, release);
+    auto it = r.bufferOf.find(&row_);
+    if (it == r.bufferOf.end()) return nullptr;
+    const uint32_t number = it->second;
+    void *buffer = TakeBuffer(slots_, number, size, release);
     if (buffer && step_.side == Side::Response) {
-        slots_->buffers[it->second].result = TRUE;
+        slots_->buffers[number].result = TRUE;
         bool listed = false;
         for (uint32_t i = 0; i < slots_->filledCount; ++i)
-            listed = listed || slots_->filled[i] == it->second;
+            listed = listed || slots_->filled[i] == number;
         if (!listed && slots_->filledCount < slots_->count)
-            slots_->filled[slots_->filledCount++] = it->second;
+            slots_->filled[slots_->filledCount++] = number;
     }
     return buffer;
 }
 
 void *Call::Convert() {
     if (row_.buffer == nullptr || row_.convert == nullptr) return Fail(ZQ_ERROR_NO_MEMORY);
-    void *buffer = Buffer(row_.buffer, row_.size, row_.release);
+    void *buffer = Buffer(row_.size, row_.release);
     if (buffer == nullptr) return Fail(ZQ_ERROR_NO_MEMORY);
     int rc = row_.convert(record_, buffer);
     if (rc != 0) return Fail(rc);

@@ -149,10 +149,10 @@ class Call {
     void *SwapTo(ZqStubProc stub, void *record);
     // Refuses the call with a message number (never 0).
     void *Fail(int message);
-    // The buffer of this name in the step, released of its last conversion and zeroed; the
-    // release is kept for its next reuse and the session's end. NULL when it cannot be made
+    // The buffer the row names, released of its last conversion and zeroed; the release is kept
+    // for its next reuse and the session's end. NULL when the row names none or it cannot be made
     // (the call is then to be refused with 154).
-    void *Buffer(const char *name, size_t size, Release release);
+    void *Buffer(size_t size, Release release);
     // The row's converter into the row's buffer: Convert as a row does it.
     void *Convert();
 
@@ -188,6 +188,18 @@ struct ReleaseOf<R> {
     static void Run(void *d) { R(static_cast<D *>(d)); }
 };
 
+// Everything a record or member holds released through its XDR routine, the storage left zeroed.
+template <typename R>
+void ReleaseMember(bool_t (*routine)(XDR *, R *), R *member) {
+    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
+    memset(static_cast<void *>(member), 0, sizeof *member);
+}
+// The same as a release of a whole record: ReleaseOf<ReleaseWhole<R, xdr_R>>::Run.
+template <typename R, bool_t (*Routine)(XDR *, R *)>
+void ReleaseWhole(R *record) {
+    ReleaseMember(Routine, record);
+}
+
 // The release of one member that a converter built into its target (a deep copy, a rebuilt
 // list), by the member's XDR routine; the member is left empty:
 //   zqhop::MemberRelease<&ZqCreateField12In::limit, xdr_ZqFieldLimitStruct12>::Run
@@ -195,10 +207,7 @@ template <auto Member, auto Routine>
 struct MemberRelease;
 template <typename R, typename M, M R::*P, bool_t (*X)(XDR *, M *)>
 struct MemberRelease<P, X> {
-    static void Run(R *r) {
-        xdr_free(reinterpret_cast<xdrproc_t>(X), reinterpret_cast<char *>(&(r->*P)));
-        memset(&(r->*P), 0, sizeof(M));
-    }
+    static void Run(R *r) { ReleaseMember(X, &(r->*P)); }
 };
 
 // The release of the element array of a counted list member alone (the elements' storage is

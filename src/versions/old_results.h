@@ -93,8 +93,7 @@ struct MemberOf<P> {
 // Everything a record holds released through its routine, the record left empty.
 template <auto Routine>
 void Whole(typename RoutineOf<Routine>::Record *record) {
-    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(record));
-    memset(static_cast<void *>(record), 0, sizeof *record);
+    ReleaseMember(Routine, record);
 }
 
 // The element arrays of a list of shallow lists (the inner ones, then the outer one).
@@ -143,8 +142,8 @@ template <typename Src, typename Dst, auto DstRoutine, typename... Changes>
 void *TakeOver(zqhop::Call &call) {
     static_assert(std::is_same_v<typename RoutineOf<DstRoutine>::Record, Dst>, "Dst's routine");
     auto *src = static_cast<Src *>(call.record());
-    auto *dst = static_cast<Dst *>(
-        call.Buffer(call.row().buffer, sizeof(Dst), &zqhop::ReleaseOf<Whole<DstRoutine>>::Run));
+    auto *dst =
+        static_cast<Dst *>(call.Buffer(sizeof(Dst), &zqhop::ReleaseOf<Whole<DstRoutine>>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     int rc = 0;
     if (!(... && ((rc = Changes::Run(src, dst)) == 0))) {

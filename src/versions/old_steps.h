@@ -43,6 +43,8 @@ inline ZqControlStruct6 *Control6Of(void *record) {
     return static_cast<ZqControlStruct6 *>(record);
 }
 
+using zqhop::ReleaseMember;
+
 // The element array of a counted list (the elements are another record's), left empty.
 template <typename L>
 void FreeElements(L *list) {
@@ -72,8 +74,8 @@ void *WorkflowActions(zqhop::Call &call) {
     static_assert(offsetof(Src, actionList) == offsetof(Dst, actionList), "one layout");
     static_assert(offsetof(Src, elseList) == offsetof(Dst, elseList), "one layout");
     auto *src = static_cast<Src *>(call.record());
-    auto *dst = static_cast<Dst *>(call.Buffer(call.row().buffer, sizeof(Dst),
-                                               &zqhop::ReleaseOf<ReleaseActionArrays<Dst>>::Run));
+    auto *dst = static_cast<Dst *>(
+        call.Buffer(sizeof(Dst), &zqhop::ReleaseOf<ReleaseActionArrays<Dst>>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     if constexpr (RewriteAuthentication) ZQMapV10ControlToV9(&src->control);
     memcpy(static_cast<void *>(dst), src, sizeof *dst);
@@ -103,13 +105,9 @@ void MoveControl(Src *src, Dst *dst) {
 // apart).
 template <typename R, typename L, bool_t (*Routine)(XDR *, L *), L R::*List>
 void ReleaseBuilt(R *r) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqControlStruct6),
-             reinterpret_cast<char *>(&r->control));
-    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(&(r->*List)));
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqStatusList6), reinterpret_cast<char *>(&r->status));
-    memset(&r->control, 0, sizeof r->control);
-    memset(&r->status, 0, sizeof r->status);
-    memset(&(r->*List), 0, sizeof(L));
+    ReleaseMember(xdr_ZqControlStruct6, &r->control);
+    ReleaseMember(Routine, &(r->*List));
+    ReleaseMember(xdr_ZqStatusList6, &r->status);
 }
 template <typename R, typename L, bool_t (*Routine)(XDR *, L *), L R::*List>
 constexpr zqhop::Release kReleaseBuilt = &zqhop::ReleaseOf<ReleaseBuilt<R, L, Routine, List>>::Run;

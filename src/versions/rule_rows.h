@@ -21,18 +21,12 @@
 // A result row takes over what it reads: once converted, the reply's parts its converter replaced
 // by copies are released and the rest leaves the record it read, so each part of a result is held
 // by one record of the chain alone; a chain refused half-way releases each buffer whole.
-#define ZQ_RULE_RESULT_ROW_KEPT(procedure, convert, release, buffer, source, Target)              \
-    zqhop::Convert<&zqrule::ClearedOnFailure<convert, release>::Run,                              \
-                   &zqrule::ReleaseWhole<Target, xdr_##Target>, &zqrule::TakenFrom<source>::Run>( \
+#define ZQ_RULE_RESULT_ROW_KEPT(procedure, convert, release, buffer, source, Target)             \
+    zqhop::Convert<&zqrule::ClearedOnFailure<convert, release>::Run,                             \
+                   &zqhop::ReleaseWhole<Target, xdr_##Target>, &zqrule::TakenFrom<source>::Run>( \
         procedure, buffer),
 #define ZQ_RULE_ROW_SKIPPED(procedure, convert, release, buffer, source, Target)
 namespace zqrule {
-
-template <typename R, bool_t (*Routine)(XDR *, R *)>
-void ReleaseWhole(R *record) {
-    xdr_free(reinterpret_cast<xdrproc_t>(Routine), reinterpret_cast<char *>(record));
-    memset(record, 0, sizeof *record);
-}
 
 // A failed conversion leaves its buffer holding nothing: what it built is released, what it
 // shared with the reply stays the reply's.

@@ -13,8 +13,8 @@
 //
 // A definition read back (forms, fields, menus, filters, escalations, active links, views,
 // containers, the user and container lists, the query menu, the form cache check) comes in a
-// version-7 form of its own: such a call is sent only when the step up has the row that reads
-// that form (each has one today); one without it would be refused (288) rather than misread.
+// version-7 form of its own, read by its row of the step up; the version-7 step tests hold every
+// such call to having one.
 #include <stdlib.h>
 #include <string.h>
 
@@ -37,6 +37,7 @@ extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt);
 namespace {
 
 using zqold::CustomWith;
+using zqold::ReleaseMember;
 
 constexpr size_t kNameBlock = sizeof(ZqNameType) + 1;
 
@@ -57,8 +58,7 @@ int CutName(const char *name, char *block, char **member) {
 
 template <typename R, size_t N>
 WithNames<R, N> *NamedBuffer(zqhop::Call &call, zqhop::Release release = nullptr) {
-    return static_cast<WithNames<R, N> *>(
-        call.Buffer(call.row().buffer, sizeof(WithNames<R, N>), release));
+    return static_cast<WithNames<R, N> *>(call.Buffer(sizeof(WithNames<R, N>), release));
 }
 
 // Records whose version-7 form differs from version 8's only in the bound of one name: the same
@@ -84,9 +84,7 @@ void *EntryValues(zqhop::Call &call) {
 }
 
 void ReleaseListQuery(ZqGetListEntry6In *r) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqQualifierStruct),
-             reinterpret_cast<char *>(&r->qualifier));
-    memset(&r->qualifier, 0, sizeof r->qualifier);
+    ReleaseMember(xdr_ZqQualifierStruct, &r->qualifier);
 }
 
 // The list of entries (with or without fields): the first entry to retrieve is not carried.
@@ -106,12 +104,8 @@ void *GetListEntry(zqhop::Call &call) {
 }
 
 void ReleaseStatistics(ZqGetEntryStatistics6In *r) {
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqQualifierStruct),
-             reinterpret_cast<char *>(&r->qualifier));
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqFieldValueOrArithStruct),
-             reinterpret_cast<char *>(&r->target));
-    memset(&r->qualifier, 0, sizeof r->qualifier);
-    memset(&r->target, 0, sizeof r->target);
+    ReleaseMember(xdr_ZqQualifierStruct, &r->qualifier);
+    ReleaseMember(xdr_ZqFieldValueOrArithStruct, &r->target);
 }
 
 void *GetEntryStatistics(zqhop::Call &call) {
@@ -159,8 +153,8 @@ void *PasswordCommand(zqhop::Call &call) {
     auto *src = static_cast<R *>(call.record());
     const char *command = src->*Command;
     if (command == nullptr || command[0] != '+' || strlen(command) <= kSlot) return call.Swap(src);
-    auto *dst = static_cast<R *>(call.Buffer(call.row().buffer, sizeof(R),
-                                             &zqhop::ReleaseOf<ReleaseCommand<R, Command>>::Run));
+    auto *dst = static_cast<R *>(
+        call.Buffer(sizeof(R), &zqhop::ReleaseOf<ReleaseCommand<R, Command>>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     *dst = *src;
     dst->*Command = strdup(command);
@@ -188,12 +182,6 @@ void *ListSchemaWithAlias(zqhop::Call &call) {
 // it stands, a name cut into a block of the buffer, a sub-record converted into its version-7
 // form. A record is the list of its operations; the buffer's release frees what the conversions
 // built, before each reuse, after the RPC and at the session's end.
-
-template <typename R>
-void FreeMember(bool_t (*routine)(XDR *, R *), R *member) {
-    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
-    memset(static_cast<void *>(member), 0, sizeof *member);
-}
 
 // An operation that builds nothing into the buffer.
 struct NothingBuilt {
@@ -241,7 +229,7 @@ template <auto Routine>
 struct ByRoutine {
     template <typename R>
     static void Run(R *member) {
-        FreeMember(Routine, member);
+        ReleaseMember(Routine, member);
     }
 };
 
@@ -250,7 +238,7 @@ struct ByRoutine {
 struct SharedLabels {
     static void Run(ZqReferenceList *list) {
         for (u_int i = 0; list->ZqReferenceList_val && i < list->ZqReferenceList_len; ++i)
-            FreeMember(xdr_ZqReferenceUnion, &list->ZqReferenceList_val[i].reference);
+            ReleaseMember(xdr_ZqReferenceUnion, &list->ZqReferenceList_val[i].reference);
         free(list->ZqReferenceList_val);
         *list = {0, nullptr};
     }
@@ -330,8 +318,8 @@ struct Record {
     static void Release(Buffer *b) { Group<Ops...>::Release(b->record); }
     static void *Run(zqhop::Call &call) {
         const auto *src = static_cast<const Src *>(call.record());
-        auto *b = static_cast<Buffer *>(
-            call.Buffer(call.row().buffer, sizeof(Buffer), &zqhop::ReleaseOf<Release>::Run));
+        auto *b =
+            static_cast<Buffer *>(call.Buffer(sizeof(Buffer), &zqhop::ReleaseOf<Release>::Run));
         if (b == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
         if (int rc = Group<Ops...>::Apply(*src, b->record, b->names)) {
             if constexpr (ReleaseOnFailure) Release(b);
@@ -478,25 +466,8 @@ constexpr zqhop::CustomStep kGetListGroup =
 #undef ZQ_CUT
 #undef ZQ_SUB
 
-// A definition read back comes in a version-7 form of its own: the call goes only where the
-// step up reads that form (its result row), never to be misread as version 8's.
-bool ResultReadFrom7(const char *procedure) {
-    const zqhop::Step *up = zqhop::StepOf(zqhop::Side::Response, 7);
-    for (size_t i = 0; up != nullptr && i < up->count; ++i)
-        if (strcmp(up->rows[i].procedure, procedure) == 0) return true;
-    return false;
-}
-
-template <zqhop::CustomStep F>
-void *ReadBack(zqhop::Call &call) {
-    if (!ResultReadFrom7(call.row().procedure)) return call.Fail(ZQ_ERROR_CALL_NOT_SUPPORTED);
-    return F(call);
-}
-
 #define ZQ_V7_CUT(procedure, buffer, Src, Dst, member) \
     CustomWith<CutOnly<Src, Dst, &Dst::member>>(procedure, buffer)
-#define ZQ_V7_READ_BACK(procedure, buffer, Src, Dst, member) \
-    CustomWith<ReadBack<CutOnly<Src, Dst, &Dst::member>>>(procedure, buffer)
 #define ZQ_V7_VALUES(procedure, buffer, Src, Dst) \
     CustomWith<EntryValues<Src, Dst>>(procedure, buffer)
 
@@ -576,25 +547,24 @@ const zqhop::Row kArgumentRows[] = {
     CustomWith<CreateField>("zqcreatefield", "createField7In"),
     CustomWith<kExport<>>("zqexport", "argExport6"),
     CustomWith<kImport<>>("zqimport", "import7In"),
-    CustomWith<ReadBack<kExpandQueryMenu<>>>("zqexpandquerymenu", "argExpandQueryMenu6In"),
-    CustomWith<ReadBack<kValidateFormCache<>>>("zqvalidateformcache", "validateFormCacheIn"),
-    CustomWith<ReadBack<kGetMultipleFields<>>>("zqgetmultiplefields", "argGetMultipleFieldsIn"),
-    CustomWith<ReadBack<kGetListContainer<>>>("zqgetlistcontainer", "argGetListContainer7"),
-    CustomWith<ReadBack<kGetListUser<>>>("zqgetlistuser", "argGetListUser6"),
+    CustomWith<kExpandQueryMenu<>>("zqexpandquerymenu", "argExpandQueryMenu6In"),
+    CustomWith<kValidateFormCache<>>("zqvalidateformcache", "validateFormCacheIn"),
+    CustomWith<kGetMultipleFields<>>("zqgetmultiplefields", "argGetMultipleFieldsIn"),
+    CustomWith<kGetListContainer<>>("zqgetlistcontainer", "argGetListContainer7"),
+    CustomWith<kGetListUser<>>("zqgetlistuser", "argGetListUser6"),
     CustomWith<kGetListGroup<>>("zqgetlistgroup", "getListGroup6In"),
     // Definitions read back: the name cut, the rest the same.
-    ZQ_V7_READ_BACK("zqgetschema", "argGetSchema6In", ZqNameMask8In, ZqNameMask6In, name),
-    ZQ_V7_READ_BACK("zqgetfilter", "argGetFilter7In", ZqNameMask8In, ZqNameMask6In, name),
-    ZQ_V7_READ_BACK("zqgetescalation", "getEscalation6In", ZqNameMask8In, ZqNameMask6In, name),
-    ZQ_V7_READ_BACK("zqgetactivelink", "argGetActiveLink7In", ZqNameMask8In, ZqNameMask6In, name),
-    ZQ_V7_READ_BACK("zqgetcharmenu", "argGetCharMenu6In", ZqGetCharMenu8In, ZqGetCharMenu6In, name),
-    ZQ_V7_READ_BACK("zqgetfield", "argGetField6", ZqGetField8In, ZqGetField6In, schema),
-    ZQ_V7_READ_BACK("zqgetvui", "getVui6In", ZqGetVUI8In, ZqGetVUI6In, schema),
-    ZQ_V7_READ_BACK("zqgetcontainer", "getContainerIn", ZqGetContainer8In, ZqGetContainerIn, name),
+    ZQ_V7_CUT("zqgetschema", "argGetSchema6In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_CUT("zqgetfilter", "argGetFilter7In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_CUT("zqgetescalation", "getEscalation6In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_CUT("zqgetactivelink", "argGetActiveLink7In", ZqNameMask8In, ZqNameMask6In, name),
+    ZQ_V7_CUT("zqgetcharmenu", "argGetCharMenu6In", ZqGetCharMenu8In, ZqGetCharMenu6In, name),
+    ZQ_V7_CUT("zqgetfield", "argGetField6", ZqGetField8In, ZqGetField6In, schema),
+    ZQ_V7_CUT("zqgetvui", "getVui6In", ZqGetVUI8In, ZqGetVUI6In, schema),
+    ZQ_V7_CUT("zqgetcontainer", "getContainerIn", ZqGetContainer8In, ZqGetContainerIn, name),
 };
 
 #undef ZQ_V7_CUT
-#undef ZQ_V7_READ_BACK
 #undef ZQ_V7_VALUES
 
 }  // namespace
@@ -645,7 +615,6 @@ extern "C" void *zqgetlistschemawithalias_7(void *argument, CLIENT *clnt) {
     } else if ((rc = V1NameListToV8TextStringList(&res->nameList, &out->nameList)) != 0) {
         ZQAddErrorMessage(reinterpret_cast<ZQStatusList *>(&out->status), ZQ_RETURN_ERROR, rc, "");
     }
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqGetListOfNames6Out), reinterpret_cast<char *>(res));
-    memset(res, 0, sizeof *res);
+    ReleaseMember(xdr_ZqGetListOfNames6Out, res);
     return out;
 }

@@ -35,13 +35,7 @@ namespace {
 
 using zqold::CustomWith;
 using zqold::MoveControl;
-
-// The version-7 member read is released.
-template <typename T>
-void ReleaseMember(bool_t (*routine)(XDR *, T *), T *member) {
-    xdr_free(reinterpret_cast<xdrproc_t>(routine), reinterpret_cast<char *>(member));
-    memset(member, 0, sizeof *member);
-}
+using zqold::ReleaseMember;
 
 template <auto M>
 struct MemberOf;
@@ -67,17 +61,12 @@ struct Part {
 };
 
 // When the chain is abandoned the converted result goes whole, and the buffer is left cleared.
-template <typename Dst, bool_t (*Routine)(XDR *, Dst *)>
-void ReleaseWhole(Dst *dst) {
-    ReleaseMember(Routine, dst);
-}
-
 template <typename Src, typename Dst, bool_t (*Routine)(XDR *, Dst *), void (*Move)(Src *, Dst *),
           typename... Parts>
 void *Converted(zqhop::Call &call) {
     auto *src = static_cast<Src *>(call.record());
-    auto *dst = static_cast<Dst *>(call.Buffer(call.row().buffer, sizeof(Dst),
-                                               &zqhop::ReleaseOf<ReleaseWhole<Dst, Routine>>::Run));
+    auto *dst = static_cast<Dst *>(
+        call.Buffer(sizeof(Dst), &zqhop::ReleaseOf<zqhop::ReleaseWhole<Dst, Routine>>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     MoveControl(src, dst);
     if constexpr (Move != nullptr) Move(src, dst);

@@ -79,7 +79,7 @@ void ReleaseSignals(ZqSignalIn *record) {
 void *Signal(zqhop::Call &call) {
     auto *src = static_cast<ZqSignal9In *>(call.record());
     auto *dst = static_cast<ZqSignalIn *>(
-        call.Buffer(call.row().buffer, sizeof(ZqSignalIn), &zqhop::ReleaseOf<ReleaseSignals>::Run));
+        call.Buffer(sizeof(ZqSignalIn), &zqhop::ReleaseOf<ReleaseSignals>::Run));
     if (dst == nullptr) return call.Fail(ZQ_ERROR_NO_MEMORY);
     dst->control = src->control;
     u_int n = src->signalList.ZqSignalList9_val ? src->signalList.ZqSignalList9_len : 0;

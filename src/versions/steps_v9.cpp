@@ -63,7 +63,7 @@ void *RewriteControl(zqhop::Call &call) {
 // The argument record in the buffer of the row, emptied and zeroed; NULL when it cannot be had.
 template <typename T>
 T *BufferOf(zqhop::Call &call, zqhop::Release release = nullptr) {
-    return static_cast<T *>(call.Buffer(call.row().buffer, sizeof(T), release));
+    return static_cast<T *>(call.Buffer(sizeof(T), release));
 }
 
 void *GetListEntry(zqhop::Call &call) {

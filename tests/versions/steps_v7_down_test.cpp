@@ -120,11 +120,13 @@ void Empty(T *member, const std::string &record) {
     Replace(member, record, "");
 }
 
-bool ResultReadFrom7(const char *procedure) {
+// The row of the step up from version 7 that reads the procedure's answer (NULL when it has
+// none).
+const zqhop::Row *ResultRowFrom7(const char *procedure) {
     const zqhop::Step *up = zqhop::StepOf(zqhop::Side::Response, 7);
     for (size_t i = 0; up && i < up->count; ++i)
-        if (strcmp(up->rows[i].procedure, procedure) == 0) return true;
-    return false;
+        if (strcmp(up->rows[i].procedure, procedure) == 0) return &up->rows[i];
+    return nullptr;
 }
 
 class StepV7Down : public vt::MapperSession {
@@ -200,12 +202,25 @@ const Neutral kNeutral[] = {
     {"zqgetcontainer", "ZqGetContainer8In", "ZqGetContainerIn", nullptr},
 };
 
-// Definitions read back go only once the step up reads their version-7 answers.
+// Definitions read back: the answer comes in a version-7 form of its own, and the step down sends
+// the call, so the step up must read that form (a row that converts it), never hand it on as
+// version 8's.
 const std::set<std::string> kReadBack = {
     "zqexpandquerymenu",  "zqvalidateformcache", "zqgetmultiplefields", "zqgetlistuser",
     "zqgetlistcontainer", "zqgetschema",         "zqgetfilter",         "zqgetescalation",
     "zqgetactivelink",    "zqgetcharmenu",       "zqgetfield",          "zqgetvui",
     "zqgetcontainer"};
+
+TEST_F(StepV7Down, EveryDefinitionReadBackHasItsResultConverted) {
+    for (const std::string &procedure : kReadBack) {
+        SCOPED_TRACE(procedure);
+        const zqhop::Row *row = ResultRowFrom7(procedure.c_str());
+        ASSERT_NE(row, nullptr) << "no row of the step up reads the version-7 answer";
+        EXPECT_NE(row->action, zqhop::Do::Pass);
+        EXPECT_NE(row->action, zqhop::Do::Through);
+        EXPECT_NE(row->action, zqhop::Do::Refuse);
+    }
+}
 
 TEST_F(StepV7Down, EveryMemberReachesTheVersion7Record) {
     for (const Neutral &n : kNeutral) {
@@ -214,10 +229,6 @@ TEST_F(StepV7Down, EveryMemberReachesTheVersion7Record) {
         if (n.prepare) n.prepare(src.data());
         const Bytes image = Encode(PlainOf(n.v8), src.data());
         void *out = Down(n.procedure, src.data());
-        if (kReadBack.count(n.procedure) && !ResultReadFrom7(n.procedure)) {
-            EXPECT_EQ(Refusal(), ZQ_ERROR_CALL_NOT_SUPPORTED);
-            continue;
-        }
         ASSERT_TRUE(Sent(n.procedure)) << "refused with " << Refusal();
         ASSERT_NE(out, src.data());
         Plain expected(n.v7);
@@ -499,10 +510,6 @@ TEST_F(StepV7Down, SubRecordsGoInTheirVersion7Forms) {
         if (c.prepare) c.prepare(src.data());
         const Bytes image = Encode(PlainOf(c.v8), src.data());
         void *out = Down(c.procedure, src.data());
-        if (kReadBack.count(c.procedure) && !ResultReadFrom7(c.procedure)) {
-            EXPECT_EQ(Refusal(), ZQ_ERROR_CALL_NOT_SUPPORTED);
-            continue;
-        }
         ASSERT_TRUE(Sent(c.procedure)) << "refused with " << Refusal();
         // What a version-7 server reads.
         EXPECT_FALSE(Encode(PlainOf(c.v7), out).empty());
@@ -759,10 +766,6 @@ TEST_F(StepV7Down, ContainerOwnersAsVersion7CarriesThem) {
             *list = {static_cast<u_int>(owners.size()), c.nullArray ? nullptr : owners.data()};
             void *out = Down(p.procedure, src.data());
             *list = kept;
-            if (p.listQuery && !ResultReadFrom7(p.procedure)) {
-                EXPECT_EQ(Refusal(), ZQ_ERROR_CALL_NOT_SUPPORTED);
-                continue;
-            }
             const Owner &want = p.listQuery ? c.listed : c.defined;
             if (want.name == nullptr) {
                 EXPECT_EQ(Refusal(), ZQ_ERROR_NAME_TOO_LONG);
