@@ -5,6 +5,8 @@
 
 #include <zq/release.h>
 
+#include "api/definition_frame.h"
+
 namespace zqapi::wf {
 
 namespace {
@@ -125,25 +127,6 @@ void FillIn(const Attr &a, const void *value, char *to) {
     }
 }
 
-int TextsToCaller(ZqTextStringList *from, ZQTextStringList *to) {
-    u_int n = from->ZqTextStringList_len;
-    char **texts = n ? static_cast<char **>(calloc(n, sizeof(char *))) : nullptr;
-    if (n && texts == nullptr) {
-        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqTextStringList), reinterpret_cast<char *>(from));
-        memset(from, 0, sizeof *from);
-        return ZQ_ERROR_NO_MEMORY;
-    }
-    for (u_int i = 0; i < n; ++i) {
-        texts[i] = from->ZqTextStringList_val[i].ZqTextString_val;
-        from->ZqTextStringList_val[i].ZqTextString_val = nullptr;
-    }
-    free(from->ZqTextStringList_val);
-    memset(from, 0, sizeof *from);
-    to->numItems = n;
-    to->stringList = texts;
-    return 0;
-}
-
 int NamesToCaller(ZqTextStringList *from, ZQNameList *to) {
     int rc = convert8TslToZQNameList(from);
     memcpy(to, from, sizeof(Header));
@@ -154,8 +137,8 @@ int NamesToCaller(ZqTextStringList *from, ZQNameList *to) {
 
 int MoveList(const Attr &a, char *from, void *to) {
     if (a.kind == Kind::Text)
-        return TextsToCaller(reinterpret_cast<ZqTextStringList *>(from),
-                             static_cast<ZQTextStringList *>(to));
+        return ZqTSLToZQTSL(static_cast<ZQTextStringList *>(to),
+                            reinterpret_cast<ZqTextStringList *>(from));
     int rc = 0;
     if (a.kind == Kind::Connect)
         rc = convert8TslToZQWorkflowConnectList(reinterpret_cast<ZqWorkflowConnectList8 *>(from));
