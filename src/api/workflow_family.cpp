@@ -231,6 +231,16 @@ int OpenCall(ZQControlStruct *control, ZQStatusList *status, ZQSessionControlBlo
 }
 
 // ---- printers ----
+namespace {
+// The indent of a list's second header: the label's leading blanks and three more.
+struct SecondHeader {
+    char text[16] = "   ";
+    explicit SecondHeader(const char *label) {
+        size_t indent = strspn(label, " ");
+        memset(text, ' ', indent + 3 < sizeof text ? indent + 3 : sizeof text - 1);
+    }
+};
+}  // namespace
 void PrintNumber(const char *label, const unsigned *value) {
     ZQAPIPrintResInt(label, static_cast<int>(*value));
 }
@@ -261,13 +271,11 @@ void PrintProps(const char *label, const ZQPropList *value) {
 void PrintQualifier(const char *label, const ZQQualifierStruct *value) {
     ZQAPIPrintResZQQualifierStruct(label, value);
 }
-// The forms of a connection of type 1; the label's blanks are the indent of its second header.
+// The forms of a connection of type 1.
 void PrintConnect(const char *label, const ZQWorkflowConnectStruct *value) {
     if (value->type != ZQ_WORKFLOW_CONNECT_SCHEMA_LIST || value->u.schemaList == nullptr) return;
-    size_t indent = strspn(label, " ");
-    char second[16] = "   ";
-    memset(second, ' ', indent + 3 < sizeof second ? indent + 3 : sizeof second - 1);
-    ZQAPIPrintResZQNameList(label, second, value->u.schemaList);
+    SecondHeader second(label);
+    ZQAPIPrintResZQNameList(label, second.text, value->u.schemaList);
 }
 // The label is the indent, a '|' and the list type ("   |If").
 static void SplitLabel(const char *label, char *indent, size_t size, const char **type) {
@@ -291,10 +299,8 @@ void PrintLinkActions(const char *label, const ZQActiveLinkActionList *value) {
     ZQAPIPrintResZQActiveLinkActionList(indent, type, value);
 }
 void PrintIds(const char *label, const ZQInternalIdList *value) {
-    size_t indent = strspn(label, " ");
-    char second[16] = "   ";
-    memset(second, ' ', indent + 3 < sizeof second ? indent + 3 : sizeof second - 1);
-    ZQAPIPrintResZQInternalIdList(label, second, value);
+    SecondHeader second(label);
+    ZQAPIPrintResZQInternalIdList(label, second.text, value);
 }
 void PrintPermissions(const char *label, const ZQPermissionList *value) {
     ZQAPIPrintResZQPermissionList(label, value);
