@@ -9,16 +9,6 @@
 
 namespace zqapi::wf {
 
-namespace {
-
-void CopyName(const char *from, unsigned size, char *to) {
-    size_t n = strnlen(from, size ? size - 1 : 0);
-    memcpy(to, from, n);
-    to[n] = '\0';
-}
-
-}  // namespace
-
 void ClearOutput(const Attr &a, void *to) {
     switch (a.kind) {
         case Kind::Text:
@@ -61,7 +51,7 @@ int MoveOut(const Attr &a, char *from, void *to) {
             return 0;
         }
         case Kind::Name:
-            CopyName(from, a.size, static_cast<char *>(to));
+            zqapi::CopyName(static_cast<char *>(to), from, a.size);
             return 0;
         case Kind::List:
         case Kind::Qualifier:
