@@ -294,32 +294,6 @@ struct ValidateFormCacheSteps : CallSteps<ZqValidateFormCache12In, ZqValidateFor
 
 }  // namespace
 
-namespace zqapi {
-
-bool TextListToCaller(ZQTextStringList *to, ZqTextStringList *from) {
-    u_int n = from->ZqTextStringList_len;
-    to->numItems = 0;
-    to->stringList = nullptr;
-    bool ok = true;
-    if (n > 0) {
-        to->stringList = static_cast<char **>(calloc(n, sizeof(char *)));
-        ok = to->stringList != nullptr;
-        for (u_int i = 0; ok && i < n; ++i) {
-            const ZqTextString &t = from->ZqTextStringList_val[i];
-            to->stringList[i] = CountedText(t.ZqTextString_val, t.ZqTextString_len);
-            ok = to->stringList[i] != nullptr;
-            to->numItems = i + 1;
-        }
-    }
-    xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqTextStringList), reinterpret_cast<char *>(from));
-    memset(from, 0, sizeof *from);
-    if (!ok) FreeZQTextStringList(to, FALSE);
-    if (!ok) *to = {0, nullptr};
-    return ok;
-}
-
-}  // namespace zqapi
-
 extern "C" {
 
 int ZQExecuteProcess(ZQControlStruct *control, char *command, int *returnStatus,

@@ -74,10 +74,6 @@ void TakeOrDrop(To *to, From *from, bool_t (*routine)(XDR *, From *)) {
         Drop(routine, from);
 }
 
-// The wire's text list into a caller's string list: new strings, the wire list released. FALSE
-// when memory ran out (the caller's list is then empty and the wire list released too).
-bool TextListToCaller(ZQTextStringList *to, ZqTextStringList *from);
-
 // A caller's name into a 255-byte field of an argument record (NULL: the empty name); FALSE when
 // the name does not fit (255 bytes or more).
 inline bool PutName(char *field, const char *name) {

@@ -11,6 +11,7 @@
 #include "api/admin_internal.h"
 #include "api/admin_records.h"
 #include "api/call_frame.h"
+#include "api/definition_frame.h"
 #include "check/validate.h"
 #include "recorder/recorded_call.h"
 #include "recorder/admin_writers.h"
@@ -51,7 +52,7 @@ struct GetRatioSetsSteps
         arg->ratioTimestamps = zqapi::LendSameLayout<ZqTimestampList>(ratioTimestamps);
     }
     int Move(ZqGetMultipleCurrencyRatioSets12Out *out, ZQControlStruct *, ZQStatusList *status) {
-        if (zqapi::TextListToCaller(currencyRatiosList, &out->currencyRatiosList)) return 0;
+        if (ZqTSLToZQTSL(currencyRatiosList, &out->currencyRatiosList) == 0) return 0;
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     }
     void Print() {

@@ -10,6 +10,7 @@
 
 #include "api/admin_records.h"
 #include "api/call_frame.h"
+#include "api/definition_frame.h"
 #include "api/field_values.h"
 #include "check/validate.h"
 #include "recorder/admin_writers.h"
@@ -161,7 +162,7 @@ struct GetMultipleEntryPointsSteps
         };
         for (const auto &[to, from] : texts) {
             if (to)
-                ok = zqapi::TextListToCaller(to, from) && ok;
+                ok = ZqTSLToZQTSL(to, from) == 0 && ok;
             else
                 zqapi::Drop(xdr_ZqTextStringList, from);
         }

@@ -72,20 +72,12 @@ struct TaskSteps : zqapi::DefinitionSteps<In, Out, Routine> {
     int Prepare(ZQControlStruct *, ZQStatusList *status) { return props.Load(objPropList, status); }
 };
 
-// The property lists of a task's records into the caller's layouts.
-bool CheckpointToCaller(ZqTaskCheckpointStruct *cp) {
-    return zqapi::PropListToCaller(&cp->objPropList);
-}
-
-template <typename List>
-bool ListToCaller(List *list, u_int count) {
+// The property lists of a list of task or checkpoint records into the caller's layouts.
+template <typename Record>
+bool ListToCaller(Record *list, u_int count) {
     bool ok = true;
-    for (u_int i = 0; list && i < count; ++i) {
-        if constexpr (requires { list[i].cpObjNodeList; })
-            ok = CheckpointToCaller(&list[i]) && ok;
-        else
-            ok = zqapi::PropListToCaller(&list[i].objPropList) && ok;
-    }
+    for (u_int i = 0; list && i < count; ++i)
+        ok = zqapi::PropListToCaller(&list[i].objPropList) && ok;
     return ok;
 }
 
@@ -197,7 +189,8 @@ struct GetTaskSteps : TaskSteps<ZqGetTask16In, ZqGetTask15Out, xdr_ZqGetTask15Ou
     int Move(ZqGetTask15Out *out, ZQControlStruct *, ZQStatusList *status) {
         if (task == nullptr) return 0;
         ZqTaskStruct &t = out->task;
-        bool ok = zqapi::PropListToCaller(&t.objPropList) && CheckpointToCaller(&t.baseline) &&
+        bool ok = zqapi::PropListToCaller(&t.objPropList) &&
+                  zqapi::PropListToCaller(&t.baseline.objPropList) &&
                   ListToCaller(t.checkpointList.ZqTaskCheckpointList_val,
                                t.checkpointList.ZqTaskCheckpointList_len);
         zqpairs::Move(task, &t);

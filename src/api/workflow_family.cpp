@@ -5,17 +5,9 @@
 
 #include <zq/release.h>
 
+#include "api/definition_frame.h"
+
 namespace zqapi::wf {
-
-namespace {
-
-void CopyName(const char *from, unsigned size, char *to) {
-    size_t n = strnlen(from, size ? size - 1 : 0);
-    memcpy(to, from, n);
-    to[n] = '\0';
-}
-
-}  // namespace
 
 void ClearOutput(const Attr &a, void *to) {
     switch (a.kind) {
@@ -59,7 +51,7 @@ int MoveOut(const Attr &a, char *from, void *to) {
             return 0;
         }
         case Kind::Name:
-            CopyName(from, a.size, static_cast<char *>(to));
+            zqapi::CopyName(static_cast<char *>(to), from, a.size);
             return 0;
         case Kind::List:
         case Kind::Qualifier:
@@ -125,25 +117,6 @@ void FillIn(const Attr &a, const void *value, char *to) {
     }
 }
 
-int TextsToCaller(ZqTextStringList *from, ZQTextStringList *to) {
-    u_int n = from->ZqTextStringList_len;
-    char **texts = n ? static_cast<char **>(calloc(n, sizeof(char *))) : nullptr;
-    if (n && texts == nullptr) {
-        xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqTextStringList), reinterpret_cast<char *>(from));
-        memset(from, 0, sizeof *from);
-        return ZQ_ERROR_NO_MEMORY;
-    }
-    for (u_int i = 0; i < n; ++i) {
-        texts[i] = from->ZqTextStringList_val[i].ZqTextString_val;
-        from->ZqTextStringList_val[i].ZqTextString_val = nullptr;
-    }
-    free(from->ZqTextStringList_val);
-    memset(from, 0, sizeof *from);
-    to->numItems = n;
-    to->stringList = texts;
-    return 0;
-}
-
 int NamesToCaller(ZqTextStringList *from, ZQNameList *to) {
     int rc = convert8TslToZQNameList(from);
     memcpy(to, from, sizeof(Header));
@@ -154,8 +127,8 @@ int NamesToCaller(ZqTextStringList *from, ZQNameList *to) {
 
 int MoveList(const Attr &a, char *from, void *to) {
     if (a.kind == Kind::Text)
-        return TextsToCaller(reinterpret_cast<ZqTextStringList *>(from),
-                             static_cast<ZQTextStringList *>(to));
+        return ZqTSLToZQTSL(static_cast<ZQTextStringList *>(to),
+                            reinterpret_cast<ZqTextStringList *>(from));
     int rc = 0;
     if (a.kind == Kind::Connect)
         rc = convert8TslToZQWorkflowConnectList(reinterpret_cast<ZqWorkflowConnectList8 *>(from));
@@ -248,6 +221,16 @@ int OpenCall(ZQControlStruct *control, ZQStatusList *status, ZQSessionControlBlo
 }
 
 // ---- printers ----
+namespace {
+// The indent of a list's second header: the label's leading blanks and three more.
+struct SecondHeader {
+    char text[16] = "   ";
+    explicit SecondHeader(const char *label) {
+        size_t indent = strspn(label, " ");
+        memset(text, ' ', indent + 3 < sizeof text ? indent + 3 : sizeof text - 1);
+    }
+};
+}  // namespace
 void PrintNumber(const char *label, const unsigned *value) {
     ZQAPIPrintResInt(label, static_cast<int>(*value));
 }
@@ -278,13 +261,11 @@ void PrintProps(const char *label, const ZQPropList *value) {
 void PrintQualifier(const char *label, const ZQQualifierStruct *value) {
     ZQAPIPrintResZQQualifierStruct(label, value);
 }
-// The forms of a connection of type 1; the label's blanks are the indent of its second header.
+// The forms of a connection of type 1.
 void PrintConnect(const char *label, const ZQWorkflowConnectStruct *value) {
     if (value->type != ZQ_WORKFLOW_CONNECT_SCHEMA_LIST || value->u.schemaList == nullptr) return;
-    size_t indent = strspn(label, " ");
-    char second[16] = "   ";
-    memset(second, ' ', indent + 3 < sizeof second ? indent + 3 : sizeof second - 1);
-    ZQAPIPrintResZQNameList(label, second, value->u.schemaList);
+    SecondHeader second(label);
+    ZQAPIPrintResZQNameList(label, second.text, value->u.schemaList);
 }
 // The label is the indent, a '|' and the list type ("   |If").
 static void SplitLabel(const char *label, char *indent, size_t size, const char **type) {
@@ -308,10 +289,8 @@ void PrintLinkActions(const char *label, const ZQActiveLinkActionList *value) {
     ZQAPIPrintResZQActiveLinkActionList(indent, type, value);
 }
 void PrintIds(const char *label, const ZQInternalIdList *value) {
-    size_t indent = strspn(label, " ");
-    char second[16] = "   ";
-    memset(second, ' ', indent + 3 < sizeof second ? indent + 3 : sizeof second - 1);
-    ZQAPIPrintResZQInternalIdList(label, second, value);
+    SecondHeader second(label);
+    ZQAPIPrintResZQInternalIdList(label, second.text, value);
 }
 void PrintPermissions(const char *label, const ZQPermissionList *value) {
     ZQAPIPrintResZQPermissionList(label, value);

@@ -130,8 +130,6 @@ int MoveOut(const Attr &a, char *from, void *to);
 void FillIn(const Attr &a, const void *value, char *to);
 // A get-multiple list into the caller's record; 0 or a converter's message number.
 int MoveList(const Attr &a, char *from, void *to);
-// The answer's list of counted texts into the caller's list of text pointers.
-int TextsToCaller(ZqTextStringList *from, ZQTextStringList *to);
 
 // The working copies of the connection and menu that go out converted; released at the end.
 struct Copies {
