@@ -12,6 +12,7 @@
 #include <zq/messages.h>
 #include <zq/zq.h>
 
+#include "api/definition_frame.h"
 #include "core/session.h"
 #include "status/status.h"
 #include "zq_layout_pairs.h"
@@ -28,11 +29,7 @@ bool TakeText(u_int *len, char **val, char **to);
 // text); on failure the list is left empty and false returned.
 bool TextsToCaller(ZqTextStringList *from, ZQTextStringList *to);
 
-// A fixed 255-byte name of the wire into the caller's (at most 254 bytes, always terminated).
-void CopyName(char *to, const char *from, size_t size);
-
-// Values inside property lists and display instances into the caller's layouts.
-bool PropsToCaller(ZqPropList *list);
+// Values inside display instances (their property lists) into the caller's layouts.
 bool DisplayToCaller(ZqDisplayInstanceList *list);
 bool ValueToCaller(ZqValueStruct *value);
 
@@ -87,7 +84,7 @@ struct DefinitionTail {
         if (lastChanged) CopyName(lastChanged, out->lastChanged, sizeof(ZQAccessNameType));
         if (changeDiary) ok = ZQ_TAKE_TEXT(*out, changeDiary, changeDiary) && ok;
         if (objPropList) {
-            ok = PropsToCaller(&out->objPropList) && ok;
+            ok = PropListToCaller(&out->objPropList) && ok;
             zqpairs::Move(objPropList, &out->objPropList);
         }
         return ok;
