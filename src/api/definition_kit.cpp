@@ -152,6 +152,16 @@ void LimitToCaller(ZqFieldLimitStruct15 *from, ZQFieldLimitStruct *to) {
     memset(from, 0, sizeof *from);
 }
 
+static_assert(sizeof(ZQFieldLimitStruct) == sizeof(ZqFieldLimitStruct15));
+
+void LimitsToCaller(ZqFieldLimitList15 *list) {
+    for (u_int i = 0; i < list->ZqFieldLimitList15_len; ++i) {
+        ZQFieldLimitStruct mine;
+        LimitToCaller(&list->ZqFieldLimitList15_val[i], &mine);
+        memcpy(&list->ZqFieldLimitList15_val[i], &mine, sizeof mine);
+    }
+}
+
 ZqFieldLimitStruct14 LimitToWire(ZQFieldLimitStruct *from) {
     ZqFieldLimitStruct14 to = {};
     if (from == nullptr) return to;

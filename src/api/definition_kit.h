@@ -42,6 +42,9 @@ ZqArchiveInfoStruct21 ArchiveToWire(const ZQArchiveInfoStruct *from);
 // place in the caller's record. The wire form lends the caller's lists and qualifier.
 void LimitToCaller(ZqFieldLimitStruct15 *from, ZQFieldLimitStruct *to);
 ZqFieldLimitStruct14 LimitToWire(ZQFieldLimitStruct *from);
+// Every limit of a wire list, in place, into the caller's layout: the list then pairs with the
+// caller's list of limits.
+void LimitsToCaller(ZqFieldLimitList15 *list);
 
 // A call's mask: the bits of the parts given.
 struct MaskBit {

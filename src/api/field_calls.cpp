@@ -466,13 +466,8 @@ struct GetMultipleFieldsSteps : CallSteps<ZqGetMultipleFields12In, ZqGetMultiple
             zqpairs::Move(assignedGroupListList, &out->assignedGroupListList);
         if (permissions) zqpairs::Move(permissions, &out->permissionList);
         if (limit) {
-            ZqFieldLimitList15 &w = out->limitList;
-            for (u_int i = 0; i < w.ZqFieldLimitList15_len; ++i) {
-                ZQFieldLimitStruct mine;
-                zqapi::LimitToCaller(&w.ZqFieldLimitList15_val[i], &mine);
-                memcpy(&w.ZqFieldLimitList15_val[i], &mine, sizeof mine);
-            }
-            zqpairs::Move(limit, &w);
+            zqapi::LimitsToCaller(&out->limitList);
+            zqpairs::Move(limit, &out->limitList);
         }
         if (dInstanceList) {
             ZqDisplayInstanceListList &w = out->dInstanceListList;
