@@ -43,19 +43,8 @@ char **TakeStrings(ZqTextStringList *src) {
 extern "C" {
 
 int ZqTSLToZQTSL(ZQTextStringList *dst, ZqTextStringList *src) {
-    if (dst == nullptr || src == nullptr) return 0;
-    dst->numItems = 0;
-    dst->stringList = nullptr;
-    if (src->ZqTextStringList_len == 0) {
-        ReleaseWireList(src);
-        return 0;
-    }
-    u_int n = src->ZqTextStringList_len;
-    char **strings = TakeStrings(src);
-    if (strings == nullptr) return ZQ_ERROR_NO_MEMORY;
-    dst->numItems = n;
-    dst->stringList = strings;
-    return 0;
+    if (dst != nullptr && src != nullptr) dst->numItems = 0;
+    return StealZqTextStringList(dst, src);
 }
 
 int StealZqTextStringList(ZQTextStringList *dst, ZqTextStringList *src) {

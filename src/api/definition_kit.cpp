@@ -51,26 +51,14 @@ bool TakeText(u_int *len, char **val, char **to) {
     return ok;
 }
 
-void CopyName(char *to, const char *from, size_t size) {
-    size_t n = strnlen(from, size - 1);
-    memcpy(to, from, n);
-    to[n] = '\0';
-}
-
 bool ValueToCaller(ZqValueStruct *value) {
     return ValuesToCaller(value, 1, sizeof *value);
 }
 
-bool PropsToCaller(ZqPropList *list) {
-    if (list->ZqPropList_len == 0 || list->ZqPropList_val == nullptr) return true;
-    return ValuesToCaller(&list->ZqPropList_val[0].value, list->ZqPropList_len,
-                          sizeof(ZqPropStruct));
-}
-
 bool DisplayToCaller(ZqDisplayInstanceList *list) {
-    bool ok = PropsToCaller(&list->commonProps);
+    bool ok = PropListToCaller(&list->commonProps);
     for (u_int i = 0; i < list->dInstance.dInstance_len; ++i)
-        ok = PropsToCaller(&list->dInstance.dInstance_val[i].props) && ok;
+        ok = PropListToCaller(&list->dInstance.dInstance_val[i].props) && ok;
     return ok;
 }
 
@@ -162,6 +150,16 @@ void LimitToCaller(ZqFieldLimitStruct15 *from, ZQFieldLimitStruct *to) {
             break;
     }
     memset(from, 0, sizeof *from);
+}
+
+static_assert(sizeof(ZQFieldLimitStruct) == sizeof(ZqFieldLimitStruct15));
+
+void LimitsToCaller(ZqFieldLimitList15 *list) {
+    for (u_int i = 0; i < list->ZqFieldLimitList15_len; ++i) {
+        ZQFieldLimitStruct mine;
+        LimitToCaller(&list->ZqFieldLimitList15_val[i], &mine);
+        memcpy(&list->ZqFieldLimitList15_val[i], &mine, sizeof mine);
+    }
 }
 
 ZqFieldLimitStruct14 LimitToWire(ZQFieldLimitStruct *from) {

@@ -12,6 +12,7 @@
 #include <zq/messages.h>
 #include <zq/zq.h>
 
+#include "api/definition_frame.h"
 #include "core/session.h"
 #include "status/status.h"
 #include "zq_layout_pairs.h"
@@ -28,11 +29,7 @@ bool TakeText(u_int *len, char **val, char **to);
 // text); on failure the list is left empty and false returned.
 bool TextsToCaller(ZqTextStringList *from, ZQTextStringList *to);
 
-// A fixed 255-byte name of the wire into the caller's (at most 254 bytes, always terminated).
-void CopyName(char *to, const char *from, size_t size);
-
-// Values inside property lists and display instances into the caller's layouts.
-bool PropsToCaller(ZqPropList *list);
+// Values inside display instances (their property lists) into the caller's layouts.
 bool DisplayToCaller(ZqDisplayInstanceList *list);
 bool ValueToCaller(ZqValueStruct *value);
 
@@ -45,6 +42,9 @@ ZqArchiveInfoStruct21 ArchiveToWire(const ZQArchiveInfoStruct *from);
 // place in the caller's record. The wire form lends the caller's lists and qualifier.
 void LimitToCaller(ZqFieldLimitStruct15 *from, ZQFieldLimitStruct *to);
 ZqFieldLimitStruct14 LimitToWire(ZQFieldLimitStruct *from);
+// Every limit of a wire list, in place, into the caller's layout: the list then pairs with the
+// caller's list of limits.
+void LimitsToCaller(ZqFieldLimitList15 *list);
 
 // A call's mask: the bits of the parts given.
 struct MaskBit {
@@ -87,7 +87,7 @@ struct DefinitionTail {
         if (lastChanged) CopyName(lastChanged, out->lastChanged, sizeof(ZQAccessNameType));
         if (changeDiary) ok = ZQ_TAKE_TEXT(*out, changeDiary, changeDiary) && ok;
         if (objPropList) {
-            ok = PropsToCaller(&out->objPropList) && ok;
+            ok = PropListToCaller(&out->objPropList) && ok;
             zqpairs::Move(objPropList, &out->objPropList);
         }
         return ok;

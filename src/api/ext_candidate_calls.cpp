@@ -1,6 +1,7 @@
 // The external candidates: the forms of the server's other sources that a join, view or vendor
 // form could be built on, and the fields such a form could take with their mappings, limits and
-// data types. Relies on the frame and the validators; the records come over in the caller's layout.
+// data types. Relies on the frame and the validators; the records come over in the caller's layout
+// but for the limits, which the definition kit brings into it.
 #include <string.h>
 
 #include <zq/admin.h>
@@ -8,6 +9,7 @@
 
 #include "api/admin_records.h"
 #include "api/call_frame.h"
+#include "api/definition_kit.h"
 #include "check/validate.h"
 #include "recorder/admin_writers.h"
 #include "recorder/recorder.h"
@@ -100,6 +102,8 @@ struct GetExtFieldsSteps
     }
     int Move(ZqGetMultipleExtFieldCandidates15Out *out, ZQControlStruct *, ZQStatusList *) {
         zqapi::MoveSameLayout(fieldMapping, &out->fieldMapping);
+        // A selection list's query keeps its qualifier by pointer on the wire, in place here.
+        if (limit) zqapi::LimitsToCaller(&out->limitList);
         zqapi::TakeOrDrop(limit, &out->limitList, xdr_ZqFieldLimitList15);
         zqapi::TakeOrDrop(dataType, &out->dataType, xdr_ZqUnsignedIntList);
         return 0;

@@ -20,6 +20,7 @@ namespace {
 using zqapi::CallRow;
 using zqapi::CallSteps;
 using zqapi::StubOf;
+using zqapi::TextOrEmpty;
 using zqapi::Wait;
 
 const CallRow kGetField = {"ZQGetField", StubOf(zqgetfield_21), ZQ_QUEUE_FAST, Wait::Normal,
@@ -41,12 +42,6 @@ const CallRow kGetListFieldName = {"ZQGetListFieldName", StubOf(zqgetlistfieldna
 
 constexpr unsigned kBothSetOptions = 0x3;
 constexpr size_t kMaxDefaultText = 255;
-
-char kEmpty[] = "";
-
-char *TextOrEmpty(char *text) {
-    return text ? text : kEmpty;
-}
 
 int Fail(ZQStatusList *status, int number, ZQInternalId fieldId = 0) {
     char id[16] = "";
@@ -471,13 +466,8 @@ struct GetMultipleFieldsSteps : CallSteps<ZqGetMultipleFields12In, ZqGetMultiple
             zqpairs::Move(assignedGroupListList, &out->assignedGroupListList);
         if (permissions) zqpairs::Move(permissions, &out->permissionList);
         if (limit) {
-            ZqFieldLimitList15 &w = out->limitList;
-            for (u_int i = 0; i < w.ZqFieldLimitList15_len; ++i) {
-                ZQFieldLimitStruct mine;
-                zqapi::LimitToCaller(&w.ZqFieldLimitList15_val[i], &mine);
-                memcpy(&w.ZqFieldLimitList15_val[i], &mine, sizeof mine);
-            }
-            zqpairs::Move(limit, &w);
+            zqapi::LimitsToCaller(&out->limitList);
+            zqpairs::Move(limit, &out->limitList);
         }
         if (dInstanceList) {
             ZqDisplayInstanceListList &w = out->dInstanceListList;
@@ -497,10 +487,8 @@ struct GetMultipleFieldsSteps : CallSteps<ZqGetMultipleFields12In, ZqGetMultiple
         if (changeDiary && !zqapi::TextsToCaller(&out->changeDiaryList, changeDiary))
             ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         if (objPropListList) {
-            ZqPropListList &w = out->objPropListList;
-            for (u_int i = 0; i < w.ZqPropListList_len; ++i)
-                ok = zqapi::PropsToCaller(&w.ZqPropListList_val[i]) && ok;
-            zqpairs::Move(objPropListList, &w);
+            ok = zqapi::PropListListToCaller(&out->objPropListList) && ok;
+            zqpairs::Move(objPropListList, &out->objPropListList);
         }
         return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     }

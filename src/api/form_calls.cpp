@@ -18,6 +18,7 @@ namespace {
 using zqapi::CallRow;
 using zqapi::CallSteps;
 using zqapi::StubOf;
+using zqapi::TextOrEmpty;
 using zqapi::Wait;
 
 const CallRow kGetSchema = {"ZQGetSchema", StubOf(zqgetschema_21), ZQ_QUEUE_FAST, Wait::Normal,
@@ -33,12 +34,6 @@ const CallRow kGetListSchema = {"ZQGetListSchema", StubOf(zqgetlistschema_21), Z
 const CallRow kGetListSchemaWithAlias = {"ZQGetListSchemaWithAlias",
                                          StubOf(zqgetlistschemawithalias_21), ZQ_QUEUE_FAST,
                                          Wait::Normal, ZQ_ERROR_TIMEOUT_READ};
-
-char kEmpty[] = "";
-
-char *TextOrEmpty(char *text) {
-    return text ? text : kEmpty;
-}
 
 int NoMemory(ZQStatusList *status) {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
@@ -239,7 +234,7 @@ struct SetSchemaSteps : CallSteps<ZqSetSchema21In, ZqStatusOnly12Out> {
     void Fill(ZqSetSchema21In *arg) {
         arg->name = name;
         bool renamed = newName && newName[0] && strcmp(newName, name) != 0;
-        arg->newName = renamed ? newName : kEmpty;
+        arg->newName = TextOrEmpty(renamed ? newName : nullptr);
         attrs.Fill(arg);
         arg->mask = attrs.Mask() | (renamed ? ZQ_SS_NAME : 0);
         arg->setOption = setOption;

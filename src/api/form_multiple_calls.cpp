@@ -55,7 +55,7 @@ bool AssociationsItem(ZQAssociationsToFollowInfoStruct *to, ZqAssociationToFollo
     return true;
 }
 bool PropsItem(ZQPropList *to, ZqPropList *from) {
-    bool ok = zqapi::PropsToCaller(from);
+    bool ok = zqapi::PropListToCaller(from);
     zqpairs::Move(to, from);
     return ok;
 }

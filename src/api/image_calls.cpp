@@ -69,8 +69,6 @@ T *Take(T **from) {
     return taken;
 }
 
-static char kNoText[] = "";
-
 struct GetListImageSteps
     : zqapi::DefinitionSteps<ZqGetListImage19In, ZqGetListOfNames12Out, xdr_ZqGetListOfNames12Out> {
     ZQNameList *schemaList;
@@ -392,9 +390,8 @@ struct SetCreateImageSteps
         return props.Load(d.objPropList, status);
     }
     static char *Member(char *text, unsigned bit, unsigned *mask) {
-        if (text == nullptr) return kNoText;
-        *mask |= bit;
-        return text;
+        if (text) *mask |= bit;
+        return TextOrEmpty(text);
     }
     void Fill(ZqSetCreateImage15In *arg) {
         unsigned mask = 0;
@@ -414,7 +411,7 @@ struct SetCreateImageSteps
             arg->buf.content.content_val = reinterpret_cast<char *>(d.imageBuf->bytes);
         }
         arg->objectModificationLogLabel = TextOrEmpty(d.label);
-        arg->taskName = kNoText;
+        arg->taskName = TextOrEmpty(nullptr);
         arg->mask = mask;
     }
 };
@@ -433,7 +430,7 @@ struct DeleteImageSteps : ImageSteps<ZqDeleteImage15In, ZqStatusOnly12Out, xdr_Z
         arg->name = name;
         arg->updateRef = updateRef;
         arg->objectModificationLogLabel = TextOrEmpty(label);
-        arg->taskName = kNoText;
+        arg->taskName = TextOrEmpty(nullptr);
     }
 };
 

@@ -94,15 +94,6 @@ const CallRow kExpandQuery = {
     "XZQExpandQueryMenu", StubOf(zqexpandquerymenu_21), kList, Wait::Long, kRead, nullptr,
     ZQ_QUEUE_FAST};
 
-void LendNames(const ZQNameList *names, ZqNameList15 *to) {
-    if (names == nullptr) {
-        *to = {0, nullptr};
-        return;
-    }
-    to->ZqNameList15_len = names->numItems;
-    to->ZqNameList15_val = reinterpret_cast<ZqNameType15 *>(names->nameList);
-}
-
 struct ListCharMenuSteps : CallSteps<ZqGetListCharMenu17In, ZqGetListOfNames12Out> {
     ZQTimestamp changedSince;
     ZQNameList *forms, *links;
@@ -123,8 +114,8 @@ struct ListCharMenuSteps : CallSteps<ZqGetListCharMenu17In, ZqGetListOfNames12Ou
     }
     void Fill(ZqGetListCharMenu17In *arg) {
         arg->changedSince = changedSince;
-        LendNames(forms, &arg->formNameList);
-        LendNames(links, &arg->actLinkNameList);
+        arg->formNameList = zqpairs::Lend(forms);
+        arg->actLinkNameList = zqpairs::Lend(links);
         FillIn(Attr{Kind::List}, props, reinterpret_cast<char *>(&arg->objPropList));
         arg->mask = 0;
     }

@@ -10,6 +10,7 @@
 
 #include "api/admin_records.h"
 #include "api/call_frame.h"
+#include "api/definition_kit.h"
 #include "check/validate.h"
 #include "recorder/admin_writers.h"
 #include "recorder/recorder.h"
@@ -55,7 +56,6 @@ enum : unsigned {
 // The pointed records go over by value: the two layouts are one.
 static_assert(sizeof(ZqValueStruct) == sizeof(ZQValueStruct));
 static_assert(sizeof(ZqPermissionList) == sizeof(ZQPermissionList));
-static_assert(sizeof(ZqFieldLimitStruct15) == sizeof(ZQFieldLimitStruct));
 static_assert(sizeof(ZqDisplayInstanceList) == sizeof(ZQDisplayInstanceList));
 static_assert(sizeof(ZqFieldMappingStruct10) == sizeof(ZQFieldMappingStruct));
 static_assert(sizeof(ZqPropList) == sizeof(ZQPropList));
@@ -90,6 +90,21 @@ W *CopyPointed(C *const *pointers, unsigned count, unsigned n, unsigned *mask = 
     for (unsigned i = 0; i < count && i < n; ++i) {
         if (pointers == nullptr || pointers[i] == nullptr) continue;
         memcpy(static_cast<void *>(&items[i]), pointers[i], sizeof(W));
+        if (mask) mask[i] |= bit;
+    }
+    return items;
+}
+
+// Per field, a limit in the wire's layout: a selection list's query lends the caller's qualifier
+// by pointer where the caller's record holds it in place.
+ZqFieldLimitStruct15 *Limits(ZQFieldLimitStruct *const *limits, unsigned count, unsigned n,
+                             unsigned *mask, unsigned bit) {
+    auto *items = Array<ZqFieldLimitStruct15>(n);
+    if (items == nullptr) return nullptr;
+    for (unsigned i = 0; i < count && i < n; ++i) {
+        if (limits == nullptr || limits[i] == nullptr) continue;
+        ZqFieldLimitStruct14 wire = zqapi::LimitToWire(limits[i]);
+        memcpy(static_cast<void *>(&items[i]), &wire, sizeof wire);
         if (mask) mask[i] |= bit;
     }
     return items;
@@ -208,9 +223,8 @@ struct FieldParts {
             n, CopyPointed<ZqPermissionList>(
                    permissionListList ? permissionListList->permissionListPtrList : nullptr,
                    pointers(permissionListList), n, mask, kSetPermissions)};
-        arg->limitList = {
-            n, CopyPointed<ZqFieldLimitStruct15>(limitList ? limitList->fieldLimitPtrList : nullptr,
-                                                 pointers(limitList), n, mask, kSetLimit)};
+        arg->limitList = {n, Limits(limitList ? limitList->fieldLimitPtrList : nullptr,
+                                    pointers(limitList), n, mask, kSetLimit)};
         arg->dInstanceListList = {
             n, CopyPointed<ZqDisplayInstanceList>(
                    dInstanceListList ? dInstanceListList->dInstanceListPtrList : nullptr,

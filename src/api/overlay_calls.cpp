@@ -78,6 +78,16 @@ struct GetCacheEventSteps
     }
 };
 
+// The object an overlay names, in either wire layout (the newer adds the two masks).
+template <typename Wire>
+void FillOverlaid(Wire *to, ZQOverlaidStruct *from) {
+    if (from == nullptr) return;
+    to->name = from->name;
+    to->objType = from->objType;
+    to->schemaName = from->schemaName;
+    to->id = from->id;
+}
+
 // What the two overlay calls share: the answer's name and id.
 template <typename In>
 struct OverlaySteps : DefinitionSteps<In, ZqCreateOverlay20Out, xdr_ZqCreateOverlay20Out> {
@@ -100,23 +110,12 @@ struct CreateOverlaySteps : OverlaySteps<ZqCreateOverlay20In> {
     }
     void Record() { LogCreateOverlay(overlaid, label); }
     void Fill(ZqCreateOverlay20In *arg) {
-        arg->overlaid.name = overlaid->name;
-        arg->overlaid.objType = overlaid->objType;
-        arg->overlaid.schemaName = overlaid->schemaName;
-        arg->overlaid.id = overlaid->id;
+        FillOverlaid(&arg->overlaid, overlaid);
         arg->overlaid.inheritMask = overlaid->inheritMask;
         arg->overlaid.extendMask = overlaid->extendMask;
         arg->objectModificationLogLabel = zqapi::TextOrEmpty(label);
     }
 };
-
-void FillOverlaid(ZqOverlaidStruct17 *to, ZQOverlaidStruct *from) {
-    if (from == nullptr) return;
-    to->name = from->name;
-    to->objType = from->objType;
-    to->schemaName = from->schemaName;
-    to->id = from->id;
-}
 
 struct CreateOverlayFromObjectSteps : OverlaySteps<ZqCreateOverlayFromObject17In> {
     ZQOverlaidStruct *overlaid;

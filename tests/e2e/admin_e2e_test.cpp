@@ -891,6 +891,60 @@ TEST_P(AdminE2E, SeveralFieldsAreCreatedAndChangedInOneRequest) {
     EXPECT_STREQ(status.statusList[0].appendedText, std::to_string(setIds[1]).c_str());
 }
 
+// A selection list of query style holds its qualifier in place in the caller's record and by
+// pointer on the wire: the field it limits arrives with the qualifier, names and ids it was given.
+TEST_P(AdminE2E, AQueryStyleSelectionLimitOfSeveralFieldsTravelsWithItsQualifier) {
+    Open();
+    ZQFieldLimitStruct query = {};
+    query.dataType = ZQ_DATA_TYPE_ENUM;
+    query.u.enumLimits.listStyle = ZQ_ENUM_STYLE_QUERY;
+    ZQEnumQueryStruct &q = query.u.enumLimits.u.queryList;
+    strcpy(q.schema, "States");
+    strcpy(q.server, "other");
+    q.qualifier.operation = ZQ_COND_OP_FROM_FIELD;
+    q.qualifier.u.fieldId = 7;
+    q.nameField = 536870920;
+    q.numberField = 536870921;
+    ZQInternalId ids[] = {0, 0};
+    ZQInternalIdList idList = {2, ids};
+    ZQBoolean reserved[] = {FALSE, FALSE};
+    ZQBooleanList reservedList = {2, reserved};
+    unsigned types[] = {ZQ_DATA_TYPE_CHAR, ZQ_DATA_TYPE_ENUM}, options[] = {1, 1}, modes[] = {1, 1},
+             fieldOptions[] = {1, 1};
+    ZQUnsignedIntList typeList = {2, types}, optionList = {2, options}, modeList = {2, modes},
+                      fieldOptionList = {2, fieldOptions};
+    ZQFieldMappingStruct mappings[2] = {};
+    for (ZQFieldMappingStruct &m : mappings) m.fieldType = 1;
+    ZQFieldMappingList mappingList = {2, mappings};
+    ZQFieldLimitStruct *limits[] = {nullptr, &query};
+    ZQFieldLimitPtrList limitList = {2, limits};
+    Reset();
+    ASSERT_EQ(ZQCreateMultipleFields(&control, const_cast<char *>("HelpDesk"), &idList,
+                                     &reservedList, nullptr, &mappingList, &typeList, &optionList,
+                                     &modeList, &fieldOptionList, nullptr, nullptr, &limitList,
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+              0)
+        << Messages(status);
+    free(idList.internalIdList);
+    ZqCreateMultipleFields16In arg;
+    ASSERT_TRUE(Argument(151, zqplain_xdr_ZqCreateMultipleFields16In, &arg));
+    ASSERT_EQ(arg.limitList.ZqFieldLimitList15_len, 2u);
+    EXPECT_EQ(arg.limitList.ZqFieldLimitList15_val[0].dataType, 0u) << "no limit given";
+    const ZqFieldLimitStruct15 &sent = arg.limitList.ZqFieldLimitList15_val[1];
+    ASSERT_EQ(sent.dataType, unsigned(ZQ_DATA_TYPE_ENUM));
+    const ZqEnumLimitsStruct15 &e = sent.ZqFieldLimitStruct15_u.enumLimits;
+    ASSERT_EQ(e.listStyle, unsigned(ZQ_ENUM_STYLE_QUERY));
+    const ZqEnumQueryStruct15 &wire = e.ZqEnumLimitsStruct15_u.queryList;
+    EXPECT_STREQ(wire.schema, "States");
+    EXPECT_STREQ(wire.server, "other");
+    ASSERT_NE(wire.qualifier, nullptr);
+    EXPECT_EQ(wire.qualifier->operation, unsigned(ZQ_COND_OP_FROM_FIELD));
+    EXPECT_EQ(wire.qualifier->ZqQualifierStruct8_u.fieldId, 7u);
+    EXPECT_EQ(wire.nameField, 536870920u);
+    EXPECT_EQ(wire.numberField, 536870921u);
+    Release(zqplain_xdr_ZqCreateMultipleFields16In, &arg);
+}
+
 std::string FileText(const std::string &path) {
     std::ifstream f(path);
     std::stringstream text;
