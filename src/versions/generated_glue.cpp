@@ -95,13 +95,12 @@ int ZqGenBoundedName255(const char *src, char *dst) {
 }
 
 int ZqGenNarrowName(const char *src, char **dst) {
-    if (src != nullptr && strlen(src) > kOldName) return ZQ_ERROR_NAME_TOO_LONG;
     if (*dst == nullptr) {
         *dst = static_cast<char *>(ZqRecordMalloc(kOldName + 1));
         if (*dst == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
     }
     memset(*dst, 0, kOldName + 1);
-    if (src != nullptr) memcpy(*dst, src, strlen(src));
+    mbstrncpy(*dst, src, kOldName);
     return 0;
 }
 

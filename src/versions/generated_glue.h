@@ -18,10 +18,10 @@ ZQ_EXTERN_C_BEGIN
  * whether or not the source field holds a terminator. Returns 0. */
 int ZqGenBoundedName255(const char *src, char *dst);
 
-/* A name whose bound narrows from 255 to 31 bytes going down to protocol 11: a text longer than
- * 31 bytes is refused with 103 (cutting it would address another object); otherwise the name is
- * copied into a 32-byte buffer of the destination's own, allocated when the member is NULL (300
- * when that fails). A NULL source gives an empty name. */
+/* A name whose bound narrows from 255 to 31 bytes going down to protocol 11: the whole characters
+ * of the client's code set that fit in 31 bytes (an older server holds a longer name by that
+ * cut), terminated, in a 32-byte buffer of the destination's own, allocated when the member is
+ * NULL (300 when that fails). A NULL source gives an empty name. */
 int ZqGenNarrowName(const char *src, char **dst);
 /* Going up: a copy of the name in a new buffer of `size` bytes (at most size-1 bytes of whole
  * characters, terminated); 300 when it cannot be allocated. */

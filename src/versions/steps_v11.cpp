@@ -1,7 +1,7 @@
 // The step between protocol versions 12 and 11: the control record changes form (fixed 31-byte
 // names, the older password form), so nearly every call is converted both ways by its generated
 // converter. The user and group records have no control record; their converters only narrow the
-// names (a name too long for the older form is refused, never cut) into storage released with the
+// names (cut to the whole characters that fit in the older bound) into storage released with the
 // buffer. The encrypted envelope and the results of the user and group calls are the same at both
 // versions and take the default (stub swapped). The fifteen procedures new at version 12 have no
 // stub at 11 and pass unchanged.

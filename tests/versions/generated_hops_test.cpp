@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/record_alloc.h"
+#include "text/native_fixture.h"
 #include "versions/converters.h"
 #include "versions/generated_glue.h"
 #include "zq_generated_converters.h"
@@ -291,41 +292,42 @@ TEST(GeneratedHop12, LongRunProcessCommandsAreCutGoingDown) {
 
 namespace {
 
-// Names whose bound narrows to 31 bytes for a version-11 server: a text that fits goes into a
-// 32-byte buffer of the destination's own, zero-filled and terminated; a longer one is refused
-// with 103 rather than cut (a cut owner or user name would name somebody else); NULL gives an
-// empty name.
-TEST(GeneratedHop11, NarrowedNamesFitOrAreRefused) {
+// Names whose bound narrows to 31 bytes for a version-11 server go into a 32-byte buffer of the
+// destination's own, zero-filled and terminated: a longer one as the whole characters that fit
+// in 31 bytes (a character that would cross byte 31 is left out whole), NULL as an empty name.
+TEST(GeneratedHop11, NarrowedNamesAreCutToWholeCharacters) {
+    std::string e = "\xc3\xa9";  // U+00E9, two bytes
     struct Case {
-        const char *owner;
-        int result;
-    } cases[] = {{"twenty-byte-owner-xx", 0},
-                 {"thirty-one-bytes-owner-abcdefgh", 0},
-                 {"thirty-two-bytes-owner-abcdefghi", 103},
-                 {nullptr, 0}};
-    for (const Case &c : cases) {
+        std::string owner;
+        bool null;
+        std::string arrives;
+    } cases[] = {{"twenty-byte-owner-xx", false, "twenty-byte-owner-xx"},
+                 {"thirty-one-bytes-owner-abcdefgh", false, "thirty-one-bytes-owner-abcdefgh"},
+                 {"thirty-two-bytes-owner-abcdefghi", false, "thirty-two-bytes-owner-abcdefgh"},
+                 {std::string(100, 'o'), false, std::string(31, 'o')},
+                 {std::string(30, 'o') + e + "tail", false, std::string(30, 'o')},
+                 {std::string(29, 'o') + e + "tail", false, std::string(29, 'o') + e},
+                 {"", true, ""}};
+    NativeCodeSet utf8(ZQ_CODESET_UTF8);
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.null ? "NULL" : c.owner);
         ZqCreateFilter12In src;
         Zero(src);
-        src.owner = const_cast<char *>(c.owner);
+        src.owner = c.null ? nullptr : c.owner.data();
         ZqCreateFilter11In dst;
         Zero(dst);
-        int result = V12ToV11ZqCreateFilterIn(&src, &dst);
-        EXPECT_EQ(result, c.result) << (c.owner ? c.owner : "NULL");
-        if (result == 0) {
-            ASSERT_NE(dst.owner, nullptr);
-            EXPECT_NE(dst.owner, src.owner);
-            EXPECT_STREQ(dst.owner, c.owner ? c.owner : "");
-            for (size_t i = strlen(dst.owner); i < 32; i++) EXPECT_EQ(dst.owner[i], 0);
-        } else {
-            EXPECT_EQ(dst.owner, nullptr);
-        }
+        ASSERT_EQ(V12ToV11ZqCreateFilterIn(&src, &dst), 0);
+        ASSERT_NE(dst.owner, nullptr);
+        EXPECT_NE(dst.owner, src.owner);
+        EXPECT_EQ(std::string(dst.owner), c.arrives);
+        for (size_t i = strlen(dst.owner); i < 32; i++) EXPECT_EQ(dst.owner[i], 0);
         ZqRecordFree(dst.owner);
         xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct11),
                  reinterpret_cast<char *>(&dst.control));
     }
 }
 
-// The structure-text name keeps a bound of 31 bytes below protocol 11: a longer one is refused.
+// The structure-text name keeps a bound of 31 bytes below protocol 11: a longer one is cut.
 TEST(GeneratedHop11, StructureTextNameBelowVersion11) {
     std::string longName(200, 'n');
     ZqGetStructureText11In src;
@@ -333,8 +335,10 @@ TEST(GeneratedHop11, StructureTextNameBelowVersion11) {
     src.objName = longName.data();
     ZqGetStructureText6In dst;
     Zero(dst);
-    EXPECT_EQ(V11ToV6ZqGetStructureTextIn(&src, &dst), 103);
-    EXPECT_EQ(dst.objName, nullptr);
+    ASSERT_EQ(V11ToV6ZqGetStructureTextIn(&src, &dst), 0);
+    ASSERT_NE(dst.objName, nullptr);
+    EXPECT_EQ(std::string(dst.objName), longName.substr(0, 31));
+    ZqRecordFree(dst.objName);
     xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqControlStruct6),
              reinterpret_cast<char *>(&dst.control));
 }

@@ -237,8 +237,8 @@ RELEASE = {"ZqPermissionList": "ZqGenReleasePermissionList",
            "ZqInternalIdListList": "ZqGenReleaseInternalIdListList"}
 
 # Names whose member stayed a pointer while the bound widened from 31 to 255 bytes (at version 12,
-# and for the structure-text name at version 11): the older form gets a 32-byte copy, refused when
-# the text does not fit (hop -> family -> members).
+# and for the structure-text name at version 11): the older form gets a 32-byte copy of the whole
+# characters that fit in 31 bytes (hop -> family -> members).
 NARROWED: dict[int, dict[str, tuple[str, ...]]] = {10: {"GetStructureText": ("objName",)}, 11: {
     **{f"{verb}{kind}": ("owner",) for verb in ("Create", "Set")
        for kind in ("ActiveLink", "CharMenu", "Container", "Escalation", "Field", "Filter",
@@ -744,7 +744,7 @@ def render_converter(layouts: Layouts, c: Converter) -> list[str]:
     for s in c.steps:
         if s.kind != "narrow":
             continue
-        if c.direction == "forward":  # the older form's bound, refused beyond it (ends at once)
+        if c.direction == "forward":  # cut to the older form's bound (no buffer ends at once)
             lines.append(f"    if ((r = ZqGenNarrowName(poSrc->{s.name}, &poDest->{s.name})) != 0) "
                          f"return r;")
         else:
