@@ -30,14 +30,11 @@ int CopyAuthString(const ZqByteList &src, ZqByteList *dst) {
     return 0;
 }
 
-// A string name into a 31-byte field; a name that does not fit is refused, never cut.
-int PutOldName(const char *name, char *field) {
+// A string name into a 31-byte field: the whole characters that fit in 30 bytes, the cut by
+// which an older server holds and knows a longer name.
+void PutOldName(const char *name, char *field) {
     memset(field, 0, kOldNameBytes + 1);
-    if (name == nullptr) return 0;
-    size_t len = strlen(name);
-    if (len > kOldNameBytes) return ZQ_CONV_NAME_TOO_LONG;
-    memcpy(field, name, len);
-    return 0;
+    if (name != nullptr) mbstrncpy(field, name, kOldNameBytes);
 }
 
 // The version-12 password as the version-11 field holds it: a short text as it stands, the
@@ -115,10 +112,9 @@ int V12ToV11ZqControlStruct(const ZqControlStruct12 *src, ZqControlStruct11 *dst
     return Convert(src, dst, Proc(xdr_ZqControlStruct11),
                    [](const ZqControlStruct12 &s, ZqControlStruct11 *d) {
                        CopyCommon(s, d);
-                       int rc = PutOldName(s.user, d->user);
-                       if (rc == 0) rc = PutOldName(s.impersonation, d->impersonation);
-                       if (rc == 0)
-                           rc = PutOldPassword(s.password, static_cast<uint32_t>(s.operationTime),
+                       PutOldName(s.user, d->user);
+                       PutOldName(s.impersonation, d->impersonation);
+                       int rc = PutOldPassword(s.password, static_cast<uint32_t>(s.operationTime),
                                                d->password);
                        if (rc == 0) rc = CopyAuthString(s.authString, &d->authString);
                        if (rc == 0) rc = CopyLocaleInfo(s.localeInfo, &d->localeInfo);

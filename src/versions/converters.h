@@ -40,11 +40,12 @@ ZQ_EXTERN_C_BEGIN
  * trees come from servers as well as callers, and the walk is recursive. */
 #define ZQ_CONV_MAX_DEPTH 256
 
-/* Control records. Names longer than the 30 bytes of an older name field are refused (103), never
- * cut: a cut name can name another account. A version-12 password longer than 30 bytes is the
- * cipher text (the protocol tells the two forms apart by length only); it is decrypted and
- * scrambled under the call's operation time, and a failed decryption ends the step with its
- * number. A plain password of more than 30 bytes cannot reach a version-11 server: 9014. */
+/* Control records. User and impersonated user go into an older 31-byte name field as the whole
+ * characters of the client's code set that fit in 30 bytes, the cut by which an older server
+ * holds a longer name. A version-12 password longer than 30 bytes is the cipher text (the
+ * protocol tells the two forms apart by length only); it is decrypted and scrambled under the
+ * call's operation time, and a failed decryption ends the step with its number. A plain
+ * password of more than 30 bytes cannot reach a version-11 server: 9014. */
 int V12ToV11ZqControlStruct(const ZqControlStruct12 *src, ZqControlStruct11 *dst);
 int V11ToV12ZqControlStruct(const ZqControlStruct11 *src, ZqControlStruct12 *dst);
 int V11To6ZqControlStruct(const ZqControlStruct11 *src, ZqControlStruct6 *dst);
@@ -54,13 +55,15 @@ int V6To11ZqControlStruct(const ZqControlStruct6 *src, ZqControlStruct11 *dst);
  * of 31 and 255 bytes). The destination owns everything it points to, the currency part of an
  * assign-field detail too (a copy, not the source's), so it is released with xdr_free of its
  * form. Results: 154 when memory runs out, 233 for a NULL record, 310 for a tag the other
- * form lacks or a tree deeper than ZQ_CONV_MAX_DEPTH, 103 for a name longer than 30 bytes
- * going down (refused, never cut or left out: a cut name can name another object, a name left
- * out of a list shifts the positions behind it). Going down, a qualifier of operation 5 (a
- * field) is refused (310), never widened to one that is always true; an assignment of type 8
- * (filter API) becomes no assignment. Texts of text-string lists count their terminator. */
+ * form lacks or a tree deeper than ZQ_CONV_MAX_DEPTH, 103 for a name longer than 30 bytes in a
+ * name list going down (refused, never left out: that shifts the positions behind it). Any
+ * other name going down keeps the whole characters of the client's code set that fit in 30
+ * bytes, the cut by which an older server holds and knows a longer name. Going down, a
+ * qualifier of operation 5 (a field) is refused (310), never widened to one that is always
+ * true; an assignment of type 8 (filter API) becomes no assignment. Texts of text-string lists
+ * count their terminator. */
 int V1ToV8NameType(const char *src, char *dst);
-int V8ToV1NameType(const char *src, char *dst); /* NULL records: nothing written, 0 */
+int V8ToV1NameType(const char *src, char *dst); /* always 0; NULL records: nothing written */
 int V1ToV8NameList(const ZqNameList *src, ZqNameList8 *dst);
 int V8ToV1NameList(const ZqNameList8 *src, ZqNameList *dst);
 int V1NameListToV8TextStringList(const ZqNameList *src, ZqTextStringList *dst);
@@ -140,8 +143,8 @@ int V8ToV1ActiveLinkMacroStruct(const ZqActiveLinkMacroStruct8 *src, ZqActiveLin
 
 /* Active-link and filter actions. Between the forms of protocol 6 and 8 they are rebuilt: the
  * destination owns everything (texts the old converters moved out of the source are copied),
- * names are refused when too long going down (103), a notify text is cut to 255 bytes on a
- * character boundary, and a failed copy is reported (154). Going down, a close window loses its
+ * names are cut going down as above, a notify text is cut to 255 bytes on a character
+ * boundary, and a failed copy is reported (154). Going down, a close window loses its
  * closeAll flag and the filter guide actions (9 to 11) become no action: lost on protocol-7
  * servers. Between 8, 9 and 10 they are shallow: the destination shares every member with the
  * source and owns only a list's element array (a failed list frees that array only); members
@@ -221,10 +224,11 @@ int V8ToV10CharMenuStruct(const ZqCharMenuStruct8 *src, ZqCharMenuStruct10 *dst)
 int V10ToV8CharMenuStruct(const ZqCharMenuStruct10 *src, ZqCharMenuStruct8 *dst);
 
 /* The records protocol 12 widened, between their forms of versions 10/11 and 12. Destinations
- * own what they point to. Names and access names longer than 30 bytes are refused going down
- * (103), never cut nor left out of a list. A table name of a view or vendor form goes down as
- * the whole characters that fit in 255 bytes (kept: the older forms have no room). A 16-byte
- * locale may fill its field without a terminator; it is always read within the 16 bytes.
+ * own what they point to. Names and access names going down keep the whole characters that
+ * fit in 30 bytes; in a name list a longer one is refused (103), never left out. A table name
+ * of a view or vendor form goes down as the whole characters that fit in 255 bytes (kept: the
+ * older forms have no room). A 16-byte locale may fill its field without a terminator; it is
+ * always read within the 16 bytes.
  * Text-string lists count the terminator; list converters report their first failing element.
  * V12ToV11ZqAccessNameType and V12ToV8ZqCompoundSchema give 0 for NULL records. */
 int V11ToV12ZqNameType(const char *src, char *dst);
@@ -408,8 +412,8 @@ int V14ToV17ZqMultiSchemaSortList(const ZqMultiSchemaSortList *src, ZqMultiSchem
  * copy), references their label and description; the source is never cleared, and a failed
  * list releases only what the converter allocated. Everything else a destination holds is its
  * own. A container's first owner goes to the old form; struct items lose their selected
- * elements, users their license details going between forms. Names longer than 30 bytes are
- * refused going down (103). */
+ * elements, users their license details going between forms. Names going down keep the whole
+ * characters that fit in 30 bytes. */
 int V4ToV8EntryListStruct(const ZqEntryListStruct4 *src, ZqEntryListStruct8 *dst);
 int V4ToV8EntryListList(const ZqEntryListList4 *src, ZqEntryListList8 *dst);
 int V8ToV4EntryListStruct(const ZqEntryListStruct8 *src, ZqEntryListStruct4 *dst);

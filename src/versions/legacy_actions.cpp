@@ -53,7 +53,7 @@ int FieldAssign(const S &s, D &d) {
 
 ZQ_LISTS_BOTH_WAYS(FieldAssigns, ZqFieldAssignList4, ZqFieldAssignList8, FieldAssign)
 
-// The menu name is a name: going down one longer than 30 bytes is refused.
+// The menu name is a name: going down it is cut to the 30 bytes of the old form.
 template <class S, class D>
 int Characteristics(const S &s, D &d) {
     d.fieldId = s.fieldId;
@@ -63,11 +63,9 @@ int Characteristics(const S &s, D &d) {
     if (rc == 0 && s.charMenu) {
         if constexpr (std::is_same_v<S, ZqFieldCharacteristics8>) {
             char *name = static_cast<char *>(ZqRecordCalloc(1, sizeof(ZqNameType)));
-            rc = name ? Narrow(s.charMenu, name) : kNoMemory;
-            if (rc == 0)
-                d.charMenu = name;
-            else
-                ZqRecordFree(name);
+            if (name != nullptr) Narrow(s.charMenu, name);
+            d.charMenu = name;
+            rc = name ? 0 : kNoMemory;
         } else {
             rc = Text(&d.charMenu, s.charMenu);
         }
@@ -91,9 +89,9 @@ int OpenDlg(const S &s, D &d) {
     constexpr bool down = std::is_same_v<S, ZqOpenDlgStruct8>;
     CopyServer(s.serverName, d.serverName);
     d.closeBox = s.closeBox;
-    int rc = NameOf(s.schemaName, d.schemaName, down);
-    if (rc == 0) rc = NameOf(s.vuiLabel, d.vuiLabel, down);
-    if (rc == 0) rc = FieldAssigns(s.inputValueFieldPairs, d.inputValueFieldPairs);
+    NameOf(s.schemaName, d.schemaName, down);
+    NameOf(s.vuiLabel, d.vuiLabel, down);
+    int rc = FieldAssigns(s.inputValueFieldPairs, d.inputValueFieldPairs);
     if (rc == 0) rc = FieldAssigns(s.outputValueFieldPairs, d.outputValueFieldPairs);
     if constexpr (!down) {
         // The texts version 8 added go out empty, as the wire routine would send missing ones.
@@ -108,9 +106,8 @@ template <class S, class D>
 int CallGuide(const S &s, D &d) {
     CopyServer(s.serverName, d.serverName);
     d.guideMode = s.guideMode;
-    int rc = NameOf(s.guideName, d.guideName, std::is_same_v<S, ZqCallGuideStruct8>);
-    if (rc != 0) memset(&d, 0, sizeof d);
-    return rc;
+    NameOf(s.guideName, d.guideName, std::is_same_v<S, ZqCallGuideStruct8>);
+    return 0;
 }
 
 // Notify texts: going down the text is cut to 255 bytes on a character boundary (the old

@@ -42,9 +42,9 @@ ZQ_UNION(ZqCharMenuStruct8)
 
 template <class S, class D>
 int Join(const S &s, D &d) {
-    int rc = NameOf(s.memberA, d.memberA, kDown<S>);
-    if (rc == 0) rc = NameOf(s.memberB, d.memberB, kDown<S>);
-    if (rc == 0) rc = Qual(s.joinQual, d.joinQual);
+    NameOf(s.memberA, d.memberA, kDown<S>);
+    NameOf(s.memberB, d.memberB, kDown<S>);
+    int rc = Qual(s.joinQual, d.joinQual);
     if (rc == 0) d.option = s.option;
     return Finish(d, rc);
 }
@@ -54,10 +54,9 @@ int Join(const S &s, D &d) {
 template <class S, class D>
 int View(const S &s, D &d) {
     CopyText(s.tableName, d.tableName, sizeof d.tableName);
-    int rc = NameOf(s.keyField, d.keyField, kDown<S>);
-    if constexpr (kDown<S>) {
-        if (rc == 0) rc = Text(&d.viewQual, "");
-    }
+    NameOf(s.keyField, d.keyField, kDown<S>);
+    int rc = 0;
+    if constexpr (kDown<S>) rc = Text(&d.viewQual, "");
     return Finish(d, rc);
 }
 
@@ -91,8 +90,8 @@ int MenuUnion(const S &s, D &d, int depth) {
 
 template <class S, class D>
 int MenuItem(const S &s, D &d, int depth) {
-    int rc = NameOf(s.menuLabel, d.menuLabel, kDown<S>);
-    if (rc == 0) rc = MenuUnion(s.menuUnion, d.menuUnion, depth);
+    NameOf(s.menuLabel, d.menuLabel, kDown<S>);
+    int rc = MenuUnion(s.menuUnion, d.menuUnion, depth);
     return Finish(d, rc);
 }
 
@@ -118,9 +117,8 @@ int MenuQuery(const S &s, D &d) {
         d.labelField[0] = s.labelField;
     d.valueField = s.valueField;
     d.sortOnLabel = s.sortOnLabel;
-    int rc = NameOf(s.schema, d.schema, kDown<S>);
-    if (rc == 0) rc = Qual(s.qualifier, d.qualifier);
-    return Finish(d, rc);
+    NameOf(s.schema, d.schema, kDown<S>);
+    return Finish(d, Qual(s.qualifier, d.qualifier));
 }
 
 template <class S, class D>
@@ -171,9 +169,8 @@ int CharLimits(const S &s, D &d) {
     d.menuStyle = s.menuStyle;
     d.qbeMatchOperation = s.qbeMatchOperation;
     d.fullTextOptions = s.fullTextOptions;
-    int rc = NameOf(s.charMenu, d.charMenu, kDown<S>);
-    if (rc == 0) rc = Text(&d.pattern, s.pattern);
-    return Finish(d, rc);
+    NameOf(s.charMenu, d.charMenu, kDown<S>);
+    return Finish(d, Text(&d.pattern, s.pattern));
 }
 
 template <class S, class D>
@@ -181,9 +178,8 @@ int TableLimits(const S &s, D &d) {
     d.numColumns = s.numColumns;
     d.maxRetrieve = s.maxRetrieve;
     CopyServer(s.server, d.server);
-    int rc = NameOf(s.schema, d.schema, kDown<S>);
-    if (rc == 0) rc = Qual(s.qualifier, d.qualifier);
-    return Finish(d, rc);
+    NameOf(s.schema, d.schema, kDown<S>);
+    return Finish(d, Qual(s.qualifier, d.qualifier));
 }
 
 int Mapping(const ZqFieldMappingStruct &s, ZqFieldMappingStruct8 &d) {
@@ -218,7 +214,8 @@ int Mapping(const ZqFieldMappingStruct8 &s, ZqFieldMappingStruct &d) {
             du.join = su.join;
             return 0;
         case 3:
-            return Finish(d, Narrow(su.view.fieldName, du.view.fieldName));
+            Narrow(su.view.fieldName, du.view.fieldName);
+            return 0;
         case 4:
             d.fieldType = 1;
             return 0;
@@ -315,17 +312,16 @@ int Limit(const S &s, D &d) {
 
 template <class S, class D>
 int MacroParm(const S &s, D &d) {
-    int rc = NameOf(s.name, d.name, kDown<S>);
-    if (rc == 0) rc = Text(&d.value, s.value);
-    return Finish(d, rc);
+    NameOf(s.name, d.name, kDown<S>);
+    return Finish(d, Text(&d.value, s.value));
 }
 
 ZQ_LISTS_BOTH_WAYS(MacroParms, ZqMacroParmList, ZqMacroParmList8, MacroParm)
 
 template <class S, class D>
 int Macro(const S &s, D &d) {
-    int rc = NameOf(s.macroName, d.macroName, kDown<S>);
-    if (rc == 0) rc = MacroParms(s.macroParms, d.macroParms);
+    NameOf(s.macroName, d.macroName, kDown<S>);
+    int rc = MacroParms(s.macroParms, d.macroParms);
     if (rc == 0) rc = Text(&d.macroText, s.macroText);
     return Finish(d, rc);
 }

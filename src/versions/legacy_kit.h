@@ -1,11 +1,12 @@
-// What the converters between the forms of protocol 7 and 8 share: names that widen or are
-// refused when too long, nested nodes, counted lists, and the release of a half-built record
+// What the converters between the forms of protocol 7 and 8 share: names that widen or are cut
+// to the older bound, nested nodes, counted lists, and the release of a half-built record
 // with its form's routine. Destinations of these converters own all they point to.
 #ifndef ZQ_VERSIONS_LEGACY_KIT_H
 #define ZQ_VERSIONS_LEGACY_KIT_H
 
 #include <string.h>
 
+#include "text/mbutil.h"
 #include "versions/convert_kit.h"
 
 namespace zqlegacy {
@@ -122,25 +123,32 @@ int SharingArray(u_int srcLen, const SE *srcVal, u_int *dstLen, DE **dstVal, Con
     return 0;
 }
 
-// Names: widening copies the old field bounded by its size; narrowing refuses a name that
-// does not fit in 30 bytes, since a cut name can name another object.
+// Names: widening copies the old field bounded by its size; narrowing keeps the whole characters
+// of the client's code set that fit in 30 bytes, since an older server holds a longer name by
+// that cut and knows the object by it. The source field may lack a terminator.
 inline void Widen(const char *src, char *dst) {
     memset(dst, 0, sizeof(ZqNameType8));
     memcpy(dst, src, strnlen(src, kOldName));
 }
 
-inline int Narrow(const char *src, char *dst) {
+inline void Narrow(const char *src, char *dst) {
     memset(dst, 0, sizeof(ZqNameType));
-    size_t len = strnlen(src, sizeof(ZqNameType8));
-    if (len > kOldName) return ZQ_CONV_NAME_TOO_LONG;
-    memcpy(dst, src, len);
+    mbstrncpy(dst, src, kOldName);
+}
+
+// A name of a list going down is refused when it does not fit whole: a list keeps its names whole
+// or leaves them out, and leaving one out would shift the positions of the names behind it.
+inline int NarrowWhole(const char *src, char *dst) {
+    if (strnlen(src, sizeof(ZqNameType8)) > kOldName) return ZQ_CONV_NAME_TOO_LONG;
+    Narrow(src, dst);
     return 0;
 }
 
-inline int NameOf(const char *src, char *dst, bool down) {
-    if (down) return Narrow(src, dst);
-    Widen(src, dst);
-    return 0;
+inline void NameOf(const char *src, char *dst, bool down) {
+    if (down)
+        Narrow(src, dst);
+    else
+        Widen(src, dst);
 }
 
 // A fixed text field of size bytes, terminated within it.

@@ -75,10 +75,10 @@ int RefUnion(const ZqReferenceUnion &s, ZqReferenceUnion8 &d) {
 
 int RefUnion(const ZqReferenceUnion8 &s, ZqReferenceUnion &d) {
     d.dataType = s.dataType;
-    int rc;
+    int rc = 0;
     switch (s.dataType) {
         case 0:
-            rc = Narrow(s.ZqReferenceUnion8_u.name, d.ZqReferenceUnion_u.name);
+            Narrow(s.ZqReferenceUnion8_u.name, d.ZqReferenceUnion_u.name);
             break;
         case 1:
             rc = ExtRef(s.ZqReferenceUnion8_u.extRef, d.ZqReferenceUnion_u.extRef);
@@ -119,30 +119,27 @@ int ContainerUp(const ZqContainerInfoStruct &s, ZqContainerInfoStruct8 &d) {
 // The first owner goes to the old form; the others have no place there.
 int ContainerDown(const ZqContainerInfoStruct8 &s, ZqContainerInfoStruct &d) {
     d.type = s.type;
-    int rc = Narrow(s.name, d.name);
-    if (rc == 0 && s.ownerObjList.ZqContainerOwnerObjList8_len > 0) {
+    Narrow(s.name, d.name);
+    if (s.ownerObjList.ZqContainerOwnerObjList8_len > 0) {
         const ZqContainerOwnerObj8 &first = s.ownerObjList.ZqContainerOwnerObjList8_val[0];
         d.ownerType = static_cast<int>(first.type);
-        rc = Narrow(first.ownerName, d.ownerName);
+        Narrow(first.ownerName, d.ownerName);
     }
-    if (rc != 0) memset(&d, 0, sizeof d);
-    return rc;
+    return 0;
 }
 
 template <class S, class D>
 int Owner(const S &s, D &d) {
     d.type = s.type;
-    int rc = NameOf(s.ownerName, d.ownerName, std::is_same_v<S, ZqContainerOwnerObj8>);
-    if (rc != 0) memset(&d, 0, sizeof d);
-    return rc;
+    NameOf(s.ownerName, d.ownerName, std::is_same_v<S, ZqContainerOwnerObj8>);
+    return 0;
 }
 
 // The selected elements have no place in the old form.
 int StructItemDown(const ZqStructItemStruct8 &s, ZqStructItemStruct &d) {
     d.type = s.type;
-    int rc = Narrow(s.name, d.name);
-    if (rc != 0) memset(&d, 0, sizeof d);
-    return rc;
+    Narrow(s.name, d.name);
+    return 0;
 }
 
 int StructItemUp(const ZqStructItemStruct &s, ZqStructItemStruct8 &d) {

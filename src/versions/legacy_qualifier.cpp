@@ -61,10 +61,9 @@ int Operation(const S &s, D &d, int depth, bool negationHasLeft) {
 
 template <class S, class D>
 int QueryValue(const S &s, D &d, int depth) {
-    int rc = NameOf(s.schema, d.schema, kDown<S>);
+    NameOf(s.schema, d.schema, kDown<S>);
     CopyServer(s.server, d.server);
-    if (rc == 0)
-        rc = Node(&d.qualifier, s.qualifier,
+    int rc = Node(&d.qualifier, s.qualifier,
                   [depth](const auto &sq, auto &dq) { return Qualifier(sq, dq, depth); });
     if (rc == 0) {
         d.valueField = s.valueField;
@@ -177,13 +176,12 @@ int List(const ZqAssignList8 &s, ZqAssignList4 &d, int depth) {
 template <class S, class D>
 int AssignField(const S &s, D &d, int depth) {
     CopyServer(s.server, d.server);
-    int rc = NameOf(s.schema, d.schema, kDown<S>);
-    if (rc == 0) {
-        d.field = s.field;
-        if (s.field.tag == 6)
-            rc = CopiedNode(&d.field.ZqAssignFieldDetail_u.currencyField,
-                            s.field.ZqAssignFieldDetail_u.currencyField, CopyCurrencyPart);
-    }
+    NameOf(s.schema, d.schema, kDown<S>);
+    d.field = s.field;
+    int rc = 0;
+    if (s.field.tag == 6)
+        rc = CopiedNode(&d.field.ZqAssignFieldDetail_u.currencyField,
+                        s.field.ZqAssignFieldDetail_u.currencyField, CopyCurrencyPart);
     if (rc == 0) {
         d.noMatchOption = s.noMatchOption;
         d.multiMatchOption = s.multiMatchOption;
@@ -291,8 +289,8 @@ int V1ToV8NameType(const char *src, char *dst) {
 }
 
 int V8ToV1NameType(const char *src, char *dst) {
-    if (src == nullptr || dst == nullptr) return 0;
-    return Narrow(src, dst);
+    if (src != nullptr && dst != nullptr) Narrow(src, dst);
+    return 0;
 }
 
 int V1ToV8NameList(const ZqNameList *src, ZqNameList8 *dst) {
@@ -310,7 +308,7 @@ int V8ToV1NameList(const ZqNameList8 *src, ZqNameList *dst) {
     return Entry(src, dst, [](const ZqNameList8 &s, ZqNameList &d) {
         return CopyArray(
             &d.ZqNameList_len, &d.ZqNameList_val, s.ZqNameList8_len, s.ZqNameList8_val,
-            [](ZqNameType *o, const ZqNameType8 *n) { return Narrow(*n, *o); },
+            [](ZqNameType *o, const ZqNameType8 *n) { return NarrowWhole(*n, *o); },
             Proc(xdr_ZqNameType), kNoMemory);
     });
 }

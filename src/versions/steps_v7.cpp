@@ -1,13 +1,13 @@
 // The step between protocol versions 8 and 7, and the stand-in for the list of forms with
 // aliases, which version 7 lacks.
 //
-// Going down, object names become 31-byte names (a name longer than 30 bytes is refused, never
-// cut: a cut name can name another object; a missing name is refused, never left to what a
-// previous call held), qualifiers, workflow connections, action lists, field limits and mappings,
-// menus, compound forms, struct items, references and arithmetic operands their version-7 forms,
-// a container's owner list its first owner, and members version 7 lacks are dropped. Set, create
-// and merge entry refuse values of a data type version 7 lacks, create field a new field of such
-// a type. A direct SQL or process command that begins with '+' carries the user's password,
+// Going down, object names become 31-byte names (the whole characters that fit in 30 bytes, the
+// cut by which a version-7 server holds a longer name; a missing name is refused, never left to
+// what a previous call held), qualifiers, workflow connections, action lists, field limits and
+// mappings, menus, compound forms, struct items, references and arithmetic operands their version-7
+// forms, a container's owner list its first owner, and members version 7 lacks are dropped. Set,
+// create and merge entry refuse values of a data type version 7 lacks, create field a new field of
+// such a type. A direct SQL or process command that begins with '+' carries the user's password,
 // scrambled for that command, in its bytes 1 to 30: written into a copy of the command, never
 // into the caller's text. The results going up are in steps_v7_up.cpp.
 //
@@ -51,9 +51,9 @@ struct WithNames {
 // The name cut into its block; a missing name is refused.
 int CutName(const char *name, char *block, char **member) {
     if (name == nullptr) return ZQ_CONV_NULL_RECORD;
-    int rc = V8ToV1NameType(name, block);
-    if (rc == 0) *member = block;
-    return rc;
+    V8ToV1NameType(name, block);
+    *member = block;
+    return 0;
 }
 
 template <typename R, size_t N>
@@ -288,10 +288,8 @@ struct FirstOwner : NothingBuilt {
         const ZqContainerOwnerObj8 &first = list.ZqContainerOwnerObjList8_val[0];
         if (!AnyType && first.type != kOwnedByName) return 0;
         owner.type = first.type;
-        if (first.type != kOwnedByName) return 0;
-        int rc = V8ToV1NameType(first.ownerName, owner.ownerName);
-        if (rc != 0) memset(&owner, 0, sizeof owner);
-        return rc;
+        if (first.type == kOwnedByName) V8ToV1NameType(first.ownerName, owner.ownerName);
+        return 0;
     }
 };
 

@@ -38,11 +38,11 @@ int Group(const S &s, D &d) {
 
 template <class S, class D>
 int User(const S &s, D &d) {
-    int rc = NameOf(s.userName, d.userName, std::is_same_v<S, ZqUserInfoStruct12>);
+    NameOf(s.userName, d.userName, std::is_same_v<S, ZqUserInfoStruct12>);
     d.connectTime = s.connectTime;
     d.lastAccess = s.lastAccess;
     d.defaultNotifyMech = s.defaultNotifyMech;
-    if (rc == 0) rc = DupString(&d.emailAddr, s.emailAddr, kNoMemory);
+    int rc = DupString(&d.emailAddr, s.emailAddr, kNoMemory);
     if (rc != 0) memset(&d, 0, sizeof d);
     return rc;
 }
@@ -90,11 +90,11 @@ int V11ToV12ZqNameType(const char *src, char *dst) {
     return 0;
 }
 
-// A name longer than the 30 bytes of the older form is refused (a cut name can name another
-// account); NULL records give 0 and write nothing.
+// The whole characters that fit in the 30 bytes of the older form; NULL records give 0 and write
+// nothing.
 int V12ToV11ZqAccessNameType(const char *src, char *dst) {
-    if (src == nullptr || dst == nullptr) return 0;
-    return Narrow(src, dst);
+    if (src != nullptr && dst != nullptr) Narrow(src, dst);
+    return 0;
 }
 
 int V11ToV12ZqNameList(const ZqNameList *src, ZqAccessNameList *dst) {
@@ -110,7 +110,7 @@ int V12ToV11ZqAccessNameList(const ZqAccessNameList *src, ZqNameList *dst) {
     return Entry(src, dst, [](const ZqAccessNameList &s, ZqNameList &d) {
         return CopyArray(
             &d.ZqNameList_len, &d.ZqNameList_val, s.ZqAccessNameList_len, s.ZqAccessNameList_val,
-            [](ZqNameType *o, const ZqAccessNameType *n) { return Narrow(*n, *o); },
+            [](ZqNameType *o, const ZqAccessNameType *n) { return NarrowWhole(*n, *o); },
             Proc(xdr_ZqNameType), kNoMemory);
     });
 }

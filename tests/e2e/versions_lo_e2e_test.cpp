@@ -14,6 +14,7 @@
 
 #include "e2e_session.h"
 #include "stubs/stub_call.h"
+#include "text/native_fixture.h"
 #include "zq_plain.h"
 #include "zq_schema_samples.inc"
 #include "zqtestd_harness.h"
@@ -316,23 +317,112 @@ TEST_P(VersionsLoE2E, DataTypesAnOldServerLacksAreRefusedLocally) {
     }
 }
 
-// A form name too long for the 31-byte names of version 7 is refused, never cut to another name.
-TEST_P(VersionsLoE2E, LongFormNamesAreRefusedByVersionSeven) {
-    const unsigned v = GetParam();
-    std::string form(40, 'F');
-    ZQEntryIdType one = "000000000000001";
-    ZQEntryIdList ids = {1, &one};
-    int before = Calls(4);
-    int rc = ZQDeleteEntry(&control, form.data(), &ids, 0, &status);
-    if (v == 7) {
-        EXPECT_EQ(rc, 2);
-        EXPECT_TRUE(Has(ZQ_ERROR_NAME_TOO_LONG)) << Messages();
-        EXPECT_EQ(Calls(4), before);
-    } else {
-        EXPECT_EQ(rc, 0) << Messages();
-        EXPECT_EQ(Calls(4), before + 1);
-    }
+// The user, schema name and owner of the argument that arrived, by the form the served version
+// sends.
+struct Arrived {
+    std::string user, schema, owner;
+};
+
+template <typename R>
+Arrived ArrivedIn(const std::vector<char> &bytes, const std::string &record) {
+    Decoded<R> d(bytes, record.c_str());
+    if (!d.ok) return {"?", "?", "?"};
+    Arrived a;
+    a.user.assign(d.r.control.user, strnlen(d.r.control.user, sizeof d.r.control.user));
+    if constexpr (requires { d.r.owner; })
+        a.owner = d.r.owner ? d.r.owner : "";
+    else
+        a.schema = d.r.schema ? d.r.schema : "";
+    return a;
 }
+
+// A name too long for the older record arrives as the whole characters that fit its field: the
+// user's in every control record below version 12 (30 bytes), an owner (31 bytes at version 11,
+// whose bound the older records keep), a form name at version 7 (30 bytes; from version 8 on
+// form names have room for 254).
+class VersionsLoNamesE2E : public VersionsLoE2E {
+  protected:
+    // A create-entry of the form and a create-filter of the owner under the session's user.
+    void Send(const std::string &user, std::string form, std::string owner) {
+        snprintf(control.user, sizeof control.user, "%s", user.c_str());
+        std::vector<ZQFieldValueStruct> values = {Char(8, "Printer on fire")};
+        ZQFieldValueList list = {1, values.data()};
+        ASSERT_EQ(ZQCreateEntry(&control, form.data(), &list, nullptr, &status), 0) << Messages();
+        Reset();
+        ZQNameType connected = "HelpDesk";
+        ZQNameList forms = {1, &connected};
+        ZQWorkflowConnectStruct connect = {ZQ_WORKFLOW_CONNECT_SCHEMA_LIST, {&forms}};
+        ZQFilterActionStruct log = {};
+        log.action = ZQ_FILTER_ACTION_LOG;
+        log.u.logFile = const_cast<char *>("/tmp/filter.log");
+        ZQFilterActionList logs = {1, &log};
+        // The server answers from the sample of the result record, whose messages are errors:
+        // what matters here is what arrived.
+        int before = Calls(23);
+        ZQCreateFilter(&control, const_cast<char *>("Long names"), 5, &connect, 3, 1, nullptr,
+                       &logs, nullptr, nullptr, owner.data(), nullptr, nullptr, 0, nullptr, nullptr,
+                       &status);
+        ASSERT_EQ(Calls(23), before + 1) << Messages();
+        Reset();
+    }
+    Arrived Entry() const {
+        std::vector<char> b = Argument(3);
+        std::string r = ArgumentRecord("zqcreateentry");
+        if (GetParam() == 11) return ArrivedIn<ZqCreateEntry11In>(b, r);
+        if (GetParam() >= 8) return ArrivedIn<ZqCreateEntry8In>(b, r);
+        return ArrivedIn<ZqCreateEntry6In>(b, r);
+    }
+    Arrived Filter() const {
+        std::vector<char> b = Argument(23);
+        std::string r = ArgumentRecord("zqcreatefilter");
+        switch (GetParam()) {
+            case 11:
+                return ArrivedIn<ZqCreateFilter11In>(b, r);
+            case 10:
+                return ArrivedIn<ZqCreateFilter10In>(b, r);
+            case 9:
+                return ArrivedIn<ZqCreateFilter9In>(b, r);
+            case 8:
+                return ArrivedIn<ZqCreateFilter8In>(b, r);
+            default:
+                return ArrivedIn<ZqCreateFilter7In>(b, r);
+        }
+    }
+};
+
+TEST_P(VersionsLoNamesE2E, LongNamesArriveCutToTheOlderFields) {
+    const std::string user(40, 'u'), form(40, 'F'), owner(100, 'o');
+    Send(user, form, owner);
+    Arrived entry = Entry(), filter = Filter();
+    EXPECT_EQ(entry.user, user.substr(0, 30));
+    EXPECT_EQ(entry.schema, GetParam() == 7 ? form.substr(0, 30) : form);
+    EXPECT_EQ(filter.user, user.substr(0, 30));
+    EXPECT_EQ(filter.owner, owner.substr(0, 31));
+    // Names that fit arrive whole.
+    Send(user.substr(0, 30), form.substr(0, 30), owner.substr(0, 31));
+    EXPECT_EQ(Entry().user, user.substr(0, 30));
+    EXPECT_EQ(Entry().schema, form.substr(0, 30));
+    EXPECT_EQ(Filter().owner, owner.substr(0, 31));
+}
+
+// In a multibyte code set the cut falls before the character that would cross the field's
+// bound, never inside it.
+TEST_P(VersionsLoNamesE2E, MultibyteNamesAreCutOnACharacterBoundary) {
+    NativeCodeSet utf8(ZQ_CODESET_UTF8);
+    strcpy(control.localeInfo.charSet, "UTF-8");
+    const std::string e = "\xc3\xa9";  // U+00E9, two bytes
+    std::string user = "a", form = "F", owner = "oo";
+    for (int i = 0; i < 20; ++i) user += e, form += e, owner += e;
+    Send(user, form, owner);
+    // Bytes 30 and 31 of the user and the form are one character, bytes 31 and 32 of the owner.
+    Arrived entry = Entry(), filter = Filter();
+    EXPECT_EQ(entry.user, user.substr(0, 29));
+    EXPECT_EQ(entry.schema, GetParam() == 7 ? form.substr(0, 29) : form);
+    EXPECT_EQ(filter.owner, owner.substr(0, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionsLoNamesE2E, ::testing::Values(11u, 10u, 9u, 8u, 7u),
+                         [](const auto &info) { return "V" + std::to_string(info.param); });
 
 // The schema name of the argument that arrived, by the form the served version sends.
 template <typename R11, typename R8, typename R6>

@@ -223,8 +223,9 @@ TEST(BulkEntryLists, EveryArmThroughTheOlderFormAndBack) {
     }
 }
 
-// Three creates to a version-11 server: the second one's user cannot go (103). The failure is
-// the result, and nothing of the first element's conversion stays behind.
+// Three creates to a version-11 server: the second one's password cannot go (no cipher text is
+// that long). The failure is the result, and nothing of the first element's conversion stays
+// behind.
 TEST(BulkEntryLists, AFailingElementEndsTheListAndReleasesWhatItBuilt) {
     List one = FromSamples("ZqBulkEntryArgStruct12", sizeof(ZqBulkEntryArgStruct12));
     ASSERT_GE(one.len, 2u);
@@ -234,17 +235,19 @@ TEST(BulkEntryLists, AFailingElementEndsTheListAndReleasesWhatItBuilt) {
         if (elements[i].entryCallType == 1) create = &elements[i];
     ASSERT_NE(create, nullptr);
     ZqBulkEntryArgStruct12 three[3] = {*create, *create, *create};
-    std::string longUser(40, 'u');
-    three[1].ZqBulkEntryArgStruct12_u.createEntry.control.user = longUser.data();
+    std::string longPassword(121, 'p'), longUser(40, 'u');
+    three[1].ZqBulkEntryArgStruct12_u.createEntry.control.password = longPassword.data();
     ZqBulkEntryArgList12 src{3, three};
     ZqBulkEntryArgList11 dst{};
     size_t heap = HeapInUse();
-    EXPECT_EQ(V12ToV11ZqBulkEntryArgStruct(&src, &dst), ZQ_CONV_NAME_TOO_LONG);
+    EXPECT_EQ(V12ToV11ZqBulkEntryArgStruct(&src, &dst), ZQ_CONV_PASSWORD_TOO_LONG);
     EXPECT_EQ(dst.ZqBulkEntryArgList11_len, 0u);
     EXPECT_EQ(dst.ZqBulkEntryArgList11_val, nullptr);
     EXPECT_EQ(HeapInUse(), heap);
-    // Without the long user all three go, each with a version-11 control record of its own.
+    // Without the long password all three go, each with a version-11 control record of its own;
+    // a long user goes cut to the 30 bytes of the older field.
     three[1] = *create;
+    three[1].ZqBulkEntryArgStruct12_u.createEntry.control.user = longUser.data();
     ASSERT_EQ(V12ToV11ZqBulkEntryArgStruct(&src, &dst), 0);
     ASSERT_EQ(dst.ZqBulkEntryArgList11_len, 3u);
     const ZqControlStruct11 &c0 =
@@ -253,6 +256,7 @@ TEST(BulkEntryLists, AFailingElementEndsTheListAndReleasesWhatItBuilt) {
         dst.ZqBulkEntryArgList11_val[1].ZqBulkEntryArgStruct11_u.createEntry.control;
     EXPECT_NE(&c0, &c1);
     EXPECT_STREQ(c0.user, create->ZqBulkEntryArgStruct12_u.createEntry.control.user);
+    EXPECT_EQ(std::string(c1.user), longUser.substr(0, 30));
     ReleaseV12ToV11ZqBulkEntryArgStruct(&dst);
     FreeList(P(zqplain_xdr_ZqBulkEntryArgStruct12), sizeof(ZqBulkEntryArgStruct12), &one);
 }

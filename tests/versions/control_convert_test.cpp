@@ -1,10 +1,12 @@
 // The control record through its older forms and back: what both forms carry survives the trip
-// through the older form's wire image, names that do not fit are refused, passwords change form.
+// through the older form's wire image, names that do not fit are cut on whole characters,
+// passwords change form.
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
+#include "text/native_fixture.h"
 #include "transport/crypto_settings.h"
 #include "transport/password_crypt.h"
 #include "transport/scrambler.h"
@@ -93,7 +95,8 @@ std::string CipherOf(const char *plain) {
 
 }  // namespace
 
-// 12 -> 11 -> wire -> 12: dropped nothing but the password's form.
+// 12 -> 11 -> wire -> 12: dropped nothing but the password's form and what names have beyond
+// their first 30 bytes.
 TEST(ControlConvert, Version12ToVersion11AndBack) {
     struct Case {
         const char *label;
@@ -103,9 +106,8 @@ TEST(ControlConvert, Version12ToVersion11AndBack) {
         {"short names", "Demo", "pw", "Boss", 0},
         {"30-byte names", std::string(30, 'u'), std::string(30, 'p'), std::string(30, 'i'), 0},
         {"empty names", "", "", "", 0},
-        {"31-byte user refused, not cut", std::string(31, 'u'), "pw", "", ZQ_CONV_NAME_TOO_LONG},
-        {"40-byte impersonation refused", "Demo", "pw", std::string(40, 'i'),
-         ZQ_CONV_NAME_TOO_LONG},
+        {"31-byte user cut", std::string(31, 'u'), "pw", "", 0},
+        {"40-byte user and impersonation cut", std::string(40, 'u'), "pw", std::string(40, 'i'), 0},
         {"password longer than any cipher text", "Demo", std::string(121, 'p'), "",
          ZQ_CONV_PASSWORD_TOO_LONG},
     };
@@ -124,19 +126,39 @@ TEST(ControlConvert, Version12ToVersion11AndBack) {
         ZqControlStruct12 back;
         ASSERT_EQ(V11ToV12ZqControlStruct(&old, &back), 0);
         ExpectCommon(src, back);
-        EXPECT_EQ(S(back.user), c.user);
+        EXPECT_EQ(S(back.user), c.user.substr(0, 30));
         EXPECT_EQ(S(back.password), c.password);
-        EXPECT_EQ(S(back.impersonation), c.impersonation);
+        EXPECT_EQ(S(back.impersonation), c.impersonation.substr(0, 30));
         EXPECT_EQ(S(back.localeInfo.locale), S(src.localeInfo.locale));
         EXPECT_EQ(S(back.localeInfo.separators), S(src.localeInfo.separators));
         EXPECT_EQ(Encode(zqplain_xdr_ZqPropList, &back.reservedPropList),
                   Encode(zqplain_xdr_ZqPropList, &src.reservedPropList));
-        EXPECT_EQ(Encode(zqplain_xdr_ZqControlStruct12, &back),
-                  Encode(zqplain_xdr_ZqControlStruct12, &src));
+        if (c.user.size() <= 30 && c.impersonation.size() <= 30) {
+            EXPECT_EQ(Encode(zqplain_xdr_ZqControlStruct12, &back),
+                      Encode(zqplain_xdr_ZqControlStruct12, &src));
+        }
         Free(zqplain_xdr_ZqControlStruct11, &old);
         Free(zqplain_xdr_ZqControlStruct12, &back);
         Free(zqplain_xdr_ZqControlStruct12, &src);
     }
+}
+
+// In a multibyte code set a name is cut before the character that would cross its 30th byte.
+TEST(ControlConvert, NamesAreCutOnWholeCharacters) {
+    NativeCodeSet utf8(ZQ_CODESET_UTF8);
+    std::string e = "\xc3\xa9";  // U+00E9, two bytes
+    std::string user = "a", impersonation = "ab";
+    for (int i = 0; i < 20; ++i) user += e, impersonation += e;
+    ZqControlStruct12 src = Full12(user, "pw", impersonation);
+    ZqControlStruct11 old;
+    ASSERT_EQ(V12ToV11ZqControlStruct(&src, &old), 0);
+    // Bytes 30 and 31 of the user form one character: 29 bytes arrive; the impersonated user's
+    // 30th byte ends a character.
+    EXPECT_EQ(std::string(old.user), user.substr(0, 29));
+    EXPECT_EQ(std::string(old.impersonation), impersonation.substr(0, 30));
+    EXPECT_TRUE(AllZero(old.user + 29, sizeof old.user - 29));
+    Free(zqplain_xdr_ZqControlStruct11, &old);
+    Free(zqplain_xdr_ZqControlStruct12, &src);
 }
 
 // 11 -> 10 -> wire -> 11: the locale goes as a 15-byte language; the rest listed is dropped.

@@ -174,15 +174,22 @@ TEST(LegacyDefinition, EnumeratedLimitsGoWholeOrNotAtAll) {
     }
 }
 
-// A join form whose member names do not fit the old form is refused, not cut.
-TEST(LegacyDefinition, LongJoinMembersAreRefused) {
+// A join form whose member names do not fit the old form goes with both names cut.
+TEST(LegacyDefinition, LongJoinMembersAreCut) {
     ZqCompoundSchema8 join;
     memset(&join, 0, sizeof join);
     join.schemaType = 2;
-    memset(join.ZqCompoundSchema8_u.join.memberA, 'a', 35);
-    strcpy(join.ZqCompoundSchema8_u.join.memberB, "B");
+    ZqJoinSchema8 &j = join.ZqCompoundSchema8_u.join;
+    memset(j.memberA, 'a', 35);
+    memset(j.memberB, 'b', 35);
+    j.option = 1;
     ZqCompoundSchema old;
-    EXPECT_EQ(V8ToV1CompoundSchema(&join, &old), ZQ_CONV_NAME_TOO_LONG);
-    EXPECT_TRUE(AllZero(&old, sizeof old));
+    ASSERT_EQ(V8ToV1CompoundSchema(&join, &old), 0);
+    const ZqJoinSchema &o = old.ZqCompoundSchema_u.join;
+    EXPECT_EQ(std::string(o.memberA), std::string(30, 'a'));
+    EXPECT_EQ(std::string(o.memberB), std::string(30, 'b'));
+    EXPECT_EQ(old.schemaType, 2u);
+    EXPECT_EQ(o.option, 1u);
+    Free(zqplain_xdr_ZqCompoundSchema, &old);
     EXPECT_EQ(V8ToV1CompoundSchema(nullptr, &old), 0);
 }

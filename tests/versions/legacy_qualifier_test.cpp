@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "text/native_fixture.h"
 #include "versions_fixture.h"
 #include "zq_schema_samples.inc"
 
@@ -74,14 +75,28 @@ ZqNameList8 Names8(std::initializer_list<std::string> names) {
 
 }  // namespace
 
-// A name that does not fit the old 30 bytes is refused, never cut nor left out of its list.
-TEST(LegacyQualifier, NamesTooLongForTheOldFormAreRefused) {
+// A name that does not fit the old 30 bytes is cut on a character boundary; in a list it is
+// refused, never cut nor left out.
+TEST(LegacyQualifier, NamesTooLongForTheOldFormAreCutListsRefuseThem) {
     ZqNameType old;
     memset(old, 0x5A, sizeof old);
     EXPECT_EQ(V8ToV1NameType(std::string(30, 'n').c_str(), old), 0);
     EXPECT_EQ(std::string(old), std::string(30, 'n'));
-    EXPECT_EQ(V8ToV1NameType(std::string(31, 'n').c_str(), old), ZQ_CONV_NAME_TOO_LONG);
+    memset(old, 0x5A, sizeof old);
+    EXPECT_EQ(V8ToV1NameType(std::string(31, 'n').c_str(), old), 0);
+    EXPECT_EQ(std::string(old), std::string(30, 'n'));
     EXPECT_EQ(V8ToV1NameType(nullptr, old), 0);
+    {
+        // A 255-byte field without a terminator whose 30th and 31st bytes are one character.
+        NativeCodeSet utf8(ZQ_CODESET_UTF8);
+        ZqNameType8 wide;
+        memset(wide, 'w', sizeof wide);
+        memcpy(wide + 29, "\xc3\xa9", 2);
+        memset(old, 0x5A, sizeof old);
+        EXPECT_EQ(V8ToV1NameType(wide, old), 0);
+        EXPECT_EQ(std::string(old), std::string(29, 'w'));
+        EXPECT_TRUE(AllZero(old + 29, sizeof old - 29));
+    }
 
     ZqNameList8 names = Names8({"a", std::string(40, 'x'), "b"});
     ZqNameList list;
@@ -92,9 +107,12 @@ TEST(LegacyQualifier, NamesTooLongForTheOldFormAreRefused) {
     ZqQueryValueStruct8 query;
     memset(&query, 0, sizeof query);
     memset(query.schema, 's', 31);
+    query.valueField = 8;
     ZqQueryValueStruct oldQuery;
-    EXPECT_EQ(V8ToV1QueryValueStruct(&query, &oldQuery), ZQ_CONV_NAME_TOO_LONG);
-    EXPECT_TRUE(AllZero(&oldQuery, sizeof oldQuery));
+    ASSERT_EQ(V8ToV1QueryValueStruct(&query, &oldQuery), 0);
+    EXPECT_EQ(std::string(oldQuery.schema), std::string(30, 's'));
+    EXPECT_EQ(oldQuery.valueField, 8u);
+    Free(zqplain_xdr_ZqQueryValueStruct, &oldQuery);
 
     ZqTextString texts[2] = {{4, Dup("abc")}, {41, Dup(std::string(40, 't'))}};
     ZqTextStringList tsl = {2, texts};

@@ -183,18 +183,22 @@ TEST_F(StepsLo, PlusCommandsCarryThePasswordInACopy) {
     }
 }
 
-TEST_F(StepsLo, NamesTooLongOrMissingAreRefusedByVersionSeven) {
+// A form name of 31 bytes or more goes to version 7 cut to its first 30; a missing one is
+// refused.
+TEST_F(StepsLo, NamesTooLongAreCutMissingOnesRefusedByVersionSeven) {
     ZqGetEntry8In in = {};
     std::string name(31, 'N');
     in.schema = name.data();
-    Down(7, "zqgetentry", &in);
-    EXPECT_TRUE(Refused(ZQ_ERROR_NAME_TOO_LONG));
+    auto *out = static_cast<ZqGetEntry6In *>(Down(7, "zqgetentry", &in));
+    ASSERT_EQ(stub, zqhop::StubAt("zqgetentry", 7));
+    EXPECT_EQ(std::string(out->schema), name.substr(0, 30));
+    EXPECT_EQ(name, std::string(31, 'N'));  // the caller's name is its own
     in.schema = nullptr;
     Down(7, "zqgetentry", &in);
     EXPECT_TRUE(Refused(ZQ_ERROR_INVALID_DATA));
     name.resize(30);
     in.schema = name.data();
-    auto *out = static_cast<ZqGetEntry6In *>(Down(7, "zqgetentry", &in));
+    out = static_cast<ZqGetEntry6In *>(Down(7, "zqgetentry", &in));
     ASSERT_EQ(stub, zqhop::StubAt("zqgetentry", 7));
     EXPECT_STREQ(out->schema, name.c_str());
     EXPECT_NE(out->schema, name.data());

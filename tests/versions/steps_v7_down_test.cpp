@@ -1,7 +1,7 @@
 // The definition calls through the argument step from version 8 to 7 on a bound session: the
 // version-7 record each sends, against an independent reading of the version-8 record (names and
 // plain members encode alike in both forms), sub-records against their converters' outputs,
-// container owners, the buffer's reuse, and the refusals (names, data types, converters).
+// container owners, the buffer's reuse, and the refusals (missing names, data types, converters).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -640,9 +640,9 @@ TEST_F(StepV7Down, NewFieldsOfTypesVersion7LacksAreRefusedFirst) {
     EXPECT_EQ(buffer->dataType, 2u);
 }
 
-// A name longer than version 7's 30 bytes is refused, never cut; a missing one is refused, never
-// sent as what the buffer held from a previous call.
-TEST_F(StepV7Down, NamesTooLongOrMissingAreRefused) {
+// A name longer than version 7's 30 bytes is cut to them, renames too; a missing one is refused,
+// never sent as what the buffer held from a previous call.
+TEST_F(StepV7Down, NamesTooLongAreCutMissingOnesRefused) {
     const std::string fits(30, 'n'), tooLong(31, 'n');
     struct Case {
         const char *procedure, *record;
@@ -689,8 +689,9 @@ TEST_F(StepV7Down, NamesTooLongOrMissingAreRefused) {
         EXPECT_STREQ(c.sent(out), fits.c_str());
         EXPECT_NE(c.sent(out), fits.c_str());
         c.set(src.data(), tooLong.c_str());
-        Down(c.procedure, src.data());
-        EXPECT_EQ(Refusal(), ZQ_ERROR_NAME_TOO_LONG);
+        out = Down(c.procedure, src.data());
+        ASSERT_TRUE(Sent(c.procedure)) << "refused with " << Refusal();
+        EXPECT_STREQ(c.sent(out), fits.c_str());
         c.set(src.data(), nullptr);
         Down(c.procedure, src.data());
         EXPECT_EQ(Refusal(), ZQ_CONV_NULL_RECORD);
@@ -720,7 +721,7 @@ TEST_F(StepV7Down, NameSizedTextsAreBoundedToo) {
 }
 
 // A container's owner list becomes its first owner: any type for the list of containers, an
-// owner by name alone for a container set or created.
+// owner by name alone for a container set or created; its name cut to 30 bytes.
 TEST_F(StepV7Down, ContainerOwnersAsVersion7CarriesThem) {
     struct Owner {
         u_int type;
@@ -735,7 +736,10 @@ TEST_F(StepV7Down, ContainerOwnersAsVersion7CarriesThem) {
         {{{1, "app"}}, false, {1, ""}, {0, ""}},
         {{}, false, {0, ""}, {0, ""}},
         {{{2, "owner form"}}, true, {0, ""}, {0, ""}},
-        {{{2, "a name of more than thirty bytes"}}, false, {0, nullptr}, {0, nullptr}},
+        {{{2, "a name of more than thirty bytes"}},
+         false,
+         {2, "a name of more than thirty byt"},
+         {2, "a name of more than thirty byt"}},
     };
     struct Procedure {
         const char *procedure, *record;
@@ -767,10 +771,6 @@ TEST_F(StepV7Down, ContainerOwnersAsVersion7CarriesThem) {
             void *out = Down(p.procedure, src.data());
             *list = kept;
             const Owner &want = p.listQuery ? c.listed : c.defined;
-            if (want.name == nullptr) {
-                EXPECT_EQ(Refusal(), ZQ_ERROR_NAME_TOO_LONG);
-                continue;
-            }
             ASSERT_TRUE(Sent(p.procedure)) << "refused with " << Refusal();
             auto *owner =
                 reinterpret_cast<const ZqContainerOwnerObj *>(static_cast<char *>(out) + p.owner);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "text/native_fixture.h"
 #include "versions_fixture.h"
 #include "zq_schema_samples.inc"
 
@@ -85,10 +86,32 @@ TEST(Version12Hand, EveryVersion12FormThroughTheOlderFormsAndBack) {
     TripFamilies(kFamilies, kSchemaSamples, {}, dropped, prepare);
 }
 
-TEST(Version12Hand, NamesAreRefusedTableNamesAreCutLocalesStayWithinTheirField) {
+TEST(Version12Hand, NamesAndTableNamesAreCutLocalesStayWithinTheirField) {
     ZqNameType old;
-    EXPECT_EQ(V12ToV11ZqAccessNameType(std::string(40, 'g').c_str(), old), ZQ_CONV_NAME_TOO_LONG);
+    EXPECT_EQ(V12ToV11ZqAccessNameType(std::string(40, 'g').c_str(), old), 0);
+    EXPECT_EQ(std::string(old), std::string(30, 'g'));
     EXPECT_EQ(V12ToV11ZqAccessNameType(nullptr, old), 0);
+    {
+        NativeCodeSet utf8(ZQ_CODESET_UTF8);
+        std::string name = std::string(29, 'g') + "\xc3\xa9";  // the 30th and 31st bytes: one
+        ASSERT_EQ(V12ToV11ZqAccessNameType(name.c_str(), old), 0);
+        EXPECT_EQ(std::string(old), std::string(29, 'g'));
+    }
+    // A user's name is cut as well; a list of names keeps its names whole or is refused.
+    ZqUserInfoStruct12 user;
+    memset(&user, 0, sizeof user);
+    memset(user.userName, 'u', 40);
+    ZqUserInfoList12 users = {1, &user};
+    ZqUserInfoList10 olderUsers;
+    ASSERT_EQ(V12ToV10ZqUserInfoList(&users, &olderUsers), 0);
+    EXPECT_EQ(std::string(olderUsers.ZqUserInfoList10_val[0].userName), std::string(30, 'u'));
+    Free(zqplain_xdr_ZqUserInfoList10, &olderUsers);
+    ZqAccessNameType group[2] = {"Submitter"};
+    memset(group[1], 'g', 40);
+    ZqAccessNameList groups = {2, group};
+    ZqNameList olderGroups;
+    EXPECT_EQ(V12ToV11ZqAccessNameList(&groups, &olderGroups), ZQ_CONV_NAME_TOO_LONG);
+    EXPECT_TRUE(AllZero(&olderGroups, sizeof olderGroups));
 
     ZqViewSchema12 view;
     memset(&view, 0, sizeof view);
