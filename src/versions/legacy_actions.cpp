@@ -63,9 +63,12 @@ int Characteristics(const S &s, D &d) {
     if (rc == 0 && s.charMenu) {
         if constexpr (std::is_same_v<S, ZqFieldCharacteristics8>) {
             char *name = static_cast<char *>(ZqRecordCalloc(1, sizeof(ZqNameType)));
-            if (name != nullptr) Narrow(s.charMenu, name);
-            d.charMenu = name;
-            rc = name ? 0 : kNoMemory;
+            if (name == nullptr) {
+                rc = kNoMemory;
+            } else {
+                Narrow(s.charMenu, name);
+                d.charMenu = name;
+            }
         } else {
             rc = Text(&d.charMenu, s.charMenu);
         }

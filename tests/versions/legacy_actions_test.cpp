@@ -228,3 +228,34 @@ TEST(LegacyActions, NotifyTextIsBoundedGoingDown) {
     Free(zqplain_xdr_ZqFilterActionNotify4, &old);
     Free(zqplain_xdr_ZqFilterActionNotify8, &notify);
 }
+
+// Names longer than the old form's 30 bytes go down as their first 30: a field's menu, the form
+// and view of an open window, a guide.
+TEST(LegacyActions, NamesAreCutGoingDown) {
+    const std::string longName(40, 'n'), cut(30, 'n');
+    ZqFieldCharacteristics8 field;
+    memset(&field, 0, sizeof field);
+    field.charMenu = Dup(longName);
+    ZqFieldCharacteristics4 oldField;
+    ASSERT_EQ(V8ToV4FieldCharacteristics(&field, &oldField), 0);
+    EXPECT_EQ(std::string(oldField.charMenu), cut);
+    Free(zqplain_xdr_ZqFieldCharacteristics4, &oldField);
+    Free(zqplain_xdr_ZqFieldCharacteristics8, &field);
+
+    ZqOpenDlgStruct8 open;
+    memset(&open, 0, sizeof open);
+    memset(open.schemaName, 'n', 40);
+    memset(open.vuiLabel, 'n', sizeof open.vuiLabel);  // no terminator
+    ZqOpenDlgStruct6 oldOpen;
+    ASSERT_EQ(V8ToV6OpenDlgStruct(&open, &oldOpen), 0);
+    EXPECT_EQ(std::string(oldOpen.schemaName), cut);
+    EXPECT_EQ(std::string(oldOpen.vuiLabel), cut);
+    Free(zqplain_xdr_ZqOpenDlgStruct6, &oldOpen);
+
+    ZqCallGuideStruct8 guide;
+    memset(&guide, 0, sizeof guide);
+    memset(guide.guideName, 'n', 40);
+    ZqCallGuideStruct6 oldGuide;
+    ASSERT_EQ(V8ToV6CallGuideStruct(&guide, &oldGuide), 0);
+    EXPECT_EQ(std::string(oldGuide.guideName), cut);
+}
