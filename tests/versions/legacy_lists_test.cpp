@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "text/native_fixture.h"
 #include "versions_fixture.h"
 #include "zq_schema_samples.inc"
 
@@ -111,6 +112,40 @@ TEST(LegacyLists, GroupCategoryFollowsTheAdministratorGroup) {
     EXPECT_EQ(up.ZqGroupInfoList10_val[0].groupCategory, 1u);
     EXPECT_EQ(up.ZqGroupInfoList10_val[1].groupCategory, 0u);
     Free(zqplain_xdr_ZqGroupInfoList10, &up);
+}
+
+// Names longer than the old 30 bytes go down as their first whole characters: struct items keep
+// their types, containers their first owner.
+TEST(LegacyLists, NamesAreCutGoingDown) {
+    NativeCodeSet utf8(ZQ_CODESET_UTF8);
+    ZqStructItemStruct8 items[2];
+    memset(items, 0, sizeof items);
+    items[0].type = 2;
+    memset(items[0].name, 's', 40);
+    items[1].type = 5;
+    memset(items[1].name, 's', 29);
+    memcpy(items[1].name + 29, "\xc3\xa9tail", 6);  // bytes 30 and 31 are one character
+    ZqStructItemList8 list = {2, items};
+    ZqStructItemList old;
+    ASSERT_EQ(V8ToV1StructItemList(&list, &old), 0);
+    ASSERT_EQ(old.ZqStructItemList_len, 2u);
+    EXPECT_EQ(old.ZqStructItemList_val[0].type, 2u);
+    EXPECT_EQ(std::string(old.ZqStructItemList_val[0].name), std::string(30, 's'));
+    EXPECT_EQ(old.ZqStructItemList_val[1].type, 5u);
+    EXPECT_EQ(std::string(old.ZqStructItemList_val[1].name), std::string(29, 's'));
+    Free(zqplain_xdr_ZqStructItemList, &old);
+
+    ZqContainerOwnerObj8 owner = {2, {}};
+    memset(owner.ownerName, 'o', sizeof owner.ownerName);  // no terminator
+    ZqContainerInfoStruct8 container;
+    memset(&container, 0, sizeof container);
+    memset(container.name, 'c', 40);
+    container.ownerObjList = {1, &owner};
+    ZqContainerInfoStruct oldContainer;
+    ASSERT_EQ(V8ToV1ContainerInfoStruct(&container, &oldContainer), 0);
+    EXPECT_EQ(std::string(oldContainer.name), std::string(30, 'c'));
+    EXPECT_EQ(std::string(oldContainer.ownerName), std::string(30, 'o'));
+    EXPECT_EQ(oldContainer.ownerType, 2);
 }
 
 namespace {
