@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -247,3 +248,39 @@ TEST_P(BoundedAnswersE2E, LaterChunkErrorKeepsTheListOfEntries) {
 }
 
 }  // namespace
+
+// A server whose accept queue is full drops every connection attempt: a call gives up after the
+// session's time-out with error 90 and the reason, waits only once, and so does the next call.
+TEST(ConnectTimeoutE2E, ConnectThatIsNeverAcceptedTimesOut) {
+    zqtest::TestServer server;
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+    ASSERT_TRUE(zqtest::OpenSession(server, {"--no-accept", "1"}, "Demo", &control, &status));
+    constexpr int kTimeout = 2;
+    ZQSessionControlBlock *s = GetSessionControlBlockPtr(&control, nullptr);
+    s->timeoutNormal = s->timeoutLong = s->timeoutXLong = kTimeout;
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        auto start = std::chrono::steady_clock::now();
+        ZQEntryListList list = {0, nullptr};
+        EXPECT_EQ(ZQGetListEntry(&control, const_cast<char *>(kForm), nullptr, nullptr, nullptr, 0,
+                                 0, FALSE, &list, nullptr, &status),
+                  2);
+        double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_GE(status.numItems, 1u);
+        EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_CANNOT_CONNECT) << Messages(status);
+        EXPECT_NE(
+            std::string(status.statusList[0].appendedText ? status.statusList[0].appendedText : "")
+                .find("timed out"),
+            std::string::npos)
+            << Messages(status);
+        // One wait of the time-out, not one per attempt (nor the system's two minutes).
+        EXPECT_GE(waited, kTimeout - 0.5);
+        EXPECT_LT(waited, 1.5 * kTimeout + 1);
+        FreeZQStatusList(&status, FALSE);
+    }
+    ZQTermination(&control, &status);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(server.Stop(), 0);
+}
