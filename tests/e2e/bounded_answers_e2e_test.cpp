@@ -284,3 +284,34 @@ TEST(ConnectTimeoutE2E, ConnectThatIsNeverAcceptedTimesOut) {
     FreeZQStatusList(&status, FALSE);
     EXPECT_EQ(server.Stop(), 0);
 }
+
+// An attachment value (data type 50, the layout of protocols 8 to 11, which always carries a
+// buffer) in a server-information answer reaches the caller as an attachment whose release frees
+// all of it: the bytes for a buffer, the name for a file, nothing for another location.
+TEST_P(BoundedAnswersE2E, AttachmentValueInServerInformation) {
+    const std::string bytes = "zqtestd-9.1.00";
+    for (unsigned locType : {0u, unsigned{ZQ_LOC_FILENAME}, unsigned{ZQ_LOC_BUFFER}}) {
+        SCOPED_TRACE(locType);
+        server.SetControl("attachinfo,proc=36,num=" + std::to_string(locType) + "\n");
+        unsigned int asked[] = {ZQ_SERVER_INFO_VERSION};
+        ZQServerInfoRequestList request = {1, asked};
+        ZQServerInfoList info = {0, nullptr};
+        Reset();
+        ASSERT_LT(ZQGetServerInfo(&control, &request, &info, &status), 2) << Messages(status);
+        ASSERT_EQ(info.numItems, 1u);
+        const ZQValueStruct &v = info.serverInfoList[0].value;
+        ASSERT_EQ(v.dataType, unsigned{ZQ_DATA_TYPE_ATTACH});
+        ASSERT_NE(v.u.attachVal, nullptr);
+        const ZQAttachStruct &a = *v.u.attachVal;
+        EXPECT_STREQ(a.name, "version.txt");
+        EXPECT_EQ(a.loc.locType, locType);
+        if (locType == ZQ_LOC_BUFFER) {
+            EXPECT_EQ(
+                std::string(reinterpret_cast<char *>(a.loc.u.buf.buffer), a.loc.u.buf.bufSize),
+                bytes);
+        } else if (locType == ZQ_LOC_FILENAME) {
+            EXPECT_STREQ(a.loc.u.filename, bytes.c_str());
+        }
+        FreeZQServerInfoList(&info, FALSE);
+    }
+}

@@ -41,6 +41,7 @@
 #include "transport/xdr_packaging.h"
 #include "core/request.h"
 #include "stubs/stub_call.h"
+#include "wire/value_union.h"
 #include "zq_plain.h"
 #include "zq_schema_samples.inc"
 #include "zqtestd_faults.h"
@@ -144,18 +145,21 @@ ZqValueStruct PublicKeyValue() {
     return r;
 }
 
-// An attachment value in the layout of protocols 8 to 11 (data type 50), its bytes in a buffer.
-ZqValueStruct AttachmentValue(const std::string &name, const std::string &bytes) {
+// An attachment value in the layout of protocols 8 to 11 (data type 50): its location type and
+// the buffer that layout always carries.
+ZqValueStruct AttachmentValue(const std::string &name, u_int locType, const std::string &bytes) {
     ZqValueStruct r = {};
     r.dataType = 50;
     auto *a = static_cast<ZqAttachStruct11 *>(calloc(1, sizeof(ZqAttachStruct11)));
     a->name = Dup(name);
     a->origSize = a->compSize = static_cast<int>(bytes.size());
-    a->loc.locType = 2;
+    a->loc.locType = locType;
     a->loc.buf.buffer.buffer_len = static_cast<u_int>(bytes.size());
     a->loc.buf.buffer.buffer_val = static_cast<char *>(malloc(bytes.size() + 1));
     memcpy(a->loc.buf.buffer.buffer_val, bytes.c_str(), bytes.size() + 1);
     r.ZqValueStruct_u.attchVal11 = a;
+    // Freed in the layout it was made in, as a decoded one is.
+    ZqWireRememberAttachLayout(a, ZQ_ATTACH_LAYOUT_11);
     return r;
 }
 
@@ -216,7 +220,8 @@ bool ServeServerInfo(void *a, void *r, Call &call) {
             if (option == 4 && call.attachInfo) {
                 xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct),
                          reinterpret_cast<char *>(&item.value));
-                item.value = AttachmentValue("version.txt", gServer.opt.productVersion);
+                item.value = AttachmentValue("version.txt", static_cast<u_int>(call.attachInfo - 1),
+                                             "zqtestd-" + gServer.opt.productVersion);
             }
             ++k;
         } else {
@@ -1542,7 +1547,7 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                     call.trailing += f.num;
                     break;
                 case FaultKind::AttachInfo:
-                    call.attachInfo = true;
+                    call.attachInfo = f.num + 1;
                     break;
                 default:
                     break;

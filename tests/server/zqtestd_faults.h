@@ -47,7 +47,7 @@ enum class FaultKind {
     ExtraLists,  // "extralists": the several-entries answer carries num=N lists more than asked
     ZeroBomb,    // "zerobomb": list answers (73, 135) are compressed blocks of num=N zero bytes
     Trailing,    // "trailing": num=N bytes follow the record of a compressed list answer (73, 135)
-    AttachInfo,  // "attachinfo": server information answers option 4 as an attachment value
+    AttachInfo,  // "attachinfo": option 4 answered as an attachment value of location type num=N
 };
 
 struct Fault {

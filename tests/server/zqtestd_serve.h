@@ -135,9 +135,9 @@ struct Call {
     int extraLists = 0;            // lists the several-entries answer carries past the ids asked
     int zeroBomb = 0;              // list answers are compressed blocks of this many zero bytes
     int trailing = 0;              // bytes after the record of a compressed list answer
-    bool attachInfo = false;       // server information answers option 4 as an attachment
-    bool hasPassword = false;      // the control record's layout carries the encrypted password
-    std::string password;          // its cipher text
+    int attachInfo = 0;  // 1 + the location type of option 4 answered as an attachment (0: not)
+    bool hasPassword = false;  // the control record's layout carries the encrypted password
+    std::string password;      // its cipher text
 };
 
 // ---- record helpers ------------------------------------------------------------------------
