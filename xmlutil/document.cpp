@@ -7,6 +7,7 @@
 #include <zq/session_config.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,11 +138,20 @@ xmlDocPtr ReadDocument(const ZQXMLInputDoc *input, ZQStatusList *status) {
         return AddMessage(status, 2, ZQ_ERROR_XML_ARGUMENT, "no input document"), nullptr;
     xmlDocPtr doc = nullptr;
     switch (input->docType) {
-        case ZQ_XML_DOC_CHAR_STR:
+        case ZQ_XML_DOC_CHAR_STR: {
             if (input->u.charBuffer == nullptr) break;
-            doc = xmlReadMemory(input->u.charBuffer, static_cast<int>(strlen(input->u.charBuffer)),
-                                "document", nullptr, options);
+            // The parser takes the length as an int: a longer text would be cut or turn negative.
+            size_t length = strlen(input->u.charBuffer);
+            if (length > static_cast<size_t>(INT_MAX)) {
+                AddMessage(status, 2, ZQ_ERROR_XML_ARGUMENT,
+                           "a document of " + std::to_string(length) + " bytes, the most is " +
+                               std::to_string(INT_MAX));
+                return nullptr;
+            }
+            doc = xmlReadMemory(input->u.charBuffer, static_cast<int>(length), "document", nullptr,
+                                options);
             break;
+        }
         case ZQ_XML_DOC_FILE_NAME:
         case ZQ_XML_DOC_URL: {
             const char *name = input->docType == ZQ_XML_DOC_URL ? input->u.url : input->u.fileName;

@@ -3,9 +3,11 @@
 // (get, set, delete, list). The attachment and the support-file contents travel in chunks through
 // the frame's chunk loop. Relies on the frame, the transfer block, the compressed blocks and the
 // validators.
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <zq/transfer.h>
@@ -101,11 +103,12 @@ struct GetEntryBLOBSteps : zqapi::TransferSteps<ZqGetEntryBLOB12In, ZqStatusBuff
         if (Refused(&out->status)) return 0;
         if (chunk.data == nullptr || chunk.len == 0) {
             // An empty reply ends the transfer: complete, or cut short.
+            out->control.done = TRUE;
             return block.Complete() ? 0 : block.CheckComplete(status);
         }
         size_t at = 0;
         if (!block.Started()) {
-            int rc = block.Start(chunk.data, chunk.len, status, &at);
+            int rc = block.Start(chunk.data, chunk.len, zqapi::AnswerBound(session), status, &at);
             if (rc >= ZQ_RETURN_ERROR) return rc;
             block.Keep(block.Compressed() || ToBuffer());
             if (!block.Compressed() && !ToBuffer() && (rc = Open(status)) >= ZQ_RETURN_ERROR)
@@ -118,6 +121,7 @@ struct GetEntryBLOBSteps : zqapi::TransferSteps<ZqGetEntryBLOB12In, ZqStatusBuff
             return FileError(status, ZQ_ERROR_FILE_WRITE);
         return out->control.done ? block.CheckComplete(status) : 0;
     }
+    size_t Amount() const { return block.Length(); }
     int Finish(ZQStatusList *status) {
         int rc = block.CheckComplete(status);
         if (rc >= ZQ_RETURN_ERROR) return Fail(rc);
@@ -138,20 +142,11 @@ struct GetEntryBLOBSteps : zqapi::TransferSteps<ZqGetEntryBLOB12In, ZqStatusBuff
     // A compressed attachment inflated into the file, or into a new block for the buffer.
     int Inflate(unsigned char **data, size_t *len, ZQStatusList *status) {
         if (!ToBuffer()) {
-            int rc = Open(status);
-            if (rc >= ZQ_RETURN_ERROR) return rc;
-            int inflated =
-                ZQDecompressMemToFile(*data, static_cast<unsigned int>(*len), fileno(file));
-            bool closed = Close();
+            int rc = InflateToFile(*data, *len, status);
             free(*data);
             *data = nullptr;
             *len = 0;
-            // The file refused the data, or the block did not inflate.
-            if (inflated == ZQ_ERROR_ZIP_FILE || (inflated == 0 && !closed))
-                return FileError(status, ZQ_ERROR_FILE_WRITE);
-            if (inflated != 0)
-                return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
-            return 0;
+            return rc;
         }
         unsigned char *plain = nullptr;
         unsigned int plainLen = 0;
@@ -165,11 +160,33 @@ struct GetEntryBLOBSteps : zqapi::TransferSteps<ZqGetEntryBLOB12In, ZqStatusBuff
         *len = plainLen;
         return 0;
     }
+    // Data that is no compressed block is refused as one that does not inflate. A file the
+    // block did not fill whole is removed (a regular file only), so that nothing half-written
+    // stays under the caller's name.
+    int InflateToFile(const unsigned char *data, size_t len, ZQStatusList *status) {
+        if (!ZqIsCompressedBlock(data, len))
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
+        int rc = Open(status);
+        if (rc >= ZQ_RETURN_ERROR) return rc;
+        struct stat st;
+        bool regular = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+        int inflated = ZQDecompressMemToFile(data, static_cast<unsigned int>(len), fileno(file));
+        bool closed = Close();
+        if (inflated == 0 && closed) return 0;
+        int why = errno;
+        if (regular) unlink(loc->u.filename);
+        errno = why;
+        // The file refused the data, or the block did not inflate.
+        if (inflated == ZQ_ERROR_ZIP_FILE || inflated == 0)
+            return FileError(status, ZQ_ERROR_FILE_WRITE);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
+    }
     int Fail(int rc) {
         Discard();
         return rc;
     }
-    // Nothing of a failed transfer reaches the caller's buffer; a file is closed, not removed.
+    // Nothing of a failed transfer reaches the caller's buffer; a file written as the data came
+    // is closed, not removed.
     void Discard() {
         Close();
         block.Discard();
@@ -267,6 +284,7 @@ struct GetSupportFileSteps : zqapi::TransferSteps<ZqGetSupportFile12In, ZqGetSup
     static constexpr int kEndsQueue = ZQ_QUEUE_FAST;
     FILE *filePtr;
     ZQTimestamp *timestamp;
+    size_t received = 0;
     ~GetSupportFileSteps() {
         if (session) session->chunkSemaphore = 0;
     }
@@ -286,11 +304,13 @@ struct GetSupportFileSteps : zqapi::TransferSteps<ZqGetSupportFile12In, ZqGetSup
     int Gather(ZqGetSupportFile12Out *out, bool, ZQStatusList *status) {
         ChunkBytes chunk(&out->outputBuf);
         if (timestamp) *timestamp = out->timestamp;
+        if (chunk.data) received += chunk.len;
         if (filePtr && chunk.data && chunk.len > 0 && !Refused(&out->status) &&
             fwrite(chunk.data, chunk.len, 1, filePtr) != 1)
             return FileError(status, ZQ_ERROR_FILE_WRITE);
         return 0;
     }
+    size_t Amount() const { return received; }
     // What the stream still buffers is written before the call reports success.
     int Finish(ZQStatusList *status) {
         if (filePtr && fflush(filePtr) != 0) return FileError(status, ZQ_ERROR_FILE_WRITE);

@@ -7,6 +7,8 @@
 #ifndef ZQ_API_CALL_FRAME_H
 #define ZQ_API_CALL_FRAME_H
 
+#include <stdint.h>
+
 #include <algorithm>
 
 #include <zq/messages.h>
@@ -71,6 +73,52 @@ struct ReplyView {
     ZqStatusList6 *status;
 };
 
+// The most replies one chunked answer may take. What it gathers may not pass that many times the
+// session's chunk size either (in bytes, or in items for a list), and no compressed answer
+// inflates past it: 1 024 000 000 bytes at the default chunk size.
+constexpr unsigned kAnswerChunks = 2048;
+
+inline size_t AnswerBound(const ZQSessionControlBlock *s) {
+    int32_t chunk = s ? s->chunkResponseSize : ZQ_DEFAULT_CHUNK_SIZE;
+    return static_cast<size_t>(std::max<int32_t>(chunk, ZQ_MIN_CHUNK_SIZE)) * kAnswerChunks;
+}
+
+// What a call measures of its gathered answer when it measures nothing.
+constexpr size_t kUnmeasured = SIZE_MAX;
+
+// What holds a chunked answer to an end: a reply that goes on may not name a request id before
+// the one it answers (for a call that sends it back) and must bring more than was gathered
+// before it; the answer takes at most kAnswerChunks replies and holds at most its bound. 233
+// with the reason otherwise.
+class ChunkWatch {
+  public:
+    explicit ChunkWatch(size_t bound) : bound_(bound) {}
+    int Reply(bool continues, int sent, int got, size_t before, size_t after, bool done,
+              ZQStatusList *status) {
+        ++replies_;
+        if (after != kUnmeasured && after > bound_)
+            return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
+                                      "the answer passes %zu, the most it may hold", bound_);
+        if (done) return 0;
+        if (replies_ >= kAnswerChunks)
+            return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
+                                      "the answer is not complete after %u chunks", replies_);
+        if (continues && got < sent)
+            return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
+                                      "a chunk under request id %d answered request id %d", got,
+                                      sent);
+        if (after != kUnmeasured && after <= before)
+            return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
+                                      "chunk %u brought nothing, and the answer is not complete",
+                                      replies_);
+        return 0;
+    }
+
+  private:
+    size_t bound_;
+    unsigned replies_ = 0;
+};
+
 template <typename Reply>
 ReplyView ViewOf(Reply *out) {
     return {out->control.done != FALSE, out->control.requestId, out->control.cacheId,
@@ -129,6 +177,12 @@ struct CallSteps {
     // The queue whose connection ends with the call, whatever its outcome (-1: the list queue
     // for a call on it, else none).
     static constexpr int kEndsQueue = -1;
+    // A chunk the server refused ends the call with what the server said and nothing of the
+    // answer; false: its messages are merged, what it brought is kept and the call goes on.
+    static constexpr bool kStopsWhenRefused = true;
+    // How much is gathered so far (bytes, or the items of a list), which every reply that goes
+    // on must raise (kUnmeasured: the call is held only to its request ids and to the bound).
+    size_t Amount() const { return kUnmeasured; }
     // The chunked calls that send their data in chunks (kSends): the next chunk put into the
     // argument record before each request, *last set for the last one (2 or more ends the call);
     // the call ends with the answer to the last chunk, not with a reply that says done.
@@ -265,6 +319,7 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         if (endsQueue >= 0) ZQRPCCloseSocket(control, static_cast<unsigned int>(endsQueue));
     };
     bool first = true, stopped = false;
+    ChunkWatch watch(AnswerBound(s));
     int cacheId = control->cacheId;
     ZQTimestamp operationTime = control->operationTime;
     for (;;) {
@@ -293,11 +348,13 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
         ReplyView reply = call.View(out);
         cacheId = reply.cacheId;
         operationTime = reply.operationTime;
+        const int sentId = arg.control.requestId;
         if constexpr (Call::kContinues) arg.control.requestId = reply.requestId;
         arg.control.cacheId = reply.cacheId;
         bool failed = Refused(reply.status);
         // A refused chunk is gathered too, so that the result slot keeps nothing of it; it is
-        // thrown away below.
+        // thrown away below unless the call goes on.
+        const size_t before = call.Amount();
         int gathered = call.Gather(out, first, status);
         // Read after the gathering: a call may end its transfer on a reply that does not say so.
         bool done = call.View(out).done;
@@ -309,13 +366,24 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
             endQuery();
             return recording.End(gathered, status);
         }
-        if (failed) {
+        if (failed && Call::kStopsWhenRefused) {
             // The server refused a chunk: the call ends with what it said, and nothing of it.
             call.Discard();
             stopped = true;
             break;
         }
-        if (Call::kSends ? last : done) break;
+        if constexpr (Call::kSends) {
+            if (last) break;
+            continue;
+        }
+        int held = watch.Reply(Call::kContinues, sentId, reply.requestId, before, call.Amount(),
+                               done, status);
+        if (held >= ZQ_RETURN_ERROR) {
+            call.Discard();
+            endQuery();
+            return recording.End(held, status);
+        }
+        if (done) break;
     }
     control->cacheId = cacheId;
     control->operationTime = operationTime;

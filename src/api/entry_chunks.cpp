@@ -57,9 +57,11 @@ bool EntryChunks::Continue(ZQFieldValueList *from) {
 int EntryChunks::Take(ZQBooleanList *flags, ZQFieldValueListList *lists, int sent, bool last) {
     bool continues = values_.count > complete_;
     unsigned int began = values_.count + lists->numItems - (continues ? 1 : 0);
-    // One flag per list; a continued entry needs a list; the count of complete entries
-    // neither shrinks nor passes the entries begun, and reaches them with the last reply.
-    if (flags->numItems != lists->numItems || (continues && lists->numItems == 0) || sent < 0 ||
+    // One flag per list; a continued entry needs a list; no more entries than were asked for;
+    // the count of complete entries neither shrinks nor passes the entries begun, and reaches
+    // them with the last reply.
+    if (flags->numItems != lists->numItems || (continues && lists->numItems == 0) ||
+        began > expected_ || began < values_.count || sent < 0 ||
         static_cast<unsigned int>(sent) < complete_ || static_cast<unsigned int>(sent) > began ||
         (last && static_cast<unsigned int>(sent) != began))
         return ZQ_ERROR_INVALID_DATA;
@@ -77,6 +79,7 @@ int EntryChunks::Take(ZQBooleanList *flags, ZQFieldValueListList *lists, int sen
     // The lists now belong to the gathered ones.
     for (unsigned int i = first; i < lists->numItems; ++i) lists->valueListList[i] = {0, nullptr};
     complete_ = static_cast<unsigned int>(sent);
+    taken_ += lists->numItems;
     return 0;
 }
 
@@ -123,6 +126,7 @@ void EntryChunks::Discard() {
     values_ = {};
     exists_ = {};
     complete_ = 0;
+    taken_ = 0;
 }
 
 bool SameZQEntryIdList(const ZQEntryIdList *a, const ZQEntryIdList *b) {
@@ -199,6 +203,7 @@ int Version9Entries::Append(ZQEntryListFieldValueList *chunk, int fieldPerEntry)
         return rc;
     }
     free(taken.entryList);  // its entries now belong to the gathered list
+    taken_ += taken.numItems;
     if (taken.numItems > 0) {
         FreeZQEntryIdList(&lastId_, FALSE);
         lastId_ = last;
@@ -218,6 +223,7 @@ void Version9Entries::Discard() {
     FreeZQEntryListFieldValueList(&all, FALSE);
     entries_ = {};
     FreeZQEntryIdList(&lastId_, FALSE);
+    taken_ = 0;
 }
 
 }  // namespace zqapi

@@ -7,6 +7,7 @@
 #ifndef ZQ_API_ENTRY_CHUNKS_H
 #define ZQ_API_ENTRY_CHUNKS_H
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -45,8 +46,11 @@ class EntryChunks {
     EntryChunks &operator=(const EntryChunks &) = delete;
     ~EntryChunks() { Discard(); }
 
+    // The number of entries asked for: no answer holds more.
+    void Expect(unsigned int entries) { expected_ = entries; }
     // One reply: its lists become ours at once (the wire records are left empty, also when the
-    // reply was refused, whose lists are thrown away). 233 for counts that do not fit together,
+    // reply was refused, whose lists are thrown away). 233 for counts that do not fit together
+    // or more entries than were asked for,
     // 154 when memory runs out, added to status.
     int Gather(ZqBooleanList *flags, ZqFieldValueListList *lists, int totalSent, bool last,
                bool refused, ZQStatusList *status);
@@ -54,13 +58,16 @@ class EntryChunks {
     // (160 when one does not inflate).
     int Finish(ZQBooleanList *existList, ZQFieldValueListList *fieldList, ZQStatusList *status);
     void Discard();
+    // The lists taken so far (a continued entry's counted again).
+    size_t Taken() const { return taken_; }
 
   private:
     int Take(ZQBooleanList *flags, ZQFieldValueListList *lists, int totalSent, bool last);
     bool Continue(ZQFieldValueList *from);
     Gathered<ZQBoolean> exists_;
     Gathered<ZQFieldValueList> values_;
-    unsigned int complete_ = 0;
+    unsigned int complete_ = 0, expected_ = UINT_MAX;
+    size_t taken_ = 0;
 };
 
 // The answer of a list query from a server of protocol version 9: a field-value list per entry
@@ -79,11 +86,14 @@ class Version9Entries {
     // The gathered list into entryList; nothing is kept.
     void Finish(ZQEntryListFieldValueList *entryList);
     void Discard();
+    // The entries taken so far, a continued one counted again.
+    size_t Taken() const { return taken_; }
 
   private:
     int Continue(ZQEntryListFieldValueStruct *from, unsigned int slots);
     Gathered<ZQEntryListFieldValueStruct> entries_;
     ZQEntryIdList lastId_ = {0, nullptr};
+    size_t taken_ = 0;
 };
 
 // One version-9 chunk onto the gathered list (the names the rest of the library knows).

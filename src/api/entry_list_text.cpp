@@ -305,6 +305,9 @@ int BuildEntryListFromSerializedData(ZQSessionControlBlock *session, char *text,
         }
         free(idText);
     }
+    // The text ends with its last entry (or with a NUL after it, when the server counted the
+    // text's end): anything else after it is no list of ours.
+    if (rc == 0 && c.Left() > 0 && !(c.Left() == 1 && *c.at == '\0')) rc = kBadText;
     if (rc != 0) {
         FreeZQEntryListFieldValueList(&built, FALSE);
         return rc;

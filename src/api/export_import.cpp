@@ -196,7 +196,7 @@ struct ExportSteps : zqapi::TransferSteps<ZqExport15In, ZqStatusBuffer12Out> {
         size_t at = 0;
         if (data != nullptr && len > 0) {
             if (!block.Started()) {
-                int rc = block.Start(data, len, status, &at);
+                int rc = block.Start(data, len, zqapi::AnswerBound(session), status, &at);
                 if (rc >= ZQ_RETURN_ERROR) return rc;
                 block.Keep(true);
             }
@@ -205,6 +205,7 @@ struct ExportSteps : zqapi::TransferSteps<ZqExport15In, ZqStatusBuffer12Out> {
         }
         return done && block.Started() ? block.CheckComplete(status) : 0;
     }
+    size_t Amount() const { return block.Length(); }
     void Discard() {
         ForgetLock();
         block.Discard();
@@ -402,6 +403,7 @@ struct ExportFileSteps : zqapi::TransferSteps<ZqExportFile12In, ZqStatusBuffer12
         }
         return 0;
     }
+    size_t Amount() const { return gathered.size(); }
     void Discard() { std::string().swap(gathered); }
     int Finish(ZQStatusList *status) {
         if (gathered.empty()) return 0;

@@ -3,6 +3,7 @@
 #include "api/field_values.h"
 
 #include <errno.h>
+#include <stddef.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
@@ -218,6 +219,35 @@ int FieldValueCopy::Load(const ZQFieldValueList *list, unsigned int maxAttachSiz
     return worst;
 }
 
+namespace {
+
+static_assert(sizeof(ZqAttachStruct6) == sizeof(ZqAttachStruct11) &&
+              offsetof(ZqAttachStruct6, loc) == offsetof(ZqAttachStruct11, loc) &&
+              offsetof(ZqLocStruct6, buf) == offsetof(ZqLocStruct11, buf) &&
+              sizeof(ZqBufStruct6) == sizeof(ZqBufStruct8));
+
+// The attachment layouts of protocols 7 to 11 always carry a buffer, whatever their location
+// type; the caller's record holds a buffer for a buffer location only and a file name for a
+// file. False when memory runs out (the location is then left empty).
+bool BufferedToCaller(ZqAttachStruct11 *a) {
+    if (a->loc.locType == ZQ_LOC_BUFFER) return true;
+    ZqBufStruct8 &wire = a->loc.buf;
+    char *bytes = wire.buffer.buffer_val;
+    u_int len = wire.buffer.buffer_len;
+    wire.buffer = {0, nullptr};
+    ZQLocStruct &loc = reinterpret_cast<ZQAttachStruct *>(a)->loc;
+    loc.u = {};
+    bool ok = true;
+    if (loc.locType == ZQ_LOC_FILENAME && bytes != nullptr) {
+        loc.u.filename = strndup(bytes, len);
+        ok = loc.u.filename != nullptr;
+    }
+    free(bytes);
+    return ok;
+}
+
+}  // namespace
+
 bool ValuesToCaller(ZqValueStruct *values, size_t count, size_t stride) {
     bool ok = true;
     auto *at = reinterpret_cast<unsigned char *>(values);
@@ -225,9 +255,11 @@ bool ValuesToCaller(ZqValueStruct *values, size_t count, size_t stride) {
         auto *v = reinterpret_cast<ZqValueStruct *>(at);
         auto &u = v->ZqValueStruct_u;
         if (v->dataType == ZQ_DATA_TYPE_ATTACH && u.attachVal) {
-            // Every attachment layout the decoder reads shares the caller's in memory; only the
-            // decoder's note of it is dropped.
-            ZqWireTakeAttachLayout(u.attachVal);
+            // Every attachment layout the decoder reads shares the caller's in memory, but for
+            // the location of the older ones; the decoder's note of the layout is dropped.
+            unsigned int layout = ZqWireTakeAttachLayout(u.attachVal);
+            if (layout == ZQ_ATTACH_LAYOUT_6 || layout == ZQ_ATTACH_LAYOUT_11)
+                ok = BufferedToCaller(reinterpret_cast<ZqAttachStruct11 *>(u.attachVal)) && ok;
         } else if (v->dataType == ZQ_DATA_TYPE_BYTES && u.byteListVal) {
             ZqByteList *wire = u.byteListVal;
             auto *bytes = static_cast<ZQByteList *>(calloc(1, sizeof(ZQByteList)));

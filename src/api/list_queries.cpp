@@ -73,9 +73,17 @@ struct QuerySteps : zqapi::CallSteps<In, Out> {
     void PrintMatches() {
         if (numMatches) ZQAPIPrintResInt("Number of matches:", static_cast<int>(*numMatches));
     }
+    // 233 when more entries came than the server said match (when the count was asked for).
+    int WithinMatches(unsigned int entries, ZQStatusList *status) const {
+        if (numMatches == nullptr || entries <= matches) return 0;
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
+                                  "%u entries, %u announced", entries, matches);
+    }
 };
 
+// A chunk the server refuses is merged and the query goes on: the caller gets what arrived.
 struct GetListEntrySteps : QuerySteps<ZqGetListEntry12In, ZqGetListEntry12Out> {
+    static constexpr bool kStopsWhenRefused = false;
     ZQEntryListList *entryList;
     Gathered<ZQEntryListStruct> gathered;
     void ClearOutputs() {
@@ -98,8 +106,9 @@ struct GetListEntrySteps : QuerySteps<ZqGetListEntry12In, ZqGetListEntry12Out> {
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         free(list.ZqEntryListList8_val);  // its items now belong to the gathered list
         list = {0, nullptr};
-        return 0;
+        return WithinMatches(gathered.count, status);
     }
+    size_t Amount() const { return gathered.count; }
     void Discard() {
         ZQEntryListList all = {gathered.count, gathered.items};
         FreeZQEntryListList(&all, FALSE);
@@ -174,6 +183,7 @@ struct GetListEntryWithFieldsSteps
         FreeZQEntryListFieldValueList(&chunk, FALSE);
         return rc == 0 ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
     }
+    size_t Amount() const { return answer.Size() + joined.Taken(); }
     void Discard() {
         Base::Discard();
         joined.Discard();
@@ -185,7 +195,13 @@ struct GetListEntryWithFieldsSteps
             return 0;
         }
         int rc = answer.Decode(session, entryList, &matches, status);
-        if (rc < ZQ_RETURN_ERROR && numMatches) *numMatches = matches;
+        if (rc < ZQ_RETURN_ERROR) rc = WithinMatches(entryList->numItems, status);
+        if (rc >= ZQ_RETURN_ERROR) {
+            FreeZQEntryListFieldValueList(entryList, FALSE);
+            *entryList = {0, nullptr};
+            return rc;
+        }
+        if (numMatches) *numMatches = matches;
         return rc;
     }
     int32_t Count() const {
@@ -262,6 +278,7 @@ struct GetMultipleEntriesSteps
     }
     void Record() { LogGetMultipleEntries(schema, entryIdList, idList); }
     void Fill(ZqGetMultipleEntries12In *arg) {
+        chunks.Expect(entryIdList->numItems);
         arg->schema = schema;
         arg->entryId = zqpairs::Lend(entryIdList);
         arg->idList = zqpairs::Lend(idList);
@@ -272,6 +289,7 @@ struct GetMultipleEntriesSteps
         return chunks.Gather(&out->existList, &out->fieldList, out->totalSent,
                              out->control.done != FALSE, refused, status);
     }
+    size_t Amount() const { return chunks.Taken(); }
     void Discard() { chunks.Discard(); }
     int Finish(ZQStatusList *status) { return chunks.Finish(existList, fieldList, status); }
     int32_t Count() const {

@@ -1,10 +1,12 @@
 // The gathered compressed answer of the serialized-list queries.
 #include "api/serialized_answer.h"
 
+#include <limits.h>
 #include <stdlib.h>
 
 #include <zq/messages.h>
 
+#include "api/call_frame.h"
 #include "api/entry_list_text.h"
 #include "api/transfer_steps.h"
 #include "status/status.h"
@@ -41,10 +43,16 @@ int SerializedAnswer::Decode(ZQSessionControlBlock *session, ZQEntryListFieldVal
     entryList->numItems = 0;
     entryList->entryList = nullptr;
     if (buffer_.empty()) return 0;
+    // A block's length travels in 32 bits: one longer than that is no block of ours.
+    if (buffer_.size() > UINT_MAX)
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
+                                  "a compressed answer of %zu bytes, the most is %u",
+                                  buffer_.size(), UINT_MAX);
     unsigned char *text = nullptr;
     unsigned int length = 0;
-    if (ZQDecompressMemToMem(reinterpret_cast<const unsigned char *>(buffer_.data()),
-                             static_cast<unsigned int>(buffer_.size()), &text, &length) != 0 ||
+    if (ZqDecompressMemToMemWithin(reinterpret_cast<const unsigned char *>(buffer_.data()),
+                                   static_cast<unsigned int>(buffer_.size()), AnswerBound(session),
+                                   &text, &length) != 0 ||
         text == nullptr) {
         free(text);
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");

@@ -21,8 +21,10 @@ class SerializedAnswer {
     // One reply's piece appended (the result slot keeps nothing of it); 0 or 2 (154).
     int Gather(ZqStatusBuffer12Out *out, ZQStatusList *status);
     void Discard();
+    size_t Size() const { return buffer_.size(); }
     // The gathered pieces inflated and decoded into entryList; no pieces is an empty list and no
-    // matches. 0 or 2 (160 for a block that does not inflate, the decoder's error else).
+    // matches. 0 or 2 (160 for a block that does not inflate or would inflate past the session's
+    // answer bound, 233 for one past 4 GiB, the decoder's error else).
     int Decode(ZQSessionControlBlock *session, ZQEntryListFieldValueList *entryList,
                unsigned int *matches, ZQStatusList *status);
 

@@ -17,11 +17,16 @@ uint32_t BigEndian32(const unsigned char *p) {
 
 }  // namespace
 
-int AnnouncedBlock::Start(const char *bytes, size_t len, ZQStatusList *status, size_t *rest) {
+int AnnouncedBlock::Start(const char *bytes, size_t len, size_t bound, ZQStatusList *status,
+                          size_t *rest) {
     if (len < kHeader)
         return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_TRANSFER_ENDED_EARLY,
                                   "%zu of %zu header bytes", len, kHeader);
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    if (BigEndian32(p + 4) > bound)
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
+                                  "%u bytes announced, the most an answer may hold is %zu",
+                                  BigEndian32(p + 4), bound);
     compressed_ = BigEndian32(p) != 0;
     announced_ = BigEndian32(p + 4);
     got_ = 0;

@@ -66,8 +66,8 @@ class AnnouncedBlock {
     size_t Length() const { return got_; }
 
     // The header of the first chunk; *rest the bytes of data after it. 8701 when the chunk is
-    // too short to hold the header.
-    int Start(const char *bytes, size_t len, ZQStatusList *status, size_t *rest);
+    // too short to hold the header, 233 when the length it announces passes bound.
+    int Start(const char *bytes, size_t len, size_t bound, ZQStatusList *status, size_t *rest);
     // Decides whether the data is kept (call once, after Start).
     void Keep(bool keep) { keep_ = keep; }
     // One chunk's data: counted and, when kept, appended (154, 8702 added to status).

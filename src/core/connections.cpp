@@ -3,14 +3,19 @@
 // then IPv4, over our own small socket layer), the port choice of ZQSetServerPort, and closing
 // connections. Relies on libtirpc's connection-oriented client over a connected socket.
 #include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <stdlib.h>
 #include <string.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
@@ -22,6 +27,7 @@
 #include "base/secret.h"
 #include "core/connection.h"
 #include "core/request.h"
+#include "core/settings.h"
 #include "status/status.h"
 #include "stubs/stub_call.h"
 #include "text/mbutil.h"
@@ -50,9 +56,52 @@ bool AcceptedServerProgram(long n) {
            (n >= 390680 && n <= 390694);
 }
 
-// One connect attempt to the first address of a family; the socket is the client's afterwards.
+// How long a connect may wait: the normal time-out of the session the thread serves (that of
+// the calls that make first contact), the default without one.
+std::chrono::steady_clock::time_point ConnectDeadline() {
+    ZQSessionControlBlock *s = GetSessionControlBlockPtr(nullptr, nullptr);
+    int seconds = s && s->timeoutNormal > 0 ? s->timeoutNormal : ZQ_DEFAULT_TIMEOUT_NORMAL;
+    return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
+// connect() that gives up at the deadline (errno ETIMEDOUT): a host that drops the attempt would
+// otherwise hold the call for as long as the system retries. The socket blocks again after it.
+bool ConnectBy(int fd, const struct sockaddr *addr, socklen_t len,
+               std::chrono::steady_clock::time_point deadline) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+    bool connected = connect(fd, addr, len) == 0;
+    while (!connected && (errno == EINPROGRESS || errno == EINTR)) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        struct pollfd p = {fd, POLLOUT, 0};
+        int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
+        if (ready < 0) continue;  // EINTR: wait again for what is left
+        if (ready == 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return false;
+        if (error != 0) {
+            errno = error;
+            return false;
+        }
+        connected = true;
+    }
+    return connected && fcntl(fd, F_SETFL, flags) == 0;
+}
+
+// One connect attempt to the first address of a family, by the deadline; the socket is the
+// client's afterwards.
 CLIENT *ConnectFamily(const struct addrinfo *list, int family, unsigned int program,
-                      unsigned int version, unsigned int tcpPort) {
+                      unsigned int version, unsigned int tcpPort,
+                      std::chrono::steady_clock::time_point deadline) {
     for (const struct addrinfo *ai = list; ai; ai = ai->ai_next) {
         if (ai->ai_family != family) continue;
         auto *addr = static_cast<struct sockaddr *>(dupmem(ai->ai_addr, ai->ai_addrlen));
@@ -60,7 +109,7 @@ CLIENT *ConnectFamily(const struct addrinfo *list, int family, unsigned int prog
         setport(addr, family, tcpPort);
         CLIENT *client = nullptr;
         int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 && connect(fd, addr, ai->ai_addrlen) == 0) {
+        if (fd >= 0 && ConnectBy(fd, addr, ai->ai_addrlen, deadline)) {
             struct netbuf raddr = {static_cast<unsigned>(ai->ai_addrlen),
                                    static_cast<unsigned>(ai->ai_addrlen), addr};
             client = clnt_vc_create(fd, &raddr, program, version, 0, 0);
@@ -106,9 +155,15 @@ CLIENT *ClientConnToPort(const char *serverName, unsigned int rpcProgram, unsign
         rpc_createerr.cf_stat = RPC_UNKNOWNHOST;
         return nullptr;
     }
-    // The transports in the order of the system's network paths: "tcp6", then "tcp".
-    CLIENT *client = ConnectFamily(list, AF_INET6, rpcProgram, rpcVersion, tcpPort);
-    if (client == nullptr) client = ConnectFamily(list, AF_INET, rpcProgram, rpcVersion, tcpPort);
+    // The transports in the order of the system's network paths: "tcp6", then "tcp"; both
+    // within the one deadline, so that a connect that timed out waits no more.
+    auto deadline = ConnectDeadline();
+    rpc_createerr.cf_stat = RPC_SUCCESS;  // what an earlier call left says nothing of this one
+    CLIENT *client = ConnectFamily(list, AF_INET6, rpcProgram, rpcVersion, tcpPort, deadline);
+    bool timedOut = client == nullptr && rpc_createerr.cf_stat == RPC_SYSTEMERROR &&
+                    rpc_createerr.cf_error.re_errno == ETIMEDOUT;
+    if (client == nullptr && !timedOut)
+        client = ConnectFamily(list, AF_INET, rpcProgram, rpcVersion, tcpPort, deadline);
     freeaddrinfo(list);
     return client;
 }

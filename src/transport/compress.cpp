@@ -312,6 +312,12 @@ extern "C" {
 void InitZipControlBlock(ZipControlBlock *pZCB) {
     *pZCB = ZipControlBlock{};
     pZCB->level = ZQ_ZIP_DEFAULT_LEVEL;
+    pZCB->maxUncompressedLen = ZqGetMaxUncompressedLength();
+}
+
+int ZqIsCompressedBlock(const unsigned char *bytes, unsigned long len) {
+    return bytes != nullptr && len >= ZQ_ZIP_HEADER_LEN && bytes[0] == kMagic0 &&
+           bytes[1] == kMagic1;
 }
 
 void VerifyCompressedDataHeader(ZipControlBlock *pZCB, unsigned long inputDataLength) {
@@ -407,7 +413,7 @@ void ZQZip(ZipControlBlock *pZCB, unsigned long uncompressedLen) {
 void ZQUnzip(ZipControlBlock *pZCB) {
     unsigned long expected = pZCB->uncompressedLen;
     // The header is the peer's word: bounded before anything is allocated for it.
-    if (expected > ZqGetMaxUncompressedLength()) {
+    if (expected > pZCB->maxUncompressedLen) {
         pZCB->exit_code = ZQ_ERROR_ZIP_NO_MEMORY;
         return;
     }
@@ -469,9 +475,13 @@ void ZQUnzip(ZipControlBlock *pZCB) {
     pZCB->exit_code = UnzipFailure(ret, out.produced, expected);
 }
 
-int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int outFile,
-                   const unsigned char *inMem, unsigned int inMemLen, unsigned char **outMem,
-                   unsigned int *outMemLen) {
+}  // extern "C"
+
+namespace {
+
+int ProcessInput(int action, unsigned int compressionLevel, int inFile, int outFile,
+                 const unsigned char *inMem, unsigned int inMemLen, unsigned char **outMem,
+                 unsigned int *outMemLen, unsigned long limit) {
     if (outFile == 0 && (outMem == nullptr || outMemLen == nullptr)) return ZQ_ERROR_ZIP_ARGUMENT;
     if (outMem) *outMem = nullptr;
     if (outMemLen) *outMemLen = 0;
@@ -485,6 +495,7 @@ int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int ou
     z.inputMemBuf = inMem ? inMem : &kNothing;
     z.inputMemBufLen = inMemLen;
     z.action = action;
+    if (limit < z.maxUncompressedLen) z.maxUncompressedLen = limit;
 
     if (action == ZQ_ZIP_ACTION_DECOMPRESS) {
         unsigned long length = inMemLen;
@@ -520,6 +531,25 @@ int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int ou
         free(z.outputMemBuf);
     }
     return z.exit_code;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZQProcessInput(int action, unsigned int compressionLevel, int inFile, int outFile,
+                   const unsigned char *inMem, unsigned int inMemLen, unsigned char **outMem,
+                   unsigned int *outMemLen) {
+    return ProcessInput(action, compressionLevel, inFile, outFile, inMem, inMemLen, outMem,
+                        outMemLen, ULONG_MAX);
+}
+
+int ZqDecompressMemToMemWithin(const unsigned char *compressedBytes,
+                               unsigned int compressedBytesLen, unsigned long limit,
+                               unsigned char **decompressedBytes,
+                               unsigned int *decompressedBytesLen) {
+    return ProcessInput(ZQ_ZIP_ACTION_DECOMPRESS, 0, 0, 0, compressedBytes, compressedBytesLen,
+                        decompressedBytes, decompressedBytesLen, limit);
 }
 
 int ZQCompressMemToMem(unsigned int level, const unsigned char *decompressedBytes,

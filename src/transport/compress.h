@@ -26,6 +26,7 @@ typedef struct ZipControlBlock {
     unsigned char *outputMemBuf;
     unsigned long outputMemBufLen;
     int action;
+    unsigned long maxUncompressedLen; /* the most a block may inflate to */
 } ZipControlBlock;
 
 /* Memory outputs are malloc'd and become the caller's; on failure none is handed out (NULL, 0).
@@ -36,6 +37,14 @@ int ZQCompressMemToMem(unsigned int level, const unsigned char *decompressedByte
                        unsigned int *compressedBytesLen);
 int ZQDecompressMemToMem(const unsigned char *compressedBytes, unsigned int compressedBytesLen,
                          unsigned char **decompressedBytes, unsigned int *decompressedBytesLen);
+/* The same, refusing (3007, nothing handed out) a block whose header announces more than limit
+ * bytes; the process-wide bound of the settings holds as well. */
+int ZqDecompressMemToMemWithin(const unsigned char *compressedBytes,
+                               unsigned int compressedBytesLen, unsigned long limit,
+                               unsigned char **decompressedBytes,
+                               unsigned int *decompressedBytesLen);
+/* Whether bytes begin as a compressed block does (what the decompressing calls inflate). */
+int ZqIsCompressedBlock(const unsigned char *bytes, unsigned long len);
 int ZQCompressFileToMem(unsigned int level, int inFile, unsigned char **compressedBytes,
                         unsigned int *compressedBytesLen);
 int ZQDecompressFileToMem(int inFile, unsigned char **decompressedBytes,

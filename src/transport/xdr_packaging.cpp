@@ -101,16 +101,20 @@ int EncodeReused(xdrproc_t proc, void *record, unsigned char **bytes, unsigned i
     return 0;
 }
 
-int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *record) {
+// The record decoded from bytes: 0, or 9009 with nothing kept; with whole, bytes left over after
+// the record are 233 (nothing kept either).
+int Decode(xdrproc_t proc, const unsigned char *bytes, unsigned int len, void *record,
+           bool whole = false) {
     if (proc == nullptr) return ZQ_ERROR_XDR_ENCODE;
     XDR xdrs;
     xdrmem_create(&xdrs, reinterpret_cast<char *>(const_cast<unsigned char *>(bytes)), len,
                   XDR_DECODE);
     bool_t ok = ZqWireRunRecord(&xdrs, proc, record);
+    bool rest = ok && whole && xdr_getpos(&xdrs) != len;
     xdr_destroy(&xdrs);
-    if (ok) return 0;
+    if (ok && !rest) return 0;
     xdr_free(proc, static_cast<char *>(record));
-    return ZQ_ERROR_XDR_ENCODE;
+    return rest ? ZQ_ERROR_INVALID_DATA : ZQ_ERROR_XDR_ENCODE;
 }
 
 }  // namespace
@@ -175,7 +179,7 @@ int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
         free(plain);
         return ZQ_ERROR_DECOMPRESS_FAILED;
     }
-    rc = Decode(xargs, plain, plainLen, ptrArgument);
+    rc = Decode(xargs, plain, plainLen, ptrArgument, true);
     ZqFreeSecret(plain, plainLen);
     return rc;
 }

@@ -20,7 +20,8 @@ int UnxdrAndDecrypt(ZQEncryptStruct *encryptStruct, const ZQDataKeyStruct *dataK
                     void *ptrArgument);
 int XdrAndCompress(xdrproc_t xres, void *ptrResult, unsigned char **compressedBuffer,
                    unsigned int *compressedBufferLen);
-/* 160 for a block that does not decompress or for input that is not a compressed block. */
+/* 160 for a block that does not decompress or for input that is not a compressed block; 233 for
+ * a block that holds more than the record. */
 int UnxdrAndDecompress(xdrproc_t xargs, const unsigned char *compressedBuffer,
                        unsigned int compressedBufferLen, void *ptrArgument);
 

@@ -50,7 +50,7 @@ TEST(AnnouncedBlock, CountsEveryChunkAgainstTheAnnouncedLength) {
         zqapi::AnnouncedBlock block;
         std::string first = Header(false, c.announced) + c.chunks[0];
         size_t at = 0;
-        ASSERT_EQ(block.Start(first.data(), first.size(), &status, &at), 0);
+        ASSERT_EQ(block.Start(first.data(), first.size(), SIZE_MAX, &status, &at), 0);
         EXPECT_EQ(at, 8u);
         block.Keep(true);
         int rc = block.Append(first.data() + at, first.size() - at, &status);
@@ -79,17 +79,23 @@ TEST(AnnouncedBlock, ShortHeaderAndHugeClaimsCostNothing) {
     ZQStatusList status = {0, nullptr};
     zqapi::AnnouncedBlock block;
     size_t at = 0;
-    EXPECT_EQ(block.Start("1234567", 7, &status, &at), 2);
+    EXPECT_EQ(block.Start("1234567", 7, SIZE_MAX, &status, &at), 2);
     EXPECT_TRUE(Has(status, ZQ_ERROR_TRANSFER_ENDED_EARLY));
     FreeZQStatusList(&status, FALSE);
     // A header claiming 4 GB: the few bytes that came are kept, nothing near the claim reserved.
     std::string first = Header(true, 0xffffffffu) + "abc";
-    ASSERT_EQ(block.Start(first.data(), first.size(), &status, &at), 0);
+    ASSERT_EQ(block.Start(first.data(), first.size(), SIZE_MAX, &status, &at), 0);
     EXPECT_TRUE(block.Compressed());
     block.Keep(true);
     ASSERT_EQ(block.Append(first.data() + at, 3, &status), 0);
     EXPECT_EQ(block.CheckComplete(&status), 2);
     EXPECT_EQ(block.Length(), 3u);
+    FreeZQStatusList(&status, FALSE);
+    // A claim past the bound the caller gives is refused at the header.
+    zqapi::AnnouncedBlock bounded;
+    EXPECT_EQ(bounded.Start(first.data(), first.size(), 0xfffffffeu, &status, &at), 2);
+    EXPECT_TRUE(Has(status, ZQ_ERROR_INVALID_DATA));
+    EXPECT_FALSE(bounded.Started());
     FreeZQStatusList(&status, FALSE);
 }
 

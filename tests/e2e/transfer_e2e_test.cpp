@@ -2,9 +2,11 @@
 // attachments read back in chunks into buffers and files (compressed and plain), SQL rows,
 // support files written and read in chunks, export and import of definition texts in chunks of
 // both directions with their code-set lines and conversions; transfers that end early or bring
-// more than they announce; and the error tables of the calls' own checks.
+// more than they announce; a "compressed" attachment that does not inflate leaving no file
+// behind; and the error tables of the calls' own checks.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -231,7 +233,8 @@ TEST_P(TransferE2E, AttachmentsArriveInChunksIntoBuffersAndFiles) {
     rmdir(dir);
 }
 
-// A transfer that ends before its announced length, or brings more, fails and hands nothing out,
+// A transfer that ends before its announced length, or brings more, or announces more than an
+// answer may hold, fails and hands nothing out,
 // whether the data was compressed or plain, for a buffer or a file; so does an attachment the
 // server does not have.
 TEST_P(TransferE2E, AttachmentThatEndsEarlyOrOverflowsFails) {
@@ -247,6 +250,8 @@ TEST_P(TransferE2E, AttachmentThatEndsEarlyOrOverflowsFails) {
         {"overannounce,proc=80,num=1\nplainblob,proc=80\n", ZQ_ERROR_TRANSFER_ENDED_EARLY},
         {"underannounce,proc=80,num=1\n", ZQ_ERROR_TRANSFER_OVERFLOW},
         {"underannounce,proc=80,num=5000\nplainblob,proc=80\n", ZQ_ERROR_TRANSFER_OVERFLOW},
+        // Past what an answer may hold at this chunk size (2048 chunks): refused at the header.
+        {"overannounce,proc=80,num=2000000000\n", ZQ_ERROR_INVALID_DATA},
         {"status,proc=80,num=9999,count=1\n", 9999},
     };
     for (const Case &c : cases) {
@@ -265,6 +270,36 @@ TEST_P(TransferE2E, AttachmentThatEndsEarlyOrOverflowsFails) {
     EXPECT_EQ(GetBlob("000000000009999", &loc), 2);
     EXPECT_TRUE(Has(9821)) << Messages(status);
     EXPECT_EQ(loc.u.buf.buffer, nullptr);
+}
+
+// An attachment the server calls compressed that does not inflate is refused for a file as for a
+// buffer, and leaves no file under the caller's name: data that is no compressed block at all,
+// and a block that breaks off after its header.
+TEST_P(TransferE2E, BrokenCompressedAttachmentLeavesNoFile) {
+    Open();
+    char dir[] = "/tmp/zqbrokenXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/out.bin";
+    const std::string broken = std::string("\x1f\x8c\x02\x00\x40\x00\x00\x00", 8) + "not deflate";
+    server.SetControl("falsecompressed,proc=80\n");
+    for (const std::string &bytes : {std::string("plain words, no block"), broken}) {
+        SCOPED_TRACE(bytes.size());
+        std::string id = StoreAttachment(bytes);
+        ZQLocStruct file = {};
+        file.locType = ZQ_LOC_FILENAME;
+        file.u.filename = const_cast<char *>(path.c_str());
+        EXPECT_EQ(GetBlob(id, &file), 2);
+        EXPECT_TRUE(Has(ZQ_ERROR_DECOMPRESS_FAILED)) << Messages(status);
+        struct stat st;
+        EXPECT_NE(stat(path.c_str(), &st), 0) << "a file was left behind";
+        ZQLocStruct buffer = {};
+        buffer.locType = ZQ_LOC_BUFFER;
+        EXPECT_EQ(GetBlob(id, &buffer), 2);
+        EXPECT_TRUE(Has(ZQ_ERROR_DECOMPRESS_FAILED)) << Messages(status);
+        EXPECT_EQ(buffer.u.buf.buffer, nullptr);
+    }
+    unlink(path.c_str());
+    rmdir(dir);
 }
 
 TEST_P(TransferE2E, AttachmentChecksSendNothing) {

@@ -41,6 +41,7 @@
 #include "transport/xdr_packaging.h"
 #include "core/request.h"
 #include "stubs/stub_call.h"
+#include "wire/value_union.h"
 #include "zq_plain.h"
 #include "zq_schema_samples.inc"
 #include "zqtestd_faults.h"
@@ -144,6 +145,24 @@ ZqValueStruct PublicKeyValue() {
     return r;
 }
 
+// An attachment value in the layout of protocols 8 to 11 (data type 50): its location type and
+// the buffer that layout always carries.
+ZqValueStruct AttachmentValue(const std::string &name, u_int locType, const std::string &bytes) {
+    ZqValueStruct r = {};
+    r.dataType = 50;
+    auto *a = static_cast<ZqAttachStruct11 *>(calloc(1, sizeof(ZqAttachStruct11)));
+    a->name = Dup(name);
+    a->origSize = a->compSize = static_cast<int>(bytes.size());
+    a->loc.locType = locType;
+    a->loc.buf.buffer.buffer_len = static_cast<u_int>(bytes.size());
+    a->loc.buf.buffer.buffer_val = static_cast<char *>(malloc(bytes.size() + 1));
+    memcpy(a->loc.buf.buffer.buffer_val, bytes.c_str(), bytes.size() + 1);
+    r.ZqValueStruct_u.attchVal11 = a;
+    // Freed in the layout it was made in, as a decoded one is.
+    ZqWireRememberAttachLayout(a, ZQ_ATTACH_LAYOUT_11);
+    return r;
+}
+
 // The options the server answers, by number; false for one it does not know.
 bool OptionValue(unsigned option, ZqValueStruct *v) {
     const Options &o = gServer.opt;
@@ -197,6 +216,12 @@ bool ServeServerInfo(void *a, void *r, Call &call) {
             item.operation = option;
             if (option == 133 && call.textPolicy) {
                 item.value = CharValue("0");
+            }
+            if (option == 4 && call.attachInfo) {
+                xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct),
+                         reinterpret_cast<char *>(&item.value));
+                item.value = AttachmentValue("version.txt", static_cast<u_int>(call.attachInfo - 1),
+                                             "zqtestd-" + gServer.opt.productVersion);
             }
             ++k;
         } else {
@@ -840,7 +865,8 @@ bool ServeGetListEntry(void *a, void *r, Call &call) {
                std::min(items[i].first.size(), sizeof(ZqEntryIdType) - 1));
         e.shortDesc = Dup(items[i].second);
     }
-    out->numMatches = continuing ? 0 : matches;  // the count comes with the first chunk only
+    // The count comes with the first chunk only.
+    out->numMatches = continuing ? 0 : AnnouncedMatches(call, matches);
     out->control.requestId = newId;
     out->control.done = done;
     SetStatus(&out->status, {}, call);
@@ -858,7 +884,10 @@ bool ServeGetListEntryWithFields(void *a, void *r, Call &call) {
             u_int matches = 0;
             std::vector<std::string> ids = Query(in->schema, in->qualifier, in->sortList,
                                                  in->firstRetrieve, in->maxRetrieve, &matches);
-            return Serialized(in->schema, ids, matches, in->getListFields);
+            std::string text =
+                Serialized(in->schema, ids, AnnouncedMatches(call, matches), in->getListFields);
+            StrikeListAnswer(call, &text);
+            return text;
         });
     out->outputBuf.ZqGuardedBytes_len = static_cast<u_int>(piece.size());
     out->outputBuf.ZqGuardedBytes_val =
@@ -896,7 +925,7 @@ std::vector<char> MultiplePiece(MultipleChunk &c, int totalSent) {
     return piece;
 }
 
-std::vector<std::vector<char>> MultiplePieces(ZqGetMultipleEntries12In *in) {
+std::vector<std::vector<char>> MultiplePieces(ZqGetMultipleEntries12In *in, int extraLists) {
     std::vector<std::vector<char>> pieces;
     std::vector<ZqFieldValueList> owned(in->entryId.ZqEntryIdListList_len);
     std::deque<std::string> texts;  // the cut character values, alive until encoded
@@ -943,6 +972,11 @@ std::vector<std::vector<char>> MultiplePieces(ZqGetMultipleEntries12In *in) {
         }
         ++complete;
     }
+    for (int i = 0; i < extraLists; ++i) {
+        chunk.exist.push_back(TRUE);
+        chunk.lists.emplace_back();
+        ++complete;
+    }
     flush(false);
     for (ZqFieldValueList &l : owned)
         xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueList),
@@ -956,8 +990,8 @@ bool ServeGetMultipleEntries(void *a, void *r, Call &call) {
     EchoControl(&in->control, &out->control);
     int newId = 0;
     bool done = true;
-    std::vector<char> piece =
-        NextPiece(in->control.requestId, &newId, &done, [&] { return MultiplePieces(in); });
+    std::vector<char> piece = NextPiece(in->control.requestId, &newId, &done,
+                                        [&] { return MultiplePieces(in, call.extraLists); });
     int32_t head[2] = {0, 0};
     bool ok = piece.size() >= sizeof head;
     if (ok) memcpy(head, piece.data(), sizeof head);
@@ -1044,13 +1078,15 @@ bool ServeGetListEntryBlocks(void *a, void *r, Call &call) {
             e.entryValues = static_cast<ZqFieldValueList *>(calloc(1, sizeof(ZqFieldValueList)));
             FieldsOut(gServer.entries[in->schema][ids[i]], wanted, e.entryValues);
         }
-        std::vector<char> plain =
+        std::vector<char> encoded =
             Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqEntryListFieldValueList6), &list);
         xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqEntryListFieldValueList6),
                  reinterpret_cast<char *>(&list));
+        std::string plain(encoded.begin(), encoded.end());
+        StrikeListAnswer(call, &plain);
         unsigned char *packed = nullptr;
         unsigned int packedLen = 0;
-        ZQCompressMemToMem(6, reinterpret_cast<unsigned char *>(plain.data()),
+        ZQCompressMemToMem(6, reinterpret_cast<const unsigned char *>(plain.data()),
                            static_cast<unsigned int>(plain.size()), &packed, &packedLen);
         ZqEntryBlockStruct &block = out->entryBlockList.ZqEntryBlockList_val[b];
         block.entryBlock.entryBlock_len = packedLen;
@@ -1415,6 +1451,10 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
     for (std::vector<Fault> *set : {&gServer.opt.faults, &gServer.controlFaults}) {
         for (Fault &f : *set) {
             if (!f.Matches(call.prog, call.proc, call.encrypted)) continue;
+            if (f.skipped < f.skip) {
+                ++f.skipped;
+                continue;
+            }
             if (f.Replaces()) {
                 if (!replacing) {
                     replacing = &f;
@@ -1484,6 +1524,30 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                     break;
                 case FaultKind::PlainBlob:
                     call.plainBlob = true;
+                    break;
+                case FaultKind::FalseCompressed:
+                    call.falseCompressed = true;
+                    break;
+                case FaultKind::NeverDone:
+                    call.neverDone = true;
+                    break;
+                case FaultKind::BackId:
+                    call.backId = true;
+                    break;
+                case FaultKind::UnderCount:
+                    call.underCount += f.num;
+                    break;
+                case FaultKind::ExtraLists:
+                    call.extraLists += f.num;
+                    break;
+                case FaultKind::ZeroBomb:
+                    call.zeroBomb = f.num;
+                    break;
+                case FaultKind::Trailing:
+                    call.trailing += f.num;
+                    break;
+                case FaultKind::AttachInfo:
+                    call.attachInfo = f.num + 1;
                     break;
                 default:
                     break;
@@ -1669,6 +1733,33 @@ void SendEncrypted(SVCXPRT *xprt, const Procedure &p, void *res, KeySession *key
     free(buf);
 }
 
+// The chunk faults, on the reply's control record (the records of version 12 on begin with it).
+// An answer that never ends sends its last piece as if more came, under a request id of its own
+// for which every later request gets an empty piece, again not done.
+std::set<int> gEndless;
+int gNextEndless = 1000000;
+
+bool ServeEndless(void *arg, void *res, const Call &call) {
+    auto *in = static_cast<ZqControlStruct12 *>(arg);
+    if (!call.neverDone || !gEndless.count(in->requestId)) return false;
+    auto *out = static_cast<ZqControlStruct12 *>(res);
+    EchoControl(in, out);
+    out->done = FALSE;
+    out->requestId = in->requestId;
+    return true;
+}
+
+void StrikeChunk(void *arg, void *res, const Call &call) {
+    const auto *in = static_cast<const ZqControlStruct12 *>(arg);
+    auto *out = static_cast<ZqControlStruct12 *>(res);
+    if (call.neverDone && out->done) {
+        out->done = FALSE;
+        out->requestId = gNextEndless++;
+        gEndless.insert(out->requestId);
+    }
+    if (call.backId && !out->done) out->requestId = in->requestId - 1;
+}
+
 // The empty record of the null procedure.
 bool_t NoRecord(XDR *, void *) {
     return TRUE;
@@ -1721,9 +1812,11 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
                  call.logMask);
         call.inject.push_back({0, kMsgWorkflowTrace, trace, ""});
     }
-    if (passwordOk) {
+    bool chunked = p->readControl == kC12;
+    if (passwordOk && !(chunked && ServeEndless(arg, res, call))) {
         p->serve(arg, res, call);
-    } else {
+        if (chunked) StrikeChunk(arg, res, call);
+    } else if (!passwordOk) {
         p->refuse(arg, res, call, {2, kMsgBadPassword, "", ""});
     }
     if (call.delayMs > 0) {
@@ -1752,7 +1845,7 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
         "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
         "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
         "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS] [--localized 0|1]\n"
-        "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1]\n"
+        "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1] [--no-accept 1]\n"
         "  [--password-key HEX --password TEXT]\n"
         "       zqtestd --list-procedures\n",
         why);
@@ -1808,6 +1901,7 @@ const OptionSpec kOptions[] = {
     {"--chunk", [](Options &o, const char *v) { o.chunk = Number(v, "--chunk"); }},
     {"--listen", [](Options &o, const char *v) { o.listen = v; }},
     {"--trace-on-logmask", [](Options &o, const char *v) { o.traceOnLogMask = Int(v, "1") != 0; }},
+    {"--no-accept", [](Options &o, const char *v) { o.noAccept = Int(v, "1") != 0; }},
     {"--log", [](Options &o, const char *v) { o.logPath = v; }},
     {"--control-file", [](Options &o, const char *v) { o.controlFile = v; }},
     {"--language", [](Options &o, const char *v) { o.language = v; }},
@@ -1880,7 +1974,9 @@ int Listen(int family, unsigned port, unsigned *bound) {
         sa->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         len = sizeof *sa;
     }
-    if (bind(fd, reinterpret_cast<sockaddr *>(&ss), len) != 0 || listen(fd, 64) != 0 ||
+    // A server that accepts nothing keeps the shortest queue, which its own connection fills.
+    int backlog = gServer.opt.noAccept ? 0 : 64;
+    if (bind(fd, reinterpret_cast<sockaddr *>(&ss), len) != 0 || listen(fd, backlog) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr *>(&ss), &len) != 0) {
         close(fd);
         return -1;
@@ -1955,6 +2051,30 @@ void Serve() {
     }
 }
 
+// Fills the accept queue of each listening socket with a connection of our own that nobody
+// accepts, so that the system drops the handshake of every later connection (which then waits
+// for its own time-out); then waits for the stop request.
+void AcceptNothing(const std::vector<int> &listening) {
+    std::vector<int> own;
+    for (int fd : listening) {
+        sockaddr_storage ss = {};
+        socklen_t len = sizeof ss;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&ss), &len) != 0) continue;
+        int c = socket(ss.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (c < 0) continue;
+        connect(c, reinterpret_cast<sockaddr *>(&ss), len);
+        pollfd p = {c, POLLOUT, 0};
+        poll(&p, 1, 2000);  // queued once the handshake completes
+        own.push_back(c);
+    }
+    printf("ZQTESTD PORT %u\n", gServer.opt.port);
+    fflush(stdout);
+    char c;
+    while (read(gStopPipe[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    for (int fd : own) close(fd);
+}
+
 void CleanUp() {
     DropAllSessions();
     DestroyPPKeyPair(&gServer.publicKey, &gServer.privateKey);
@@ -2022,6 +2142,15 @@ std::string SerializedItem(const ZqValueStruct *v) {
            value + "\n";
 }
 
+void StrikeListAnswer(const Call &call, std::string *plain) {
+    if (call.zeroBomb > 0) plain->assign(static_cast<size_t>(call.zeroBomb), '\0');
+    plain->append(static_cast<size_t>(call.trailing), 'x');
+}
+
+u_int AnnouncedMatches(const Call &call, u_int matches) {
+    return matches > static_cast<u_int>(call.underCount) ? matches - call.underCount : 0;
+}
+
 std::vector<char> AnswerPiece(int requestId, u_int maxResponse, int *newId, bool *done,
                               const std::function<std::string()> &text) {
     return NextPiece(requestId, newId, done, [&] {
@@ -2067,6 +2196,12 @@ int main(int argc, char **argv) {
     if (fds.empty()) {
         perror("zqtestd: listen");
         return 1;
+    }
+    if (gServer.opt.noAccept) {
+        gServer.opt.port = port;
+        AcceptNothing(fds);
+        CleanUp();
+        return 0;
     }
     SVCXPRT *xprt = nullptr;
     for (int fd : fds) {

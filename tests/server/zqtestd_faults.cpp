@@ -38,6 +38,14 @@ constexpr KindName kKinds[] = {
     {"overannounce", FaultKind::OverAnnounce},
     {"underannounce", FaultKind::UnderAnnounce},
     {"plainblob", FaultKind::PlainBlob},
+    {"falsecompressed", FaultKind::FalseCompressed},
+    {"neverdone", FaultKind::NeverDone},
+    {"backid", FaultKind::BackId},
+    {"undercount", FaultKind::UnderCount},
+    {"extralists", FaultKind::ExtraLists},
+    {"zerobomb", FaultKind::ZeroBomb},
+    {"trailing", FaultKind::Trailing},
+    {"attachinfo", FaultKind::AttachInfo},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -120,6 +128,8 @@ std::optional<Fault> ParseFault(std::string_view line, std::string *error) {
             f.encrypted = static_cast<int>(v);
         } else if (key == "count") {
             f.count = static_cast<int>(v);
+        } else if (key == "skip") {
+            f.skip = static_cast<int>(v);
         } else if (key == "reason") {
             f.reason = static_cast<int>(v);
         } else if (key == "num") {

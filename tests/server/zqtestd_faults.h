@@ -36,9 +36,18 @@ enum class FaultKind {
     TextPolicy,  // "textpolicy": option 133 answered as the text "0"
     ProofPad,    // "proofpad": the session-id proof carries four bytes more than the id
     // Of the chunked transfers whose first chunk announces the length of the data.
-    OverAnnounce,   // "overannounce": the length claims num=N bytes more than are sent
-    UnderAnnounce,  // "underannounce": the length claims num=N bytes fewer than are sent
-    PlainBlob,      // "plainblob": a compressed attachment is answered inflated (flag clear)
+    OverAnnounce,     // "overannounce": the length claims num=N bytes more than are sent
+    UnderAnnounce,    // "underannounce": the length claims num=N bytes fewer than are sent
+    PlainBlob,        // "plainblob": a compressed attachment is answered inflated (flag clear)
+    FalseCompressed,  // "falsecompressed": an attachment answered plain under the compressed flag
+    // Of the chunked answers.
+    NeverDone,   // "neverdone": the last piece goes out not done, under the request's own id
+    BackId,      // "backid": a piece that is not the last names the request's id less one
+    UnderCount,  // "undercount": the matches a list query announces are num=N fewer
+    ExtraLists,  // "extralists": the several-entries answer carries num=N lists more than asked
+    ZeroBomb,    // "zerobomb": list answers (73, 135) are compressed blocks of num=N zero bytes
+    Trailing,    // "trailing": num=N bytes follow the record of a compressed list answer (73, 135)
+    AttachInfo,  // "attachinfo": option 4 answered as an attachment value of location type num=N
 };
 
 struct Fault {
@@ -48,6 +57,8 @@ struct Fault {
     int encrypted = -1;  // 1 only encrypted calls, 0 only clear ones, -1 both
     int count = 0;       // how many calls it strikes; 0 for every call
     int fired = 0;
+    int skip = 0;  // how many matching calls it lets pass before it strikes
+    int skipped = 0;
     int reason = 2;    // auth reason
     int num = 0;       // status message number
     int type = 2;      // status message type
@@ -61,9 +72,9 @@ struct Fault {
     bool Replaces() const;
 };
 
-// "kind[,key=value]...", keys proc, prog, enc, count, reason, num, type, ms, msg, text (text last:
-// it takes the rest of the line, commas included). Empty lines and lines starting with '#' give
-// nullopt without an error; a malformed line gives nullopt and sets *error.
+// "kind[,key=value]...", keys proc, prog, enc, count, skip, reason, num, type, ms, msg, text (text
+// last: it takes the rest of the line, commas included). Empty lines and lines starting with '#'
+// give nullopt without an error; a malformed line gives nullopt and sets *error.
 std::optional<Fault> ParseFault(std::string_view line, std::string *error);
 // Every line of a control file's content; malformed lines are reported in *errors and skipped.
 std::vector<Fault> ParseFaultLines(std::string_view content, std::vector<std::string> *errors);

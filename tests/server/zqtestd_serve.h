@@ -49,6 +49,7 @@ struct Options {
     unsigned chunk = 0;           // record fragment size of replies; 0 the library's default
     std::string listen = "4";     // "4" 127.0.0.1, "6" ::1, "46" both on one port
     bool traceOnLogMask = false;  // a workflow trace in every reply whose control asks for one
+    bool noAccept = false;        // listens with a full accept queue and serves nothing
     std::vector<unsigned char> passwordKey;  // the key of the control record's password
     std::string password;                    // checked on every call when a key is given
     std::string logPath;
@@ -125,8 +126,16 @@ struct Call {
     bool reorder = false;
     bool textPolicy = false;
     bool proofPad = false;
-    int announceDelta = 0;     // added to the length a transfer's first chunk announces
-    bool plainBlob = false;    // attachments answered inflated
+    int announceDelta = 0;         // added to the length a transfer's first chunk announces
+    bool plainBlob = false;        // attachments answered inflated
+    bool falseCompressed = false;  // attachments answered plain under the compressed flag
+    bool neverDone = false;        // a chunked answer's last piece goes out as if more came
+    bool backId = false;           // a piece that is not the last names an earlier request id
+    int underCount = 0;            // the matches a list query announces are this many fewer
+    int extraLists = 0;            // lists the several-entries answer carries past the ids asked
+    int zeroBomb = 0;              // list answers are compressed blocks of this many zero bytes
+    int trailing = 0;              // bytes after the record of a compressed list answer
+    int attachInfo = 0;  // 1 + the location type of option 4 answered as an attachment (0: not)
     bool hasPassword = false;  // the control record's layout carries the encrypted password
     std::string password;      // its cipher text
 };
@@ -379,6 +388,10 @@ std::vector<std::string> StoredIds(const std::string &form);
 std::string SerializedItem(const ZqValueStruct *v);
 std::vector<char> AnswerPiece(int requestId, u_int maxResponse, int *newId, bool *done,
                               const std::function<std::string()> &text);
+// The plain bytes of a compressed list answer as the bomb and trailing faults make them.
+void StrikeListAnswer(const Call &call, std::string *plain);
+// The matches a list query announces, less what the undercount fault takes.
+u_int AnnouncedMatches(const Call &call, u_int matches);
 
 // The procedure tables of the server's parts.
 struct ProcedureSet {

@@ -201,10 +201,11 @@ bool ServeGetEntryBLOB(void *a, void *r, Call &call) {
             ZQDecompressMemToMem(reinterpret_cast<const unsigned char *>(data.data()),
                                  static_cast<unsigned int>(data.size()), &plain, &plainLen) == 0 &&
             plain != nullptr;
-        if (compressed && call.plainBlob) {
+        if (compressed && (call.plainBlob || call.falseCompressed)) {
             data.assign(reinterpret_cast<char *>(plain), plainLen);
             compressed = false;
         }
+        if (call.falseCompressed) compressed = true;
         free(plain);
         return Pieces(Announced(compressed, data, call), in->control.maxResponse);
     });
