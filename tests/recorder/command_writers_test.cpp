@@ -117,6 +117,30 @@ TEST_F(CommandWriters, PlusCommandPasswordIsMasked) {
     }
 }
 
+// The presence lines of the block query: the count of matches first, then the count of rows,
+// whichever of the two the caller gave.
+TEST_F(CommandWriters, BlockQueryPresenceLinesInTheirOrder) {
+    unsigned rows = 0, matches = 0;
+    struct Case {
+        const unsigned *rows, *matches;
+        const char *lines;  // numMatches, numReturnedRows, useLocale
+    } cases[] = {
+        {&rows, nullptr, "F\nT\nF\n"},
+        {nullptr, &matches, "T\nF\nF\n"},
+        {&rows, &matches, "T\nT\nF\n"},
+    };
+    for (const Case &c : cases) {
+        std::string lines = CommandLines([&] {
+            LogGetListEntryBlocks("Form", nullptr, nullptr, nullptr, 3, 1, 9, c.rows, c.matches,
+                                  FALSE);
+        });
+        EXPECT_EQ(
+            lines,
+            std::string("#\n# ZQGetListEntryBlocks\n#\ngleb\nForm\n0\n0\n0\n3\n1\n9\n") + c.lines)
+            << (c.rows ? "rows " : "") << (c.matches ? "matches" : "");
+    }
+}
+
 TEST_F(CommandWriters, ReservedProcessNamesAreNotRecorded) {
     struct Case {
         const char *name;
