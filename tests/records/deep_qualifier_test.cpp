@@ -2,68 +2,19 @@
 // caller may build one leaning right or a run of negations), copied and released on a thread
 // with a small stack: nothing may recurse once per term. The live-block count shows that the
 // copy and both releases account for every node.
-#include <pthread.h>
 #include <string.h>
 
 #include <gtest/gtest.h>
 #include <zq/release.h>
 
-#include <functional>
-
 #include "base/record_alloc.h"
+#include "check/validate.h"
+#include "deep_chain.h"
 #include "records/copy.h"
 
 namespace {
 
-// Runs work on a thread of its own with a stack far smaller than a chain's depth would need.
-void OnSmallStack(std::function<void()> work) {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 512 * 1024);
-    pthread_t thread;
-    auto run = [](void *arg) -> void * {
-        (*static_cast<std::function<void()> *>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, run, &work), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-}
-
-enum class Lean { Left, Right, Negations };
-
-template <typename Q>
-Q *NewNode(unsigned operation) {
-    auto *q = static_cast<Q *>(ZqRecordCalloc(1, sizeof(Q)));
-    q->operation = operation;
-    return q;
-}
-
-// A chain of `terms` terms joined by AND and OR in turn (or `terms` negations of one term);
-// every term but one in a hundred is a field node, the others relational operations.
-template <typename Q, typename RelOp>
-Q *Chain(unsigned terms, Lean lean) {
-    auto term = [](unsigned i) {
-        if (i % 100 != 0) return NewNode<Q>(ZQ_COND_OP_FROM_FIELD);
-        Q *q = NewNode<Q>(ZQ_COND_OP_REL_OP);
-        q->u.relOp = static_cast<RelOp *>(ZqRecordCalloc(1, sizeof(RelOp)));
-        q->u.relOp->operation = 1;
-        return q;
-    };
-    Q *root = term(0);
-    for (unsigned i = 1; i < terms; ++i) {
-        Q *node = NewNode<Q>(lean == Lean::Negations ? ZQ_COND_OP_NOT
-                                                     : (i % 2 ? ZQ_COND_OP_AND : ZQ_COND_OP_OR));
-        if (lean == Lean::Negations) {
-            node->u.notQual = root;
-        } else {
-            node->u.andor.operandLeft = lean == Lean::Left ? root : term(i);
-            node->u.andor.operandRight = lean == Lean::Left ? term(i) : root;
-        }
-        root = node;
-    }
-    return root;
-}
+using namespace zqtest;
 
 template <typename Q, typename RelOp>
 void CheckDeepChains(unsigned terms, int (*copy)(Q *, const Q *), void (*release)(Q *, ZQBoolean)) {
@@ -104,6 +55,33 @@ TEST(DeepQualifiers, MultiFormChainsCopyAndReleaseWithoutRecursion) {
         100000, CopyZQMultiSchemaQualifierStruct, FreeZQMultiSchemaQualifierStruct);
     CheckDeepChains<ZQMultiSchemaFuncQualifierStruct, ZQMultiSchemaFuncRelOpStruct>(
         100000, CopyZQMultiSchemaFuncQualifierStruct, FreeZQMultiSchemaFuncQualifierStruct);
+}
+
+// The argument check walks the whole tree, and finds a broken node however deep it is.
+TEST(DeepQualifiers, ChecksWalkMillionTermChains) {
+    for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
+        SCOPED_TRACE(static_cast<int>(lean));
+        ZQQualifierStruct *chain = Chain<ZQQualifierStruct, ZQRelOpStruct>(1000000, lean);
+        OnSmallStack([&] {
+            ZQStatusList status = {0, nullptr};
+            EXPECT_EQ(ValidateZQQualifierStruct(chain, TRUE, &status), 0);
+            // The innermost term becomes an empty node, which only the top may be.
+            ZQQualifierStruct *inner = chain;
+            while (inner->operation != ZQ_COND_OP_FROM_FIELD &&
+                   inner->operation != ZQ_COND_OP_REL_OP)
+                inner = inner->operation == ZQ_COND_OP_NOT ? inner->u.notQual
+                        : lean == Lean::Left               ? inner->u.andor.operandLeft
+                                                           : inner->u.andor.operandRight;
+            unsigned operation = inner->operation;
+            inner->operation = 0;
+            EXPECT_EQ(ValidateZQQualifierStruct(chain, TRUE, &status), ZQ_RETURN_ERROR);
+            ASSERT_EQ(status.numItems, 1u);
+            EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_BAD_QUALIFIER);
+            FreeZQStatusList(&status, FALSE);
+            inner->operation = operation;
+            FreeZQQualifierStruct(chain, TRUE);
+        });
+    }
 }
 
 }  // namespace
