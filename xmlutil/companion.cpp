@@ -109,6 +109,14 @@ int ReadObject(ZQXMLParsedStream *parsedStream, const char *element, const char 
     return ZQ_RETURN_OK;
 }
 
+// The name attribute of an object element; false when libxml2 ran out of memory, which leaves
+// the attribute without its name or its text.
+bool NameAttribute(xmlNodePtr node, const char *name) {
+    xmlAttrPtr a = xmlNewProp(node, BAD_CAST "name", BAD_CAST name);
+    return a != nullptr && a->name != nullptr && a->children != nullptr &&
+           a->children->content != nullptr;
+}
+
 // Writes d as one object element (a document of its own when withHeader) to the output.
 template <typename D>
 int WriteObject(ZQXMLOutputDoc *output, ZQBoolean withHeader, const char *element, const char *name,
@@ -118,23 +126,30 @@ int WriteObject(ZQXMLOutputDoc *output, ZQBoolean withHeader, const char *elemen
     const ObjectKind *kind = KindOfElement(element);
     if (kind != nullptr && kind->type != 0 && !Named(name, status)) return Worst(status);
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-    xmlNodePtr node = doc != nullptr ? xmlNewNode(nullptr, BAD_CAST element) : nullptr;
-    if (node == nullptr) {
+    xmlNodePtr node =
+        doc != nullptr ? xmlNewDocNode(doc, nullptr, BAD_CAST element, nullptr) : nullptr;
+    if (node == nullptr || node->name == nullptr) {
+        xmlFreeNode(node);
         xmlFreeDoc(doc);
         return AddMessage(status, 2, ZQ_ERROR_NO_MEMORY, "");
     }
     xmlDocSetRootElement(doc, node);
-    if (name != nullptr) xmlNewProp(node, BAD_CAST "name", BAD_CAST name);
+    if (name != nullptr && !NameAttribute(node, name)) {
+        xmlFreeDoc(doc);
+        return AddMessage(status, 2, ZQ_ERROR_NO_MEMORY, "");
+    }
     Writer writer(node);
     Walk(writer, d);
     if (!writer.ok()) {
         xmlFreeDoc(doc);
+        if (writer.outOfMemory()) return AddMessage(status, 2, ZQ_ERROR_NO_MEMORY, "");
         return AddMessage(status, 2, ZQ_ERROR_XML_WRITE, writer.error());
     }
     std::string text = withHeader ? Header() : std::string();
-    text += ObjectText(node);
-    if (withHeader) text += Footer();
+    bool written = ObjectText(node, &text);
     xmlFreeDoc(doc);
+    if (!written) return AddMessage(status, 2, ZQ_ERROR_NO_MEMORY, "");
+    if (withHeader) text += Footer();
     if (!Append(output, text, status)) return Worst(status);
     if (docVersion != nullptr) *docVersion = ZQ_XML_DOC_VERSION;
     return ZQ_RETURN_OK;

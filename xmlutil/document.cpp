@@ -249,15 +249,20 @@ std::string Footer() {
     return std::string("</") + kRoot + ">\n";
 }
 
-std::string ObjectText(xmlNodePtr node) {
-    xmlBufferPtr buf = xmlBufferCreate();
-    if (buf == nullptr) return std::string();
-    xmlNodeDump(buf, node->doc, node, 1, 1);
-    std::string text = "  ";
-    text.append(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
-    text += "\n";
-    xmlBufferFree(buf);
-    return text;
+bool ObjectText(xmlNodePtr node, std::string *text) {
+    // An output buffer in memory: a write that failed leaves it in error or without content,
+    // where a plain buffer can keep the part written before the failure.
+    xmlOutputBufferPtr out = xmlAllocOutputBuffer(nullptr);
+    if (out == nullptr) return false;
+    xmlNodeDumpOutput(out, node->doc, node, 1, 1, nullptr);
+    const xmlChar *content = xmlOutputBufferGetContent(out);
+    bool done = out->error == 0 && content != nullptr;
+    if (done) {
+        *text += "  ";
+        text->append(reinterpret_cast<const char *>(content), xmlOutputBufferGetSize(out));
+        *text += "\n";
+    }
+    return xmlOutputBufferClose(out) >= 0 && done;
 }
 
 std::vector<Object> RootObjects(xmlDocPtr doc) {

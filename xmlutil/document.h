@@ -53,8 +53,9 @@ unsigned int DocumentVersion(xmlDocPtr doc);
 bool Append(ZQXMLOutputDoc *output, const std::string &text, ZQStatusList *status);
 std::string Header();
 std::string Footer();
-// The text of one object element, indented as a child of the root.
-std::string ObjectText(xmlNodePtr node);
+// The text of one object element, indented as a child of the root, appended to text; false
+// when libxml2 ran out of memory on the way (text is then incomplete).
+bool ObjectText(xmlNodePtr node, std::string *text);
 
 // The object of a stream with that element, name and application block (empty: any).
 xmlNodePtr FindObject(const Stream *stream, const char *element, const char *name,

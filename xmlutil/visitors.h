@@ -39,11 +39,15 @@ inline locale_t CLocale() {
     return c;
 }
 
+// Every node the writer makes is checked: libxml2 gives NULL, or a node without its name or
+// text, when it runs out of memory, and a document missing a node must not be written.
 class Writer {
   public:
     explicit Writer(xmlNodePtr node) : cur_(node) {}
     bool ok() const { return error_.empty(); }
     const std::string &error() const { return error_; }
+    // The failure is libxml2's running out of memory, not the record's content.
+    bool outOfMemory() const { return outOfMemory_; }
 
     template <typename T>
     void Num(const char *name, T &x) {
@@ -82,7 +86,8 @@ class Writer {
     }
     template <typename T>
     void Rec(const char *name, T &r) {
-        xmlNodePtr node = xmlNewChild(cur_, nullptr, BAD_CAST name, nullptr);
+        xmlNodePtr node = Child(cur_, name);
+        if (node == nullptr) return;
         Into(node, r);
         if (node->children == nullptr) {
             xmlUnlinkNode(node);
@@ -92,30 +97,27 @@ class Writer {
     template <typename T>
     void Ptr(const char *name, T *&p) {
         if (p == nullptr) return;
-        Into(xmlNewChild(cur_, nullptr, BAD_CAST name, nullptr), *p);
+        Into(Child(cur_, name), *p);
     }
     template <typename N, typename T>
     void List(const char *name, const char *item, N &n, T *&a) {
         if (n == 0) return;
         if (a == nullptr) return Fail(std::string("list ") + name + " has items but no array");
-        xmlNodePtr list = xmlNewChild(cur_, nullptr, BAD_CAST name, nullptr);
-        for (N i = 0; i < n && ok(); ++i)
-            Into(xmlNewChild(list, nullptr, BAD_CAST item, nullptr), a[i]);
+        xmlNodePtr list = Child(cur_, name);
+        for (N i = 0; i < n && ok(); ++i) Into(Child(list, item), a[i]);
     }
     template <typename N, typename T>
     void Items(const char *item, N &n, T *&a) {
         if (n == 0) return;
         if (a == nullptr) return Fail(std::string("list of ") + item + " has items but no array");
-        for (N i = 0; i < n && ok(); ++i)
-            Into(xmlNewChild(cur_, nullptr, BAD_CAST item, nullptr), a[i]);
+        for (N i = 0; i < n && ok(); ++i) Into(Child(cur_, item), a[i]);
     }
     template <typename T, typename N>
     void Fixed(const char *name, const char *item, T *a, size_t size, N &count) {
         if (count == 0) return;
         if (count > size) return Fail(std::string(name) + " holds more items than fit");
-        xmlNodePtr list = xmlNewChild(cur_, nullptr, BAD_CAST name, nullptr);
-        for (N i = 0; i < count; ++i)
-            Into(xmlNewChild(list, nullptr, BAD_CAST item, nullptr), a[i]);
+        xmlNodePtr list = Child(cur_, name);
+        for (N i = 0; i < count && ok(); ++i) Into(Child(list, item), a[i]);
     }
     template <typename T>
     void Fixed(const char *name, const char *item, T *a, size_t size) {
@@ -130,22 +132,41 @@ class Writer {
     }
 
   private:
+    // Walks r into node; nothing when node is NULL (the failure is noted already).
     template <typename T>
     void Into(xmlNodePtr node, T &r) {
+        if (node == nullptr) return;
         xmlNodePtr outer = cur_;
         cur_ = node;
         Walk(*this, r);
         cur_ = outer;
     }
+    // A new element appended to parent (none after a failure); NULL when there is none.
+    xmlNodePtr Child(xmlNodePtr parent, const char *name) {
+        if (parent == nullptr || !ok()) return nullptr;
+        xmlNodePtr node = xmlNewDocNode(parent->doc, nullptr, BAD_CAST name, nullptr);
+        if (node == nullptr || node->name == nullptr) return NoMemory(node);
+        return xmlAddChild(parent, node);
+    }
+    // The text appended to an element that has no children yet; false when it is not there.
+    bool AddText(xmlNodePtr node, const char *text, size_t n) {
+        if (node == nullptr) return false;
+        xmlNodePtr t = xmlNewDocTextLen(node->doc, BAD_CAST text, static_cast<int>(n));
+        if (t == nullptr || t->content == nullptr) return NoMemory(t), false;
+        xmlAddChild(node, t);
+        return true;
+    }
     void Put(const char *name, const char *text, size_t n, bool plain) {
         if (!plain && !XmlSafeText(text, n))
             return Fail(std::string("the text of ") + (name ? name : "a list item") +
                         " is not UTF-8 or holds control characters");
-        std::string value(text, n);
-        if (name == nullptr)
-            xmlNodeAddContentLen(cur_, BAD_CAST value.c_str(), static_cast<int>(value.size()));
-        else
-            xmlNewTextChild(cur_, nullptr, BAD_CAST name, BAD_CAST value.c_str());
+        AddText(name == nullptr ? cur_ : Child(cur_, name), text, n);
+    }
+    xmlNodePtr NoMemory(xmlNodePtr made) {
+        xmlFreeNode(made);
+        outOfMemory_ = true;
+        Fail("out of memory");
+        return nullptr;
     }
     void Fail(const std::string &why) {
         if (error_.empty()) error_ = why;
@@ -153,6 +174,7 @@ class Writer {
 
     xmlNodePtr cur_;
     std::string error_;
+    bool outOfMemory_ = false;
 };
 
 class Reader {

@@ -166,6 +166,12 @@ struct CallSteps {
     void Release(Out *) {}
     // The result printers (called only when the code is below 2 and details are wanted).
     void Print() {}
+    // The result block: header, return code, the printers, the status list and the end of the
+    // timing. Returns code.
+    template <typename Details>
+    int ResultBlock(int code, ZQStatusList *status, Details details) {
+        return ZqLogResultBlock(session, code, status, details);
+    }
 
     // The chunked calls (kChunked): whether a reply's request id goes back with the next request;
     // the steps around each request; one reply's items appended (2 or more: out of memory); the
@@ -244,8 +250,9 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
     }
     auto end = [&](int code, auto details) {
         if constexpr (!Call::kRecorded) return code;
-        if constexpr (Call::kCommandEntry) return recording.End(code, status, details);
-        return ZqLogResultBlock(call.session, code, status, details);
+        auto block = [&] { return call.ResultBlock(code, status, details); };
+        if constexpr (Call::kCommandEntry) return recording.EndWith(code, block);
+        return block();
     };
     auto plain = [] {};
     typename Call::InRecord arg = {};

@@ -251,10 +251,10 @@ struct ServiceEntrySteps : ChangingSteps<ZqServiceEntry12In, ZqServiceEntry12Out
 // part's to geStatus.
 struct SetGetEntrySteps : ChangingSteps<ZqSetGetEntry15In, ZqSetGetEntry15Out> {
     void Record() { LogSetGetEntry(schema, entryId, fieldList, getTime, option, idList); }
-    // The get part's results and messages; the frame closes with the set part's list.
-    void Print() {
-        if (getFieldList) ZQAPIPrintResZQFieldValueList("", getFieldList);
-        if (geStatus) ZQAPIPrintResZQStatusList(geStatus);
+    // The block names both parts' messages and prints no field values.
+    template <typename Details>
+    int ResultBlock(int code, ZQStatusList *seStatus, Details) {
+        return LogPrintSetGetEntryStatus(session, code, seStatus, geStatus);
     }
     char *schema;
     ZQEntryIdList *entryId;
@@ -401,7 +401,8 @@ int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId
             FreeZQStatusList(&local, FALSE);
         }
         s->logFlag = logFlag;
-        return recording.End(std::max(rc, rc2), seStatus, [&] { steps.Print(); });
+        int code = std::max(rc, rc2);
+        return recording.EndWith(code, [&] { steps.ResultBlock(code, seStatus, [] {}); });
     }
     return zqapi::RunCall(kSetGetEntry, control, seStatus, steps);
 }

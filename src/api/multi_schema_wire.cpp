@@ -11,6 +11,7 @@
 
 #include <zq/messages.h>
 
+#include "wire/xdr_limits.h"
 #include "zq_layout_pairs.h"
 
 namespace zqapi {
@@ -37,10 +38,12 @@ namespace {
 
 using zqapi::WireArena;
 
-// What a rebuild carries along: the arena and the field id of a refusal.
+// What a rebuild carries along: the arena, the field id of a refusal, and how many optional
+// nodes deep it is.
 struct Ctx {
     WireArena *arena;
     unsigned int *detail;
+    unsigned int depth = 0;
     template <class T>
     T *New(size_t n = 1) {
         return static_cast<T *>(arena->Take(n, sizeof(T)));
@@ -195,10 +198,16 @@ template <class W, class C>
 int Node(W **w, const C *c, Ctx &x) {
     *w = nullptr;
     if (c == nullptr) return 0;
+    // A tree deeper than the wire carries could not be encoded; and a chain of AND or OR is as
+    // deep as it has terms, which must not reach the end of the stack here.
+    if (x.depth >= ZQ_WIRE_MAX_DEPTH) return ZQ_ERROR_XDR_ENCODE;
     W *node = x.New<W>();
     if (node == nullptr) return ZQ_ERROR_NO_MEMORY;
     *w = node;
-    return To(node, *c, x);
+    ++x.depth;
+    int rc = To(node, *c, x);
+    --x.depth;
+    return rc;
 }
 
 // A counted list, item by item.

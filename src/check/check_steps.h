@@ -7,6 +7,9 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <new>
+#include <vector>
+
 #include <zq/messages.h>
 
 #include "check/validate.h"
@@ -146,31 +149,49 @@ int RelOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStat
 }
 
 // The walk of a qualifier tree: an empty node only at the top, connectives with both operands,
-// a negation with its operand, relational operations by `rel`, field nodes as they are.
+// a negation with its operand, relational operations by `rel`, field nodes as they are. The
+// nodes are visited in the order a recursive walk would take (a node, then its left operand's
+// tree, then its right one's), from a list of their own: a chain of AND or OR is as deep as it
+// has terms.
 template <class Q, class Rel>
 int QualifierCheck(Q *value, ZQBoolean topLevel, ZQStatusList *status,
-                   int (*self)(Q *, ZQBoolean, ZQStatusList *), int (*rel)(Rel *, ZQStatusList *)) {
+                   int (*rel)(Rel *, ZQStatusList *)) {
     if (value == nullptr) return 0;
-    switch (value->operation) {
-        case 0:
-            return topLevel ? 0 : Fail(status, ZQ_ERROR_BAD_QUALIFIER);
-        case 1:
-        case 2: {
-            Q *left = value->u.andor.operandLeft, *right = value->u.andor.operandRight;
-            if (left == nullptr || right == nullptr) return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
-            int rc = self(left, FALSE, status);
-            return rc != 0 ? rc : self(right, FALSE, status);
+    if (value->operation == 0) return topLevel ? 0 : Fail(status, ZQ_ERROR_BAD_QUALIFIER);
+    std::vector<Q *> pending;
+    try {
+        for (pending.push_back(value); !pending.empty();) {
+            Q *node = pending.back();
+            pending.pop_back();
+            switch (node->operation) {
+                case 1:
+                case 2: {
+                    Q *left = node->u.andor.operandLeft, *right = node->u.andor.operandRight;
+                    if (left == nullptr || right == nullptr)
+                        return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
+                    pending.push_back(right);
+                    pending.push_back(left);
+                    break;
+                }
+                case 3:
+                    if (node->u.notQual == nullptr) return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
+                    pending.push_back(node->u.notQual);
+                    break;
+                case 4:
+                    if (int rc = rel(node->u.relOp, status); rc != 0) return rc;
+                    break;
+                case 5:
+                    break;
+                case 0:
+                    return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
+                default:
+                    return Fail(status, ZQ_ERROR_BAD_COND_OP);
+            }
         }
-        case 3:
-            if (value->u.notQual == nullptr) return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
-            return self(value->u.notQual, FALSE, status);
-        case 4:
-            return rel(value->u.relOp, status);
-        case 5:
-            return 0;
-        default:
-            return Fail(status, ZQ_ERROR_BAD_COND_OP);
+    } catch (const std::bad_alloc &) {
+        return Fail(status, ZQ_ERROR_NO_MEMORY);
     }
+    return 0;
 }
 
 // Replaces a missing text by an allocated empty one; 154 when that fails.

@@ -211,8 +211,7 @@ int ValidateZQRelOpStruct(ZQRelOpStruct *value, ZQStatusList *status) {
 }
 
 int ValidateZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean topLevel, ZQStatusList *status) {
-    return QualifierCheck(value, topLevel, status, ValidateZQQualifierStruct,
-                          ValidateZQRelOpStruct);
+    return QualifierCheck(value, topLevel, status, ValidateZQRelOpStruct);
 }
 
 int ValidateZQSortList(ZQSortList *value, ZQStatusList *status) {

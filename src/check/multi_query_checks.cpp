@@ -158,8 +158,7 @@ int ValidateZQMultiSchemaFieldFuncList(ZQMultiSchemaFieldFuncList *value, ZQStat
 
 int ValidateZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value, ZQBoolean topLevel,
                                          ZQStatusList *status) {
-    return QualifierCheck(value, topLevel, status, ValidateZQMultiSchemaQualifierStruct,
-                          ValidateZQMultiSchemaRelOpStruct);
+    return QualifierCheck(value, topLevel, status, ValidateZQMultiSchemaRelOpStruct);
 }
 
 int ValidateZQMultiSchemaRelOpStruct(ZQMultiSchemaRelOpStruct *value, ZQStatusList *status) {

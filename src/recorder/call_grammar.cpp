@@ -200,7 +200,8 @@ const ZqLogCallRow kRows[] = {
     Own("ZQGetAssociation", "ga", kName),
     Own("ZQDeleteAssociation", "da", kName, N, S, S),
     // The form names of a change are "T" and the names, or nothing at all; the association-form
-    // items of a creation are of its type, those of a missing mapping empty.
+    // items of a change are of its mapping's type, those of a creation of its type (empty for a
+    // missing mapping or one of another type).
     Unreplayed(Own("ZQSetAssociation", "sa", kName, AMAP, OS, AFORMS, OQ, OQ, AQUAL, NZ, B, NZ, OT,
                    OS, OT, OPROPS, S, OT, S),
                Item(2)),
@@ -359,11 +360,29 @@ bool ExportsAView(const ZQStructItemList *items) {
     return false;
 }
 
-// The association form of an association of type 2 whose mapping is given, else NULL.
-const ZQAssociationFormMappingInfoStruct *AssociationForm(const ZqLogAssociation *as) {
-    if (as == nullptr || as->associationType != ZQ_ASSOCIATION_FORM || as->mapping == nullptr)
+// What the lines written so far tell a reader about the lines that follow: the association
+// type of the last type line (a creation's own, or a change's mapping's).
+struct WriteState {
+    unsigned associationType = 0;
+};
+
+// The association form of the mapping when the lines are of type 2 and the mapping is one of
+// that type, else NULL: a mapping is read only by its own type.
+const ZQAssociationFormMappingInfoStruct *AssociationForm(const ZqLogAssociation *as,
+                                                          const WriteState &state) {
+    if (as == nullptr || state.associationType != ZQ_ASSOCIATION_FORM || as->mapping == nullptr ||
+        as->mapping->associationType != ZQ_ASSOCIATION_FORM)
         return nullptr;
     return &as->mapping->u.associationFormMapping;
+}
+
+// The key pairs of the mapping when the lines are of another type than 2 and the mapping is a
+// key mapping, else NULL.
+const ZQPKFKMappingInfoList *KeyPairs(const ZqLogAssociation *as, const WriteState &state) {
+    if (as == nullptr || state.associationType == ZQ_ASSOCIATION_FORM || as->mapping == nullptr ||
+        as->mapping->associationType != ZQ_ASSOCIATION_PKFK)
+        return nullptr;
+    return &as->mapping->u.pkFkMappingInfoList;
 }
 
 // The items that are one record, written by its writer.
@@ -453,7 +472,12 @@ const RecordWriter kRecordWriters[] = {
     {ZQ_LOG_ITEM_MULTI_SORT_LIST, WriteRecord<ZQMultiSchemaSortList, LogMultiSchemaSortList>},
 };
 
-void WriteItem(ZqLogItem item, const void *a) {
+void WriteItem(ZqLogItem item, const void *a, WriteState &state) {
+    if (item == ZQ_LOG_ITEM_ASSOCIATION_MAPPING) {
+        // An absent mapping is written as a key mapping without keys.
+        auto *m = static_cast<const ZQAssociationMappingInfoStruct *>(a);
+        state.associationType = m ? m->associationType : ZQ_ASSOCIATION_PKFK;
+    }
     for (const RecordWriter &w : kRecordWriters)
         if (w.kind == item) {
             w.write(a);
@@ -551,11 +575,12 @@ void WriteItem(ZqLogItem item, const void *a) {
             break;
         }
         case ZQ_LOG_ITEM_ASSOCIATION_TYPE:
-            LogPrintNumberLine(number ? *number : 0);
+            state.associationType = number ? *number : 0;
+            LogPrintNumberLine(state.associationType);
             break;
         case ZQ_LOG_ITEM_ASSOCIATION_FORMS: {
             auto *as = static_cast<const ZqLogAssociation *>(a);
-            const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as);
+            const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as, state);
             if (as == nullptr ||
                 (as->primaryFormName == nullptr && as->secondaryFormName == nullptr && !form))
                 break;
@@ -566,9 +591,9 @@ void WriteItem(ZqLogItem item, const void *a) {
             break;
         }
         case ZQ_LOG_ITEM_ASSOCIATION_FORM_QUALIFIER: {
-            auto *as = static_cast<const ZqLogAssociation *>(a);
-            if (as == nullptr || as->associationType != ZQ_ASSOCIATION_FORM) break;
-            const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as);
+            if (state.associationType != ZQ_ASSOCIATION_FORM) break;
+            const ZQAssociationFormMappingInfoStruct *form =
+                AssociationForm(static_cast<const ZqLogAssociation *>(a), state);
             bool given = form != nullptr && form->associationFormQual.operation != 0;
             LogPrintBooleanLine(given);
             if (given) LogQualifierStruct(&form->associationFormQual);
@@ -578,32 +603,33 @@ void WriteItem(ZqLogItem item, const void *a) {
             LogPrintBooleanLine(number != nullptr && *number != 0);
             if (number != nullptr && *number != 0) LogPrintNumberLine(*number);
             break;
-        // A creation without a mapping writes the lines of an empty one of its type (an empty
+        // A creation without a mapping of its type writes the lines of an empty one (an empty
         // form name, no qualifier, no keys): the lines of a creation are the same either way.
         case ZQ_LOG_ITEM_NEW_ASSOCIATION_FORM_NAME: {
-            auto *as = static_cast<const ZqLogAssociation *>(a);
-            if (as == nullptr || as->associationType != ZQ_ASSOCIATION_FORM) break;
-            const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as);
+            if (state.associationType != ZQ_ASSOCIATION_FORM) break;
+            const ZQAssociationFormMappingInfoStruct *form =
+                AssociationForm(static_cast<const ZqLogAssociation *>(a), state);
             LogPrintCharLine(form ? form->associationFormName : nullptr);
             break;
         }
         case ZQ_LOG_ITEM_NEW_ASSOCIATION_QUALIFIER: {
-            auto *as = static_cast<const ZqLogAssociation *>(a);
-            if (as == nullptr || as->associationType != ZQ_ASSOCIATION_FORM) break;
-            const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as);
+            if (state.associationType != ZQ_ASSOCIATION_FORM) break;
+            const ZQAssociationFormMappingInfoStruct *form =
+                AssociationForm(static_cast<const ZqLogAssociation *>(a), state);
             LogQualifierStruct(form ? &form->associationFormQual : nullptr);
             break;
         }
         case ZQ_LOG_ITEM_NEW_ASSOCIATION_MAPPING: {
             auto *as = static_cast<const ZqLogAssociation *>(a);
-            if (as == nullptr) break;
-            if (as->mapping == nullptr) {
-                LogPrintNumberLine(0);
-                if (as->associationType == ZQ_ASSOCIATION_FORM) LogPrintNumberLine(0);
-            } else if (as->associationType == ZQ_ASSOCIATION_FORM) {
-                LogZQAssociationFormMappingInfoStruct(&as->mapping->u.associationFormMapping);
+            if (state.associationType == ZQ_ASSOCIATION_FORM) {
+                if (const ZQAssociationFormMappingInfoStruct *form = AssociationForm(as, state))
+                    LogZQAssociationFormMappingInfoStruct(form);
+                else
+                    LogPrint("0\n0\n");
+            } else if (const ZQPKFKMappingInfoList *keys = KeyPairs(as, state)) {
+                LogZQPKFKMappingInfoList(keys);
             } else {
-                LogZQPKFKMappingInfoList(&as->mapping->u.pkFkMappingInfoList);
+                LogPrintNumberLine(0);
             }
             break;
         }
@@ -644,6 +670,7 @@ void ZqLogWriteCall(const ZqLogCallRow *row, const void *const *args) {
             break;
         }
     }
+    WriteState state;
     for (unsigned i = 0; i < row->numItems; ++i) {
         const void *a = args ? args[i + 1] : nullptr;
         ZqLogItem item = row->items[i];
@@ -656,7 +683,7 @@ void ZqLogWriteCall(const ZqLogCallRow *row, const void *const *args) {
             LogPrintTrueLine();
             item = given;
         }
-        WriteItem(item, a);
+        WriteItem(item, a, state);
     }
 }
 

@@ -152,9 +152,11 @@ typedef struct ZqLogOverlayPair {
     const ZQOverlaidStruct *object;
 } ZqLogOverlayPair;
 
-/* What the association calls write about the association form (type 2) and their forms. */
+/* What the association calls write about the association form (type 2) and their forms. The
+ * lines follow the association type of the type line written before them (a creation's
+ * association type, a change's mapping), as a reader reads them; a mapping of another type
+ * gives the lines of an empty one. */
 typedef struct ZqLogAssociation {
-    unsigned int associationType;
     const ZQAssociationMappingInfoStruct *mapping;
     const char *primaryFormName;
     const char *secondaryFormName;

@@ -154,8 +154,8 @@ void LogGetListEntryBlocks(const char *schema, const ZQQualifierStruct *qualifie
     ZqLogWrite(
         "ZQGetListEntryBlocks",
         {schema, qualifier ? qualifier : &kNoQualifier, getListFields ? getListFields : &kNoFields,
-         sortList ? sortList : &kNoSort, &rowsPerBlock, &firstRetrieve, &maxRetrieve,
-         numReturnedRows, numMatches, &useLocale});
+         sortList ? sortList : &kNoSort, &rowsPerBlock, &firstRetrieve, &maxRetrieve, numMatches,
+         numReturnedRows, &useLocale});
 }
 
 void LogGetEntryStatistics(const char *schema, const ZQQualifierStruct *qualifier,

@@ -84,7 +84,7 @@ void LogSetAssociation(const char *name, const char *newName, const char *primar
                        const char *helpText, const char *owner, const char *changeDiary,
                        const ZQPropList *objPropList, const char *objectModificationLog,
                        const char *taskName) {
-    ZqLogAssociation as = {associationType, keyMapping, primaryFormName, secondaryFormName};
+    ZqLogAssociation as = {keyMapping, primaryFormName, secondaryFormName};
     ZQBoolean enabled = enable && *enable ? TRUE : FALSE;  // never read through NULL
     // No mapping goes down as an empty one of the change's type: the mapping's type line tells a
     // reader whether the association form's qualifier follows.
@@ -105,7 +105,7 @@ void LogCreateAssociation(const char *name, const char *primaryFormName,
                           const char *description, const char *helpText, const char *owner,
                           const char *changeDiary, const ZQPropList *objPropList,
                           const char *objectModificationLog) {
-    ZqLogAssociation as = {associationType, keyMapping, primaryFormName, secondaryFormName};
+    ZqLogAssociation as = {keyMapping, primaryFormName, secondaryFormName};
     ZqLogWrite("ZQCreateAssociation",
                {name, &associationType, name, primaryFormName, secondaryFormName, &as,
                 primaryFormQual, secondaryFormQual, &as, &as, &cardinality, &enable, &enforcement,

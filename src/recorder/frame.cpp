@@ -193,6 +193,19 @@ int LogWrapUp(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *status)
     return ZqLogResultBlock(pSCB, returnCode, status, [] {});
 }
 
+int LogPrintSetGetEntryStatus(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *seStatus,
+                              ZQStatusList *geStatus) {
+    if (pSCB == nullptr || !pSCB->logFlag) return returnCode;
+    ZQAPIPrintResHeader(pSCB->currentAPIFuncName);
+    ZQAPIPrintResReturnCode(returnCode);
+    ZQAPIPrintResChar("seStatus", nullptr);
+    ZQAPIPrintResZQStatusList(seStatus);
+    ZQAPIPrintResChar("geStatus", nullptr);
+    ZQAPIPrintResZQStatusList(geStatus);
+    LogCallEndTime();
+    return returnCode;
+}
+
 void LogPrintEmptyLine(void) {
     LogPrint("\n");
 }

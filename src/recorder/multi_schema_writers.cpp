@@ -66,7 +66,7 @@ void LogMultiSchemaRelopStruct(const ZQMultiSchemaRelOpStruct *value) {
 }
 
 void LogMultiSchemaQualifierStruct(const ZQMultiSchemaQualifierStruct *value) {
-    zqlog::QualifierTree(value, LogMultiSchemaQualifierStruct, LogMultiSchemaRelopStruct);
+    zqlog::QualifierTree(value, LogMultiSchemaRelopStruct);
 }
 
 void LogMultiSchemaQueryFromStruct(const ZQMultiSchemaFuncQueryFromStruct *value) {

@@ -194,7 +194,7 @@ void LogPropList(const ZQPropList *value) {
 }
 
 void LogQualifierStruct(const ZQQualifierStruct *value) {
-    zqlog::QualifierTree(value, LogQualifierStruct, LogRelopStruct);
+    zqlog::QualifierTree(value, LogRelopStruct);
 }
 
 void LogRelopStruct(const ZQRelOpStruct *value) {

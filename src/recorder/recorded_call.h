@@ -46,8 +46,14 @@ class ZqRecordedCall {
     // or the mask asks for none), the status list and the timing. Returns returnCode.
     template <typename Details>
     int End(int returnCode, ZQStatusList *status, Details details) {
+        return EndWith(returnCode, [&] { ZqLogResultBlock(block_, returnCode, status, details); });
+    }
+    // Writes a result block of the call's own form (`block`, which ends the call's timing as
+    // ZqLogResultBlock does). Returns returnCode.
+    template <typename Block>
+    int EndWith(int returnCode, Block block) {
         if (!started_ || !On()) return returnCode;
-        ZqLogResultBlock(block_, returnCode, status, details);
+        block();
         Finish(false);
         return returnCode;
     }

@@ -41,6 +41,11 @@ void LogCallBeginTime(ZQBoolean commandPrinted);
 void LogNoteCall(const char *function);
 void LogCallEndTime(void);
 int LogWrapUp(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *status);
+/* The result block of the set-get call: header, return code, then the set part's and the get
+ * part's status lists under the headings "seStatus" and "geStatus", and the end of its timing.
+ * Returns returnCode. */
+int LogPrintSetGetEntryStatus(ZQSessionControlBlock *pSCB, int returnCode, ZQStatusList *seStatus,
+                              ZQStatusList *geStatus);
 void LogPrintEmptyLine(void);
 void LogPrintCharLine(const char *value);
 void LogPrintNumberLine(unsigned int value);

@@ -4,7 +4,9 @@
 #include <string.h>
 
 #include <iterator>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "recorder/printer_words.h"
 #include "recorder/recorder.h"
@@ -215,24 +217,48 @@ void ZQAPIPrintResZQFieldValueList(const char *indent, const ZQFieldValueList *v
 }
 
 void ZQAPIPrintResZQQualifierStruct(const char *indent, const ZQQualifierStruct *value) {
-    if (value == nullptr) return;
-    std::string nested =
-        OperationHead(indent, "Qualifier Struct:", value->operation,
-                      {kQualOps, std::size(kQualOps), "<undefined operation = %u>"});
-    switch (value->operation) {
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR:
-            ZQAPIPrintResZQQualifierStruct(nested.c_str(), value->u.andor.operandLeft);
-            ZQAPIPrintResZQQualifierStruct(nested.c_str(), value->u.andor.operandRight);
-            break;
-        case ZQ_COND_OP_NOT:
-            ZQAPIPrintResZQQualifierStruct(nested.c_str(), value->u.notQual);
-            break;
-        case ZQ_COND_OP_REL_OP:
-            ZQAPIPrintResZQRelOpStruct(nested.c_str(), value->u.relOp);
-            break;
-        default:
-            break;
+    // A chain of AND or OR is as deep as it has terms: the nodes wait on a list of their own,
+    // each with its prefix told as the caller's prefix or none, followed by a number of blanks.
+    struct Pending {
+        const ZQQualifierStruct *q;
+        bool base;
+        size_t blanks;
+    };
+    const std::string top = indent ? indent : "";
+    std::vector<Pending> pending;
+    try {
+        for (pending.push_back({value, true, 0}); !pending.empty();) {
+            Pending p = pending.back();
+            pending.pop_back();
+            if (p.q == nullptr) continue;
+            std::string in = (p.base ? top : std::string()) + std::string(p.blanks, ' ');
+            std::string nested =
+                OperationHead(in.c_str(), "Qualifier Struct:", p.q->operation,
+                              {kQualOps, std::size(kQualOps), "<undefined operation = %u>"});
+            // The operands' prefix, as OperationHead made it.
+            Pending next = {nullptr, nested.empty() ? false : p.base,
+                            nested.empty() ? 0 : p.blanks + 3};
+            switch (p.q->operation) {
+                case ZQ_COND_OP_AND:
+                case ZQ_COND_OP_OR:
+                    next.q = p.q->u.andor.operandRight;
+                    pending.push_back(next);
+                    next.q = p.q->u.andor.operandLeft;
+                    pending.push_back(next);
+                    break;
+                case ZQ_COND_OP_NOT:
+                    next.q = p.q->u.notQual;
+                    pending.push_back(next);
+                    break;
+                case ZQ_COND_OP_REL_OP:
+                    ZQAPIPrintResZQRelOpStruct(nested.c_str(), p.q->u.relOp);
+                    break;
+                default:
+                    break;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        // The result file is for people: the tree ends where memory did.
     }
 }
 

@@ -4,6 +4,9 @@
 #ifndef ZQ_RECORDER_WRITER_LISTS_H
 #define ZQ_RECORDER_WRITER_LISTS_H
 
+#include <new>
+#include <vector>
+
 #include "recorder/recorder.h"
 
 namespace zqlog {
@@ -53,29 +56,38 @@ inline void DayMasks(const ZQDayStruct &day) {
 }
 
 // A qualifier tree, plain or multi-form: absent "0", else the operation, then both operands of
-// AND and OR, the operand of NOT, or the relational operation.
+// AND and OR, the operand of NOT, or the relational operation. The nodes wait on a list of their
+// own, not on the stack: a chain of AND or OR is as deep as it has terms.
 template <typename Qualifier, typename Relation>
-void QualifierTree(const Qualifier *q, void (*self)(const Qualifier *),
-                   void (*relation)(const Relation *)) {
-    if (q == nullptr) {
-        LogPrint("0\n");
-        return;
-    }
-    LogPrintNumberLine(q->operation);
-    switch (q->operation) {
-        case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR:
-            self(q->u.andor.operandLeft);
-            self(q->u.andor.operandRight);
-            break;
-        case ZQ_COND_OP_NOT:
-            self(q->u.notQual);
-            break;
-        case ZQ_COND_OP_REL_OP:
-            relation(q->u.relOp);
-            break;
-        default:
-            break;
+void QualifierTree(const Qualifier *top, void (*relation)(const Relation *)) {
+    std::vector<const Qualifier *> pending;
+    try {
+        for (pending.push_back(top); !pending.empty();) {
+            const Qualifier *q = pending.back();
+            pending.pop_back();
+            if (q == nullptr) {
+                LogPrint("0\n");
+                continue;
+            }
+            LogPrintNumberLine(q->operation);
+            switch (q->operation) {
+                case ZQ_COND_OP_AND:
+                case ZQ_COND_OP_OR:
+                    pending.push_back(q->u.andor.operandRight);
+                    pending.push_back(q->u.andor.operandLeft);
+                    break;
+                case ZQ_COND_OP_NOT:
+                    pending.push_back(q->u.notQual);
+                    break;
+                case ZQ_COND_OP_REL_OP:
+                    relation(q->u.relOp);
+                    break;
+                default:
+                    break;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        // The recorder reports nothing; the entry ends where memory did.
     }
 }
 

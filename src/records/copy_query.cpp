@@ -4,6 +4,9 @@
 // of the source behind for a release to free.
 #include <string.h>
 
+#include <new>
+#include <vector>
+
 #include "records/copy.h"
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
@@ -19,26 +22,78 @@ bool IsCurrencyTag(unsigned tag) {
            tag == ZQ_CURRENCY_FLD_CURRENT;
 }
 
-// The and/or, not and relational arms of a qualifier of either form (plain or multi-form).
-template <typename Qualifier, typename Self, typename RelOpCopy>
-int CopyQualifierArms(Qualifier *des, const Qualifier *src, Self self, RelOpCopy relOpCopy) {
-    switch (src->operation) {
+// The operand pointers of a node that still holds a source's members, cleared.
+template <typename Qualifier>
+void ClearOperands(Qualifier *q) {
+    switch (q->operation) {
         case ZQ_COND_OP_AND:
-        case ZQ_COND_OP_OR: {
-            des->u.andor.operandLeft = nullptr;
-            des->u.andor.operandRight = nullptr;
-            int rc = CopyPointed(&des->u.andor.operandLeft, src->u.andor.operandLeft, self);
-            if (rc != 0) return rc;
-            rc = CopyPointed(&des->u.andor.operandRight, src->u.andor.operandRight, self);
-            return rc;
-        }
+        case ZQ_COND_OP_OR:
+            q->u.andor.operandLeft = nullptr;
+            q->u.andor.operandRight = nullptr;
+            break;
         case ZQ_COND_OP_NOT:
-            return CopyPointed(&des->u.notQual, src->u.notQual, self);
+            q->u.notQual = nullptr;
+            break;
         case ZQ_COND_OP_REL_OP:
-            return CopyPointed(&des->u.relOp, src->u.relOp, relOpCopy);
+            q->u.relOp = nullptr;
+            break;
         default:
-            return 0;  // the field arm of the other operations is copied by value
+            break;
     }
+}
+
+// The source node a slot points to, replaced by a new block holding its members (its operands
+// still the source's) that goes onto the pending nodes. The slot is NULL after a failure.
+template <typename Qualifier>
+int CopyNode(Qualifier **slot, std::vector<Qualifier *> *pending) {
+    const Qualifier *src = *slot;
+    *slot = nullptr;
+    if (src == nullptr) return 0;
+    auto *node = static_cast<Qualifier *>(ZqRecordMemdup(src, sizeof *src));
+    if (node == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+    try {
+        pending->push_back(node);
+    } catch (const std::bad_alloc &) {
+        ZqRecordFree(node);
+        return ZQ_ERROR_COPY_NO_MEMORY;
+    }
+    *slot = node;
+    return 0;
+}
+
+// The operands of a qualifier of either form (plain or multi-form) whose node holds the source's
+// members, copied without recursion: a chain of AND or OR is as deep as it has terms. Each
+// node copied is pending until its own operands are. After a failure every pointer of the tree
+// is a copy or NULL, so that a release of des frees only what was copied.
+template <typename Qualifier, typename RelOpCopy>
+int CopyQualifierArms(Qualifier *des, RelOpCopy relOpCopy) {
+    std::vector<Qualifier *> pending;
+    int rc = 0;
+    for (Qualifier *node = des;;) {
+        switch (node->operation) {
+            case ZQ_COND_OP_AND:
+            case ZQ_COND_OP_OR:
+                rc = CopyNode(&node->u.andor.operandLeft, &pending);
+                if (rc == 0)
+                    rc = CopyNode(&node->u.andor.operandRight, &pending);
+                else
+                    node->u.andor.operandRight = nullptr;
+                break;
+            case ZQ_COND_OP_NOT:
+                rc = CopyNode(&node->u.notQual, &pending);
+                break;
+            case ZQ_COND_OP_REL_OP:
+                rc = CopyPointed(&node->u.relOp, node->u.relOp, relOpCopy);
+                break;
+            default:
+                break;  // the field arm of the other operations is copied by value
+        }
+        if (rc != 0 || pending.empty()) break;
+        node = pending.back();
+        pending.pop_back();
+    }
+    for (Qualifier *node : pending) ClearOperands(node);
+    return rc;
 }
 
 // Multi-form records: des is zero-filled first; a failure releases what was copied and leaves
@@ -88,14 +143,13 @@ int CopyMultiBinary(Op *des, const Op *src, bool arithmetic, OperandCopy operand
     return Settle(des, rc, release);
 }
 
-template <typename Qualifier, typename Self, typename RelOpCopy, typename Release>
-int CopyMultiQualifier(Qualifier *des, const Qualifier *src, Self self, RelOpCopy relOpCopy,
-                       Release release) {
+template <typename Qualifier, typename RelOpCopy, typename Release>
+int CopyMultiQualifier(Qualifier *des, const Qualifier *src, RelOpCopy relOpCopy, Release release) {
     if (des == nullptr) return 0;
     memset(des, 0, sizeof *des);
     if (src == nullptr) return 0;
     *des = *src;
-    return Settle(des, CopyQualifierArms(des, src, self, relOpCopy), release);
+    return Settle(des, CopyQualifierArms(des, relOpCopy), release);
 }
 
 template <typename QueryFrom, typename RecursiveCopy, typename NestedCopy, typename Release>
@@ -190,7 +244,7 @@ int CopyZQQueryValueStruct(ZQQueryValueStruct *des, const ZQQueryValueStruct *sr
 int CopyZQQualifierStruct(ZQQualifierStruct *des, const ZQQualifierStruct *src) {
     if (des == nullptr || src == nullptr) return 0;
     *des = *src;
-    int rc = CopyQualifierArms(des, src, CopyZQQualifierStruct, CopyZQRelOpStruct);
+    int rc = CopyQualifierArms(des, CopyZQRelOpStruct);
     if (rc != 0) {
         // Both operand pointers end NULL, and nothing stays allocated.
         unsigned operation = des->operation;
@@ -239,14 +293,13 @@ int CopyZQMultiSchemaRelOpFuncStruct(ZQMultiSchemaFuncRelOpStruct *des,
 
 int CopyZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *des,
                                      const ZQMultiSchemaQualifierStruct *src) {
-    return CopyMultiQualifier(des, src, CopyZQMultiSchemaQualifierStruct,
-                              CopyZQMultiSchemaRelOpStruct, FreeZQMultiSchemaQualifierStruct);
+    return CopyMultiQualifier(des, src, CopyZQMultiSchemaRelOpStruct,
+                              FreeZQMultiSchemaQualifierStruct);
 }
 
 int CopyZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *des,
                                          const ZQMultiSchemaFuncQualifierStruct *src) {
-    return CopyMultiQualifier(des, src, CopyZQMultiSchemaFuncQualifierStruct,
-                              CopyZQMultiSchemaRelOpFuncStruct,
+    return CopyMultiQualifier(des, src, CopyZQMultiSchemaRelOpFuncStruct,
                               FreeZQMultiSchemaFuncQualifierStruct);
 }
 

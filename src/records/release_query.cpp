@@ -1,6 +1,6 @@
-// Release of search conditions and the multi-form query records. Trees go depth first: a node
-// releases the children it points to with TRUE, embedded operands with FALSE. A nested query of
-// a query-from item is released with its item (its lists and qualifiers included).
+// Release of search conditions and the multi-form query records. A node releases the children
+// it points to with TRUE, embedded operands with FALSE; trees of conditions go without recursion. A
+// nested query of a query-from item is released with its item (its lists and qualifiers included).
 #include <string.h>
 
 #include <zq/release.h>
@@ -69,20 +69,61 @@ void ReleaseMultiRelOp(RelOp *value, ZQBoolean freeStruct, OperandRelease operan
     Finish(value, sizeof *value, freeStruct);
 }
 
-template <typename Qualifier, typename Self, typename RelOpRelease>
-void ReleaseQualifierTree(Qualifier *value, ZQBoolean freeStruct, Self self,
-                          RelOpRelease relOpRelease) {
+template <typename Qualifier>
+bool IsAndOr(const Qualifier *q) {
+    return q->operation == ZQ_COND_OP_AND || q->operation == ZQ_COND_OP_OR;
+}
+
+// Releases a tree of conditions whose nodes are all owned blocks, without recursion: a chain of
+// AND or OR is as deep as it has terms. A connective's left operand that is a connective is
+// rotated up (its right operand becomes the node's left), one that is a negation gives the node
+// its operand, and any other is released at once; a node whose left operand is gone is freed
+// and the loop goes on with its right operand. So nothing is kept aside and nothing allocated.
+template <typename Qualifier, typename RelOpRelease>
+void ReleaseOwnedTree(Qualifier *node, RelOpRelease relOpRelease) {
+    while (node != nullptr) {
+        Qualifier *next = nullptr;
+        if (IsAndOr(node)) {
+            Qualifier *left = node->u.andor.operandLeft;
+            if (left != nullptr && IsAndOr(left)) {
+                node->u.andor.operandLeft = left->u.andor.operandRight;
+                left->u.andor.operandRight = node;
+                node = left;
+                continue;
+            }
+            if (left != nullptr && left->operation == ZQ_COND_OP_NOT) {
+                node->u.andor.operandLeft = left->u.notQual;
+                ZqRecordFree(left);
+                continue;
+            }
+            if (left != nullptr && left->operation == ZQ_COND_OP_REL_OP)
+                relOpRelease(left->u.relOp, TRUE);
+            ZqRecordFree(left);
+            next = node->u.andor.operandRight;
+        } else if (node->operation == ZQ_COND_OP_NOT) {
+            next = node->u.notQual;
+        } else if (node->operation == ZQ_COND_OP_REL_OP) {
+            relOpRelease(node->u.relOp, TRUE);
+        }
+        ZqRecordFree(node);
+        node = next;
+    }
+}
+
+template <typename Qualifier, typename RelOpRelease>
+void ReleaseQualifierTree(Qualifier *value, ZQBoolean freeStruct, RelOpRelease relOpRelease) {
     if (value == nullptr) return;
+    if (freeStruct) return ReleaseOwnedTree(value, relOpRelease);
     switch (value->operation) {
         case ZQ_COND_OP_AND:
         case ZQ_COND_OP_OR:
-            self(value->u.andor.operandLeft, TRUE);
-            self(value->u.andor.operandRight, TRUE);
+            ReleaseOwnedTree(value->u.andor.operandLeft, relOpRelease);
+            ReleaseOwnedTree(value->u.andor.operandRight, relOpRelease);
             value->u.andor.operandLeft = nullptr;
             value->u.andor.operandRight = nullptr;
             break;
         case ZQ_COND_OP_NOT:
-            self(value->u.notQual, TRUE);
+            ReleaseOwnedTree(value->u.notQual, relOpRelease);
             value->u.notQual = nullptr;
             break;
         case ZQ_COND_OP_REL_OP:
@@ -92,10 +133,7 @@ void ReleaseQualifierTree(Qualifier *value, ZQBoolean freeStruct, Self self,
         default:
             break;
     }
-    if (freeStruct)
-        ZqRecordFree(value);
-    else
-        value->operation = 0;
+    value->operation = 0;
 }
 
 }  // namespace
@@ -148,7 +186,7 @@ void FreeZQRelOpStruct(ZQRelOpStruct *value, ZQBoolean freeStruct) {
 }
 
 void FreeZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean freeStruct) {
-    ReleaseQualifierTree(value, freeStruct, FreeZQQualifierStruct, FreeZQRelOpStruct);
+    ReleaseQualifierTree(value, freeStruct, FreeZQRelOpStruct);
 }
 
 void FreeZQArchiveInfoStruct(ZQArchiveInfoStruct *value, ZQBoolean freeStruct) {
@@ -221,14 +259,12 @@ void FreeZQMultiSchemaFuncRelOpStruct(ZQMultiSchemaFuncRelOpStruct *value, ZQBoo
 }
 
 void FreeZQMultiSchemaQualifierStruct(ZQMultiSchemaQualifierStruct *value, ZQBoolean freeStruct) {
-    ReleaseQualifierTree(value, freeStruct, FreeZQMultiSchemaQualifierStruct,
-                         FreeZQMultiSchemaRelOpStruct);
+    ReleaseQualifierTree(value, freeStruct, FreeZQMultiSchemaRelOpStruct);
 }
 
 void FreeZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *value,
                                           ZQBoolean freeStruct) {
-    ReleaseQualifierTree(value, freeStruct, FreeZQMultiSchemaFuncQualifierStruct,
-                         FreeZQMultiSchemaFuncRelOpStruct);
+    ReleaseQualifierTree(value, freeStruct, FreeZQMultiSchemaFuncRelOpStruct);
 }
 
 void FreeZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *value, ZQBoolean freeStruct) {

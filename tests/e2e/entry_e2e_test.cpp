@@ -843,50 +843,68 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
 
 namespace {
 
-// A server of protocol 14 or less has no set-get procedure: a set, then a get, recorded as the
-// one call (the recorder is off around both inner calls).
-TEST_P(EntryE2E, SetGetOnAnOlderServerIsASetThenAGetRecordedOnce) {
-    ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
-    char dir[] = "/tmp/zqrecXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
-    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
-    std::string id = Create({Int(7, 1)});
-    ZQSessionControlBlock *s = GetSessionControlBlockPtr(&control, nullptr);
-    ASSERT_NE(s->connectionPtr[ZQ_QUEUE_FAST], nullptr);
-    s->connectionPtr[ZQ_QUEUE_FAST]->protocolVersion = 14;
+// The result block of the one recorded set-get call: from its header to the next block.
+std::string SetGetBlock(const std::string &results) {
+    size_t at = results.find("   ZQSetGetEntry results\n");
+    if (at == std::string::npos) return "";
+    size_t next = results.find("\n\n   ", at);
+    return results.substr(at, next == std::string::npos ? next : next + 1 - at);
+}
 
-    ZQEntryIdType entry = {};
-    strcpy(entry, id.c_str());
-    ZQEntryIdList entryId = {1, &entry};
-    ZQFieldValueStruct change = Int(7, 2);
-    ZQFieldValueList changes = {1, &change};
-    ZQInternalId wanted = 7;
-    ZQInternalIdList idList = {1, &wanted};
-    ZQFieldValueList got = {0, nullptr};
-    ZQStatusList geStatus = {0, nullptr};
-    int rc = ZQSetGetEntry(&control, const_cast<char *>(kForm), &entryId, &changes, 0, 0, &idList,
-                           &got, &status, &geStatus);
-    EXPECT_EQ(Calls("183"), 0);
-    ASSERT_EQ(rc, 0) << Messages(status);
-    EXPECT_EQ(Calls("2"), 1);
-    EXPECT_EQ(Calls("1"), 1);
-    ASSERT_EQ(got.numItems, 1u);
-    EXPECT_EQ(got.fieldValueList[0].value.u.intVal, 2);
-    EXPECT_TRUE(s->logFlag);  // back on after the inner calls
-    FreeZQFieldValueList(&got, FALSE);
-    FreeZQStatusList(&geStatus, FALSE);
-    std::string commands = FileText(cmd);
-    EXPECT_EQ(Occurrences(commands, "ZQSetGetEntry"), 1);
-    EXPECT_EQ(Occurrences(commands, "ZQSetEntry"), 0);
-    EXPECT_EQ(Occurrences(commands, "ZQGetEntry"), 0);
-    EXPECT_EQ(Occurrences(FileText(res), "ZQSetGetEntry results"), 1);
-    ZQTermination(&control, &status);
-    memset(&control, 0, sizeof control);
-    Reset();
-    unlink(cmd.c_str());
-    unlink(res.c_str());
-    rmdir(dir);
+// The set-get call is recorded as one call with one result block, which names both parts'
+// messages under their headings and prints no field values. A server of protocol 14 or less has
+// no set-get procedure: a set, then a get (the recorder is off around both inner calls).
+TEST_P(EntryE2E, SetGetIsRecordedOnceWithBothStatusLists) {
+    ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
+    for (unsigned version : {0u, 14u}) {  // 0: the server's own
+        SCOPED_TRACE(version);
+        char dir[] = "/tmp/zqrecXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+        ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
+        std::string id = Create({Int(7, 1)});
+        ZQSessionControlBlock *s = GetSessionControlBlockPtr(&control, nullptr);
+        ASSERT_NE(s->connectionPtr[ZQ_QUEUE_FAST], nullptr);
+        if (version != 0) s->connectionPtr[ZQ_QUEUE_FAST]->protocolVersion = version;
+
+        ZQEntryIdType entry = {};
+        strcpy(entry, id.c_str());
+        ZQEntryIdList entryId = {1, &entry};
+        ZQFieldValueStruct change = Int(7, 2);
+        ZQFieldValueList changes = {1, &change};
+        ZQInternalId wanted = 7;
+        ZQInternalIdList idList = {1, &wanted};
+        ZQFieldValueList got = {0, nullptr};
+        ZQStatusList geStatus = {0, nullptr};
+        int setGets = Calls("183"), sets = Calls("2"), gets = Calls("1");
+        int rc = ZQSetGetEntry(&control, const_cast<char *>(kForm), &entryId, &changes, 0, 0,
+                               &idList, &got, &status, &geStatus);
+        ASSERT_EQ(rc, 0) << Messages(status);
+        EXPECT_EQ(Calls("183") - setGets, version ? 0 : 1);
+        EXPECT_EQ(Calls("2") - sets, version ? 1 : 0);
+        EXPECT_EQ(Calls("1") - gets, version ? 1 : 0);
+        ASSERT_EQ(got.numItems, 1u);
+        EXPECT_EQ(got.fieldValueList[0].value.u.intVal, 2);
+        EXPECT_TRUE(s->logFlag);  // back on after the inner calls
+        FreeZQFieldValueList(&got, FALSE);
+        FreeZQStatusList(&geStatus, FALSE);
+        std::string commands = FileText(cmd);
+        EXPECT_EQ(Occurrences(commands, "ZQSetGetEntry"), 1);
+        EXPECT_EQ(Occurrences(commands, "ZQSetEntry"), 0);
+        EXPECT_EQ(Occurrences(commands, "ZQGetEntry"), 0);
+        std::string results = FileText(res);
+        EXPECT_EQ(Occurrences(results, "ZQSetGetEntry results"), 1);
+        EXPECT_EQ(SetGetBlock(results),
+                  "   ZQSetGetEntry results\nReturn Code: OK\nseStatus\nStatus List: 0 items\n"
+                  "geStatus\nStatus List: 0 items\n")
+            << results;
+        ZQTermination(&control, &status);
+        memset(&control, 0, sizeof control);
+        Reset();
+        unlink(cmd.c_str());
+        unlink(res.c_str());
+        rmdir(dir);
+    }
 }
 
 }  // namespace

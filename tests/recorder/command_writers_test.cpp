@@ -117,6 +117,30 @@ TEST_F(CommandWriters, PlusCommandPasswordIsMasked) {
     }
 }
 
+// The presence lines of the block query: the count of matches first, then the count of rows,
+// whichever of the two the caller gave.
+TEST_F(CommandWriters, BlockQueryPresenceLinesInTheirOrder) {
+    unsigned rows = 0, matches = 0;
+    struct Case {
+        const unsigned *rows, *matches;
+        const char *lines;  // numMatches, numReturnedRows, useLocale
+    } cases[] = {
+        {&rows, nullptr, "F\nT\nF\n"},
+        {nullptr, &matches, "T\nF\nF\n"},
+        {&rows, &matches, "T\nT\nF\n"},
+    };
+    for (const Case &c : cases) {
+        std::string lines = CommandLines([&] {
+            LogGetListEntryBlocks("Form", nullptr, nullptr, nullptr, 3, 1, 9, c.rows, c.matches,
+                                  FALSE);
+        });
+        EXPECT_EQ(
+            lines,
+            std::string("#\n# ZQGetListEntryBlocks\n#\ngleb\nForm\n0\n0\n0\n3\n1\n9\n") + c.lines)
+            << (c.rows ? "rows " : "") << (c.matches ? "matches" : "");
+    }
+}
+
 TEST_F(CommandWriters, ReservedProcessNamesAreNotRecorded) {
     struct Case {
         const char *name;
@@ -395,7 +419,7 @@ struct Samples {
         form.primaryToAssociationFormKeyMapping = {1, keys};
         form.secondaryToAssociationFormKeyMapping = {1, keys};
         form.associationFormQual = rel;
-        association = {ZQ_ASSOCIATION_FORM, &associationMapping, "Parent", "Child"};
+        association = {&associationMapping, "Parent", "Child"};
         multiRelOp.operation = 1;
         multiRelOp.operandLeft.tag = ZQ_FIELD;
         strcpy(multiRelOp.operandLeft.u.fieldId.queryFromAlias, "A");
@@ -1060,9 +1084,9 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     sa[3] = sa[6] = &s.association;
     EXPECT_EQ(body("sa", sa), "2\n" + keys + keys + "F\nT\nParent\nChild\nLink\nF\nF\nT\n" + rel +
                                   "F\nF\nF\nF\nF\nF\nF\n\nF\n\n");
-    ZqLogAssociation keysOnly = {ZQ_ASSOCIATION_PKFK, nullptr, nullptr, nullptr};
+    ZqLogAssociation noMapping = {nullptr, nullptr, nullptr};
     sa[1] = nullptr;
-    sa[3] = sa[6] = &keysOnly;
+    sa[3] = sa[6] = &noMapping;
     // No mapping at all: a key mapping without keys.
     EXPECT_EQ(body("sa", sa), "1\n0\nF\nF\nF\nF\nF\nF\nF\nF\nF\nF\n\nF\n\n");
     // A creation with the association form's name, qualifier and key mappings.
@@ -1072,12 +1096,22 @@ TEST_F(CommandWriters, ConditionalItemsOfDefinitionCalls) {
     ca[5] = ca[8] = ca[9] = &s.association;
     EXPECT_EQ(body("ca", ca),
               "2\n\n\n\nLink\n0\n0\n" + rel + keys + keys + "0\n0\n0\nF\nF\nF\n0\n\n\n");
-    // Without the mapping its items are those of an empty mapping of the association's type.
+    // Without the mapping, or with one of another type, its items are those of an empty mapping
+    // of the association's type.
+    const std::string emptyForm = "2\n\n\n\n\n0\n0\n0\n0\n0\n0\n0\n0\nF\nF\nF\n0\n\n\n";
+    ca[5] = ca[8] = ca[9] = &noMapping;
+    EXPECT_EQ(body("ca", ca), emptyForm);
+    ZQAssociationMappingInfoStruct keyMapping = {};
+    keyMapping.associationType = ZQ_ASSOCIATION_PKFK;
+    keyMapping.u.pkFkMappingInfoList = {1, s.keys};
+    ZqLogAssociation keysOnly = {&keyMapping, nullptr, nullptr};
     ca[5] = ca[8] = ca[9] = &keysOnly;
-    EXPECT_EQ(body("ca", ca), "2\n\n\n\n0\n0\n0\n0\n0\n0\nF\nF\nF\n0\n\n\n");
-    ZqLogAssociation formOnly = {ZQ_ASSOCIATION_FORM, nullptr, nullptr, nullptr};
-    ca[5] = ca[8] = ca[9] = &formOnly;
-    EXPECT_EQ(body("ca", ca), "2\n\n\n\n\n0\n0\n0\n0\n0\n0\n0\n0\nF\nF\nF\n0\n\n\n");
+    EXPECT_EQ(body("ca", ca), emptyForm);
+    unsigned pkfk = ZQ_ASSOCIATION_PKFK;
+    ca[1] = &pkfk;
+    EXPECT_EQ(body("ca", ca), "1\n\n\n\n0\n0\n" + keys + "0\n0\n0\nF\nF\nF\n0\n\n\n");
+    ca[5] = ca[8] = ca[9] = &s.association;  // a form mapping under type 1: no keys
+    EXPECT_EQ(body("ca", ca), "1\n\n\n\n0\n0\n0\n0\n0\n0\nF\nF\nF\n0\n\n\n");
 }
 
 }  // namespace

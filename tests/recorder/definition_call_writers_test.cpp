@@ -1,6 +1,7 @@
 // The command writers of the image, overlay, cache-event and association calls: each call's
 // arguments, all different, read back by the replay reader in the places of its grammar row.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,47 @@ TEST_F(DefinitionCallWriters, AssociationCallsPutEachArgumentInItsPlace) {
         EXPECT_EQ(bare.items[10].text, "Owner");
         EXPECT_EQ(bare.items[13].text, "label");
         EXPECT_EQ(bare.items[14].text, "the description");
+    }
+    // A change whose mapping is of another type than its association type argument reads back
+    // whole: the mapping's type line tells which items follow.
+    ZQRelOpStruct relOp = {};
+    relOp.operation = 1;
+    relOp.operandLeft.tag = ZQ_FIELD;
+    relOp.operandLeft.u.fieldId = 7;
+    relOp.operandRight.tag = ZQ_FIELD;
+    relOp.operandRight.u.fieldId = 8;
+    ZQAssociationMappingInfoStruct formMapping = {};
+    formMapping.associationType = ZQ_ASSOCIATION_FORM;
+    ZQAssociationFormMappingInfoStruct &form = formMapping.u.associationFormMapping;
+    strcpy(form.associationFormName, "Link");
+    form.primaryToAssociationFormKeyMapping = {1, &pair};
+    form.associationFormQual.operation = ZQ_COND_OP_REL_OP;
+    form.associationFormQual.u.relOp = &relOp;
+    struct Change {
+        unsigned argument;
+        const ZQAssociationMappingInfoStruct *mapping;
+    };
+    for (Change c : {Change{ZQ_ASSOCIATION_PKFK, &formMapping},
+                     Change{ZQ_ASSOCIATION_FORM, &mapping}, Change{7, &formMapping}}) {
+        SCOPED_TRACE(c.argument);
+        replay::Call changed = ReadBack([&] {
+            LogSetAssociation("Assoc", nullptr, "P", nullptr, nullptr, nullptr, c.argument,
+                              c.mapping, &enable, 2, 3, "the description", nullptr, "Owner",
+                              nullptr, nullptr, "label", nullptr);
+        });
+        ASSERT_EQ(changed.items.size(), 16u);
+        bool formType = c.mapping->associationType == ZQ_ASSOCIATION_FORM;
+        EXPECT_EQ(changed.items[0].tokens[0], formType ? "2" : "1");
+        EXPECT_TRUE(changed.items[2].present);  // the form names
+        EXPECT_EQ(changed.items[2].tokens, (replay::Tokens{"P", "", formType ? "Link" : ""}));
+        // the association form's qualifier: there for a form mapping only
+        EXPECT_EQ(changed.items[5].tokens.empty(), !formType);
+        EXPECT_TRUE(!formType || changed.items[5].present);
+        EXPECT_EQ(changed.items[6].number, 3u);  // cardinality
+        EXPECT_EQ(changed.items[8].number, 2u);  // enforcement
+        EXPECT_EQ(changed.items[10].text, "Owner");
+        EXPECT_EQ(changed.items[13].text, "label");
+        EXPECT_EQ(changed.items[14].text, "the description");
     }
     // A creation with the mapping, and without it of either type.
     struct Creation {

@@ -1,0 +1,71 @@
+// Chains of conditions as deep as they have terms, for the tests of the walks that must not
+// recurse once per term, and a thread with a small stack to run them on.
+#ifndef ZQ_TESTS_RECORDS_DEEP_CHAIN_H
+#define ZQ_TESTS_RECORDS_DEEP_CHAIN_H
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
+
+#include <zq/zq.h>
+
+#include "base/record_alloc.h"
+
+namespace zqtest {
+
+// Runs work on a thread of its own with a stack far smaller than a chain's depth would need.
+inline void OnSmallStack(std::function<void()> work) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 512 * 1024);
+    pthread_t thread;
+    auto run = [](void *arg) -> void * {
+        (*static_cast<std::function<void()> *>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, &work), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+enum class Lean { Left, Right, Negations };
+
+template <typename Q>
+Q *NewNode(unsigned operation) {
+    auto *q = static_cast<Q *>(ZqRecordCalloc(1, sizeof(Q)));
+    q->operation = operation;
+    return q;
+}
+
+// A chain of `terms` terms joined by AND and OR in turn (or `terms` negations of one term);
+// every term but one in a hundred is a field node, the others relational operations.
+template <typename Q, typename RelOp>
+Q *Chain(unsigned terms, Lean lean) {
+    auto term = [](unsigned i) {
+        if (i % 100 != 0) return NewNode<Q>(ZQ_COND_OP_FROM_FIELD);
+        Q *q = NewNode<Q>(ZQ_COND_OP_REL_OP);
+        q->u.relOp = static_cast<RelOp *>(ZqRecordCalloc(1, sizeof(RelOp)));
+        q->u.relOp->operation = 1;
+        q->u.relOp->operandLeft.tag = ZQ_FIELD;
+        q->u.relOp->operandRight.tag = ZQ_FIELD;
+        return q;
+    };
+    Q *root = term(0);
+    for (unsigned i = 1; i < terms; ++i) {
+        Q *node = NewNode<Q>(lean == Lean::Negations ? ZQ_COND_OP_NOT
+                                                     : (i % 2 ? ZQ_COND_OP_AND : ZQ_COND_OP_OR));
+        if (lean == Lean::Negations) {
+            node->u.notQual = root;
+        } else {
+            node->u.andor.operandLeft = lean == Lean::Left ? root : term(i);
+            node->u.andor.operandRight = lean == Lean::Left ? term(i) : root;
+        }
+        root = node;
+    }
+    return root;
+}
+
+}  // namespace zqtest
+
+#endif

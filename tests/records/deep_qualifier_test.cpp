@@ -1,0 +1,87 @@
+// Chains of conditions as deep as they have terms (a parsed "a AND b AND c ..." leans left, a
+// caller may build one leaning right or a run of negations), copied and released on a thread
+// with a small stack: nothing may recurse once per term. The live-block count shows that the
+// copy and both releases account for every node.
+#include <string.h>
+
+#include <gtest/gtest.h>
+#include <zq/release.h>
+
+#include "base/record_alloc.h"
+#include "check/validate.h"
+#include "deep_chain.h"
+#include "records/copy.h"
+
+namespace {
+
+using namespace zqtest;
+
+template <typename Q, typename RelOp>
+void CheckDeepChains(unsigned terms, int (*copy)(Q *, const Q *), void (*release)(Q *, ZQBoolean)) {
+    for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
+        SCOPED_TRACE(static_cast<int>(lean));
+        const int64_t base = ZqRecordLiveBlocks();
+        Q *source = Chain<Q, RelOp>(terms, lean);
+        const int64_t blocks = ZqRecordLiveBlocks() - base;
+        OnSmallStack([&] {
+            Q copied;
+            memset(&copied, 0, sizeof copied);
+            ASSERT_EQ(copy(&copied, source), 0);
+            EXPECT_EQ(ZqRecordLiveBlocks() - base, 2 * blocks - 1);  // the top is the caller's
+            EXPECT_EQ(copied.operation, source->operation);
+            release(&copied, FALSE);
+            EXPECT_EQ(copied.operation, 0u);
+            EXPECT_EQ(ZqRecordLiveBlocks() - base, blocks);
+            // A copy that runs out of memory deep down leaves nothing behind.
+            ZqRecordFailAllocation(blocks / 2);
+            EXPECT_EQ(copy(&copied, source), ZQ_ERROR_COPY_NO_MEMORY);
+            ZqRecordFailAllocation(0);
+            release(&copied, FALSE);
+            EXPECT_EQ(ZqRecordLiveBlocks() - base, blocks);
+            release(source, TRUE);
+        });
+        EXPECT_EQ(ZqRecordLiveBlocks(), base);
+    }
+}
+
+TEST(DeepQualifiers, MillionTermChainsCopyAndReleaseWithoutRecursion) {
+    CheckDeepChains<ZQQualifierStruct, ZQRelOpStruct>(1000000, CopyZQQualifierStruct,
+                                                      FreeZQQualifierStruct);
+}
+
+// The multi-form nodes are ten times the size: shorter chains, still far beyond the stack.
+TEST(DeepQualifiers, MultiFormChainsCopyAndReleaseWithoutRecursion) {
+    CheckDeepChains<ZQMultiSchemaQualifierStruct, ZQMultiSchemaRelOpStruct>(
+        100000, CopyZQMultiSchemaQualifierStruct, FreeZQMultiSchemaQualifierStruct);
+    CheckDeepChains<ZQMultiSchemaFuncQualifierStruct, ZQMultiSchemaFuncRelOpStruct>(
+        100000, CopyZQMultiSchemaFuncQualifierStruct, FreeZQMultiSchemaFuncQualifierStruct);
+}
+
+// The argument check walks the whole tree, and finds a broken node however deep it is.
+TEST(DeepQualifiers, ChecksWalkMillionTermChains) {
+    for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
+        SCOPED_TRACE(static_cast<int>(lean));
+        ZQQualifierStruct *chain = Chain<ZQQualifierStruct, ZQRelOpStruct>(1000000, lean);
+        OnSmallStack([&] {
+            ZQStatusList status = {0, nullptr};
+            EXPECT_EQ(ValidateZQQualifierStruct(chain, TRUE, &status), 0);
+            // The innermost term becomes an empty node, which only the top may be.
+            ZQQualifierStruct *inner = chain;
+            while (inner->operation != ZQ_COND_OP_FROM_FIELD &&
+                   inner->operation != ZQ_COND_OP_REL_OP)
+                inner = inner->operation == ZQ_COND_OP_NOT ? inner->u.notQual
+                        : lean == Lean::Left               ? inner->u.andor.operandLeft
+                                                           : inner->u.andor.operandRight;
+            unsigned operation = inner->operation;
+            inner->operation = 0;
+            EXPECT_EQ(ValidateZQQualifierStruct(chain, TRUE, &status), ZQ_RETURN_ERROR);
+            ASSERT_EQ(status.numItems, 1u);
+            EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_BAD_QUALIFIER);
+            FreeZQStatusList(&status, FALSE);
+            inner->operation = operation;
+            FreeZQQualifierStruct(chain, TRUE);
+        });
+    }
+}
+
+}  // namespace
