@@ -42,12 +42,11 @@ const ZqMapperTable *ZqSetMapperTable(const ZqMapperTable *mappers) {
     return gMappers.Set(mappers);
 }
 
-ZQBoolean ZqStubHasNoControl(ZqStubProc proc) {
-    // A stub of the stub table at any version, after the mappers too; others by the newest stubs.
-    int form = ZqStubControlForm(proc);
-    if (form >= 0) return form == 0;
-    return Is(proc, zqcreateuser_21) || Is(proc, zqdeleteuser_21) || Is(proc, zqcreategroup_21) ||
-           Is(proc, zqdeletegroup_21);
+ZQBoolean ZqStubTravelsClear(ZqStubProc proc) {
+    // Looked up only after an authentication refusal: a walk of the table is cheap enough.
+    for (unsigned int i = 0; i < kZqStubDescriptorCount; ++i)
+        if (kZqStubDescriptors[i].stub == proc) return kZqStubDescriptors[i].clear;
+    return FALSE;
 }
 ZQBoolean ZqStubIsBulkEntry21(ZqStubProc proc) {
     return Is(proc, zqbulkentry_21);

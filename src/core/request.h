@@ -16,6 +16,13 @@
 
 ZQ_EXTERN_C_BEGIN
 
+/* The protocol versions at which encryption changes: the encryption information and the key
+ * exchange exist from version 8; calls are sealed from version 10 with any provider, from 8 only
+ * with the encryption companion library loaded (the wrapper's rule, ZqVersionSealsCalls). */
+#define ZQ_VERSION_KEY_EXCHANGE 8u
+#define ZQ_VERSION_SEALED_BUILTIN 10u
+ZQBoolean ZqVersionSealsCalls(unsigned int version);
+
 /* Every client stub has this shape: argument record and client handle in, result record (in a
  * session slot) or NULL out. Callers hand the dispatcher the address of the stub pointer. */
 
@@ -34,8 +41,9 @@ const ZqCoreStubs *ZqGetCoreStubs(void);
 /* Installs a stub table that outlives its installation (NULL: the generated stubs); gives the
  * table installed before. */
 const ZqCoreStubs *ZqSetCoreStubs(const ZqCoreStubs *stubs);
-/* TRUE for the stubs whose records begin with no control record. */
-ZQBoolean ZqStubHasNoControl(ZqStubProc proc);
+/* TRUE for the stubs that always travel clear: the encryption information and the key
+ * exchange (procedures 95 to 97) of every version. */
+ZQBoolean ZqStubTravelsClear(ZqStubProc proc);
 ZQBoolean ZqStubIsBulkEntry21(ZqStubProc proc);
 ZqStubProc ZqGetEncryptInfo8Stub(void);
 /* Where the status list lies in a stub's result record, or NULL. */

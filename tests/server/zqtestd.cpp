@@ -1368,7 +1368,7 @@ std::vector<Procedure> &CannedProcedures() {
             });
             const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
             if (served || arg == nullptr || res == nullptr) continue;
-            bool control = v >= 12 && !ZqStubHasNoControl(d.stub);
+            bool control = ZqControlForm(d.stub, v, ZQ_ARGUMENT_RECORD) == ZQ_CONTROL_FORM_12;
             gCanned[static_cast<int>(d.proc)] = {arg, res, control};
             t->push_back({d.argRecord, static_cast<int>(d.proc), v, v, false, arg->plain, arg->size,
                           res->plain, res->size, RefuseCanned, ServeCanned,
