@@ -42,19 +42,9 @@ const ZqMapperTable *ZqSetMapperTable(const ZqMapperTable *mappers) {
     return gMappers.Set(mappers);
 }
 
-ZQBoolean ZqStubTravelsClear(ZqStubProc proc) {
-    // Looked up only after an authentication refusal: a walk of the table is cheap enough.
-    for (unsigned int i = 0; i < kZqStubDescriptorCount; ++i)
-        if (kZqStubDescriptors[i].stub == proc) return kZqStubDescriptors[i].clear;
-    return FALSE;
-}
 ZQBoolean ZqStubIsBulkEntry21(ZqStubProc proc) {
     return Is(proc, zqbulkentry_21);
 }
-ZqStubProc ZqGetEncryptInfo8Stub(void) {
-    return AsProc(zqgetencryptinfo_8);
-}
-
 ZQStatusList *ZqCoreGetStatus(ZqStubProc rpcProc, void *result) {
     return result ? ZQGetStatus(rpcProc, static_cast<char *>(result)) : nullptr;
 }

@@ -138,6 +138,9 @@ struct Attempt {
     // Where every attempt starts from; a step-down after a refusal moves it to the mapped forms.
     ZqStubProc firstProc;
     void *firstParm;
+    // The encryption information of a key exchange: it steps down like any call, but never
+    // starts an exchange of its own, and the oldest version has none.
+    bool encryptionInfo;
     bool steppedDown = false;
     // The server's version is known even though the call failed (it lacks the procedure there),
     // so it is not put back to the top.
@@ -216,8 +219,7 @@ Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
         a.setVersion(a.version - 1);
         // The oldest servers lack the encryption information; asking it there is a plain
         // failure, and the version found stays.
-        if (!atCreation && !a.cmdbCall() && a.version - 1 == ZQ_OLDEST_RPC_VERSION &&
-            a.proc == ZqGetEncryptInfo8Stub()) {
+        if (!atCreation && a.encryptionInfo && a.version - 1 == ZQ_OLDEST_RPC_VERSION) {
             a.versionFound = true;
             a.fail(ZQ_ERROR_RPC_FAILED, "");
             return Next::Failed;
@@ -378,9 +380,8 @@ Next Recover(Attempt &a) {
     const bool authError = err.re_status == RPC_AUTHERROR;
     const int why = authError ? AuthReason(err) : 0;
     ZQConnectionStruct *conn = s->connectionPtr[a.queue];
-    // The core's own calls and the always-clear procedures of the key exchange never start
-    // another exchange.
-    if (authError && (a.apiType == ZQ_API_INTERNAL || ZqStubTravelsClear(a.firstProc)))
+    // The core's own calls (the key exchange among them) never start another exchange.
+    if (authError && (a.apiType == ZQ_API_INTERNAL || a.encryptionInfo))
         return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
     if (s->encRedoKeyExchange || (authError && why == AUTH_REJECTEDCRED))
         return RekeyAndRetry(a, conn);
@@ -578,21 +579,23 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBo
     ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || rpcProc == nullptr || parmOut == nullptr) return FALSE;
     *parmOut = nullptr;
-    Attempt a{.control = control,
-              .s = s,
-              .callerProc = rpcProc,
-              .retry = retryFlag,
-              .keyExchangeRetry = keyExchangeRetryFlag,
-              .encToggleRetry = encToggleRetryFlag,
-              .timeout = timeout,
-              .timeoutError = timeoutError,
-              .apiType = apiType,
-              .queue = serverCode,
-              .status = status,
-              .mappers = ZqGetMapperTable(),
-              .cmdb = ZqGetCMDBHooks(),
-              .firstProc = *rpcProc,
-              .firstParm = parmIn};
+    Attempt a{
+        .control = control,
+        .s = s,
+        .callerProc = rpcProc,
+        .retry = retryFlag,
+        .keyExchangeRetry = keyExchangeRetryFlag,
+        .encToggleRetry = encToggleRetryFlag,
+        .timeout = timeout,
+        .timeoutError = timeoutError,
+        .apiType = apiType,
+        .queue = serverCode,
+        .status = status,
+        .mappers = ZqGetMapperTable(),
+        .cmdb = ZqGetCMDBHooks(),
+        .firstProc = *rpcProc,
+        .firstParm = parmIn,
+        .encryptionInfo = apiType != ZQ_API_CMDB && *rpcProc == ZqGetCoreStubs()->getEncryptInfo};
     Next next;
     for (;;) {
         next = RunAttempt(a);

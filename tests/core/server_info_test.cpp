@@ -76,7 +76,9 @@ void *TextPolicy(void *, CLIENT *) {
 }
 
 enum clnt_stat gFailure = RPC_PROCUNAVAIL;
+int gFailingCalls = 0;
 void *FailingCall(void *, CLIENT *clnt) {
+    ++gFailingCalls;
     auto *f = reinterpret_cast<fake::Client *>(clnt);
     f->err = {};
     f->err.re_status = gFailure;
@@ -163,24 +165,33 @@ TEST_F(CoreTest, EncryptionPolicyThatIsNoNumberFails) {
     EXPECT_TRUE(HasMessage(ZQ_ERROR_RPC_FAILED));
 }
 
-// Only a server without the procedure means no encryption; other failures fail the call.
+// Only a server without the procedure means no encryption; other failures fail the call. A
+// version refusal steps the request down like any call: refused down to version 8, the server
+// speaks 7, which has none: policy 2, the version found kept, no message for the caller.
 TEST_F(CoreTest, OtherFailuresOfTheEncryptionInformationFail) {
     ASSERT_TRUE(CallStub());
-    for (enum clnt_stat why :
-         {RPC_PROGVERSMISMATCH, RPC_CANTRECV, RPC_CANTDECODERES, RPC_TIMEDOUT}) {
-        SCOPED_TRACE(why);
-        gFailure = why;
+    struct {
+        enum clnt_stat why;
+        int rc, policy;
+    } cases[] = {{RPC_CANTRECV, 2, -1},
+                 {RPC_CANTDECODERES, 2, -1},
+                 {RPC_TIMEDOUT, 2, -1},
+                 {RPC_PROGVERSMISMATCH, 0, ZQ_POLICY_DISABLED}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        gFailure = c.why;
         stubs.getEncryptInfo = FailingCall;
         FreeZQStatusList(&status, FALSE);
         int policy = -1, dataAlg = 0;
         ZQPublicKey key = {0, nullptr, 0};
-        int rc = ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status);
-        if (why == RPC_PROGVERSMISMATCH) {
-            EXPECT_EQ(rc, 0);
-            EXPECT_EQ(policy, 2);
-        } else {
-            EXPECT_EQ(rc, 2);
-            EXPECT_EQ(policy, -1);
-        }
+        EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), c.rc);
+        EXPECT_EQ(policy, c.policy);
+        EXPECT_EQ(status.numItems, c.rc ? status.numItems : 0u);
     }
+    EXPECT_EQ(GetServerSocketPtr(block(), control.server)->rpcVersion, 7u);
+    // Asked again, a server known to speak 7 is not asked at all.
+    int before = gFailingCalls, policy = -1, dataAlg = 0;
+    ZQPublicKey key = {0, nullptr, 0};
+    EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
+    EXPECT_EQ(gFailingCalls, before);
 }

@@ -1397,6 +1397,8 @@ const char *KindName(FaultKind k) {
             return "noprog";
         case FaultKind::NoVersion:
             return "progvers";
+        case FaultKind::NoProcedure:
+            return "noproc";
         case FaultKind::Auth:
             return "auth";
         case FaultKind::Drop:
@@ -1498,6 +1500,9 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
             break;
         case FaultKind::NoVersion:
             svcerr_progvers(xprt, gServer.opt.version, gServer.opt.version);
+            break;
+        case FaultKind::NoProcedure:
+            svcerr_noproc(xprt);
             break;
         case FaultKind::Auth:
             svcerr_auth(xprt, static_cast<auth_stat>(replacing->reason));
