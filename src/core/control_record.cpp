@@ -93,7 +93,7 @@ int LoadPassword(ZQSessionControlBlock *s, ZQControlStruct *control, unsigned in
                                  "ZQLoadRPCControlStruct1: TranscodePassword");
     const char *password = converted ? converted : control->password;
     ZQConnectionStruct *conn = s->connectionPtr[queue];
-    if (conn && conn->protocolVersion > 11) {
+    if (conn && conn->protocolVersion >= ZQ_VERSION_CONTROL_12) {
         // The key is shared with every server: obfuscation of the password, not secrecy. The
         // form is made once and kept while the password and the crypto settings stay the same.
         rc = ZqPasswordTransportForm(&s->passwordForm, password, s->encryptedPassword);
@@ -373,7 +373,9 @@ unsigned int GetServerCode(ZQControlStruct *control, unsigned int rpcSocketNumbe
     if (serverCode == ZQ_QUEUE_FAST) return ZQ_QUEUE_FAST;
     ZQBoolean connection = FALSE;
     unsigned int version = GetServerProtocolVersion(control, apiType, &connection);
-    if (connection) return (apiType == ZQ_API_CMDB || version >= 7) ? ZQ_QUEUE_FAST : ZQ_QUEUE_LIST;
+    if (connection)
+        return (apiType == ZQ_API_CMDB || version >= ZQ_OLDEST_RPC_VERSION) ? ZQ_QUEUE_FAST
+                                                                            : ZQ_QUEUE_LIST;
     if (firstListConn) *firstListConn = TRUE;
     return ZQ_QUEUE_LIST;
 }
