@@ -1,7 +1,8 @@
-// The wire control record of every call: finding or making the connection record of the
-// caller's server and user (with the key exchange) and the server's identity record (with the
-// initial server-information request), the locale and code sets, the password in the form the
-// server's protocol version reads, the queue a call travels on, and keeping the reply's cache id.
+// The wire control record of every call, loaded as the named steps of one contact: finding or
+// making the connection record of the caller's server and user (with the server's encryption
+// information and the key exchange) and the server's identity record (with its facts), the
+// locale and code sets, the password in the form the server's protocol version reads, the queue
+// a call travels on; and keeping the reply's cache id.
 #include <stdlib.h>
 #include <string.h>
 
@@ -162,7 +163,6 @@ struct Contact {
     ZQConnectionStruct *made = nullptr;    // the connection record made for this contact
     ZQServerIdStruct *identity = nullptr;  // the identity record made for this contact
     ZqServerEncryption encryption = {};
-    char codeSetName[ZQ_MAX_CHARSET + 16] = "";
     int rc = 0;
 
     Step Fail(int result) {
@@ -248,8 +248,10 @@ Step FindOrMakeIdentity(Contact &c) {
     ZQSessionControlBlock *s = c.s;
     if (GetServerIdStruct(s, c.control->server) != nullptr) return Keep(c);
     c.identity = NewServerId(c.control->server);
-    if (c.identity == nullptr)
+    if (c.identity == nullptr) {
+        c.made = nullptr;  // the connection made before stays linked
         return c.Fail(ZQAddErrorMessage(c.status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr));
+    }
     c.identity->next = s->serverIdList;
     s->serverIdList = c.identity;
     s->wire.serverCodeSet = mbGetCodeSet("");
@@ -267,13 +269,14 @@ Step SettleCodeSets(Contact &c) {
     ZQSessionControlBlock *s = c.s;
     SettleLocale(c.control);
     ZQLocalizationInfo &li = c.control->localeInfo;
+    char codeSetName[ZQ_MAX_CHARSET + 16] = "";
     if (strcmp(li.charSet, "UTF-8") == 0)
-        strcpy(c.codeSetName, "UTF-8");
+        strcpy(codeSetName, "UTF-8");
     else
-        SetCodePage(li.locale, c.codeSetName);
-    s->wire.clientCodeSet = mbGetCodeSet(c.codeSetName);
+        SetCodePage(li.locale, codeSetName);
+    s->wire.clientCodeSet = mbGetCodeSet(codeSetName);
     if (li.charSet[0] == '\0') {
-        mbstrncpy(li.charSet, c.codeSetName, ZQ_MAX_CHARSET);
+        mbstrncpy(li.charSet, codeSetName, ZQ_MAX_CHARSET);
         li.charSet[ZQ_MAX_CHARSET] = '\0';
     }
     s->wire.clientCodeSet = mbGetCodeSet(li.charSet);
