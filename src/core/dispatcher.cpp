@@ -219,7 +219,7 @@ Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
         a.setVersion(a.version - 1);
         // The oldest servers lack the encryption information; asking it there is a plain
         // failure, and the version found stays.
-        if (!atCreation && a.encryptionInfo && a.version - 1 == ZQ_OLDEST_RPC_VERSION) {
+        if (a.encryptionInfo && a.version - 1 == ZQ_OLDEST_RPC_VERSION) {
             a.versionFound = true;
             a.fail(ZQ_ERROR_RPC_FAILED, "");
             return Next::Failed;

@@ -129,11 +129,10 @@ int ReadSettings(const ZqServerInfoList &list, int *policy, ZQPublicKey *key, in
 }
 
 // A server without the procedure: one that does not know it, or one whose version refusals
-// brought the call down to the oldest version, which has none (the dispatcher keeps it there).
+// brought the request down to the oldest version, which has none (the dispatcher keeps a failed
+// call there only then; any other failure puts the version back to the top).
 bool LacksTheProcedure(const ZQServerSocket *sock, enum clnt_stat why) {
-    bool refused = why == RPC_PROGVERSMISMATCH || why == RPC_PROGUNAVAIL;
-    return why == RPC_PROCUNAVAIL ||
-           (refused && sock != nullptr && sock->rpcVersion == ZQ_OLDEST_RPC_VERSION);
+    return why == RPC_PROCUNAVAIL || (sock != nullptr && sock->rpcVersion == ZQ_OLDEST_RPC_VERSION);
 }
 
 // The server's settings recorded with the provider. A caller whose own settings demand
