@@ -162,6 +162,10 @@ struct Attempt {
     void *result = nullptr;
 
     bool cmdbCall() const { return apiType == ZQ_API_CMDB; }
+    // The version whose control form a stub outside the stub table carries: the main programs'
+    // mappers convert only the stubs they know, so such a record stays in the newest form it was
+    // built in; the second program's hook maps it to the server's version.
+    unsigned int formVersion() const { return cmdbCall() ? recordVersion : ZQ_CURRENT_RPC_VERSION; }
     unsigned int topVersion() const {
         return cmdbCall() ? cmdb->currentVersion : ZQ_CURRENT_RPC_VERSION;
     }

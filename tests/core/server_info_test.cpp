@@ -6,6 +6,7 @@
 #include <zq/messages.h>
 
 #include "fake_server.h"
+#include "zq_stubs.h"
 
 using fake::CoreTest;
 
@@ -76,9 +77,7 @@ void *TextPolicy(void *, CLIENT *) {
 }
 
 enum clnt_stat gFailure = RPC_PROCUNAVAIL;
-int gFailingCalls = 0;
 void *FailingCall(void *, CLIENT *clnt) {
-    ++gFailingCalls;
     auto *f = reinterpret_cast<fake::Client *>(clnt);
     f->err = {};
     f->err.re_status = gFailure;
@@ -166,10 +165,12 @@ TEST_F(CoreTest, EncryptionPolicyThatIsNoNumberFails) {
 }
 
 // Only a server without the procedure means no encryption; other failures fail the call. A
-// version refusal steps the request down like any call: refused down to version 8, the server
-// speaks 7, which has none: policy 2, the version found kept, no message for the caller.
+// version refusal steps the request down like any call (the generated stubs, the mappers between
+// them): refused down to version 8, the server speaks 7, which has none: policy 2, the version
+// found kept, no message for the caller.
 TEST_F(CoreTest, OtherFailuresOfTheEncryptionInformationFail) {
     ASSERT_TRUE(CallStub());
+    stubs.getEncryptInfo = reinterpret_cast<ZqStubProc>(zqgetencryptinfo_21);
     struct {
         enum clnt_stat why;
         int rc, policy;
@@ -177,21 +178,27 @@ TEST_F(CoreTest, OtherFailuresOfTheEncryptionInformationFail) {
                  {RPC_CANTDECODERES, 2, -1},
                  {RPC_TIMEDOUT, 2, -1},
                  {RPC_PROGVERSMISMATCH, 0, ZQ_POLICY_DISABLED}};
+    int calls = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
-        gFailure = c.why;
-        stubs.getEncryptInfo = FailingCall;
+        server.clientCall = [&](fake::Client *, rpcproc_t, xdrproc_t, void *, xdrproc_t, void *) {
+            ++calls;
+            return c.why;
+        };
         FreeZQStatusList(&status, FALSE);
         int policy = -1, dataAlg = 0;
         ZQPublicKey key = {0, nullptr, 0};
         EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), c.rc);
         EXPECT_EQ(policy, c.policy);
-        EXPECT_EQ(status.numItems, c.rc ? status.numItems : 0u);
+        if (c.rc == 0) {
+            EXPECT_EQ(status.numItems, 0u);
+        }
     }
     EXPECT_EQ(GetServerSocketPtr(block(), control.server)->rpcVersion, 7u);
     // Asked again, a server known to speak 7 is not asked at all.
-    int before = gFailingCalls, policy = -1, dataAlg = 0;
+    int before = calls, policy = -1, dataAlg = 0;
     ZQPublicKey key = {0, nullptr, 0};
     EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
-    EXPECT_EQ(gFailingCalls, before);
+    EXPECT_EQ(calls, before);
+    server.clientCall = nullptr;
 }
