@@ -7,7 +7,7 @@
 #include "api/definition_text.h"
 #include "api/workflow_kinds.h"
 #include "query/menu_expand.h"
-#include "query/server_ops.h"
+#include "api/query_server_ops.h"
 
 namespace zqapi::wf {
 
@@ -292,6 +292,7 @@ void InstallMenuOperations() {
     static std::once_flag once;
     static ZqQueryServerOps ops;
     std::call_once(once, [] {
+        zqapi::QueryServerCalls();  // the menus' other reads are the calls' table
         ops = *ZqQueryServer();
         ops.expandQueryMenu = [](ZQControlStruct *control, ZQCharMenuQueryStruct *query,
                                  unsigned maxRetrieve, ZQCharMenuList *items, unsigned *numMatches,

@@ -6,6 +6,7 @@
 #include <zq/query.h>
 #include <zq/release.h>
 
+#include "api/query_server_ops.h"
 #include "check/validate.h"
 #include "core/session.h"
 #include "query/query.h"
@@ -20,6 +21,7 @@ extern "C" int ZQLoadZQQualifierStruct(ZQControlStruct *control, const char *sch
     if (displayTag == nullptr) displayTag = "";
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZqResetStatusList(status);
+    zqapi::QueryServerCalls();  // the parser reads the form through the calls' table
     ZQSessionControlBlock *block = ZqSessionOfControl(control, status);
     if (block == nullptr) return ZQ_RETURN_FATAL;
     int rc = ValidateZQNameType(schema, FALSE, status);

@@ -3,6 +3,7 @@
 // links carry their report files around set and create.
 #include <iterator>
 
+#include "api/query_server_ops.h"
 #include "api/workflow_kinds.h"
 #include "query/query.h"
 #include "query/report_files.h"
@@ -161,6 +162,7 @@ int ActiveLink::Work::Before(ZQControlStruct *c, const void *const *in, bool cre
     auto *actions = const_cast<ZQActiveLinkActionList *>(As<ZQActiveLinkActionList>(in[kActions]));
     auto *elses = const_cast<ZQActiveLinkActionList *>(As<ZQActiveLinkActionList>(in[kElse]));
     if (!create && actions == nullptr && elses == nullptr) return 0;
+    zqapi::QueryServerCalls();  // report files reach the server through the calls' table
     int rc = ZQPreprocessInActiveLink(actions, elses, &subs, s);
     return rc >= ZQ_RETURN_ERROR ? rc : 0;
 }

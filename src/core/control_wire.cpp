@@ -1,7 +1,8 @@
 // Release, clean and copy of the wire control record: what the server echoed at the head of a
 // result is released right after the call so that reused result slots keep no strings, and the
 // queued bulk-entry calls keep deep copies of their control records. Relies on the generated
-// record routines (their free operation) and on the stub table to recognise special results.
+// record routines (their free operation) and on the one answer of which control record heads a
+// result (ZqControlForm).
 #include <stdlib.h>
 #include <string.h>
 
@@ -53,11 +54,11 @@ bool DupText(char **out, const char *src) {
     return *out != nullptr;
 }
 
-// Whether the stub's result record lacks the control record (of any version, so after the
-// mappers too); a stub the stub table lacks by the newest stubs.
-bool ResultHasNoControl(ZqStubProc rpcProc) {
-    int form = ZqStubResultControlForm(rpcProc);
-    return form >= 0 ? form == 0 : ZqStubHasNoControl(rpcProc) != FALSE;
+// Whether the stub's result record begins with the control record of that form.
+bool ResultHeadedBy(ZqStubProc rpcProc, int form) {
+    unsigned int version =
+        form == ZQ_CONTROL_FORM_11 ? ZQ_VERSION_CONTROL_11 : ZQ_CURRENT_RPC_VERSION;
+    return ZqControlForm(rpcProc, version, ZQ_RESULT_RECORD) == form;
 }
 
 }  // namespace
@@ -65,14 +66,14 @@ bool ResultHasNoControl(ZqStubProc rpcProc) {
 extern "C" {
 
 void CleanLocaleInfo11(ZqStubProc rpcProc, void *parmOut) {
-    if (parmOut == nullptr || ResultHasNoControl(rpcProc)) return;
+    if (parmOut == nullptr || !ResultHeadedBy(rpcProc, ZQ_CONTROL_FORM_11)) return;
     auto *head = static_cast<ZqControlStruct11 *>(parmOut);
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqLocalizationInfo),
              reinterpret_cast<char *>(&head->localeInfo));
 }
 
 void CleanControlStruct12(ZqStubProc rpcProc, void *parmOut) {
-    if (parmOut == nullptr || ResultHasNoControl(rpcProc)) return;
+    if (parmOut == nullptr || !ResultHeadedBy(rpcProc, ZQ_CONTROL_FORM_12)) return;
     CleanOne12(static_cast<ZqControlStruct12 *>(parmOut));
     if (!ZqStubIsBulkEntry21(rpcProc)) return;
     // Every arm of a bulk-entry item is a result record that begins with its control record.

@@ -42,20 +42,9 @@ const ZqMapperTable *ZqSetMapperTable(const ZqMapperTable *mappers) {
     return gMappers.Set(mappers);
 }
 
-ZQBoolean ZqStubHasNoControl(ZqStubProc proc) {
-    // A stub of the stub table at any version, after the mappers too; others by the newest stubs.
-    int form = ZqStubControlForm(proc);
-    if (form >= 0) return form == 0;
-    return Is(proc, zqcreateuser_21) || Is(proc, zqdeleteuser_21) || Is(proc, zqcreategroup_21) ||
-           Is(proc, zqdeletegroup_21);
-}
 ZQBoolean ZqStubIsBulkEntry21(ZqStubProc proc) {
     return Is(proc, zqbulkentry_21);
 }
-ZqStubProc ZqGetEncryptInfo8Stub(void) {
-    return AsProc(zqgetencryptinfo_8);
-}
-
 ZQStatusList *ZqCoreGetStatus(ZqStubProc rpcProc, void *result) {
     return result ? ZQGetStatus(rpcProc, static_cast<char *>(result)) : nullptr;
 }

@@ -20,7 +20,6 @@
 #include "status/status.h"
 #include "stubs/stub_call.h"
 #include "text/mbutil.h"
-#include "transport/provider_switch.h"
 
 namespace {
 
@@ -85,21 +84,27 @@ int AuthReason(const struct rpc_err &err) {
     return why;
 }
 
-// The time-out goes into the control record of the layout the stub sends: a record that passed
-// the mappers unchanged keeps its newer control record, and some records have none. A stub the
-// stub table lacks (the second program's) by the server's version.
+// The time-out goes into the control record of the form the stub sends (some records have none).
 void SetControlTimeout(ZqStubProc proc, void *parmIn, unsigned int version, int timeout) {
     if (parmIn == nullptr) return;
-    int form = ZqStubControlForm(proc);
-    if (form < 0) form = ZqStubHasNoControl(proc) ? 0 : version >= 12 ? 12 : version == 11 ? 11 : 6;
     auto t = static_cast<u_int>(timeout);
-    if (form == 12)
-        static_cast<ZqControlStruct12 *>(parmIn)->timeout = t;
-    else if (form == 11)
-        static_cast<ZqControlStruct11 *>(parmIn)->timeout = t;
-    else if (form == 6 && version >= 7)
-        static_cast<ZqControlStruct6 *>(parmIn)->timeout = t;
+    switch (ZqControlForm(proc, version, ZQ_ARGUMENT_RECORD)) {
+        case ZQ_CONTROL_FORM_12:
+            static_cast<ZqControlStruct12 *>(parmIn)->timeout = t;
+            break;
+        case ZQ_CONTROL_FORM_11:
+            static_cast<ZqControlStruct11 *>(parmIn)->timeout = t;
+            break;
+        case ZQ_CONTROL_FORM_6:
+            static_cast<ZqControlStruct6 *>(parmIn)->timeout = t;
+            break;
+        default:
+            break;
+    }
 }
+
+// The version whose response step the version-9 step may take on itself.
+constexpr unsigned int kVersionAfter9 = 10;
 
 ZqVersionMapper MapperOf(const ZqVersionMapper (&mappers)[ZQ_MAPPED_VERSION_COUNT],
                          unsigned int version) {
@@ -133,7 +138,13 @@ struct Attempt {
     // Where every attempt starts from; a step-down after a refusal moves it to the mapped forms.
     ZqStubProc firstProc;
     void *firstParm;
+    // The encryption information of a key exchange: it steps down like any call, but never
+    // starts an exchange of its own, and the oldest version has none.
+    bool encryptionInfo;
     bool steppedDown = false;
+    // The server's version is known even though the call failed (it lacks the procedure there),
+    // so it is not put back to the top.
+    bool versionFound = false;
     // The control record whose password is replaced by a copy across a retry after a new key
     // exchange, and the password it held.
     ZqControlStruct12 *rekeyedHead = nullptr;
@@ -151,6 +162,10 @@ struct Attempt {
     void *result = nullptr;
 
     bool cmdbCall() const { return apiType == ZQ_API_CMDB; }
+    // The version whose control form a stub outside the stub table carries: the main programs'
+    // mappers convert only the stubs they know, so such a record stays in the newest form it was
+    // built in; the second program's hook maps it to the server's version.
+    unsigned int formVersion() const { return cmdbCall() ? recordVersion : ZQ_CURRENT_RPC_VERSION; }
     unsigned int topVersion() const {
         return cmdbCall() ? cmdb->currentVersion : ZQ_CURRENT_RPC_VERSION;
     }
@@ -206,9 +221,10 @@ Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
     const char *server = a.control->server;
     if (a.version >= a.oldestVersion() + 1) {
         a.setVersion(a.version - 1);
-        // The oldest servers lack the encryption information; asking it there is a plain failure.
-        if (!atCreation && !a.cmdbCall() && a.version - 1 == ZQ_OLDEST_RPC_VERSION &&
-            a.proc == ZqGetEncryptInfo8Stub()) {
+        // The oldest servers lack the encryption information; asking it there is a plain
+        // failure, and the version found stays.
+        if (a.encryptionInfo && a.version - 1 == ZQ_OLDEST_RPC_VERSION) {
+            a.versionFound = true;
             a.fail(ZQ_ERROR_RPC_FAILED, "");
             return Next::Failed;
         }
@@ -266,7 +282,8 @@ bool StepArgumentDown(Attempt &a) {
         if (a.cmdb->mapArgument && a.version < a.cmdb->currentVersion)
             a.parm = a.cmdb->mapArgument(&a.proc, a.parm, static_cast<int>(a.version));
     } else {
-        for (unsigned int v = ZQ_CURRENT_RPC_VERSION - 1; v >= a.version && v >= 7; --v) {
+        for (unsigned int v = ZQ_CURRENT_RPC_VERSION - 1;
+             v >= a.version && v >= ZQ_OLDEST_RPC_VERSION; --v) {
             ZqVersionMapper mapper = MapperOf(a.mappers->argumentToVersion, v);
             if (mapper == nullptr) {
                 // No mapper for this version yet: the call cannot be put in the server's form.
@@ -307,10 +324,9 @@ Next RekeyAndRetry(Attempt &a, ZQConnectionStruct *conn) {
     a.s->encRedoKeyExchange = FALSE;
     if (a.keyExchangeRetry || conn == nullptr) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
     // Only the control record of version 12 on holds the password as a string of its own.
-    auto *head = ZqStubControlForm(a.firstProc) == 12 ||
-                         (ZqStubControlForm(a.firstProc) < 0 && !ZqStubHasNoControl(a.firstProc))
-                     ? static_cast<ZqControlStruct12 *>(a.firstParm)
-                     : nullptr;
+    bool form12 =
+        ZqControlForm(a.firstProc, a.recordVersion, ZQ_ARGUMENT_RECORD) == ZQ_CONTROL_FORM_12;
+    auto *head = form12 ? static_cast<ZqControlStruct12 *>(a.firstParm) : nullptr;
     char *password = head ? head->password : nullptr;
     char *copy = password ? strdup(password) : nullptr;
     int rc = ZQKeyExchange(a.control, conn, FALSE, a.status);
@@ -340,7 +356,7 @@ Next SwitchEncryption(Attempt &a, ZQConnectionStruct *conn, int why) {
         }
         if (conn) conn->encryptAPICalls = FALSE;
     } else {
-        if (!loadedEncryptionLibrary.load(std::memory_order_acquire) && a.version < 10) {
+        if (!ZqVersionSealsCalls(a.version)) {
             a.fail(ZQ_ERROR_NEEDS_ENCRYPTION, nullptr);
             a.fail(ZQ_ERROR_NO_ENCRYPTION_LIBRARY, nullptr);
             return Next::Failed;
@@ -369,7 +385,8 @@ Next Recover(Attempt &a) {
     const int why = authError ? AuthReason(err) : 0;
     ZQConnectionStruct *conn = s->connectionPtr[a.queue];
     // The core's own calls (the key exchange among them) never start another exchange.
-    if (authError && a.apiType == ZQ_API_INTERNAL) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
+    if (authError && (a.apiType == ZQ_API_INTERNAL || a.encryptionInfo))
+        return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
     if (s->encRedoKeyExchange || (authError && why == AUTH_REJECTEDCRED))
         return RekeyAndRetry(a, conn);
     if (authError && (why == AUTH_BADCRED || why == AUTH_REJECTEDVERF))
@@ -397,9 +414,10 @@ Next Recover(Attempt &a) {
 // Clean the echoed control record, trace log, and step the result up.
 bool StepResultUp(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
-    if (a.recordVersion == 11)
+    int echoed = ZqControlForm(a.proc, a.recordVersion, ZQ_RESULT_RECORD);
+    if (echoed == ZQ_CONTROL_FORM_11)
         CleanLocaleInfo11(a.proc, a.result);
-    else if (a.recordVersion >= 12)
+    else if (echoed == ZQ_CONTROL_FORM_12)
         CleanControlStruct12(a.proc, a.result);
     if (a.mappers->cleanParmIn) a.mappers->cleanParmIn(a.proc, a.parm);
     if (ZQStatusList *list = ZqCoreGetStatus(a.proc, a.result))
@@ -409,7 +427,8 @@ bool StepResultUp(Attempt &a) {
             a.result = a.cmdb->mapResponse(&a.proc, a.result, static_cast<int>(a.version));
     } else {
         for (unsigned int v = a.version; v < ZQ_CURRENT_RPC_VERSION && a.result; ++v) {
-            if (v == 10 && s->responseFromVersion9) continue;
+            // The version-9 step brings such a result past version 10 by itself.
+            if (v == kVersionAfter9 && s->responseFromVersion9) continue;
             if (ZqVersionMapper mapper = MapperOf(a.mappers->responseFromVersion, v))
                 a.result = mapper(&a.proc, a.result);
         }
@@ -564,21 +583,23 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBo
     ZQSessionControlBlock *s = ZqSessionOfControl(control, nullptr);
     if (s == nullptr || rpcProc == nullptr || parmOut == nullptr) return FALSE;
     *parmOut = nullptr;
-    Attempt a{.control = control,
-              .s = s,
-              .callerProc = rpcProc,
-              .retry = retryFlag,
-              .keyExchangeRetry = keyExchangeRetryFlag,
-              .encToggleRetry = encToggleRetryFlag,
-              .timeout = timeout,
-              .timeoutError = timeoutError,
-              .apiType = apiType,
-              .queue = serverCode,
-              .status = status,
-              .mappers = ZqGetMapperTable(),
-              .cmdb = ZqGetCMDBHooks(),
-              .firstProc = *rpcProc,
-              .firstParm = parmIn};
+    Attempt a{
+        .control = control,
+        .s = s,
+        .callerProc = rpcProc,
+        .retry = retryFlag,
+        .keyExchangeRetry = keyExchangeRetryFlag,
+        .encToggleRetry = encToggleRetryFlag,
+        .timeout = timeout,
+        .timeoutError = timeoutError,
+        .apiType = apiType,
+        .queue = serverCode,
+        .status = status,
+        .mappers = ZqGetMapperTable(),
+        .cmdb = ZqGetCMDBHooks(),
+        .firstProc = *rpcProc,
+        .firstParm = parmIn,
+        .encryptionInfo = apiType != ZQ_API_CMDB && *rpcProc == ZqGetCoreStubs()->getEncryptInfo};
     Next next;
     for (;;) {
         next = RunAttempt(a);
@@ -590,7 +611,11 @@ ZQBoolean IssueRPCToZQServer(ZQControlStruct *control, ZqStubProc *rpcProc, ZQBo
         a.rekeyedHead->password = a.savedPassword;
     }
     if (next == Next::Failed) {
-        if (a.steppedDown && a.sock) a.setVersion(a.topVersion());
+        // The client was made at the version given up: the next call makes one at the top.
+        if (a.steppedDown && !a.versionFound && a.sock) {
+            a.setVersion(a.topVersion());
+            ZqDestroyClient(a.clientPtr);
+        }
         return FALSE;
     }
     *parmOut = a.result;

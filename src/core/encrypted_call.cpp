@@ -23,9 +23,8 @@ uint32_t RequestSizeLimit(ZQSessionControlBlock *s) {
 
 bool EncryptsCalls(const ZQSessionControlBlock *s) {
     const ZQServerSocket *sock = s->serverSocketPtr;
-    unsigned int v = sock ? sock->rpcVersion : 0;
-    bool possible = v >= 10 || (v >= 8 && loadedEncryptionLibrary.load(std::memory_order_acquire));
-    if (!possible || s->currentServerCode >= ZQ_QUEUE_COUNT) return false;
+    if (sock == nullptr || !ZqVersionSealsCalls(sock->rpcVersion)) return false;
+    if (s->currentServerCode >= ZQ_QUEUE_COUNT) return false;
     const ZQConnectionStruct *conn = s->connectionPtr[s->currentServerCode];
     return conn != nullptr && conn->encryptAPICalls;
 }
@@ -75,6 +74,14 @@ std::once_flag gInstallOnce;
 }  // namespace
 
 extern "C" {
+
+ZQBoolean ZqVersionSealsCalls(unsigned int version) {
+    if (version >= ZQ_VERSION_SEALED_BUILTIN) return TRUE;
+    return version >= ZQ_VERSION_KEY_EXCHANGE &&
+                   loadedEncryptionLibrary.load(std::memory_order_acquire)
+               ? TRUE
+               : FALSE;
+}
 
 void ZqInstallCallHooks(void) {
     std::call_once(gInstallOnce, [] { ZqSetClntCallHooks(&kHooks); });

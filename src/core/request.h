@@ -16,6 +16,13 @@
 
 ZQ_EXTERN_C_BEGIN
 
+/* The protocol versions at which encryption changes: the encryption information and the key
+ * exchange exist from version 8; calls are sealed from version 10 with any provider, from 8 only
+ * with the encryption companion library loaded (the wrapper's rule, ZqVersionSealsCalls). */
+#define ZQ_VERSION_KEY_EXCHANGE 8u
+#define ZQ_VERSION_SEALED_BUILTIN 10u
+ZQBoolean ZqVersionSealsCalls(unsigned int version);
+
 /* Every client stub has this shape: argument record and client handle in, result record (in a
  * session slot) or NULL out. Callers hand the dispatcher the address of the stub pointer. */
 
@@ -34,10 +41,7 @@ const ZqCoreStubs *ZqGetCoreStubs(void);
 /* Installs a stub table that outlives its installation (NULL: the generated stubs); gives the
  * table installed before. */
 const ZqCoreStubs *ZqSetCoreStubs(const ZqCoreStubs *stubs);
-/* TRUE for the stubs whose records begin with no control record. */
-ZQBoolean ZqStubHasNoControl(ZqStubProc proc);
 ZQBoolean ZqStubIsBulkEntry21(ZqStubProc proc);
-ZqStubProc ZqGetEncryptInfo8Stub(void);
 /* Where the status list lies in a stub's result record, or NULL. */
 ZQStatusList *ZqCoreGetStatus(ZqStubProc rpcProc, void *result);
 /* Installs the size-limit and encryption steps into zq_clnt_call (once per process). */
@@ -117,8 +121,28 @@ unsigned int GetServerCode(ZQControlStruct *control, unsigned int rpcSocketNumbe
                            ZQServerSocket *serverSocketPtr, unsigned int serverCode, int apiType,
                            ZQBoolean *firstListConn);
 void ZQRPCSaveControlStruct(ZQControlStruct *control, unsigned int serverCode);
+/* The key exchange of a connection: the server's encryption information, then, when the
+ * connection encrypts, the exchange of keys. 0 or 1 on success, the worst type of the status. */
 int ZQKeyExchange(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBoolean lockSession,
                   ZQStatusList *status);
+/* Its two halves, which first contact runs as steps of their own. What the server said of its
+ * encryption: the policy, the public key with its algorithm, the data algorithm, and whether
+ * the connection encrypts (the provider's decision); released with ZqForgetServerEncryption. */
+typedef struct ZqServerEncryption {
+    int policy;
+    ZQPublicKey publicKey;
+    int dataAlgorithm;
+    ZQBoolean encrypt;
+} ZqServerEncryption;
+/* Asks the encryption information (a server without it: policy 2) and decides; a connection
+ * that does not encrypt is marked so. */
+int ZqLearnServerEncryption(ZQControlStruct *control, ZQConnectionStruct *connection,
+                            ZQBoolean lockSession, ZqServerEncryption *server,
+                            ZQStatusList *status);
+/* The two always-clear exchange calls; on success the connection holds its keys and encrypts. */
+int ZqExchangeKeys(ZQControlStruct *control, ZQConnectionStruct *connection, ZQBoolean lockSession,
+                   const ZqServerEncryption *server, ZQStatusList *status);
+void ZqForgetServerEncryption(ZqServerEncryption *server);
 int GetInitServerInfo(ZQControlStruct *control, ZQServerIdStruct *record, ZQBoolean initCheck,
                       ZQBoolean lockSession, ZQStatusList *status);
 void RecordServerProductVersion(const char *version, ZQServerIdStruct *record);
@@ -157,10 +181,9 @@ int SaveTransactionHandleInControl(char **transactionHandle, ZQControlStruct *co
                                    ZQStatusList *status);
 int RemoveTransactionHandleFromControl(ZQControlStruct *control, ZQStatusList *status);
 
-/* Server information calls the core needs. */
-int ZQGetServerInfo1(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
-                     ZQServerInfoList *serverInfo, ZQBoolean passCtrlPropList,
-                     ZQBoolean lockSession, ZQStatusList *status);
+/* The server's encryption information (not exported): policy, public key and data algorithm,
+ * recorded with the encryption provider. A server without the request (one of a version before
+ * it, or one that does not know it) answers policy 2; any other failure fails. */
 int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicKey *svrPublicKey,
                      int *dataEncryptAlg, ZQBoolean lockSession, ZQStatusList *status);
 

@@ -1,14 +1,6 @@
-// The library's own server operations of the query layer: each runs the public call that reads
-// it with a status list of its own, whose messages are then added to the caller's (a call empties
-// the list it is given). Reads without a call yet fail with "not supported" naming the operation.
-#include <zq/connection.h>
-#include <zq/entry.h>
-#include <zq/forms.h>
+// The query layer's server operations as the layer starts: none of them reaches a server (this
+// layer may not call the exported calls above it); the call layer installs the table of calls.
 #include <zq/messages.h>
-#include <zq/release.h>
-#include <zq/workflow.h>
-#include <zq/transfer.h>
-#include <zq/users.h>
 
 #include "base/seam.h"
 #include "query/server_ops.h"
@@ -21,88 +13,37 @@ int NotSupported(ZQStatusList *status, const char *what) {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CALL_NOT_SUPPORTED, what);
 }
 
-// call(own list) run with a list of its own; its messages join status, the worst type returned.
-template <typename Call>
-int Through(ZQStatusList *status, Call call) {
-    ZQStatusList own = {0, nullptr};
-    int rc = call(&own);
-    if (status) {
-        MergeZQStatusLists(&own, status, status);
-    } else {
-        FreeZQStatusList(&own, FALSE);
-    }
-    return rc;
-}
-
+// Until the call layer installs its table (src/api, before main) every read fails as not
+// supported, naming what was asked.
 const ZqQueryServerOps kOwn = {
-    // Every kind of field a form holds: data, trim, control, page, page holder, table, column,
-    // attachment and attachment pool.
-    [](ZQControlStruct *control, const char *schema, ZQInternalIdList *ids, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetListField(control, const_cast<char *>(schema), 0x1ff, 0, nullptr, ids, own);
-        });
+    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
+        return NotSupported(status, "field ids");
     },
-    [](ZQControlStruct *control, const char *schema, ZQInternalIdList *ids, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetListVUI(control, const_cast<char *>(schema), 0, nullptr, ids, own);
-        });
+    [](ZQControlStruct *, const char *, ZQInternalIdList *, ZQStatusList *status) {
+        return NotSupported(status, "view ids");
     },
-    [](ZQControlStruct *control, const char *schema, ZQInternalId vui, ZQPropList *displayProps,
-       ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            ZQNameType name = "";
-            ZQLocaleType locale = "";
-            return ZQGetVUI(control, const_cast<char *>(schema), vui, name, locale, nullptr,
-                            displayProps, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            own);
-        });
+    [](ZQControlStruct *, const char *, ZQInternalId, ZQPropList *, ZQStatusList *status) {
+        return NotSupported(status, "view properties");
     },
-    [](ZQControlStruct *control, const char *schema, ZQInternalId id, char *name,
-       unsigned int *dataType, ZQFieldLimitStruct *limit, ZQDisplayInstanceList *dInstanceList,
-       ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetField(control, const_cast<char *>(schema), id, name, nullptr, dataType,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, limit,
-                              dInstanceList, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              own);
-        });
+    [](ZQControlStruct *, const char *, ZQInternalId, char *, unsigned int *, ZQFieldLimitStruct *,
+       ZQDisplayInstanceList *, ZQStatusList *status) { return NotSupported(status, "field"); },
+    [](ZQControlStruct *, const char *, const char *, ZQGroupInfoList *, ZQStatusList *status) {
+        return NotSupported(status, "groups");
     },
-    [](ZQControlStruct *control, const char *userName, const char *password,
-       ZQGroupInfoList *groups, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetListGroup(control, const_cast<char *>(userName),
-                                  const_cast<char *>(password), groups, own);
-        });
+    [](ZQControlStruct *, ZQServerInfoRequestList *, ZQServerInfoList *, ZQStatusList *status) {
+        return NotSupported(status, "server information");
     },
-    [](ZQControlStruct *control, ZQServerInfoRequestList *requests, ZQServerInfoList *info,
-       ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetServerInfo(control, requests, info, own);
-        });
-    },
-    [](ZQControlStruct *control, unsigned int fileType, const char *name, ZQInternalId id2,
-       ZQInternalId fileId, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQDeleteSupportFile(control, fileType, const_cast<char *>(name), id2, fileId,
-                                       own);
-        });
-    },
-    [](ZQControlStruct *control, unsigned int fileType, const char *name, ZQInternalId id2,
-       ZQInternalId fileId, FILE *file, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQSetSupportFile(control, fileType, const_cast<char *>(name), id2, fileId, file,
-                                    own);
-        });
-    },
+    [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId,
+       ZQStatusList *status) { return NotSupported(status, "delete support file"); },
+    [](ZQControlStruct *, unsigned int, const char *, ZQInternalId, ZQInternalId, FILE *,
+       ZQStatusList *status) { return NotSupported(status, "set support file"); },
     [](ZQControlStruct *, const char *, char **, ZQStatusList *status) {
         return NotSupported(status, "export file");
     },
     [](ZQControlStruct *, ZQCharMenuQueryStruct *, unsigned int, ZQCharMenuList *, unsigned int *,
        ZQStatusList *status) { return NotSupported(status, "query menu"); },
-    [](ZQControlStruct *control, const char *command, ZQValueListList *rows, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetListSQL(control, const_cast<char *>(command), 0, rows, nullptr, own);
-        });
+    [](ZQControlStruct *, const char *, ZQValueListList *, ZQStatusList *status) {
+        return NotSupported(status, "SQL");
     },
     [](ZQControlStruct *, ZQCharMenuSSStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
         return NotSupported(status, "search-style menu");
@@ -110,30 +51,13 @@ const ZqQueryServerOps kOwn = {
     [](ZQControlStruct *, ZQCharMenuStruct *, ZQCharMenuStruct *, ZQStatusList *status) {
         return NotSupported(status, "data-dictionary menu");
     },
-    [](ZQControlStruct *control, const char *schema, const ZQInternalIdList *ids,
-       ZQBooleanList *exists, ZQNameList *names, ZQUnsignedIntList *dataTypes,
-       ZQFieldLimitList *limits, ZQDisplayInstanceListList *dInstanceList, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetMultipleFields(control, const_cast<char *>(schema),
-                                       const_cast<ZQInternalIdList *>(ids), exists, nullptr, names,
-                                       nullptr, dataTypes, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr, limits, dInstanceList, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr, own);
-        });
-    },
-    [](ZQControlStruct *control, const char *schema, ZQQualifierStruct *qualifier, ZQSortList *sort,
-       ZQEntryListList *entries, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetListEntry(control, const_cast<char *>(schema), qualifier, nullptr, sort, 0,
-                                  0, FALSE, entries, nullptr, own);
-        });
-    },
-    [](ZQControlStruct *control, const char *schema, ZQEntryIdList *entryId,
-       ZQInternalIdList *fields, ZQFieldValueList *values, ZQStatusList *status) {
-        return Through(status, [&](ZQStatusList *own) {
-            return ZQGetEntry(control, const_cast<char *>(schema), entryId, fields, values, own);
-        });
-    },
+    [](ZQControlStruct *, const char *, const ZQInternalIdList *, ZQBooleanList *, ZQNameList *,
+       ZQUnsignedIntList *, ZQFieldLimitList *, ZQDisplayInstanceListList *,
+       ZQStatusList *status) { return NotSupported(status, "several fields"); },
+    [](ZQControlStruct *, const char *, ZQQualifierStruct *, ZQSortList *, ZQEntryListList *,
+       ZQStatusList *status) { return NotSupported(status, "entries"); },
+    [](ZQControlStruct *, const char *, ZQEntryIdList *, ZQInternalIdList *, ZQFieldValueList *,
+       ZQStatusList *status) { return NotSupported(status, "entry"); },
 };
 
 zq::Seam<ZqQueryServerOps> gOps(&kOwn);

@@ -3,9 +3,8 @@
  * user's groups and server information (behind the GROUPS, GROUPIDS, DATABASE and
  * SERVERTIMESTAMP keywords), the support-file calls that carry an active link's report files, and
  * the calls behind character menus.
- * The request frame of the entry and definition calls installs the
- * real table; until it does, the library's own table asks server information with
- * ZQGetServerInfo and reports every other operation as not supported. Tests install fakes. */
+ * The call layer (src/api) installs the table of its exported calls before main; the layer's own
+ * table, which NULL puts back, reports every operation as not supported. Tests install fakes. */
 #ifndef ZQ_QUERY_SERVER_OPS_H
 #define ZQ_QUERY_SERVER_OPS_H
 

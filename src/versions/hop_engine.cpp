@@ -294,28 +294,31 @@ const char *const kArgumentsWithoutControl[] = {"zqcreateuser",
 // Their results, and the one result of a control-headed argument that has none.
 const char *const kResultsWithoutControl[] = {"zqiloadzqqualifierstruct"};
 
-int ControlForm(ZqStubProc stub, bool result) {
-    const ZqStubDescriptor *d = zqhop::DescriptorOf(stub);
-    char name[64];
-    if (d == nullptr || !zqhop::ProcedureName(d, name, sizeof name)) return -1;
-    for (const char *without : kArgumentsWithoutControl)
-        if (strcmp(name, without) == 0) return 0;
-    if (result)
-        for (const char *without : kResultsWithoutControl)
-            if (strcmp(name, without) == 0) return 0;
-    return d->version >= 12 ? 12 : d->version == 11 ? 11 : 6;
+int FormAtVersion(unsigned int version) {
+    return version >= ZQ_VERSION_CONTROL_12   ? ZQ_CONTROL_FORM_12
+           : version == ZQ_VERSION_CONTROL_11 ? ZQ_CONTROL_FORM_11
+                                              : ZQ_CONTROL_FORM_6;
 }
 
 }  // namespace
 
 extern "C" {
 
-int ZqStubControlForm(ZqStubProc stub) {
-    return ControlForm(stub, false);
+int ZqProcedureControlForm(const char *procedure, unsigned int version, ZqRecordSide side) {
+    for (const char *without : kArgumentsWithoutControl)
+        if (strcmp(procedure, without) == 0) return ZQ_CONTROL_FORM_NONE;
+    if (side == ZQ_RESULT_RECORD)
+        for (const char *without : kResultsWithoutControl)
+            if (strcmp(procedure, without) == 0) return ZQ_CONTROL_FORM_NONE;
+    return FormAtVersion(version);
 }
 
-int ZqStubResultControlForm(ZqStubProc stub) {
-    return ControlForm(stub, true);
+int ZqControlForm(ZqStubProc stub, unsigned int serverVersion, ZqRecordSide side) {
+    const ZqStubDescriptor *d = zqhop::DescriptorOf(stub);
+    char name[64];
+    if (d == nullptr || !zqhop::ProcedureName(d, name, sizeof name))
+        return FormAtVersion(serverVersion);
+    return ZqProcedureControlForm(name, d->version, side);
 }
 
 void ZqMapperCleanParmIn(ZqStubProc, void *parmIn) {

@@ -34,12 +34,25 @@ typedef struct ZqMapperTable {
  * unsupported (message 288), never go out unmapped. */
 extern const ZqMapperTable ZqVersionMappers;
 
-/* The form of the control record that heads the argument record a stub sends: 12, 11 or 6, 0 for
- * a record without one (the user and group records, the encrypted envelope, the internal calls
- * whose records begin otherwise), -1 for a stub the stub table does not hold. */
-int ZqStubControlForm(ZqStubProc stub);
-/* The same for the result record the stub receives. */
-int ZqStubResultControlForm(ZqStubProc stub);
+/* The forms of the wire control record: ZqControlStruct12 from protocol version 12 on,
+ * ZqControlStruct11 at version 11, ZqControlStruct6 from 7 to 10; none for the records that
+ * begin otherwise (the user and group records, the encrypted envelope, the internal calls). */
+#define ZQ_CONTROL_FORM_NONE 0
+#define ZQ_CONTROL_FORM_6 6
+#define ZQ_CONTROL_FORM_11 11
+#define ZQ_CONTROL_FORM_12 12
+/* The protocol versions at which the control record changes its form. */
+#define ZQ_VERSION_CONTROL_11 11u
+#define ZQ_VERSION_CONTROL_12 12u
+
+typedef enum ZqRecordSide { ZQ_ARGUMENT_RECORD = 0, ZQ_RESULT_RECORD = 1 } ZqRecordSide;
+
+/* The one answer to which control record heads a record: the form (ZQ_CONTROL_FORM_...) of the
+ * argument or result record of the stub's procedure at the version the stub speaks. A stub the
+ * stub table does not hold (the second program's) sends the form of the server's version given. */
+int ZqControlForm(ZqStubProc stub, unsigned int serverVersion, ZqRecordSide side);
+/* The same for a procedure named without version ("zqgetentry") at a protocol version. */
+int ZqProcedureControlForm(const char *procedure, unsigned int version, ZqRecordSide side);
 
 ZQ_EXTERN_C_END
 

@@ -206,3 +206,66 @@ TEST_F(CoreTest, FirstListCallEndsOnTheFastQueue) {
     EXPECT_NE(block()->connectionList[ZQ_QUEUE_FAST], nullptr);
     EXPECT_EQ(GetServerCode(&control, 0, nullptr, ZQ_QUEUE_LIST, 1, nullptr), 1u);
 }
+
+namespace {
+
+void *EncryptInfoThatDrops(void *, CLIENT *clnt) {
+    auto *f = reinterpret_cast<fake::Client *>(clnt);
+    f->err = {};
+    f->err.re_status = RPC_CANTRECV;
+    return nullptr;
+}
+
+void *ServerInfoThatRefusesTheUser(void *, CLIENT *) {
+    ++fake::gServer->calls["serverinfo"];
+    memset(&fake::gInfoOut, 0, sizeof fake::gInfoOut);
+    auto &st = fake::gInfoOut.status;
+    st.ZqStatusList6_len = 1;
+    st.ZqStatusList6_val = static_cast<ZqStatusStruct6 *>(calloc(1, sizeof(ZqStatusStruct6)));
+    st.ZqStatusList6_val[0].messageType = ZQ_RETURN_ERROR;
+    st.ZqStatusList6_val[0].messageNum = 623;
+    return &fake::gInfoOut;
+}
+
+}  // namespace
+
+// A first contact that fails at a step takes back what it made (the connection record when the
+// encryption information fails, the identity record too when the server facts do), so that
+// the next load makes the contact afresh.
+TEST_F(CoreTest, FailedFirstContactTakesBackWhatItMade) {
+    struct {
+        const char *step, *server;
+        ZqStubProc encryptInfo, serverInfo;
+        int encryptInfoCalls, serverInfoCalls;
+    } cases[] = {
+        {"encryption information", "fakehost", EncryptInfoThatDrops, fake::ServerInfo, 0, 0},
+        {"server facts", "otherhost", fake::EncryptInfo, ServerInfoThatRefusesTheUser, 1, 1}};
+    auto recordsOf = [&](const char *name) {
+        int n = 0;
+        for (ZQConnectionStruct *r = block()->connectionList[ZQ_QUEUE_FAST]; r; r = r->next)
+            n += strcmp(r->server, name) == 0;
+        return n;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        strcpy(control.server, c.server);
+        server.calls.clear();
+        stubs.getEncryptInfo = c.encryptInfo;
+        stubs.getServerInfo = c.serverInfo;
+        Wire w;
+        FreeZQStatusList(&status, FALSE);
+        EXPECT_EQ(ZQLoadRPCControlStruct(&control, ZQ_QUEUE_FAST, 1, &w.c, &status), 2);
+        EXPECT_EQ(server.calls["encryptinfo"], c.encryptInfoCalls);
+        EXPECT_EQ(server.calls["serverinfo"], c.serverInfoCalls);
+        EXPECT_EQ(recordsOf(c.server), 0);
+        EXPECT_EQ(GetServerIdStruct(block(), control.server), nullptr);
+
+        stubs.getEncryptInfo = fake::EncryptInfo;
+        stubs.getServerInfo = fake::ServerInfo;
+        FreeZQStatusList(&status, FALSE);
+        ASSERT_LT(ZQLoadRPCControlStruct(&control, ZQ_QUEUE_FAST, 1, &w.c, &status), 2);
+        EXPECT_EQ(server.calls["encryptinfo"], c.encryptInfoCalls + 1);
+        EXPECT_EQ(recordsOf(c.server), 1);
+        EXPECT_NE(GetServerIdStruct(block(), control.server), nullptr);
+    }
+}

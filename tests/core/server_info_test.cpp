@@ -6,6 +6,7 @@
 #include <zq/messages.h>
 
 #include "fake_server.h"
+#include "zq_stubs.h"
 
 using fake::CoreTest;
 
@@ -163,24 +164,41 @@ TEST_F(CoreTest, EncryptionPolicyThatIsNoNumberFails) {
     EXPECT_TRUE(HasMessage(ZQ_ERROR_RPC_FAILED));
 }
 
-// Only a server without the procedure means no encryption; other failures fail the call.
+// Only a server without the procedure means no encryption; other failures fail the call. A
+// version refusal steps the request down like any call (the generated stubs, the mappers between
+// them): refused down to version 8, the server speaks 7, which has none: policy 2, the version
+// found kept, no message for the caller.
 TEST_F(CoreTest, OtherFailuresOfTheEncryptionInformationFail) {
     ASSERT_TRUE(CallStub());
-    for (enum clnt_stat why :
-         {RPC_PROGVERSMISMATCH, RPC_CANTRECV, RPC_CANTDECODERES, RPC_TIMEDOUT}) {
-        SCOPED_TRACE(why);
-        gFailure = why;
-        stubs.getEncryptInfo = FailingCall;
+    stubs.getEncryptInfo = reinterpret_cast<ZqStubProc>(zqgetencryptinfo_21);
+    struct {
+        enum clnt_stat why;
+        int rc, policy;
+    } cases[] = {{RPC_CANTRECV, 2, -1},
+                 {RPC_CANTDECODERES, 2, -1},
+                 {RPC_TIMEDOUT, 2, -1},
+                 {RPC_PROGVERSMISMATCH, 0, ZQ_POLICY_DISABLED}};
+    int calls = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        server.clientCall = [&](fake::Client *, rpcproc_t, xdrproc_t, void *, xdrproc_t, void *) {
+            ++calls;
+            return c.why;
+        };
         FreeZQStatusList(&status, FALSE);
         int policy = -1, dataAlg = 0;
         ZQPublicKey key = {0, nullptr, 0};
-        int rc = ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status);
-        if (why == RPC_PROGVERSMISMATCH) {
-            EXPECT_EQ(rc, 0);
-            EXPECT_EQ(policy, 2);
-        } else {
-            EXPECT_EQ(rc, 2);
-            EXPECT_EQ(policy, -1);
+        EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), c.rc);
+        EXPECT_EQ(policy, c.policy);
+        if (c.rc == 0) {
+            EXPECT_EQ(status.numItems, 0u);
         }
     }
+    EXPECT_EQ(GetServerSocketPtr(block(), control.server)->rpcVersion, 7u);
+    // Asked again, a server known to speak 7 is not asked at all.
+    int before = calls, policy = -1, dataAlg = 0;
+    ZQPublicKey key = {0, nullptr, 0};
+    EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
+    EXPECT_EQ(calls, before);
+    server.clientCall = nullptr;
 }

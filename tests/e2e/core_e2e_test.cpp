@@ -408,14 +408,16 @@ TEST_F(CoreE2E, EncryptionInformationInAnotherOrderStillEncrypts) {
 }
 
 // Only a server that lacks the procedure is a server without encryption; any other failure of
-// the encryption information fails the call, never sending it in clear.
+// the encryption information fails the call, never sending it in clear. A server of version 21
+// that refuses the request's version at every version is followed down to 7, which has none,
+// and then refuses the server facts at 7: the contact fails.
 TEST_F(CoreE2E, EncryptionInformationThatFailsNeverTurnsEncryptionOff) {
     struct Case {
         const char *fault;
         bool clear;  // the session goes on in clear
     } cases[] = {
         {"drop,proc=97", false},       {"cut,proc=97,num=8", false}, {"shortreply,proc=97", false},
-        {"textpolicy,proc=97", false}, {"progvers,proc=97", true},
+        {"textpolicy,proc=97", false}, {"noproc,proc=97", true},     {"progvers,proc=97", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);

@@ -13,6 +13,7 @@
 
 #include <zq/zq.h>
 
+#include "api/query_server_ops.h"
 #include "base/record_alloc.h"
 #include "core/session.h"
 #include "core/session_fixture.h"
@@ -284,10 +285,12 @@ TEST_F(LoadQualifier, ServerFailuresComeBackUnchanged) {
     gForm = FakeForm{};
     gForm.failView = true;
     EXPECT_EQ(Load("'State' = 1"), "error 303: view");
-    // The library's own table asks ZQGetListField, whose own message comes back unchanged (this
-    // control record names no server).
-    ZqSetQueryServerOps(nullptr);
+    // The calls' table asks ZQGetListField, whose own message comes back unchanged (this
+    // control record names no server); the layer's own reaches no server at all.
+    ZqSetQueryServerOps(zqapi::QueryServerCalls());
     EXPECT_EQ(Load("'State' = 1"), "error 150: ");
+    ZqSetQueryServerOps(nullptr);
+    EXPECT_EQ(Load("'State' = 1"), "error 288: field ids");
 }
 
 TEST_F(LoadQualifier, ArgumentsAreChecked) {

@@ -198,13 +198,13 @@ TEST_F(RecordedSession, CommandFileReplaysToTheCallersArguments) {
                                                                   << ReadAll(cmdFile);
     std::vector<std::string> mnemonics;
     for (const auto &c : calls) mnemonics.push_back(c.row ? c.row->mnemonic : c.pause);
-    // The session's own server-information request is recorded as a call nested in the first
-    // call that reaches the server.
-    // The two history decoders write no command lines.
-    EXPECT_EQ(mnemonics, (std::vector<std::string>{"init", "ssc", "ssc", "gsc", "gsc", "gsi", "gsi",
-                                                   "svr", "ecqal", "dcqal", "ecasn", "dcasn",
-                                                   "ecdia", "echst", "term"}));
-    ASSERT_EQ(mnemonics.size(), 15u);
+    // Only the caller's calls: the session's own requests of its first contact are not the
+    // caller's and are not recorded (a replay makes its own first contact). The two history
+    // decoders write no command lines.
+    EXPECT_EQ(mnemonics,
+              (std::vector<std::string>{"init", "ssc", "ssc", "gsc", "gsc", "gsi", "svr", "ecqal",
+                                        "dcqal", "ecasn", "dcasn", "ecdia", "echst", "term"}));
+    ASSERT_EQ(mnemonics.size(), 14u);
 
     const replay::Call &setInt = calls[1];
     ASSERT_EQ(setInt.items.size(), 2u);
@@ -223,8 +223,8 @@ TEST_F(RecordedSession, CommandFileReplaysToTheCallersArguments) {
     const replay::Call &outer = calls[5];
     EXPECT_EQ(outer.items[0].numbers, (std::vector<unsigned>{4, 151, 152}));
     EXPECT_EQ(ZqLogFindMnemonic("gsi")->header, ZQ_LOG_HEADER_NONE);
-    EXPECT_EQ(calls[9].name, "5\\536870913\\");
-    EXPECT_TRUE(calls[14].items.empty());
+    EXPECT_EQ(calls[8].name, "5\\536870913\\");
+    EXPECT_TRUE(calls[13].items.empty());
 }
 
 TEST_F(RecordedSession, ResultFileMatchesTheGoldenFile) {

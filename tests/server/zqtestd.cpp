@@ -1404,7 +1404,7 @@ std::vector<Procedure> &CannedProcedures() {
             });
             const ZqSchemaSample *arg = SampleOf(d.argRecord), *res = SampleOf(d.resultRecord);
             if (served || arg == nullptr || res == nullptr) continue;
-            bool control = v >= 12 && !ZqStubHasNoControl(d.stub);
+            bool control = ZqControlForm(d.stub, v, ZQ_ARGUMENT_RECORD) == ZQ_CONTROL_FORM_12;
             gCanned[static_cast<int>(d.proc)] = {arg, res, control};
             t->push_back({d.argRecord, static_cast<int>(d.proc), v, v, false, arg->plain, arg->size,
                           res->plain, res->size, RefuseCanned, ServeCanned,
@@ -1433,6 +1433,8 @@ const char *KindName(FaultKind k) {
             return "noprog";
         case FaultKind::NoVersion:
             return "progvers";
+        case FaultKind::NoProcedure:
+            return "noproc";
         case FaultKind::Auth:
             return "auth";
         case FaultKind::Drop:
@@ -1562,6 +1564,9 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
             break;
         case FaultKind::NoVersion:
             svcerr_progvers(xprt, gServer.opt.version, gServer.opt.version);
+            break;
+        case FaultKind::NoProcedure:
+            svcerr_noproc(xprt);
             break;
         case FaultKind::Auth:
             svcerr_auth(xprt, static_cast<auth_stat>(replacing->reason));

@@ -16,6 +16,7 @@ struct KindName {
 constexpr KindName kKinds[] = {
     {"noprog", FaultKind::NoProgram},
     {"progvers", FaultKind::NoVersion},
+    {"noproc", FaultKind::NoProcedure},
     {"auth", FaultKind::Auth},
     {"drop", FaultKind::Drop},
     {"noreply", FaultKind::NoReply},
@@ -77,6 +78,7 @@ bool Fault::Replaces() const {
     switch (kind) {
         case FaultKind::NoProgram:
         case FaultKind::NoVersion:
+        case FaultKind::NoProcedure:
         case FaultKind::Auth:
         case FaultKind::Drop:
         case FaultKind::NoReply:

@@ -14,6 +14,7 @@ namespace zqtestd {
 enum class FaultKind {
     NoProgram,    // "noprog": the call is answered PROG_UNAVAIL
     NoVersion,    // "progvers": PROG_MISMATCH, the server's one version as low and high
+    NoProcedure,  // "noproc": PROC_UNAVAIL, a server that lacks the procedure
     Auth,         // "auth": AUTH_ERROR with reason=N (default 2, rejected credentials)
     Drop,         // "drop": the connection is shut down without an answer
     NoReply,      // "noreply": no answer at all; the connection stays open

@@ -2,8 +2,7 @@
 // stub swaps, converted records in the session's buffers and their reuse, shared buffers, the
 // refusals and the status-only stub, the pass of stubs a step does not know, buffer allocation
 // failures, the release of what the steps built (before reuse, after the call, at the session's
-// end: the record allocation balance and, under the sanitizers, the heap), and the control-record
-// form the dispatcher writes the time-out into.
+// end: the record allocation balance and, under the sanitizers, the heap).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -331,21 +330,6 @@ TEST_F(HopEngine, AFieldCallIsConvertedOnceOnTheWayTo13AndPassedOnTo12) {
         EXPECT_NE(out->limit.ZqFieldLimitStruct12_u.charLimits.pattern, pattern);
         EXPECT_STREQ(out->limit.ZqFieldLimitStruct12_u.charLimits.pattern, pattern);
     }
-}
-
-TEST_F(HopEngine, TheControlRecordFormIsTheOneTheStubSends) {
-    struct Case {
-        ZqStubProc stub;
-        int form;
-    } cases[] = {
-        {P(zqgetentry_21), 12},  {P(zqgetentry_12), 12},     {P(zqgetentry_11), 11},
-        {P(zqgetentry_10), 6},   {P(zqgetentry_7), 6},       {P(zqcreategroup_19), 0},
-        {P(zqcreateuser_12), 0}, {P(zqdeletegroup_7), 0},    {P(zqiwfsetentry_12), 0},
-        {P(zqencryptrpc_11), 0}, {P(dummystatusonly_5), -1},
-    };
-    for (const Case &c : cases) EXPECT_EQ(ZqStubControlForm(c.stub), c.form);
-    EXPECT_EQ(ZqStubResultControlForm(P(zqiloadzqqualifierstruct_12)), 0);
-    EXPECT_EQ(ZqStubControlForm(P(zqiloadzqqualifierstruct_12)), 12);
 }
 
 TEST_F(HopEngine, WithoutASessionAMapperGivesNullAndChangesNothing) {
