@@ -89,25 +89,22 @@ TEST_P(FirstContact, EncryptionIsNegotiatedAtTheServersVersion) {
 }
 
 // A first contact that fails, then one that succeeds: the refused user (the server answers the
-// server facts with an error once), and a user name too long for the control record of the
-// versions before 12 (refused before it is sent), then a name that fits.
+// server facts with an error once), and a user name that fills the caller's record without its
+// end (refused before anything is sent), then a name that fits.
 TEST_P(FirstContact, AfterAFailedFirstContactEveryRecordTakesTheVersionsForm) {
-    const unsigned v = GetParam();
-    const std::string longName(40, 'u');
     struct Case {
         const char *what;
-        std::string firstUser;
         std::vector<std::string> options;
-        bool firstFails;
+        bool unterminated;
     } cases[] = {
-        {"refused user", "Demo", {"--fault", "status,proc=36,num=623,count=1"}, true},
-        {"over-long name", longName, {}, v < ZQ_VERSION_CONTROL_12},
+        {"refused user", {"--fault", "status,proc=36,num=623,count=1"}, false},
+        {"unterminated name", {}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Open(c.firstUser.c_str(), c.options);
-        EXPECT_EQ(AskVersion(&control, &status) >= ZQ_RETURN_ERROR, c.firstFails)
-            << zqtest::Messages(status);
+        Open("Demo", c.options);
+        if (c.unterminated) memset(control.user, 'u', sizeof control.user);
+        EXPECT_GE(AskVersion(&control, &status), ZQ_RETURN_ERROR) << zqtest::Messages(status);
         strcpy(control.user, "Demo");
         EXPECT_EQ(AskVersion(&control, &status), 0) << zqtest::Messages(status);
         EXPECT_EQ(AskVersion(&control, &status), 0) << zqtest::Messages(status);
