@@ -14,6 +14,9 @@
  * - Threads. A session (one ZQControlStruct from ZQInitialization to ZQTermination) is used by
  *   one thread at a time; different sessions may run on different threads at once. Only
  *   ZQCloseNetworkConnections may be called on a session from another thread while it waits.
+ *   The library runs one thread of its own, the watchdog of the calls' deadlines, from the first
+ *   call to a server to the end of the last session (docs/using.md says what a forking host
+ *   must know).
  * - The first ZQInitialization of the process changes process-wide state: it extends NLSPATH by
  *   "/usr/lib/locale/%L/LC_MESSAGES/%N", sets LANG to "C" when it is unset or empty, and calls
  *   setlocale(LC_ALL, ""), so printf and strtod follow the environment's locale afterwards.
