@@ -63,6 +63,7 @@ ZQ_EXPORT int ZQCreateFilter(ZQControlStruct *control, char *name, unsigned int 
                              ZQPropList *objPropList, unsigned int errorFilterOptions,
                              char *errorFilterName, char *objectModificationLogLabel,
                              ZQStatusList *status);
+/* Deletes the filter (deleteOption: the server's delete options). */
 ZQ_EXPORT int ZQDeleteFilter(ZQControlStruct *control, char *name, unsigned int deleteOption,
                              char *objectModificationLogLabel, ZQStatusList *status);
 /* The filters of a form (schema NULL or empty: all) changed since changedSince. */
@@ -108,6 +109,7 @@ ZQ_EXPORT int ZQCreateEscalation(ZQControlStruct *control, char *name,
                                  ZQFilterActionList *elseList, char *helpText, char *owner,
                                  char *changeDiary, ZQPropList *objPropList,
                                  char *objectModificationLogLabel, ZQStatusList *status);
+/* Deletes the escalation (deleteOption: the server's delete options). */
 ZQ_EXPORT int ZQDeleteEscalation(ZQControlStruct *control, char *name, unsigned int deleteOption,
                                  char *objectModificationLogLabel, ZQStatusList *status);
 /* The escalations of a form (schema NULL or empty: all) changed since changedSince. */
@@ -167,6 +169,7 @@ ZQ_EXPORT int ZQCreateActiveLink(ZQControlStruct *control, char *name, unsigned 
                                  char *changeDiary, ZQPropList *objPropList,
                                  unsigned int errorActlinkOptions, char *errorActlinkName,
                                  char *objectModificationLogLabel, ZQStatusList *status);
+/* Deletes the active link (deleteOption: the server's delete options). */
 ZQ_EXPORT int ZQDeleteActiveLink(ZQControlStruct *control, char *name, unsigned int deleteOption,
                                  char *objectModificationLogLabel, ZQStatusList *status);
 /* The active links of a form (schema NULL or empty: all) changed since changedSince. */
