@@ -5,26 +5,7 @@
  * forms with the names and data types of their fields, and closes the session. With -q TEXT FORM
  * [SERVER] it parses the qualification TEXT against the fields of FORM and prints the tree instead
  * of the server information and the entry round trip. */
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-
-#include <zq/zq.h>
-
-/* A server's message may come without text: the catalogue's text of its number stands in. */
-static void print_status(const char *what, const ZQStatusList *status) {
-    for (unsigned i = 0; i < status->numItems; ++i) {
-        const ZQStatusStruct *s = &status->statusList[i];
-        char *own = NULL;
-        const char *text = s->messageText;
-        if (text == NULL || *text == '\0')
-            text = own = ZQGetTextForErrorMessage((int)s->messageNum);
-        int appended = s->appendedText && *s->appendedText;
-        printf("%s: type %u, message %d: %s%s%s\n", what, s->messageType, (int)s->messageNum,
-               text ? text : "", appended ? " : " : "", appended ? s->appendedText : "");
-        free(own);
-    }
-}
+#include "zqexample.h"
 
 /* The first call to a server connects, runs the key exchange and asks its server information. */
 static int show_server_info(ZQControlStruct *control, const char *server) {
@@ -35,8 +16,7 @@ static int show_server_info(ZQControlStruct *control, const char *server) {
     ZQStatusList status = {0, NULL};
     snprintf(control->server, sizeof control->server, "%s", server);
     int rc = ZQGetServerInfo(control, &request, &info, &status);
-    print_status("server information", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("server information", 0, &status);
     printf("server information of %s (%d):\n", server, rc);
     for (unsigned i = 0; i < info.numItems; ++i) {
         const ZQServerInfoStruct *item = &info.serverInfoList[i];
@@ -57,14 +37,12 @@ static int list_forms(ZQControlStruct *control) {
     ZQStatusList status = {0, NULL};
     ZQNameList forms = {0, NULL};
     int rc = ZQGetListSchema(control, 0, 0, NULL, NULL, NULL, &forms, &status);
-    print_status("form list", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("form list", 0, &status);
     printf("%u form(s) on the server (%d):\n", forms.numItems, rc);
     for (unsigned i = 0; i < forms.numItems && rc < ZQ_RETURN_ERROR; ++i) {
         ZQInternalIdList ids = {0, NULL};
         rc = ZQGetListField(control, forms.nameList[i], 1, 0, NULL, &ids, &status);
-        print_status("field list", &status);
-        FreeZQStatusList(&status, FALSE);
+        example_status("field list", 0, &status);
         printf("  %s: %u field(s)\n", forms.nameList[i], ids.numItems);
         for (unsigned k = 0; k < ids.numItems && rc < ZQ_RETURN_ERROR; ++k) {
             ZQNameType name = "";
@@ -72,8 +50,7 @@ static int list_forms(ZQControlStruct *control) {
             rc = ZQGetField(control, forms.nameList[i], ids.internalIdList[k], name, NULL,
                             &dataType, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
                             NULL, NULL, NULL, NULL, &status);
-            print_status("field", &status);
-            FreeZQStatusList(&status, FALSE);
+            example_status("field", 0, &status);
             printf("    %10u  %-24s data type %u\n", ids.internalIdList[k], name, dataType);
         }
         FreeZQInternalIdList(&ids, FALSE);
@@ -103,8 +80,7 @@ static int list_entries(ZQControlStruct *control, char *form) {
     unsigned int matches = 0;
     int rc = ZQGetListEntry(control, form, &qualifier, &fields, NULL, 0, 0, FALSE, &list, &matches,
                             &status);
-    print_status("list entries", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("list entries", 0, &status);
     printf("list query: %u of %u match(es) (%d)\n", list.numItems, matches, rc);
     for (unsigned i = 0; i < list.numItems; ++i)
         printf("  %s  %s\n",
@@ -129,16 +105,14 @@ static int entry_round_trip(ZQControlStruct *control) {
     ZQFieldValueList list = {2, values};
     ZQEntryIdType id = "";
     int rc = ZQCreateEntry(control, form, &list, id, &status);
-    print_status("create entry", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("create entry", 0, &status);
     printf("created entry %s (%d)\n", id, rc);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     ZQEntryIdList entry = {1, &id};
     for (int round = 0; round < 2; ++round) {
         ZQFieldValueList got = {0, NULL};
         rc = ZQGetEntry(control, form, &entry, NULL, &got, &status);
-        print_status("get entry", &status);
-        FreeZQStatusList(&status, FALSE);
+        example_status("get entry", 0, &status);
         printf("entry %s (%d):\n", id, rc);
         for (unsigned i = 0; i < got.numItems; ++i) {
             const ZQFieldValueStruct *f = &got.fieldValueList[i];
@@ -152,15 +126,13 @@ static int entry_round_trip(ZQControlStruct *control) {
         values[0].value.u.charVal = "Printer cooled down";
         ZQFieldValueList change = {1, values};
         rc = ZQSetEntry(control, form, &entry, &change, 0, 0, &status);
-        print_status("set entry", &status);
-        FreeZQStatusList(&status, FALSE);
+        example_status("set entry", 0, &status);
         printf("changed entry %s (%d)\n", id, rc);
     }
     rc = list_entries(control, form);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     rc = ZQDeleteEntry(control, form, &entry, 0, &status);
-    print_status("delete entry", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("delete entry", 0, &status);
     printf("deleted entry %s (%d)\n", id, rc);
     return rc;
 }
@@ -239,8 +211,7 @@ static int show_qualifier(ZQControlStruct *control, const char *text, const char
     ZQQualifierStruct q;
     ZQStatusList status = {0, NULL};
     int rc = ZQLoadZQQualifierStruct(control, form, NULL, text, &q, &status);
-    print_status("qualification", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("qualification", 0, &status);
     printf("qualification (%d):\n", rc);
     if (rc < ZQ_RETURN_ERROR) print_qualifier(&q, 1);
     FreeZQQualifierStruct(&q, FALSE);
@@ -254,8 +225,7 @@ int main(int argc, char **argv) {
     strcpy(control.user, "Demo");
 
     int rc = ZQInitialization(&control, &status);
-    print_status("open", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("open", 0, &status);
     if (rc >= ZQ_RETURN_ERROR) return 1;
     printf("session opened\n");
 
@@ -282,14 +252,12 @@ int main(int argc, char **argv) {
                 printf("  %-24s %d\n", settings[i].name, (int)value.u.intVal);
             FreeZQValueStruct(&value, FALSE);
         }
-        print_status(settings[i].name, &status);
-        FreeZQStatusList(&status, FALSE);
+        example_status(settings[i].name, 0, &status);
     }
 
     ZQServerNameList servers = {0, NULL};
     rc = ZQGetListServer(&control, &servers, &status);
-    print_status("server list", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("server list", 0, &status);
     printf("%u server(s) in the server list\n", servers.numItems);
     for (unsigned i = 0; i < servers.numItems; ++i) printf("  %s\n", servers.nameList[i]);
     FreeZQServerNameList(&servers, FALSE);
@@ -306,8 +274,7 @@ int main(int argc, char **argv) {
     }
 
     int closeRc = ZQTermination(&control, &status);
-    print_status("close", &status);
-    FreeZQStatusList(&status, FALSE);
+    example_status("close", 0, &status);
     printf("session closed (%d)\n", closeRc);
     return (infoRc >= ZQ_RETURN_ERROR || closeRc >= ZQ_RETURN_ERROR) ? 1 : 0;
 }

@@ -17,21 +17,36 @@ ZQ_EXTERN_C_BEGIN
 
 /* ---- server administration ---- */
 
-/* Runs command on the server. returnStatus and returnString (a new string, free()) may be NULL. */
+/* Runs command on the server. returnStatus and returnString (a new string, free()) may be NULL.
+ * No command: ZQ_ERROR_BAD_PROCESS. */
 ZQ_EXPORT int ZQExecuteProcess(ZQControlStruct *control, char *command, int *returnStatus,
                                char **returnString, ZQStatusList *status);
+/* The full-text settings of requestList (required: ZQ_ERROR_LIST_REQUIRED; an unknown one:
+ * ZQ_ERROR_BAD_FULL_TEXT_TYPE), answered in the order asked. fullTextInfo (out, else
+ * ZQ_ERROR_NO_RESULT_LIST): FreeZQFullTextInfoList. */
 ZQ_EXPORT int ZQGetFullTextInfo(ZQControlStruct *control, ZQFullTextInfoRequestList *requestList,
                                 ZQFullTextInfoList *fullTextInfo, ZQStatusList *status);
-/* Password options are sent in the form the server's protocol version wants; a list that holds
- * the upgrade options waits the extra-long time-out. */
+/* Sets the server options of the list (an empty list: ZQ_ERROR_EMPTY_SERVER_INFO). Password options
+ * are sent in the form the server's protocol version wants; a list that holds the upgrade
+ * options waits the extra-long time-out. */
 ZQ_EXPORT int ZQSetServerInfo(ZQControlStruct *control, ZQServerInfoList *serverInfo,
                               ZQStatusList *status);
+/* Sets the full-text settings of the list (an empty list: ZQ_ERROR_EMPTY_FULL_TEXT_LIST; one
+ * that may not be set: ZQ_ERROR_BAD_FULL_TEXT_TYPE with its number). */
 ZQ_EXPORT int ZQSetFullTextInfo(ZQControlStruct *control, ZQFullTextInfoList *fullTextInfo,
                                 ZQStatusList *status);
+/* The server's statistics of requestList (1 up; another number: ZQ_ERROR_BAD_STATISTIC_ID),
+ * answered in the order asked. serverInfo (out, else ZQ_ERROR_NO_RESULT_LIST):
+ * FreeZQServerInfoList. */
 ZQ_EXPORT int ZQGetServerStatistics(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
                                     ZQServerInfoList *serverInfo, ZQStatusList *status);
+/* Sends the signals of the list to the server, which acts on each as it defines; the list is
+ * checked first. */
 ZQ_EXPORT int ZQSignal(ZQControlStruct *control, ZQSignalList *signalList, ZQStatusList *status);
-/* Every output may be NULL. */
+/* Whether a client's cached form is still current: given the times of the newest active link,
+ * menu and guide it holds, the server answers the form's change time, its active links (all and
+ * those changed since), the menus and guides changed since (FreeZQNameList) and the change times
+ * of groups and users. Every output may be NULL. */
 ZQ_EXPORT int ZQValidateFormCache(ZQControlStruct *control, char *form,
                                   ZQTimestamp mostRecentActLink, ZQTimestamp mostRecentMenu,
                                   ZQTimestamp mostRecentGuide, ZQTimestamp *formLastModified,
@@ -42,17 +57,22 @@ ZQ_EXPORT int ZQValidateFormCache(ZQControlStruct *control, char *form,
 
 /* ---- alerts ---- */
 
-/* entryId (out, may be NULL) receives the new alert entry's id. */
+/* Sends an alert of alertText (required: ZQ_ERROR_NO_NOTIFY_TEXT) to user, naming its source
+ * (sourceTag, serverName, formName, objectId). entryId (out, may be NULL) receives the new alert
+ * entry's id. */
 ZQ_EXPORT int ZQCreateAlertEvent(ZQControlStruct *control, char *user, char *alertText,
                                  int priority, char *sourceTag, char *serverName, char *formName,
                                  char *objectId, ZQEntryIdType entryId, ZQStatusList *status);
+/* Registers this client to receive alerts on clientPort (registrationFlags: the server's), or
+ * ends the registration. */
 ZQ_EXPORT int ZQRegisterForAlerts(ZQControlStruct *control, int clientPort,
                                   unsigned int registrationFlags, ZQStatusList *status);
 ZQ_EXPORT int ZQDeregisterForAlerts(ZQControlStruct *control, int clientPort, ZQStatusList *status);
-/* userList is required (105 without it). */
+/* The users registered for alerts. userList (out, required: ZQ_ERROR_NO_RESULT_LIST):
+ * FreeZQAccessNameList. */
 ZQ_EXPORT int ZQGetListAlertUser(ZQControlStruct *control, ZQAccessNameList *userList,
                                  ZQStatusList *status);
-/* qualifier may be NULL (every alert). */
+/* The number of alerts that qualifier matches (NULL: every alert) into *count. */
 ZQ_EXPORT int ZQGetAlertCount(ZQControlStruct *control, ZQQualifierStruct *qualifier,
                               unsigned int *count, ZQStatusList *status);
 /* Decodes an alert message of messageLen bytes as received. Every output may be NULL; the text
@@ -67,6 +87,9 @@ ZQ_EXPORT int ZQDecodeAlertMessage(ZQControlStruct *control, unsigned char *mess
 
 /* ---- currency ratios ---- */
 
+/* The server's currency ratio sets valid at each time of ratioTimestamps, as texts for
+ * ZQGetCurrencyRatio. currencyRatiosList (out, else ZQ_ERROR_NO_RESULT_LIST): FreeZQTextStringList.
+ */
 ZQ_EXPORT int ZQGetMultipleCurrencyRatioSets(ZQControlStruct *control,
                                              ZQTimestampList *ratioTimestamps,
                                              ZQTextStringList *currencyRatiosList,
@@ -136,11 +159,15 @@ ZQ_EXPORT int ZQSetMultipleFields(
 /* password (may be NULL) is sent only in its encrypted form; roleList is required. */
 ZQ_EXPORT int ZQGetListRole(ZQControlStruct *control, char *applicationName, char *userName,
                             char *password, ZQRoleInfoList *roleList, ZQStatusList *status);
+/* The states an application may be in. stateNameList (out, else ZQ_ERROR_NO_RESULT_LIST):
+ * FreeZQNameList. */
 ZQ_EXPORT int ZQGetListApplicationState(ZQControlStruct *control, ZQNameList *stateNameList,
                                         ZQStatusList *status);
-/* currentStateName (out): a 255-byte buffer. */
+/* The current state of the application. currentStateName (out, else ZQ_ERROR_NO_RESULT_LIST):
+ * the caller's 255-byte buffer. */
 ZQ_EXPORT int ZQGetApplicationState(ZQControlStruct *control, char *applicationName,
                                     ZQNameType currentStateName, ZQStatusList *status);
+/* Puts the application into state stateName. */
 ZQ_EXPORT int ZQSetApplicationState(ZQControlStruct *control, char *applicationName,
                                     char *stateName, ZQStatusList *status);
 

@@ -18,18 +18,27 @@ typedef int (*ZQ_PLUGIN_GETUSER_FUNCTION)(char *user);
 typedef int (*ZQ_PLUGIN_GETAUTHSTRING_FUNCTION)(char *authString);
 typedef int (*ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION)(int what, char **text);
 
-/* Asks the server for the listed options.
- * serverInfo (out): the reply's list, overwritten unreleased; FreeZQServerInfoList(.., FALSE).
+/* Asks the control record's server for the listed options (ZQ_SERVER_INFO_...), answered in the
+ * order asked. serverInfo (out): the reply's list, overwritten unreleased;
+ * FreeZQServerInfoList(.., FALSE). An option the server does not know gives
+ * ZQ_ERROR_UNKNOWN_SERVER_OPTION with its number; the known ones are still answered.
  * status (out): FreeZQStatusList(status, FALSE) after the call; so for every call below. */
 ZQ_EXPORT int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList *requestList,
                               ZQServerInfoList *serverInfo, ZQStatusList *status);
-/* Chooses the RPC program and fixed TCP port for a server (0 and 0: the port mapper's). */
+/* Chooses the RPC program and fixed TCP port for server (NULL: the control record's; 0 and 0:
+ * the port mapper's), overriding ZQRPC and ZQTCPPORT; the session's connections to it are
+ * dropped and made again at the next call. ZQ_ERROR_BAD_RPC_PROGRAM or ZQ_ERROR_BAD_TCP_PORT with
+ * the number for a value outside ZQRPC's programs or 0 to 65535. */
 ZQ_EXPORT int ZQSetServerPort(ZQControlStruct *control, const char *server, int port,
                               int rpcProgramNum, ZQStatusList *status);
-/* May run on another thread than the session's: closes the session's connections, which ends
- * a call of the session that waits on the server. */
+/* May run on another thread than the session's: shuts down the session's connections to the
+ * control record's server, which ends a call of the session that waits on it with an error; the
+ * next call connects again. No connection to that server: ZQ_ERROR_NO_MEMORY. */
 ZQ_EXPORT int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status);
 
+/* Install the session's callback for the user name, the authentication string, or the native
+ * authentication text (NULL removes it); the library asks it at the next call that needs it.
+ * Only the session is checked. */
 ZQ_EXPORT int ZQSetUserNameSource(ZQControlStruct *control, ZQ_PLUGIN_GETUSER_FUNCTION userSource,
                                   ZQStatusList *status);
 ZQ_EXPORT int ZQSetAuthStringSource(ZQControlStruct *control,
@@ -38,16 +47,25 @@ ZQ_EXPORT int ZQSetAuthStringSource(ZQControlStruct *control,
 ZQ_EXPORT int ZQSetNativeAuthenticationSource(ZQControlStruct *control,
                                               ZQ_PLUGIN_GETUSERAUTHINFO_FUNCTION nativeAuthSource,
                                               ZQStatusList *status);
-/* Sets (or with NULL or "" ends) the user this administrator's session acts as on the server. */
+/* Sets (or with NULL or "" ends) the user this administrator's session acts as on the control
+ * record's server; ending it releases the impersonated user on the server. Servers below protocol
+ * 12: ZQ_ERROR_CALL_NOT_SUPPORTED. */
 ZQ_EXPORT int ZQSetImpersonatedUser(ZQControlStruct *control, const char *impersonatedUser,
                                     ZQStatusList *status);
 
-/* Client-managed transactions.
- * transactionHandle (out): *transactionHandle receives a new text; the caller free()s it. */
+/* Client-managed transactions (servers of protocol 18 on; older ones give
+ * ZQ_ERROR_CALL_NOT_SUPPORTED). Begin opens one on the control record's server: every later call
+ * of the session to that server runs in it. transactionHandle (out): *transactionHandle
+ * receives a new text; the caller free()s it. One already in force: ZQ_ERROR_TRANSACTION_IN_FORCE;
+ * a reply without a handle: ZQ_ERROR_NO_TRANSACTION_HANDLE. */
 ZQ_EXPORT int ZQBeginClientManagedTransaction(ZQControlStruct *control, char **transactionHandle,
                                               ZQStatusList *status);
+/* Ends the transaction in force on the server (transactionOptions: commit or roll back, as the
+ * server defines them) and forgets its handle. */
 ZQ_EXPORT int ZQEndClientManagedTransaction(ZQControlStruct *control, int transactionOptions,
                                             ZQStatusList *status);
+/* Makes the session's later calls to the server join the transaction of transactionHandle (one
+ * another session began); ZQRemoveClientManagedTransaction leaves it without ending it. */
 ZQ_EXPORT int ZQSetClientManagedTransaction(ZQControlStruct *control, const char *transactionHandle,
                                             ZQStatusList *status);
 ZQ_EXPORT int ZQRemoveClientManagedTransaction(ZQControlStruct *control, ZQStatusList *status);

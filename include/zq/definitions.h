@@ -88,6 +88,7 @@ typedef struct ZQWfdUserContext {
     ZQBoolean subadminFlag;
 } ZQWfdUserContext;
 
+/* The release routines of the records above, by the rule of <zq/release.h>. */
 ZQ_EXPORT void FreeZQObjectChangeTimestampList(ZQObjectChangeTimestampList *value,
                                                ZQBoolean freeStruct);
 ZQ_EXPORT void FreeZQVercntlObjectList(ZQVercntlObjectList *value, ZQBoolean freeStruct);
@@ -97,27 +98,37 @@ ZQ_EXPORT void FreeZQWfdUserContext(ZQWfdUserContext *value, ZQBoolean freeStruc
 
 /* ---- object change times, cache events, overlays -------------------------------------------- */
 
-/* objectChanges may be NULL (the answer is then released). */
+/* When the server's objects of each type were last created, changed and deleted.
+ * objectChanges (out, may be NULL: the answer is then released): FreeZQObjectChangeTimestampList.
+ */
 ZQ_EXPORT int ZQGetObjectChangeTimes(ZQControlStruct *control,
                                      ZQObjectChangeTimestampList *objectChanges,
                                      ZQStatusList *status);
 /* Which of eventIdList (NULL: none) occurred, and how many caches the server holds; both outputs
- * may be NULL. Waits up to eight hours for the server. */
+ * may be NULL. eventIdOccuredList (out): FreeZQInternalIdList. Waits up to eight hours for the
+ * server. */
 ZQ_EXPORT int ZQGetCacheEvent(ZQControlStruct *control, ZQInternalIdList *eventIdList,
                               unsigned int returnOption, ZQInternalIdList *eventIdOccuredList,
                               unsigned int *cacheCount, ZQStatusList *status);
-/* overlayName (ZQNameType) and overlayId may be NULL; overlaid is required. */
+/* Creates an overlay of the object overlaid names (required); overlayName (out, a ZQNameType
+ * buffer) and overlayId (out) receive the overlay's name and id, each may be NULL. */
 ZQ_EXPORT int ZQCreateOverlay(ZQControlStruct *control, ZQOverlaidStruct *overlaid,
                               char *objectModificationLogLabel, char *overlayName,
                               ZQInternalId *overlayId, ZQStatusList *status);
-/* Either record may be NULL; given both, they must be of one type (8861). */
+/* Creates an overlay of overlaid that takes its definition from object. Either record may be
+ * NULL; given both, they must be of one type (ZQ_ERROR_OVERLAY_TYPES_DIFFER). */
 ZQ_EXPORT int ZQCreateOverlayFromObject(ZQControlStruct *control, ZQOverlaidStruct *overlaid,
                                         ZQOverlaidStruct *object, char *objectModificationLogLabel,
                                         char *overlayName, ZQInternalId *overlayId,
                                         ZQStatusList *status);
 
-/* ---- tasks and checkpoints (protocol 15 on) ------------------------------------------------- */
+/* ---- tasks and checkpoints (protocol 15 on) ------------------------------------------------- *
+ * A task gathers the definitions (objectList: name and type) that one change under version
+ * control touches; a checkpoint is a copy of its objects to roll back to. Names are checked
+ * (ZQ_ERROR_NAME_MISSING, ZQ_ERROR_NAME_TOO_LONG); an unknown or existing task or checkpoint is
+ * the server's error. The changing calls run with the long time-out. */
 
+/* Creates task taskName with its objects. */
 ZQ_EXPORT int ZQCreateTask(ZQControlStruct *control, char *taskName, char *description,
                            ZQPropList *objPropList, ZQVercntlObjectList *objectList,
                            ZQStatusList *status);
@@ -125,11 +136,15 @@ ZQ_EXPORT int ZQCreateTask(ZQControlStruct *control, char *taskName, char *descr
 ZQ_EXPORT int ZQSetTask(ZQControlStruct *control, char *taskName, char *newTaskName,
                         char *description, char *owner, ZQPropList *objPropList,
                         ZQStatusList *status);
+/* Deletes the task; ZQCommitTask commits its changes, ZQRollbackTask undoes them (description
+ * labels the step). */
 ZQ_EXPORT int ZQDeleteTask(ZQControlStruct *control, char *taskName, ZQStatusList *status);
 ZQ_EXPORT int ZQCommitTask(ZQControlStruct *control, char *taskName, char *description,
                            ZQStatusList *status);
 ZQ_EXPORT int ZQRollbackTask(ZQControlStruct *control, char *name, char *description,
                              ZQStatusList *status);
+/* Makes checkpoint checkpointName of the task's objects now; ZQDeleteCheckpoint removes one,
+ * ZQRollbackToCheckpoint brings the objects back to it. */
 ZQ_EXPORT int ZQCreateCheckpoint(ZQControlStruct *control, char *taskName, char *checkpointName,
                                  char *taskDescription, ZQPropList *objPropList,
                                  ZQStatusList *status);
@@ -137,6 +152,7 @@ ZQ_EXPORT int ZQDeleteCheckpoint(ZQControlStruct *control, char *taskName, char 
                                  ZQStatusList *status);
 ZQ_EXPORT int ZQRollbackToCheckpoint(ZQControlStruct *control, char *taskName, char *checkpointName,
                                      char *description, ZQStatusList *status);
+/* Adds objects to the task or removes them from it. */
 ZQ_EXPORT int ZQAddObjects(ZQControlStruct *control, char *taskName,
                            ZQVercntlObjectList *objectList, ZQStatusList *status);
 ZQ_EXPORT int ZQRemoveObjects(ZQControlStruct *control, char *taskName,
@@ -144,13 +160,20 @@ ZQ_EXPORT int ZQRemoveObjects(ZQControlStruct *control, char *taskName,
 /* task (released with FreeZQTask, freeStruct FALSE) is written only when the server answered. */
 ZQ_EXPORT int ZQGetTask(ZQControlStruct *control, char *taskName, int mask, ZQTask *task,
                         ZQStatusList *status);
+/* The tasks of owner (NULL: any) in state changed since timestamp (mask: which members come
+ * back): taskInfoList (out) FreeZQTaskInfoList. ZQGetListCheckpoint: the task's checkpoints,
+ * taskcpList (out) FreeZQTaskCheckpointList. */
 ZQ_EXPORT int ZQGetListTask(ZQControlStruct *control, char *owner, ZQTimestamp timestamp, int state,
                             int mask, ZQTaskInfoList *taskInfoList, ZQStatusList *status);
 ZQ_EXPORT int ZQGetListCheckpoint(ZQControlStruct *control, char *taskName, ZQTimestamp timestamp,
                                   int mask, ZQTaskCheckpointList *taskcpList, ZQStatusList *status);
 
-/* ---- images --------------------------------------------------------------------------------- */
+/* ---- images --------------------------------------------------------------------------------- *
+ * Images stored on the server by name: content (ZQImageDataStruct, FreeZQImageDataStruct),
+ * imageType, a checksum the server computes, texts (free()) and properties. */
 
+/* The images of imageType (NULL: any) changed since changedSince used by the forms of schemaList
+ * (NULL or empty: any). imageList (out, else ZQ_ERROR_NO_RESULT_LIST): FreeZQNameList. */
 ZQ_EXPORT int ZQGetListImage(ZQControlStruct *control, ZQNameList *schemaList,
                              ZQTimestamp changedSince, char *imageType, ZQPropList *objPropList,
                              ZQNameList *imageList, ZQStatusList *status);
@@ -159,7 +182,9 @@ ZQ_EXPORT int ZQGetImage(ZQControlStruct *control, char *name, ZQImageDataStruct
                          char **imageType, ZQTimestamp *timestamp, char **checkSum,
                          char **description, char **helpText, char *owner, char *lastChanged,
                          char **changeDiary, ZQPropList *objPropList, ZQStatusList *status);
-/* All images for a NULL or empty nameList; every output list may be NULL. */
+/* All images for a NULL or empty nameList; every output list may be NULL, each parallel to
+ * existList (FreeZQ<list type>). Bytes that do not add up to the sizes the server gave:
+ * ZQ_ERROR_INVALID_DATA, nothing handed out. */
 ZQ_EXPORT int ZQGetMultipleImages(ZQControlStruct *control, ZQTimestamp changedSince,
                                   ZQNameList *nameList, ZQBooleanList *existList,
                                   ZQNameList *imageNameList, ZQTextStringList *imageTypeList,
@@ -169,20 +194,29 @@ ZQ_EXPORT int ZQGetMultipleImages(ZQControlStruct *control, ZQTimestamp changedS
                                   ZQTextStringList *changeDiaryList,
                                   ZQPropListList *objPropListList, ZQTextStringList *checkSumList,
                                   ZQImageDataList *imageDataList, ZQStatusList *status);
+/* Changes the image's attributes given (NULL: kept); newName renames it. */
 ZQ_EXPORT int ZQSetImage(ZQControlStruct *control, char *name, char *newName,
                          ZQImageDataStruct *imageBuf, char *imageType, char *description,
                          char *helpText, char *owner, char *changeDiary, ZQPropList *objPropList,
                          char *objectModificationLogLabel, ZQStatusList *status);
+/* Creates an image; its bytes and type are required (ZQ_ERROR_NO_IMAGE_DATA,
+ * ZQ_ERROR_NO_IMAGE_TYPE). */
 ZQ_EXPORT int ZQCreateImage(ZQControlStruct *control, char *name, ZQImageDataStruct *imageBuf,
                             char *imageType, char *description, char *helpText, char *owner,
                             char *changeDiary, ZQPropList *objPropList,
                             char *objectModificationLogLabel, ZQStatusList *status);
+/* Deletes the image; updateRef is passed on to the server (its handling of the references). */
 ZQ_EXPORT int ZQDeleteImage(ZQControlStruct *control, char *name, ZQBoolean updateRef,
                             char *objectModificationLogLabel, ZQStatusList *status);
 
 /* ---- workflow debugger and escalation run --------------------------------------------------- */
 
-/* A NULL output is skipped. Each waits up to a day for the server. */
+/* The workflow debugger steers a server's workflow run for this user: execute a step (mode),
+ * read where it stands (location, FreeZQWfdCurrentLocation) and the transaction and database
+ * field values (FreeZQFieldValueList), change them, set the debug mode, read a filter's
+ * qualifier (FreeZQQualifierStruct) or decide it, end the call with errorCode, read a keyword's
+ * value (FreeZQValueStruct) and the user context, and keep breakpoints
+ * (FreeZQWfdRmtBreakpointList). A NULL output is skipped. Each waits up to a day for the server. */
 ZQ_EXPORT int ZQWfdExecute(ZQControlStruct *control, unsigned int mode, unsigned int *result,
                            unsigned int *extraInfo1, unsigned int *extraInfo2,
                            ZQStatusList *status);
@@ -206,6 +240,7 @@ ZQ_EXPORT int ZQWfdGetKeywordValue(ZQControlStruct *control, unsigned int keywor
 /* doWorkflowFTS is left as the caller set it. */
 ZQ_EXPORT int ZQWfdGetUserContext(ZQControlStruct *control, unsigned int mask,
                                   ZQWfdUserContext *userInfo, ZQStatusList *status);
+/* inBp required (ZQ_ERROR_NULL_ARGUMENT). */
 ZQ_EXPORT int ZQWfdSetBreakpoint(ZQControlStruct *control, ZQWfdRmtBreakpoint *inBp,
                                  ZQStatusList *status);
 ZQ_EXPORT int ZQWfdClearBreakpoint(ZQControlStruct *control, unsigned int bpId,
@@ -213,6 +248,7 @@ ZQ_EXPORT int ZQWfdClearBreakpoint(ZQControlStruct *control, unsigned int bpId,
 ZQ_EXPORT int ZQWfdListBreakpoints(ZQControlStruct *control, ZQWfdRmtBreakpointList *bpList,
                                    ZQStatusList *status);
 ZQ_EXPORT int ZQWfdClearAllBreakpoints(ZQControlStruct *control, ZQStatusList *status);
+/* Runs the escalation now, whatever its times say. */
 ZQ_EXPORT int ZQRunEscalation(ZQControlStruct *control, char *escalationName, ZQStatusList *status);
 
 /* ---- associations (protocol 21 on; older servers: 288 without a request) -------------------- */
@@ -238,6 +274,7 @@ ZQ_EXPORT int ZQSetAssociation(ZQControlStruct *control, char *name, char *newNa
                                char *description, char *helpText, char *owner, char *changeDiary,
                                ZQPropList *objPropList, char *objectModificationLog,
                                ZQStatusList *status);
+/* Creates an association between the primary and the secondary form, linked by keyMapping. */
 ZQ_EXPORT int ZQCreateAssociation(ZQControlStruct *control, char *name, char *primaryFormName,
                                   char *secondaryFormName, ZQQualifierStruct *primaryFormQual,
                                   ZQQualifierStruct *secondaryFormQual,
@@ -247,9 +284,11 @@ ZQ_EXPORT int ZQCreateAssociation(ZQControlStruct *control, char *name, char *pr
                                   char *description, char *helpText, char *owner, char *changeDiary,
                                   ZQPropList *objPropList, char *objectModificationLog,
                                   ZQStatusList *status);
+/* Deletes the association (deleteOption: the server's delete options). */
 ZQ_EXPORT int ZQDeleteAssociation(ZQControlStruct *control, char *name, unsigned int deleteOption,
                                   char *objectModificationLogLabel, ZQStatusList *status);
-/* nameList is required (105). */
+/* The associations changed since changedSince of the type, form, cardinality and enforcement
+ * given (0 or NULL: any). nameList (out, required: ZQ_ERROR_NO_RESULT_LIST): FreeZQNameList. */
 ZQ_EXPORT int ZQGetListAssociation(ZQControlStruct *control, ZQTimestamp changedSince,
                                    unsigned int assocType, char *schemaName,
                                    ZQPropList *objPropList, unsigned int cardinality,

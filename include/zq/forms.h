@@ -18,7 +18,10 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_ARCHIVE_ENABLE_FIRST 0x20
 #define ZQ_ARCHIVE_ENABLE_SECOND 0x40
 
-/* Forms. */
+/* Forms. ZQGetSchema: the form's definition, in the outputs given: its type (FreeZQCompoundSchema),
+ * inheritance, permissions, sub-administrator groups, list fields, sort, indexes, archive, audit
+ * and association settings, default view, help text, time, owner, last changer, diary and
+ * properties. An unknown form is the server's error, with the name. */
 ZQ_EXPORT int ZQGetSchema(ZQControlStruct *control, char *name, ZQCompoundSchema *schema,
                           ZQSchemaInheritanceList *schemaInheritanceList,
                           ZQPermissionList *assignedGroupList, ZQPermissionList *groupList,
@@ -40,6 +43,8 @@ ZQ_EXPORT int ZQSetSchema(ZQControlStruct *control, char *name, char *newName,
                           char *helpText, char *owner, char *changeDiary, ZQPropList *objPropList,
                           unsigned int setOption, char *objectModificationLogLabel,
                           ZQStatusList *status);
+/* Creates the form name of the type and parts given (NULL parts: the server's defaults). A form
+ * of that name is the server's error. Runs with the extra-long time-out. */
 ZQ_EXPORT int ZQCreateSchema(ZQControlStruct *control, char *name, ZQCompoundSchema *schema,
                              ZQSchemaInheritanceList *schemaInheritanceList,
                              ZQPermissionList *groupList, ZQInternalIdList *admingrpList,
@@ -50,6 +55,8 @@ ZQ_EXPORT int ZQCreateSchema(ZQControlStruct *control, char *name, ZQCompoundSch
                              char *defaultVui, char *helpText, char *owner, char *changeDiary,
                              ZQPropList *objPropList, char *objectModificationLogLabel,
                              ZQStatusList *status);
+/* Deletes the form with its fields and entries (deleteOption: the server's delete options, 0:
+ * none). Runs with the extra-long time-out. */
 ZQ_EXPORT int ZQDeleteSchema(ZQControlStruct *control, char *name, unsigned int deleteOption,
                              char *objectModificationLogLabel, ZQStatusList *status);
 /* The names of the forms changed since changedSince (0: all) of schemaType; name is the form a
@@ -82,7 +89,9 @@ ZQ_EXPORT int ZQGetMultipleSchemas(
     ZQAccessNameList *lastChangedList, ZQTextStringList *changeDiaryList,
     ZQPropListList *objPropListList, ZQStatusList *status);
 
-/* Fields of a form. */
+/* Fields of a form. ZQGetField: one field's definition, in the outputs given (fieldName and the
+ * owner names are the caller's buffers; lists and records with their Free routines, texts with
+ * free()). An unknown field is the server's error. */
 ZQ_EXPORT int ZQGetField(ZQControlStruct *control, char *schema, ZQInternalId fieldId,
                          ZQNameType fieldName, ZQFieldMappingStruct *fieldMap,
                          unsigned int *dataType, unsigned int *option, unsigned int *createMode,
@@ -101,7 +110,10 @@ ZQ_EXPORT int ZQSetField(ZQControlStruct *control, char *schema, ZQInternalId fi
                          char *helpText, char *owner, char *changeDiary,
                          unsigned int setFieldOptions, ZQPropList *objPropList,
                          ZQStatusList *status);
-/* *fieldId: the id wanted (0: the server's choice); the new field's id comes back in it. */
+/* *fieldId: the id wanted (0: the server's choice; NULL: ZQ_ERROR_NO_NEW_ID_PLACE); the new
+ * field's id comes back in it. A data type outside 2 to 43 (ZQ_ERROR_BAD_DATA_TYPE), an entry
+ * mode outside 1 to 4 (ZQ_ERROR_VALUE_OUT_OF_RANGE), a create mode other than 1 or 2
+ * (ZQ_ERROR_BAD_CREATE_MODE), or a default or limit of another data type is refused. */
 ZQ_EXPORT int ZQCreateField(ZQControlStruct *control, char *schema, ZQInternalId *fieldId,
                             ZQBoolean reservedIdOK, char *fieldName, ZQFieldMappingStruct *fieldMap,
                             unsigned int dataType, unsigned int option, unsigned int createMode,
@@ -109,6 +121,7 @@ ZQ_EXPORT int ZQCreateField(ZQControlStruct *control, char *schema, ZQInternalId
                             ZQPermissionList *permissions, ZQFieldLimitStruct *limit,
                             ZQDisplayInstanceList *dInstanceList, char *helpText, char *owner,
                             char *changeDiary, ZQPropList *objPropList, ZQStatusList *status);
+/* Deletes field fieldId of the form (deleteOption: the server's delete options). */
 ZQ_EXPORT int ZQDeleteField(ZQControlStruct *control, char *schema, ZQInternalId fieldId,
                             unsigned int deleteOption, ZQStatusList *status);
 /* fieldList NULL: every field of the form is deleted. */
@@ -116,7 +129,8 @@ ZQ_EXPORT int ZQDeleteMultipleFields(ZQControlStruct *control, char *schema,
                                      ZQInternalIdList *fieldList, unsigned int deleteOption,
                                      ZQStatusList *status);
 /* The fields fieldId names (NULL or empty: every field), as parallel lists: item i of each given
- * list belongs to item i of existList, which must be given (292). Each other list may be NULL;
+ * list belongs to item i of existList, which must be given (ZQ_ERROR_NO_EXIST_LIST). Each other
+ * list may be NULL (FreeZQ<list type> releases each given one);
  * the help texts and change diaries are ZQTextStringLists of texts of their own. */
 ZQ_EXPORT int ZQGetMultipleFields(
     ZQControlStruct *control, char *schema, ZQInternalIdList *fieldId, ZQBooleanList *existList,
@@ -127,7 +141,9 @@ ZQ_EXPORT int ZQGetMultipleFields(
     ZQFieldLimitList *limit, ZQDisplayInstanceListList *dInstanceList, ZQTextStringList *helpText,
     ZQTimestampList *timestamp, ZQAccessNameList *owner, ZQAccessNameList *lastChanged,
     ZQTextStringList *changeDiary, ZQPropListList *objPropListList, ZQStatusList *status);
-/* The ids of the form's fields of fieldType (a bit mask) changed since changedSince. */
+/* The ids of the form's fields of fieldType (a bit mask; 1: data fields) changed since
+ * changedSince, in the server's order. idList (out, else ZQ_ERROR_NO_RESULT_LIST):
+ * FreeZQInternalIdList. */
 ZQ_EXPORT int ZQGetListField(ZQControlStruct *control, char *schema, unsigned int fieldType,
                              ZQTimestamp changedSince, ZQPropList *objPropList,
                              ZQInternalIdList *idList, ZQStatusList *status);

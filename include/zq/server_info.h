@@ -331,16 +331,22 @@ enum {
         ZQ_SERVER_INFO_OPTION_END
 };
 
-/* The name of the server's or the client's code set (at least 32 bytes); the first call of a
- * session connects to learn the server's. */
+/* The name of the server's or the client's code set into charSet (the caller's, at least 32
+ * bytes; NULL: nothing written). The first call of a session connects to learn the server's; no
+ * request of its own is sent. */
 ZQ_EXPORT int ZQGetServerCharSet(ZQControlStruct *control, char *charSet, ZQStatusList *status);
 ZQ_EXPORT int ZQGetClientCharSet(ZQControlStruct *control, char *charSet, ZQStatusList *status);
-/* A localized text of the server. localizedValue (out): FreeZQValueStruct(.., FALSE); either
- * output may be NULL. The system messages 90 to 94 are answered without asking. */
+/* A localized text of the server (a message, a help text, ... by name and type).
+ * localizedValue (out): FreeZQValueStruct(.., FALSE); timestamp (out) its change time; either
+ * output may be NULL. The system messages 90 to 94 are answered without asking; a server that
+ * holds no localized texts gives ZQ_ERROR_NOT_LOCALIZED_SERVER. A NULL request returns 4. */
 ZQ_EXPORT int ZQGetLocalizedValue(ZQControlStruct *control,
                                   ZQLocalizedRequestStruct *localizedRequest,
                                   ZQValueStruct *localizedValue, ZQTimestamp *timestamp,
                                   ZQStatusList *status);
+/* The localized texts of every request of the list, in its order: localizedValueList (out,
+ * FreeZQValueList) and timestampList (out, FreeZQTimestampList), either may be NULL.
+ * ZQ_ERROR_NOT_LOCALIZED_SERVER as above. */
 ZQ_EXPORT int ZQGetMultipleLocalizedValues(ZQControlStruct *control,
                                            ZQLocalizedRequestList *localizedRequestList,
                                            ZQValueList *localizedValueList,
@@ -354,8 +360,9 @@ typedef struct ZQDateStruct {
     int day;
 } ZQDateStruct;
 
-/* Julian day numbers of dates and back (the dates 1582-10-05 to 1582-10-14, which neither
- * calendar has, are counted on in the Gregorian one). Need no session; control may be NULL. */
+/* Julian day numbers of dates into *jd, and dates of Julian day numbers into *date (the dates
+ * 1582-10-05 to 1582-10-14, which neither calendar has, are counted on in the Gregorian one).
+ * Need no session; control may be NULL. A NULL output: ZQ_ERROR_NULL_ARGUMENT. */
 ZQ_EXPORT int ZQDateToJulianDate(ZQControlStruct *control, ZQDateStruct *date, int *jd,
                                  ZQStatusList *status);
 ZQ_EXPORT int ZQJulianDateToDate(ZQControlStruct *control, int jd, ZQDateStruct *date,

@@ -34,16 +34,24 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_SESS_DESIGN_OVERLAYGROUP_ALT 1961
 #define ZQ_SESS_OVERLAYGROUP_ALT 1962
 
+/* Sets session variable variableId (ZQ_SESS_...) to variableValue, whose dataType must be the
+ * variable's; takes effect for the session's next calls. No server is asked. A variable that
+ * cannot be set: ZQ_ERROR_BAD_SESSION_VARIABLE with the id; a NULL value or one of another data
+ * type returns 2 with no message. */
 ZQ_EXPORT int ZQSetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                                         ZQValueStruct *variableValue, ZQStatusList *status);
-/* variableValue (out): overwritten unreleased; FreeZQValueStruct(variableValue, FALSE)
- * releases a character value (a new string). */
+/* The value of session variable variableId. variableValue (out): overwritten unreleased;
+ * FreeZQValueStruct(variableValue, FALSE) releases a character value (a new string). An unknown
+ * id: ZQ_ERROR_BAD_SESSION_VARIABLE with the id; NULL variableValue: ZQ_ERROR_NULL_ARGUMENT. */
 ZQ_EXPORT int ZQGetSessionConfiguration(ZQControlStruct *control, unsigned int variableId,
                                         ZQValueStruct *variableValue, ZQStatusList *status);
 /* Returns (out) a new 256-byte buffer with the catalogue text of message msgId, or NULL when
  * memory runs out; the caller free()s it. Needs no session and no status list. */
 ZQ_EXPORT char *ZQGetTextForErrorMessage(int msgId);
-/* Asks the server for its workflow trace in every later call; the file stays the caller's. */
+/* Asks the server for its workflow trace (logTypeMask: which logs; 1, 2 and 0x10 are traced) in
+ * every later call of the session. whereToWriteMask 1 writes the trace to filePtr (the caller's,
+ * left open; ZQ_WARN_TRACE_WRITE when a write fails), 2 keeps it in the status list as
+ * ZQ_NOTE_WORKFLOW_TRACE (else it is taken out). Only the session is checked here. */
 ZQ_EXPORT int ZQSetLogging(ZQControlStruct *control, unsigned int logTypeMask,
                            unsigned int whereToWriteMask, FILE *filePtr, ZQStatusList *status);
 

@@ -1,7 +1,10 @@
 /* zqapi public calls that move raw data in chunks: an attachment's contents, the rows of an SQL
  * command, the support files the server keeps for an object, and the export and import of
  * definitions as text. A transfer that ends before all of its data arrived, or an answer that
- * holds more than it announced, fails the call (2) and hands nothing out. */
+ * holds more than it announced, fails the call (2) and hands nothing out
+ * (ZQ_ERROR_TRANSFER_ENDED_EARLY, ZQ_ERROR_TRANSFER_OVERFLOW); data that does not inflate gives
+ * ZQ_ERROR_DECOMPRESS_FAILED, a short write to the caller's file ZQ_ERROR_FILE_WRITE with the
+ * system's reason. */
 #ifndef ZQ_TRANSFER_H
 #define ZQ_TRANSFER_H
 
@@ -27,20 +30,26 @@ typedef struct ZQWorkflowLockStruct {
 
 /* The attachment of field id of the entry: into the file loc->u.filename (ZQ_LOC_FILENAME,
  * created or truncated) or into a buffer the call allocates (ZQ_LOC_BUFFER: loc->u.buf.buffer,
- * NUL-terminated, the caller frees it; bufSize its length). loc must be given. */
+ * NUL-terminated, the caller frees it; bufSize its length). loc must be given
+ * (ZQ_ERROR_ATTACH_LOCATOR, also for another locType); a file that cannot be created:
+ * ZQ_ERROR_SERVER_FILE with its name. */
 ZQ_EXPORT int ZQGetEntryBLOB(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId,
                              ZQInternalId id, ZQLocStruct *loc, ZQStatusList *status);
 /* The rows of an SQL command (at most maxRetrieve, 0: all) into valueListList (the caller's);
- * numMatches (may be NULL) the number of rows the command found. */
+ * numMatches (may be NULL) the number of rows the command found. Release with
+ * FreeZQValueListList. No command: ZQ_ERROR_NO_SQL_COMMAND. */
 ZQ_EXPORT int ZQGetListSQL(ZQControlStruct *control, char *sqlCommand, unsigned int maxRetrieve,
                            ZQValueListList *valueListList, unsigned int *numMatches,
                            ZQStatusList *status);
-/* A support file written to filePtr at its position (NULL: only the timestamp is read);
+/* Support files: fileType 0 or 1 (else ZQ_ERROR_BAD_SUPPORT_FILE_TYPE), the object's name, id2
+ * (a second id of the object, 0 when it has none) and the file's id.
+ * A support file written to filePtr at its position (NULL: only the timestamp is read);
  * timestamp (may be NULL) the time the file was stored. */
 ZQ_EXPORT int ZQGetSupportFile(ZQControlStruct *control, unsigned int fileType, char *name,
                                ZQInternalId id2, ZQInternalId fileId, FILE *filePtr,
                                ZQTimestamp *timestamp, ZQStatusList *status);
-/* Stores the whole of the open stream filePtr as the support file (it is read from its start). */
+/* Stores the whole of the open stream filePtr as the support file (it is read from its start);
+ * NULL or an empty file: ZQ_ERROR_ATTACH_EMPTY, a failed read ZQ_ERROR_FILE_READ. */
 ZQ_EXPORT int ZQSetSupportFile(ZQControlStruct *control, unsigned int fileType, char *name,
                                ZQInternalId id2, ZQInternalId fileId, FILE *filePtr,
                                ZQStatusList *status);
@@ -48,6 +57,7 @@ ZQ_EXPORT int ZQSetSupportFile(ZQControlStruct *control, unsigned int fileType, 
 ZQ_EXPORT int ZQCreateSupportFile(ZQControlStruct *control, unsigned int fileType, char *name,
                                   ZQInternalId id2, ZQInternalId fileId, FILE *filePtr,
                                   ZQStatusList *status);
+/* Deletes the support file; the server's error when it has none of that id. */
 ZQ_EXPORT int ZQDeleteSupportFile(ZQControlStruct *control, unsigned int fileType, char *name,
                                   ZQInternalId id2, ZQInternalId fileId, ZQStatusList *status);
 /* The ids of the object's support files changed since changedSince into fileIdList (the
@@ -59,7 +69,8 @@ ZQ_EXPORT int ZQGetListSupportFile(ZQControlStruct *control, unsigned int fileTy
 /* The definitions structItems names as one text in the client's code set: an XML document, or a
  * definition text whose first line is "char-set: " and the code set's name. *exportBuf receives
  * the NUL-terminated text (the caller frees it), or NULL when the server sent nothing. lockInfo
- * may be NULL (no lock). */
+ * may be NULL (no lock). exportBuf NULL: ZQ_ERROR_NULL_ARGUMENT. displayTag and vuiType choose
+ * the views of exported forms; exportOpt the server's export options. */
 ZQ_EXPORT int ZQExport(ZQControlStruct *control, ZQStructItemList *structItems, char *displayTag,
                        unsigned int vuiType, unsigned int exportOpt, ZQWorkflowLockStruct *lockInfo,
                        char **exportBuf, ZQStatusList *status);
@@ -68,7 +79,8 @@ ZQ_EXPORT int ZQExportToFile(ZQControlStruct *control, ZQStructItemList *structI
                              char *displayTag, unsigned int vuiType, unsigned int exportOpt,
                              ZQWorkflowLockStruct *lockInfo, FILE *fileOut, ZQStatusList *status);
 /* Creates or replaces the definitions of importBuf (structItems may be NULL: all of them). A text
- * that is not XML may name its code set in a first line "char-set: <name>". */
+ * that is not XML may name its code set in a first line "char-set: <name>". No text, or one that
+ * cannot be converted: ZQ_ERROR_NO_IMPORT_TEXT. importOption: the server's import options. */
 ZQ_EXPORT int ZQImport(ZQControlStruct *control, ZQStructItemList *structItems, char *importBuf,
                        unsigned int importOption, char *objectModificationLogLabel,
                        ZQStatusList *status);

@@ -16,13 +16,17 @@ ZQ_EXTERN_C_BEGIN
 ZQ_EXPORT int ZQGetListGroup(ZQControlStruct *control, char *userName, char *password,
                              ZQGroupInfoList *groupList, ZQStatusList *status);
 /* The users of userListType (0 to 4) changed since changedSince. userList (out):
- * FreeZQUserInfoList. */
+ * FreeZQUserInfoList. A NULL userList: ZQ_ERROR_NO_RESULT_LIST; a type above 4:
+ * ZQ_ERROR_BAD_USER_LIST_TYPE. Runs with the long time-out. */
 ZQ_EXPORT int ZQGetListUser(ZQControlStruct *control, unsigned int userListType,
                             ZQTimestamp changedSince, ZQUserInfoList *userList,
                             ZQStatusList *status);
-/* The administrative rights of the session's user; every flag may be NULL. */
+/* The administrative rights of the session's user on the control record's server: every flag
+ * given (NULL: not wanted) is set TRUE or FALSE. */
 ZQ_EXPORT int ZQVerifyUser(ZQControlStruct *control, ZQBoolean *adminFlag, ZQBoolean *subadminFlag,
                            ZQBoolean *customFlag, ZQStatusList *status);
+/* ZQVerifyUser with the rights of the second kind as well: structure administrator and
+ * sub-administrator, overlay and base-overlay user. */
 ZQ_EXPORT int ZQVerifyUser2(ZQControlStruct *control, ZQBoolean *adminFlag, ZQBoolean *subadminFlag,
                             ZQBoolean *customFlag, ZQBoolean *stadminFlag,
                             ZQBoolean *stsubadminFlag, ZQBoolean *overlayFlag,

@@ -74,25 +74,31 @@ typedef struct ZQXMLParserHandle {
 #define ZQ_XML_DOC_VERSION 1
 
 /* Parses a document. objectsToParse (NULL or empty: all) names the objects to keep by type and
- * name; parsedStream (out) the parsed document; parsedObjects (out, optional) the objects kept,
- * appBlockNameList (out, optional) their application-block names in the same order. */
+ * name; parsedStream (out) the parsed document, FreeZQXMLParsedStream; parsedObjects (out,
+ * optional, FreeZQStructItemList) the objects kept, appBlockNameList (out, optional,
+ * FreeZQNameList) their application-block names in the same order. A document that does not
+ * parse is the companion's error. */
 ZQ_EXPORT int ZQParseXMLDocument(ZQControlStruct *control, ZQXMLInputDoc *xmlInputDoc,
                                  ZQStructItemList *objectsToParse, ZQXMLParsedStream *parsedStream,
                                  ZQStructItemList *parsedObjects, ZQNameList *appBlockNameList,
                                  ZQStatusList *status);
-/* The objects of a document, without keeping it parsed. */
+/* The objects of a document (type, name, application block, child objects), without keeping it
+ * parsed. objectInfoList (out): FreeZQObjectInfoList. */
 ZQ_EXPORT int ZQGetListXMLObjects(ZQControlStruct *control, ZQXMLInputDoc *xmlInputDoc,
                                   ZQObjectInfoList *objectInfoList, ZQStatusList *status);
 
 /* Reads: the parsed stream, the object's name and application-block name (NULL or empty: any),
  * then the members, each optional (NULL: not wanted). Texts are new storage (free()), lists and
  * records are released with their Free... routines. */
+/* Reads an image: its bytes (FreeZQImageDataStruct), type and texts. */
 ZQ_EXPORT int ZQGetImageFromXML(ZQControlStruct *control, ZQXMLParsedStream *parsedStream,
                                 char *imageName, char *appBlockName, ZQImageDataStruct *content,
                                 char **imageType, ZQTimestamp *timestamp, char **description,
                                 char **helpText, ZQAccessNameType owner,
                                 ZQAccessNameType lastChanged, char **changeDiary,
                                 ZQPropList *objPropList, ZQStatusList *status);
+/* Reads a form as ZQGetSchemaFromXML does, with the added permission, sub-administrator and index
+ * lists of an extension as well, and its fields as exported (FreeZQExportFieldInfoList). */
 ZQ_EXPORT int ZQGetSchemaWithExtensionsFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *schemaName, char *appBlockName,
     ZQCompoundSchema *compoundSchema, ZQPermissionList *permissionList,
@@ -103,6 +109,8 @@ ZQ_EXPORT int ZQGetSchemaWithExtensionsFromXML(
     ZQExportFieldInfoList *fieldInfoList, ZQVuiInfoList *vuiInfoList, char **helpText,
     ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged,
     char **changeDiary, ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a form: its type, permissions, list fields, sort, indexes, archive and audit settings,
+ * default view, fields (FreeZQFieldInfoList) and views (FreeZQVuiInfoList). */
 ZQ_EXPORT int ZQGetSchemaFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *schemaName, char *appBlockName,
     ZQCompoundSchema *compoundSchema, ZQPermissionList *permissionList,
@@ -111,6 +119,8 @@ ZQ_EXPORT int ZQGetSchemaFromXML(
     ZQNameType defaultVui, ZQFieldInfoList *fieldInfoList, ZQVuiInfoList *vuiInfoList,
     char **helpText, ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged,
     char **changeDiary, ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a filter as ZQGetFilterFromXML does, with the added workflow connection (the forms an
+ * extension adds). */
 ZQ_EXPORT int ZQGetFilterWithExtensionsFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *filterName, char *appBlockName,
     unsigned int *order, ZQWorkflowConnectStruct *workflowConnect,
@@ -119,6 +129,7 @@ ZQ_EXPORT int ZQGetFilterWithExtensionsFromXML(
     char **helpText, ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged,
     char **changeDiary, ZQPropList *objPropList, unsigned int *errorFilterOptions,
     ZQNameType errorFilterName, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a filter: order, forms, operations, enable, qualifier, actions and error handler. */
 ZQ_EXPORT int ZQGetFilterFromXML(ZQControlStruct *control, ZQXMLParsedStream *parsedStream,
                                  char *filterName, char *appBlockName, unsigned int *order,
                                  ZQWorkflowConnectStruct *workflowConnect, unsigned int *opSet,
@@ -129,6 +140,8 @@ ZQ_EXPORT int ZQGetFilterFromXML(ZQControlStruct *control, ZQXMLParsedStream *pa
                                  ZQPropList *objPropList, unsigned int *errorFilterOptions,
                                  ZQNameType errorFilterName, unsigned int *zqDocVersion,
                                  ZQStatusList *status);
+/* Reads an active link as ZQGetActiveLinkFromXML does, with the added workflow connection and group
+ * list of an extension. */
 ZQ_EXPORT int ZQGetActiveLinkWithExtensionsFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *activeLinkName,
     char *appBlockName, unsigned int *order, ZQWorkflowConnectStruct *workflowConnect,
@@ -139,6 +152,8 @@ ZQ_EXPORT int ZQGetActiveLinkWithExtensionsFromXML(
     ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged,
     char **changeDiary, ZQPropList *objPropList, unsigned int *errorActlinkOptions,
     ZQNameType errorActlinkName, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads an active link: order, forms, groups, execute mask, fields, qualifier, actions and error
+ * handler. */
 ZQ_EXPORT int ZQGetActiveLinkFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *activeLinkName,
     char *appBlockName, unsigned int *order, ZQWorkflowConnectStruct *workflowConnect,
@@ -148,6 +163,8 @@ ZQ_EXPORT int ZQGetActiveLinkFromXML(
     ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged,
     char **changeDiary, ZQPropList *objPropList, unsigned int *errorActlinkOptions,
     ZQNameType errorActlinkName, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads an escalation as ZQGetEscalationFromXML does, with the added workflow connection of an
+ * extension. */
 ZQ_EXPORT int ZQGetEscalationWithExtensionsFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *escalationName,
     char *appBlockName, ZQEscalationTmStruct *escalationTm,
@@ -156,6 +173,7 @@ ZQ_EXPORT int ZQGetEscalationWithExtensionsFromXML(
     ZQFilterActionList *elseList, char **helpText, ZQTimestamp *timestamp, ZQAccessNameType owner,
     ZQAccessNameType lastChanged, char **changeDiary, ZQPropList *objPropList,
     unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads an escalation: its time, forms, enable, qualifier and actions. */
 ZQ_EXPORT int ZQGetEscalationFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *escalationName,
     char *appBlockName, ZQEscalationTmStruct *escalationTm,
@@ -163,6 +181,8 @@ ZQ_EXPORT int ZQGetEscalationFromXML(
     ZQFilterActionList *actionList, ZQFilterActionList *elseList, char **helpText,
     ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged,
     char **changeDiary, ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a container as ZQGetContainerFromXML does, with the added permission, sub-administrator and
+ * owner lists of an extension. */
 ZQ_EXPORT int ZQGetContainerWithExtensionsFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *containerName,
     char *appBlockName, ZQPermissionList *permissionList, ZQPermissionList *addedPermissionList,
@@ -171,6 +191,7 @@ ZQ_EXPORT int ZQGetContainerWithExtensionsFromXML(
     char **label, char **description, unsigned int *type, ZQReferenceList *referenceList,
     char **helpText, ZQAccessNameType owner, ZQTimestamp *timestamp, ZQAccessNameType lastChanged,
     char **changeDiary, ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a container: permissions, owners, label, description, type and references. */
 ZQ_EXPORT int ZQGetContainerFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *containerName,
     char *appBlockName, ZQPermissionList *permissionList, ZQInternalIdList *subAdminGrpList,
@@ -178,18 +199,21 @@ ZQ_EXPORT int ZQGetContainerFromXML(
     ZQReferenceList *referenceList, char **helpText, ZQAccessNameType owner, ZQTimestamp *timestamp,
     ZQAccessNameType lastChanged, char **changeDiary, ZQPropList *objPropList,
     unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a character menu: refresh code and definition (FreeZQCharMenuStruct). */
 ZQ_EXPORT int ZQGetMenuFromXML(ZQControlStruct *control, ZQXMLParsedStream *parsedStream,
                                char *menuName, char *appBlockName, unsigned int *refreshCode,
                                ZQCharMenuStruct *menuDefn, char **helpText, ZQTimestamp *timestamp,
                                ZQAccessNameType owner, ZQAccessNameType lastChanged,
                                char **changeDiary, ZQPropList *objPropList,
                                unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a view with its fields as exported (FreeZQExportFieldInfoList). */
 ZQ_EXPORT int ZQGetVUIWithExtensionsFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *vuiName, char *appBlockName,
     ZQInternalId *vuiId, ZQLocaleType locale, unsigned int *vuiType, ZQPropList *dPropList,
     ZQExportFieldInfoList *fieldInfoList, char **helpText, ZQTimestamp *timestamp,
     ZQAccessNameType owner, ZQAccessNameType lastChanged, char **changeDiary,
     ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a view: id, locale, type, display properties and fields. */
 ZQ_EXPORT int ZQGetVUIFromXML(ZQControlStruct *control, ZQXMLParsedStream *parsedStream,
                               char *vuiName, char *appBlockName, ZQInternalId *vuiId,
                               ZQLocaleType locale, unsigned int *vuiType, ZQPropList *dPropList,
@@ -211,6 +235,7 @@ ZQ_EXPORT int ZQGetDSOPoolFromXML(ZQControlStruct *control, ZQXMLParsedStream *p
                                   ZQAccessNameType owner, ZQAccessNameType lastChanged,
                                   char **changeDiary, ZQPropList *objPropList,
                                   unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a field as ZQGetFieldFromXML does, with the added permission list of an extension. */
 ZQ_EXPORT int ZQGetFieldWithExtensionsFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *fieldName, char *appBlockName,
     ZQInternalId *fieldId, ZQFieldMappingStruct *fieldMap, unsigned int *dataType,
@@ -220,6 +245,8 @@ ZQ_EXPORT int ZQGetFieldWithExtensionsFromXML(
     ZQDisplayInstanceList *dInstanceList, char **helpText, ZQTimestamp *timestamp,
     ZQAccessNameType owner, ZQAccessNameType lastChanged, char **changeDiary,
     ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Reads a field: id, mapping, data type, options, default, permissions, limit and display
+ * instances. */
 ZQ_EXPORT int ZQGetFieldFromXML(
     ZQControlStruct *control, ZQXMLParsedStream *parsedStream, char *fieldName, char *appBlockName,
     ZQInternalId *fieldId, ZQFieldMappingStruct *fieldMap, unsigned int *dataType,
@@ -233,16 +260,19 @@ ZQ_EXPORT int ZQGetFieldFromXML(
  * header and footer), the object's name, then the members (NULL records and texts: empty). A
  * document of several objects is ZQSetDocHeaderToXML, the objects with FALSE, and
  * ZQSetDocFooterToXML. */
+/* The opening and the closing of a document of several objects. */
 ZQ_EXPORT int ZQSetDocHeaderToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc,
                                   ZQStatusList *status);
 ZQ_EXPORT int ZQSetDocFooterToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc,
                                   ZQStatusList *status);
+/* Writes an image. */
 ZQ_EXPORT int ZQSetImageToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc,
                               ZQBoolean xmlDocHdrFtrFlag, char *imageName,
                               ZQImageDataStruct *content, char *imageType, ZQTimestamp *timestamp,
                               char *description, char *helpText, ZQAccessNameType owner,
                               ZQAccessNameType lastChanged, char *changeDiary,
                               ZQPropList *objPropList, ZQStatusList *status);
+/* Writes a form with the added lists of an extension and its fields as exported. */
 ZQ_EXPORT int ZQSetSchemaWithExtendedFieldsToXML(
     ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     char *schemaName, ZQCompoundSchema *compoundSchema, ZQPermissionList *permissionList,
@@ -253,6 +283,7 @@ ZQ_EXPORT int ZQSetSchemaWithExtendedFieldsToXML(
     ZQExportFieldInfoList *fieldInfoList, ZQVuiInfoList *vuiInfoList, char *helpText,
     ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged, char *changeDiary,
     ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Writes a form with its fields and views. */
 ZQ_EXPORT int ZQSetSchemaToXML(
     ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     char *schemaName, ZQCompoundSchema *compoundSchema, ZQPermissionList *permissionList,
@@ -261,6 +292,7 @@ ZQ_EXPORT int ZQSetSchemaToXML(
     char *defaultVui, ZQFieldInfoList *fieldInfoList, ZQVuiInfoList *vuiInfoList, char *helpText,
     ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged, char *changeDiary,
     ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Writes a filter. */
 ZQ_EXPORT int ZQSetFilterToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc,
                                ZQBoolean xmlDocHdrFtrFlag, char *filterName, unsigned int *order,
                                ZQWorkflowConnectStruct *workflowConnect, unsigned int *opSet,
@@ -271,6 +303,7 @@ ZQ_EXPORT int ZQSetFilterToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutp
                                ZQPropList *objPropList, unsigned int *errorFilterOptions,
                                char *errorFilterName, unsigned int *zqDocVersion,
                                ZQStatusList *status);
+/* Writes an active link. */
 ZQ_EXPORT int ZQSetActiveLinkToXML(
     ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     char *activeLinkName, unsigned int *order, ZQWorkflowConnectStruct *workflowConnect,
@@ -280,6 +313,7 @@ ZQ_EXPORT int ZQSetActiveLinkToXML(
     ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged, char *changeDiary,
     ZQPropList *objPropList, unsigned int *errorActlinkOptions, char *errorActlinkName,
     unsigned int *zqDocVersion, ZQStatusList *status);
+/* Writes an escalation. */
 ZQ_EXPORT int ZQSetEscalationToXML(
     ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     char *escalationName, ZQEscalationTmStruct *escalationTm,
@@ -287,6 +321,7 @@ ZQ_EXPORT int ZQSetEscalationToXML(
     ZQFilterActionList *actionList, ZQFilterActionList *elseList, char *helpText,
     ZQTimestamp *timestamp, ZQAccessNameType owner, ZQAccessNameType lastChanged, char *changeDiary,
     ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Writes a container. */
 ZQ_EXPORT int ZQSetContainerToXML(
     ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     char *containerName, ZQPermissionList *permissionList, ZQInternalIdList *subAdminGrpList,
@@ -294,18 +329,21 @@ ZQ_EXPORT int ZQSetContainerToXML(
     ZQReferenceList *referenceList, char *helpText, ZQAccessNameType owner, ZQTimestamp *timestamp,
     ZQAccessNameType lastChanged, char *changeDiary, ZQPropList *objPropList,
     unsigned int *zqDocVersion, ZQStatusList *status);
+/* Writes a character menu. */
 ZQ_EXPORT int ZQSetMenuToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc,
                              ZQBoolean xmlDocHdrFtrFlag, char *menuName, unsigned int *refreshCode,
                              ZQCharMenuStruct *menuDefn, char *helpText, ZQTimestamp *timestamp,
                              ZQAccessNameType owner, ZQAccessNameType lastChanged,
                              char *changeDiary, ZQPropList *objPropList, unsigned int *zqDocVersion,
                              ZQStatusList *status);
+/* Writes a view with its fields as exported. */
 ZQ_EXPORT int ZQSetVUIWithExtendedFieldsToXML(
     ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     char *vuiName, ZQInternalId *vuiId, char *locale, unsigned int *vuiType, ZQPropList *dPropList,
     ZQExportFieldInfoList *fieldInfoList, char *helpText, ZQTimestamp *timestamp,
     ZQAccessNameType owner, ZQAccessNameType lastChanged, char *changeDiary,
     ZQPropList *objPropList, unsigned int *zqDocVersion, ZQStatusList *status);
+/* Writes a view. */
 ZQ_EXPORT int ZQSetVUIToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc,
                             ZQBoolean xmlDocHdrFtrFlag, char *vuiName, ZQInternalId *vuiId,
                             char *locale, unsigned int *vuiType, ZQPropList *dPropList,
@@ -313,6 +351,7 @@ ZQ_EXPORT int ZQSetVUIToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputD
                             ZQAccessNameType owner, ZQAccessNameType lastChanged, char *changeDiary,
                             ZQPropList *objPropList, unsigned int *zqDocVersion,
                             ZQStatusList *status);
+/* Writes a data-source mapping. */
 ZQ_EXPORT int ZQSetDSOMappingToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc,
                                    ZQBoolean xmlDocHdrFtrFlag, char *mappingName,
                                    unsigned int *enable, ZQPropList *props, char *helpText,
@@ -320,12 +359,14 @@ ZQ_EXPORT int ZQSetDSOMappingToXML(ZQControlStruct *control, ZQXMLOutputDoc *xml
                                    ZQAccessNameType lastChanged, char *changeDiary,
                                    ZQPropList *objPropList, unsigned int *zqDocVersion,
                                    ZQStatusList *status);
+/* Writes a data-source pool. */
 ZQ_EXPORT int ZQSetDSOPoolToXML(ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc,
                                 ZQBoolean xmlDocHdrFtrFlag, char *poolName, unsigned int *enable,
                                 ZQPropList *props, char *helpText, ZQTimestamp *timestamp,
                                 ZQAccessNameType owner, ZQAccessNameType lastChanged,
                                 char *changeDiary, ZQPropList *objPropList,
                                 unsigned int *zqDocVersion, ZQStatusList *status);
+/* Writes a field. */
 ZQ_EXPORT int ZQSetFieldToXML(
     ZQControlStruct *control, ZQXMLOutputDoc *xmlOutputDoc, ZQBoolean xmlDocHdrFtrFlag,
     char *fieldName, ZQInternalId *fieldId, ZQFieldMappingStruct *fieldMap, unsigned int *dataType,

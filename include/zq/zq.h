@@ -7,6 +7,13 @@
  *   is passed again. A call returns the worst message type of the list (0 ok, 1 warning,
  *   2 error, 3 fatal; 4 when the list pointer is NULL). A server's message may have an empty
  *   messageText: ZQGetTextForErrorMessage gives the catalogue text of its number.
+ * - Messages. Beside its own (named at each call), every call that reaches a server may give
+ *   ZQ_ERROR_NO_SESSION (the control record names no open session), the control record's checks
+ *   (ZQ_ERROR_NO_USER, ZQ_ERROR_NO_SERVER, ZQ_ERROR_NAME_TOO_LONG with the member's name),
+ *   ZQ_ERROR_NULL_ARGUMENT for a required pointer that is NULL, ZQ_ERROR_CANNOT_CONNECT,
+ *   ZQ_ERROR_RPC_FAILED, its time-out (ZQ_ERROR_TIMEOUT_READ, _CHANGE or _LIST),
+ * ZQ_ERROR_NO_MEMORY, ZQ_ERROR_CALL_NOT_SUPPORTED by an older server, and the server's own
+ * messages.
  * - Outputs. What a call hands back is the caller's: records are released with the Free routine
  *   of their type (FreeZQServerInfoList, FreeZQValueStruct, ... with FALSE for a record on the
  *   stack), plain texts and buffers with free(). Each output parameter below says which. Input
@@ -14,6 +21,9 @@
  * - Threads. A session (one ZQControlStruct from ZQInitialization to ZQTermination) is used by
  *   one thread at a time; different sessions may run on different threads at once. Only
  *   ZQCloseNetworkConnections may be called on a session from another thread while it waits.
+ *   The library runs one thread of its own, the watchdog of the calls' deadlines, from the first
+ *   call to a server to the end of the last session (docs/using.md says what a forking host
+ *   must know).
  * - The first ZQInitialization of the process changes process-wide state: it extends NLSPATH by
  *   "/usr/lib/locale/%L/LC_MESSAGES/%N", sets LANG to "C" when it is unset or empty, and calls
  *   setlocale(LC_ALL, ""), so printf and strtod follow the environment's locale afterwards.

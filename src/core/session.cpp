@@ -225,7 +225,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
 
     block->magicNumber = ZQ_SESSION_MAGIC;
     control->sessionId = reinterpret_cast<uintptr_t>(block);
-    setTimeouts(block);
+    setTimeouts(block, status);
     setOverlayGroup(block);
     block->tryUnencryptedPassword = block->tryUnencryptedSid = TRUE;
     block->supportsCompression = TRUE;

@@ -8,6 +8,7 @@
 #include <zq/messages.h>
 
 #include "base/secret.h"
+#include "status/status.h"
 #include "text/codeset.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
@@ -31,25 +32,41 @@ void CopyField(char *dst, const char *start, size_t len) {
     dst[len] = '\0';
 }
 
+// Digits only: "4 4 4", "-5" and "x" are not whole numbers of seconds.
+bool WholeNumber(const char *text, const char *end) {
+    for (; text < end; ++text)
+        if (*text < '0' || *text > '9') return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
-void setTimeouts(ZQSessionControlBlock *pSCB) {
+void setTimeouts(ZQSessionControlBlock *pSCB, ZQStatusList *status) {
     int64_t values[3] = {ZQ_DEFAULT_TIMEOUT_NORMAL, ZQ_DEFAULT_TIMEOUT_LONG,
                          ZQ_DEFAULT_TIMEOUT_XLONG};
     const char *env = getenv("ZQAPITIMEOUTS");
+    bool unread = false;  // a field that is not a whole number, or a field after the third
     if (env) {
         char *copy = strdup(env);
         char *cursor = copy;
-        for (int i = 0; i < 3 && copy; ++i) {
-            char *token = mbstrtoken(&cursor, kSeparators);
+        for (int i = 0; copy; ++i) {
+            char *token = mbstrtoken(&cursor, kSeparators);  // not terminated: up to cursor
             if (token == nullptr) break;
+            if (i == 3) {
+                unread = true;
+                break;
+            }
+            if (!WholeNumber(token, cursor)) unread = true;
             long v = atol(token);
             if (v > 0) values[i] = v;
         }
         free(copy);
     }
+    // The value is read as before (the leading number of each field); the warning tells the
+    // caller that some of it was not what it looked like.
+    if (unread) ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_BAD_SETTING, env);
     pSCB->timeoutNormal = static_cast<int32_t>(values[0]);
     pSCB->timeoutLong = static_cast<int32_t>(values[1]);
     pSCB->timeoutXLong = static_cast<int32_t>(values[2]);

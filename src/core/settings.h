@@ -11,7 +11,9 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_DEFAULT_TIMEOUT_LONG 300
 #define ZQ_DEFAULT_TIMEOUT_XLONG 1800
 
-void setTimeouts(ZQSessionControlBlock *pSCB);
+/* Reads ZQAPITIMEOUTS; warning 68 with the value when a field is not a whole number of seconds
+ * or there are more than three (the leading number of each of the first three is still taken). */
+void setTimeouts(ZQSessionControlBlock *pSCB, ZQStatusList *status);
 void setOverlayGroup(ZQSessionControlBlock *pSCB);
 char *mbstrscan(char **sp, const char *sep);
 int spoofServerCodeSet(int s);

@@ -162,6 +162,22 @@ TEST(Session, PrivateProgramAndPortSettings) {
     }
 }
 
+TEST(Session, UnreadableTimeoutsWarnAndTheSessionOpens) {
+    // Warned of together with a bad port: the opening call keeps both.
+    EnvGuard timeouts("ZQAPITIMEOUTS", "4 4 4"), port("ZQTCPPORT", "notaport");
+    Opened s;
+    ASSERT_EQ(s.rc, ZQ_RETURN_WARNING);
+    ASSERT_EQ(s.status.numItems, 2u);
+    std::vector<std::string> shown;
+    for (unsigned i = 0; i < s.status.numItems; ++i) {
+        EXPECT_EQ(s.status.statusList[i].messageNum, ZQ_WARN_BAD_SETTING);
+        shown.push_back(s.status.statusList[i].appendedText);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"notaport", "4 4 4"}));  // newest first
+    EXPECT_EQ(s.block()->timeoutNormal, 4);
+    EXPECT_EQ(s.block()->timeoutLong, 300);
+}
+
 TEST(Session, RecorderFileNames) {
     TempDir dir;
     EnvGuard logging("ZQAPILOGGING", "1");

@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <string>
 
+#include <zq/messages.h>
+#include <zq/release.h>
+
 #include "core/settings.h"
 
 namespace {
 
 struct Timeouts {
     int normal, lng, xlong;
+    bool warned;  // warning 68 with the value
     bool operator==(const Timeouts &o) const {
-        return normal == o.normal && lng == o.lng && xlong == o.xlong;
+        return normal == o.normal && lng == o.lng && xlong == o.xlong && warned == o.warned;
     }
 };
 
@@ -22,8 +26,15 @@ Timeouts ReadTimeouts(const char *value) {
     else
         unsetenv("ZQAPITIMEOUTS");
     ZQSessionControlBlock b{};
-    setTimeouts(&b);
-    return {b.timeoutNormal, b.timeoutLong, b.timeoutXLong};
+    ZQStatusList status{0, nullptr};
+    setTimeouts(&b, &status);
+    bool warned = status.numItems == 1 && status.statusList[0].messageType == ZQ_RETURN_WARNING &&
+                  status.statusList[0].messageNum == ZQ_WARN_BAD_SETTING &&
+                  status.statusList[0].appendedText && value &&
+                  std::string(status.statusList[0].appendedText) == value;
+    EXPECT_TRUE(warned || status.numItems == 0) << (value ? value : "unset");
+    FreeZQStatusList(&status, FALSE);
+    return {b.timeoutNormal, b.timeoutLong, b.timeoutXLong, warned};
 }
 
 }  // namespace
@@ -33,12 +44,22 @@ TEST(Settings, Timeouts) {
         const char *value;
         Timeouts want;
     } cases[] = {
-        {nullptr, {120, 300, 1800}}, {"60", {60, 300, 1800}},     {"60:0:7200", {60, 300, 7200}},
-        {"::45", {45, 300, 1800}},   {"x;600", {120, 600, 1800}}, {"1;2;3;4", {1, 2, 3}},
-        {"-5:abc:9", {120, 300, 9}}, {"", {120, 300, 1800}},
+        {nullptr, {120, 300, 1800, false}},
+        {"60", {60, 300, 1800, false}},
+        {"60:0:7200", {60, 300, 7200, false}},  // 0 keeps the default
+        {"::45", {45, 300, 1800, false}},
+        {"", {120, 300, 1800, false}},
+        {"10;20;30", {10, 20, 30, false}},
+        // Read as before, but what was not a whole number, or came after the third, is warned of.
+        {"4 4 4", {4, 300, 1800, true}},
+        {"x;600", {120, 600, 1800, true}},
+        {"1;2;3;4", {1, 2, 3, true}},
+        {"-5:abc:9", {120, 300, 9, true}},
+        {"60s", {60, 300, 1800, true}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReadTimeouts(c.value), c.want) << (c.value ? c.value : "unset");
+    unsetenv("ZQAPITIMEOUTS");
 }
 
 TEST(Settings, OverlayGroups) {
