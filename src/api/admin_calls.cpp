@@ -8,14 +8,18 @@
 #include <zq/admin.h>
 #include <zq/release.h>
 
+#include <openssl/crypto.h>
+
 #include "api/admin_internal.h"
 #include "api/admin_records.h"
 #include "api/call_frame.h"
 #include "api/field_values.h"
+#include "base/record_alloc.h"
 #include "check/validate.h"
 #include "core/connection.h"
 #include "recorder/admin_writers.h"
 #include "recorder/recorder.h"
+#include "records/copy.h"
 #include "versions/converters.h"
 
 namespace {
@@ -136,18 +140,54 @@ struct GetFullTextInfoSteps : CallSteps<ZqGetFullTextInfo12In, ZqGetFullTextInfo
     void Print() { ZQAPIPrintResZQFullTextInfoList(fullTextInfo); }
 };
 
+// The settings as they are sent: a copy of the caller's, whose password texts the password step
+// replaces with their enciphered forms, so the caller's list (its texts wherever the caller keeps
+// them) is neither released nor changed. Its texts are wiped with it.
+class SentSettings {
+  public:
+    SentSettings() = default;
+    SentSettings(const SentSettings &) = delete;
+    SentSettings &operator=(const SentSettings &) = delete;
+    ~SentSettings() {
+        for (unsigned i = 0; i < list_.numItems; ++i) {
+            ZQValueStruct &v = list_.serverInfoList[i].value;
+            if (v.dataType == ZQ_DATA_TYPE_CHAR && v.u.charVal)
+                OPENSSL_cleanse(v.u.charVal, strlen(v.u.charVal));
+        }
+        FreeZQServerInfoList(&list_, FALSE);
+    }
+    int Load(const ZQServerInfoList &from, ZQStatusList *status) {
+        list_.serverInfoList = static_cast<ZQServerInfoStruct *>(
+            ZqRecordCalloc(from.numItems, sizeof(ZQServerInfoStruct)));
+        if (list_.serverInfoList == nullptr) return NoMemory(status);
+        for (; list_.numItems < from.numItems; ++list_.numItems) {
+            const ZQServerInfoStruct &item = from.serverInfoList[list_.numItems];
+            ZQServerInfoStruct &copy = list_.serverInfoList[list_.numItems];
+            copy.operation = item.operation;
+            if (CopyZQValueStruct(&copy.value, &item.value) != 0) return NoMemory(status);
+        }
+        return 0;
+    }
+    ZQServerInfoList *List() { return &list_; }
+
+  private:
+    ZQServerInfoList list_ = {0, nullptr};
+};
+
 struct SetServerInfoSteps : CallSteps<ZqSetServerInfo12In, ZqStatusOnly12Out> {
     ZQServerInfoList *serverInfo;
+    SentSettings sent;
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlStruct(control, status);
         if (rc < ZQ_RETURN_ERROR) rc = ValidateZQServerInfoList(serverInfo, status);
+        if (rc < ZQ_RETURN_ERROR) rc = sent.Load(*serverInfo, status);
         if (rc >= ZQ_RETURN_ERROR) return rc;
         ZQBoolean connected = FALSE;
         unsigned version = GetServerProtocolVersion(control, ZQ_API_CALL, &connected);
-        return CheckPasswordInServerInfoList(serverInfo, version, status);
+        return CheckPasswordInServerInfoList(sent.List(), version, status);
     }
-    void Record() { LogSetServerInfo(serverInfo); }
-    void Fill(ZqSetServerInfo12In *arg) { arg->serverInfoList = zqpairs::Lend(serverInfo); }
+    void Record() { LogSetServerInfo(sent.List()); }
+    void Fill(ZqSetServerInfo12In *arg) { arg->serverInfoList = zqpairs::Lend(sent.List()); }
 };
 
 struct SetFullTextInfoSteps : CallSteps<ZqSetFullTextInfo12In, ZqStatusOnly12Out> {
