@@ -54,30 +54,7 @@ int NoMemory(ZQStatusList *status) {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
 }
 
-// The full-text settings of the wire and of the caller share one layout but for the byte lists
-// of their values, which the value converter rebuilds.
-static_assert(sizeof(ZQFullTextInfoStruct) == sizeof(ZqFullTextInfoStruct));
-static_assert(offsetof(ZQFullTextInfoStruct, u) ==
-              offsetof(ZqFullTextInfoStruct, ZqFullTextInfoStruct_u));
 static_assert(sizeof(ZQSignalStruct) == sizeof(ZqSignalStruct9));
-
-bool FullTextToCaller(ZqFullTextInfoList *list) {
-    bool ok = true;
-    for (u_int i = 0; i < list->ZqFullTextInfoList_len; ++i) {
-        ZqFullTextInfoStruct &item = list->ZqFullTextInfoList_val[i];
-        if (item.infoType == ZQ_FULLTEXT_INFO_STOP_WORD) {
-            ZqValueList &values = item.ZqFullTextInfoStruct_u.valueList;
-            ok = zqapi::ValuesToCaller(values.ZqValueList_val, values.ZqValueList_len,
-                                       sizeof(ZqValueStruct)) &&
-                 ok;
-        } else if (item.infoType != 0) {
-            ok = zqapi::ValuesToCaller(&item.ZqFullTextInfoStruct_u.value, 1,
-                                       sizeof(ZqValueStruct)) &&
-                 ok;
-        }
-    }
-    return ok;
-}
 
 struct ExecuteProcessSteps : CallSteps<ZqExecuteProcess12In, ZqExecuteProcess12Out> {
     char *command;
@@ -133,7 +110,7 @@ struct GetFullTextInfoSteps : CallSteps<ZqGetFullTextInfo12In, ZqGetFullTextInfo
         arg->requestList = zqapi::LendSameLayout<ZqFullTextInfoRequestList>(requestList);
     }
     int Move(ZqGetFullTextInfo12Out *out, ZQControlStruct *, ZQStatusList *status) {
-        bool ok = FullTextToCaller(&out->fullTextInfoList);
+        bool ok = zqapi::FullTextToCaller(&out->fullTextInfoList);
         zqapi::MoveSameLayout(fullTextInfo, &out->fullTextInfoList);
         return ok ? 0 : NoMemory(status);
     }
@@ -192,15 +169,18 @@ struct SetServerInfoSteps : CallSteps<ZqSetServerInfo12In, ZqStatusOnly12Out> {
 
 struct SetFullTextInfoSteps : CallSteps<ZqSetFullTextInfo12In, ZqStatusOnly12Out> {
     ZQFullTextInfoList *fullTextInfo;
+    zqapi::WireValues values;
+    ZqFullTextInfoList sent = {0, nullptr};
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlStruct(control, status);
         if (rc < ZQ_RETURN_ERROR) rc = ValidateZQFullTextInfoList(fullTextInfo, status);
         return rc;
     }
     void Record() { LogSetFullTextInfo(fullTextInfo); }
-    void Fill(ZqSetFullTextInfo12In *arg) {
-        arg->fullTextInfoList = zqapi::LendSameLayout<ZqFullTextInfoList>(fullTextInfo);
+    int Prepare(ZQControlStruct *, ZQStatusList *status) {
+        return values.FullText(fullTextInfo, &sent) ? 0 : NoMemory(status);
     }
+    void Fill(ZqSetFullTextInfo12In *arg) { arg->fullTextInfoList = sent; }
 };
 
 struct GetServerStatisticsSteps : CallSteps<ZqGetServerInfo12In, ZqGetServerInfo12Out> {
