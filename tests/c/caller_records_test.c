@@ -73,15 +73,16 @@ int main(void) {
     if (ZQInitialization(&control, &status) >= ZQ_RETURN_ERROR) return 2;
     FreeZQStatusList(&status, FALSE);
 
-    memset(&onStack, 0, sizeof onStack);
-    strcpy(onStack.currencyCode, "EUR");
-    CurrencyWithoutAmount(&control, &onStack);
     /* A record of the application's heap, which it frees itself as its owner. */
     onHeap = calloc(1, sizeof *onHeap);
     if (onHeap == NULL) return 2;
     strcpy(onHeap->currencyCode, "EUR");
     CurrencyWithoutAmount(&control, onHeap);
     FreeZQCurrencyStruct(onHeap, TRUE);
+    /* A record on the application's stack. */
+    memset(&onStack, 0, sizeof onStack);
+    strcpy(onStack.currencyCode, "EUR");
+    CurrencyWithoutAmount(&control, &onStack);
 
     NotifyWithoutFieldList(&control);
 

@@ -1,6 +1,7 @@
 // The checks of values, lists, qualifiers with their operands and the parts of a form
 // definition: one table per family, each row one broken member and the messages it leaves.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <zq/release.h>
@@ -126,17 +127,6 @@ TEST_F(CheckTest, NullPointerValuesBecomeNullValues) {
     v = Value(44);
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 2);
     EXPECT_EQ(v.dataType, 44u) << "a type out of range is left as it was";
-}
-
-TEST_F(CheckTest, ACountStatisticLeavesItsFieldToTheCaller) {
-    ZQArithOpStruct sum = {1, Operand(ZQ_FIELD), Operand(ZQ_FIELD)};
-    ZQStatisticsStruct items[1] = {{1, Operand(ZQ_ARITHMETIC)}};
-    items[0].field.u.arithOp = &sum;
-    ZQStatisticsList list = {1, items};
-    EXPECT_EQ(ValidateZQStatisticsList(&list, &status), 0);
-    EXPECT_EQ(items[0].field.tag, 1u);
-    EXPECT_EQ(items[0].field.u.fieldId, 0u);
-    EXPECT_EQ(sum.operation, 1u) << "the caller's operation is untouched";
 }
 
 TEST_F(CheckTest, EntryIdsAndNameLists) {
@@ -461,14 +451,18 @@ TEST_F(CheckTest, SortIndexStatisticsAndListDisplay) {
     });
 }
 
+// What the count's field held is not released: it stays the caller's, who frees it.
 TEST_F(CheckTest, CountStatisticGetsFieldIdZero) {
+    char *text = strdup("kept");
     ZQStatisticsStruct items[1] = {{1, Operand(2)}};
     items[0].field.u.value.dataType = 4;
-    items[0].field.u.value.u.charVal = strdup("gone");
+    items[0].field.u.value.u.charVal = text;
     ZQStatisticsList l = {1, items};
     EXPECT_EQ(ValidateZQStatisticsList(&l, &status), 0);
     EXPECT_EQ(items[0].field.tag, 1u);
     EXPECT_EQ(items[0].field.u.fieldId, 0u);
+    EXPECT_STREQ(text, "kept");
+    free(text);
 }
 
 TEST_F(CheckTest, FormDefinitionParts) {
