@@ -185,7 +185,10 @@ typedef struct ZQCurrencyList {
     ZQCurrencyStruct *currencyList;
 } ZQCurrencyList;
 
-/* A value of one of the data types; dataType selects the arm of u. */
+/* A value of one of the data types; dataType selects the arm of u. The argument checks turn a
+ * value of a pointer type with a NULL pointer (a currency without its value text) into a NULL
+ * value: dataType becomes 0 and the pointer is left alone, so a currency record behind it is then
+ * the caller's to free. */
 typedef struct ZQValueStruct {
     unsigned int dataType;
     union {

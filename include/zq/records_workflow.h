@@ -180,7 +180,9 @@ typedef struct ZQFilterActionNotify {
     unsigned int notifyMechanism;
     ZQInternalId notifyMechanismXRef;
     char *subjectText;
-    unsigned int fieldIdListType; /* ZQ_FIELD_ID_LIST_TYPE_IDS: fieldIdList holds ids */
+    /* ZQ_FIELD_ID_LIST_TYPE_IDS: fieldIdList holds ids. With 0 the argument checks empty
+     * fieldIdList (numItems 0, NULL array); the array it held is the caller's to free. */
+    unsigned int fieldIdListType;
     ZQInternalIdList fieldIdList;
     unsigned int notifyBehavior;
     unsigned int notifyPermission;

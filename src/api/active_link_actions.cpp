@@ -159,13 +159,6 @@ bool Redirected(const ZqStatusList6 &list) {
     return false;
 }
 
-void LendValues(const ZQFieldValueList *list, ZqFieldValueList *to) {
-    if (list && list->numItems > 0)
-        *to = zqpairs::Lend(const_cast<ZQFieldValueList *>(list));
-    else
-        *to = {0, nullptr};
-}
-
 struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLForActiveLink12Out> {
     const char *actlinkName;
     unsigned actionIndex;
@@ -178,12 +171,16 @@ struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLFo
     char **returnCommand;
     bool redirected = false;
     Kept kept;
+    WireValues values;
+    ZqFieldValueList keywords = {0, nullptr}, sentParameters = {0, nullptr};
     void ClearOutputs() {
         if (rows) rows->numItems = 0;
     }
-    int Prepare(ZQControlStruct *control, ZQStatusList *) {
+    int Prepare(ZQControlStruct *control, ZQStatusList *status) {
         kept.Keep(control);
-        return 0;
+        bool ok = values.FieldValues(keywordList, &keywords) &&
+                  values.FieldValues(parameterList, &sentParameters);
+        return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     }
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlStruct(control, status);
@@ -202,8 +199,8 @@ struct SQLForLinkSteps : CallSteps<ZqGetListSQLForActiveLink12In, ZqGetListSQLFo
         arg->actionIndex = actionIndex;
         arg->actionType = actionType;
         arg->timestamp = timestamp;
-        LendValues(keywordList, &arg->keywordList);
-        LendValues(parameterList, &arg->parameterList);
+        arg->keywordList = keywords;
+        arg->parameterList = sentParameters;
         arg->maxRetrieve = maxRetrieve;
         arg->mask = (numMatches ? 0x1 : 0) | (returnCommand ? 0x2 : 0);
     }
@@ -270,8 +267,12 @@ struct ProcessForLinkSteps
     }
     // The parameters go out as a copy whose passwords are in the server's form.
     Kept kept;
+    WireValues values;
+    ZqFieldValueList keywords = {0, nullptr};
     int Prepare(ZQControlStruct *control, ZQStatusList *status) {
         kept.Keep(control);
+        if (!values.FieldValues(keywordList, &keywords))
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
         return parameters.Load(parameterList, 0, ProtocolOf(control), status);
     }
     void Fill(ZqExecuteProcessForActiveLink12In *arg) {
@@ -280,7 +281,7 @@ struct ProcessForLinkSteps
         arg->actionType = actionType;
         arg->fieldId = static_cast<int>(fieldId);
         arg->timestamp = timestamp;
-        LendValues(keywordList, &arg->keywordList);
+        arg->keywordList = keywords;
         arg->parameterList = parameters.Wire();
         arg->mask = ((returnStatus || returnString) ? 0x1 : 0) | (returnCommand ? 0x2 : 0);
     }

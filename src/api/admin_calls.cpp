@@ -8,14 +8,18 @@
 #include <zq/admin.h>
 #include <zq/release.h>
 
+#include <openssl/crypto.h>
+
 #include "api/admin_internal.h"
 #include "api/admin_records.h"
 #include "api/call_frame.h"
 #include "api/field_values.h"
+#include "base/record_alloc.h"
 #include "check/validate.h"
 #include "core/connection.h"
 #include "recorder/admin_writers.h"
 #include "recorder/recorder.h"
+#include "records/copy.h"
 #include "versions/converters.h"
 
 namespace {
@@ -50,30 +54,7 @@ int NoMemory(ZQStatusList *status) {
     return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
 }
 
-// The full-text settings of the wire and of the caller share one layout but for the byte lists
-// of their values, which the value converter rebuilds.
-static_assert(sizeof(ZQFullTextInfoStruct) == sizeof(ZqFullTextInfoStruct));
-static_assert(offsetof(ZQFullTextInfoStruct, u) ==
-              offsetof(ZqFullTextInfoStruct, ZqFullTextInfoStruct_u));
 static_assert(sizeof(ZQSignalStruct) == sizeof(ZqSignalStruct9));
-
-bool FullTextToCaller(ZqFullTextInfoList *list) {
-    bool ok = true;
-    for (u_int i = 0; i < list->ZqFullTextInfoList_len; ++i) {
-        ZqFullTextInfoStruct &item = list->ZqFullTextInfoList_val[i];
-        if (item.infoType == ZQ_FULLTEXT_INFO_STOP_WORD) {
-            ZqValueList &values = item.ZqFullTextInfoStruct_u.valueList;
-            ok = zqapi::ValuesToCaller(values.ZqValueList_val, values.ZqValueList_len,
-                                       sizeof(ZqValueStruct)) &&
-                 ok;
-        } else if (item.infoType != 0) {
-            ok = zqapi::ValuesToCaller(&item.ZqFullTextInfoStruct_u.value, 1,
-                                       sizeof(ZqValueStruct)) &&
-                 ok;
-        }
-    }
-    return ok;
-}
 
 struct ExecuteProcessSteps : CallSteps<ZqExecuteProcess12In, ZqExecuteProcess12Out> {
     char *command;
@@ -129,38 +110,77 @@ struct GetFullTextInfoSteps : CallSteps<ZqGetFullTextInfo12In, ZqGetFullTextInfo
         arg->requestList = zqapi::LendSameLayout<ZqFullTextInfoRequestList>(requestList);
     }
     int Move(ZqGetFullTextInfo12Out *out, ZQControlStruct *, ZQStatusList *status) {
-        bool ok = FullTextToCaller(&out->fullTextInfoList);
+        bool ok = zqapi::FullTextToCaller(&out->fullTextInfoList);
         zqapi::MoveSameLayout(fullTextInfo, &out->fullTextInfoList);
         return ok ? 0 : NoMemory(status);
     }
     void Print() { ZQAPIPrintResZQFullTextInfoList(fullTextInfo); }
 };
 
+// The settings as they are sent: a copy of the caller's, whose password texts the password step
+// replaces with their enciphered forms, so the caller's list (its texts wherever the caller keeps
+// them) is neither released nor changed. Its texts are wiped with it.
+class SentSettings {
+  public:
+    SentSettings() = default;
+    SentSettings(const SentSettings &) = delete;
+    SentSettings &operator=(const SentSettings &) = delete;
+    ~SentSettings() {
+        for (unsigned i = 0; i < list_.numItems; ++i) {
+            ZQValueStruct &v = list_.serverInfoList[i].value;
+            if (v.dataType == ZQ_DATA_TYPE_CHAR && v.u.charVal)
+                OPENSSL_cleanse(v.u.charVal, strlen(v.u.charVal));
+        }
+        FreeZQServerInfoList(&list_, FALSE);
+    }
+    int Load(const ZQServerInfoList &from, ZQStatusList *status) {
+        list_.serverInfoList = static_cast<ZQServerInfoStruct *>(
+            ZqRecordCalloc(from.numItems, sizeof(ZQServerInfoStruct)));
+        if (list_.serverInfoList == nullptr) return NoMemory(status);
+        for (; list_.numItems < from.numItems; ++list_.numItems) {
+            const ZQServerInfoStruct &item = from.serverInfoList[list_.numItems];
+            ZQServerInfoStruct &copy = list_.serverInfoList[list_.numItems];
+            copy.operation = item.operation;
+            if (CopyZQValueStruct(&copy.value, &item.value) != 0) return NoMemory(status);
+        }
+        return 0;
+    }
+    ZQServerInfoList *List() { return &list_; }
+
+  private:
+    ZQServerInfoList list_ = {0, nullptr};
+};
+
 struct SetServerInfoSteps : CallSteps<ZqSetServerInfo12In, ZqStatusOnly12Out> {
     ZQServerInfoList *serverInfo;
+    SentSettings sent;
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlStruct(control, status);
         if (rc < ZQ_RETURN_ERROR) rc = ValidateZQServerInfoList(serverInfo, status);
+        if (rc < ZQ_RETURN_ERROR) rc = sent.Load(*serverInfo, status);
         if (rc >= ZQ_RETURN_ERROR) return rc;
         ZQBoolean connected = FALSE;
         unsigned version = GetServerProtocolVersion(control, ZQ_API_CALL, &connected);
-        return CheckPasswordInServerInfoList(serverInfo, version, status);
+        return CheckPasswordInServerInfoList(sent.List(), version, status);
     }
-    void Record() { LogSetServerInfo(serverInfo); }
-    void Fill(ZqSetServerInfo12In *arg) { arg->serverInfoList = zqpairs::Lend(serverInfo); }
+    void Record() { LogSetServerInfo(sent.List()); }
+    void Fill(ZqSetServerInfo12In *arg) { arg->serverInfoList = zqpairs::Lend(sent.List()); }
 };
 
 struct SetFullTextInfoSteps : CallSteps<ZqSetFullTextInfo12In, ZqStatusOnly12Out> {
     ZQFullTextInfoList *fullTextInfo;
+    zqapi::WireValues values;
+    ZqFullTextInfoList sent = {0, nullptr};
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlStruct(control, status);
         if (rc < ZQ_RETURN_ERROR) rc = ValidateZQFullTextInfoList(fullTextInfo, status);
         return rc;
     }
     void Record() { LogSetFullTextInfo(fullTextInfo); }
-    void Fill(ZqSetFullTextInfo12In *arg) {
-        arg->fullTextInfoList = zqapi::LendSameLayout<ZqFullTextInfoList>(fullTextInfo);
+    int Prepare(ZQControlStruct *, ZQStatusList *status) {
+        return values.FullText(fullTextInfo, &sent) ? 0 : NoMemory(status);
     }
+    void Fill(ZqSetFullTextInfo12In *arg) { arg->fullTextInfoList = sent; }
 };
 
 struct GetServerStatisticsSteps : CallSteps<ZqGetServerInfo12In, ZqGetServerInfo12Out> {

@@ -95,7 +95,7 @@ struct Container {
           "Last Changed:", "Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x100, G(changeDiary), 0x400, S(changeDiary), C(changeDiary), 0x2000,
           M(changeDiaryList), "Change Diary:", "Change Diary:", pDiary, iDiary),
-        A(Kind::List, 0x200, G(objPropList), 0x800, S(objPropList), C(objPropList), 0x4000,
+        A(Kind::Props, 0x200, G(objPropList), 0x800, S(objPropList), C(objPropList), 0x4000,
           M(objPropListList), "", "", pProps, iProps),
     };
 #undef G
@@ -226,7 +226,7 @@ struct View {
           "Locale:", "   Locale:", pName, iLocale, kLocaleSize),
         A(Kind::Number, 0, G(vuiType), 0x40, S(vuiType), C(vuiType), 0x8, M(vuiTypeList),
           "VUI Type:", "VUI Type:", pNum, iNum),
-        A(Kind::List, 0x1, G(dPropList), 0x2, S(dPropList), C(dPropList), 0x10, M(dPropListList),
+        A(Kind::Props, 0x1, G(dPropList), 0x2, S(dPropList), C(dPropList), 0x10, M(dPropListList),
           "", "   ", pProps, iProps),
         A(Kind::Text, 0x2, G(helpText), 0x4, S(helpText), C(helpText), 0x20, M(helpTextList),
           "Help Text:", "   Help Text:", pText, iText),
@@ -238,7 +238,7 @@ struct View {
           "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x4, G(changeDiary), 0x10, S(changeDiary), C(changeDiary), 0x200,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
-        A(Kind::List, 0x20, G(objPropList), 0x80, S(objPropList), C(objPropList), 0x800,
+        A(Kind::Props, 0x20, G(objPropList), 0x80, S(objPropList), C(objPropList), 0x800,
           M(objPropListList), "", "   ", pProps, iProps),
     };
 #undef G
@@ -297,6 +297,7 @@ struct ListContainerSteps : CallSteps<ZqGetListContainer17In, ZqGetListContainer
     unsigned attributes;
     ZQContainerOwnerObjList *owners;
     ZQPropList *props;
+    zqapi::PropListOut sent;
     ZQContainerInfoList *conList;
     void ClearOutputs() {
         if (conList) conList->numItems = 0;
@@ -313,12 +314,13 @@ struct ListContainerSteps : CallSteps<ZqGetListContainer17In, ZqGetListContainer
         const void *items[] = {&changedSince, types, &attributes, owners};
         Log(kListContainer.name, items);
     }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return sent.Load(props, status); }
     void Fill(ZqGetListContainer17In *arg) {
         arg->changedSince = changedSince;
         FillIn(Attr{Kind::List}, types, reinterpret_cast<char *>(&arg->containerTypes));
         arg->attributes = attributes;
         FillIn(Attr{Kind::List}, owners, reinterpret_cast<char *>(&arg->ownerObjList));
-        FillIn(Attr{Kind::List}, props, reinterpret_cast<char *>(&arg->objPropList));
+        arg->objPropList = sent.Wire();
         arg->mask = 0;
     }
     int Move(ZqGetListContainer12Out *out, ZQControlStruct *, ZQStatusList *) {
@@ -333,6 +335,7 @@ struct ListViewSteps : CallSteps<ZqGetListByName17In, ZqGetListId12Out> {
     const char *schema;
     ZQTimestamp changedSince;
     ZQPropList *props;
+    zqapi::PropListOut sent;
     ZQInternalIdList *idList;
     void ClearOutputs() {
         if (idList) idList->numItems = 0;
@@ -344,11 +347,12 @@ struct ListViewSteps : CallSteps<ZqGetListByName17In, ZqGetListId12Out> {
         const void *items[] = {schema, &changedSince, props};
         Log(kListView.name, items);
     }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return sent.Load(props, status); }
     void Fill(ZqGetListByName17In *arg) {
         arg->name = const_cast<char *>(schema ? schema : "");
         arg->changedSince = changedSince;
         arg->mask = 0;
-        FillIn(Attr{Kind::List}, props, reinterpret_cast<char *>(&arg->objPropList));
+        arg->objPropList = sent.Wire();
     }
     int Move(ZqGetListId12Out *out, ZQControlStruct *, ZQStatusList *) {
         zqpairs::Move(idList, &out->idList);

@@ -72,36 +72,9 @@ int getLengthsCodeSet(ZQSessionControlBlock *session, int lengthsCodeSet) {
 
 namespace zqapi {
 
-// A property is a field value by layout: its id and its value.
-static_assert(sizeof(ZQPropStruct) == sizeof(ZQFieldValueStruct) &&
-              offsetof(ZQPropStruct, value) == offsetof(ZQFieldValueStruct, value));
-static_assert(sizeof(ZqPropStruct) == sizeof(ZqFieldValueStruct) &&
-              offsetof(ZqPropStruct, value) == offsetof(ZqFieldValueStruct, value));
-static_assert(sizeof(ZQPropList) == sizeof(ZQFieldValueList) &&
-              offsetof(ZQPropList, props) == offsetof(ZQFieldValueList, fieldValueList));
-
 int PropListOut::Load(const ZQPropList *list, ZQStatusList *status) {
-    if (list == nullptr || list->numItems == 0 || list->props == nullptr) return 0;
-    return copy_.Load(reinterpret_cast<const ZQFieldValueList *>(list), 0, 21, status);
-}
-
-ZqPropList PropListOut::Wire() {
-    ZqFieldValueList wire = copy_.Wire();
-    return {wire.ZqFieldValueList_len, reinterpret_cast<ZqPropStruct *>(wire.ZqFieldValueList_val)};
-}
-
-bool PropListToCaller(ZqPropList *list) {
-    if (list == nullptr || list->ZqPropList_val == nullptr) return true;
-    return ValuesToCaller(&list->ZqPropList_val[0].value, list->ZqPropList_len,
-                          sizeof(ZqPropStruct));
-}
-
-bool PropListListToCaller(ZqPropListList *lists) {
-    bool ok = true;
-    if (lists == nullptr || lists->ZqPropListList_val == nullptr) return ok;
-    for (u_int i = 0; i < lists->ZqPropListList_len; ++i)
-        ok = PropListToCaller(&lists->ZqPropListList_val[i]) && ok;
-    return ok;
+    if (values_.Props(list, &wire_)) return 0;
+    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
 }
 
 }  // namespace zqapi

@@ -63,21 +63,18 @@ inline void NameToWire(char (&to)[N], const char *from) {
     if (from) memcpy(to, from, strnlen(from, N - 1));
 }
 
-// A caller's property list in its wire form: a copy whose values the wire layout holds (byte
-// lists differ); the caller's list is not touched.
+// A caller's property list in its wire form (WireValues), made before the request is filled in;
+// the caller's list is not touched.
 class PropListOut {
   public:
-    // NULL or an empty list: none. The worst message type added (154 or 300 when memory ran out).
+    // NULL or an empty list: none. 0, or the result of adding 154 when memory ran out.
     int Load(const ZQPropList *list, ZQStatusList *status);
-    ZqPropList Wire();
+    ZqPropList Wire() const { return wire_; }
 
   private:
-    FieldValueCopy copy_;
+    WireValues values_;
+    ZqPropList wire_ = {0, nullptr};
 };
-
-// Decoded property values into the caller's layouts; FALSE when memory ran out.
-bool PropListToCaller(ZqPropList *list);
-bool PropListListToCaller(ZqPropListList *lists);
 
 // The texts a definition call sends for absent arguments.
 inline char *TextOrEmpty(const char *text) {

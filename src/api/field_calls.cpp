@@ -54,32 +54,13 @@ bool IsText(unsigned type) {
 }
 
 // The caller's default value as it travels: absent, or a text type without its text, as a value
-// of data type 0. Byte lists and attachments do not travel as defaults.
-ZqValueStruct DefaultToWire(const ZQValueStruct *value) {
-    ZqValueStruct none = {};
-    if (value == nullptr || (IsText(value->dataType) && value->u.charVal == nullptr)) return none;
-    return zqpairs::Lend(value);
+// of data type 0. Attachments are no defaults.
+bool NoDefault(const ZQValueStruct *value) {
+    return value == nullptr || (IsText(value->dataType) && value->u.charVal == nullptr);
 }
 
-bool LendableValue(const ZQValueStruct &v) {
-    return v.dataType != ZQ_DATA_TYPE_BYTES && v.dataType != ZQ_DATA_TYPE_ATTACH;
-}
-
-// A property list the wire can take as a view of the caller's (no byte lists, no attachments).
-int CheckLendable(const ZQPropList *props, ZQStatusList *status) {
-    unsigned n = props && props->props ? props->numItems : 0;
-    for (unsigned i = 0; i < n; ++i)
-        if (!LendableValue(props->props[i].value)) return Fail(status, ZQ_ERROR_BAD_DATA_TYPE);
-    return 0;
-}
-
-int CheckLendable(const ZQDisplayInstanceList *list, ZQStatusList *status) {
-    if (list == nullptr) return 0;
-    int rc = CheckLendable(&list->commonProps, status);
-    unsigned n = list->dInstanceList ? list->numItems : 0;
-    for (unsigned i = 0; i < n && rc < ZQ_RETURN_ERROR; ++i)
-        rc = CheckLendable(&list->dInstanceList[i].props, status);
-    return rc;
+bool DefaultKind(const ZQValueStruct &v) {
+    return v.dataType != ZQ_DATA_TYPE_ATTACH;
 }
 
 // The parts of a field that set and create send.
@@ -104,22 +85,34 @@ struct FieldParts {
     int CheckRest(ZQStatusList *status) const {
         int rc = ValidateZQDisplayInstanceList(dInstanceList, TRUE, status);
         if (rc < ZQ_RETURN_ERROR) rc = ValidateZQAccessNameType(owner, TRUE, status);
-        if (rc < ZQ_RETURN_ERROR) rc = CheckLendable(dInstanceList, status);
-        if (rc < ZQ_RETURN_ERROR) rc = CheckLendable(objPropList, status);
         return rc;
     }
+    // The values of the parts in the wire's form, made before the request is filled in.
+    struct Wire {
+        zqapi::WireValues values;
+        ZqValueStruct defaultVal = {};
+        ZqDisplayInstanceList dInstanceList = {};
+        ZqPropList objPropList = {};
+    };
+    int Lend(Wire *wire, ZQStatusList *status) const {
+        zqapi::WireValues &v = wire->values;
+        bool ok = v.Value(NoDefault(defaultVal) ? nullptr : defaultVal, &wire->defaultVal) &&
+                  v.Displays(dInstanceList, &wire->dInstanceList) &&
+                  v.Props(objPropList, &wire->objPropList);
+        return ok ? 0 : Fail(status, ZQ_ERROR_NO_MEMORY);
+    }
     template <typename In>
-    void Fill(In *arg) const {
+    void Fill(In *arg, const Wire &wire) const {
         arg->fieldName = TextOrEmpty(fieldName);
         arg->fieldMap = zqpairs::Lend(fieldMap);
-        arg->defaultVal = DefaultToWire(defaultVal);
+        arg->defaultVal = wire.defaultVal;
         arg->permissions = zqpairs::Lend(permissions);
         arg->limit = zqapi::LimitToWire(limit);
-        arg->dInstanceList = zqpairs::Lend(dInstanceList);
+        arg->dInstanceList = wire.dInstanceList;
         arg->helpText = TextOrEmpty(helpText);
         arg->owner = TextOrEmpty(owner);
         arg->changeDiary = TextOrEmpty(changeDiary);
-        arg->objPropList = zqpairs::Lend(objPropList);
+        arg->objPropList = wire.objPropList;
     }
 };
 
@@ -218,6 +211,7 @@ struct SetFieldSteps : CallSteps<ZqSetField16In, ZqStatusOnly12Out> {
     char *schema;
     ZQInternalId fieldId;
     FieldParts parts;
+    FieldParts::Wire wire;
     unsigned int *option, *createMode, *fieldOption;
     unsigned int setFieldOptions;
 
@@ -236,7 +230,7 @@ struct SetFieldSteps : CallSteps<ZqSetField16In, ZqStatusOnly12Out> {
         if (createMode && *createMode != 1 && *createMode != 2)
             return Fail(status, ZQ_ERROR_BAD_CREATE_MODE, fieldId);
         if (const ZQValueStruct *v = parts.defaultVal) {
-            if (!LendableValue(*v)) return Fail(status, ZQ_ERROR_BAD_DEFAULT, fieldId);
+            if (!DefaultKind(*v)) return Fail(status, ZQ_ERROR_BAD_DEFAULT, fieldId);
             bool noText = IsText(v->dataType) && v->u.charVal == nullptr;
             if (!noText && ValidateZQValueStruct(parts.defaultVal, status) >= ZQ_RETURN_ERROR)
                 return Fail(status, ZQ_ERROR_BAD_DEFAULT, fieldId);
@@ -259,12 +253,12 @@ struct SetFieldSteps : CallSteps<ZqSetField16In, ZqStatusOnly12Out> {
     int Prepare(ZQControlStruct *, ZQStatusList *status) {
         if ((setFieldOptions & kBothSetOptions) == kBothSetOptions)
             return Fail(status, ZQ_ERROR_TOO_MANY_ACTIONS, fieldId);
-        return 0;
+        return parts.Lend(&wire, status);
     }
     void Fill(ZqSetField16In *arg) {
         arg->schema = schema;
         arg->fieldId = fieldId;
-        parts.Fill(arg);
+        parts.Fill(arg, wire);
         arg->option = option ? *option : 0;
         arg->createMode = createMode ? *createMode : 0;
         arg->fieldOption = fieldOption ? *fieldOption : 0;
@@ -297,6 +291,7 @@ struct CreateFieldSteps : CallSteps<ZqCreateField16In, ZqCreateField12Out> {
     ZQInternalId *fieldId;
     ZQBoolean reservedIdOK;
     FieldParts parts;
+    FieldParts::Wire wire;
     unsigned int dataType, option, createMode, fieldOption;
     ZQPropList noProps = {0, nullptr};
 
@@ -309,7 +304,7 @@ struct CreateFieldSteps : CallSteps<ZqCreateField16In, ZqCreateField12Out> {
             if (v->dataType != ZQ_DATA_TYPE_NULL) return Fail(status, ZQ_ERROR_BAD_DEFAULT, Id());
             return 0;
         }
-        if (!LendableValue(*v)) return Fail(status, ZQ_ERROR_BAD_DEFAULT, Id());
+        if (!DefaultKind(*v)) return Fail(status, ZQ_ERROR_BAD_DEFAULT, Id());
         if (!noText && ValidateZQValueStruct(parts.defaultVal, status) >= ZQ_RETURN_ERROR)
             return Fail(status, ZQ_ERROR_BAD_DEFAULT, Id());
         if ((v->dataType == ZQ_DATA_TYPE_CHAR || v->dataType == ZQ_DATA_TYPE_DISPLAY) && !noText &&
@@ -350,11 +345,12 @@ struct CreateFieldSteps : CallSteps<ZqCreateField16In, ZqCreateField12Out> {
                        parts.dInstanceList, parts.helpText, parts.owner, parts.changeDiary,
                        parts.fieldMap, parts.objPropList);
     }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return parts.Lend(&wire, status); }
     void Fill(ZqCreateField16In *arg) {
         arg->schema = schema;
         arg->fieldId = *fieldId;
         arg->reservedIdOK = reservedIdOK;
-        parts.Fill(arg);
+        parts.Fill(arg, wire);
         arg->dataType = dataType;
         arg->option = option;
         arg->createMode = createMode;
@@ -537,16 +533,17 @@ struct GetListFieldSteps : CallSteps<ZqGetListField17In, ZqGetListField12Out> {
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlAndName(control, schema, FALSE, status);
         if (rc < ZQ_RETURN_ERROR && idList == nullptr) rc = Fail(status, ZQ_ERROR_NO_RESULT_LIST);
-        if (rc < ZQ_RETURN_ERROR) rc = CheckLendable(objPropList, status);
         return rc;
     }
+    zqapi::PropListOut props;
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return props.Load(objPropList, status); }
     void Record() { LogGetListField(schema, changedSince, fieldType, objPropList); }
     void Fill(ZqGetListField17In *arg) {
         arg->name = schema;
         arg->fieldType = fieldType;
         arg->changedSince = changedSince;
         arg->mask = 0;
-        arg->objPropList = zqpairs::Lend(objPropList);
+        arg->objPropList = props.Wire();
     }
     int Move(ZqGetListField12Out *out, ZQControlStruct *, ZQStatusList *) {
         zqpairs::Move(idList, &out->idList);
@@ -568,12 +565,13 @@ struct GetListFieldNameSteps : CallSteps<ZqGetListFieldName17In, ZqGetListFieldN
         int rc = ValidateZQControlStruct(control, status);
         if (rc < ZQ_RETURN_ERROR && fieldList == nullptr)
             rc = Fail(status, ZQ_ERROR_NO_RESULT_LIST);
-        if (rc < ZQ_RETURN_ERROR) rc = CheckLendable(objPropList, status);
         return rc;
     }
+    zqapi::PropListOut props;
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return props.Load(objPropList, status); }
     void Fill(ZqGetListFieldName17In *arg) {
         arg->table = TextOrEmpty(table);
-        arg->objPropList = zqpairs::Lend(objPropList);
+        arg->objPropList = props.Wire();
     }
     int Move(ZqGetListFieldName15Out *out, ZQControlStruct *, ZQStatusList *) {
         zqpairs::Move(fieldList, &out->fieldList);

@@ -158,8 +158,154 @@ int PrepareStoredPassword(ZQValueStruct *v, ZQStatusList *status) {
 
 }  // namespace
 
+// The caller's and the wire's values share one layout but for the byte lists they point to.
+static_assert(sizeof(ZQValueStruct) == sizeof(ZqValueStruct));
+static_assert(sizeof(ZQPropStruct) == sizeof(ZqPropStruct) &&
+              offsetof(ZQPropStruct, value) == offsetof(ZqPropStruct, value));
+static_assert(sizeof(ZQFieldValueStruct) == sizeof(ZqFieldValueStruct) &&
+              offsetof(ZQFieldValueStruct, value) == offsetof(ZqFieldValueStruct, value));
+static_assert(sizeof(ZQFullTextInfoStruct) == sizeof(ZqFullTextInfoStruct) &&
+              offsetof(ZQFullTextInfoStruct, u) ==
+                  offsetof(ZqFullTextInfoStruct, ZqFullTextInfoStruct_u));
+
+namespace {
+
+bool HoldsBytes(const ZQValueStruct &v) {
+    return v.dataType == ZQ_DATA_TYPE_BYTES && v.u.byteListVal != nullptr;
+}
+
+const ZQValueStruct &ValueAt(const void *items, size_t i, size_t stride, size_t valueAt) {
+    return *reinterpret_cast<const ZQValueStruct *>(static_cast<const unsigned char *>(items) +
+                                                    i * stride + valueAt);
+}
+
+}  // namespace
+
+WireValues::~WireValues() {
+    while (blocks_) {
+        Block *next = blocks_->next;
+        free(blocks_);
+        blocks_ = next;
+    }
+}
+
+void *WireValues::Allot(size_t size) {
+    auto *block = static_cast<Block *>(malloc(sizeof(Block) + size));
+    if (block == nullptr) return nullptr;
+    block->next = blocks_;
+    blocks_ = block;
+    return block + 1;
+}
+
+bool WireValues::Value(const ZQValueStruct *from, ZqValueStruct *to) {
+    memset(to, 0, sizeof *to);
+    if (from == nullptr) return true;
+    memcpy(to, from, sizeof *to);
+    if (!HoldsBytes(*from)) return true;
+    auto *bytes = static_cast<ZqByteList *>(Allot(sizeof(ZqByteList)));
+    if (bytes == nullptr) {
+        memset(to, 0, sizeof *to);
+        return false;
+    }
+    const ZQByteList &given = *from->u.byteListVal;
+    bytes->type = given.type;
+    bytes->bytes.bytes_len = given.numItems;
+    bytes->bytes.bytes_val = reinterpret_cast<decltype(bytes->bytes.bytes_val)>(given.bytes);
+    to->ZqValueStruct_u.byteListVal = bytes;
+    return true;
+}
+
+void *WireValues::Items(const void *items, size_t count, size_t stride, size_t valueAt) {
+    bool lend = false;
+    for (size_t i = 0; i < count && !lend; ++i)
+        lend = HoldsBytes(ValueAt(items, i, stride, valueAt));
+    if (!lend) return const_cast<void *>(items);
+    auto *to = static_cast<unsigned char *>(Allot(count * stride));
+    if (to == nullptr) return nullptr;
+    memcpy(to, items, count * stride);
+    for (size_t i = 0; i < count; ++i) {
+        auto *value = reinterpret_cast<ZqValueStruct *>(to + i * stride + valueAt);
+        if (!Value(&ValueAt(items, i, stride, valueAt), value)) return nullptr;
+    }
+    return to;
+}
+
+bool WireValues::Values(const ZQValueList *from, ZqValueList *to) {
+    *to = {};
+    if (from == nullptr || from->numItems == 0 || from->valueList == nullptr) return true;
+    void *items = Items(from->valueList, from->numItems, sizeof(ZQValueStruct), 0);
+    if (items == nullptr) return false;
+    *to = {from->numItems, static_cast<ZqValueStruct *>(items)};
+    return true;
+}
+
+bool WireValues::Props(const ZQPropList *from, ZqPropList *to) {
+    *to = {};
+    if (from == nullptr || from->numItems == 0 || from->props == nullptr) return true;
+    void *items =
+        Items(from->props, from->numItems, sizeof(ZQPropStruct), offsetof(ZQPropStruct, value));
+    if (items == nullptr) return false;
+    *to = {from->numItems, static_cast<ZqPropStruct *>(items)};
+    return true;
+}
+
+bool WireValues::FieldValues(const ZQFieldValueList *from, ZqFieldValueList *to) {
+    *to = {};
+    if (from == nullptr || from->numItems == 0 || from->fieldValueList == nullptr) return true;
+    void *items = Items(from->fieldValueList, from->numItems, sizeof(ZQFieldValueStruct),
+                        offsetof(ZQFieldValueStruct, value));
+    if (items == nullptr) return false;
+    *to = {from->numItems, static_cast<ZqFieldValueStruct *>(items)};
+    return true;
+}
+
+bool WireValues::PropLists(const ZQPropListList *from, ZqPropListList *to) {
+    *to = {};
+    if (from == nullptr || from->numItems == 0 || from->propsList == nullptr) return true;
+    auto *lists = static_cast<ZqPropList *>(Allot(from->numItems * sizeof(ZqPropList)));
+    if (lists == nullptr) return false;
+    for (unsigned i = 0; i < from->numItems; ++i)
+        if (!Props(&from->propsList[i], &lists[i])) return false;
+    *to = {from->numItems, lists};
+    return true;
+}
+
+bool WireValues::Displays(const ZQDisplayInstanceList *from, ZqDisplayInstanceList *to) {
+    *to = {};
+    if (from == nullptr) return true;
+    if (!Props(&from->commonProps, &to->commonProps)) return false;
+    if (from->numItems == 0 || from->dInstanceList == nullptr) return true;
+    size_t size = from->numItems * sizeof(ZqDisplayInstanceStruct);
+    auto *items = static_cast<ZqDisplayInstanceStruct *>(Allot(size));
+    if (items == nullptr) return false;
+    for (unsigned i = 0; i < from->numItems; ++i) {
+        items[i].vui = from->dInstanceList[i].vui;
+        if (!Props(&from->dInstanceList[i].props, &items[i].props)) return false;
+    }
+    to->dInstance = {from->numItems, items};
+    return true;
+}
+
+bool WireValues::FullText(const ZQFullTextInfoList *from, ZqFullTextInfoList *to) {
+    *to = {};
+    if (from == nullptr || from->numItems == 0 || from->fullTextInfoList == nullptr) return true;
+    auto *items =
+        static_cast<ZqFullTextInfoStruct *>(Allot(from->numItems * sizeof(ZqFullTextInfoStruct)));
+    if (items == nullptr) return false;
+    memcpy(items, from->fullTextInfoList, from->numItems * sizeof *items);
+    for (unsigned i = 0; i < from->numItems; ++i) {
+        const ZQFullTextInfoStruct &given = from->fullTextInfoList[i];
+        auto &u = items[i].ZqFullTextInfoStruct_u;
+        bool ok = given.infoType == ZQ_FULLTEXT_INFO_STOP_WORD
+                      ? Values(&given.u.valueList, &u.valueList)
+                      : given.infoType == 0 || Value(&given.u.value, &u.value);
+        if (!ok) return false;
+    }
+    *to = {from->numItems, items};
+    return true;
+}
+
 FieldValueCopy::~FieldValueCopy() {
-    GiveBackBytes();
     for (unsigned int i = 0; i < copy_.numItems; ++i) {
         ZQFieldValueStruct &f = copy_.fieldValueList[i];
         if ((f.fieldId == kPasswordField || f.fieldId == kStoredPasswordField) &&
@@ -169,20 +315,10 @@ FieldValueCopy::~FieldValueCopy() {
     FreeZQFieldValueList(&copy_, FALSE);
 }
 
-void FieldValueCopy::GiveBackBytes() {
-    size_t k = 0;
-    for (unsigned int i = 0; i < copy_.numItems && k < owners_.size(); ++i) {
-        ZQValueStruct &v = copy_.fieldValueList[i].value;
-        if (v.dataType == ZQ_DATA_TYPE_BYTES && v.u.byteListVal) v.u.byteListVal = owners_[k++];
-    }
-    lent_.clear();
-    owners_.clear();
-}
-
 ZQFieldValueList FieldValueCopy::Take() {
-    GiveBackBytes();
     ZQFieldValueList list = copy_;
     copy_ = {0, nullptr};
+    wire_ = {0, nullptr};
     return list;
 }
 
@@ -202,20 +338,8 @@ int FieldValueCopy::Load(const ZQFieldValueList *list, unsigned int maxAttachSiz
             worst = std::max(worst, PrepareStoredPassword(&f.value, status));
     }
     if (worst >= ZQ_RETURN_ERROR) return worst;
-    // Byte lists travel in the wire's layout: lent views of the copy's bytes.
-    lent_.reserve(copy_.numItems);
-    for (unsigned int i = 0; i < copy_.numItems; ++i) {
-        ZQValueStruct &v = copy_.fieldValueList[i].value;
-        if (v.dataType != ZQ_DATA_TYPE_BYTES || v.u.byteListVal == nullptr) continue;
-        ZQByteList *b = v.u.byteListVal;
-        ZqByteList wire = {};
-        wire.type = b->type;
-        wire.bytes.bytes_len = b->numItems;
-        wire.bytes.bytes_val = reinterpret_cast<decltype(wire.bytes.bytes_val)>(b->bytes);
-        lent_.push_back(wire);
-        owners_.push_back(b);
-        v.u.byteListVal = reinterpret_cast<ZQByteList *>(&lent_.back());
-    }
+    if (!values_.FieldValues(&copy_, &wire_))
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     return worst;
 }
 
@@ -290,6 +414,36 @@ bool ServerInfoToCaller(ZqServerInfoList *list) {
     if (list->ZqServerInfoList_len == 0) return true;
     return ValuesToCaller(&list->ZqServerInfoList_val[0].value, list->ZqServerInfoList_len,
                           sizeof(ZqServerInfoStruct));
+}
+
+bool PropListToCaller(ZqPropList *list) {
+    if (list == nullptr || list->ZqPropList_val == nullptr) return true;
+    return ValuesToCaller(&list->ZqPropList_val[0].value, list->ZqPropList_len,
+                          sizeof(ZqPropStruct));
+}
+
+bool PropListListToCaller(ZqPropListList *lists) {
+    bool ok = true;
+    if (lists == nullptr || lists->ZqPropListList_val == nullptr) return ok;
+    for (u_int i = 0; i < lists->ZqPropListList_len; ++i)
+        ok = PropListToCaller(&lists->ZqPropListList_val[i]) && ok;
+    return ok;
+}
+
+bool FullTextToCaller(ZqFullTextInfoList *list) {
+    bool ok = true;
+    for (u_int i = 0; i < list->ZqFullTextInfoList_len; ++i) {
+        ZqFullTextInfoStruct &item = list->ZqFullTextInfoList_val[i];
+        if (item.infoType == ZQ_FULLTEXT_INFO_STOP_WORD) {
+            ZqValueList &values = item.ZqFullTextInfoStruct_u.valueList;
+            ok = ValuesToCaller(values.ZqValueList_val, values.ZqValueList_len,
+                                sizeof(ZqValueStruct)) &&
+                 ok;
+        } else if (item.infoType != 0) {
+            ok = ValuesToCaller(&item.ZqFullTextInfoStruct_u.value, 1, sizeof(ZqValueStruct)) && ok;
+        }
+    }
+    return ok;
 }
 
 int InflateAttachments(ZQFieldValueList *list, ZQStatusList *status) {

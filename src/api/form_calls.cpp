@@ -96,7 +96,8 @@ struct FormAttributes {
                                        {objPropList != nullptr, ZQ_GS_PROPS}};
         return zqapi::MaskOf(bits);
     }
-    // The wire record's members (set and create share their names); absent ones travel empty.
+    // The wire record's members (set and create share their names) but the property list, which
+    // goes out through the steps' PropListOut; absent ones travel empty.
     template <typename In>
     void Fill(In *arg) const {
         arg->schema = zqpairs::Lend(schema);
@@ -119,7 +120,6 @@ struct FormAttributes {
         arg->helpText = TextOrEmpty(helpText);
         arg->owner = TextOrEmpty(owner);
         arg->changeDiary = TextOrEmpty(changeDiary);
-        arg->objPropList = zqpairs::Lend(objPropList);
     }
 };
 
@@ -219,6 +219,7 @@ struct SetSchemaSteps : CallSteps<ZqSetSchema21In, ZqStatusOnly12Out> {
     char *name;
     char *newName;
     FormAttributes attrs;
+    zqapi::PropListOut props;
     unsigned int setOption;
     char *label;
     int Check(ZQControlStruct *control, ZQStatusList *status) {
@@ -231,11 +232,15 @@ struct SetSchemaSteps : CallSteps<ZqSetSchema21In, ZqStatusOnly12Out> {
                      attrs.associations, attrs.auditInfo, attrs.defaultVui, attrs.helpText,
                      attrs.owner, attrs.changeDiary, attrs.objPropList, label, nullptr);
     }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) {
+        return props.Load(attrs.objPropList, status);
+    }
     void Fill(ZqSetSchema21In *arg) {
         arg->name = name;
         bool renamed = newName && newName[0] && strcmp(newName, name) != 0;
         arg->newName = TextOrEmpty(renamed ? newName : nullptr);
         attrs.Fill(arg);
+        arg->objPropList = props.Wire();
         arg->mask = attrs.Mask() | (renamed ? ZQ_SS_NAME : 0);
         arg->setOption = setOption;
         arg->objectModificationLogLabel = TextOrEmpty(label);
@@ -246,6 +251,7 @@ struct SetSchemaSteps : CallSteps<ZqSetSchema21In, ZqStatusOnly12Out> {
 struct CreateSchemaSteps : CallSteps<ZqCreateSchema21In, ZqStatusOnly12Out> {
     char *name;
     FormAttributes attrs;
+    zqapi::PropListOut props;
     char *label;
     int Check(ZQControlStruct *control, ZQStatusList *status) {
         int rc = ValidateZQControlAndName(control, name, FALSE, status);
@@ -257,9 +263,13 @@ struct CreateSchemaSteps : CallSteps<ZqCreateSchema21In, ZqStatusOnly12Out> {
                         attrs.associations, attrs.auditInfo, attrs.defaultVui, attrs.helpText,
                         attrs.owner, attrs.changeDiary, attrs.objPropList, label, nullptr);
     }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) {
+        return props.Load(attrs.objPropList, status);
+    }
     void Fill(ZqCreateSchema21In *arg) {
         arg->name = name;
         attrs.Fill(arg);
+        arg->objPropList = props.Wire();
         arg->objectModificationLogLabel = TextOrEmpty(label);
         arg->taskName = nullptr;
     }
@@ -297,6 +307,7 @@ struct GetListSchemaSteps : CallSteps<ZqGetListSchema17In, ZqGetListOfNames12Out
     char *name;
     ZQInternalIdList *fieldIdList;
     ZQPropList *objPropList;
+    zqapi::PropListOut props;
     ZQNameList *nameList;
     void ClearOutputs() {
         if (nameList) nameList->numItems = 0;
@@ -308,12 +319,13 @@ struct GetListSchemaSteps : CallSteps<ZqGetListSchema17In, ZqGetListOfNames12Out
         return rc;
     }
     void Record() { LogGetListSchema(changedSince, schemaType, name, fieldIdList, objPropList); }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return props.Load(objPropList, status); }
     void Fill(ZqGetListSchema17In *arg) {
         arg->changedSince = changedSince;
         arg->name = TextOrEmpty(name);
         arg->type = schemaType;
         arg->fieldIdList = zqpairs::Lend(fieldIdList);
-        arg->objPropList = zqpairs::Lend(objPropList);
+        arg->objPropList = props.Wire();
     }
     int Move(ZqGetListOfNames12Out *out, ZQControlStruct *, ZQStatusList *status) {
         return NamesToCaller(&out->nameList, nameList, status);
@@ -329,6 +341,7 @@ struct GetListSchemaWithAliasSteps
     ZQInternalIdList *fieldIdList;
     char *vuiLabel;
     ZQPropList *objPropList;
+    zqapi::PropListOut props;
     ZQNameList *nameList;
     ZQNameList *aliasList;
     void ClearOutputs() {
@@ -345,13 +358,14 @@ struct GetListSchemaWithAliasSteps
     void Record() {
         LogGetListSchemaWithAlias(changedSince, schemaType, name, vuiLabel, fieldIdList);
     }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return props.Load(objPropList, status); }
     void Fill(ZqGetListSchemaWithAlias12In *arg) {
         arg->changedSince = changedSince;
         arg->name = TextOrEmpty(name);
         arg->type = schemaType;
         arg->fieldIdList = zqpairs::Lend(fieldIdList);
         arg->vuiLabel = TextOrEmpty(vuiLabel);
-        arg->objPropList = zqpairs::Lend(objPropList);
+        arg->objPropList = props.Wire();
     }
     int Move(ZqGetListSchemaWithAlias12Out *out, ZQControlStruct *, ZQStatusList *status) {
         int rc = NamesToCaller(&out->nameList, nameList, status);

@@ -63,7 +63,7 @@ struct CharMenu {
           "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x4, G(changeDiary), 0x20, S(changeDiary), C(changeDiary), 0x100,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
-        A(Kind::List, 0x8, G(objPropList), 0x40, S(objPropList), C(objPropList), 0x200,
+        A(Kind::Props, 0x8, G(objPropList), 0x40, S(objPropList), C(objPropList), 0x200,
           M(objPropListList), "", "   ", pProps, iProps),
     };
 #undef G
@@ -98,6 +98,7 @@ struct ListCharMenuSteps : CallSteps<ZqGetListCharMenu17In, ZqGetListOfNames12Ou
     ZQTimestamp changedSince;
     ZQNameList *forms, *links;
     ZQPropList *props;
+    zqapi::PropListOut sent;
     ZQNameList *nameList;
     void ClearOutputs() {
         if (nameList) nameList->numItems = 0;
@@ -112,11 +113,12 @@ struct ListCharMenuSteps : CallSteps<ZqGetListCharMenu17In, ZqGetListOfNames12Ou
         const void *items[] = {&changedSince};
         Log(kListCharMenu.name, items);
     }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return sent.Load(props, status); }
     void Fill(ZqGetListCharMenu17In *arg) {
         arg->changedSince = changedSince;
         arg->formNameList = zqpairs::Lend(forms);
         arg->actLinkNameList = zqpairs::Lend(links);
-        FillIn(Attr{Kind::List}, props, reinterpret_cast<char *>(&arg->objPropList));
+        arg->objPropList = sent.Wire();
         arg->mask = 0;
     }
     int Move(ZqGetListOfNames12Out *out, ZQControlStruct *, ZQStatusList *status) {

@@ -11,6 +11,7 @@
 #include "api/admin_records.h"
 #include "api/call_frame.h"
 #include "api/definition_kit.h"
+#include "api/field_values.h"
 #include "check/validate.h"
 #include "recorder/admin_writers.h"
 #include "recorder/recorder.h"
@@ -80,19 +81,28 @@ bool Mismatched(const L *list, unsigned n) {
     return list && list->numItems > 0 && list->numItems != n;
 }
 
-// Per field, the pointed record copied into an array of the wire's form (zero where the pointer
-// is NULL or the list is absent); *given collects the fields that have one.
-template <typename W, typename C>
-W *CopyPointed(C *const *pointers, unsigned count, unsigned n, unsigned *mask = nullptr,
-               unsigned bit = 0) {
+// Per field, the wire's form of each pointed record (made by lend) in an array (zero where the
+// pointer is NULL or the list is absent); mask collects the fields that have one.
+template <typename W, typename C, typename Lend>
+W *Pointed(C *const *pointers, unsigned count, unsigned n, unsigned *mask, unsigned bit,
+           Lend lend) {
     W *items = Array<W>(n);
     if (items == nullptr) return nullptr;
     for (unsigned i = 0; i < count && i < n; ++i) {
         if (pointers == nullptr || pointers[i] == nullptr) continue;
-        memcpy(static_cast<void *>(&items[i]), pointers[i], sizeof(W));
+        lend(pointers[i], &items[i]);
         if (mask) mask[i] |= bit;
     }
     return items;
+}
+
+// The same with the pointed record copied as it is (the two forms share one layout).
+template <typename W, typename C>
+W *CopyPointed(C *const *pointers, unsigned count, unsigned n, unsigned *mask = nullptr,
+               unsigned bit = 0) {
+    return Pointed<W>(pointers, count, n, mask, bit, [](const C *from, W *to) {
+        memcpy(static_cast<void *>(to), from, sizeof(W));
+    });
 }
 
 // Per field, a limit in the wire's layout: a selection list's query lends the caller's qualifier
@@ -209,16 +219,21 @@ struct FieldParts {
                Mismatched(ownerList, n) || Mismatched(changeDiaryList, n) ||
                Mismatched(objPropList, n);
     }
-    // The per-field arrays both records hold, built with their mask bits (mask may be NULL).
+    // The per-field arrays both records hold, built with their mask bits (mask may be NULL);
+    // the values in them (defaults, display and object properties) go out through values.
     template <typename In>
-    bool Build(In *arg, unsigned *mask) const {
+    bool Build(In *arg, unsigned *mask, zqapi::WireValues &values) const {
         unsigned n = Count();
         auto pointers = [](auto *list) { return list ? list->numItems : 0u; };
+        bool lent = true;
         arg->fieldNameList = {n, Names(fieldNameList ? fieldNameList->namePtrList : nullptr,
                                        pointers(fieldNameList), n, mask, kSetName)};
         arg->defaultValList = {
-            n, CopyPointed<ZqValueStruct>(defaultValList ? defaultValList->valuePtrList : nullptr,
-                                          pointers(defaultValList), n, mask, kSetDefault)};
+            n, Pointed<ZqValueStruct>(defaultValList ? defaultValList->valuePtrList : nullptr,
+                                      pointers(defaultValList), n, mask, kSetDefault,
+                                      [&](const ZQValueStruct *v, ZqValueStruct *to) {
+                                          lent = values.Value(v, to) && lent;
+                                      })};
         arg->permissionListList = {
             n, CopyPointed<ZqPermissionList>(
                    permissionListList ? permissionListList->permissionListPtrList : nullptr,
@@ -226,9 +241,12 @@ struct FieldParts {
         arg->limitList = {n, Limits(limitList ? limitList->fieldLimitPtrList : nullptr,
                                     pointers(limitList), n, mask, kSetLimit)};
         arg->dInstanceListList = {
-            n, CopyPointed<ZqDisplayInstanceList>(
+            n, Pointed<ZqDisplayInstanceList>(
                    dInstanceListList ? dInstanceListList->dInstanceListPtrList : nullptr,
-                   pointers(dInstanceListList), n, mask, kSetDisplay)};
+                   pointers(dInstanceListList), n, mask, kSetDisplay,
+                   [&](const ZQDisplayInstanceList *d, ZqDisplayInstanceList *to) {
+                       lent = values.Displays(d, to) && lent;
+                   })};
         arg->helpTextList = {n, Texts(helpTextList ? helpTextList->stringList : nullptr,
                                       pointers(helpTextList), n, mask, kSetHelpText)};
         arg->ownerList = {n, Names(ownerList ? ownerList->namePtrList : nullptr,
@@ -238,11 +256,12 @@ struct FieldParts {
         // The property lists go by value, all of them.
         unsigned props = pointers(objPropList);
         arg->objPropListList = {props, Array<ZqPropList>(props)};
-        if (arg->objPropListList.ZqPropListList_val && props)
-            memcpy(static_cast<void *>(arg->objPropListList.ZqPropListList_val),
-                   objPropList->propsList, props * sizeof(ZqPropList));
+        for (unsigned i = 0; arg->objPropListList.ZqPropListList_val && i < props; ++i)
+            lent = values.Props(&objPropList->propsList[i],
+                                &arg->objPropListList.ZqPropListList_val[i]) &&
+                   lent;
         for (unsigned i = 0; mask && props > 0 && i < n; ++i) mask[i] |= kSetProperties;
-        return arg->fieldNameList.ZqNameList15_val && arg->defaultValList.ZqValueList_val &&
+        return lent && arg->fieldNameList.ZqNameList15_val && arg->defaultValList.ZqValueList_val &&
                arg->permissionListList.ZqPermissionListList_val &&
                arg->limitList.ZqFieldLimitList15_val &&
                arg->dInstanceListList.ZqDisplayInstanceListList_val &&
@@ -254,6 +273,7 @@ struct FieldParts {
 struct CreateMultipleFieldsSteps
     : CallSteps<ZqCreateMultipleFields16In, ZqCreateMultipleFields13Out> {
     FieldParts p;
+    zqapi::WireValues values;
     ZQBooleanList *reservedIdOKList;
     ZQFieldMappingList *fieldMapList;
     ZQUnsignedIntList *dataTypeList, *optionList, *createModeList, *fieldOptionList;
@@ -299,7 +319,7 @@ struct CreateMultipleFieldsSteps
             p.limitList, p.dInstanceListList, p.helpTextList, p.ownerList, p.changeDiaryList);
     }
     int Prepare(ZQControlStruct *, ZQStatusList *status) {
-        return p.Build(&built, nullptr) ? 0 : Refuse(status, ZQ_ERROR_NO_MEMORY);
+        return p.Build(&built, nullptr, values) ? 0 : Refuse(status, ZQ_ERROR_NO_MEMORY);
     }
     void Fill(ZqCreateMultipleFields16In *arg) {
         ZqControlStruct12 control = arg->control;
@@ -324,6 +344,7 @@ struct CreateMultipleFieldsSteps
 
 struct SetMultipleFieldsSteps : CallSteps<ZqSetMultipleFields16In, ZqSetMultipleFields13Out> {
     FieldParts p;
+    zqapi::WireValues values;
     ZQFieldMappingPtrList *fieldMapList;
     ZQUnsignedIntPtrList *optionList, *createModeList, *fieldOptionList;
     ZQUnsignedIntList *setFieldOptionList;
@@ -387,7 +408,7 @@ struct SetMultipleFieldsSteps : CallSteps<ZqSetMultipleFields16In, ZqSetMultiple
         u_int *mask = Array<u_int>(n);
         built.maskList = {n, mask};
         if (mask == nullptr) return Refuse(status, ZQ_ERROR_NO_MEMORY);
-        bool ok = p.Build(&built, mask);
+        bool ok = p.Build(&built, mask, values);
         built.fieldMapList = {n, CopyPointed<ZqFieldMappingStruct10>(
                                      fieldMapList ? fieldMapList->mappingPtrList : nullptr,
                                      CountOf(fieldMapList), n, mask, kSetMapping)};

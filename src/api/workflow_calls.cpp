@@ -202,6 +202,7 @@ struct ListByFormSteps : CallSteps<ZqGetListByNameAndProps17In, ZqGetListOfNames
     const char *schema;
     ZQTimestamp changedSince;
     ZQPropList *objPropList;
+    zqapi::PropListOut sent;
     ZQNameList *nameList;
     void ClearOutputs() {
         if (nameList) nameList->numItems = 0;
@@ -213,10 +214,11 @@ struct ListByFormSteps : CallSteps<ZqGetListByNameAndProps17In, ZqGetListOfNames
         const void *items[] = {nullptr, schema, &changedSince};
         Log(row->row.name, items);
     }
+    int Prepare(ZQControlStruct *, ZQStatusList *status) { return sent.Load(objPropList, status); }
     void Fill(ZqGetListByNameAndProps17In *arg) {
         arg->name = const_cast<char *>(schema ? schema : "");
         arg->changedSince = changedSince;
-        FillIn(Attr{Kind::List}, objPropList, reinterpret_cast<char *>(&arg->objPropList));
+        arg->objPropList = sent.Wire();
         arg->mask = 0;
     }
     int Move(ZqGetListOfNames12Out *out, ZQControlStruct *, ZQStatusList *status) {

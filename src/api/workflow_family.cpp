@@ -18,6 +18,7 @@ void ClearOutput(const Attr &a, void *to) {
             static_cast<char *>(to)[0] = '\0';
             break;
         case Kind::List:
+        case Kind::Props:
             static_cast<Header *>(to)->count = 0;
             break;
         case Kind::Qualifier:
@@ -53,6 +54,12 @@ int MoveOut(const Attr &a, char *from, void *to) {
         case Kind::Name:
             zqapi::CopyName(static_cast<char *>(to), from, a.size);
             return 0;
+        case Kind::Props: {
+            bool ok = PropListToCaller(reinterpret_cast<ZqPropList *>(from));
+            memcpy(to, from, sizeof(Header));
+            memset(from, 0, sizeof(Header));
+            return ok ? 0 : ZQ_ERROR_NO_MEMORY;
+        }
         case Kind::List:
         case Kind::Qualifier:
         case Kind::Menu:
@@ -132,6 +139,8 @@ int MoveList(const Attr &a, char *from, void *to) {
     int rc = 0;
     if (a.kind == Kind::Connect)
         rc = convert8TslToZQWorkflowConnectList(reinterpret_cast<ZqWorkflowConnectList8 *>(from));
+    if (a.kind == Kind::Props && !PropListListToCaller(reinterpret_cast<ZqPropListList *>(from)))
+        rc = ZQ_ERROR_NO_MEMORY;
     memcpy(to, from, sizeof(Header));
     memset(from, 0, sizeof(Header));
     return rc;
@@ -153,13 +162,18 @@ int Copies::Make(const Attr *attrs, size_t count, const void *const *in) {
             int rc = CopyZQCharMenuStruct(&menu, static_cast<const ZQCharMenuStruct *>(in[i]));
             if (rc != 0) return rc;
             haveMenu = true;
+        } else if (attrs[i].kind == Kind::Props && i < kMaxAttrs) {
+            if (!values.Props(static_cast<const ZQPropList *>(in[i]), &props[i]))
+                return ZQ_ERROR_NO_MEMORY;
         }
     }
     return 0;
 }
 
-void Copies::Fill(const Attr &a, const void *value, char *to) const {
-    if (a.kind == Kind::Connect) {
+void Copies::Fill(size_t i, const Attr &a, const void *value, char *to) const {
+    if (a.kind == Kind::Props) {
+        memcpy(to, &props[i], sizeof props[i]);
+    } else if (a.kind == Kind::Connect) {
         if (value && haveConnect)
             memcpy(to, &connect, sizeof connect);
         else

@@ -17,6 +17,7 @@
 #include <zq/workflow.h>
 
 #include "api/call_frame.h"
+#include "api/definition_frame.h"
 #include "check/validate.h"
 #include "records/copy.h"
 #include "recorder/call_grammar.h"
@@ -55,6 +56,7 @@ enum class Kind : unsigned char {
     Text,       // a text; the answer's counted text is handed over; absent ""
     Name,       // a text; the answer's fixed buffer is copied into the caller's buffer
     List,       // a count and an array, handed over as they are; absent an empty list
+    Props,      // a property list: out and back through the value movers; absent an empty list
     Qualifier,  // a qualifier record by value; absent operation 0
     Connect,    // a workflow connection: a converted copy goes out; absent type 0
     Menu,       // a character menu: a converted copy goes out; absent type 0
@@ -131,14 +133,24 @@ void FillIn(const Attr &a, const void *value, char *to);
 // A get-multiple list into the caller's record; 0 or a converter's message number.
 int MoveList(const Attr &a, char *from, void *to);
 
-// The working copies of the connection and menu that go out converted; released at the end.
+constexpr size_t kMaxAttrs = 24;
+
+// What goes out converted: working copies of the connection and menu (released at the end) and
+// the wire's views of the property lists.
 struct Copies {
     ZQWorkflowConnectStruct connect = {};
     ZQCharMenuStruct menu = {};
     bool haveConnect = false, haveMenu = false;
-    // A copy of each given connection or menu of the table, converted; 0 or a message number.
+    WireValues values;
+    ZqPropList props[kMaxAttrs] = {};
+    // A converted copy of each given connection or menu of the table and the view of each
+    // property list; 0 or a message number.
     int Make(const Attr *attrs, size_t count, const void *const *in);
-    void Fill(const Attr &a, const void *value, char *to) const;
+    // Attribute i of the table (a connection, menu or property list) into the argument record.
+    void Fill(size_t i, const Attr &a, const void *value, char *to) const;
+    static bool Converted(const Attr &a) {
+        return a.kind == Kind::Connect || a.kind == Kind::Menu || a.kind == Kind::Props;
+    }
     ~Copies();
 };
 
@@ -184,8 +196,6 @@ inline void Log(const char *call, const void *const *args) {
 // recorder's form (scratch holds it).
 size_t LogItems(const Attr *attrs, size_t count, const void *const *in, bool create,
                 const void **items, ZqLogEscalationTime *scratch);
-
-constexpr size_t kMaxAttrs = 24;
 
 // The owner, then the object properties, last of every kind's checks: a creation's missing or
 // empty property list becomes an empty one.
@@ -366,8 +376,8 @@ struct ChangeSteps
             if (a.kind == Kind::Connect && value &&
                 static_cast<const ZQWorkflowConnectStruct *>(value)->type == 0)
                 value = nullptr;
-            if (a.kind == Kind::Connect || a.kind == Kind::Menu)
-                copies.Fill(a, value, At(arg, at));
+            if (Copies::Converted(a))
+                copies.Fill(i, a, value, At(arg, at));
             else
                 FillIn(a, value, At(arg, at));
             if (value) mask |= a.setBit;

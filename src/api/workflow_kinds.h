@@ -136,7 +136,7 @@ struct Filter {
           "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x10, G(changeDiary), 0x400, S(changeDiary), C(changeDiary), 0x2000,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
-        A(Kind::List, 0x20, G(objPropList), 0x800, S(objPropList), C(objPropList), 0x4000,
+        A(Kind::Props, 0x20, G(objPropList), 0x800, S(objPropList), C(objPropList), 0x4000,
           M(objPropListList), "", "   ", pProps, iProps),
         A(Kind::Number, 0x100, G(errorFilterOptions), 0x1000, S(errorFilterOptions),
           C(errorFilterOptions), 0x8000, M(errorFilterOptionsList),
@@ -220,7 +220,7 @@ struct Escalation {
           "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x10, G(changeDiary), 0x200, S(changeDiary), C(changeDiary), 0x1000,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
-        A(Kind::List, 0x20, G(objPropList), 0x400, S(objPropList), C(objPropList), 0x2000,
+        A(Kind::Props, 0x20, G(objPropList), 0x400, S(objPropList), C(objPropList), 0x2000,
           M(objPropListList), "", "   ", pProps, iProps),
     };
 #undef G
@@ -324,7 +324,7 @@ struct ActiveLink {
           "Last Changed:", "   Last Changed:", pName, iName, kNameSize),
         A(Kind::Text, 0x20, G(changeDiary), 0x2000, S(changeDiary), C(changeDiary), 0x10000,
           M(changeDiaryList), "Change Diary:", "   Change Diary:", pDiary, iDiary),
-        A(Kind::List, 0x40, G(objPropList), 0x4000, S(objPropList), C(objPropList), 0x20000,
+        A(Kind::Props, 0x40, G(objPropList), 0x4000, S(objPropList), C(objPropList), 0x20000,
           M(objPropListList), "", "   ", pProps, iProps),
         A(Kind::Number, 0x200, G(errorActlinkOptions), 0x8000, S(errorActlinkOptions),
           C(errorActlinkOptions), 0x40000, M(errorActlinkOptionsList),

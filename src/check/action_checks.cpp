@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "base/record_alloc.h"
 #include "check/check_steps.h"
 
 using namespace zqcheck;
@@ -127,8 +126,8 @@ int Notify(ZQFilterActionStruct &a, const Flags &, ZQStatusList *status) {
         return Fail(status, ZQ_ERROR_NOTIFY_SUBJECT_TOO_LONG);
     if (n.fieldIdListType > 3) return Fail(status, ZQ_ERROR_BAD_NOTIFY_FIELD_LIST);
     if (n.fieldIdListType == 0) {
-        // No field list goes with this type: what the caller left there is released.
-        ZqRecordFree(n.fieldIdList.internalIdList);
+        // No field list goes with this type: the list is emptied, and the array the caller left
+        // there stays the caller's to free.
         n.fieldIdList = {0, nullptr};
         return 0;
     }

@@ -5,8 +5,6 @@
 
 #include <initializer_list>
 
-#include <zq/release.h>
-
 #include "check/check_steps.h"
 
 using namespace zqcheck;
@@ -141,15 +139,9 @@ int ValidateZQValueStruct(ZQValueStruct *value, ZQStatusList *status) {
         number = ZQ_ERROR_BAD_KEYWORD;
     else if (value->dataType == ZQ_DATA_TYPE_ATTACH && value->u.attachVal != nullptr)
         number = ValidateZQAttachStruct(value->u.attachVal);
-    if (NullPointerValue(*value)) {
-        // A currency record without its amount is released, not dropped: the null value that
-        // takes its place would leave it to nobody.
-        if (value->dataType == ZQ_DATA_TYPE_CURRENCY && value->u.currencyVal != nullptr) {
-            FreeZQCurrencyStruct(value->u.currencyVal, TRUE);
-            value->u.currencyVal = nullptr;
-        }
-        value->dataType = ZQ_DATA_TYPE_NULL;
-    }
+    // Only the type changes: a currency record without its amount stays where the caller put
+    // it, and the caller, who owns it, frees it (the record may be on the caller's stack).
+    if (NullPointerValue(*value)) value->dataType = ZQ_DATA_TYPE_NULL;
     return number != 0 ? Fail(status, number) : 0;
 }
 
@@ -236,8 +228,8 @@ int ValidateZQStatisticsList(ZQStatisticsList *value, ZQStatusList *status) {
         if (s.operation < 1 || s.operation > 5)
             return Fail(status, ZQ_ERROR_BAD_STATISTIC_OPERATION);
         if (s.operation == 1) {
-            // A count needs no field: whatever the caller put there is released first.
-            FreeZQFieldValueOrArithStruct(&s.field, FALSE);
+            // A count needs no field: field id 0 takes the place of what the caller put there,
+            // which stays the caller's to free.
             memset(&s.field, 0, sizeof s.field);
             s.field.tag = ZQ_FIELD;
             return 0;

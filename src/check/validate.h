@@ -58,7 +58,8 @@ int ValidateZQEntryIdListList(ZQEntryIdListList *value, ZQBoolean nullOK, ZQStat
 int ValidateZQNameList(ZQNameList *value, ZQBoolean nullOK, ZQStatusList *status);
 /* Returns a message number (102, 109) and adds nothing. */
 int ValidateZQAttachStruct(ZQAttachStruct *value);
-/* Changes the record: a pointer type with a NULL pointer becomes data type 0. */
+/* Changes the record: a pointer type with a NULL pointer (a currency without its amount text)
+ * becomes data type 0; the pointer is left as it was, for the caller who owns what it points to. */
 int ValidateZQValueStruct(ZQValueStruct *value, ZQStatusList *status);
 int ValidateZQValueList(ZQValueList *value, ZQStatusList *status);
 int ValidateZQEntryListFieldList(ZQEntryListFieldList *value, ZQStatusList *status);
@@ -72,7 +73,8 @@ int ValidateZQQualifierStruct(ZQQualifierStruct *value, ZQBoolean topLevel, ZQSt
 /* A bad sort order adds 153, then 152. */
 int ValidateZQSortList(ZQSortList *value, ZQStatusList *status);
 int ValidateZQSchemaInheritanceList(ZQSchemaInheritanceList *value, ZQStatusList *status);
-/* Changes the record: a count statistic gets field tag 1 with field id 0. */
+/* Changes the record: a count statistic gets field tag 1 with field id 0 (what its field held
+ * stays the caller's to free). */
 int ValidateZQStatisticsList(ZQStatisticsList *value, ZQStatusList *status);
 int ValidateZQIndexList(ZQIndexList *value, ZQStatusList *status);
 int ValidateZQArchiveInfo(ZQArchiveInfoStruct *value, ZQStatusList *status);
@@ -101,7 +103,7 @@ int ValidateZQPushFieldsAction(ZQPushFieldsActionStruct *value, ZQStatusList *st
 int ValidateZQFilterActionList(ZQFilterActionList *value, ZQBoolean esclFlag, ZQBoolean elseFlag,
                                ZQStatusList *status);
 /* Changes the record: a notify without subject gets an allocated empty one; field-list type 0
- * empties the field list. */
+ * empties the field list (the array it held is not released: it stays the caller's). */
 int ValidateZQFilterActionStruct(ZQFilterActionStruct *value, ZQBoolean esclFlag,
                                  ZQBoolean elseFlag, ZQStatusList *status);
 int ValidateZQActiveLinkActionList(ZQActiveLinkActionList *value, ZQStatusList *status);
@@ -162,8 +164,10 @@ typedef int (*ZqPrefixedPasswordCipher)(ZQValueStruct *value, int twoPrefixes,
 void ZqSetServerInfoPasswordCiphers(ZqPasswordCipher plain, ZqPrefixedPasswordCipher prefixed);
 
 /* Enciphers the password options of a setting list in place for a server of the given protocol
- * version (replaced texts belong to the caller's list). A legacy password over 30 bytes is
- * refused (559); without a version-10 cipher nothing is sent in clear (288). */
+ * version: the plain texts are wiped and released and the new ones belong to the list, so the
+ * list must be the library's own (the set call gives it a copy of the caller's). A legacy
+ * password over 30 bytes is refused (559); without a version-10 cipher nothing is sent in clear
+ * (288). */
 int CheckPasswordInServerInfoList(ZQServerInfoList *value, unsigned int serverVersion,
                                   ZQStatusList *status);
 

@@ -1,10 +1,13 @@
-// The session side of the interfaces of the wire layer and the stubs: where a session keeps its
-// wire state and result slots, and the protocol version of its current server.
+// The session side of the interfaces of the wire layer, the stubs and the status lists: where a
+// session keeps its wire state and result slots, the protocol version of its current server, and
+// the client code set its status texts are cut in.
 #include <stdlib.h>
 
 #include "core/connection.h"
 #include "core/session.h"
+#include "status/status.h"
 #include "stubs/stub_call.h"
+#include "text/mbutil.h"
 #include "versions/mapper_slots.h"
 #include "wire/xdr_session.h"
 
@@ -13,6 +16,11 @@ extern "C" {
 ZqWireSessionState *ZqWireThreadState(void) {
     ZQSessionControlBlock *block = ZqThreadSession();
     return block ? &block->wire : nullptr;
+}
+
+int ZqStatusTextCodeSet(void) {
+    ZQSessionControlBlock *block = ZqThreadSession();
+    return block ? block->wire.clientCodeSet : mbGetNativeCodeSet();
 }
 
 unsigned int ZqWireServerProtocolVersion(void) {

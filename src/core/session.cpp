@@ -23,6 +23,7 @@
 #include "core/session_texts.h"
 #include "status/status.h"
 #include "stubs/call_guard.h"
+#include "text/mbutil.h"
 #include "transport/provider_switch.h"
 
 namespace {
@@ -235,6 +236,8 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     OSInitializeCriticalSection(&block->sessionMutex);
     OSInitializeCriticalSection(&block->clientMutex);
     block->lengthsCodeSet = -1;
+    // Until a control record names the caller's code set, texts are in the process's.
+    block->wire.clientCodeSet = block->wire.serverCodeSet = mbGetNativeCodeSet();
     ZqRegisterSession(block);
     gOpenSessions.fetch_add(1);
 

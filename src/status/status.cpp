@@ -39,9 +39,17 @@ ZQStatusStruct *InsertItem(ZQStatusList *status, unsigned int messageType) {
     return item;
 }
 
+// The length of text cut to at most 255 bytes in whole characters of the client's code set, in
+// which status texts reach the caller (a server's converted by the wire layer).
+size_t CutLength(const char *text) {
+    size_t len = strnlen(text, ZQ_MAX_MESSAGE_SIZE + 1);
+    if (len <= ZQ_MAX_MESSAGE_SIZE) return len;
+    return static_cast<size_t>(mbidxtype(text, ZQ_MAX_MESSAGE_SIZE, ZqStatusTextCodeSet()));
+}
+
 // A heap copy of text cut to 255 bytes in whole characters.
 char *CutCopy(const char *text) {
-    size_t len = mbstrnlen(text, ZQ_MAX_MESSAGE_SIZE);
+    size_t len = CutLength(text);
     auto *copy = static_cast<char *>(malloc(len + 1));
     if (copy) {
         memcpy(copy, text, len);
@@ -70,8 +78,7 @@ unsigned int KnownType(unsigned int messageType) {
 }
 
 void CutInPlace(char *text) {
-    if (text != nullptr && strnlen(text, ZQ_MAX_MESSAGE_SIZE + 1) > ZQ_MAX_MESSAGE_SIZE)
-        text[mbstrnlen(text, ZQ_MAX_MESSAGE_SIZE)] = '\0';
+    if (text != nullptr) text[CutLength(text)] = '\0';
 }
 
 // A list as a server may send it, made one of ours: known types, texts within the bound, and

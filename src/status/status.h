@@ -21,6 +21,10 @@ int ZQRemoveErrorMessage(ZQStatusList *statusList, unsigned int messageType, int
 int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusList *statusResult);
 int ZQReplaceMsgInList(int msgNumToReplace, int newMsgNum, unsigned int newMsgType,
                        int defaultMsgType, const char *newSubSysText, ZQStatusList *status);
+/* Provided by the session layer: the code set in which status texts are cut to their 255 bytes,
+ * the client code set of the session bound to the calling thread (the process's native code set
+ * when none is bound). */
+int ZqStatusTextCodeSet(void);
 /* The worst message type of a list: the type of its first item, 0 when empty. */
 int ZqStatusListType(const ZQStatusList *status);
 /* Empties a caller's list on entry to a call without freeing what it held. */

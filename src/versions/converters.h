@@ -20,6 +20,7 @@
 #ifndef ZQ_VERSIONS_CONVERTERS_H
 #define ZQ_VERSIONS_CONVERTERS_H
 
+#include <zq/messages.h>
 #include <zq/types.h>
 #include <zq/records_base.h>
 
@@ -27,15 +28,15 @@
 
 ZQ_EXTERN_C_BEGIN
 
-/* Results besides 0 (message numbers of the catalogue). */
-#define ZQ_CONV_NO_MEMORY 300
-#define ZQ_CONV_NO_MEMORY_LEGACY 154
-#define ZQ_CONV_NULL_RECORD 233
-#define ZQ_CONV_BAD_TAG 310
-#define ZQ_CONV_NAME_TOO_LONG 103
-#define ZQ_CONV_PASSWORD_TOO_LONG 9014
-#define ZQ_CONV_ENUM_LIMIT 8949
-#define ZQ_CONV_QUERY_TOO_NEW 9995
+/* Results besides 0: messages of the catalogue, which reach the caller's status list. */
+#define ZQ_CONV_NO_MEMORY ZQ_ERROR_COPY_NO_MEMORY
+#define ZQ_CONV_NO_MEMORY_LEGACY ZQ_ERROR_NO_MEMORY
+#define ZQ_CONV_NULL_RECORD ZQ_ERROR_INVALID_DATA
+#define ZQ_CONV_BAD_TAG ZQ_ERROR_NOT_IN_OLDER_FORM
+#define ZQ_CONV_NAME_TOO_LONG ZQ_ERROR_NAME_TOO_LONG
+#define ZQ_CONV_PASSWORD_TOO_LONG ZQ_ERROR_SIZE_RANGE
+#define ZQ_CONV_ENUM_LIMIT ZQ_ERROR_BAD_ENUM_STYLE
+#define ZQ_CONV_QUERY_TOO_NEW ZQ_ERROR_QUERY_TOO_NEW
 /* Nested trees (qualifiers, assignments, nested queries) deeper than this are refused with 310:
  * trees come from servers as well as callers, and the walk is recursive. */
 #define ZQ_CONV_MAX_DEPTH 256

@@ -5,6 +5,7 @@
 #ifndef ZQ_VERSIONS_PASSWORD_FORMS_H
 #define ZQ_VERSIONS_PASSWORD_FORMS_H
 
+#include <zq/messages.h>
 #include <zq/types.h>
 #include <zq/records_base.h>
 
@@ -34,8 +35,8 @@ int EncryptVersion10PasswordRPC(ZqValueStruct *value, ZqStatusList *status);
  * server-information list gives 216 when empty, 165 without its array, and otherwise the first
  * failure of any option. */
 #define ZQ_PASSWORD_FIELD_ID 102
-#define ZQ_CONV_EMPTY_LIST 216
-#define ZQ_CONV_NO_LIST 165
+#define ZQ_CONV_EMPTY_LIST ZQ_ERROR_EMPTY_SERVER_INFO
+#define ZQ_CONV_NO_LIST ZQ_ERROR_MISSING_PART
 int V9ToV10ZqFieldValueList(ZqFieldValueList *list);
 int V10ToV9ZqFieldValueList(ZqFieldValueList *list);
 int V9ToV10ZqServerInfoList(ZqServerInfoList *list);

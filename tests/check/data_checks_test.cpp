@@ -1,10 +1,11 @@
 // The checks of values, lists, qualifiers with their operands and the parts of a form
 // definition: one table per family, each row one broken member and the messages it leaves.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <zq/release.h>
 
-#include "base/record_alloc.h"
 #include "check_fixture.h"
 
 namespace {
@@ -113,14 +114,16 @@ TEST_F(CheckTest, NullPointerValuesBecomeNullValues) {
         EXPECT_EQ(ValidateZQValueStruct(&v, &status), 0) << type;
         EXPECT_EQ(v.dataType, 0u) << type;
     }
-    // A currency record without its amount: released with the value's type, not left behind.
+    // A currency record without its amount: only the type changes, the record (here on the
+    // stack) stays the caller's.
+    ZQCurrencyStruct currency = {};
+    strcpy(currency.currencyCode, "EUR");
     ZQValueStruct v = Value(12);
-    v.u.currencyVal = static_cast<ZQCurrencyStruct *>(ZqRecordCalloc(1, sizeof(ZQCurrencyStruct)));
-    int64_t live = ZqRecordLiveBlocks();
+    v.u.currencyVal = &currency;
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 0);
     EXPECT_EQ(v.dataType, 0u) << "a currency without its amount text";
-    EXPECT_EQ(v.u.currencyVal, nullptr);
-    EXPECT_EQ(ZqRecordLiveBlocks(), live - 1);
+    EXPECT_EQ(v.u.currencyVal, &currency);
+    EXPECT_STREQ(currency.currencyCode, "EUR");
     v = Value(44);
     EXPECT_EQ(ValidateZQValueStruct(&v, &status), 2);
     EXPECT_EQ(v.dataType, 44u) << "a type out of range is left as it was";
@@ -448,14 +451,18 @@ TEST_F(CheckTest, SortIndexStatisticsAndListDisplay) {
     });
 }
 
+// What the count's field held is not released: it stays the caller's, who frees it.
 TEST_F(CheckTest, CountStatisticGetsFieldIdZero) {
+    char *text = strdup("kept");
     ZQStatisticsStruct items[1] = {{1, Operand(2)}};
     items[0].field.u.value.dataType = 4;
-    items[0].field.u.value.u.charVal = strdup("gone");
+    items[0].field.u.value.u.charVal = text;
     ZQStatisticsList l = {1, items};
     EXPECT_EQ(ValidateZQStatisticsList(&l, &status), 0);
     EXPECT_EQ(items[0].field.tag, 1u);
     EXPECT_EQ(items[0].field.u.fieldId, 0u);
+    EXPECT_STREQ(text, "kept");
+    free(text);
 }
 
 TEST_F(CheckTest, FormDefinitionParts) {

@@ -10,6 +10,8 @@
 #include <zq/zq.h>
 
 #include "status/status.h"
+#include "versions/converters.h"
+#include "versions/password_forms.h"
 
 namespace {
 
@@ -51,6 +53,17 @@ TEST_F(BuiltCatalog, EveryReportedNumberReadsItsText) {
             EXPECT_STREQ(status.statusList[0].messageText, m.text);
         }
         FreeZQStatusList(&status, FALSE);
+    }
+}
+
+// A converter's result fails the call with that message, so each has a text.
+TEST_F(BuiltCatalog, EveryConverterResultHasItsText) {
+    for (int number :
+         {ZQ_CONV_NO_MEMORY, ZQ_CONV_NO_MEMORY_LEGACY, ZQ_CONV_NULL_RECORD, ZQ_CONV_BAD_TAG,
+          ZQ_CONV_NAME_TOO_LONG, ZQ_CONV_PASSWORD_TOO_LONG, ZQ_CONV_ENUM_LIMIT,
+          ZQ_CONV_QUERY_TOO_NEW, ZQ_CONV_EMPTY_LIST, ZQ_CONV_NO_LIST}) {
+        char text[ZQ_MESSAGE_BUFFER];
+        EXPECT_TRUE(ZqCatalogText(ZQ_MSG_SET_MESSAGES, number, text)) << number;
     }
 }
 

@@ -18,7 +18,9 @@
 #include <zq/zq.h>
 
 #include "api/admin_internal.h"
+#include "check/validate.h"
 #include "e2e_session.h"
+#include "transport/scrambler.h"
 #include "zq_plain.h"
 #include "zqtestd_harness.h"
 
@@ -223,6 +225,45 @@ TEST_P(AdminE2E, SampleAnsweredCallsSendTheirArguments) {
     EXPECT_EQ(cacheArg.mostRecentMenu, 22);
     EXPECT_EQ(cacheArg.mostRecentGuide, 33);
     Release(zqplain_xdr_ZqValidateFormCache12In, &cacheArg);
+}
+
+// The password settings leave scrambled for a server below protocol version 10; the caller's
+// list, its texts on the caller's stack, is neither released nor changed.
+TEST_P(AdminE2E, PasswordSettingsLeaveTheCallersListAsItWas) {
+    Open({"--version", "9"});
+    char charSet[64];
+    ASSERT_EQ(ZQGetServerCharSet(&control, charSet, &status), 0) << "the first contact";
+    Reset();
+    char plain[] = "secret", prefixed[] = "dso:pw";
+    ZQServerInfoStruct items[2] = {};
+    items[0].operation = 151;
+    items[0].value.dataType = ZQ_DATA_TYPE_CHAR;
+    items[0].value.u.charVal = plain;
+    items[1].operation = 152;
+    items[1].value.dataType = ZQ_DATA_TYPE_CHAR;
+    items[1].value.u.charVal = prefixed;
+    ZQServerInfoList settings = {2, items};
+    ZQSetServerInfo(&control, &settings, &status);
+    EXPECT_EQ(Calls(44), 1) << Messages(status);
+    EXPECT_EQ(items[0].value.u.charVal, plain);
+    EXPECT_EQ(items[1].value.u.charVal, prefixed);
+    EXPECT_STREQ(plain, "secret");
+    EXPECT_STREQ(prefixed, "dso:pw");
+    ZqSetServerInfo6In arg;
+    ASSERT_TRUE(Argument(44, zqplain_xdr_ZqSetServerInfo6In, &arg));
+    ASSERT_EQ(arg.serverInfoList.ZqServerInfoList_len, 2u);
+    std::string sent[2];
+    for (int i = 0; i < 2; ++i)
+        sent[i] = arg.serverInfoList.ZqServerInfoList_val[i].value.ZqValueStruct_u.charVal;
+    Release(zqplain_xdr_ZqSetServerInfo6In, &arg);
+    ASSERT_EQ(sent[0].size(), 30u);
+    ASSERT_EQ(sent[1].substr(0, 4), "dso:");
+    char back[31];
+    for (auto [text, expected] : {std::pair{sent[0], "secret"}, {sent[1].substr(4), "pw"}}) {
+        snprintf(back, sizeof back, "%s", text.c_str());
+        DecryptPassword(ZQ_SERVER_INFO_LEGACY_SEED, back);
+        EXPECT_STREQ(back, expected);
+    }
 }
 
 TEST_P(AdminE2E, AnUpgradeSettingWaitsTheExtraLongTimeOut) {

@@ -22,6 +22,8 @@
 #include <zq/zq.h>
 
 #include "core/request.h"
+#include "e2e_session.h"
+#include "text/mbutil.h"
 
 extern char **environ;
 
@@ -523,6 +525,29 @@ TEST_F(CoreE2E, ServerStatusListsAreNormalised) {
         EXPECT_LE(strlen(item.appendedText ? item.appendedText : ""), 255u);
         EXPECT_LE(strlen(item.messageText ? item.messageText : ""), 255u);
     }
+}
+
+// Long status texts are cut on whole characters of the client's code set, here UTF-8 in a
+// process whose own code set is a single-byte one: a server's message text, and a check's
+// appended text (the caller's name).
+TEST_F(CoreE2E, LongStatusTextsAreCutInTheClientsCodeSet) {
+    mbSetNativeCodeSetForTest(ZQ_CODESET_DEFAULT);
+    OPEN();
+    strcpy(control.localeInfo.charSet, "UTF-8");
+    ASSERT_EQ(Info(), 0);
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "\xc3\xa9";  // é, two bytes: byte 255 starts one
+    server.Faults("status,proc=36,num=508,type=1,msg=1,text=" + text + "\n");
+    EXPECT_EQ(Info(), 1) << zqtest::Messages(status);
+    ASSERT_TRUE(Has(508));
+    EXPECT_EQ(std::string(status.statusList[0].messageText), text.substr(0, 254));
+    Reset();
+    EXPECT_EQ(ZQSetFilter(&control, const_cast<char *>("Filter"), nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, text.data(), nullptr, &status),
+              2);
+    ASSERT_TRUE(Has(ZQ_ERROR_ERROR_HANDLER_TOO_LONG)) << zqtest::Messages(status);
+    EXPECT_EQ(std::string(status.statusList[0].appendedText), text.substr(0, 254));
 }
 
 // Releasing the user at the end of a session against a server that answers with an error: the

@@ -55,6 +55,38 @@ CASES = [
     ("core/a.cpp", "return ZQ_ERROR_NO_MEMORY + ZQ_MSG_SET_MESSAGES;", None),
 ]
 
+# Numbers behind names, and helpers found by their bodies: ({file under src/: code}, what the
+# check reports as "file:line: ..."; None: nothing).
+NAMED_CASES = [
+    ({"versions/conv.h": "#define ZQ_CONV_BAD_TAG 310\n",
+      "versions/a.cpp": "int f() {\n  return ZqAddWireStatus(s, 2, ZQ_CONV_BAD_TAG);\n}\n"},
+     "a.cpp:2: ZqAddWireStatus with message number ZQ_CONV_BAD_TAG (= 310)"),
+    ({"versions/conv.h": "#define ZQ_CONV_QUERY_TOO_NEW (9995)\n",
+      "api/a.cpp": "constexpr int kCannotCarry = ZQ_CONV_QUERY_TOO_NEW;\n"
+                   "int f() { return ZQAddErrorMessage(s, 2, kCannotCarry, \"\"); }\n"},
+     "a.cpp:2: ZQAddErrorMessage with message number kCannotCarry (= 9995)"),
+    ({"versions/conv.h": "#define ZQ_CONV_BAD_TAG ZQ_ERROR_NO_MEMORY\n",
+      "versions/a.cpp": "int f() {\n  return ZqAddWireStatus(s, 2, ZQ_CONV_BAD_TAG);\n}\n"},
+     None),
+    ({"api/a.cpp": "int Refuse(ZQStatusList *status, int number) {\n"
+                   "    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, number, \"\");\n}\n"
+                   "int Again(ZQStatusList *status, const char *t, int n) { return Refuse(status, n); }\n"
+                   "int f() { return Again(s, \"x\", 8401); }\n"},
+     "a.cpp:5: Again with message number 8401"),
+    ({"api/a.cpp": "int f() {\n  return ZQAddErrorMessageF(s, 2, 9004, \"%u\", id);\n}\n"},
+     "a.cpp:2: ZQAddErrorMessageF with message number 9004"),
+    ({"check/a.cpp": "constexpr size_t kWidth = 255, kShort = 20;\n"
+                     "int f() { return Named(v, ZQ_ERROR_NO_MEMORY, kWidth, status); }\n"},
+     None),
+    ({"api/b.cpp": "constexpr int kLimit = 310;\n",
+      "api/a.cpp": "int f(int kLimit) { return ZQAddErrorMessage(s, 2, kLimit, \"\"); }\n"},
+     None),
+    ({"core/steps.h": "inline int Refused(ZQStatusList *s, int n) { return ZQAddErrorId(s, 2, n); }\n",
+      "core/a.cpp": "int f() {\n  return Refused(s, 91);\n}\n",
+      "api/a.cpp": "int f() {\n  return Refused(s, 91);\n}\n"},
+     "core/a.cpp:2: Refused with message number 91"),
+]
+
 
 def run(src: Path, listing: Path):
     out = io.StringIO()
@@ -64,18 +96,30 @@ def run(src: Path, listing: Path):
 
 
 class Findings(unittest.TestCase):
+    def assertFinds(self, files: dict, expected: str | None):
+        """The check over files ({path under src/: code}) reports expected alone, or nothing."""
+        with tempfile.TemporaryDirectory() as tmp:
+            for where, code in files.items():
+                path = Path(tmp) / where
+                path.parent.mkdir(parents=True, exist_ok=True)
+                path.write_text(code, encoding="utf-8")
+            rc, out = run(Path(tmp), LIST)
+        if expected is None:
+            self.assertEqual((rc, out), (0, ""))
+        else:
+            self.assertEqual(rc, 1)
+            self.assertIn(expected, out)
+
     def test_each_form(self):
         for where, code, expected in CASES:
-            with self.subTest(code=code), tempfile.TemporaryDirectory() as tmp:
-                path = Path(tmp) / where
-                path.parent.mkdir(parents=True)
-                path.write_text(f"int f() {{\n{code}\n}}\n", encoding="utf-8")
-                rc, out = run(Path(tmp), LIST)
-                if expected is None:
-                    self.assertEqual((rc, out), (0, ""))
-                else:
-                    self.assertEqual(rc, 1)
-                    self.assertIn(f"a.cpp:2: {expected}", out)
+            with self.subTest(code=code):
+                self.assertFinds({where: f"int f() {{\n{code}\n}}\n"},
+                                 expected and f"a.cpp:2: {expected}")
+
+    def test_named_numbers_and_found_helpers(self):
+        for files, expected in NAMED_CASES:
+            with self.subTest(files=files):
+                self.assertFinds(files, expected)
 
 
 class CommittedSources(unittest.TestCase):
