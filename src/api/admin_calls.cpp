@@ -21,6 +21,7 @@
 #include "recorder/recorder.h"
 #include "records/copy.h"
 #include "versions/converters.h"
+#include "versions/password_forms.h"
 
 namespace {
 
@@ -151,6 +152,17 @@ class SentSettings {
     ZQServerInfoList list_ = {0, nullptr};
 };
 
+// The check layer enciphers password settings for servers of protocol 10 and later with the
+// record converters' version-10 ciphers, which it cannot reach itself: the call puts them in
+// once, before its first check.
+void InstallPasswordCiphers() {
+    static const bool installed =
+        (ZqSetServerInfoPasswordCiphers(EncryptVersion10Password,
+                                        EncryptVersion10NamePrefixedTargetPassword),
+         true);
+    (void)installed;
+}
+
 struct SetServerInfoSteps : CallSteps<ZqSetServerInfo12In, ZqStatusOnly12Out> {
     ZQServerInfoList *serverInfo;
     SentSettings sent;
@@ -161,6 +173,7 @@ struct SetServerInfoSteps : CallSteps<ZqSetServerInfo12In, ZqStatusOnly12Out> {
         if (rc >= ZQ_RETURN_ERROR) return rc;
         ZQBoolean connected = FALSE;
         unsigned version = GetServerProtocolVersion(control, ZQ_API_CALL, &connected);
+        InstallPasswordCiphers();
         return CheckPasswordInServerInfoList(sent.List(), version, status);
     }
     void Record() { LogSetServerInfo(sent.List()); }

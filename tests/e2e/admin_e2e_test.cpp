@@ -20,6 +20,8 @@
 #include "api/admin_internal.h"
 #include "check/validate.h"
 #include "e2e_session.h"
+#include "transport/crypto_settings.h"
+#include "transport/password_crypt.h"
 #include "transport/scrambler.h"
 #include "zq_plain.h"
 #include "zqtestd_harness.h"
@@ -264,6 +266,43 @@ TEST_P(AdminE2E, PasswordSettingsLeaveTheCallersListAsItWas) {
         DecryptPassword(ZQ_SERVER_INFO_LEGACY_SEED, back);
         EXPECT_STREQ(back, expected);
     }
+}
+
+// From protocol version 10 they leave in the version-10 cipher text, which the server deciphers
+// with the password key.
+TEST_P(AdminE2E, PasswordSettingsLeaveEncipheredForVersionTenAndLater) {
+    Open();
+    char charSet[64];
+    ASSERT_EQ(ZQGetServerCharSet(&control, charSet, &status), 0) << "the first contact";
+    Reset();
+    char plain[] = "secret", prefixed[] = "dso:pw";
+    ZQServerInfoStruct items[2] = {};
+    items[0].operation = 151;
+    items[0].value.dataType = ZQ_DATA_TYPE_CHAR;
+    items[0].value.u.charVal = plain;
+    items[1].operation = 152;
+    items[1].value.dataType = ZQ_DATA_TYPE_CHAR;
+    items[1].value.u.charVal = prefixed;
+    ZQServerInfoList settings = {2, items};
+    ZQSetServerInfo(&control, &settings, &status);
+    ASSERT_EQ(Calls(44), 1) << Messages(status);
+    EXPECT_STREQ(plain, "secret");
+    ZqSetServerInfo12In arg;
+    ASSERT_TRUE(Argument(44, zqplain_xdr_ZqSetServerInfo12In, &arg));
+    ASSERT_EQ(arg.serverInfoList.ZqServerInfoList_len, 2u);
+    std::string sent[2];
+    for (int i = 0; i < 2; ++i)
+        sent[i] = arg.serverInfoList.ZqServerInfoList_val[i].value.ZqValueStruct_u.charVal;
+    Release(zqplain_xdr_ZqSetServerInfo12In, &arg);
+    ASSERT_EQ(sent[1].substr(0, 4), "dso:");
+    ZQBufStruct key = {0, nullptr};
+    ASSERT_EQ(ZqGetPasswordKey(&key), 0);
+    for (auto [text, expected] : {std::pair{sent[0], "secret"}, {sent[1].substr(4), "pw"}}) {
+        ASSERT_EQ(text.size(), size_t{ZQ_ENCRYPTED_PASSWORD_LEN});
+        ASSERT_EQ(DecryptCharPasswordEx(&key, text.data()), 0);
+        EXPECT_STREQ(text.c_str(), expected);
+    }
+    free(key.buffer);
 }
 
 TEST_P(AdminE2E, AnUpgradeSettingWaitsTheExtraLongTimeOut) {
