@@ -6,7 +6,7 @@
 // Prints a table of calls/s and the ratio, and whether the goal holds: the library at least 0.85
 // of the bare client at 8 and 16 threads, and a call within 1.15x of a bare one on one thread.
 //
-//   thread_bench [--threads 1,2,4,8,16] [--seconds 0.5] [--rounds 3] [--modes clear,sealed]
+//   thread_bench [--threads 1,2,4,8,16] [--seconds 0.5] [--rounds 5] [--modes clear,sealed]
 //                [--only library|bare]
 //
 // --only runs one of the two clients (for strace -c or a profiler); the last line gives the calls
@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     std::vector<int> threads = {1, 2, 4, 8, 16};
     double seconds = 0.5;
-    int rounds = 3;
+    int rounds = 5;
     bool clear = true, sealed = true;
     bool library = true, bare = true;
 };
