@@ -1,7 +1,14 @@
 // The counted heap calls of the record copies and releases, and the test hook that fails the
 // n-th allocation. Process-wide state is atomics only, so any thread may copy and release.
+//
+// A large block (the element array of a list of thousands) that is freed is kept by its thread,
+// a few at a time, and given again to the next large request it fits: the C library hands such
+// a block back to the kernel and maps a fresh one for the next request, whose every page then
+// faults, so that converting or decoding a long list again and again cost far more per element
+// than a short one.
 #include "base/record_alloc.h"
 
+#include <malloc.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -26,12 +33,66 @@ void *Counted(void *p) {
     return p;
 }
 
+// Below this the C library keeps freed blocks for reuse itself.
+constexpr size_t kLargeBlock = 128 * 1024;
+// What a thread keeps at most: a few blocks, none larger than a quarter of the whole.
+constexpr int kKeptBlocks = 4;
+constexpr size_t kKeptBytes = 64u << 20;
+
+// The blocks this thread keeps (plain values, valid until the thread's storage goes), freed by
+// the thread's end; from then on nothing more is kept.
+struct Kept {
+    void *block;
+    size_t size;
+};
+thread_local Kept tKept[kKeptBlocks];
+thread_local bool tEnded = false;
+struct KeptRelease {
+    ~KeptRelease() {
+        tEnded = true;
+        for (Kept &k : tKept) {
+            free(k.block);
+            k = {nullptr, 0};
+        }
+    }
+};
+thread_local KeptRelease tKeptRelease;
+
+// A kept block of at least size bytes and not more than twice that, the smallest; NULL if none.
+void *TakeKept(size_t size) {
+    if (size < kLargeBlock) return nullptr;
+    Kept *best = nullptr;
+    for (Kept &k : tKept)
+        if (k.block && k.size >= size && k.size / 2 <= size && (!best || k.size < best->size))
+            best = &k;
+    if (best == nullptr) return nullptr;
+    void *block = best->block;
+    *best = {nullptr, 0};
+    return block;
+}
+
+// Keeps a large block in place of the smallest kept one (which is freed); false when the block
+// is to be freed.
+bool Keep(void *block) {
+    size_t size = malloc_usable_size(block);
+    if (size < kLargeBlock || size > kKeptBytes / kKeptBlocks || tEnded) return false;
+    (void)&tKeptRelease;  // frees what this thread keeps when it ends
+    Kept *slot = &tKept[0];
+    for (Kept &k : tKept)
+        if (k.size < slot->size) slot = &k;
+    if (slot->block != nullptr && slot->size >= size) return false;
+    free(slot->block);
+    *slot = {block, size};
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 void *ZqRecordMalloc(size_t size) {
     if (InjectFailure()) return nullptr;
+    if (void *kept = TakeKept(size)) return Counted(kept);
     // A zero-byte request still gives a block of its own, so a NULL result always means failure.
     return Counted(malloc(size ? size : 1));
 }
@@ -39,6 +100,9 @@ void *ZqRecordMalloc(size_t size) {
 void *ZqRecordCalloc(size_t count, size_t size) {
     if (InjectFailure()) return nullptr;
     if (count == 0 || size == 0) count = size = 1;
+    if (count <= SIZE_MAX / size) {
+        if (void *kept = TakeKept(count * size)) return Counted(memset(kept, 0, count * size));
+    }
     return Counted(calloc(count, size));
 }
 
@@ -55,7 +119,7 @@ void *ZqRecordMemdup(const void *src, size_t size) {
 void ZqRecordFree(void *block) {
     if (block == nullptr) return;
     g_live.fetch_sub(1, std::memory_order_relaxed);
-    free(block);
+    if (!Keep(block)) free(block);
 }
 
 void ZqRecordFailAllocation(int64_t n) {

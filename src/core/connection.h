@@ -105,8 +105,6 @@ void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode);
 /* Destroys a client handle the calling thread owns. A handle that ZQCloseNetworkConnections has
  * shut down from another thread is destroyed here too, by its owner, never by that call. */
 void ZqDestroyClient(CLIENT **handle);
-/* Forgets the socket kept for a handle that is about to be destroyed. */
-void ZqForgetClient(const CLIENT *client);
 
 /* How the dispatcher creates a client: the library's factory uses libtirpc (the port mapper, or
  * ClientConnToPort with a fixed port); a test installs its own (NULL puts the library's back).

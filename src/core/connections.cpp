@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <mutex>
-#include <unordered_map>
 
 #include <openssl/crypto.h>
 
@@ -33,14 +31,6 @@
 #include "text/mbutil.h"
 
 namespace {
-
-// The socket of every client handle, taken by its owner when the handle is made. Asking the
-// handle itself from another thread would wait for the call in progress to end.
-std::mutex gFdMutex;
-std::unordered_map<const CLIENT *, int> &ClientFds() {
-    static auto *fds = new std::unordered_map<const CLIENT *, int>;
-    return *fds;
-}
 
 CLIENT *DefaultCreator(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
@@ -176,19 +166,10 @@ CLIENT *ZqCreateClient(const char *server, unsigned int program, unsigned int ve
                        unsigned int tcpPort, const char *netProtocol) {
     CLIENT *client = gFactory.Get()->create(server, program, version, tcpPort, netProtocol);
     // The time-out every call passes, set on the handle so that the call's deadline can read it.
-    struct timeval wait = {ZQ_STUB_TIMEOUT_SECONDS, 0};
-    if (client) clnt_control(client, CLSET_TIMEOUT, reinterpret_cast<char *>(&wait));
-    int fd = -1;
-    if (client && clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) && fd >= 0) {
-        std::lock_guard<std::mutex> lock(gFdMutex);
-        ClientFds()[client] = fd;
-    }
+    // The socket is remembered with it: asking the handle itself from another thread (as
+    // ZQCloseNetworkConnections must) would wait for the call in progress to end.
+    ZqRememberClient(client, {ZQ_STUB_TIMEOUT_SECONDS, 0});
     return client;
-}
-
-void ZqForgetClient(const CLIENT *client) {
-    std::lock_guard<std::mutex> lock(gFdMutex);
-    ClientFds().erase(client);
 }
 
 void ZqDestroyClient(CLIENT **handle) {
@@ -337,10 +318,9 @@ int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status) {
             found = true;
             __atomic_store_n(&pSCB->networkConnClosed, TRUE, __ATOMIC_SEQ_CST);
             __atomic_store_n(&pSCB->queryCancelled, TRUE, __ATOMIC_SEQ_CST);
-            std::lock_guard<std::mutex> lock(gFdMutex);
             for (CLIENT *c : {p->client, p->clientCMDB}) {
-                auto it = c ? ClientFds().find(c) : ClientFds().end();
-                if (it != ClientFds().end()) shutdown(it->second, SHUT_RDWR);
+                int fd = c ? ZqRememberedSocket(c) : -1;
+                if (fd >= 0) shutdown(fd, SHUT_RDWR);
             }
         }
     }

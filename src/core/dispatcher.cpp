@@ -310,7 +310,7 @@ bool CallOnce(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     if (a.timeout != s->curTimeoutSingleClient) {
         struct timeval tv = {a.timeout, 0};
-        clnt_control(a.client, CLSET_TIMEOUT, reinterpret_cast<char *>(&tv));
+        ZqSetClientTimeout(a.client, tv);
         s->curTimeoutSingleClient = a.timeout;
     }
     SetControlTimeout(a.proc, a.parm, a.recordVersion, a.timeout);

@@ -1,6 +1,8 @@
 // Finding a session: the registry of live session blocks and the calling thread's binding (kept
 // by the process layer). A control record's sessionId is never trusted as a pointer: it must
-// name a block that is still registered.
+// name a block that is still registered. A call asks that many times over (every step of the
+// frame, the recorder, the loaders); the registry's lock is taken for the first question of a
+// thread, and the answer is kept by the thread until any session ends.
 #include <stdint.h>
 
 #include <mutex>
@@ -8,6 +10,7 @@
 
 #include <zq/messages.h>
 
+#include "base/thread_memo.h"
 #include "core/session.h"
 #include "status/status.h"
 
@@ -18,6 +21,10 @@ std::unordered_set<uintptr_t> &Registry() {
     static auto *live = new std::unordered_set<uintptr_t>;
     return *live;
 }
+// Sessions ended: the only change that makes a live handle dead (a block freed, its address
+// perhaps reused by the next).
+zq::ChangeCount gEnded;
+thread_local zq::ThreadMemo<uintptr_t, bool> tLive;
 
 }  // namespace
 
@@ -31,13 +38,18 @@ void ZqRegisterSession(ZQSessionControlBlock *block) {
 void ZqUnregisterSession(ZQSessionControlBlock *block) {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     Registry().erase(reinterpret_cast<uintptr_t>(block));
+    gEnded.Bump();
 }
 
 ZQBoolean ZqIsLiveSession(uintptr_t handle) {
     if (handle == 0) return FALSE;
+    if (tLive.Find(handle, gEnded) != nullptr) return TRUE;
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     if (Registry().count(handle) == 0) return FALSE;
-    return reinterpret_cast<const ZQSessionControlBlock *>(handle)->magicNumber == ZQ_SESSION_MAGIC;
+    if (reinterpret_cast<const ZQSessionControlBlock *>(handle)->magicNumber != ZQ_SESSION_MAGIC)
+        return FALSE;
+    tLive.Note(handle, true, gEnded.Read());
+    return TRUE;
 }
 
 void ZqUnbindSession(const ZQSessionControlBlock *block) {
@@ -57,7 +69,7 @@ ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
         return nullptr;
     }
     auto *block = reinterpret_cast<ZQSessionControlBlock *>(control->sessionId);
-    ZqBindThreadSession(block);
+    if (ZqThreadSession() != block) ZqBindThreadSession(block);
     return block;
 }
 

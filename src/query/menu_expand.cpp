@@ -182,8 +182,14 @@ int WithLegacyPassword(ZQControlStruct *control, const char *command, std::strin
     char form[ZQ_SQL_MENU_LEGACY_FORM_LEN + 1];
     int rc = ZqSqlMenuPasswords()->legacyForCommand(control->password, command, form);
     if (rc != 0) return Error(status, rc);
-    out->reserve(strlen(command) + ZQ_SQL_MENU_LEGACY_FORM_LEN + 2);
-    out->assign("+").append(form, ZQ_SQL_MENU_LEGACY_FORM_LEN).append(command);
+    // Sized once and filled in place: no growth leaves a copy of the password behind, and no
+    // short-literal assign trips GCC 12's overlap warning in an optimised build.
+    const size_t length = strlen(command);
+    out->resize(1 + ZQ_SQL_MENU_LEGACY_FORM_LEN + length);
+    char *text = out->data();
+    text[0] = '+';
+    memcpy(text + 1, form, ZQ_SQL_MENU_LEGACY_FORM_LEN);
+    memcpy(text + 1 + ZQ_SQL_MENU_LEGACY_FORM_LEN, command, length);
     Wipe(form, sizeof form);
     return 0;
 }

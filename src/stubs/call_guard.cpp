@@ -1,72 +1,196 @@
-/* The SIGPIPE hold and the call deadline of call_guard.h. The watchdog keeps the guarded calls
- * in deadline order and shuts a socket down, under its lock, only while the call's guard is
- * registered, so a socket number the owner has closed and reused is never struck. */
+/* The SIGPIPE hold and the call deadline of call_guard.h.
+ *
+ * Each thread keeps up to ZQ_DEADLINE_NESTING deadline slots, taken from the watchdog's pool on
+ * its first guarded call and handed back when the thread ends. A slot's state word holds an
+ * arming count and a phase (idle, armed, striking, struck). Its thread arms it by writing the
+ * socket and the deadline, then the word, and disarms it by moving the word from armed back to
+ * idle. The watchdog strikes only by moving the word of the arming it read from armed to
+ * striking; it shuts the socket down and marks the slot struck. A guard that finds its slot
+ * striking waits for that before it ends, so a socket number the owner has closed and reused is
+ * never struck.
+ *
+ * The watchdog's mutex guards the pool and the thread, never a call: a call takes it only to
+ * start the thread, or to wake it for a deadline sooner than the one it sleeps towards (which
+ * calls of equal time-outs, each later than the one before, never are). */
 #include "stubs/call_guard.h"
 
 #include <errno.h>
 #include <pthread.h>
+#include <stdint.h>
 #include <sys/socket.h>
 #include <time.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <map>
+#include <limits>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Ticks = Clock::rep;
 // A time-out past a year bounds nothing worth a watch (and its deadline could overflow the clock).
 constexpr long kLongestWatchSeconds = 366L * 86400L;
+constexpr Ticks kNever = std::numeric_limits<Ticks>::max();
 
-struct Watch {
-    int fd;
-    Clock::time_point deadline;
-    bool passed;
+// The phase of a slot in the low bits of its state word, the arming count above them.
+constexpr uint64_t kIdle = 0, kArmed = 1, kStriking = 2, kStruck = 3, kPhase = 3, kOneArming = 4;
+
+Ticks Now() {
+    return Clock::now().time_since_epoch().count();
+}
+
+}  // namespace
+
+struct ZqDeadlineSlot {
+    std::atomic<uint64_t> state{kIdle};
+    std::atomic<int> fd{-1};
+    std::atomic<Ticks> deadline{0};
+    bool taken = false;  // by a live thread; under the watchdog's mutex
 };
+
+namespace {
+
+// The slots of the calling thread, one per nesting depth, and the depth in use. Handed back to
+// the pool when the thread ends.
+struct ThreadSlots {
+    ZqDeadlineSlot *slot[ZQ_DEADLINE_NESTING] = {};
+    int depth = 0;
+    ~ThreadSlots();
+};
+thread_local ThreadSlots tSlots;
 
 // Never destroyed: a host that exits with a call in flight must not find it gone.
 struct Watchdog {
     std::mutex mutex;
     std::condition_variable wake;
-    std::map<unsigned long long, Watch> watches;
-    unsigned long long nextId = 1;
+    std::vector<ZqDeadlineSlot *> slots;  // the pool: a slot, once made, is never freed
     std::thread thread;
-    pid_t owner = 0;          // the process the thread runs in
+    std::atomic<bool> running{false};
     unsigned generation = 0;  // a thread runs while the generation it started in lasts
-    // When the thread wakes next by itself: a new watch wakes it only when it ends sooner, so
-    // calls of equal time-outs (each later than the one before) cost the thread nothing.
-    Clock::time_point waitingUntil = Clock::time_point::min();
+    // When the thread looks at the slots again by itself: kNever while it sleeps without end or
+    // scans them (a slot armed meanwhile may have been missed, so its owner must wake it).
+    std::atomic<Ticks> waitingUntil{kNever};
 
     void Run(unsigned mine) {
         std::unique_lock<std::mutex> lock(mutex);
         while (mine == generation) {
-            Clock::time_point next = Clock::time_point::max();
-            Clock::time_point now = Clock::now();
-            for (auto &[id, w] : watches) {
-                if (w.passed) continue;
-                if (w.deadline <= now) {
-                    shutdown(w.fd, SHUT_RDWR);
-                    w.passed = true;
-                } else if (w.deadline < next) {
-                    next = w.deadline;
-                }
+            waitingUntil.store(kNever);
+            Ticks next = kNever, now = Now();
+            for (ZqDeadlineSlot *slot : slots) {
+                uint64_t state = slot->state.load();
+                if ((state & kPhase) != kArmed) continue;
+                Ticks deadline = slot->deadline.load(std::memory_order_relaxed);
+                if (deadline <= now)
+                    Strike(slot, state);
+                else
+                    next = std::min(next, deadline);
             }
-            waitingUntil = next;
-            if (next == Clock::time_point::max())
+            waitingUntil.store(next);
+            if (next == kNever)
                 wake.wait(lock);
             else
-                wake.wait_until(lock, next);
-            waitingUntil = Clock::time_point::min();
+                wake.wait_until(lock, Clock::time_point(Clock::duration(next)));
         }
+    }
+
+    // Shuts the socket of this arming down, unless its guard ended meanwhile.
+    static void Strike(ZqDeadlineSlot *slot, uint64_t armed) {
+        uint64_t expected = armed;
+        if (!slot->state.compare_exchange_strong(expected, armed - kArmed + kStriking)) return;
+        shutdown(slot->fd.load(std::memory_order_relaxed), SHUT_RDWR);
+        slot->state.store(armed - kArmed + kStruck);
+    }
+
+    // A free slot of the pool, or a new one; NULL when there is no memory for one.
+    ZqDeadlineSlot *Take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (ZqDeadlineSlot *slot : slots)
+            if (!slot->taken) {
+                slot->taken = true;
+                return slot;
+            }
+        try {
+            slots.push_back(nullptr);
+        } catch (...) {
+            return nullptr;
+        }
+        slots.back() = new (std::nothrow) ZqDeadlineSlot;
+        if (slots.back() == nullptr) {
+            slots.pop_back();
+            return nullptr;
+        }
+        slots.back()->taken = true;
+        return slots.back();
+    }
+
+    void Start() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!thread.joinable()) {
+            try {
+                thread = std::thread([this, mine = generation] { Run(mine); });
+            } catch (...) {
+                return;  // no thread: the call runs under the RPC library's own time-out alone
+            }
+        }
+        running.store(true);
+    }
+
+    // Called by the owner of a slot just armed for this deadline.
+    void WakeFor(Ticks deadline) {
+        if (deadline >= waitingUntil.load()) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        wake.notify_one();
+    }
+
+    // Under the mutex.
+    bool AnyInUse() const {
+        for (const ZqDeadlineSlot *slot : slots)
+            if ((slot->state.load() & kPhase) != kIdle) return true;
+        return false;
+    }
+
+    // In a forked child only the forking thread lives on: the parent's watchdog thread is not
+    // there, and every other thread's slots are free (their calls are the parent's).
+    void AfterForkInChild() {
+        new (&thread) std::thread();  // the parent's handle is let go unjoined
+        new (&wake) std::condition_variable();
+        running.store(false);
+        waitingUntil.store(kNever);
+        for (ZqDeadlineSlot *slot : slots) {
+            if (std::find(std::begin(tSlots.slot), std::end(tSlots.slot), slot) !=
+                std::end(tSlots.slot))
+                continue;
+            slot->taken = false;
+            slot->state.store(slot->state.load() & ~kPhase);
+        }
+        mutex.unlock();  // locked by this thread before the fork
     }
 };
 
 Watchdog &Dog() {
-    static auto *dog = new Watchdog;
+    static Watchdog *dog = [] {
+        auto *d = new Watchdog;
+        // The mutex is held across a fork, so that the child finds the pool whole.
+        pthread_atfork([] { Dog().mutex.lock(); }, [] { Dog().mutex.unlock(); },
+                       [] { Dog().AfterForkInChild(); });
+        return d;
+    }();
     return *dog;
+}
+
+ThreadSlots::~ThreadSlots() {
+    Watchdog &dog = Dog();
+    std::lock_guard<std::mutex> lock(dog.mutex);
+    for (ZqDeadlineSlot *&s : slot) {
+        if (s != nullptr) s->taken = false;
+        s = nullptr;
+    }
 }
 
 }  // namespace
@@ -77,8 +201,10 @@ ZqSigpipeHold::ZqSigpipeHold() {
     sigaddset(&pipe, SIGPIPE);
     blocked_ = pthread_sigmask(SIG_BLOCK, &pipe, &saved_) == 0;
     // Only a thread that had SIGPIPE blocked already can have one pending (one not blocked here
-    // would have been delivered to this thread), so only then is there a host's to keep.
-    if (blocked_ && sigismember(&saved_, SIGPIPE) == 1) {
+    // would have been delivered to this thread), so only then is there a host's to keep; and only
+    // otherwise has the mask changed, to be put back.
+    changed_ = blocked_ && sigismember(&saved_, SIGPIPE) == 0;
+    if (blocked_ && !changed_) {
         sigset_t pending;
         sigemptyset(&pending);
         if (sigpending(&pending) == 0) pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
@@ -98,48 +224,47 @@ ZqSigpipeHold::~ZqSigpipeHold() {
         while (sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
         }
     }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    if (changed_) pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 ZqCallDeadline::ZqCallDeadline(int fd, struct timeval timeout) {
     if (fd < 0 || timeout.tv_sec < 0 || (timeout.tv_sec == 0 && timeout.tv_usec <= 0)) return;
     if (timeout.tv_sec > kLongestWatchSeconds) return;  // nothing to bound
+    ThreadSlots &mine = tSlots;
+    if (mine.depth >= ZQ_DEADLINE_NESTING) return;
     Watchdog &dog = Dog();
-    std::lock_guard<std::mutex> lock(dog.mutex);
-    pid_t self = getpid();
-    if (dog.owner != self || !dog.thread.joinable()) {
-        // In a forked child the parent's thread does not exist: its handle is let go unjoined.
-        if (dog.owner != self && dog.thread.joinable()) new (&dog.thread) std::thread();
-        try {
-            dog.thread = std::thread([&dog, mine = dog.generation] { dog.Run(mine); });
-        } catch (...) {
-            return;  // no thread: the call runs under the RPC library's own time-out alone
-        }
-        dog.owner = self;
-    }
+    ZqDeadlineSlot *&slot = mine.slot[mine.depth];
+    if (slot == nullptr && (slot = dog.Take()) == nullptr) return;
     auto span = std::chrono::seconds(timeout.tv_sec) + std::chrono::microseconds(timeout.tv_usec);
-    id_ = dog.nextId++;
-    Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(span);
-    dog.watches[id_] = {fd, deadline, false};
-    if (deadline < dog.waitingUntil) {
-        dog.waitingUntil = deadline;
-        dog.wake.notify_one();
-    }
+    Ticks deadline = Now() + std::chrono::duration_cast<Clock::duration>(span).count();
+    slot->fd.store(fd, std::memory_order_relaxed);
+    slot->deadline.store(deadline, std::memory_order_relaxed);
+    // Idle, so only this thread changes it: the next arming.
+    armed_ = (slot->state.load(std::memory_order_relaxed) & ~kPhase) + kOneArming + kArmed;
+    // Armed before the flag and the watchdog's wake-up time are read (both orders sequential):
+    // a watchdog stopping or scanning meanwhile either sees the slot or is started or woken here.
+    slot->state.store(armed_);
+    slot_ = slot;
+    ++mine.depth;
+    if (!dog.running.load()) dog.Start();
+    dog.WakeFor(deadline);
 }
 
 ZqCallDeadline::~ZqCallDeadline() {
-    if (id_ == 0) return;
-    Watchdog &dog = Dog();
-    std::lock_guard<std::mutex> lock(dog.mutex);
-    dog.watches.erase(id_);
+    if (slot_ == nullptr) return;
+    uint64_t expected = armed_;
+    const uint64_t idle = armed_ - kArmed;
+    if (!slot_->state.compare_exchange_strong(expected, idle)) {
+        // The watchdog strikes or has struck: the socket must stay this call's until it is done.
+        while ((slot_->state.load() & kPhase) == kStriking) std::this_thread::yield();
+        slot_->state.store(idle);
+    }
+    --tSlots.depth;
 }
 
 bool ZqCallDeadline::Passed() const {
-    if (id_ == 0) return false;
-    Watchdog &dog = Dog();
-    std::lock_guard<std::mutex> lock(dog.mutex);
-    auto it = dog.watches.find(id_);
-    return it != dog.watches.end() && it->second.passed;
+    // Only the watchdog moves an armed slot on, to striking and then struck.
+    return slot_ != nullptr && slot_->state.load() != armed_;
 }
 
 extern "C" void ZqStopCallWatch(void) {
@@ -147,7 +272,13 @@ extern "C" void ZqStopCallWatch(void) {
     std::thread thread;
     {
         std::lock_guard<std::mutex> lock(dog.mutex);
-        if (!dog.watches.empty() || dog.owner != getpid() || !dog.thread.joinable()) return;
+        if (!dog.thread.joinable()) return;
+        dog.running.store(false);
+        // A guard armed before it read the flag is seen here; one armed after starts a thread.
+        if (dog.AnyInUse()) {
+            dog.running.store(true);
+            return;
+        }
         ++dog.generation;
         thread = std::move(dog.thread);
         dog.wake.notify_one();

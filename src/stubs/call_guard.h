@@ -25,18 +25,26 @@ class ZqSigpipeHold {
   private:
     sigset_t saved_;
     bool blocked_ = false;
+    bool changed_ = false;  // SIGPIPE was not blocked before
     bool pendingBefore_ = false;
     bool mayHaveRaised_ = true;
 };
 
+struct ZqDeadlineSlot;
+
 /* One deadline over one call on socket fd: when it passes before the call ends, the watchdog
  * shuts the socket down, which ends every wait of the RPC library on it, however the server
  * trickles its bytes. The socket is never touched after the guard's end. A negative fd, a
- * non-positive time-out or one past a year watches nothing.
+ * non-positive time-out or one past a year watches nothing, and so does a guard nested more
+ * than ZQ_DEADLINE_NESTING deep in one thread.
  *
- * The watchdog is one thread of the library, started by the first guarded call and stopped by
- * ZqStopCallWatch once no guard is left (the core calls it when its last session ends); a
- * process forked from a program with the thread starts its own when it needs one. */
+ * A guard arms a deadline slot of its own thread, which the thread keeps from call to call:
+ * arming and disarming take no lock shared with other threads and allocate nothing once the
+ * thread has its slot. The watchdog is one thread of the library that scans every slot, started
+ * by the first guarded call and stopped by ZqStopCallWatch once no guard is left (the core calls
+ * it when its last session ends); a process forked from a program with the thread starts its own
+ * when it needs one. */
+#define ZQ_DEADLINE_NESTING 4
 class ZqCallDeadline {
   public:
     ZqCallDeadline(int fd, struct timeval timeout);
@@ -47,7 +55,8 @@ class ZqCallDeadline {
     bool Passed() const;
 
   private:
-    unsigned long long id_ = 0;
+    ZqDeadlineSlot *slot_ = nullptr;
+    unsigned long long armed_ = 0;  // the slot's state word while this guard holds it
 };
 
 extern "C" {

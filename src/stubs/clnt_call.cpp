@@ -1,10 +1,18 @@
 /* zq_clnt_call, the call every ordinary stub makes, and the clear call beneath it: the session
  * check, the request core's size-limit and encryption steps (hooks it installs), and the handle's
- * own call operation with guarded record routines. Relies on libtirpc and the wire guard. */
+ * own call operation with guarded record routines. Relies on libtirpc and the wire guard.
+ *
+ * What the clear call needs of its handle (the socket and the time-out) is remembered when the
+ * handle is made and when its time-out is set: asking the handle takes libtirpc's process-wide
+ * lock and four signal-mask calls each time. A thread keeps the facts of the handle it called
+ * last until any handle's facts change. */
 #include <sys/socket.h>
 
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 
+#include "base/thread_memo.h"
 #include "stubs/call_guard.h"
 #include "stubs/stub_call.h"
 #include "wire/xdr_session.h"
@@ -42,23 +50,53 @@ bool OverSizeLimit(const ZqClntCallHooks *hooks, ZQSessionControlBlock *block, x
     return true;
 }
 
-// The handle's own time-out, which the RPC library uses in place of the one passed, when one was
-// set on it; else the one the caller passes.
-struct timeval CallTimeout(CLIENT *rh, struct timeval passed) {
-    struct timeval own = {};
-    if (rh->cl_ops->cl_control == nullptr ||
-        !clnt_control(rh, CLGET_TIMEOUT, reinterpret_cast<char *>(&own)) || own.tv_sec < 0 ||
-        (own.tv_sec == 0 && own.tv_usec <= 0))
-        return passed;
-    return own;
+// The socket of a handle and the time-out the RPC library uses in place of the one a call
+// passes ({0, 0} when the handle has none of its own), as the handle answers them.
+struct Facts {
+    int fd = -1;
+    struct timeval timeout = {0, 0};
+};
+
+bool Control(CLIENT *rh, u_int request, void *info) {
+    return rh->cl_ops != nullptr && rh->cl_ops->cl_control != nullptr &&
+           clnt_control(rh, request, static_cast<char *>(info));
 }
 
-int CallSocket(CLIENT *rh) {
-    int fd = -1;
-    if (rh->cl_ops->cl_control == nullptr ||
-        !clnt_control(rh, CLGET_FD, reinterpret_cast<char *>(&fd)))
-        return -1;
-    return fd;
+struct timeval OwnTimeout(struct timeval t) {
+    bool none = t.tv_sec < 0 || (t.tv_sec == 0 && t.tv_usec <= 0);
+    return none ? timeval{0, 0} : t;
+}
+
+Facts AskHandle(CLIENT *rh) {
+    Facts f;
+    if (!Control(rh, CLGET_FD, &f.fd)) f.fd = -1;
+    if (Control(rh, CLGET_TIMEOUT, &f.timeout))
+        f.timeout = OwnTimeout(f.timeout);
+    else
+        f.timeout = {0, 0};
+    return f;
+}
+
+std::mutex gFactsMutex;
+std::unordered_map<const CLIENT *, Facts> &Remembered() {
+    static auto *facts = new std::unordered_map<const CLIENT *, Facts>;
+    return *facts;
+}
+zq::ChangeCount gFactsChanges;
+thread_local zq::ThreadMemo<const CLIENT *, Facts> tFacts;
+
+// The remembered facts of a handle; a handle made elsewhere (a test's) is asked.
+Facts FactsOf(CLIENT *rh) {
+    if (const Facts *f = tFacts.Find(rh, gFactsChanges)) return *f;
+    {
+        std::lock_guard<std::mutex> lock(gFactsMutex);
+        auto it = Remembered().find(rh);
+        if (it != Remembered().end()) {
+            tFacts.Note(rh, it->second, gFactsChanges.Read());
+            return it->second;
+        }
+    }
+    return AskHandle(rh);
 }
 
 }  // namespace
@@ -79,8 +117,10 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
     if (rh == nullptr || rh->cl_ops == nullptr || rh->cl_ops->cl_call == nullptr) return RPC_FAILED;
     ZqGuardedRecord args = {xargs, argsp, FALSE};
     ZqGuardedRecord result = {xres, resp, FALSE};
-    int fd = CallSocket(rh);
-    struct timeval wait = CallTimeout(rh, timeout);
+    const Facts facts = FactsOf(rh);
+    const int fd = facts.fd;
+    struct timeval wait =
+        facts.timeout.tv_sec == 0 && facts.timeout.tv_usec == 0 ? timeout : facts.timeout;
     wait.tv_sec += kDeadlineGraceSeconds;
     enum clnt_stat library, st;
     {
@@ -100,6 +140,37 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
     if ((st == RPC_CANTDECODERES || st == RPC_TIMEDOUT) && fd >= 0) shutdown(fd, SHUT_RDWR);
     tOverruled = st != library ? Verdict{rh, st} : Verdict{};
     return st;
+}
+
+void ZqRememberClient(CLIENT *rh, struct timeval timeout) {
+    if (rh == nullptr) return;
+    Control(rh, CLSET_TIMEOUT, &timeout);
+    const Facts facts = AskHandle(rh);
+    std::lock_guard<std::mutex> lock(gFactsMutex);
+    Remembered()[rh] = facts;
+    gFactsChanges.Bump();
+}
+
+bool_t ZqSetClientTimeout(CLIENT *rh, struct timeval timeout) {
+    if (rh == nullptr || !Control(rh, CLSET_TIMEOUT, &timeout)) return FALSE;
+    std::lock_guard<std::mutex> lock(gFactsMutex);
+    auto it = Remembered().find(rh);
+    if (it != Remembered().end()) {
+        it->second.timeout = OwnTimeout(timeout);
+        gFactsChanges.Bump();
+    }
+    return TRUE;
+}
+
+int ZqRememberedSocket(const CLIENT *rh) {
+    std::lock_guard<std::mutex> lock(gFactsMutex);
+    auto it = Remembered().find(rh);
+    return it != Remembered().end() ? it->second.fd : -1;
+}
+
+void ZqForgetClient(const CLIENT *rh) {
+    std::lock_guard<std::mutex> lock(gFactsMutex);
+    if (Remembered().erase(rh) != 0) gFactsChanges.Bump();
 }
 
 void ZqCallError(CLIENT *rh, struct rpc_err *err) {

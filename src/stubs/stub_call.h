@@ -86,6 +86,17 @@ bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded);
 enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t argsp,
                            xdrproc_t xres, caddr_t resp, struct timeval timeout);
 
+/* The socket and time-out of a client handle, remembered so that no call asks the handle (its
+ * control operation takes the RPC library's process-wide lock): ZqRememberClient sets the
+ * handle's time-out and remembers both when the handle is made, ZqSetClientTimeout sets and
+ * remembers a new time-out, ZqRememberedSocket gives the socket (-1 for a handle not
+ * remembered), and ZqForgetClient forgets the handle before it is destroyed. A call on a handle
+ * never remembered asks the handle. */
+void ZqRememberClient(CLIENT *rh, struct timeval timeout);
+bool_t ZqSetClientTimeout(CLIENT *rh, struct timeval timeout);
+int ZqRememberedSocket(const CLIENT *rh);
+void ZqForgetClient(const CLIENT *rh);
+
 /* Why the last call on rh failed, for the caller that recovers from it: the handle's own error,
  * or what ZqClearCall put in its place on this thread (RPC_CANTDECODERES for a reply that never
  * decoded, RPC_TIMEDOUT for a call its deadline ended). Also kept as this thread's last failure,

@@ -10,6 +10,7 @@
 
 #include <zq/messages.h>
 
+#include "base/record_alloc.h"
 #include "versions/hop_engine.h"
 #include "zq_schema.h"
 
@@ -54,7 +55,7 @@ void FreeElements(L *list) {
     };
     static_assert(sizeof(L) == sizeof(Counted), "a counted list");
     auto *c = reinterpret_cast<Counted *>(list);
-    free(c->val);
+    ZqRecordFree(c->val);
     c->len = 0;
     c->val = nullptr;
 }

@@ -203,7 +203,8 @@ std::string Text9(const ZQEntryListFieldValueList &list) {
         out += std::string(entry.entryId.entryIdList[0]) + ":";
         for (unsigned i = 0; i < entry.entryValues->numItems; ++i) {
             const ZQFieldValueStruct &f = entry.entryValues->fieldValueList[i];
-            out += " " + std::to_string(f.fieldId) + "=" +
+            out += " ";
+            out += std::to_string(f.fieldId) + "=" +
                    (f.value.dataType == ZQ_DATA_TYPE_CHAR ? std::string(f.value.u.charVal)
                                                           : std::to_string(f.value.u.intVal));
         }

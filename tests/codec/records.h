@@ -81,11 +81,19 @@ inline ZQAssignStruct ValueAssign(ZQValueStruct v) {
     return a;
 }
 
+// "<rc>", the text of a writer's failure (appended, not prefixed: GCC 12 warns wrongly about a
+// literal put before a string in an optimised build).
+inline std::string Failure(int rc) {
+    std::string text = "<";
+    text += std::to_string(rc);
+    return text + ">";
+}
+
 // Text of a record, or "<rc>" when the writer fails.
 inline std::string Encode(ZQQualifierStruct *q) {
     char *text = nullptr;
     int rc = BuildQualifierStructText(q, &text);
-    if (rc) return "<" + std::to_string(rc) + ">";
+    if (rc) return Failure(rc);
     std::string s = text ? text : "";
     free(text);
     return s;
@@ -94,7 +102,7 @@ inline std::string Encode(ZQQualifierStruct *q) {
 inline std::string Encode(ZQAssignStruct *a) {
     char *text = nullptr;
     int rc = BuildZQAssignStructText(a, &text);
-    if (rc) return "<" + std::to_string(rc) + ">";
+    if (rc) return Failure(rc);
     std::string s = text ? text : "";
     free(text);
     return s;
@@ -104,7 +112,7 @@ inline std::string EncodeValue(ZQValueStruct *v) {
     std::string buf(65536, '\0');
     int pos = 0;
     int rc = ZQValueStructToText(v, &pos, 65535, buf.data());
-    if (rc) return "<" + std::to_string(rc) + ">";
+    if (rc) return Failure(rc);
     return buf.substr(0, pos);
 }
 

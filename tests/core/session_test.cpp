@@ -116,6 +116,21 @@ TEST(Session, MissingStatusAndUnknownHandles) {
     EXPECT_EQ(GetSessionControlBlockPtr(&control, &status), nullptr);
     EXPECT_EQ(status.statusList[0].messageNum, 161);
     FreeZQStatusList(&status, FALSE);
+
+    // Ended on another thread just after this one found it live: refused here too.
+    ASSERT_LT(ZQInitialization(&control, &status), ZQ_RETURN_ERROR);
+    stale = control.sessionId;
+    ASSERT_NE(GetSessionControlBlockPtr(&control, &status), nullptr);
+    std::thread([copy = control]() mutable {
+        ZQStatusList theirs{0, nullptr};
+        ZQTermination(&copy, &theirs);
+    }).join();
+    EXPECT_EQ(GetSessionControlBlockPtr(&control, &status), nullptr);
+    EXPECT_EQ(status.numItems, 1u);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr), nullptr);  // and unbound
+    EXPECT_EQ(ZqThreadSession(), nullptr);
+    control.sessionId = 0;
 }
 
 TEST(Session, ChunkSizeRange) {

@@ -24,7 +24,8 @@ std::string Text(const ZQEntryListFieldValueList &list) {
         out += std::string(entry.entryId.entryIdList[0]) + ":";
         for (unsigned i = 0; entry.entryValues && i < entry.entryValues->numItems; ++i) {
             const ZQFieldValueStruct &f = entry.entryValues->fieldValueList[i];
-            out += " " + std::to_string(f.fieldId) + "=";
+            out += " ";
+            out += std::to_string(f.fieldId) + "=";
             if (f.value.dataType == ZQ_DATA_TYPE_CHAR) out += f.value.u.charVal;
             if (f.value.dataType == ZQ_DATA_TYPE_INTEGER) out += std::to_string(f.value.u.intVal);
         }

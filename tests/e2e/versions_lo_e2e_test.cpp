@@ -493,6 +493,9 @@ TEST_P(VersionsLoE2E, ListWithFieldsReachesEveryVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionsLoE2E, ::testing::Values(11u, 10u, 9u, 8u, 7u),
-                         [](const auto &info) { return "V" + std::to_string(info.param); });
+                         [](const auto &info) {
+                             std::string name = "V";
+                             return name += std::to_string(info.param);
+                         });
 
 }  // namespace

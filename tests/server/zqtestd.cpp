@@ -919,9 +919,11 @@ std::vector<char> MultiplePiece(MultipleChunk &c, int totalSent) {
     std::vector<char> v =
         Encode(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqFieldValueListList), &all);
     int32_t head[2] = {totalSent, static_cast<int32_t>(f.size())};
-    std::vector<char> piece(reinterpret_cast<char *>(head), reinterpret_cast<char *>(head + 2));
-    piece.insert(piece.end(), f.begin(), f.end());
-    piece.insert(piece.end(), v.begin(), v.end());
+    // Sized once and copied into: growing it by inserts trips GCC 12's bounds warning at -O3.
+    std::vector<char> piece(sizeof head + f.size() + v.size());
+    memcpy(piece.data(), head, sizeof head);
+    std::copy(f.begin(), f.end(), piece.begin() + sizeof head);
+    std::copy(v.begin(), v.end(), piece.begin() + static_cast<long>(sizeof head + f.size()));
     return piece;
 }
 

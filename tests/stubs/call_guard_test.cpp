@@ -1,6 +1,7 @@
 // The guards every call runs under: SIGPIPE kept from the host around a write to a closed peer
 // (and a SIGPIPE the host had pending left pending), and a deadline that shuts a silent socket
-// down however long the wait it ends.
+// down however long the wait it ends: on many threads at once, never after its guard ended, and
+// again after the watch stopped or the process forked.
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,7 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <atomic>
+#include <thread>
+#include <vector>
 
 #include "stubs/call_guard.h"
 
@@ -39,18 +44,27 @@ bool Pending() {
     return sigismember(&pending, SIGPIPE) == 1;
 }
 
+bool Blocked() {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, SIGPIPE) == 1;
+}
+
 TEST(CallGuard, SigpipeOfAWriteNeverReachesTheHost) {
     PipeHandler handler;
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
     close(pair[1]);
+    ASSERT_FALSE(Blocked());
     {
         ZqSigpipeHold hold;
+        EXPECT_TRUE(Blocked());
         EXPECT_EQ(write(pair[0], "x", 1), -1);
         EXPECT_EQ(errno, EPIPE);
     }
     EXPECT_EQ(gPipes, 0) << "raised while held, consumed before the mask was put back";
     EXPECT_FALSE(Pending());
+    EXPECT_FALSE(Blocked());
     close(pair[0]);
 
     // Without the hold the same write reaches the handler: the test can see a SIGPIPE.
@@ -71,6 +85,7 @@ TEST(CallGuard, AHostsOwnPendingSigpipeStaysPending) {
     ASSERT_TRUE(Pending());
     { ZqSigpipeHold hold; }
     EXPECT_TRUE(Pending());
+    EXPECT_TRUE(Blocked()) << "the host's own mask stays";
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);  // delivered now, to the handler
     EXPECT_EQ(gPipes, 1);
 }
@@ -93,6 +108,92 @@ TEST(CallGuard, TheDeadlineShutsASilentSocketDown) {
     ZqStopCallWatch();
     close(pair[0]);
     close(pair[1]);
+}
+
+// A socket pair whose first end a deadline may strike; closed at the end of the scope.
+struct Pair {
+    int fd[2] = {-1, -1};
+    Pair() { socketpair(AF_UNIX, SOCK_STREAM, 0, fd); }
+    ~Pair() {
+        close(fd[0]);
+        close(fd[1]);
+    }
+    // Shut down: the end reads the end of the stream at once, though the peer wrote nothing.
+    bool Struck() const {
+        struct pollfd p = {fd[0], POLLIN, 0};
+        return poll(&p, 1, 0) == 1;
+    }
+};
+
+constexpr struct timeval kShort = {0, 150000}, kLong = {30, 0};
+
+void SleepPast(struct timeval t) {
+    std::this_thread::sleep_for(std::chrono::microseconds(t.tv_usec) * 3);
+}
+
+TEST(CallGuard, DeadlinesOnManyThreadsStrikeOnlyTheirOwnSockets) {
+    constexpr int kThreads = 8;
+    std::vector<Pair> pairs(kThreads);
+    std::atomic<int> struckShort{0}, struckLong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const bool quick = t % 2 == 0;
+            ZqCallDeadline deadline(pairs[t].fd[0], quick ? kShort : kLong);
+            SleepPast(kShort);
+            if (deadline.Passed() && pairs[t].Struck()) ++(quick ? struckShort : struckLong);
+        });
+    for (std::thread &t : threads) t.join();
+    EXPECT_EQ(struckShort, kThreads / 2);
+    EXPECT_EQ(struckLong, 0);
+    for (int t = 1; t < kThreads; t += 2) EXPECT_FALSE(pairs[t].Struck()) << t;
+}
+
+TEST(CallGuard, AGuardThatEndedNeverHasItsSocketStruck) {
+    Pair first, second, inner;
+    { ZqCallDeadline ended(first.fd[0], kShort); }
+    {
+        // The thread's slot armed again, for another socket and a later deadline, with a
+        // shorter one nested inside it.
+        ZqCallDeadline outer(second.fd[0], kLong);
+        {
+            ZqCallDeadline nested(inner.fd[0], kShort);
+            SleepPast(kShort);
+            EXPECT_TRUE(nested.Passed());
+        }
+        EXPECT_FALSE(outer.Passed());
+    }
+    EXPECT_FALSE(first.Struck());
+    EXPECT_FALSE(second.Struck());
+    EXPECT_TRUE(inner.Struck());
+}
+
+TEST(CallGuard, TheWatchStartsAgainAfterAStopAndInAForkedChild) {
+    {
+        Pair busy;
+        ZqCallDeadline deadline(busy.fd[0], kLong);
+        ZqStopCallWatch();  // a guard is in use: the watch goes on
+    }
+    ZqStopCallWatch();
+    Pair after;
+    {
+        ZqCallDeadline deadline(after.fd[0], kShort);
+        SleepPast(kShort);
+    }
+    EXPECT_TRUE(after.Struck()) << "a new watchdog after the stop";
+
+    Pair inChild;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ZqCallDeadline deadline(inChild.fd[0], kShort);
+        SleepPast(kShort);
+        _exit(deadline.Passed() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's own watchdog";
+    ZqStopCallWatch();
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ constexpr int kSlotTotal = 2734;
 
 unsigned SkippedIn(unsigned version) {
     unsigned n = 0;
-    std::string suffix = "_" + std::to_string(version) + ":";
+    std::string suffix = "_";
+    suffix += std::to_string(version) + ":";
     for (const char *const *s = kZqStubsSkipped; *s; ++s)
         if (std::string(*s).find(suffix) != std::string::npos) ++n;
     return n;

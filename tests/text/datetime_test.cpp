@@ -92,9 +92,11 @@ TEST_F(DateTest, JulianDaysMatchPythonOrdinalsWeekdaysAndIsoWeeks) {
         {2008, 12, 29}, {2010, 1, 3},  {2015, 12, 25}, {2020, 2, 29}, {2021, 1, 1}, {9998, 12, 31}};
     for (int y = 1583; y < 9999; y += 37) dates.push_back({y, 1 + y % 12, 1 + y % 28});
     std::string script = "import datetime\nfor y,m,d in [";
-    for (const ZQDateStruct &d : dates)
-        script += "(" + std::to_string(d.year) + "," + std::to_string(d.month) + "," +
+    for (const ZQDateStruct &d : dates) {
+        script += "(";
+        script += std::to_string(d.year) + "," + std::to_string(d.month) + "," +
                   std::to_string(d.day) + "),";
+    }
     script +=
         "]:\n  t=datetime.date(y,m,d); i=t.isocalendar()\n"
         "  print(t.toordinal()+1721425, t.isoweekday()%7+1, i[1])\n";

@@ -63,10 +63,12 @@ std::string Show(const ZQCharMenuStruct *menu) {
         const ZQCharMenuItemStruct &item = list.charMenuList[i];
         if (i) out += ",";
         out += item.menuLabel;
-        if (item.menuType == ZQ_MENU_TYPE_VALUE)
+        if (item.menuType == ZQ_MENU_TYPE_VALUE) {
             out += std::string("=") + item.u.menuValue;
-        else
-            out += "[" + Show(item.u.childMenu) + "]";
+        } else {
+            out += "[";
+            out += Show(item.u.childMenu) + "]";
+        }
     }
     return out;
 }

@@ -166,7 +166,7 @@ TEST_F(StepsLo, PlusCommandsCarryThePasswordInACopy) {
     auto *out = static_cast<ZqGetListSQL6In *>(Down(7, "zqgetlistsql", &in));
     ASSERT_EQ(stub, zqhop::StubAt("zqgetlistsql", 7));
     ASSERT_NE(out, &in);
-    EXPECT_EQ(command, "+" + std::string(30, '.') + tail);  // the caller's text is unchanged
+    EXPECT_EQ(command, std::string("+").append(30, '.') + tail);  // the caller's text is unchanged
     std::string sent = out->sqlCommand;
     ASSERT_EQ(sent.size(), command.size());
     EXPECT_EQ(sent.substr(31), tail);
