@@ -62,6 +62,8 @@ expect() {  # expect PROGRAM PASSWORD EXIT TEXT [ENV...]: the program's output h
 for program in use_pkgconfig cmake/zqconsumer; do
   expect "$program" right-password 0 "version " NLSPATH="$catalogdir/%N"
   expect "$program" wrong-password 1 "$refused" NLSPATH="$catalogdir/%N"
+  # The server's error carries a text of its own, as a server's does.
+  expect "$program" wrong-password 1 "  text: Authentication failed" NLSPATH="$catalogdir/%N"
   # The host's rule with %L finds the copies installed for the usual LANG values.
   for lang in C C.UTF-8 C.utf8 POSIX en_US.UTF-8; do
     expect "$program" wrong-password 1 "$refused" NLSPATH="$prefix/lib/locale/%L/LC_MESSAGES/%N" \
