@@ -42,12 +42,13 @@ void CreateContext() {
         snprintf(gUnavailable, sizeof gUnavailable, "OpenSSL could not make a library context");
         return;
     }
-    // Both providers stay loaded for the life of the process, as the context does.
-    const char *missing = OSSL_PROVIDER_load(ctx, "default") == nullptr  ? "default"
-                          : OSSL_PROVIDER_load(ctx, "legacy") == nullptr ? "legacy"
-                                                                         : nullptr;
-    if (missing != nullptr) {
-        NoProvider(missing);
+    // Both providers stay loaded for the life of the process, as the context does; when one is
+    // missing, the other is unloaded before the context goes.
+    OSSL_PROVIDER *base = OSSL_PROVIDER_load(ctx, "default");
+    OSSL_PROVIDER *legacy = base ? OSSL_PROVIDER_load(ctx, "legacy") : nullptr;
+    if (legacy == nullptr) {
+        NoProvider(base ? "legacy" : "default");
+        if (base) OSSL_PROVIDER_unload(base);
         OSSL_LIB_CTX_free(ctx);
         return;
     }
