@@ -16,11 +16,15 @@ foreach(hop RANGE 10 20)
   list(APPEND ZQ_HOP_ROWS ${ZQ_GEN_DIR}/zq_hop_rows_${hop}_${next}.inc)
 endforeach()
 
-add_custom_command(OUTPUT ${ZQ_CONV_H} ${ZQ_CONV_C} ${ZQ_CONV_NAMES} ${ZQ_CONV_TABLE} ${ZQ_HOP_ROWS}
+# The stamp as in schema.cmake: zqgen leaves an unchanged file as it was.
+set(ZQ_CONV_STAMP ${ZQ_GEN_DIR}/zq_converters.stamp)
+add_custom_command(OUTPUT ${ZQ_CONV_STAMP}
+  BYPRODUCTS ${ZQ_CONV_H} ${ZQ_CONV_C} ${ZQ_CONV_NAMES} ${ZQ_CONV_TABLE} ${ZQ_HOP_ROWS}
   COMMAND ${ZQGEN} converters --table ${ZQ_PROCEDURE_TABLE} --out-dir ${ZQ_GEN_DIR}
           --first-hop ${ZQ_CONVERTERS_FIRST_HOP} ${ZQ_SCHEMA_FILES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ZQ_CONV_STAMP}
   DEPENDS ${ZQ_PROCEDURE_TABLE} ${ZQ_SCHEMA_FILES} ${ZQGEN_SOURCES}
   COMMENT "zqgen: record converters, resets and cleans" VERBATIM)
 
-list(APPEND ZQ_CORE_SOURCES ${ZQ_CONV_H} ${ZQ_CONV_C} ${ZQ_HOP_ROWS})
+list(APPEND ZQ_CORE_SOURCES ${ZQ_CONV_STAMP} ${ZQ_CONV_H} ${ZQ_CONV_C} ${ZQ_HOP_ROWS})
 set_source_files_properties(${ZQ_CONV_C} PROPERTIES COMPILE_OPTIONS "${ZQ_GENERATED_C_OPTIONS}")

@@ -24,25 +24,45 @@ set(ZQ_PLAIN_H ${ZQ_GEN_DIR}/zq_plain.h)
 set(ZQ_SCHEMA_SAMPLES ${ZQ_GEN_DIR}/zq_schema_samples.inc)
 set(ZQ_CASTS_H ${ZQ_GEN_DIR}/zq_handwritten_casts.h)
 
-add_custom_command(OUTPUT ${ZQ_SCHEMA_X}
+# zqgen rewrites a file only when its text changes, so that a change that leaves a file as it was
+# rebuilds nothing behind it. Each zqgen step therefore also touches a stamp: a build tool that
+# compares times (make) would otherwise find the unchanged outputs older than the changed zqgen
+# script and run the step again on every build.
+set(ZQ_SCHEMA_X_STAMP ${ZQ_GEN_DIR}/zq_schema_x.stamp)
+add_custom_command(OUTPUT ${ZQ_SCHEMA_X_STAMP}
+  BYPRODUCTS ${ZQ_SCHEMA_X}
   COMMAND ${ZQGEN} concat --out ${ZQ_SCHEMA_X} ${ZQ_SCHEMA_FILES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ZQ_SCHEMA_X_STAMP}
   DEPENDS ${ZQ_SCHEMA_FILES} ${ZQGEN_SOURCES}
   COMMENT "zqgen: joining the protocol schema" VERBATIM)
 # rpcgen runs the C preprocessor itself, with RPC_HDR or RPC_XDR defined for its pass. The
 # routines are written without inline code (-i 0): rpcgen's inline path loads 32-bit words
 # straight from the stream's buffer, which a reply of odd length leaves misaligned (a fault on
 # strict-alignment processors); every word goes through the stream's own get and put instead.
-add_custom_command(OUTPUT ${ZQ_SCHEMA_H} ${ZQ_SCHEMA_C}
-  COMMAND ${CMAKE_COMMAND} -E rm -f zq_schema.h zq_schema_xdr.c
+# rpcgen writes in a folder of its own (the guard and include names come from the file names, so
+# they stay the same); its outputs are replaced only when their text changed, and the stamp tells
+# the build the step ran, so a joined schema that came out the same rebuilds nothing.
+set(ZQ_RPCGEN_STAMP ${ZQ_GEN_DIR}/zq_rpcgen.stamp)
+file(MAKE_DIRECTORY ${ZQ_GEN_DIR}/rpcgen)
+add_custom_command(OUTPUT ${ZQ_RPCGEN_STAMP}
+  BYPRODUCTS ${ZQ_SCHEMA_H} ${ZQ_SCHEMA_C}
+  COMMAND ${CMAKE_COMMAND} -E rm -f zq_schema.x zq_schema.h zq_schema_xdr.c
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZQ_SCHEMA_X} zq_schema.x
   COMMAND ${ZQ_RPCGEN} -h -o zq_schema.h zq_schema.x
   COMMAND ${ZQ_RPCGEN} -i 0 -c -o zq_schema_xdr.c zq_schema.x
-  DEPENDS ${ZQ_SCHEMA_X}
-  WORKING_DIRECTORY ${ZQ_GEN_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different zq_schema.h ${ZQ_SCHEMA_H}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different zq_schema_xdr.c ${ZQ_SCHEMA_C}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ZQ_RPCGEN_STAMP}
+  DEPENDS ${ZQ_SCHEMA_X_STAMP}
+  WORKING_DIRECTORY ${ZQ_GEN_DIR}/rpcgen
   COMMENT "rpcgen: wire record types and routines" VERBATIM)
-add_custom_command(OUTPUT ${ZQ_PLAIN_NAMES_H} ${ZQ_PLAIN_H} ${ZQ_SCHEMA_SAMPLES} ${ZQ_CASTS_H}
+set(ZQ_PLAIN_STAMP ${ZQ_GEN_DIR}/zq_plain.stamp)
+add_custom_command(OUTPUT ${ZQ_PLAIN_STAMP}
+  BYPRODUCTS ${ZQ_PLAIN_NAMES_H} ${ZQ_PLAIN_H} ${ZQ_SCHEMA_SAMPLES} ${ZQ_CASTS_H}
   COMMAND ${ZQGEN} plain --names ${ZQ_PLAIN_NAMES_H} --decls ${ZQ_PLAIN_H} ${ZQ_SCHEMA_FILES}
   COMMAND ${ZQGEN} casts --out ${ZQ_CASTS_H} ${ZQ_SCHEMA_FILES}
   COMMAND ${ZQGEN} samples --out ${ZQ_SCHEMA_SAMPLES} ${ZQ_SCHEMA_FILES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ZQ_PLAIN_STAMP}
   DEPENDS ${ZQ_SCHEMA_FILES} ${ZQGEN_SOURCES}
   COMMENT "zqgen: plain reference names and record samples" VERBATIM)
 
@@ -53,13 +73,13 @@ set(ZQ_GENERATED_C_OPTIONS -Wno-unused-variable)
 # compilation after the generators.
 set(ZQ_PLAIN_HANDWRITTEN ${CMAKE_SOURCE_DIR}/src/wire/plain_handwritten.cpp)
 list(REMOVE_ITEM ZQ_CORE_SOURCES ${ZQ_PLAIN_HANDWRITTEN})
-list(APPEND ZQ_CORE_SOURCES ${ZQ_SCHEMA_C} ${ZQ_SCHEMA_H} ${ZQ_PLAIN_H} ${ZQ_SCHEMA_SAMPLES}
-  ${ZQ_CASTS_H})
+list(APPEND ZQ_CORE_SOURCES ${ZQ_RPCGEN_STAMP} ${ZQ_SCHEMA_C} ${ZQ_SCHEMA_H} ${ZQ_PLAIN_STAMP} ${ZQ_PLAIN_H}
+  ${ZQ_SCHEMA_SAMPLES} ${ZQ_CASTS_H})
 set_source_files_properties(${ZQ_SCHEMA_C} PROPERTIES COMPILE_OPTIONS "${ZQ_GENERATED_C_OPTIONS}")
 
 # The plain reference: the same generated routines without the hooks, renamed.
-add_library(zqwire_plain STATIC ${ZQ_SCHEMA_C} ${ZQ_PLAIN_HANDWRITTEN} ${ZQ_PLAIN_NAMES_H}
-  ${ZQ_PLAIN_H} ${ZQ_CASTS_H})
+add_library(zqwire_plain STATIC ${ZQ_RPCGEN_STAMP} ${ZQ_SCHEMA_C} ${ZQ_PLAIN_HANDWRITTEN}
+  ${ZQ_PLAIN_STAMP} ${ZQ_PLAIN_NAMES_H} ${ZQ_PLAIN_H} ${ZQ_CASTS_H})
 target_compile_definitions(zqwire_plain PRIVATE ZQ_XDR_PLAIN)
 target_compile_options(zqwire_plain PRIVATE
   "$<$<COMPILE_LANGUAGE:C>:SHELL:-include ${ZQ_PLAIN_NAMES_H}>"

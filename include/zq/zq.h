@@ -34,6 +34,7 @@
 #ifndef ZQ_ZQ_H
 #define ZQ_ZQ_H
 
+#include <zq/version.h>
 #include <zq/types.h>
 #include <zq/messages.h>
 #include <zq/control.h>

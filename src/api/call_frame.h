@@ -131,7 +131,6 @@ template <typename In, typename Out>
 struct CallSteps {
     using InRecord = In;
     using OutRecord = Out;
-    static constexpr bool kChunked = false;
     // How a one-request call reports: kForm 1 or 3 ends a failed control-record load without a
     // result block; 1 and 4 print the load's code (0 or 1) in the block of an answered call,
     // 2 and 3 the worst type of the merged list. kCommandEntry FALSE: the call writes no command
@@ -173,9 +172,10 @@ struct CallSteps {
         return ZqLogResultBlock(session, code, status, details);
     }
 
-    // The chunked calls (kChunked): whether a reply's request id goes back with the next request;
-    // the steps around each request; one reply's items appended (2 or more: out of memory); the
-    // gathered answer handed to the caller; what is gathered thrown away; the session's count.
+    // The chunked calls (run by RunChunkedCall): whether a reply's request id goes back with the
+    // next request; the steps around each request; one reply's items appended (2 or more: out of
+    // memory); the gathered answer handed to the caller; what is gathered thrown away; the
+    // session's count.
     static constexpr bool kContinues = true;
     ReplyView View(Out *out) { return ViewOf(out); }
     // Whether a successful answer is the count of the session's last query (Count()).

@@ -192,7 +192,6 @@ void TakeOnce(To *to, From *from) {
 
 struct GetMultipleImagesSteps
     : ImageSteps<ZqGetMultipleImages15In, ZqGetMultipleImages15Out, xdr_ZqGetMultipleImages15Out> {
-    static constexpr bool kChunked = true;
     static constexpr int kForm = 1;
     ZQTimestamp changedSince;
     ZQNameList *nameList;

@@ -41,7 +41,6 @@ using zqapi::Gathered;
 // What the three queries share: their arguments, checks, command lines and argument record.
 template <typename In, typename Out>
 struct QuerySteps : zqapi::CallSteps<In, Out> {
-    static constexpr bool kChunked = true;
     char *schema;
     ZQQualifierStruct *qualifier;
     ZQEntryListFieldList *getListFields;
@@ -257,7 +256,6 @@ struct GetOneEntryWithFieldsSteps
 // ZQGetMultipleEntries: the replies' flags and lists gathered by EntryChunks.
 struct GetMultipleEntriesSteps
     : zqapi::CallSteps<ZqGetMultipleEntries12In, ZqGetMultipleEntries12Out> {
-    static constexpr bool kChunked = true;
     char *schema;
     ZQEntryIdListList *entryIdList;
     ZQInternalIdList *idList;

@@ -24,7 +24,6 @@ const zqapi::CallRow kGetListEntryWithMultiSchemaFields = {
 struct MultiSchemaSteps
     : zqapi::WithSerializedAnswer<
           zqapi::CallSteps<ZqGetListEntryWithMultiSchemaFields17In, ZqStatusBuffer12Out>> {
-    static constexpr bool kChunked = true;
     zqapi::MultiSchemaQuery query;
     unsigned int firstRetrieve, maxRetrieve;
     ZQBoolean useLocale;

@@ -13,6 +13,7 @@
 #include "api/admin_internal.h"
 #include "api/admin_records.h"
 #include "api/call_frame.h"
+#include "check/check_steps.h"
 #include "check/validate.h"
 #include "recorder/admin_writers.h"
 #include "recorder/recorder.h"
@@ -59,7 +60,7 @@ int NoPlace(ZQStatusList *status) {
 int PutNames(std::initializer_list<std::pair<char *, const char *>> names, ZQStatusList *status) {
     for (const auto &[field, name] : names)
         if (!zqapi::PutName(field, name))
-            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NAME_TOO_LONG, "");
+            return zqcheck::TooLong(status, "name", name, strlen(name), ZQ_MAX_NAME_SIZE + 1);
     return 0;
 }
 

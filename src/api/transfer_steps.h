@@ -19,7 +19,6 @@ namespace zqapi {
 // unconverted.
 template <typename In, typename Out>
 struct TransferSteps : CallSteps<In, Out> {
-    static constexpr bool kChunked = true;
     static constexpr bool kCounts = false;
     void BeforeRequest() { this->session->wire.skipSvrClntBytesConversion = TRUE; }
     void AfterRequest() { this->session->wire.skipSvrClntBytesConversion = FALSE; }

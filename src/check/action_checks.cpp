@@ -27,9 +27,10 @@ bool MissingOrOverBytes(const char *s, size_t max) {
 // The target an action names: an empty name gives its own number, one that does not fit the
 // server's field 103.
 template <size_t N>
-int Named(const char (&name)[N], int emptyNumber, size_t width, ZQStatusList *status) {
+int Named(const char (&name)[N], int emptyNumber, size_t width, const char *what,
+          ZQStatusList *status) {
     if (name[0] == '\0') return Fail(status, emptyNumber);
-    return FieldLength(name) >= width ? Fail(status, ZQ_ERROR_NAME_TOO_LONG) : 0;
+    return FieldFits(name, width, what, status);
 }
 
 // What the filter and the active-link forms of one message action differ in.
@@ -215,7 +216,8 @@ int LinkMessage(ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *status
 int Characteristics(ZQActiveLinkActionStruct &a, const Flags &, ZQStatusList *status) {
     ZQFieldCharacteristics &c = a.u.characteristics;
     if (c.fieldId == 0) return Fail(status, ZQ_ERROR_NO_FIELD_ID);
-    if (LongerThan(c.charMenu, 254)) return Fail(status, ZQ_ERROR_NAME_TOO_LONG);
+    if (LongerThan(c.charMenu, 254))
+        return TooLong(status, "character menu", c.charMenu, zqstrlen(c.charMenu), 255);
     int rc = ValidateZQPropList(&c.props, TRUE, status);
     if (rc >= ZQ_RETURN_ERROR) return rc;
     if (c.focus > 1) return Fail(status, ZQ_ERROR_BAD_FOCUS);
@@ -346,8 +348,12 @@ int ValidateZQGotoActionStruct(ZQGotoActionStruct *value, ZQStatusList *status) 
 
 int ValidateZQSvcActionStruct(ZQSvcActionStruct *value, ZQStatusList *status) {
     if (value == nullptr) return Fail(status, ZQ_ERROR_NO_SERVICE_ACTION);
-    if (int rc = Named(value->serverName, ZQ_ERROR_NO_SERVER_NAME, kServerWidth, status)) return rc;
-    if (int rc = Named(value->serviceSchema, ZQ_ERROR_NO_FORM_NAME, kNameWidth, status)) return rc;
+    if (int rc =
+            Named(value->serverName, ZQ_ERROR_NO_SERVER_NAME, kServerWidth, "server name", status))
+        return rc;
+    if (int rc =
+            Named(value->serviceSchema, ZQ_ERROR_NO_FORM_NAME, kNameWidth, "service form", status))
+        return rc;
     if (int rc = PairsIfAny(value->inputFieldMapping, status)) return rc;
     return PairsIfAny(value->outputFieldMapping, status);
 }
@@ -356,13 +362,15 @@ int ValidateZQCallGuide(ZQCallGuideStruct *value, int type, ZQStatusList *status
     if (value == nullptr) return Fail(status, ZQ_ERROR_NO_CALL_GUIDE);
     // A filter's guide without a server runs on the filter's own server.
     if (type == 5 && value->serverName[0] == '\0') strcpy(value->serverName, "@");
-    if (int rc = Named(value->serverName, ZQ_ERROR_NO_SERVER_NAME, kServerWidth, status)) return rc;
-    if (int rc = Named(value->guideName, ZQ_ERROR_NO_GUIDE_NAME, kNameWidth, status)) return rc;
+    if (int rc =
+            Named(value->serverName, ZQ_ERROR_NO_SERVER_NAME, kServerWidth, "server name", status))
+        return rc;
+    if (int rc = Named(value->guideName, ZQ_ERROR_NO_GUIDE_NAME, kNameWidth, "guide name", status))
+        return rc;
     if (int rc = PairsIfAny(value->inputValueFieldPairs, status)) return rc;
     if (int rc = PairsIfAny(value->outputValueFieldPairs, status)) return rc;
-    if (FieldLength(value->sampleServer) >= kServerWidth)
-        return Fail(status, ZQ_ERROR_NAME_TOO_LONG);
-    return FieldLength(value->sampleGuide) >= kNameWidth ? Fail(status, ZQ_ERROR_NAME_TOO_LONG) : 0;
+    if (int rc = FieldFits(value->sampleServer, kServerWidth, "sample server", status)) return rc;
+    return FieldFits(value->sampleGuide, kNameWidth, "sample guide", status);
 }
 
 int ValidateZQGotoGuideLabel(ZQGotoGuideLabelStruct *value, ZQStatusList *status) {
@@ -377,8 +385,11 @@ int ValidateZQWait(ZQWaitStruct *value, ZQStatusList *status) {
 
 int ValidateZQOpenDlgStruct(ZQOpenDlgStruct *value, ZQStatusList *status) {
     if (value == nullptr) return Fail(status, ZQ_ERROR_NO_OPEN_DIALOG);
-    if (int rc = Named(value->serverName, ZQ_ERROR_NO_SERVER_NAME, kServerWidth, status)) return rc;
-    if (int rc = Named(value->schemaName, ZQ_ERROR_NO_FORM_NAME, kNameWidth, status)) return rc;
+    if (int rc =
+            Named(value->serverName, ZQ_ERROR_NO_SERVER_NAME, kServerWidth, "server name", status))
+        return rc;
+    if (int rc = Named(value->schemaName, ZQ_ERROR_NO_FORM_NAME, kNameWidth, "form name", status))
+        return rc;
     if (int rc = PairsIfAny(value->inputValueFieldPairs, status)) return rc;
     if (int rc = PairsIfAny(value->outputValueFieldPairs, status)) return rc;
     if (value->query.operation != 0)

@@ -23,6 +23,11 @@ inline int Fail(ZQStatusList *status, int number, const char *text = "") {
 inline int FailId(ZQStatusList *status, int number, ZQInternalId id) {
     return ZQAddErrorMessageId(status, ZQ_RETURN_ERROR, number, id);
 }
+// 103 for a text longer than its field allows: the appended text says what kind of text it is,
+// how long it is and how long it may be, and shows its start, so that a caller can tell which
+// argument it was. length is the text's length (the field's width when it fills its field
+// without a terminator); never used for a secret.
+int TooLong(ZQStatusList *status, const char *what, const char *value, size_t length, size_t width);
 // An inner check's failure followed by the outer check's own number.
 inline int Then(int rc, ZQStatusList *status, int number) {
     return rc != 0 ? Fail(status, number) : 0;
@@ -65,13 +70,19 @@ size_t FieldLength(const char (&field)[N]) {
 // the end without a terminator is too long (103) and is not read past.
 template <size_t N>
 int NameField(const char (&field)[N], ZQBoolean nullOK, ZQStatusList *status) {
-    if (memchr(field, '\0', N) == nullptr) return Fail(status, ZQ_ERROR_NAME_TOO_LONG);
+    if (memchr(field, '\0', N) == nullptr) return TooLong(status, "name", field, N, N);
     return ValidateZQNameType(field, nullOK, status);
 }
 template <size_t N>
 int ServerNameField(const char (&field)[N], ZQBoolean nullOK, ZQStatusList *status) {
-    if (memchr(field, '\0', N) == nullptr) return Fail(status, ZQ_ERROR_NAME_TOO_LONG);
+    if (memchr(field, '\0', N) == nullptr) return TooLong(status, "server name", field, N, N);
     return ValidateZQServerNameType(field, nullOK, status);
+}
+// A text in a fixed field of N bytes that must end before width (terminator included): 103.
+template <size_t N>
+int FieldFits(const char (&field)[N], size_t width, const char *what, ZQStatusList *status) {
+    size_t length = FieldLength(field);
+    return length >= width ? TooLong(status, what, field, length, width) : 0;
 }
 
 // ---- what plain and multi-form qualifiers share ----

@@ -1,6 +1,7 @@
 // Checks of the control record, object and access names, entry ids and the combined checks of a
 // call's leading arguments, with zqstrlen, the length in the server's code set that every limit
 // is measured in. Relies on the session bound to the thread and on text/codeset conversion.
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -8,6 +9,7 @@
 #include "check/check_steps.h"
 #include "core/session.h"
 #include "text/codeset.h"
+#include "text/mbutil.h"
 
 using namespace zqcheck;
 
@@ -15,12 +17,15 @@ namespace {
 
 constexpr size_t kNameWidth = 255, kServerWidth = 65, kPasswordWidth = 31, kAuthWidth = 2048,
                  kEntryIdWidth = 16;
+constexpr size_t kShownStart = 40;  // bytes of a too long name shown in its 103
 
 // Every name check: missing or empty is 102 unless nullOK, then the field's width less its
-// terminator is the longest text the server takes.
-int NameCheck(const char *value, ZQBoolean nullOK, size_t width, ZQStatusList *status) {
+// terminator is the longest text the server takes; what names the kind of name in a 103.
+int NameCheck(const char *value, ZQBoolean nullOK, size_t width, const char *what,
+              ZQStatusList *status) {
     if (Empty(value)) return nullOK ? 0 : Fail(status, ZQ_ERROR_NAME_MISSING);
-    return zqstrlen(value) >= width ? Fail(status, ZQ_ERROR_NAME_TOO_LONG) : 0;
+    size_t length = zqstrlen(value);
+    return length >= width ? TooLong(status, what, value, length, width) : 0;
 }
 
 using NameFn = int (*)(const char *, ZQBoolean, ZQStatusList *);
@@ -44,6 +49,22 @@ int GetList(ZQControlStruct *value, NameFn name, const char *nameValue, ZQBoolea
 }  // namespace
 
 namespace zqcheck {
+
+int TooLong(ZQStatusList *status, const char *what, const char *value, size_t length,
+            size_t width) {
+    // The start in whole characters; the value may fill a fixed field without a terminator.
+    char start[kShownStart + 1];
+    mbstrncpy(start, value, kShownStart);
+    start[kShownStart] = '\0';
+    const char *more = strnlen(value, kShownStart + 1) > kShownStart ? "..." : "";
+    char text[160];
+    if (start[0] == '\0')  // not a text of the process's code set: not shown
+        snprintf(text, sizeof text, "%s is %zu bytes, at most %zu", what, length, width - 1);
+    else
+        snprintf(text, sizeof text, "%s \"%s%s\" is %zu bytes, at most %zu", what, start, more,
+                 length, width - 1);
+    return Fail(status, ZQ_ERROR_NAME_TOO_LONG, text);
+}
 
 int FillEmpty(char **text, ZQStatusList *status) {
     if (*text != nullptr) return 0;
@@ -85,6 +106,9 @@ int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status) {
     if (FieldLength(value->authString) >= kAuthWidth)
         return Fail(status, ZQ_ERROR_NAME_TOO_LONG, "Authentication String");
     if (value->server[0] == '\0') return Fail(status, ZQ_ERROR_NO_SERVER);
+    // A server name that fills its field is never read past it (nor looked up as a host name).
+    if (FieldLength(value->server) >= kServerWidth)
+        return Fail(status, ZQ_ERROR_NAME_TOO_LONG, "Server");
     const char *charSet = value->localeInfo.charSet;
     if (charSet[0] != '\0' && (memchr(charSet, '\0', sizeof value->localeInfo.charSet) == nullptr ||
                                mbCheckCodeSet(charSet) < 0))
@@ -93,19 +117,19 @@ int ValidateZQControlStruct(ZQControlStruct *value, ZQStatusList *status) {
 }
 
 int ValidateZQNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
-    return NameCheck(value, nullOK, kNameWidth, status);
+    return NameCheck(value, nullOK, kNameWidth, "name", status);
 }
 
 int ValidateZQAccessNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
-    return NameCheck(value, nullOK, kNameWidth, status);
+    return NameCheck(value, nullOK, kNameWidth, "user or group name", status);
 }
 
 int ValidateZQServerNameType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
-    return NameCheck(value, nullOK, kServerWidth, status);
+    return NameCheck(value, nullOK, kServerWidth, "server name", status);
 }
 
 int ValidateZQLocaleType(const char *value, ZQBoolean nullOK, ZQStatusList *status) {
-    return NameCheck(value, nullOK, kServerWidth, status);
+    return NameCheck(value, nullOK, kServerWidth, "locale", status);
 }
 
 int ValidateZQEntryIdType(const char *value, ZQBoolean createFlag) {

@@ -54,12 +54,22 @@ void AddCutText(ZQStatusList *status, int messageNum, const char *text) {
     ZQAddErrorMessage(status, ZQ_RETURN_ERROR, messageNum, cut);
 }
 
-// "<server> (<program>) : <RPC library's reason>".
-void AddConnectError(ZQStatusList *status, const char *server, unsigned int program) {
+// "<server> (<program>) : <RPC library's reason>", and without a fixed port what the port
+// mapper was asked for (the program and version of the call), so that a reader whose server has
+// no port mapper learns of ZQTCPPORT.
+void AddConnectError(ZQStatusList *status, const char *server, unsigned int program,
+                     unsigned int asked, unsigned int version, unsigned int port) {
     char part[24] = "";
     if (program != ZQ_PROGRAM_ADMIN) snprintf(part, sizeof part, " (%u)", program);
+    char mapper[160] = "";
+    if (port == 0)
+        snprintf(mapper, sizeof mapper,
+                 " (asked the port mapper on port 111 for program %u version %u; ZQTCPPORT "
+                 "names the server's port instead)",
+                 asked, version);
     char text[1024];
-    snprintf(text, sizeof text, "%s%s : %s", server, part, WithoutPrefix(clnt_spcreateerror("")));
+    snprintf(text, sizeof text, "%s%s : %s%s", server, part, WithoutPrefix(clnt_spcreateerror("")),
+             mapper);
     AddCutText(status, ZQ_ERROR_CANNOT_CONNECT, text);
 }
 
@@ -215,6 +225,11 @@ bool Locate(Attempt &a) {
     return true;
 }
 
+// The fixed port of the call's server (ZQTCPPORT, else ZQSetServerPort's); 0: the port mapper.
+unsigned int FixedPort(const Attempt &a) {
+    return a.s->rpcTcpPort ? a.s->rpcTcpPort : a.sock->port;
+}
+
 // One version lower after a refusal of the program or version, down to the oldest; past it the
 // call fails and the next starts from the top again.
 Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
@@ -233,7 +248,7 @@ Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
     int pooledMsg =
         why == RPC_PROGVERSMISMATCH ? ZQ_ERROR_VERSION_MISMATCH : ZQ_ERROR_CANNOT_CONNECT;
     if (a.cmdbCall() || (atCreation && !a.s->pooledSession))
-        AddConnectError(a.status, server, a.program);
+        AddConnectError(a.status, server, a.program, a.program, a.version, FixedPort(a));
     else
         a.fail(a.s->pooledSession ? pooledMsg : ZQ_ERROR_CANNOT_CONNECT, server);
     a.setVersion(a.topVersion());
@@ -246,7 +261,7 @@ std::optional<Next> EnsureClient(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     if (a.sock->rpcVersion >= ZQ_OLDEST_RPC_VERSION && *a.clientPtr == nullptr) {
         s->curTimeoutSingleClient = 0;
-        unsigned int port = s->rpcTcpPort ? s->rpcTcpPort : a.sock->port;
+        unsigned int port = FixedPort(a);
         CLIENT *created =
             ZqCreateClient(a.control->server, a.program, a.version, port, s->rpcNetProtocol);
         {
@@ -259,7 +274,8 @@ std::optional<Next> EnsureClient(Attempt &a) {
                            (why == RPC_PROGNOTREGISTERED && a.queue != ZQ_QUEUE_ADMIN);
             if (refused) return StepDown(a, why, true);
             AddConnectError(a.status, a.control->server,
-                            a.sock->socket ? a.sock->socket : a.program);
+                            a.sock->socket ? a.sock->socket : a.program, a.program, a.version,
+                            port);
             return Next::Failed;
         }
     }

@@ -32,7 +32,7 @@ int CheckControl(ZQControlStruct *control, ZQStatusList *status) {
     if (control->user[0] == '\0' && s->userFunc == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_USER, nullptr);
     if (memchr(control->user, '\0', sizeof control->user) == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NAME_TOO_LONG, nullptr);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NAME_TOO_LONG, "User");
     return ZQ_RETURN_OK;
 }
 

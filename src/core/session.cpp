@@ -24,6 +24,7 @@
 #include "status/status.h"
 #include "stubs/call_guard.h"
 #include "text/mbutil.h"
+#include "transport/crypto_context.h"
 #include "transport/provider_switch.h"
 
 namespace {
@@ -248,7 +249,9 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         rc = DYN_InitEncryption(&block->encryptStruct);
     }
     if (rc != 0) {
-        int type = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, nullptr);
+        // Why the crypto library cannot serve (a missing provider names itself and its folder).
+        const char *why = rc == ZQ_ERROR_CRYPTO_LIBRARY ? ZqCryptoUnavailable() : nullptr;
+        int type = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, why);
         FreeBlock(control, block);
         return type;
     }

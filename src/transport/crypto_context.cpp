@@ -1,12 +1,15 @@
 // The private OpenSSL library context and the small checked wrappers over EVP that the provider,
 // password and hashing code share. Every failure of the crypto library comes back as 9005; no
-// output is used unless the call that made it succeeded.
+// output is used unless the call that made it succeeded. When the context cannot be made (most
+// often: the legacy provider, which holds DES, is not installed) the reason is kept as a text.
 #include "transport/crypto_context.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <mutex>
@@ -20,13 +23,32 @@ const EVP_CIPHER *gDesCbc = nullptr;
 EVP_MD *gMd5 = nullptr, *gSha1 = nullptr;  // fetched once: every call and password digests
 EVP_MAC *gHmac = nullptr;                  // fetched once: every MAC of every call
 std::once_flag gContextOnce, gSeedOnce;
+char gUnavailable[512];  // why the context could not be made; empty once it is
+
+// The reason a provider did not load, with the folder OpenSSL looks for its modules in.
+void NoProvider(const char *which) {
+    const char *env = getenv("OPENSSL_MODULES");
+    bool set = env != nullptr && *env != '\0';
+    snprintf(gUnavailable, sizeof gUnavailable,
+             "OpenSSL's %s provider%s could not be loaded from %s (%s)", which,
+             strcmp(which, "legacy") == 0 ? ", which holds DES," : "",
+             set ? env : OPENSSL_info(OPENSSL_INFO_MODULES_DIR),
+             set ? "OPENSSL_MODULES" : "the default folder; OPENSSL_MODULES is not set");
+}
 
 void CreateContext() {
     OSSL_LIB_CTX *ctx = OSSL_LIB_CTX_new();
-    if (ctx == nullptr) return;
-    // Both providers stay loaded for the life of the process, as the context does.
-    if (OSSL_PROVIDER_load(ctx, "default") == nullptr ||
-        OSSL_PROVIDER_load(ctx, "legacy") == nullptr) {
+    if (ctx == nullptr) {
+        snprintf(gUnavailable, sizeof gUnavailable, "OpenSSL could not make a library context");
+        return;
+    }
+    // Both providers stay loaded for the life of the process, as the context does; when one is
+    // missing, the other is unloaded before the context goes.
+    OSSL_PROVIDER *base = OSSL_PROVIDER_load(ctx, "default");
+    OSSL_PROVIDER *legacy = base ? OSSL_PROVIDER_load(ctx, "legacy") : nullptr;
+    if (legacy == nullptr) {
+        NoProvider(base ? "legacy" : "default");
+        if (base) OSSL_PROVIDER_unload(base);
         OSSL_LIB_CTX_free(ctx);
         return;
     }
@@ -34,6 +56,9 @@ void CreateContext() {
     gMd5 = EVP_MD_fetch(ctx, "MD5", nullptr);
     gSha1 = EVP_MD_fetch(ctx, "SHA1", nullptr);
     gHmac = EVP_MAC_fetch(ctx, "HMAC", nullptr);
+    if (gDesCbc == nullptr || gMd5 == nullptr || gSha1 == nullptr || gHmac == nullptr)
+        snprintf(gUnavailable, sizeof gUnavailable,
+                 "OpenSSL's providers lack DES-CBC, MD5, SHA-1 or HMAC");
     gContext = ctx;
 }
 
@@ -61,6 +86,11 @@ extern "C" {
 
 OSSL_LIB_CTX *ZqCryptoContext(void) {
     return Context();
+}
+
+const char *ZqCryptoUnavailable(void) {
+    Context();
+    return gUnavailable[0] != '\0' ? gUnavailable : nullptr;
 }
 
 const EVP_CIPHER *ZqDesCbcCipher(void) {

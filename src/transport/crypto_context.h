@@ -14,6 +14,9 @@ ZQ_EXTERN_C_BEGIN
 
 /* The private context, created once; NULL when a provider could not be loaded. */
 OSSL_LIB_CTX *ZqCryptoContext(void);
+/* NULL when the context and every algorithm the library uses are there; otherwise why not, as
+ * a text for a message (which provider could not be loaded, and from which folder). */
+const char *ZqCryptoUnavailable(void);
 /* DES-CBC from the private context, fetched once; NULL when unavailable. */
 const EVP_CIPHER *ZqDesCbcCipher(void);
 /* Random bytes from the context's generator: 0, or 9005 on any failure. */

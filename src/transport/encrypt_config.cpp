@@ -5,6 +5,7 @@
 #include <mutex>
 #include <atomic>
 
+#include "transport/crypto_context.h"
 #include "transport/crypto_threads.h"
 #include "transport/crypto_trace.h"
 #include "transport/provider_builtin.h"
@@ -107,9 +108,11 @@ void ZqSetLastEncryptionError(int error) {
     gLastError.store(error);
 }
 
+// A session cannot start without the crypto library's algorithms: every password of protocol
+// 12 on travels under DES, whatever the server's policy (ZqCryptoUnavailable says why).
 int STAT_InitEncryption(ZQEncryptStruct *encryptStruct) {
     if (encryptStruct) *encryptStruct = ZQEncryptStruct{};
-    return 0;
+    return ZqCryptoUnavailable() ? ZQ_ERROR_CRYPTO_LIBRARY : 0;
 }
 
 int STAT_EndEncryption(ZQEncryptStruct *encryptStruct) {

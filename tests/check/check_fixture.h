@@ -63,9 +63,21 @@ class CheckTest : public SessionTest {
             if (!c.expect.empty()) {
                 EXPECT_GE(rc, 1) << c.what;
             }
-            EXPECT_EQ(added(), c.expect) << c.what;
+            EXPECT_EQ(Named103(added(), c.expect, c.what), c.expect) << c.what;
         }
         Clear();
+    }
+    // Every 103 names what was too long in its appended text; where a row expects 103 with an
+    // empty text, the text is checked to be there and then left out of the comparison (the texts
+    // themselves are the control checks' test).
+    static Added Named103(Added got, const Added &expect, const char *what) {
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (got[i].first != ZQ_ERROR_NAME_TOO_LONG) continue;
+            EXPECT_FALSE(got[i].second.empty()) << what << ": 103 without the name of the text";
+            if (i < expect.size() && expect[i] == Added::value_type{ZQ_ERROR_NAME_TOO_LONG, ""})
+                got[i].second.clear();
+        }
+        return got;
     }
 };
 

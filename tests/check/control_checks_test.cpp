@@ -26,6 +26,10 @@ TEST_F(CheckTest, ControlRecordMembersInOrder) {
         {"authentication string of 2047 bytes",
          [](ZQControlStruct &c) { strcpy(c.authString, Repeat(2047).c_str()); }, 0, ""},
         {"no server", [](ZQControlStruct &c) { c.server[0] = '\0'; }, 150, ""},
+        {"server of 64 bytes", [](ZQControlStruct &c) { strcpy(c.server, Repeat(64).c_str()); }, 0,
+         ""},
+        {"server of 65 bytes, unterminated",
+         [](ZQControlStruct &c) { memset(c.server, 's', sizeof c.server); }, 103, "Server"},
         {"unknown code set",
          [](ZQControlStruct &c) { strcpy(c.localeInfo.charSet, "no-such-set"); }, 8853, ""},
         {"no server before unknown code set",
@@ -132,6 +136,25 @@ TEST_F(CheckTest, NamesAndEntryIds) {
     EXPECT_EQ(ValidateZQEntryIdType("", TRUE), 0);
     EXPECT_EQ(ValidateZQEntryIdType(Repeat(15).c_str(), FALSE), 0);
     EXPECT_EQ(ValidateZQEntryIdType(Repeat(16).c_str(), FALSE), 101);
+}
+
+// A name too long for its field is named by its kind, its start and its length.
+TEST_F(CheckTest, TooLongNamesSayWhatWasTooLong) {
+    std::string form(299, 'F');
+    EXPECT_EQ(ValidateZQControlAndName(&control, form.c_str(), FALSE, &status), 2);
+    EXPECT_EQ(added(),
+              (Added{{103, "name \"" + std::string(40, 'F') + "...\" is 299 bytes, at most 254"}}));
+    Clear();
+    EXPECT_EQ(ValidateZQAccessNameType(Repeat(255).c_str(), TRUE, &status), 2);
+    EXPECT_EQ(
+        added(),
+        (Added{{103, "user or group name \"" + Repeat(40) + "...\" is 255 bytes, at most 254"}}));
+    Clear();
+    // Measured at the server: 33 characters here are 66 bytes there, all of them shown.
+    ServerInUtf8();
+    std::string latin(33, '\xE9');
+    EXPECT_EQ(ValidateZQServerNameType(latin.c_str(), FALSE, &status), 2);
+    EXPECT_EQ(added(), (Added{{103, "server name \"" + latin + "\" is 66 bytes, at most 64"}}));
 }
 
 TEST_F(CheckTest, CombinedChecksStopAtTheFirstFailure) {

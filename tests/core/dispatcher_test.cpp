@@ -51,6 +51,26 @@ TEST_F(CoreTest, AdminQueueRefusedProgramReportsCannotConnectAtOnce) {
     EXPECT_EQ(socket()->rpcVersion, 21u);
 }
 
+// A server that cannot be reached: without a fixed port the text says what the port mapper was
+// asked for (so that a reader learns of ZQTCPPORT); with one, it does not speak of the mapper.
+TEST_F(CoreTest, UnreachableServerSaysWhatThePortMapperWasAskedFor) {
+    ASSERT_TRUE(CallStub(ZQ_QUEUE_ADMIN));  // the connection exists; each round drops the client
+    for (unsigned int port : {0u, 4711u}) {
+        SCOPED_TRACE(port);
+        block()->rpcTcpPort = port;
+        ZqDestroyClient(&socket()->client);
+        server.createFailures = {RPC_SYSTEMERROR};
+        FreeZQStatusList(&status, FALSE);
+        EXPECT_FALSE(CallStub(ZQ_QUEUE_ADMIN));
+        ASSERT_TRUE(HasMessage(ZQ_ERROR_CANNOT_CONNECT));
+        const char *text = status.statusList[0].appendedText;
+        ASSERT_NE(text, nullptr);
+        bool named = strstr(text, "port mapper on port 111 for program 390600 version 21") &&
+                     strstr(text, "ZQTCPPORT");
+        EXPECT_EQ(named, port == 0) << text;
+    }
+}
+
 // A table without mappers: a version whose mapper is missing is refused, never sent unmapped.
 struct NoMappers {
     ZqMapperTable none = {};

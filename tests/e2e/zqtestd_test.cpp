@@ -5,10 +5,15 @@
 // with the transport routines, so the server is checked against the protocol, not the core.
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <rpc/rpc.h>
+#include <signal.h>
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <openssl/crypto.h>
 
@@ -682,10 +687,62 @@ TEST_F(ZqtestdTest, APasswordThatDoesNotDecryptToTheServersOneIsRefused) {
             EXPECT_EQ(r.out.serverInfoList.ZqServerInfoList_len, 0u);
             ASSERT_EQ(r.out.status.ZqStatusList6_len, 1u);
             EXPECT_EQ(r.out.status.ZqStatusList6_val[0].messageNum, 623);
+            // A text of the server's own, as a server sends it.
+            EXPECT_STRNE(r.out.status.ZqStatusList6_val[0].messageText, "");
         }
         EXPECT_STREQ(r.out.control.password, "");  // never sent back
     }
     EXPECT_EQ(server_.CountCalls({"proc=36", "refused=password"}), 2);
+}
+
+// A server whose starter is killed ends too, and so lets go of the output it shares with the
+// test that started it (a run would otherwise wait on the pipe the orphan holds open).
+TEST(ZqtestdStartUp, EndsWhenTheProcessThatStartedItIsKilled) {
+    int out[2], pid[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(pid, O_CLOEXEC), 0);
+    pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        // The go-between starts the server with the pipe as its output, tells the test the
+        // server's pid, then waits to be killed.
+        dup2(out[1], STDOUT_FILENO);
+        pid_t server = fork();
+        if (server == 0) {
+            execl(ZQTESTD_PATH, ZQTESTD_PATH, "--port", "0", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        if (write(pid[1], &server, sizeof server) != sizeof server) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(out[1]);
+    close(pid[1]);
+    pid_t server = -1;
+    ASSERT_EQ(read(pid[0], &server, sizeof server), static_cast<ssize_t>(sizeof server));
+    close(pid[0]);
+    // What the pipe gives within ten seconds: the bytes read, 0 at its end, -1 for nothing.
+    auto readSome = [&](std::string *got) -> ssize_t {
+        pollfd p = {out[0], POLLIN, 0};
+        if (poll(&p, 1, 10000) != 1) return -1;
+        char buf[256];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n > 0) got->append(buf, static_cast<size_t>(n));
+        return n;
+    };
+    std::string got;
+    while (got.find('\n') == std::string::npos && readSome(&got) > 0) {
+    }
+    EXPECT_EQ(got.rfind("ZQTESTD PORT ", 0), 0u) << got;
+    kill(starter, SIGKILL);
+    waitpid(starter, nullptr, 0);
+    std::string rest;
+    ssize_t n = 1;
+    for (int i = 0; i < 100 && n > 0; ++i) n = readSome(&rest);
+    bool ended = n == 0;  // end of file: no writer is left
+    EXPECT_TRUE(ended) << "the server outlived its starter";
+    if (!ended) kill(server, SIGKILL);
+    close(out[0]);
 }
 
 TEST_F(ZqtestdTest, DamagedAnswersFailToUnpackOnTheClient) {

@@ -35,9 +35,8 @@ std::set<std::string> ExportedNames(const std::string &library) {
 }
 
 TEST(ReleaseExports, LibraryExportsEveryReleaseRoutine) {
-    std::string here = __FILE__;
-    here = here.substr(0, here.rfind('/'));
-    std::set<std::string> wanted = ReadList(here + "/release_routines.txt");
+    // __FILE__ may be relative to the build folder (a compiler cache rewrites the paths).
+    std::set<std::string> wanted = ReadList(ZQ_SOURCE_DIR "/tests/records/release_routines.txt");
     ASSERT_GT(wanted.size(), 190u);
     std::set<std::string> exported = ExportedNames(ZQ_TEST_BINARY_DIR "/../libzqapi.so");
     ASSERT_FALSE(exported.empty()) << "nm found no symbols in libzqapi.so";

@@ -15,6 +15,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -225,7 +226,7 @@ bool ServeServerInfo(void *a, void *r, Call &call) {
             }
             ++k;
         } else {
-            own.push_back({2, kMsgUnknownOption, "", std::to_string(option)});
+            own.push_back(Error(kMsgUnknownOption, std::to_string(option)));
         }
     }
     out->serverInfoList.ZqServerInfoList_len = k;
@@ -248,7 +249,7 @@ bool ServeKeyBegin(void *a, void *r, Call &call) {
     memcpy(s.clientRand, in->clientRandBytes, sizeof s.clientRand);
     std::vector<Message> own;
     if (STAT_GenRandomBytes(nullptr, ZQ_RANDOM_BYTES_LEN, s.serverRand) != 0) {
-        own.push_back({2, kMsgKeyExchange, "", "random bytes"});
+        own.push_back(Error(kMsgKeyExchange, "random bytes"));
     } else {
         out->sessionId = gServer.nextSessionId++;
         memcpy(out->serverRandBytes, s.serverRand, sizeof s.serverRand);
@@ -312,7 +313,7 @@ bool ServeKeyFinal(void *a, void *r, Call &call) {
     EchoControl(&in->control, &out->control);
     std::vector<Message> own;
     if (!FinishKeys(in->sessionId, in->encPreMasterKey, &out->encSessionId, call.proofPad)) {
-        own.push_back({2, kMsgKeyExchange, "", "key exchange not completed"});
+        own.push_back(Error(kMsgKeyExchange, "key exchange not completed"));
     }
     SetStatus(&out->status, own, call);
     return true;
@@ -354,7 +355,7 @@ bool ServeEndTransaction(void *a, void *r, Call &call) {
     EchoControl(&in->control, &out->control);
     std::vector<Message> own;
     if (gServer.transactions.erase(call.transaction) == 0) {
-        own.push_back({2, kMsgNoTransaction, "", call.transaction});
+        own.push_back(Error(kMsgNoTransaction, call.transaction));
     }
     SetStatus(&out->status, own, call);
     return true;
@@ -364,7 +365,6 @@ bool ServeEndTransaction(void *a, void *r, Call &call) {
 // routine, so that what is handed out is always a fresh copy).
 using FieldMap = std::map<ZqInternalId, std::vector<char>>;  // field id -> encoded value
 
-constexpr int kMsgDuplicateEntry = 382;  // merge of an entry id that exists, without overwrite
 constexpr ZqInternalId kEntryIdField = 1;
 
 std::string EntryIdOf(const ZqEntryIdList &ids) {
@@ -430,7 +430,7 @@ void FieldsOut(FieldMap &entry, const ZqInternalIdList &ids, ZqFieldValueList *o
 }
 
 Message NoEntry(const std::string &id) {
-    return {2, kMsgNoSuchEntry, "", id};
+    return Error(kMsgNoSuchEntry, id);
 }
 
 bool ServeCreateEntry(void *a, void *r, Call &call) {
@@ -500,7 +500,7 @@ bool ServeMergeEntry(void *a, void *r, Call &call) {
     }
     FieldMap *entry = id.empty() ? nullptr : FindEntry(in->schema, id);
     if (entry && in->mergeType == 1) {
-        own.push_back({2, kMsgDuplicateEntry, "", id});
+        own.push_back(Error(kMsgDuplicateEntry, id));
     } else if (entry) {
         StoreFields(entry, in->fieldList);
     } else {
@@ -1824,7 +1824,7 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
         p->serve(arg, res, call);
         if (chunked) StrikeChunk(arg, res, call);
     } else if (!passwordOk) {
-        p->refuse(arg, res, call, {2, kMsgBadPassword, "", ""});
+        p->refuse(arg, res, call, Error(kMsgBadPassword, ""));
     }
     if (call.delayMs > 0) {
         // The whole server waits: a late answer for the client that asked, and for the others.
@@ -1843,20 +1843,35 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
 
 // ---- start-up ------------------------------------------------------------------------------
 
+constexpr const char kUsage[] =
+    "usage: zqtestd [--port N] [--port-file PATH] [--version V] [--private-program P]\n"
+    "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
+    "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
+    "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
+    "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS] [--localized 0|1]\n"
+    "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1] [--no-accept 1]\n"
+    "  [--password-key HEX --password TEXT]\n"
+    "       zqtestd --list-procedures\n"
+    "       zqtestd --help\n";
+
 [[noreturn]] void Usage(const char *why) {
-    fprintf(
-        stderr,
-        "zqtestd: %s\n"
-        "usage: zqtestd [--port N] [--port-file PATH] [--version V] [--private-program P]\n"
-        "  [--refuse-program P]... [--encrypt-policy 0|1|2] [--chunk BYTES] [--log PATH]\n"
-        "  [--control-file PATH] [--fault SPEC]... [--language TEXT] [--product-version V]\n"
-        "  [--server-id TEXT] [--debug-queues TEXT] [--xdr-size-limit N] [--max-attach-size N]\n"
-        "  [--cache-id N] [--fill FORM,ENTRIES,FIELDS] [--localized 0|1]\n"
-        "  [--unknown-option N]... [--listen 4|6|46] [--trace-on-logmask 1] [--no-accept 1]\n"
-        "  [--password-key HEX --password TEXT]\n"
-        "       zqtestd --list-procedures\n",
-        why);
+    fprintf(stderr, "zqtestd: %s\n%s", why, kUsage);
     exit(2);
+}
+
+// What --help prints: what the server is, how a client reaches it, and where the manual is.
+[[noreturn]] void Help() {
+    printf(
+        "zqtestd: a loopback test server of the request-tracking and workflow server's protocol\n"
+        "(versions 7 to 21) for testing applications of zqapi. It listens on 127.0.0.1 (no port\n"
+        "mapper), prints \"ZQTESTD PORT <n>\" when it is ready, and serves until it gets SIGTERM\n"
+        "or SIGINT, or its parent process ends. Clients reach it with ZQTCPPORT=<n> and the\n"
+        "server name 127.0.0.1; any user and password are accepted unless --password is given.\n"
+        "The options, faults, call log and answers are described in its manual, zqtestd.md\n"
+        "(share/doc/zqapi of the installation; tests/server/README.md in the source tree).\n\n"
+        "%s",
+        kUsage);
+    exit(0);
 }
 
 unsigned Number(const char *s, const char *name) {
@@ -1943,6 +1958,7 @@ Options ParseOptions(int argc, char **argv) {
             ListProcedures();
             exit(0);
         }
+        if (a == "--help") Help();
         const OptionSpec *spec = nullptr;
         for (const OptionSpec &s : kOptions) {
             if (a == s.name) spec = &s;
@@ -2178,7 +2194,17 @@ std::vector<char> AnswerPiece(int requestId, u_int maxResponse, int *newId, bool
 
 }  // namespace zqtestd
 
+// The server ends with the process that started it (SIGTERM, as from a test's own stop): a test
+// that is killed leaves no server behind holding its output open. A parent that ended while the
+// signal was being asked for is seen by the changed parent id.
+void EndWithParent() {
+    pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) exit(1);
+}
+
 int main(int argc, char **argv) {
+    EndWithParent();
     signal(SIGPIPE, SIG_IGN);
     if (pipe2(gStopPipe, O_CLOEXEC) != 0) return 1;
     signal(SIGTERM, OnStop);

@@ -17,13 +17,13 @@ namespace zqtestd {
 namespace {
 
 // The server's own messages of this part.
-constexpr int kMsgUserExists = 9961;     // a create notice for a user already stored
-constexpr int kMsgNoSuchUser = 9962;     // a delete notice or role list for an unknown user
-constexpr int kMsgGroupExists = 9963;    // a create notice for a group already stored
-constexpr int kMsgNoSuchGroup = 9964;    // a delete notice for an unknown group
-constexpr int kMsgRolePassword = 9965;   // the role list's password is not the user's
-constexpr int kMsgNoSuchApp = 9966;      // the state of an application never set
-constexpr int kMsgNotRegistered = 9967;  // a deregistration of a port never registered
+constexpr ServerMessage kMsgUserExists = {9961, "The user already exists"};
+constexpr ServerMessage kMsgNoSuchUser = {9962, "User does not exist on the server"};
+constexpr ServerMessage kMsgGroupExists = {9963, "The group already exists"};
+constexpr ServerMessage kMsgNoSuchGroup = {9964, "Group does not exist on the server"};
+constexpr ServerMessage kMsgRolePassword = {9965, "The password is not the user's"};
+constexpr ServerMessage kMsgNoSuchApp = {9966, "No state is set for the application"};
+constexpr ServerMessage kMsgNotRegistered = {9967, "No client is registered on that port"};
 
 struct User {
     std::string password, email, authAlias, entryId, source;
@@ -77,8 +77,7 @@ bool ServeCreateUser(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqCreateUser12In *>(a);
     LogArgument(call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqCreateUser12In), a);
     std::string name = Text(in->user);
-    if (gUsers.count(name))
-        return Answer<ZqCreateUser12In>(r, call, {{2, kMsgUserExists, "", name}});
+    if (gUsers.count(name)) return Answer<ZqCreateUser12In>(r, call, {Error(kMsgUserExists, name)});
     User &u = gUsers[name];
     u.password = Text(in->password);
     u.email = Text(in->emailAddress);
@@ -95,7 +94,7 @@ bool ServeDeleteUser(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqDeleteUser12In *>(a);
     LogArgument(call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqDeleteUser12In), a);
     if (gUsers.erase(Text(in->user)) == 0)
-        return Answer<ZqDeleteUser12In>(r, call, {{2, kMsgNoSuchUser, "", Text(in->user)}});
+        return Answer<ZqDeleteUser12In>(r, call, {Error(kMsgNoSuchUser, Text(in->user))});
     return Answer<ZqDeleteUser12In>(r, call, {});
 }
 
@@ -104,7 +103,7 @@ bool ServeCreateGroup(void *a, void *r, Call &call) {
     LogArgument(call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqCreateGroup20In), a);
     std::string name = Text(in->group);
     if (gGroups.count(name))
-        return Answer<ZqCreateGroup20In>(r, call, {{2, kMsgGroupExists, "", name}});
+        return Answer<ZqCreateGroup20In>(r, call, {Error(kMsgGroupExists, name)});
     Group &g = gGroups[name];
     g.id = in->groupId;
     g.type = in->groupType;
@@ -120,7 +119,7 @@ bool ServeDeleteGroup(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqDeleteGroup12In *>(a);
     LogArgument(call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqDeleteGroup12In), a);
     if (gGroups.erase(Text(in->group)) == 0)
-        return Answer<ZqDeleteGroup12In>(r, call, {{2, kMsgNoSuchGroup, "", Text(in->group)}});
+        return Answer<ZqDeleteGroup12In>(r, call, {Error(kMsgNoSuchGroup, Text(in->group))});
     return Answer<ZqDeleteGroup12In>(r, call, {});
 }
 
@@ -153,7 +152,7 @@ bool ServeGetListRole(void *a, void *r, Call &call) {
     std::string user = Name(in->userName, sizeof in->userName);
     auto found = gUsers.find(user);
     if (found == gUsers.end()) {
-        SetStatus(&out->status, {{2, kMsgNoSuchUser, "", user}}, call);
+        SetStatus(&out->status, {Error(kMsgNoSuchUser, user)}, call);
         return true;
     }
     // No password travels as the empty text.
@@ -162,7 +161,7 @@ bool ServeGetListRole(void *a, void *r, Call &call) {
         bool match = DecryptRolePassword(in->password, &plain) && plain == found->second.password;
         OPENSSL_cleanse(plain.data(), plain.size());
         if (!match) {
-            SetStatus(&out->status, {{2, kMsgRolePassword, "", user}}, call);
+            SetStatus(&out->status, {Error(kMsgRolePassword, user)}, call);
             return true;
         }
     }
@@ -206,7 +205,7 @@ bool ServeGetApplicationState(void *a, void *r, Call &call) {
     if (app == kLongStateApp) gStates[app] = std::string(sizeof out->currentStateName, 'S');
     auto found = gStates.find(app);
     if (found == gStates.end()) {
-        SetStatus(&out->status, {{2, kMsgNoSuchApp, "", app}}, call);
+        SetStatus(&out->status, {Error(kMsgNoSuchApp, app)}, call);
         return true;
     }
     memcpy(out->currentStateName, found->second.data(),
@@ -250,7 +249,7 @@ bool ServeDeregister(void *a, void *r, Call &call) {
     EchoControl(&in->control, &out->control);
     std::vector<Message> own;
     if (gRegistrations.erase(in->clientPort) == 0)
-        own.push_back({2, kMsgNotRegistered, "", std::to_string(in->clientPort)});
+        own.push_back(Error(kMsgNotRegistered, std::to_string(in->clientPort)));
     SetStatus(&out->status, own, call);
     return true;
 }
@@ -446,9 +445,9 @@ struct StoredField {
     std::string helpText;
 };
 std::map<std::string, std::map<ZqInternalId, StoredField>> gFields;  // form -> field id -> field
-constexpr int kMsgFieldExists = 9968;  // a create of a field id already stored
-constexpr int kMsgNoSuchField = 9969;  // a set of a field that is not stored
-constexpr int kMsgFieldNow = 9970;     // note: the field's name after a set
+constexpr ServerMessage kMsgFieldExists = {9968, "A field of that id already exists"};
+constexpr ServerMessage kMsgNoSuchField = {9969, "Field does not exist on the form"};
+constexpr ServerMessage kMsgFieldNow = {9970, "The field's name is now"};
 constexpr ZqInternalId kFirstFreeId = 536870913;
 
 std::string CountedString(const ZqTextString &t) {
@@ -474,7 +473,7 @@ bool ServeCreateFields(void *a, void *r, Call &call) {
         }
         out->fieldIdList.ZqInternalIdList_val[i] = id;
         if (form.count(id)) {
-            own.push_back({2, kMsgFieldExists, "", std::to_string(id)});
+            own.push_back(Error(kMsgFieldExists, std::to_string(id)));
             continue;
         }
         StoredField &f = form[id];
@@ -507,7 +506,7 @@ bool ServeSetFields(void *a, void *r, Call &call) {
         ZqStatusList6 *fieldStatus = &out->setFieldStatusList.ZqStatusListList6_val[i];
         auto found = form.find(id);
         if (found == form.end()) {
-            SetStatus(fieldStatus, {{2, kMsgNoSuchField, "", std::to_string(id)}}, Call{});
+            SetStatus(fieldStatus, {Error(kMsgNoSuchField, std::to_string(id))}, Call{});
             continue;
         }
         StoredField &f = found->second;
@@ -515,7 +514,7 @@ bool ServeSetFields(void *a, void *r, Call &call) {
         if (mask & 2) f.option = in->optionList.ZqUnsignedIntList_val[i];
         if (mask & 4) f.createMode = in->createModeList.ZqUnsignedIntList_val[i];
         if (mask & 128) f.helpText = CountedString(in->helpTextList.ZqTextStringList_val[i]);
-        SetStatus(fieldStatus, {{0, kMsgFieldNow, "", f.name}}, Call{});
+        SetStatus(fieldStatus, {Note(kMsgFieldNow, f.name)}, Call{});
     }
     SetStatus(&out->status, {}, call);
     return true;

@@ -14,8 +14,8 @@ namespace {
 
 using namespace zqtestd;
 
-constexpr int kMsgNoSuchTask = 9960;  // a task or checkpoint the server does not hold
-constexpr int kMsgTaskExists = 9961;  // a task or checkpoint created twice
+constexpr ServerMessage kMsgNoSuchTask = {9960, "Task or checkpoint does not exist on the server"};
+constexpr ServerMessage kMsgTaskExists = {9961, "A task or checkpoint of that name already exists"};
 constexpr ZqInternalId kFirstOverlayId = 7000;
 
 // The body of a served call: the argument, the answer (its control record already echoed) and
@@ -110,7 +110,7 @@ Objects ObjectsOf(const ZqVercntlObjectList &list) {
 StoredTask *FindTask(const char *name, std::vector<Message> &own) {
     auto it = gTasks.find(Text(name));
     if (it != gTasks.end()) return &it->second;
-    own.push_back({2, kMsgNoSuchTask, "", Text(name)});
+    own.push_back(Error(kMsgNoSuchTask, Text(name)));
     return nullptr;
 }
 
@@ -118,7 +118,7 @@ StoredCheckpoint *FindCheckpoint(StoredTask *task, const char *name, std::vector
     if (task == nullptr) return nullptr;
     for (auto &[cpName, cp] : task->checkpoints)
         if (cpName == Text(name)) return &cp;
-    own.push_back({2, kMsgNoSuchTask, "", Text(name)});
+    own.push_back(Error(kMsgNoSuchTask, Text(name)));
     return nullptr;
 }
 
@@ -134,7 +134,7 @@ std::string UserOf(void *control) {
 void CreateTask(ZqCreateTask16In *in, ZqStatusOnly12Out *, Call &, std::vector<Message> &own) {
     std::string name = Text(in->name);
     if (gTasks.count(name)) {
-        own.push_back({2, kMsgTaskExists, "", name});
+        own.push_back(Error(kMsgTaskExists, name));
         return;
     }
     StoredTask &t = gTasks[name];
@@ -161,7 +161,7 @@ void SetTask(ZqSetTask16In *in, ZqStatusOnly12Out *, Call &call, std::vector<Mes
 }
 
 void DeleteTask(ZqDeleteTask15In *in, ZqStatusOnly12Out *, Call &, std::vector<Message> &own) {
-    if (gTasks.erase(Text(in->name)) == 0) own.push_back({2, kMsgNoSuchTask, "", Text(in->name)});
+    if (gTasks.erase(Text(in->name)) == 0) own.push_back(Error(kMsgNoSuchTask, Text(in->name)));
 }
 
 template <typename In, int state>
@@ -179,7 +179,7 @@ void CreateCheckpoint(ZqCreateCheckpoint16In *in, ZqStatusOnly12Out *, Call &cal
     if (t == nullptr) return;
     for (auto &cp : t->checkpoints)
         if (cp.first == Text(in->checkpointName)) {
-            own.push_back({2, kMsgTaskExists, "", cp.first});
+            own.push_back(Error(kMsgTaskExists, cp.first));
             return;
         }
     StoredCheckpoint cp;
@@ -352,7 +352,7 @@ void GetCacheEvent(ZqGetCacheEvent14In *in, ZqGetCacheEvent14Out *out, Call &,
 // One debugger for the whole server: its mode, breakpoints (encoded by the plain routine), the
 // field values set last, and the escalations run.
 
-constexpr int kMsgNoEscalation = 9962;  // run of an escalation with an empty name
+constexpr ServerMessage kMsgNoEscalation = {9962, "No escalation is named"};
 
 struct Debugger {
     unsigned mode = 0;
@@ -478,7 +478,7 @@ void ListBreakpoints(ZqControlOnly14In *, ZqWfdListBreakpoints14Out *out, Call &
 
 void RunEscalation(ZqRunEscalation14In *in, ZqStatusOnly12Out *, Call &,
                    std::vector<Message> &own) {
-    if (Text(in->escalationName).empty()) own.push_back({2, kMsgNoEscalation, "", ""});
+    if (Text(in->escalationName).empty()) own.push_back(Error(kMsgNoEscalation, ""));
 }
 
 // ---- images
@@ -487,8 +487,8 @@ void RunEscalation(ZqRunEscalation14In *in, ZqStatusOnly12Out *, Call &,
 // after another in pieces of the request's maxResponse; an image whose name begins with "lie-" is
 // announced ten bytes longer than it is (a server whose sizes do not add up).
 
-constexpr int kMsgNoSuchImage = 9963;
-constexpr int kMsgImageExists = 9964;
+constexpr ServerMessage kMsgNoSuchImage = {9963, "Image does not exist on the server"};
+constexpr ServerMessage kMsgImageExists = {9964, "An image of that name already exists"};
 
 struct StoredImage {
     std::string type, description, helpText, owner, lastChanged, diary;
@@ -527,11 +527,11 @@ void SetCreateImage(ZqSetCreateImage15In *in, Call &, std::vector<Message> &own,
     std::string name = Text(in->name);
     auto found = gImages.find(name);
     if (create && found != gImages.end()) {
-        own.push_back({2, kMsgImageExists, "", name});
+        own.push_back(Error(kMsgImageExists, name));
         return;
     }
     if (!create && found == gImages.end()) {
-        own.push_back({2, kMsgNoSuchImage, "", name});
+        own.push_back(Error(kMsgNoSuchImage, name));
         return;
     }
     StoredImage &img = gImages[name];
@@ -564,13 +564,13 @@ void SetImage(ZqSetCreateImage15In *in, ZqStatusOnly12Out *, Call &call,
 }
 
 void DeleteImage(ZqDeleteImage15In *in, ZqStatusOnly12Out *, Call &, std::vector<Message> &own) {
-    if (gImages.erase(Text(in->name)) == 0) own.push_back({2, kMsgNoSuchImage, "", Text(in->name)});
+    if (gImages.erase(Text(in->name)) == 0) own.push_back(Error(kMsgNoSuchImage, Text(in->name)));
 }
 
 void GetImage(ZqNameMask12In *in, ZqGetImage14Out *out, Call &, std::vector<Message> &own) {
     auto it = gImages.find(Text(in->name));
     if (it == gImages.end()) {
-        own.push_back({2, kMsgNoSuchImage, "", Text(in->name)});
+        own.push_back(Error(kMsgNoSuchImage, Text(in->name)));
         return;
     }
     const StoredImage &img = it->second;
@@ -722,8 +722,8 @@ void GetMultipleImages(ZqGetMultipleImages15In *in, ZqGetMultipleImages15Out *ou
 // Stored by name, each part encoded by the plain routine so that every answer is a fresh copy; a
 // change replaces the parts its mask names.
 
-constexpr int kMsgNoSuchAssociation = 9965;
-constexpr int kMsgAssociationExists = 9966;
+constexpr ServerMessage kMsgNoSuchAssociation = {9965, "Association does not exist on the server"};
+constexpr ServerMessage kMsgAssociationExists = {9966, "That association already exists"};
 
 struct StoredAssociation {
     std::string primaryForm, secondaryForm, helpText, diary, description, owner, lastChanged;
@@ -750,7 +750,7 @@ void CreateAssociation(ZqCreateAssociation21In *in, ZqStatusOnly12Out *, Call &,
                        std::vector<Message> &own) {
     std::string name = Text(in->name);
     if (gAssociations.count(name)) {
-        own.push_back({2, kMsgAssociationExists, "", name});
+        own.push_back(Error(kMsgAssociationExists, name));
         return;
     }
     StoredAssociation &a = gAssociations[name];
@@ -775,7 +775,7 @@ void SetAssociation(ZqSetAssociation21In *in, ZqStatusOnly12Out *, Call &,
                     std::vector<Message> &own) {
     auto it = gAssociations.find(Text(in->name));
     if (it == gAssociations.end()) {
-        own.push_back({2, kMsgNoSuchAssociation, "", Text(in->name)});
+        own.push_back(Error(kMsgNoSuchAssociation, Text(in->name)));
         return;
     }
     StoredAssociation &a = it->second;
@@ -807,7 +807,7 @@ void SetAssociation(ZqSetAssociation21In *in, ZqStatusOnly12Out *, Call &,
 void DeleteAssociation(ZqDeleteObject15In *in, ZqStatusOnly12Out *, Call &,
                        std::vector<Message> &own) {
     if (gAssociations.erase(Text(in->name)) == 0)
-        own.push_back({2, kMsgNoSuchAssociation, "", Text(in->name)});
+        own.push_back(Error(kMsgNoSuchAssociation, Text(in->name)));
 }
 
 void GetAssociation(ZqNameMask12In *in, ZqGetAssociation21Out *out, Call &,
@@ -818,7 +818,7 @@ void GetAssociation(ZqNameMask12In *in, ZqGetAssociation21Out *out, Call &,
     out->changeDiary = Dup("");
     out->description = Dup("");
     if (it == gAssociations.end()) {
-        own.push_back({2, kMsgNoSuchAssociation, "", Text(in->name)});
+        own.push_back(Error(kMsgNoSuchAssociation, Text(in->name)));
         return;
     }
     const StoredAssociation &a = it->second;

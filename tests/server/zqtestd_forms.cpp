@@ -11,9 +11,9 @@
 namespace zqtestd {
 namespace {
 
-constexpr int kMsgNoSuchForm = 303;   // a form the server does not hold
-constexpr int kMsgNoSuchField = 314;  // a field the form does not hold
-constexpr int kMsgFormExists = 8835;  // create of a form or field that exists
+constexpr ServerMessage kMsgNoSuchForm = {303, "Form does not exist on the server"};
+constexpr ServerMessage kMsgNoSuchField = {314, "Field does not exist on the form"};
+constexpr ServerMessage kMsgFormExists = {8835, "That form, field or view already exists"};
 constexpr ZqInternalId kFirstFreeFieldId = 536870913;
 
 template <typename T>
@@ -103,11 +103,11 @@ FormRecord *FindForm(const char *name) {
 }
 
 Message NoForm(const char *name) {
-    return {2, kMsgNoSuchForm, "", name ? name : ""};
+    return Error(kMsgNoSuchForm, name ? name : "");
 }
 
 Message NoField(ZqInternalId id) {
-    return {2, kMsgNoSuchField, "", std::to_string(id)};
+    return Error(kMsgNoSuchField, std::to_string(id));
 }
 
 std::string Text(const char *buffer, size_t size) {
@@ -160,7 +160,7 @@ bool ServeCreateSchema(void *a, void *r, Call &call) {
     std::vector<Message> own;
     std::string name = in->name ? in->name : "";
     if (Forms().count(name)) {
-        own.push_back({2, kMsgFormExists, "", name});
+        own.push_back(Error(kMsgFormExists, name));
     } else {
         FormRecord record;
         record.form.Put(in);
@@ -342,7 +342,7 @@ bool ServeSetSchema(void *a, void *r, Call &call) {
     std::string name = in->name;
     if ((m & ZQ_SS_NAME) && in->newName && in->newName[0]) {
         if (Forms().count(in->newName)) {
-            own.push_back({2, kMsgFormExists, "", in->newName});
+            own.push_back(Error(kMsgFormExists, in->newName));
             Release(&f);
             SetStatus(&out->status, own, call);
             return true;
@@ -430,7 +430,7 @@ bool ServeCreateField(void *a, void *r, Call &call) {
             while (record->fields.count(id)) ++id;
         }
         if (record->fields.count(id)) {
-            own.push_back({2, kMsgFormExists, "", std::to_string(id)});
+            own.push_back(Error(kMsgFormExists, std::to_string(id)));
         } else {
             in->fieldId = id;
             record->fields[id].Put(in);

@@ -13,8 +13,6 @@ namespace {
 
 using namespace zqtestd;
 
-constexpr int kMsgUnsupportedSource = 9982;
-
 // One combination: for each alias the entry id it takes.
 using Row = std::map<std::string, std::pair<std::string, std::string>>;  // alias -> (form, id)
 
@@ -159,7 +157,7 @@ bool ServeMultiSchemaQuery(void *a, void *r, Call &call) {
     LogArgument(
         call, reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqGetListEntryWithMultiSchemaFields17In), in);
     if (!Supported(*in)) {
-        SetStatus(&out->status, {{2, kMsgUnsupportedSource, "", ""}}, call);
+        SetStatus(&out->status, {Error(kMsgUnsupportedSource, "")}, call);
         return true;
     }
     int newId = 0;

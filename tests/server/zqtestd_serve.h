@@ -27,13 +27,21 @@
 
 namespace zqtestd {
 
-// Message numbers of the server's own answers.
-constexpr int kMsgUnknownOption = 123;   // an option the server does not know
-constexpr int kMsgNoSuchEntry = 302;     // get of an entry that is not stored
-constexpr int kMsgKeyExchange = 9002;    // a final step the server cannot match
-constexpr int kMsgNoTransaction = 9906;  // end of a transaction the server does not hold
+// A message of the server's own answers: its number and the text the server gives it.
+struct ServerMessage {
+    int num;
+    const char *text;
+};
+
+// The server's own messages, and the number of the workflow-trace note.
+constexpr ServerMessage kMsgUnknownOption = {123, "Unknown server information option"};
+constexpr ServerMessage kMsgNoSuchEntry = {302, "Entry does not exist on the server"};
+constexpr ServerMessage kMsgKeyExchange = {9002, "The key exchange could not be completed"};
+constexpr ServerMessage kMsgNoTransaction = {9906, "No such transaction is open on the server"};
+constexpr ServerMessage kMsgDuplicateEntry = {382, "An entry with that id already exists"};
+constexpr ServerMessage kMsgUnsupportedSource = {9982, "That kind of query source is not served"};
 constexpr int kMsgWorkflowTrace = 8914;  // the workflow-trace note
-constexpr int kMsgBadPassword = 623;     // the control record\'s password does not match
+constexpr ServerMessage kMsgBadPassword = {623, "Authentication failed: wrong user or password"};
 
 // Properties of the control record's reserved list that the server reads.
 constexpr unsigned kPropImpersonatedUser = 1;
@@ -102,6 +110,14 @@ struct Message {
     std::string text;      // message text (the workflow trace travels here)
     std::string appended;  // appended text
 };
+
+// An error or a note of the server's own, with its text.
+inline Message Error(const ServerMessage &m, std::string appended) {
+    return {2, m.num, m.text, std::move(appended)};
+}
+inline Message Note(const ServerMessage &m, std::string appended) {
+    return {0, m.num, m.text, std::move(appended)};
+}
 
 // What one call carries beside its records: where it came from and what the faults add.
 struct Call {

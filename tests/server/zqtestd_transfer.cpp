@@ -17,9 +17,9 @@ namespace zqtestd {
 
 namespace {
 
-constexpr int kMsgNoSupportFile = 9820;  // a support file that is not stored
-constexpr int kMsgNoAttachment = 9821;   // an entry field that holds no attachment
-constexpr int kMsgBadUpload = 9822;      // a chunk of an upload the server is not receiving
+constexpr ServerMessage kMsgNoSupportFile = {9820, "Support file does not exist on the server"};
+constexpr ServerMessage kMsgNoAttachment = {9821, "The field holds no attachment"};
+constexpr ServerMessage kMsgBadUpload = {9822, "The server is not receiving that upload"};
 
 using Bytes = std::string;
 using FileKey = std::tuple<unsigned, std::string, ZqInternalId, ZqInternalId>;
@@ -140,7 +140,7 @@ bool Receive(int proc, const ZqControlStruct12 &in, ZqControlStruct12 *out, cons
     if (in.requestId != 0) {
         auto it = gUploads.find(in.requestId);
         if (it == gUploads.end() || it->second.proc != proc || it->second.key != key) {
-            own->push_back({2, kMsgBadUpload, "", std::to_string(in.requestId)});
+            own->push_back(Error(kMsgBadUpload, std::to_string(in.requestId)));
             out->requestId = 0;
             return false;
         }
@@ -179,7 +179,7 @@ bool ServeGetEntryBLOB(void *a, void *r, Call &call) {
         auto form = gServer.entries.find(Text(in->schema));
         if (form == gServer.entries.end() || !form->second.count(id) ||
             !form->second[id].count(in->id)) {
-            own.push_back({2, kMsgNoAttachment, "", id});
+            own.push_back(Error(kMsgNoAttachment, id));
             return {Bytes()};
         }
         ZqValueStruct v = {};
@@ -188,7 +188,7 @@ bool ServeGetEntryBLOB(void *a, void *r, Call &call) {
             v.dataType != 11 || v.ZqValueStruct_u.attachVal == nullptr) {
             xdr_free(reinterpret_cast<xdrproc_t>(zqplain_xdr_ZqValueStruct),
                      reinterpret_cast<char *>(&v));
-            own.push_back({2, kMsgNoAttachment, "", id});
+            own.push_back(Error(kMsgNoAttachment, id));
             return {Bytes()};
         }
         auto &buf = v.ZqValueStruct_u.attachVal->loc.buf.buffer;
@@ -249,7 +249,7 @@ bool ServeGetSupportFile(void *a, void *r, Call &call) {
     std::vector<Message> own;
     auto found = gFiles.find(KeyOf(in->fileType, in->name, in->id2, in->fileId));
     if (found == gFiles.end()) {
-        own.push_back({2, kMsgNoSupportFile, "", Text(in->name)});
+        own.push_back(Error(kMsgNoSupportFile, Text(in->name)));
     } else {
         out->timestamp = found->second.stored;
         Bytes piece = NextPiece(in->control, &out->control, [&] {
@@ -280,7 +280,7 @@ bool ServeDeleteSupportFile(void *a, void *r, Call &call) {
     EchoControl(&in->control, &out->control);
     std::vector<Message> own;
     if (gFiles.erase(KeyOf(in->fileType, in->name, in->id2, in->fileId)) == 0)
-        own.push_back({2, kMsgNoSupportFile, "", Text(in->name)});
+        own.push_back(Error(kMsgNoSupportFile, Text(in->name)));
     SetStatus(&out->status, own, call);
     return true;
 }

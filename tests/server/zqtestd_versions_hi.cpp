@@ -11,7 +11,6 @@ namespace {
 
 using namespace zqtestd;
 
-constexpr int kMsgDuplicateEntry = 382;
 constexpr ZqInternalId kEntryIdField = 1;
 
 std::vector<char> EncodeValue(ZqValueStruct *v) {
@@ -46,7 +45,7 @@ std::vector<Message> Merge(const ZqMergeEntry12In &in, std::string *id) {
     }
     auto &form = gServer.entries[in.schema ? in.schema : ""];
     auto found = id->empty() ? form.end() : form.find(*id);
-    if (found != form.end() && in.mergeType == 1) return {{2, kMsgDuplicateEntry, "", *id}};
+    if (found != form.end() && in.mergeType == 1) return {Error(kMsgDuplicateEntry, *id)};
     if (found != form.end())
         Store(&found->second, in.fieldList);
     else
@@ -112,8 +111,6 @@ bool ServeBulkEntry12(void *a, void *r, Call &call) {
 // The multi-form query of versions 14 to 16, answered by the version-17 part of the server when
 // the query uses only forms, selected fields and the other plain members (no qualifier, sort or
 // nested source, which this widening leaves to the newer form): refused with 9982 otherwise.
-constexpr int kMsgUnsupportedSource = 9982;
-
 bool ServeMultiSchemaQuery14(void *a, void *r, Call &call) {
     auto *in = static_cast<ZqGetListEntryWithMultiSchemaFields14In *>(a);
     LogArgument(
@@ -130,7 +127,7 @@ bool ServeMultiSchemaQuery14(void *a, void *r, Call &call) {
     if (!plain) {
         auto *out = static_cast<ZqStatusBuffer12Out *>(r);
         EchoControl(&in->control, &out->control);
-        SetStatus(&out->status, {{2, kMsgUnsupportedSource, "", ""}}, call);
+        SetStatus(&out->status, {Error(kMsgUnsupportedSource, "")}, call);
         return true;
     }
     ZqGetListEntryWithMultiSchemaFields17In wide = {};

@@ -15,9 +15,9 @@ namespace zqtestd {
 
 namespace {
 
-constexpr int kMsgNoSuchObject = 303;  // get, set or delete of an object that is not stored
-constexpr int kMsgDuplicate = 304;     // creation of an object that exists
-constexpr int kMsgOtherServer = 9100;  // the action runs on another server
+constexpr ServerMessage kMsgNoSuchObject = {303, "Object does not exist on the server"};
+constexpr ServerMessage kMsgDuplicate = {304, "An object of that name already exists"};
+constexpr ServerMessage kMsgOtherServer = {9100, "The command runs on another server"};
 
 // How a member travels: the same record on both sides, a text (string in the change records,
 // counted bytes in the answers), or a name (string in the change records, a fixed buffer in the
@@ -490,7 +490,7 @@ void MakeKinds() {
 [[maybe_unused]] const bool kKindsMade = (MakeKinds(), true);
 
 Message Missing(Kind &k, const std::string &name) {
-    return {2, kMsgNoSuchObject, "", std::string(k.what) + " " + name};
+    return Error(kMsgNoSuchObject, std::string(k.what) + " " + name);
 }
 
 // ---- the served procedures, written once over a kind ----
@@ -511,7 +511,7 @@ bool ServeCreate(void *a, void *r, Call &call) {
         EchoControl(&in->control, &out->control);
         std::string name = NameOf(*K, in);
         if (K->objects.count(name))
-            own.push_back({2, kMsgDuplicate, "", name});
+            own.push_back(Error(kMsgDuplicate, name));
         else
             K->objects[name] = Keep(*K, in, call, gUser);
         SetStatus(&out->status, own, call);
@@ -819,7 +819,7 @@ bool ServeSQLForLink(void *a, void *r, Call &call) {
     std::vector<Message> own;
     std::string text =
         in->actionIndex == 9100 ? RedirectText() : "row " + std::string(in->actlinkName);
-    if (in->actionIndex == 9100) own.push_back({0, kMsgOtherServer, "", ""});
+    if (in->actionIndex == 9100) own.push_back(Note(kMsgOtherServer, ""));
     auto &rows = out->valueListList;
     rows.ZqValueListList_len = 1;
     rows.ZqValueListList_val = static_cast<ZqValueList *>(calloc(1, sizeof(ZqValueList)));
@@ -843,7 +843,7 @@ bool ServeProcessForLink(void *a, void *r, Call &call) {
     std::vector<Message> own;
     std::string text =
         in->actionIndex == 9100 ? RedirectText() : "ran " + std::string(in->actlinkName);
-    if (in->actionIndex == 9100) own.push_back({0, kMsgOtherServer, "", ""});
+    if (in->actionIndex == 9100) own.push_back(Note(kMsgOtherServer, ""));
     out->returnStatus = 7;
     out->returnString.returnString_val = Dup(text);
     out->returnString.returnString_len = static_cast<u_int>(text.size() + 1);

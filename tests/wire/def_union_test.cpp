@@ -23,9 +23,8 @@ struct UnionCases {
 
 // The unions of the definition and object call schema files with the cases their arms name.
 std::vector<UnionCases> LoadUnionCases() {
-    // This file lives in tests/wire of the source tree.
-    std::string root = __FILE__;
-    root = root.substr(0, root.rfind("/tests/wire/"));
+    // The source tree by the build's name for it: __FILE__ may be relative to the build folder.
+    std::string root = ZQ_SOURCE_DIR;
     std::string command =
         "python3 '" + root + "/tools/wire_crosscheck.py' --cases --files '[67][0-9]_*.x'";
     std::vector<UnionCases> out;

@@ -1,7 +1,8 @@
 /* zqconsumer: a program outside the library's tree, built against an installed zqapi. It opens
  * a session, asks the server named on the command line for its product version with the given
- * password, prints every status item (a server's item without text gets the catalogue's) and
- * closes the session. Exit status 0 when the server answered, 1 otherwise. */
+ * password, prints every status item (the catalogue's text of its number, then the text the
+ * server gave it and its appended text) and closes the session. Exit status 0 when the server
+ * answered, 1 otherwise. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,12 +13,12 @@ static void print_status(const ZQStatusList *status) {
     unsigned i;
     for (i = 0; i < status->numItems; ++i) {
         const ZQStatusStruct *s = &status->statusList[i];
-        char *own = NULL;
-        const char *text = s->messageText;
-        if (text == NULL || *text == '\0')
-            text = own = ZQGetTextForErrorMessage((int)s->messageNum);
-        printf("message %d type %u: %s\n", (int)s->messageNum, s->messageType, text ? text : "");
-        free(own);
+        char *catalog = ZQGetTextForErrorMessage((int)s->messageNum);
+        printf("message %d type %u: %s\n", (int)s->messageNum, s->messageType,
+               catalog ? catalog : "");
+        if (s->messageText && *s->messageText) printf("  text: %s\n", s->messageText);
+        if (s->appendedText && *s->appendedText) printf("  appended: %s\n", s->appendedText);
+        free(catalog);
     }
 }
 
