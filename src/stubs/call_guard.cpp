@@ -132,11 +132,18 @@ struct Watchdog {
     void Start() {
         std::lock_guard<std::mutex> lock(mutex);
         if (!thread.joinable()) {
+            // The thread takes every signal blocked (its mask is copied from this thread at its
+            // creation), so none of the host's signals is ever delivered on it.
+            sigset_t all, saved;
+            sigfillset(&all);
+            bool masked = pthread_sigmask(SIG_SETMASK, &all, &saved) == 0;
             try {
                 thread = std::thread([this, mine = generation] { Run(mine); });
             } catch (...) {
-                return;  // no thread: the call runs under the RPC library's own time-out alone
+                // no thread: the call runs under the RPC library's own time-out alone
             }
+            if (masked) pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+            if (!thread.joinable()) return;
         }
         running.store(true);
     }

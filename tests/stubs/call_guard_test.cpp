@@ -10,9 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <sys/wait.h>
 
 #include <atomic>
+#include <fstream>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -193,6 +197,46 @@ TEST(CallGuard, TheWatchStartsAgainAfterAStopAndInAForkedChild) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's own watchdog";
+    ZqStopCallWatch();
+}
+
+// The tasks of this process and the SigBlk mask each shows in /proc.
+std::map<std::string, std::string> TaskMasks() {
+    std::map<std::string, std::string> masks;
+    DIR *tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return masks;
+    while (struct dirent *e = readdir(tasks)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigBlk:", 0) == 0) masks[e->d_name] = line.substr(7);
+    }
+    closedir(tasks);
+    return masks;
+}
+
+// The watchdog is the library's own thread: no signal of the host is ever delivered on it,
+// whatever the mask of the thread whose call started it.
+TEST(CallGuard, TheWatchdogBlocksEverySignal) {
+    ZqStopCallWatch();
+    auto before = TaskMasks();
+    std::thread caller([] {
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+        Pair p;
+        ZqCallDeadline deadline(p.fd[0], kLong);
+    });
+    caller.join();
+    int watchdogs = 0;
+    for (const auto &[task, mask] : TaskMasks()) {
+        if (before.count(task)) continue;
+        ++watchdogs;
+        unsigned long long bits = std::stoull(mask, nullptr, 16);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGCHLD, SIGALRM, SIGPIPE})
+            EXPECT_TRUE(bits & (1ull << (sig - 1))) << "signal " << sig << " open in " << mask;
+    }
+    EXPECT_EQ(watchdogs, 1);
     ZqStopCallWatch();
 }
 
