@@ -41,7 +41,7 @@ void PrintTo(const Mode &mode, std::ostream *os) {
 using zqtest::Messages;
 
 class AdminE2E : public ::testing::TestWithParam<Mode> {
-  protected:
+  public:  // SetPasswordSettings below drives the fixture
     void Open(std::vector<std::string> extra = {}) {
         std::vector<std::string> options = GetParam().options;
         options.insert(options.end(), extra.begin(), extra.end());
@@ -229,35 +229,42 @@ TEST_P(AdminE2E, SampleAnsweredCallsSendTheirArguments) {
     Release(zqplain_xdr_ZqValidateFormCache12In, &cacheArg);
 }
 
-// The password settings leave scrambled for a server below protocol version 10; the caller's
-// list, its texts on the caller's stack, is neither released nor changed.
-TEST_P(AdminE2E, PasswordSettingsLeaveTheCallersListAsItWas) {
-    Open({"--version", "9"});
+// Sets a plain and a prefixed password setting whose texts lie on the caller's stack, after the
+// first contact, and gives the two texts the server received in the record In of the version
+// (empty when the call did not arrive); the caller's list must be neither released nor changed.
+template <typename In>
+std::vector<std::string> SetPasswordSettings(AdminE2E *t, bool_t (*decode)(XDR *, In *)) {
     char charSet[64];
-    ASSERT_EQ(ZQGetServerCharSet(&control, charSet, &status), 0) << "the first contact";
-    Reset();
+    EXPECT_EQ(ZQGetServerCharSet(&t->control, charSet, &t->status), 0) << "the first contact";
+    t->Reset();
     char plain[] = "secret", prefixed[] = "dso:pw";
     ZQServerInfoStruct items[2] = {};
     items[0].operation = 151;
-    items[0].value.dataType = ZQ_DATA_TYPE_CHAR;
-    items[0].value.u.charVal = plain;
     items[1].operation = 152;
-    items[1].value.dataType = ZQ_DATA_TYPE_CHAR;
-    items[1].value.u.charVal = prefixed;
+    for (auto [item, text] : {std::pair{&items[0], plain}, {&items[1], prefixed}}) {
+        item->value.dataType = ZQ_DATA_TYPE_CHAR;
+        item->value.u.charVal = text;
+    }
     ZQServerInfoList settings = {2, items};
-    ZQSetServerInfo(&control, &settings, &status);
-    EXPECT_EQ(Calls(44), 1) << Messages(status);
+    ZQSetServerInfo(&t->control, &settings, &t->status);
     EXPECT_EQ(items[0].value.u.charVal, plain);
     EXPECT_EQ(items[1].value.u.charVal, prefixed);
     EXPECT_STREQ(plain, "secret");
     EXPECT_STREQ(prefixed, "dso:pw");
-    ZqSetServerInfo6In arg;
-    ASSERT_TRUE(Argument(44, zqplain_xdr_ZqSetServerInfo6In, &arg));
-    ASSERT_EQ(arg.serverInfoList.ZqServerInfoList_len, 2u);
-    std::string sent[2];
-    for (int i = 0; i < 2; ++i)
-        sent[i] = arg.serverInfoList.ZqServerInfoList_val[i].value.ZqValueStruct_u.charVal;
-    Release(zqplain_xdr_ZqSetServerInfo6In, &arg);
+    std::vector<std::string> sent;
+    In arg;
+    if (t->Calls(44) != 1 || !t->Argument(44, decode, &arg)) return sent;
+    for (unsigned i = 0; i < arg.serverInfoList.ZqServerInfoList_len; ++i)
+        sent.push_back(arg.serverInfoList.ZqServerInfoList_val[i].value.ZqValueStruct_u.charVal);
+    t->Release(decode, &arg);
+    return sent;
+}
+
+// The password settings leave scrambled for a server below protocol version 10.
+TEST_P(AdminE2E, PasswordSettingsLeaveTheCallersListAsItWas) {
+    Open({"--version", "9"});
+    std::vector<std::string> sent = SetPasswordSettings(this, zqplain_xdr_ZqSetServerInfo6In);
+    ASSERT_EQ(sent.size(), 2u) << Messages(status);
     ASSERT_EQ(sent[0].size(), 30u);
     ASSERT_EQ(sent[1].substr(0, 4), "dso:");
     char back[31];
@@ -272,28 +279,8 @@ TEST_P(AdminE2E, PasswordSettingsLeaveTheCallersListAsItWas) {
 // with the password key.
 TEST_P(AdminE2E, PasswordSettingsLeaveEncipheredForVersionTenAndLater) {
     Open();
-    char charSet[64];
-    ASSERT_EQ(ZQGetServerCharSet(&control, charSet, &status), 0) << "the first contact";
-    Reset();
-    char plain[] = "secret", prefixed[] = "dso:pw";
-    ZQServerInfoStruct items[2] = {};
-    items[0].operation = 151;
-    items[0].value.dataType = ZQ_DATA_TYPE_CHAR;
-    items[0].value.u.charVal = plain;
-    items[1].operation = 152;
-    items[1].value.dataType = ZQ_DATA_TYPE_CHAR;
-    items[1].value.u.charVal = prefixed;
-    ZQServerInfoList settings = {2, items};
-    ZQSetServerInfo(&control, &settings, &status);
-    ASSERT_EQ(Calls(44), 1) << Messages(status);
-    EXPECT_STREQ(plain, "secret");
-    ZqSetServerInfo12In arg;
-    ASSERT_TRUE(Argument(44, zqplain_xdr_ZqSetServerInfo12In, &arg));
-    ASSERT_EQ(arg.serverInfoList.ZqServerInfoList_len, 2u);
-    std::string sent[2];
-    for (int i = 0; i < 2; ++i)
-        sent[i] = arg.serverInfoList.ZqServerInfoList_val[i].value.ZqValueStruct_u.charVal;
-    Release(zqplain_xdr_ZqSetServerInfo12In, &arg);
+    std::vector<std::string> sent = SetPasswordSettings(this, zqplain_xdr_ZqSetServerInfo12In);
+    ASSERT_EQ(sent.size(), 2u) << Messages(status);
     ASSERT_EQ(sent[1].substr(0, 4), "dso:");
     ZQBufStruct key = {0, nullptr};
     ASSERT_EQ(ZqGetPasswordKey(&key), 0);
