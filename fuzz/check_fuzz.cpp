@@ -6,6 +6,9 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <utility>
+#include <vector>
+
 #include <zq/release.h>
 
 #include "base/record_alloc.h"
@@ -20,6 +23,9 @@ struct Src {
     const uint8_t *p;
     size_t n;
     int budget = 400;  // nodes left to build, so that trees stay small
+    // The currency records built into values: a check that turns such a value into a NULL value
+    // leaves the record to its owner, this caller.
+    std::vector<std::pair<const ZQValueStruct *, ZQCurrencyStruct *>> currencies;
 
     uint8_t u8() {
         if (n == 0) return 0;
@@ -61,6 +67,13 @@ struct Src {
 
 #define NAME(src, field) (src).name(field, sizeof field)
 
+// What the caller frees itself before it releases its records: the currency records whose values
+// a check made NULL values.
+void FreeDroppedCurrencies(const Src &s) {
+    for (const auto &[value, currency] : s.currencies)
+        if (value->dataType != ZQ_DATA_TYPE_CURRENCY) FreeZQCurrencyStruct(currency, TRUE);
+}
+
 void Value(Src &s, ZQValueStruct &v) {
     v.dataType = s.u8() % 46;
     switch (v.dataType) {
@@ -81,6 +94,7 @@ void Value(Src &s, ZQValueStruct &v) {
             if (s.u8() & 1) {
                 v.u.currencyVal = s.alloc<ZQCurrencyStruct>();
                 if (v.u.currencyVal) v.u.currencyVal->value = s.text();
+                if (v.u.currencyVal) s.currencies.emplace_back(&v, v.u.currencyVal);
             }
             break;
         case ZQ_DATA_TYPE_BYTES:
@@ -507,6 +521,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 0: {
             ZQQualifierStruct *q = Qualifier(s, 0);
             ValidateZQQualifierStruct(q, (mode & 0x10) != 0, &status);
+            FreeDroppedCurrencies(s);
             FreeZQQualifierStruct(q, TRUE);
             break;
         }
@@ -514,6 +529,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ZQAssignStruct a = {};
             Assign(s, a, 0);
             ValidateZQAssignStruct(&a, &status);
+            FreeDroppedCurrencies(s);
             FreeZQAssignStruct(&a, FALSE);
             break;
         }
@@ -521,6 +537,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ZQFilterActionList l = {};
             l.actionList = Actions<ZQFilterActionStruct>(s, l.numItems, FilterAction);
             ValidateZQFilterActionList(&l, (mode & 0x10) != 0, (mode & 0x20) != 0, &status);
+            FreeDroppedCurrencies(s);
             FreeZQFilterActionList(&l, FALSE);
             break;
         }
@@ -528,6 +545,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ZQActiveLinkActionList l = {};
             l.actionList = Actions<ZQActiveLinkActionStruct>(s, l.numItems, LinkAction);
             ValidateZQActiveLinkActionList(&l, &status);
+            FreeDroppedCurrencies(s);
             FreeZQActiveLinkActionList(&l, FALSE);
             break;
         }

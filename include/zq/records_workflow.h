@@ -180,8 +180,8 @@ typedef struct ZQFilterActionNotify {
     unsigned int notifyMechanism;
     ZQInternalId notifyMechanismXRef;
     char *subjectText;
-    /* ZQ_FIELD_ID_LIST_TYPE_IDS: fieldIdList holds ids. With 0 the argument checks empty
-     * fieldIdList (numItems 0, NULL array); the array it held is the caller's to free. */
+    /* ZQ_FIELD_ID_LIST_TYPE_IDS: fieldIdList holds ids. With 0 the argument checks set
+     * fieldIdList.numItems to 0 and leave its array in place, the caller's as before. */
     unsigned int fieldIdListType;
     ZQInternalIdList fieldIdList;
     unsigned int notifyBehavior;

@@ -127,9 +127,10 @@ int Notify(ZQFilterActionStruct &a, const Flags &, ZQStatusList *status) {
         return Fail(status, ZQ_ERROR_NOTIFY_SUBJECT_TOO_LONG);
     if (n.fieldIdListType > 3) return Fail(status, ZQ_ERROR_BAD_NOTIFY_FIELD_LIST);
     if (n.fieldIdListType == 0) {
-        // No field list goes with this type: the list is emptied, and the array the caller left
-        // there stays the caller's to free.
-        n.fieldIdList = {0, nullptr};
+        // No field list goes with this type: its count is set to 0, and the array the caller
+        // left there stays in the record, the caller's to free (its release frees it whatever
+        // the count).
+        n.fieldIdList.numItems = 0;
         return 0;
     }
     if (n.notifyAdvanced == nullptr) return 0;

@@ -37,8 +37,8 @@ static void CurrencyWithoutAmount(ZQControlStruct *control, ZQCurrencyStruct *cu
     FreeZQStatusList(&status, FALSE);
 }
 
-/* A notify action whose field-list type takes no list, then an action of no kind: the list is
- * emptied and its array stays the application's. */
+/* A notify action whose field-list type takes no list, then an action of no kind: the list's
+ * count goes to 0 and its array stays in the record, the application's. */
 static void NotifyWithoutFieldList(ZQControlStruct *control) {
     ZQStatusList status = {0, NULL};
     ZQInternalId fieldIds[2] = {536870913, 536870914};
@@ -57,7 +57,7 @@ static void NotifyWithoutFieldList(ZQControlStruct *control) {
                        NULL, NULL, NULL, NULL, NULL, NULL, &status) == ZQ_RETURN_ERROR,
            "the action of no kind is refused");
     Expect(actions[0].u.notify.fieldIdList.numItems == 0, "the field list is emptied");
-    Expect(actions[0].u.notify.fieldIdList.internalIdList == NULL, "the field list has no array");
+    Expect(actions[0].u.notify.fieldIdList.internalIdList == fieldIds, "the array stays in place");
     Expect(fieldIds[0] == 536870913 && fieldIds[1] == 536870914, "the ids are untouched");
     FreeZQStatusList(&status, FALSE);
 }

@@ -279,14 +279,14 @@ TEST_F(CheckTest, NotifyNormalisesTheCallersRecord) {
     ZQFilterActionStruct a = Notify();
     a.u.notify.subjectText = nullptr;
     a.u.notify.fieldIdListType = 0;
-    // The list is emptied; its array (here on the stack) is the caller's and is not released.
+    // The list's count goes to 0; its array (here on the stack) stays the caller's, in place.
     ZQInternalId ids[2] = {7, 8};
     a.u.notify.fieldIdList = {2, ids};
     EXPECT_EQ(ValidateZQFilterActionStruct(&a, FALSE, FALSE, &status), 0);
     ASSERT_NE(a.u.notify.subjectText, nullptr);
     EXPECT_STREQ(a.u.notify.subjectText, "");
     EXPECT_EQ(a.u.notify.fieldIdList.numItems, 0u);
-    EXPECT_EQ(a.u.notify.fieldIdList.internalIdList, nullptr);
+    EXPECT_EQ(a.u.notify.fieldIdList.internalIdList, ids);
     EXPECT_EQ(ids[1], 8u);
     free(a.u.notify.subjectText);
 }
