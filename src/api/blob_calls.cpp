@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include <zq/transfer.h>
 
 #include "api/call_frame.h"
@@ -160,23 +162,52 @@ struct GetEntryBLOBSteps : zqapi::TransferSteps<ZqGetEntryBLOB12In, ZqStatusBuff
         *len = plainLen;
         return 0;
     }
-    // Data that is no compressed block is refused as one that does not inflate. A file the
-    // block did not fill whole is removed (a regular file only), so that nothing half-written
-    // stays under the caller's name.
+    // Data that is no compressed block is refused as one that does not inflate. A regular file
+    // (or none yet) under the caller's name is replaced only by a whole inflated copy, written
+    // beside it; anything else (a device, a pipe) takes the data as it inflates.
     int InflateToFile(const unsigned char *data, size_t len, ZQStatusList *status) {
         if (!ZqIsCompressedBlock(data, len))
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");
-        int rc = Open(status);
-        if (rc >= ZQ_RETURN_ERROR) return rc;
         struct stat st;
-        bool regular = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
-        int inflated = ZQDecompressMemToFile(data, static_cast<unsigned int>(len), fileno(file));
-        bool closed = Close();
-        if (inflated == 0 && closed) return 0;
+        bool exists = lstat(loc->u.filename, &st) == 0;
+        if (exists && S_ISLNK(st.st_mode)) {
+            errno = ELOOP;  // as the output's open would refuse it: never through a link
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_SERVER_FILE,
+                                     loc->u.filename);
+        }
+        if (exists && !S_ISREG(st.st_mode)) {
+            int rc = Open(status);
+            if (rc >= ZQ_RETURN_ERROR) return rc;
+            int inflated =
+                ZQDecompressMemToFile(data, static_cast<unsigned int>(len), fileno(file));
+            return Inflated(inflated, Close(), status);
+        }
+        return InflateBeside(data, len, exists ? &st : nullptr, status);
+    }
+    // Inflates into a new file in the caller's file's directory (private, as the output's open
+    // would create it, or with the mode of the file it replaces) and renames it over the
+    // caller's name once whole; on failure the new file goes and the caller's stays as it was.
+    int InflateBeside(const unsigned char *data, size_t len, const struct stat *old,
+                      ZQStatusList *status) {
+        std::string name = std::string(loc->u.filename) + ".XXXXXX";
+        int fd = mkostemp(&name[0], O_CLOEXEC);
+        if (fd < 0)
+            return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_SERVER_FILE,
+                                     loc->u.filename);
+        int inflated = old && fchmod(fd, old->st_mode & 07777) != 0
+                           ? ZQ_ERROR_ZIP_FILE
+                           : ZQDecompressMemToFile(data, static_cast<unsigned int>(len), fd);
+        bool closed = close(fd) == 0;
+        bool kept = inflated == 0 && closed && rename(name.c_str(), loc->u.filename) == 0;
         int why = errno;
-        if (regular) unlink(loc->u.filename);
+        if (!kept) unlink(name.c_str());
         errno = why;
-        // The file refused the data, or the block did not inflate.
+        return Inflated(inflated, kept, status);
+    }
+    // The status of an inflation into a file: the file refused the data, or the block did not
+    // inflate.
+    int Inflated(int inflated, bool written, ZQStatusList *status) {
+        if (inflated == 0 && written) return 0;
         if (inflated == ZQ_ERROR_ZIP_FILE || inflated == 0)
             return FileError(status, ZQ_ERROR_FILE_WRITE);
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_DECOMPRESS_FAILED, "");

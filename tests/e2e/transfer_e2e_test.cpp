@@ -4,8 +4,10 @@
 // both directions with their code-set lines and conversions; transfers that end early or bring
 // more than they announce; a "compressed" attachment that does not inflate leaving no file
 // behind; and the error tables of the calls' own checks.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,6 +300,49 @@ TEST_P(TransferE2E, BrokenCompressedAttachmentLeavesNoFile) {
         EXPECT_TRUE(Has(ZQ_ERROR_DECOMPRESS_FAILED)) << Messages(status);
         EXPECT_EQ(buffer.u.buf.buffer, nullptr);
     }
+    unlink(path.c_str());
+    rmdir(dir);
+}
+
+// The names in a directory other than "." and "..".
+std::vector<std::string> DirectoryNames(const char *dir) {
+    std::vector<std::string> names;
+    DIR *d = opendir(dir);
+    for (struct dirent *e; d && (e = readdir(d));)
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    if (d) closedir(d);
+    return names;
+}
+
+// A compressed attachment into a file that already exists: one that does not inflate leaves the
+// file as it was; one that inflates replaces its contents and keeps its mode. Neither leaves
+// anything else in the directory.
+TEST_P(TransferE2E, CompressedAttachmentReplacesAnExistingFileOnlyWhole) {
+    Open();
+    char dir[] = "/tmp/zqkeptXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/out.bin";
+    const std::string before = "the caller's own file";
+    { std::ofstream(path) << before; }
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ZQLocStruct file = {};
+    file.locType = ZQ_LOC_FILENAME;
+    file.u.filename = const_cast<char *>(path.c_str());
+    const std::string broken = std::string("\x1f\x8c\x02\x00\x40\x00\x00\x00", 8) + "not deflate";
+    server.SetControl("falsecompressed,proc=80\n");
+    EXPECT_EQ(GetBlob(StoreAttachment(broken), &file), 2);
+    EXPECT_TRUE(Has(ZQ_ERROR_DECOMPRESS_FAILED)) << Messages(status);
+    EXPECT_EQ(FileText(path), before);
+    EXPECT_EQ(DirectoryNames(dir), std::vector<std::string>{"out.bin"});
+
+    const std::string contents = Lines(20000);
+    server.SetControl("# compressed\n");
+    ASSERT_EQ(GetBlob(StoreAttachment(contents), &file), 0) << Messages(status);
+    EXPECT_EQ(FileText(path), contents);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(DirectoryNames(dir), std::vector<std::string>{"out.bin"});
     unlink(path.c_str());
     rmdir(dir);
 }
