@@ -97,6 +97,10 @@ CLIENT **GetRPCClientConnectPtr(ZQServerSocket *serverSocketPtr, int apiType);
 /* Connections. */
 CLIENT *ClientConnToPort(const char *serverName, unsigned int rpcProgram, unsigned int rpcVersion,
                          unsigned int tcpPort);
+/* The client at the port the port mapper on mapperPort of the server gives for the program and
+ * version (111 is the system's); the question and both connects end by one deadline. */
+CLIENT *ClientConnByPortMapper(const char *serverName, unsigned int rpcProgram,
+                               unsigned int rpcVersion, unsigned int mapperPort);
 void setport(struct sockaddr *sa, int fam, unsigned int tcpPort);
 void *dupmem(const void *src, size_t n);
 void ZQClntDestroy(ZQSessionControlBlock *pSCB, unsigned int serverCode);
@@ -106,10 +110,10 @@ void ZQRPCCloseSocket(ZQControlStruct *control, unsigned int serverCode);
  * shut down from another thread is destroyed here too, by its owner, never by that call. */
 void ZqDestroyClient(CLIENT **handle);
 
-/* How the dispatcher creates a client: the library's factory uses libtirpc (the port mapper, or
- * ClientConnToPort with a fixed port); a test installs its own (NULL puts the library's back).
- * The Set call gives the factory installed before. On NULL the creator leaves its error in
- * rpc_createerr. */
+/* How the dispatcher creates a client: the library's factory asks the port mapper
+ * (ClientConnByPortMapper), or uses ClientConnToPort with a fixed port; a test installs its own
+ * (NULL puts the library's back). The Set call gives the factory installed before. On NULL the
+ * creator leaves its error in rpc_createerr. */
 typedef CLIENT *(*ZqClientCreator)(const char *server, unsigned int program, unsigned int version,
                                    unsigned int tcpPort, const char *netProtocol);
 typedef struct ZqClientFactory {

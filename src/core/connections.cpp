@@ -1,6 +1,7 @@
 // Server records and RPC clients of a session: finding or making the record of a server name,
-// the identity record and protocol version in use, the client on a fixed TCP port (IPv6 first,
-// then IPv4, over our own small socket layer), the port choice of ZQSetServerPort, and closing
+// the identity record and protocol version in use, the client on a fixed TCP port or on the one
+// the port mapper gives (IPv6 first, then IPv4, over our own small socket layer, every connect
+// and question within the session's time-out), the port choice of ZQSetServerPort, and closing
 // connections. Relies on libtirpc's connection-oriented client over a connected socket.
 #include <errno.h>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <poll.h>
+#include <rpc/rpc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,15 +29,16 @@
 #include "core/request.h"
 #include "core/settings.h"
 #include "status/status.h"
+#include "stubs/call_guard.h"
 #include "stubs/stub_call.h"
 #include "text/mbutil.h"
 
 namespace {
 
 CLIENT *DefaultCreator(const char *server, unsigned int program, unsigned int version,
-                       unsigned int tcpPort, const char *netProtocol) {
+                       unsigned int tcpPort, const char *) {
     if (tcpPort != 0) return ClientConnToPort(server, program, version, tcpPort);
-    return clnt_create(server, program, version, netProtocol);
+    return ClientConnByPortMapper(server, program, version, PMAPPORT);
 }
 
 const ZqClientFactory kRpcLibraryFactory = {DefaultCreator};
@@ -87,32 +90,140 @@ bool ConnectBy(int fd, const struct sockaddr *addr, socklen_t len,
     return connected && fcntl(fd, F_SETFL, flags) == 0;
 }
 
-// One connect attempt to the first address of a family, by the deadline; the socket is the
-// client's afterwards.
-CLIENT *ConnectFamily(const struct addrinfo *list, int family, unsigned int program,
-                      unsigned int version, unsigned int tcpPort,
-                      std::chrono::steady_clock::time_point deadline) {
-    for (const struct addrinfo *ai = list; ai; ai = ai->ai_next) {
-        if (ai->ai_family != family) continue;
-        auto *addr = static_cast<struct sockaddr *>(dupmem(ai->ai_addr, ai->ai_addrlen));
-        if (addr == nullptr) return nullptr;
-        setport(addr, family, tcpPort);
-        CLIENT *client = nullptr;
-        int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 && ConnectBy(fd, addr, ai->ai_addrlen, deadline)) {
-            struct netbuf raddr = {static_cast<unsigned>(ai->ai_addrlen),
-                                   static_cast<unsigned>(ai->ai_addrlen), addr};
-            client = clnt_vc_create(fd, &raddr, program, version, 0, 0);
-            if (client) clnt_control(client, CLSET_FD_CLOSE, nullptr);
-        } else {
-            rpc_createerr.cf_stat = RPC_SYSTEMERROR;
-            rpc_createerr.cf_error.re_errno = errno;
-        }
-        if (client == nullptr && fd >= 0) close(fd);
-        free(addr);
-        return client;  // only the first address of the family is tried
-    }
+using Deadline = std::chrono::steady_clock::time_point;
+
+// The first address of a family in the list; only that one is tried.
+const struct addrinfo *FirstOf(const struct addrinfo *list, int family) {
+    for (const struct addrinfo *ai = list; ai; ai = ai->ai_next)
+        if (ai->ai_family == family) return ai;
     return nullptr;
+}
+
+// A client of the program on a TCP connection to the address at the port, connected by the
+// deadline; the socket is the client's afterwards.
+CLIENT *ClientAt(const struct addrinfo *ai, unsigned int program, unsigned int version,
+                 unsigned int tcpPort, Deadline deadline) {
+    auto *addr = static_cast<struct sockaddr *>(dupmem(ai->ai_addr, ai->ai_addrlen));
+    if (addr == nullptr) return nullptr;
+    setport(addr, ai->ai_family, tcpPort);
+    CLIENT *client = nullptr;
+    int fd = socket(ai->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ConnectBy(fd, addr, ai->ai_addrlen, deadline)) {
+        struct netbuf raddr = {static_cast<unsigned>(ai->ai_addrlen),
+                               static_cast<unsigned>(ai->ai_addrlen), addr};
+        client = clnt_vc_create(fd, &raddr, program, version, 0, 0);
+        if (client) clnt_control(client, CLSET_FD_CLOSE, nullptr);
+    } else {
+        rpc_createerr.cf_stat = RPC_SYSTEMERROR;
+        rpc_createerr.cf_error.re_errno = errno;
+    }
+    if (client == nullptr && fd >= 0) close(fd);
+    free(addr);
+    return client;
+}
+
+bool TimedOut(Deadline deadline) {
+    return (rpc_createerr.cf_stat == RPC_SYSTEMERROR &&
+            rpc_createerr.cf_error.re_errno == ETIMEDOUT) ||
+           std::chrono::steady_clock::now() >= deadline;
+}
+
+// One attempt per transport in the order of the system's network paths, "tcp6", then "tcp";
+// both within the one deadline, so that an attempt that timed out waits no more.
+template <typename Attempt>
+CLIENT *EachTransport(const char *serverName, Attempt attempt) {
+    if (serverName == nullptr) return nullptr;
+    struct addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    struct addrinfo *list = nullptr;
+    if (getaddrinfo(serverName, nullptr, &hints, &list) != 0 || list == nullptr) {
+        rpc_createerr.cf_stat = RPC_UNKNOWNHOST;
+        return nullptr;
+    }
+    Deadline deadline = ConnectDeadline();
+    rpc_createerr.cf_stat = RPC_SUCCESS;  // what an earlier call left says nothing of this one
+    CLIENT *client = nullptr;
+    for (int family : {AF_INET6, AF_INET}) {
+        const struct addrinfo *ai = FirstOf(list, family);
+        if (ai == nullptr) continue;
+        client = attempt(ai, deadline);
+        if (client || TimedOut(deadline)) break;
+    }
+    freeaddrinfo(list);
+    return client;
+}
+
+// What is left of the deadline, for an RPC call.
+struct timeval TimeLeft(Deadline deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+        deadline - std::chrono::steady_clock::now());
+    long long us = std::max<long long>(left.count(), 0);
+    return {static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+}
+
+// The port of a universal address ("h1.h2.h3.h4.p1.p2", or an IPv6 address and ".p1.p2"); 0
+// for an empty or broken one.
+unsigned int UniversalPort(const char *ua) {
+    const char *lo = ua ? strrchr(ua, '.') : nullptr;
+    if (lo == nullptr || lo == ua) return 0;
+    const char *hi = lo - 1;
+    while (hi > ua && *hi != '.') --hi;
+    if (*hi != '.') return 0;
+    char *end;
+    unsigned long h = strtoul(hi + 1, &end, 10);
+    if (end != lo || h > 255) return 0;
+    unsigned long l = strtoul(lo + 1, &end, 10);
+    if (*end != '\0' || end == lo + 1 || l > 255) return 0;
+    return static_cast<unsigned int>(h * 256 + l);
+}
+
+// The port the port mapper gives for the program and version over TCP of the family, asked as
+// the RPC library asks it (rpcbind's GETADDR, version 4, else 3) within what is left of the
+// deadline; 0 with the reason in rpc_createerr when it gives none: not registered, or the
+// call's failure.
+unsigned int PortFromMapper(CLIENT *mapper, int family, unsigned int program, unsigned int version,
+                            Deadline deadline) {
+    char netid[8];
+    strcpy(netid, family == AF_INET6 ? "tcp6" : "tcp");
+    char none[1] = "";
+    RPCB parms = {program, version, netid, none, none};
+    int fd = -1;
+    clnt_control(mapper, CLGET_FD, reinterpret_cast<char *>(&fd));
+    for (rpcvers_t vers : {RPCBVERS4, RPCBVERS}) {
+        clnt_control(mapper, CLSET_VERS, reinterpret_cast<char *>(&vers));
+        char *ua = nullptr;
+        // As every call of ours: no SIGPIPE, and the deadline holds however the answer trickles.
+        ZqSigpipeHold pipe;
+        ZqCallDeadline watch(fd, TimeLeft(deadline));
+        enum clnt_stat st =
+            clnt_call(mapper, RPCBPROC_GETADDR, reinterpret_cast<xdrproc_t>(xdr_rpcb),
+                      reinterpret_cast<char *>(&parms), reinterpret_cast<xdrproc_t>(xdr_wrapstring),
+                      reinterpret_cast<char *>(&ua), TimeLeft(deadline));
+        if (st == RPC_SUCCESS) {
+            unsigned int port = UniversalPort(ua);
+            xdr_free(reinterpret_cast<xdrproc_t>(xdr_wrapstring), reinterpret_cast<char *>(&ua));
+            if (port == 0) rpc_createerr.cf_stat = RPC_PROGNOTREGISTERED;
+            return port;
+        }
+        if (st != RPC_PROGVERSMISMATCH && st != RPC_PROGUNAVAIL) {
+            clnt_geterr(mapper, &rpc_createerr.cf_error);
+            rpc_createerr.cf_stat = watch.Passed() ? RPC_TIMEDOUT : st;
+            return 0;
+        }
+    }
+    rpc_createerr.cf_stat = RPC_PROGNOTREGISTERED;  // a mapper of neither version
+    return 0;
+}
+
+// The port mapper at the address asked, then the program's client at the port it gave.
+CLIENT *ClientByMapperAt(const struct addrinfo *ai, unsigned int program, unsigned int version,
+                         unsigned int mapperPort, Deadline deadline) {
+    CLIENT *mapper = ClientAt(ai, RPCBPROG, RPCBVERS4, mapperPort, deadline);
+    if (mapper == nullptr) return nullptr;
+    unsigned int port = PortFromMapper(mapper, ai->ai_family, program, version, deadline);
+    clnt_destroy(mapper);
+    return port ? ClientAt(ai, program, version, port, deadline) : nullptr;
 }
 
 }  // namespace
@@ -136,26 +247,16 @@ void setport(struct sockaddr *sa, int fam, unsigned int tcpPort) {
 
 CLIENT *ClientConnToPort(const char *serverName, unsigned int rpcProgram, unsigned int rpcVersion,
                          unsigned int tcpPort) {
-    if (serverName == nullptr) return nullptr;
-    struct addrinfo hints = {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    struct addrinfo *list = nullptr;
-    if (getaddrinfo(serverName, nullptr, &hints, &list) != 0 || list == nullptr) {
-        rpc_createerr.cf_stat = RPC_UNKNOWNHOST;
-        return nullptr;
-    }
-    // The transports in the order of the system's network paths: "tcp6", then "tcp"; both
-    // within the one deadline, so that a connect that timed out waits no more.
-    auto deadline = ConnectDeadline();
-    rpc_createerr.cf_stat = RPC_SUCCESS;  // what an earlier call left says nothing of this one
-    CLIENT *client = ConnectFamily(list, AF_INET6, rpcProgram, rpcVersion, tcpPort, deadline);
-    bool timedOut = client == nullptr && rpc_createerr.cf_stat == RPC_SYSTEMERROR &&
-                    rpc_createerr.cf_error.re_errno == ETIMEDOUT;
-    if (client == nullptr && !timedOut)
-        client = ConnectFamily(list, AF_INET, rpcProgram, rpcVersion, tcpPort, deadline);
-    freeaddrinfo(list);
-    return client;
+    return EachTransport(serverName, [&](const struct addrinfo *ai, Deadline deadline) {
+        return ClientAt(ai, rpcProgram, rpcVersion, tcpPort, deadline);
+    });
+}
+
+CLIENT *ClientConnByPortMapper(const char *serverName, unsigned int rpcProgram,
+                               unsigned int rpcVersion, unsigned int mapperPort) {
+    return EachTransport(serverName, [&](const struct addrinfo *ai, Deadline deadline) {
+        return ClientByMapperAt(ai, rpcProgram, rpcVersion, mapperPort, deadline);
+    });
 }
 
 const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory) {

@@ -15,6 +15,7 @@
 
 #include <zq/zq.h>
 
+#include "core/connection.h"
 #include "core/session.h"
 #include "e2e_session.h"
 #include "e2e_values.h"
@@ -280,6 +281,79 @@ TEST(ConnectTimeoutE2E, ConnectThatIsNeverAcceptedTimesOut) {
         EXPECT_LT(waited, 1.5 * kTimeout + 1);
         FreeZQStatusList(&status, FALSE);
     }
+    ZQTermination(&control, &status);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// The empty record of the null procedure.
+static bool_t NoRecord(XDR *, void *) {
+    return TRUE;
+}
+
+// Without a fixed port the port mapper is asked as the RPC library asks it (rpcbind's GETADDR,
+// version 4, else 3, over "tcp" or "tcp6"): the client reaches the port it gives; a program or
+// version it does not give, or a server that is no port mapper, is "not registered", the error
+// the dispatcher steps down on.
+TEST(PortMapperE2E, AskedMapperGivesTheServersPortOrNotRegistered) {
+    struct Server {
+        std::vector<std::string> options;
+        const char *host;
+        bool mapper;
+    };
+    const Server servers[] = {
+        {{"--port-mapper", "4"}, "127.0.0.1", true},
+        {{"--port-mapper", "3"}, "127.0.0.1", true},
+        {{"--port-mapper", "4", "--listen", "6"}, "::1", true},
+        {{}, "127.0.0.1", false},
+    };
+    struct Ask {
+        unsigned program, version;
+        bool served;
+    };
+    const Ask asks[] = {{390620, 21, true}, {390620, 20, false}, {390699, 21, false}};
+    for (const Server &srv : servers) {
+        SCOPED_TRACE(srv.options.empty() ? "no port mapper" : srv.options[1] + " " + srv.host);
+        zqtest::TestServer server;
+        ASSERT_TRUE(server.Start(srv.options)) << server.error();
+        for (const Ask &ask : asks) {
+            SCOPED_TRACE(std::to_string(ask.program) + " version " + std::to_string(ask.version));
+            CLIENT *client =
+                ClientConnByPortMapper(srv.host, ask.program, ask.version, server.port());
+            ASSERT_EQ(client != nullptr, srv.mapper && ask.served) << clnt_spcreateerror("");
+            if (client == nullptr) {
+                EXPECT_EQ(rpc_createerr.cf_stat, RPC_PROGNOTREGISTERED) << clnt_spcreateerror("");
+                continue;
+            }
+            struct timeval timeout = {10, 0};
+            EXPECT_EQ(clnt_call(client, NULLPROC, reinterpret_cast<xdrproc_t>(NoRecord), nullptr,
+                                reinterpret_cast<xdrproc_t>(NoRecord), nullptr, timeout),
+                      RPC_SUCCESS);
+            clnt_destroy(client);
+        }
+        EXPECT_EQ(server.Stop(), 0);
+    }
+}
+
+// A port mapper whose host drops connection attempts holds the lookup for the session's
+// time-out, not the system's two minutes, and says the connection timed out, as the fixed port's
+// connect does.
+TEST(PortMapperE2E, MapperThatNeverAcceptsTimesOut) {
+    zqtest::TestServer server;
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+    ASSERT_TRUE(zqtest::OpenSession(server, {"--no-accept", "1"}, "Demo", &control, &status));
+    constexpr int kTimeout = 2;
+    GetSessionControlBlockPtr(&control, nullptr)->timeoutNormal = kTimeout;
+    auto start = std::chrono::steady_clock::now();
+    CLIENT *client = ClientConnByPortMapper("127.0.0.1", 390620, 21, server.port());
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(client, nullptr);
+    EXPECT_EQ(rpc_createerr.cf_stat, RPC_SYSTEMERROR);
+    EXPECT_NE(std::string(clnt_spcreateerror("")).find("Connection timed out"), std::string::npos)
+        << clnt_spcreateerror("");
+    EXPECT_GE(waited, kTimeout - 0.5);
+    EXPECT_LT(waited, 1.5 * kTimeout + 1);
     ZQTermination(&control, &status);
     FreeZQStatusList(&status, FALSE);
     EXPECT_EQ(server.Stop(), 0);

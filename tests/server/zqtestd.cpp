@@ -1772,6 +1772,40 @@ bool_t NoRecord(XDR *, void *) {
     return TRUE;
 }
 
+// The programs served and their port, for the port mapper's answers.
+std::vector<unsigned> gServedPrograms;
+unsigned gServedPort = 0;
+
+// As a port mapper (rpcbind's GETADDR): the universal address of this server's port for a
+// program it serves at its version over "tcp" or "tcp6", an empty one for anything else.
+void MapperDispatch(struct svc_req *rq, SVCXPRT *xprt) {
+    if (rq->rq_proc == NULLPROC) {
+        svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(NoRecord), nullptr);
+        return;
+    }
+    if (rq->rq_proc != RPCBPROC_GETADDR) {
+        svcerr_noproc(xprt);
+        return;
+    }
+    RPCB asked = {};
+    if (!svc_getargs(xprt, reinterpret_cast<xdrproc_t>(xdr_rpcb),
+                     reinterpret_cast<char *>(&asked))) {
+        svcerr_decode(xprt);
+        return;
+    }
+    std::string netid = asked.r_netid ? asked.r_netid : "";
+    bool served = asked.r_vers == gServer.opt.version && (netid == "tcp" || netid == "tcp6") &&
+                  std::count(gServedPrograms.begin(), gServedPrograms.end(), asked.r_prog) > 0;
+    std::string ua;
+    if (served)
+        ua = std::string(netid == "tcp6" ? "::1" : "127.0.0.1") + "." +
+             std::to_string(gServedPort / 256) + "." + std::to_string(gServedPort % 256);
+    char *answer = &ua[0];
+    svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(xdr_wrapstring),
+                  reinterpret_cast<char *>(&answer));
+    svc_freeargs(xprt, reinterpret_cast<xdrproc_t>(xdr_rpcb), reinterpret_cast<char *>(&asked));
+}
+
 void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
     ReloadControlFile();
     Call call;
@@ -1924,6 +1958,7 @@ const OptionSpec kOptions[] = {
     {"--listen", [](Options &o, const char *v) { o.listen = v; }},
     {"--trace-on-logmask", [](Options &o, const char *v) { o.traceOnLogMask = Int(v, "1") != 0; }},
     {"--no-accept", [](Options &o, const char *v) { o.noAccept = Int(v, "1") != 0; }},
+    {"--port-mapper", [](Options &o, const char *v) { o.portMapper = Number(v, "3|4"); }},
     {"--log", [](Options &o, const char *v) { o.logPath = v; }},
     {"--control-file", [](Options &o, const char *v) { o.controlFile = v; }},
     {"--language", [](Options &o, const char *v) { o.language = v; }},
@@ -2254,6 +2289,13 @@ int main(int argc, char **argv) {
             fprintf(stderr, "zqtestd: cannot register program %u\n", prog);
             return 1;
         }
+        gServedPrograms.push_back(prog);
+    }
+    gServedPort = port;
+    if (gServer.opt.portMapper &&
+        !svc_reg(xprt, RPCBPROG, gServer.opt.portMapper, MapperDispatch, nullptr)) {
+        fprintf(stderr, "zqtestd: cannot register the port mapper\n");
+        return 1;
     }
     if (!gServer.opt.portFile.empty() && !WritePortFile(gServer.opt.portFile, port)) {
         perror("zqtestd: port file");

@@ -58,6 +58,7 @@ struct Options {
     std::string listen = "4";     // "4" 127.0.0.1, "6" ::1, "46" both on one port
     bool traceOnLogMask = false;  // a workflow trace in every reply whose control asks for one
     bool noAccept = false;        // listens with a full accept queue and serves nothing
+    unsigned portMapper = 0;      // answers as a port mapper of this rpcbind version (3 or 4)
     std::vector<unsigned char> passwordKey;  // the key of the control record's password
     std::string password;                    // checked on every call when a key is given
     std::string logPath;
