@@ -5,7 +5,9 @@
 // a few at a time, and given again to the next large request it fits: the C library hands such
 // a block back to the kernel and maps a fresh one for the next request, whose every page then
 // faults, so that converting or decoding a long list again and again cost far more per element
-// than a short one.
+// than a short one. The whole process keeps at most ZQ_RECORD_KEPT_MAX bytes, so that many
+// threads do not each hold blocks of their own for life. A build with AddressSanitizer or
+// ThreadSanitizer keeps nothing: a kept block would hide a use after free or a double free.
 #include "base/record_alloc.h"
 
 #include <malloc.h>
@@ -19,6 +21,7 @@ namespace {
 std::atomic<int64_t> g_countdown{0};
 std::atomic<bool> g_fired{false};
 std::atomic<int64_t> g_live{0};
+std::atomic<size_t> g_keptBytes{0};  // by every thread together, at most ZQ_RECORD_KEPT_MAX
 
 // True for the one allocation the test hook chose to fail.
 bool InjectFailure() {
@@ -39,6 +42,19 @@ constexpr size_t kLargeBlock = 128 * 1024;
 constexpr int kKeptBlocks = 4;
 constexpr size_t kKeptBytes = 64u << 20;
 
+// Counts size more bytes kept by the process; false when that would pass its cap.
+bool ReserveKept(size_t size) {
+    size_t kept = g_keptBytes.load(std::memory_order_relaxed);
+    do {
+        if (size > ZQ_RECORD_KEPT_MAX - kept) return false;
+    } while (!g_keptBytes.compare_exchange_weak(kept, kept + size, std::memory_order_relaxed));
+    return true;
+}
+
+void ReleaseKept(size_t size) {
+    g_keptBytes.fetch_sub(size, std::memory_order_relaxed);
+}
+
 // The blocks this thread keeps (plain values, valid until the thread's storage goes), freed by
 // the thread's end; from then on nothing more is kept.
 struct Kept {
@@ -52,6 +68,7 @@ struct KeptRelease {
         tEnded = true;
         for (Kept &k : tKept) {
             free(k.block);
+            ReleaseKept(k.size);
             k = {nullptr, 0};
         }
     }
@@ -67,20 +84,26 @@ void *TakeKept(size_t size) {
             best = &k;
     if (best == nullptr) return nullptr;
     void *block = best->block;
+    ReleaseKept(best->size);
     *best = {nullptr, 0};
     return block;
 }
 
 // Keeps a large block in place of the smallest kept one (which is freed); false when the block
-// is to be freed.
+// is to be freed. A block freed again while it is kept (a double free of the caller's) stays
+// kept once, never to be handed out twice.
 bool Keep(void *block) {
+    if (!ZQ_RECORD_KEEPS_BLOCKS || tEnded) return false;
     size_t size = malloc_usable_size(block);
-    if (size < kLargeBlock || size > kKeptBytes / kKeptBlocks || tEnded) return false;
+    if (size < kLargeBlock || size > kKeptBytes / kKeptBlocks) return false;
     (void)&tKeptRelease;  // frees what this thread keeps when it ends
     Kept *slot = &tKept[0];
-    for (Kept &k : tKept)
+    for (Kept &k : tKept) {
+        if (k.block == block) return true;
         if (k.size < slot->size) slot = &k;
+    }
     if (slot->block != nullptr && slot->size >= size) return false;
+    if (!ReserveKept(size - slot->size)) return false;  // the slot's block makes room
     free(slot->block);
     *slot = {block, size};
     return true;
@@ -133,6 +156,10 @@ ZQBoolean ZqRecordFailureFired(void) {
 
 int64_t ZqRecordLiveBlocks(void) {
     return g_live.load(std::memory_order_relaxed);
+}
+
+size_t ZqRecordKeptBytes(void) {
+    return g_keptBytes.load(std::memory_order_relaxed);
 }
 
 }  // extern "C"

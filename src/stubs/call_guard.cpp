@@ -1,13 +1,15 @@
 /* The SIGPIPE hold and the call deadline of call_guard.h.
  *
  * Each thread keeps up to ZQ_DEADLINE_NESTING deadline slots, taken from the watchdog's pool on
- * its first guarded call and handed back when the thread ends. A slot's state word holds an
- * arming count and a phase (idle, armed, striking, struck). Its thread arms it by writing the
- * socket and the deadline, then the word, and disarms it by moving the word from armed back to
- * idle. The watchdog strikes only by moving the word of the arming it read from armed to
- * striking; it shuts the socket down and marks the slot struck. A guard that finds its slot
- * striking waits for that before it ends, so a socket number the owner has closed and reused is
- * never struck.
+ * its first guarded call and handed back when the thread ends. A call made after that, from a
+ * destructor of the host's thread storage that runs after ours, takes a slot of the pool for
+ * itself and hands it back when it ends, so that it is still bounded and no slot is lost to a
+ * thread that is gone. A slot's state word holds an arming count and a phase (idle, armed,
+ * striking, struck). Its thread arms it by writing the socket and the deadline, then the word,
+ * and disarms it by moving the word from armed back to idle. The watchdog strikes only by moving
+ * the word of the arming it read from armed to striking; it shuts the socket down and marks the
+ * slot struck. A guard that finds its slot striking waits for that before it ends, so a socket
+ * number the owner has closed and reused is never struck.
  *
  * The watchdog's mutex guards the pool and the thread, never a call: a call takes it only to
  * start the thread, or to wake it for a deadline sooner than the one it sleeps towards (which
@@ -57,13 +59,14 @@ struct ZqDeadlineSlot {
 namespace {
 
 // The slots of the calling thread, one per nesting depth, and the depth in use. Handed back to
-// the pool when the thread ends.
+// the pool when the thread ends; from then on tSlotsEnded is set and tSlots is never touched.
 struct ThreadSlots {
     ZqDeadlineSlot *slot[ZQ_DEADLINE_NESTING] = {};
     int depth = 0;
     ~ThreadSlots();
 };
 thread_local ThreadSlots tSlots;
+thread_local bool tSlotsEnded = false;
 
 // Never destroyed: a host that exits with a call in flight must not find it gone.
 struct Watchdog {
@@ -129,6 +132,11 @@ struct Watchdog {
         return slots.back();
     }
 
+    void Give(ZqDeadlineSlot *slot) {
+        std::lock_guard<std::mutex> lock(mutex);
+        slot->taken = false;
+    }
+
     void Start() {
         std::lock_guard<std::mutex> lock(mutex);
         if (!thread.joinable()) {
@@ -170,8 +178,8 @@ struct Watchdog {
         running.store(false);
         waitingUntil.store(kNever);
         for (ZqDeadlineSlot *slot : slots) {
-            if (std::find(std::begin(tSlots.slot), std::end(tSlots.slot), slot) !=
-                std::end(tSlots.slot))
+            if (!tSlotsEnded && std::find(std::begin(tSlots.slot), std::end(tSlots.slot), slot) !=
+                                    std::end(tSlots.slot))
                 continue;
             slot->taken = false;
             slot->state.store(slot->state.load() & ~kPhase);
@@ -192,12 +200,23 @@ Watchdog &Dog() {
 }
 
 ThreadSlots::~ThreadSlots() {
+    tSlotsEnded = true;
     Watchdog &dog = Dog();
     std::lock_guard<std::mutex> lock(dog.mutex);
     for (ZqDeadlineSlot *&s : slot) {
         if (s != nullptr) s->taken = false;
         s = nullptr;
     }
+}
+
+// The calling thread's slot for the next nesting depth; NULL when it is nested too deep or there
+// is no memory for one.
+ZqDeadlineSlot *ThreadSlot(Watchdog &dog) {
+    ThreadSlots &mine = tSlots;
+    if (mine.depth >= ZQ_DEADLINE_NESTING) return nullptr;
+    ZqDeadlineSlot *&slot = mine.slot[mine.depth];
+    if (slot == nullptr) slot = dog.Take();
+    return slot;
 }
 
 }  // namespace
@@ -237,11 +256,10 @@ ZqSigpipeHold::~ZqSigpipeHold() {
 ZqCallDeadline::ZqCallDeadline(int fd, struct timeval timeout) {
     if (fd < 0 || timeout.tv_sec < 0 || (timeout.tv_sec == 0 && timeout.tv_usec <= 0)) return;
     if (timeout.tv_sec > kLongestWatchSeconds) return;  // nothing to bound
-    ThreadSlots &mine = tSlots;
-    if (mine.depth >= ZQ_DEADLINE_NESTING) return;
     Watchdog &dog = Dog();
-    ZqDeadlineSlot *&slot = mine.slot[mine.depth];
-    if (slot == nullptr && (slot = dog.Take()) == nullptr) return;
+    own_ = tSlotsEnded;
+    ZqDeadlineSlot *slot = own_ ? dog.Take() : ThreadSlot(dog);
+    if (slot == nullptr) return;
     auto span = std::chrono::seconds(timeout.tv_sec) + std::chrono::microseconds(timeout.tv_usec);
     Ticks deadline = Now() + std::chrono::duration_cast<Clock::duration>(span).count();
     slot->fd.store(fd, std::memory_order_relaxed);
@@ -252,7 +270,7 @@ ZqCallDeadline::ZqCallDeadline(int fd, struct timeval timeout) {
     // a watchdog stopping or scanning meanwhile either sees the slot or is started or woken here.
     slot->state.store(armed_);
     slot_ = slot;
-    ++mine.depth;
+    if (!own_) ++tSlots.depth;
     if (!dog.running.load()) dog.Start();
     dog.WakeFor(deadline);
 }
@@ -266,12 +284,21 @@ ZqCallDeadline::~ZqCallDeadline() {
         while ((slot_->state.load() & kPhase) == kStriking) std::this_thread::yield();
         slot_->state.store(idle);
     }
-    --tSlots.depth;
+    if (own_)
+        Dog().Give(slot_);
+    else
+        --tSlots.depth;
 }
 
 bool ZqCallDeadline::Passed() const {
     // Only the watchdog moves an armed slot on, to striking and then struck.
     return slot_ != nullptr && slot_->state.load() != armed_;
+}
+
+extern "C" size_t ZqCallWatchSlots(void) {
+    Watchdog &dog = Dog();
+    std::lock_guard<std::mutex> lock(dog.mutex);
+    return dog.slots.size();
 }
 
 extern "C" void ZqStopCallWatch(void) {

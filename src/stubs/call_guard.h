@@ -5,6 +5,7 @@
 #define ZQ_STUBS_CALL_GUARD_H
 
 #include <signal.h>
+#include <stddef.h>
 #include <sys/time.h>
 
 #ifdef __cplusplus
@@ -40,10 +41,11 @@ struct ZqDeadlineSlot;
  *
  * A guard arms a deadline slot of its own thread, which the thread keeps from call to call:
  * arming and disarming take no lock shared with other threads and allocate nothing once the
- * thread has its slot. The watchdog is one thread of the library that scans every slot, started
- * by the first guarded call and stopped by ZqStopCallWatch once no guard is left (the core calls
- * it when its last session ends); a process forked from a program with the thread starts its own
- * when it needs one. */
+ * thread has its slot. A guard made after the thread's slots went back (by a destructor of the
+ * thread's storage that runs after the library's) takes a slot of the pool for its own life. The
+ * watchdog is one thread of the library that scans every slot, started by the first guarded call
+ * and stopped by ZqStopCallWatch once no guard is left (the core calls it when its last session
+ * ends); a process forked from a program with the thread starts its own when it needs one. */
 #define ZQ_DEADLINE_NESTING 4
 class ZqCallDeadline {
   public:
@@ -57,6 +59,7 @@ class ZqCallDeadline {
   private:
     ZqDeadlineSlot *slot_ = nullptr;
     unsigned long long armed_ = 0;  // the slot's state word while this guard holds it
+    bool own_ = false;              // slot_ is this guard's alone, not its thread's
 };
 
 extern "C" {
@@ -64,6 +67,8 @@ extern "C" {
 
 /* Stops the watchdog thread when no call is guarded; a later guarded call starts it again. */
 void ZqStopCallWatch(void);
+/* The deadline slots the watchdog's pool has made, taken or free (a test's look at its size). */
+size_t ZqCallWatchSlots(void);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,8 @@
 // The guards every call runs under: SIGPIPE kept from the host around a write to a closed peer
 // (and a SIGPIPE the host had pending left pending), and a deadline that shuts a silent socket
-// down however long the wait it ends: on many threads at once, never after its guard ended, and
-// again after the watch stopped or the process forked.
+// down however long the wait it ends: on many threads at once, never after its guard ended, from
+// a thread's storage destroyed after the library's, and again after the watch stopped or the
+// process forked.
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -151,6 +152,35 @@ TEST(CallGuard, DeadlinesOnManyThreadsStrikeOnlyTheirOwnSockets) {
     EXPECT_EQ(struckShort, kThreads / 2);
     EXPECT_EQ(struckLong, 0);
     for (int t = 1; t < kThreads; t += 2) EXPECT_FALSE(pairs[t].Struck()) << t;
+}
+
+// A host's thread storage made before the library's, so destroyed after it, whose destructor
+// makes a guarded call (as a release that ZQTermination sends from there would).
+struct LateCall {
+    std::atomic<int> *struck = nullptr;
+    ~LateCall() {
+        if (struck == nullptr) return;
+        Pair p;
+        ZqCallDeadline deadline(p.fd[0], {0, 20000});
+        struct pollfd wait = {p.fd[0], POLLIN, 0};
+        if (poll(&wait, 1, 20000) == 1 && deadline.Passed() && p.Struck()) ++*struck;
+    }
+};
+thread_local LateCall tLateCall;
+
+TEST(CallGuard, AGuardAfterTheThreadsSlotsWentBackStrikesAndLosesNoSlot) {
+    std::atomic<int> struck{0};
+    auto thread = [&] {
+        tLateCall.struck = &struck;
+        Pair p;
+        ZqCallDeadline call(p.fd[0], kLong);  // the thread's own slots, handed back first
+    };
+    std::thread(thread).join();
+    const size_t pool = ZqCallWatchSlots();
+    constexpr int kThreads = 16;
+    for (int t = 0; t < kThreads; ++t) std::thread(thread).join();
+    EXPECT_EQ(struck, kThreads + 1);
+    EXPECT_EQ(ZqCallWatchSlots(), pool) << "every slot taken by an ended thread came back";
 }
 
 TEST(CallGuard, AGuardThatEndedNeverHasItsSocketStruck) {
