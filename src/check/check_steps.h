@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include <zq/messages.h>
@@ -92,15 +93,6 @@ inline bool InertOperandTag(unsigned int tag) {
     return tag == 1 || tag == 50 || tag == 51 || tag == 99 || (tag >= 13 && tag <= 26);
 }
 
-// The left operand (unless NULL), then the right one.
-template <class Operand>
-int BothOperands(Operand *left, Operand *right, ZQStatusList *status,
-                 int (*check)(Operand *, ZQStatusList *)) {
-    if (left != nullptr)
-        if (int rc = check(left, status)) return rc;
-    return check(right, status);
-}
-
 // A currency part: 0 to 4, a missing record counting as a bad part; part 4 names a 3-byte code.
 template <class Part>
 int CurrencyPartCheck(const Part *part, ZQStatusList *status) {
@@ -113,8 +105,7 @@ int CurrencyPartCheck(const Part *part, ZQStatusList *status) {
 // An operand of a qualifier: the kinds plain and multi-form operands share, then `own(value)`
 // for the tags of its family, which returns -1 for a tag it does not know (148).
 template <class Operand, class Arith, class Own>
-int OperandCheck(Operand *value, ZQStatusList *status, int (*arith)(Arith *, ZQStatusList *),
-                 Own &&own) {
+int OperandCheck(Operand *value, ZQStatusList *status, Arith &&arith, Own &&own) {
     if (value == nullptr) return Fail(status, ZQ_ERROR_NO_OPERAND);
     if (InertOperandTag(value->tag)) return 0;
     switch (value->tag) {
@@ -140,23 +131,43 @@ int OperandCheck(Operand *value, ZQStatusList *status, int (*arith)(Arith *, ZQS
     }
 }
 
-// An arithmetic operation; a unary minus (6) has no left operand, which is marked as a field
-// reference in the caller's record and not looked at.
-template <class Op, class Operand>
-int ArithOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStatusList *)) {
-    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_ARITH_OP);
-    if (value->operation < 1 || value->operation > 6) return Fail(status, ZQ_ERROR_BAD_ARITH_OP);
-    bool negate = value->operation == 6;
-    if (negate) value->operandLeft.tag = 1;
-    return BothOperands<Operand>(negate ? nullptr : &value->operandLeft, &value->operandRight,
-                                 status, operand);
+// An arithmetic operation and the operations below it, visited in the order a recursive walk
+// would take (the operation, its left operand, its right one) from a list of their own:
+// "1+1+..." is as deep as it has terms. A unary minus (6) has no left operand, which is marked
+// as a field reference in the caller's record and not looked at. own(operand) checks the
+// operand tags of the family as OperandCheck takes it.
+template <class Op, class Own>
+int ArithOpCheck(Op *value, ZQStatusList *status, Own &&own) {
+    using Operand = std::remove_reference_t<decltype(value->operandLeft)>;
+    std::vector<Operand *> pending;
+    auto operation = [&](Op *op, ZQStatusList *) {
+        if (op == nullptr) return Fail(status, ZQ_ERROR_NO_ARITH_OP);
+        if (op->operation < 1 || op->operation > 6) return Fail(status, ZQ_ERROR_BAD_ARITH_OP);
+        bool negate = op->operation == 6;
+        if (negate) op->operandLeft.tag = 1;
+        pending.push_back(&op->operandRight);
+        if (!negate) pending.push_back(&op->operandLeft);
+        return 0;
+    };
+    try {
+        int rc = operation(value, status);
+        while (rc == 0 && !pending.empty()) {
+            Operand *operand = pending.back();
+            pending.pop_back();
+            rc = OperandCheck(operand, status, operation, own);
+        }
+        return rc;
+    } catch (const std::bad_alloc &) {
+        return Fail(status, ZQ_ERROR_NO_MEMORY);
+    }
 }
 
 template <class Op, class Operand>
 int RelOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStatusList *)) {
     if (value == nullptr) return Fail(status, ZQ_ERROR_NO_REL_OP);
     if (value->operation < 1 || value->operation > 9) return Fail(status, ZQ_ERROR_BAD_REL_OP);
-    return BothOperands<Operand>(&value->operandLeft, &value->operandRight, status, operand);
+    if (int rc = operand(&value->operandLeft, status)) return rc;
+    return operand(&value->operandRight, status);
 }
 
 // The walk of a qualifier tree: an empty node only at the top, connectives with both operands,

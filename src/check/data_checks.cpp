@@ -43,6 +43,16 @@ bool HasBit(unsigned int bits, unsigned int bit) {
     return (bits & bit) != 0;
 }
 
+// The operand tags only the plain form has; -1 for a tag it does not know either.
+auto PlainOperandTags(ZQStatusList *status) {
+    return [status](ZQFieldValueOrArithStruct &o) {
+        if (o.tag == ZQ_LOCAL_VARIABLE)
+            return o.u.variable <= kMaxVariable ? 0 : Fail(status, ZQ_ERROR_BAD_LOCAL_VARIABLE);
+        if (o.tag == ZQ_QUERY) return ValidateZQQueryValueStruct(o.u.queryValue, status);
+        return -1;
+    };
+}
+
 }  // namespace
 
 extern "C" {
@@ -186,16 +196,11 @@ int ValidateZQQueryValueStruct(ZQQueryValueStruct *value, ZQStatusList *status) 
 }
 
 int ValidateZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQStatusList *status) {
-    return OperandCheck(value, status, ValidateZQArithOpStruct, [&](ZQFieldValueOrArithStruct &o) {
-        if (o.tag == ZQ_LOCAL_VARIABLE)
-            return o.u.variable <= kMaxVariable ? 0 : Fail(status, ZQ_ERROR_BAD_LOCAL_VARIABLE);
-        if (o.tag == ZQ_QUERY) return ValidateZQQueryValueStruct(o.u.queryValue, status);
-        return -1;
-    });
+    return OperandCheck(value, status, ValidateZQArithOpStruct, PlainOperandTags(status));
 }
 
 int ValidateZQArithOpStruct(ZQArithOpStruct *value, ZQStatusList *status) {
-    return ArithOpCheck(value, status, ValidateZQFieldValueOrArithStruct);
+    return ArithOpCheck(value, status, PlainOperandTags(status));
 }
 
 int ValidateZQRelOpStruct(ZQRelOpStruct *value, ZQStatusList *status) {

@@ -135,6 +135,14 @@ bool HoldsOverlayMark(const char *text) {
     return false;
 }
 
+// The operand tags only the multi-form has; -1 for a tag it does not know either.
+auto MultiOperandTags(ZQStatusList *status) {
+    return [status](ZQMultiSchemaFieldValueOrArithStruct &o) {
+        if (o.tag != ZQ_VALUE_SET_QUERY) return -1;
+        return ValidateZQMultiSchemaValueSetQueryStruct(o.u.valueSetQuery, status);
+    };
+}
+
 }  // namespace
 
 extern "C" {
@@ -166,17 +174,13 @@ int ValidateZQMultiSchemaRelOpStruct(ZQMultiSchemaRelOpStruct *value, ZQStatusLi
 }
 
 int ValidateZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *value, ZQStatusList *status) {
-    return ArithOpCheck(value, status, ValidateZQMultiSchemaFieldValueOrArithStruct);
+    return ArithOpCheck(value, status, MultiOperandTags(status));
 }
 
 int ValidateZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithStruct *value,
                                                  ZQStatusList *status) {
     return OperandCheck(value, status, ValidateZQMultiSchemaArithOpStruct,
-                        [&](ZQMultiSchemaFieldValueOrArithStruct &o) {
-                            if (o.tag != ZQ_VALUE_SET_QUERY) return -1;
-                            return ValidateZQMultiSchemaValueSetQueryStruct(o.u.valueSetQuery,
-                                                                            status);
-                        });
+                        MultiOperandTags(status));
 }
 
 int ValidateZQMultiSchemaValueSetQueryStruct(ZQMultiSchemaValueSetFuncQueryStruct *value,

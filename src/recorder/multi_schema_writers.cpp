@@ -24,6 +24,20 @@ void QueryFromList(const ZQMultiSchemaFuncQueryFromList &list) {
     for (unsigned i = 0; i < n; ++i) LogMultiSchemaQueryFromStruct(&list.listPtr[i]);
 }
 
+// An operand: its tag, then its arm; arithmetic writes the arithmetic operation it holds.
+template <typename Arithmetic>
+void OperandLines(const ZQMultiSchemaFieldValueOrArithStruct *value, const Arithmetic &arithmetic) {
+    zqlog::OperandLines(
+        value, FieldId, arithmetic,
+        [](const ZQMultiSchemaFuncCurrencyPartStruct &c) { FieldFunc(c.fieldFunc); },
+        [](unsigned tag, const auto &u) {
+            if (tag != ZQ_QUERY || u.valueSetQuery == nullptr) return;
+            QueryFromList(u.valueSetQuery->queryFromList);
+            FieldId(u.valueSetQuery->fieldId);
+            LogMultiSchemaQualifierStruct(u.valueSetQuery->qualifier);
+        });
+}
+
 }  // namespace
 
 extern "C" {
@@ -46,23 +60,18 @@ void LogMultiSchemaSortList(const ZQMultiSchemaSortList *value) {
 }
 
 void LogMultiSchemaArithOpStruct(const ZQMultiSchemaArithOpStruct *value) {
-    zqlog::OperationLines(value, LogMultiSchemaFieldValueOrArithStruct, true);
-}
-
-void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithStruct *value) {
-    zqlog::OperandLines(
-        value, FieldId, LogMultiSchemaArithOpStruct,
-        [](const ZQMultiSchemaFuncCurrencyPartStruct &c) { FieldFunc(c.fieldFunc); },
-        [](unsigned tag, const auto &u) {
-            if (tag != ZQ_QUERY || u.valueSetQuery == nullptr) return;
-            QueryFromList(u.valueSetQuery->queryFromList);
-            FieldId(u.valueSetQuery->fieldId);
-            LogMultiSchemaQualifierStruct(u.valueSetQuery->qualifier);
+    zqlog::ArithmeticLines(
+        value, [](const ZQMultiSchemaFieldValueOrArithStruct *operand, const auto &arithmetic) {
+            OperandLines(operand, arithmetic);
         });
 }
 
+void LogMultiSchemaFieldValueOrArithStruct(const ZQMultiSchemaFieldValueOrArithStruct *value) {
+    OperandLines(value, LogMultiSchemaArithOpStruct);
+}
+
 void LogMultiSchemaRelopStruct(const ZQMultiSchemaRelOpStruct *value) {
-    zqlog::OperationLines(value, LogMultiSchemaFieldValueOrArithStruct, false);
+    zqlog::OperationLines(value, LogMultiSchemaFieldValueOrArithStruct);
 }
 
 void LogMultiSchemaQualifierStruct(const ZQMultiSchemaQualifierStruct *value) {

@@ -39,6 +39,31 @@ void Currency(const ZQCurrencyStruct *c) {
     LogPrint("%ld\n", static_cast<long>(c->conversionDate));
 }
 
+// An operand: its tag, then its arm; arithmetic writes the arithmetic operation it holds.
+template <typename Arithmetic>
+void OperandLines(const ZQFieldValueOrArithStruct *value, const Arithmetic &arithmetic) {
+    zqlog::OperandLines(
+        value, [](auto fieldId) { LogPrintNumberLine(fieldId); }, arithmetic,
+        [](const ZQCurrencyPartStruct &c) { LogPrintNumberLine(c.fieldId); },
+        [](unsigned tag, const auto &u) {
+            switch (tag) {
+                case ZQ_LOCAL_VARIABLE:
+                    LogPrintNumberLine(u.variable);
+                    break;
+                case ZQ_QUERY:
+                    if (u.queryValue == nullptr) break;
+                    LogPrintCharLine(u.queryValue->schema);
+                    LogPrintCharLine(u.queryValue->server);
+                    LogQualifierStruct(u.queryValue->qualifier);
+                    LogPrintNumberLine(u.queryValue->valueField);
+                    LogPrintNumberLine(u.queryValue->multiMatchCode);
+                    break;
+                default:
+                    break;
+            }
+        });
+}
+
 }  // namespace
 
 extern "C" {
@@ -198,34 +223,18 @@ void LogQualifierStruct(const ZQQualifierStruct *value) {
 }
 
 void LogRelopStruct(const ZQRelOpStruct *value) {
-    zqlog::OperationLines(value, LogFieldValueOrArithStruct, false);
+    zqlog::OperationLines(value, LogFieldValueOrArithStruct);
 }
 
 void LogArithOpStruct(const ZQArithOpStruct *value) {
-    zqlog::OperationLines(value, LogFieldValueOrArithStruct, true);
+    zqlog::ArithmeticLines(value,
+                           [](const ZQFieldValueOrArithStruct *operand, const auto &arithmetic) {
+                               OperandLines(operand, arithmetic);
+                           });
 }
 
 void LogFieldValueOrArithStruct(const ZQFieldValueOrArithStruct *value) {
-    zqlog::OperandLines(
-        value, [](auto fieldId) { LogPrintNumberLine(fieldId); }, LogArithOpStruct,
-        [](const ZQCurrencyPartStruct &c) { LogPrintNumberLine(c.fieldId); },
-        [](unsigned tag, const auto &u) {
-            switch (tag) {
-                case ZQ_LOCAL_VARIABLE:
-                    LogPrintNumberLine(u.variable);
-                    break;
-                case ZQ_QUERY:
-                    if (u.queryValue == nullptr) break;
-                    LogPrintCharLine(u.queryValue->schema);
-                    LogPrintCharLine(u.queryValue->server);
-                    LogQualifierStruct(u.queryValue->qualifier);
-                    LogPrintNumberLine(u.queryValue->valueField);
-                    LogPrintNumberLine(u.queryValue->multiMatchCode);
-                    break;
-                default:
-                    break;
-            }
-        });
+    OperandLines(value, LogArithOpStruct);
 }
 
 void LogQualifierList(const ZQQualifierList *value) {

@@ -110,6 +110,107 @@ const char *TagWord(unsigned tag) {
 // The core field whose text value is an entry's status history.
 constexpr ZQInternalId kStatusHistoryField = 15;
 
+// An operand waiting to be printed, with its prefix.
+struct OperandAt {
+    const ZQFieldValueOrArithStruct *operand;
+    std::string indent;
+};
+using PendingOperands = std::vector<OperandAt>;
+
+// The head of an arithmetic operation; its operands go onto pending, the left one on top.
+void ArithHead(const char *indent, const ZQArithOpStruct *value, PendingOperands *pending) {
+    if (value == nullptr) return;
+    std::string nested =
+        OperationHead(indent, "Arithmetic Operation:", value->operation,
+                      {kArithOps, std::size(kArithOps), "<undefined operation = %u>"});
+    pending->push_back({&value->operandRight, nested});
+    if (value->operation != ZQ_ARITH_OP_NEGATE)
+        pending->push_back({&value->operandLeft, std::move(nested)});
+}
+
+// One operand; the operands of an arithmetic operation it holds go onto pending.
+void OperandBody(const char *indent, const ZQFieldValueOrArithStruct *value,
+                 PendingOperands *pending) {
+    const char *in = indent ? indent : "";
+    ZQAPIPrint("%sField, Value, or Arithmetic Struct:\n", in);
+    if (const char *word = TagWord(value->tag))
+        ZQAPIPrint("%s   Tag: %s\n", in, word);
+    else
+        ZQAPIPrint("%s   Tag: <undefined tag value = %u>\n", in, value->tag);
+    std::string nested = Nested(indent, 40);
+    std::string sub = std::string(in) + "   ";
+    const auto &u = value->u;
+    switch (value->tag) {
+        case ZQ_FIELD:
+        case ZQ_FIELD_TRAN:
+        case ZQ_FIELD_DB:
+        case 99:
+            ZQAPIPrintResZQInternalId((sub + "Field Id:").c_str(), u.fieldId);
+            break;
+        case ZQ_VALUE:
+            ZQAPIPrintResZQValueStruct(nested.c_str(), &u.value);
+            break;
+        case ZQ_ARITHMETIC:
+            ArithHead(nested.c_str(), u.arithOp, pending);
+            break;
+        case ZQ_VALUE_SET:
+            ZQAPIPrintResZQValueList(nested.c_str(), &u.valueSet);
+            break;
+        case ZQ_STAT_HISTORY:
+            ZQAPIPrintResZQInternalId((sub + "Enumerated value index:").c_str(),
+                                      u.statHistory.enumVal);
+            PrintWord((sub + "User or Time: ").c_str(), u.statHistory.userOrTime,
+                      {kUserOrTime, std::size(kUserOrTime), "<undefined value = %u>"});
+            break;
+        case ZQ_CURRENCY_FLD:
+        case ZQ_CURRENCY_FLD_TRAN:
+        case ZQ_CURRENCY_FLD_DB:
+        case ZQ_CURRENCY_FLD_CURRENT:
+            if (u.currencyField == nullptr) break;
+            ZQAPIPrintResZQInternalId((sub + "Field Id:").c_str(), u.currencyField->fieldId);
+            ZQAPIPrintResZQInternalId((sub + "Currency part tag:").c_str(),
+                                      u.currencyField->partTag);
+            if (u.currencyField->partTag == 4)
+                ZQAPIPrint("%sCurrency Code: %s\n", sub.c_str(), u.currencyField->currencyCode);
+            break;
+        case ZQ_LOCAL_VARIABLE:
+            ZQAPIPrintResZQInternalId((sub + "Local Variable number:").c_str(), u.variable);
+            break;
+        case ZQ_QUERY:
+            if (u.queryValue == nullptr) break;
+            ZQAPIPrintResChar((sub + "Schema:").c_str(), u.queryValue->schema);
+            ZQAPIPrintResChar((sub + "Server:").c_str(), u.queryValue->server);
+            ZQAPIPrintResZQQualifierStruct(nested.c_str(), u.queryValue->qualifier);
+            // The value field has no label of its own: it repeats the server line's label.
+            ZQAPIPrintResZQInternalId((sub + "Server:").c_str(), u.queryValue->valueField);
+            PrintWord((sub + "Multi Value Code: ").c_str(), u.queryValue->multiMatchCode,
+                      {kMultiMatch, std::size(kMultiMatch), "<undefined multi-match value = %u>"});
+            break;
+        default:
+            break;
+    }
+}
+
+// An operand (or, without one, an arithmetic operation) and everything below it. The operands
+// wait on a list of their own, not on the stack: "1+1+..." is as deep as it has terms.
+void PrintOperandTree(const char *indent, const ZQFieldValueOrArithStruct *operand,
+                      const ZQArithOpStruct *arithOp) {
+    PendingOperands pending;
+    try {
+        if (operand != nullptr)
+            OperandBody(indent, operand, &pending);
+        else
+            ArithHead(indent, arithOp, &pending);
+        while (!pending.empty()) {
+            OperandAt next = std::move(pending.back());
+            pending.pop_back();
+            OperandBody(next.indent.c_str(), next.operand, &pending);
+        }
+    } catch (const std::bad_alloc &) {
+        // The result file is for people: the tree ends where memory did.
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -271,76 +372,12 @@ void ZQAPIPrintResZQRelOpStruct(const char *indent, const ZQRelOpStruct *value) 
 }
 
 void ZQAPIPrintResZQArithOpStruct(const char *indent, const ZQArithOpStruct *value) {
-    if (value == nullptr) return;
-    std::string nested =
-        OperationHead(indent, "Arithmetic Operation:", value->operation,
-                      {kArithOps, std::size(kArithOps), "<undefined operation = %u>"});
-    if (value->operation != ZQ_ARITH_OP_NEGATE)
-        ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandLeft);
-    ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandRight);
+    PrintOperandTree(indent, nullptr, value);
 }
 
 void ZQAPIPrintResZQFieldValueOrArithStruct(const char *indent,
                                             const ZQFieldValueOrArithStruct *value) {
-    if (value == nullptr) return;
-    const char *in = indent ? indent : "";
-    ZQAPIPrint("%sField, Value, or Arithmetic Struct:\n", in);
-    if (const char *word = TagWord(value->tag))
-        ZQAPIPrint("%s   Tag: %s\n", in, word);
-    else
-        ZQAPIPrint("%s   Tag: <undefined tag value = %u>\n", in, value->tag);
-    std::string nested = Nested(indent, 40);
-    std::string sub = std::string(in) + "   ";
-    const auto &u = value->u;
-    switch (value->tag) {
-        case ZQ_FIELD:
-        case ZQ_FIELD_TRAN:
-        case ZQ_FIELD_DB:
-        case 99:
-            ZQAPIPrintResZQInternalId((sub + "Field Id:").c_str(), u.fieldId);
-            break;
-        case ZQ_VALUE:
-            ZQAPIPrintResZQValueStruct(nested.c_str(), &u.value);
-            break;
-        case ZQ_ARITHMETIC:
-            ZQAPIPrintResZQArithOpStruct(nested.c_str(), u.arithOp);
-            break;
-        case ZQ_VALUE_SET:
-            ZQAPIPrintResZQValueList(nested.c_str(), &u.valueSet);
-            break;
-        case ZQ_STAT_HISTORY:
-            ZQAPIPrintResZQInternalId((sub + "Enumerated value index:").c_str(),
-                                      u.statHistory.enumVal);
-            PrintWord((sub + "User or Time: ").c_str(), u.statHistory.userOrTime,
-                      {kUserOrTime, std::size(kUserOrTime), "<undefined value = %u>"});
-            break;
-        case ZQ_CURRENCY_FLD:
-        case ZQ_CURRENCY_FLD_TRAN:
-        case ZQ_CURRENCY_FLD_DB:
-        case ZQ_CURRENCY_FLD_CURRENT:
-            if (u.currencyField == nullptr) break;
-            ZQAPIPrintResZQInternalId((sub + "Field Id:").c_str(), u.currencyField->fieldId);
-            ZQAPIPrintResZQInternalId((sub + "Currency part tag:").c_str(),
-                                      u.currencyField->partTag);
-            if (u.currencyField->partTag == 4)
-                ZQAPIPrint("%sCurrency Code: %s\n", sub.c_str(), u.currencyField->currencyCode);
-            break;
-        case ZQ_LOCAL_VARIABLE:
-            ZQAPIPrintResZQInternalId((sub + "Local Variable number:").c_str(), u.variable);
-            break;
-        case ZQ_QUERY:
-            if (u.queryValue == nullptr) break;
-            ZQAPIPrintResChar((sub + "Schema:").c_str(), u.queryValue->schema);
-            ZQAPIPrintResChar((sub + "Server:").c_str(), u.queryValue->server);
-            ZQAPIPrintResZQQualifierStruct(nested.c_str(), u.queryValue->qualifier);
-            // The value field has no label of its own: it repeats the server line's label.
-            ZQAPIPrintResZQInternalId((sub + "Server:").c_str(), u.queryValue->valueField);
-            PrintWord((sub + "Multi Value Code: ").c_str(), u.queryValue->multiMatchCode,
-                      {kMultiMatch, std::size(kMultiMatch), "<undefined multi-match value = %u>"});
-            break;
-        default:
-            break;
-    }
+    if (value != nullptr) PrintOperandTree(indent, value, nullptr);
 }
 
 void ZQAPIPrintResZQSortList(const char *indent, const ZQSortList *value) {

@@ -91,14 +91,37 @@ void QualifierTree(const Qualifier *top, void (*relation)(const Relation *)) {
     }
 }
 
-// A relational or arithmetic operation: the operation, the left operand (none for NEGATE of an
-// arithmetic one) and the right.
+// A relational operation: the operation, the left operand and the right.
 template <typename Operation, typename Operand>
-void OperationLines(const Operation *op, void (*operand)(const Operand *), bool arithmetic) {
+void OperationLines(const Operation *op, void (*operand)(const Operand *)) {
     if (op == nullptr) return;
     LogPrintNumberLine(op->operation);
-    if (!arithmetic || op->operation != ZQ_ARITH_OP_NEGATE) operand(&op->operandLeft);
+    operand(&op->operandLeft);
     operand(&op->operandRight);
+}
+
+// An arithmetic operation, plain or multi-form: the operation, the left operand (none for
+// NEGATE) and the right, each operation below in its place. The operands wait on a list of
+// their own, not on the stack: "1+1+..." is as deep as it has terms. operand(value, arithmetic)
+// writes one operand, handing an operation it holds to arithmetic.
+template <typename Operation, typename Operand>
+void ArithmeticLines(const Operation *top, Operand &&operand) {
+    std::vector<decltype(&top->operandLeft)> pending;
+    auto arithmetic = [&pending](const Operation *op) {
+        if (op == nullptr) return;
+        LogPrintNumberLine(op->operation);
+        pending.push_back(&op->operandRight);
+        if (op->operation != ZQ_ARITH_OP_NEGATE) pending.push_back(&op->operandLeft);
+    };
+    try {
+        for (arithmetic(top); !pending.empty();) {
+            auto *value = pending.back();
+            pending.pop_back();
+            operand(value, arithmetic);
+        }
+    } catch (const std::bad_alloc &) {
+        // The recorder reports nothing; the entry ends where memory did.
+    }
 }
 
 // An operand, plain or multi-form: absent nothing, else the tag, then its arm. field writes a

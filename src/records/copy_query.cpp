@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "records/copy.h"
@@ -96,6 +97,47 @@ int CopyQualifierArms(Qualifier *des, RelOpCopy relOpCopy) {
     return rc;
 }
 
+// The operands of an arithmetic operation of either form (plain or multi-form), copied into des
+// (zero-filled but for its operation) without recursion: "1+1+..." is as deep as it has terms.
+// An operand that is an operation gets a new zero-filled node and waits on a list of its own
+// for its operands; any other is copied by operandCopy at once. After a failure every operand
+// of the tree is a copy or zero-filled, so that a release of des frees only what was copied.
+template <typename Arith, typename OperandCopy>
+int CopyArithOperands(Arith *des, const Arith *src, OperandCopy operandCopy) {
+    using Operand = std::remove_reference_t<decltype(des->operandLeft)>;
+    struct Pending {
+        Operand *des;
+        const Arith *src;
+    };
+    std::vector<Pending> pending;
+    auto operand = [&](Operand *d, const Operand *s) {
+        if (s->tag != ZQ_ARITHMETIC || s->u.arithOp == nullptr) return operandCopy(d, s);
+        pending.push_back({d, s->u.arithOp});
+        return 0;
+    };
+    auto operands = [&](Arith *d, const Arith *s) {
+        d->operation = s->operation;
+        int rc = 0;
+        if (s->operation != ZQ_ARITH_OP_NEGATE) rc = operand(&d->operandLeft, &s->operandLeft);
+        return rc != 0 ? rc : operand(&d->operandRight, &s->operandRight);
+    };
+    try {
+        int rc = operands(des, src);
+        while (rc == 0 && !pending.empty()) {
+            Pending p = pending.back();
+            pending.pop_back();
+            auto *node = static_cast<Arith *>(ZqRecordCalloc(1, sizeof(Arith)));
+            if (node == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+            p.des->tag = ZQ_ARITHMETIC;
+            p.des->u.arithOp = node;
+            rc = operands(node, p.src);
+        }
+        return rc;
+    } catch (const std::bad_alloc &) {
+        return ZQ_ERROR_COPY_NO_MEMORY;
+    }
+}
+
 // Multi-form records: des is zero-filled first; a failure releases what was copied and leaves
 // des zero-filled again.
 template <typename Operand, typename ArithCopy, typename Release>
@@ -127,20 +169,22 @@ int CopyMultiOperand(Operand *des, const Operand *src, ArithCopy arithCopy, Rele
     return Settle(des, rc, release);
 }
 
-// Arithmetic and relational records of either multi-form family. The left operand of the
-// negation is unused and not copied, as its release does not free it either.
+// Arithmetic and relational records of either multi-form family: an arithmetic one is the
+// record its operands point to. The left operand of the negation is unused and not copied, as
+// its release does not free it either.
 template <typename Op, typename OperandCopy, typename Release>
-int CopyMultiBinary(Op *des, const Op *src, bool arithmetic, OperandCopy operandCopy,
-                    Release release) {
+int CopyMultiBinary(Op *des, const Op *src, OperandCopy operandCopy, Release release) {
     if (des == nullptr) return 0;
     memset(des, 0, sizeof *des);
     if (src == nullptr) return 0;
-    des->operation = src->operation;
-    int rc = 0;
-    if (!arithmetic || src->operation != ZQ_ARITH_OP_NEGATE)
-        rc = operandCopy(&des->operandLeft, &src->operandLeft);
-    if (rc == 0) rc = operandCopy(&des->operandRight, &src->operandRight);
-    return Settle(des, rc, release);
+    if constexpr (std::is_same_v<decltype(src->operandLeft.u.arithOp), Op *>) {
+        return Settle(des, CopyArithOperands(des, src, operandCopy), release);
+    } else {
+        des->operation = src->operation;
+        int rc = operandCopy(&des->operandLeft, &src->operandLeft);
+        if (rc == 0) rc = operandCopy(&des->operandRight, &src->operandRight);
+        return Settle(des, rc, release);
+    }
 }
 
 template <typename Qualifier, typename RelOpCopy, typename Release>
@@ -209,11 +253,7 @@ int CopyZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *des,
 int CopyZQArithOpStruct(ZQArithOpStruct *des, const ZQArithOpStruct *src) {
     if (des == nullptr || src == nullptr) return 0;
     memset(des, 0, sizeof *des);
-    des->operation = src->operation;
-    int rc = 0;
-    if (src->operation != ZQ_ARITH_OP_NEGATE)
-        rc = CopyZQFieldValueOrArithStruct(&des->operandLeft, &src->operandLeft);
-    if (rc == 0) rc = CopyZQFieldValueOrArithStruct(&des->operandRight, &src->operandRight);
+    int rc = CopyArithOperands(des, src, CopyZQFieldValueOrArithStruct);
     if (rc != 0) {
         FreeZQFieldValueOrArithStruct(&des->operandLeft, FALSE);
         FreeZQFieldValueOrArithStruct(&des->operandRight, FALSE);
@@ -269,25 +309,25 @@ int CopyZQMultiSchemaFieldFuncValueOrArithStruct(
 
 int CopyZQMultiSchemaArithOpStruct(ZQMultiSchemaArithOpStruct *des,
                                    const ZQMultiSchemaArithOpStruct *src) {
-    return CopyMultiBinary(des, src, true, CopyZQMultiSchemaFieldValueOrArithStruct,
+    return CopyMultiBinary(des, src, CopyZQMultiSchemaFieldValueOrArithStruct,
                            FreeZQMultiSchemaArithOpStruct);
 }
 
 int CopyZQMultiSchemaFuncArithOpStruct(ZQMultiSchemaFuncArithOpStruct *des,
                                        const ZQMultiSchemaFuncArithOpStruct *src) {
-    return CopyMultiBinary(des, src, true, CopyZQMultiSchemaFieldFuncValueOrArithStruct,
+    return CopyMultiBinary(des, src, CopyZQMultiSchemaFieldFuncValueOrArithStruct,
                            FreeZQMultiSchemaFuncArithOpStruct);
 }
 
 int CopyZQMultiSchemaRelOpStruct(ZQMultiSchemaRelOpStruct *des,
                                  const ZQMultiSchemaRelOpStruct *src) {
-    return CopyMultiBinary(des, src, false, CopyZQMultiSchemaFieldValueOrArithStruct,
+    return CopyMultiBinary(des, src, CopyZQMultiSchemaFieldValueOrArithStruct,
                            FreeZQMultiSchemaRelOpStruct);
 }
 
 int CopyZQMultiSchemaRelOpFuncStruct(ZQMultiSchemaFuncRelOpStruct *des,
                                      const ZQMultiSchemaFuncRelOpStruct *src) {
-    return CopyMultiBinary(des, src, false, CopyZQMultiSchemaFieldFuncValueOrArithStruct,
+    return CopyMultiBinary(des, src, CopyZQMultiSchemaFieldFuncValueOrArithStruct,
                            FreeZQMultiSchemaFuncRelOpStruct);
 }
 

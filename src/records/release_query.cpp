@@ -1,6 +1,7 @@
 // Release of search conditions and the multi-form query records. A node releases the children
-// it points to with TRUE, embedded operands with FALSE; trees of conditions go without recursion. A
-// nested query of a query-from item is released with its item (its lists and qualifiers included).
+// it points to with TRUE, embedded operands with FALSE; trees of conditions and of arithmetic
+// operations go without recursion. A nested query of a query-from item is released with its item
+// (its lists and qualifiers included).
 #include <string.h>
 
 #include <zq/release.h>
@@ -53,12 +54,59 @@ void ReleaseMultiOperand(Operand *value, ZQBoolean freeStruct, ArithRelease arit
     Finish(value, sizeof *value, freeStruct);
 }
 
+// The arithmetic operation an operand of either form points to, or NULL.
+template <typename Operand>
+auto ArithOf(const Operand &operand) -> decltype(operand.u.arithOp) {
+    return operand.tag == ZQ_ARITHMETIC ? operand.u.arithOp : nullptr;
+}
+
+// Releases a tree of arithmetic operations of either form whose nodes are all owned blocks,
+// without recursion: "1+1+..." is as deep as it has terms. As the release of a tree of
+// conditions does, a node whose left operand is an operation rotates it up (that operation's
+// right operand becomes the node's left), takes the operand of a negation in its place, and
+// releases any other left operand at once; then the node is freed and the loop goes on with
+// its right operand. operandRelease only ever meets operands that are no operation.
+template <typename Arith, typename OperandRelease>
+void ReleaseArithTree(Arith *node, OperandRelease operandRelease) {
+    while (node != nullptr) {
+        if (node->operation != ZQ_ARITH_OP_NEGATE) {
+            Arith *left = ArithOf(node->operandLeft);
+            if (left != nullptr && left->operation == ZQ_ARITH_OP_NEGATE) {
+                node->operandLeft = left->operandRight;
+                ZqRecordFree(left);
+                continue;
+            }
+            if (left != nullptr) {
+                node->operandLeft = left->operandRight;
+                left->operandRight.tag = ZQ_ARITHMETIC;
+                left->operandRight.u.arithOp = node;
+                node = left;
+                continue;
+            }
+            operandRelease(&node->operandLeft, FALSE);
+        }
+        Arith *next = ArithOf(node->operandRight);
+        if (next == nullptr) operandRelease(&node->operandRight, FALSE);
+        ZqRecordFree(node);
+        node = next;
+    }
+}
+
+// An arithmetic operation of either form: freeStruct TRUE releases the tree it heads, FALSE the
+// trees of its operands (none on the left of a negation).
+template <typename Arith, typename OperandRelease>
+void ReleaseArith(Arith *value, ZQBoolean freeStruct, OperandRelease operandRelease) {
+    if (value == nullptr) return;
+    if (freeStruct) return ReleaseArithTree(value, operandRelease);
+    if (value->operation != ZQ_ARITH_OP_NEGATE) operandRelease(&value->operandLeft, FALSE);
+    operandRelease(&value->operandRight, FALSE);
+}
+
 template <typename Arith, typename OperandRelease>
 void ReleaseMultiArith(Arith *value, ZQBoolean freeStruct, OperandRelease operandRelease) {
     if (value == nullptr) return;
-    if (value->operation != ZQ_ARITH_OP_NEGATE) operandRelease(&value->operandLeft, FALSE);
-    operandRelease(&value->operandRight, FALSE);
-    Finish(value, sizeof *value, freeStruct);
+    ReleaseArith(value, freeStruct, operandRelease);
+    if (!freeStruct) memset(value, 0, sizeof *value);
 }
 
 template <typename RelOp, typename OperandRelease>
@@ -171,11 +219,7 @@ void FreeZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQBoolean f
 }
 
 void FreeZQArithOpStruct(ZQArithOpStruct *value, ZQBoolean freeStruct) {
-    if (value == nullptr) return;
-    if (value->operation != ZQ_ARITH_OP_NEGATE)
-        FreeZQFieldValueOrArithStruct(&value->operandLeft, FALSE);
-    FreeZQFieldValueOrArithStruct(&value->operandRight, FALSE);
-    if (freeStruct) ZqRecordFree(value);
+    ReleaseArith(value, freeStruct, FreeZQFieldValueOrArithStruct);
 }
 
 void FreeZQRelOpStruct(ZQRelOpStruct *value, ZQBoolean freeStruct) {

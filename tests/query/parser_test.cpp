@@ -7,9 +7,12 @@
 #include <zq/zq.h>
 
 #include "base/record_alloc.h"
+#include "check/validate.h"
 #include "query/parse_internal.h"
 #include "query/query.h"
 #include "query_fixture.h"
+#include "records/copy.h"
+#include "records/deep_chain.h"
 #include "text/mbutil.h"
 
 namespace {
@@ -180,6 +183,29 @@ TEST_F(Parse, StatusHistoryByNameNeedsTheStatusField) {
     qtest::BuildFieldList(specs, &fields_);
     EXPECT_EQ(Run("'Status-History.Fixed.USER' = 1"), "error 1579 at 0");
     EXPECT_EQ(Run("'Status-History.3.USER' = 1"), "=(H(3,1),1)");
+}
+
+// "1 = 1+1+..." is an operation a term, one below the other: the tree it gives is released,
+// copied and checked without a frame a term.
+TEST_F(Parse, LongSumsAreReleasedCopiedAndChecked) {
+    std::string text = "1 = 1";
+    for (int i = 1; i < 300000; ++i) text += "+1";
+    int64_t before = ZqRecordLiveBlocks();
+    zqtest::OnSmallStack([&] {
+        ZQQualifierStruct q, copied;
+        memset(&copied, 0, sizeof copied);
+        int pos = -1, window = 0;
+        ASSERT_EQ(ZQLoadConstructedQueryQualifier(nullptr, &info_, text.c_str(), &q, &pos, &window),
+                  0);
+        ASSERT_EQ(q.operation, ZQ_COND_OP_REL_OP);
+        EXPECT_EQ(q.u.relOp->operandRight.tag, ZQ_ARITHMETIC);
+        ZQStatusList status = {0, nullptr};
+        EXPECT_EQ(ValidateZQQualifierStruct(&q, TRUE, &status), 0);
+        EXPECT_EQ(CopyZQQualifierStruct(&copied, &q), 0);
+        FreeZQQualifierStruct(&copied, FALSE);
+        FreeZQQualifierStruct(&q, FALSE);
+    });
+    EXPECT_EQ(ZqRecordLiveBlocks(), before);
 }
 
 TEST_F(Parse, EveryAllocationFailureIsReportedAndLeavesNothingBehind) {

@@ -1,6 +1,8 @@
-// The command writer and the result printer of a qualifier walk chains far deeper than a small
-// stack would hold one frame a term for: every node is written, in the order of the tree.
+// The command writer and the result printer of a qualifier and of an arithmetic operation walk
+// chains far deeper than a small stack would hold one frame a term for: every node is written,
+// in the order of the tree.
 #include <string>
+#include <vector>
 
 #include "base/process.h"
 #include "recorder_fixture.h"
@@ -48,6 +50,65 @@ TEST_F(DeepQualifierWriters, ChainsAreWrittenWhole) {
                   std::string::npos);
         EXPECT_GT(Occurrences(results, "\nQualifier Struct:"), nodes / 20);
         FreeZQQualifierStruct(chain, TRUE);
+    }
+}
+
+size_t Lines(const std::string &text) {
+    return Occurrences(text, "\n");
+}
+
+// A sum leaning left as the parser builds it, leaning right, or mixed with unary minus.
+TEST_F(DeepQualifierWriters, ArithmeticChainsAreWrittenWhole) {
+    const unsigned terms = 50000;
+    // The lines of an integer term and of a text term, as the operand writer gives them.
+    ZQFieldValueOrArithStruct one = {};
+    one.tag = ZQ_VALUE;
+    one.u.value.dataType = ZQ_DATA_TYPE_INTEGER;
+    one.u.value.u.intVal = 1;
+    const std::string term = CommandLines([&] { LogFieldValueOrArithStruct(&one); });
+    one.u.value.dataType = ZQ_DATA_TYPE_CHAR;
+    one.u.value.u.charVal = const_cast<char *>("1");
+    const std::string text = CommandLines([&] { LogFieldValueOrArithStruct(&one); });
+    for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
+        SCOPED_TRACE(static_cast<int>(lean));
+        auto *chain = ArithChain<ZQArithOpStruct>(terms, lean);
+        auto *multi = ArithChain<ZQMultiSchemaArithOpStruct>(terms, lean);
+        // Terms 0 and 1 under the first operation, one a node after but for the negations.
+        size_t nodes = terms - 1, leaves = 2, texts = 1;
+        for (unsigned i = 2; i < terms; ++i) {
+            if (lean == Lean::Negations && i % 3 == 0) continue;
+            ++leaves;
+            texts += i % 100 == 0;
+        }
+        std::string commands, multiCommands, results;
+        OnSmallStack([&] {
+            ZqBindThreadSession(block());
+            commands = CommandLines([&] { LogArithOpStruct(chain); });
+            multiCommands = CommandLines([&] { LogMultiSchemaArithOpStruct(multi); });
+            results = ResultLines([&] { ZQAPIPrintResZQArithOpStruct("", chain); });
+        });
+        // An operation line a node, a tag line for each operation below the top, the terms.
+        EXPECT_EQ(Lines(commands),
+                  2 * nodes - 1 + (leaves - texts) * Lines(term) + texts * Lines(text));
+        EXPECT_TRUE(multiCommands == commands);  // the same lines for these operands
+        EXPECT_EQ(Occurrences(results, "Arithmetic Operation:"), nodes);
+        EXPECT_EQ(Occurrences(results, "Field, Value, or Arithmetic Struct:"), nodes - 1 + leaves);
+        EXPECT_EQ(results.substr(0, 22), "Arithmetic Operation:\n");
+        // The prefix grows by three blanks a level and starts again past 40.
+        EXPECT_NE(results.find("\n" + std::string(42, ' ') + "Field, Value, or Arithmetic"),
+                  std::string::npos);
+        EXPECT_GT(Occurrences(results, "\nArithmetic Operation:"), nodes / 20);
+        if (lean == Lean::Left) {
+            // Every operation line from the top down, then the terms from the first on.
+            std::string expected = std::to_string(1 + (terms - 1) % 5) + "\n";
+            for (unsigned i = terms - 2; i >= 2; --i)
+                expected += "3\n" + std::to_string(1 + i % 5) + "\n";
+            expected += "3\n1\n";
+            for (unsigned i = 0; i < terms; ++i) expected += i % 100 == 0 ? text : term;
+            EXPECT_TRUE(commands == expected);
+        }
+        FreeZQArithOpStruct(chain, TRUE);
+        FreeZQMultiSchemaArithOpStruct(multi, TRUE);
     }
 }
 
