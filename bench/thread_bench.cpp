@@ -98,8 +98,8 @@ struct Peer {
 // The calls of one thread until told to stop; false when one failed.
 using Caller = std::function<bool(Peer &)>;
 
-// n threads calling for the given time: the sum of their calls per second, 0 on a failure. The
-// calls made are added to *made.
+// n threads calling for the given time: the sum of their calls per second (0 when none ended in
+// time, as on a loaded machine in a brief run), -1 on a failure. The calls made are added to *made.
 double Run(std::vector<std::unique_ptr<Peer>> &peers, int n, double seconds, const Caller &call,
            long *made) {
     std::atomic<bool> go{false}, stop{false}, failed{false};
@@ -125,7 +125,7 @@ double Run(std::vector<std::unique_ptr<Peer>> &peers, int n, double seconds, con
     for (std::thread &t : threads) t.join();
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     *made += calls.load();
-    return failed ? 0 : static_cast<double>(calls.load()) / wall;
+    return failed ? -1 : static_cast<double>(calls.load()) / wall;
 }
 
 long gLibraryCalls = 0, gBareCalls = 0;
@@ -143,18 +143,18 @@ bool Measure(std::vector<std::unique_ptr<Peer>> &peers, const Options &o, bool s
     Caller bare =
         sealed ? Caller([](Peer &p) { return p.sealer.Call(p.bare, p.request.get()); })
                : Caller([](Peer &p) { return zqbench::BareClearCall(p.bare, p.request.get()); });
-    // One client's calls per second for the time given (1 for a client left out), 0 on a failure.
+    // One client's calls per second for the time given (1 for a client left out), -1 on a failure.
     auto run = [&](bool wanted, const Caller &call, double seconds, long *made) {
         return wanted ? Run(peers, row->threads, seconds, call, made) : 1;
     };
     // A short warm-up of both: the first calls of a connection are not the steady state.
-    if (run(o.library, library, o.seconds / 10, &gLibraryCalls) == 0 ||
-        run(o.bare, bare, o.seconds / 10, &gBareCalls) == 0)
+    if (run(o.library, library, o.seconds / 10, &gLibraryCalls) < 0 ||
+        run(o.bare, bare, o.seconds / 10, &gBareCalls) < 0)
         return false;
     for (int r = 0; r < o.rounds; ++r) {
         double l = run(o.library, library, o.seconds, &gLibraryCalls);
         double b = run(o.bare, bare, o.seconds, &gBareCalls);
-        if (l == 0 || b == 0) return false;
+        if (l < 0 || b < 0) return false;
         row->library = std::max(row->library, o.library ? l : 0);
         row->bare = std::max(row->bare, o.bare ? b : 0);
     }
