@@ -107,11 +107,16 @@ class ChunkWatch {
             return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
                                       "a chunk under request id %d answered request id %d", got,
                                       sent);
-        if (after != kUnmeasured && after <= before)
+        if (!Progress(before, after))
             return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_INVALID_DATA,
                                       "chunk %u brought nothing, and the answer is not complete",
                                       replies_);
         return 0;
+    }
+
+    // Whether a reply raised what was gathered (an unmeasured call always counts as raised).
+    static bool Progress(size_t before, size_t after) {
+        return after == kUnmeasured || after > before;
     }
 
   private:
@@ -184,7 +189,8 @@ struct CallSteps {
     // for a call on it, else none).
     static constexpr int kEndsQueue = -1;
     // A chunk the server refused ends the call with what the server said and nothing of the
-    // answer; false: its messages are merged, what it brought is kept and the call goes on.
+    // answer; false: its messages are merged, what it brought is kept and the call goes on,
+    // unless it brought nothing: then the answer is what arrived before it.
     static constexpr bool kStopsWhenRefused = true;
     // How much is gathered so far (bytes, or the items of a list), which every reply that goes
     // on must raise (kUnmeasured: the call is held only to its request ids and to the bound).
@@ -383,6 +389,9 @@ int RunChunkedCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *s
             if (last) break;
             continue;
         }
+        // A refused chunk that brings nothing, of a call that goes on after one, is the server's
+        // last word: the answer ends with what arrived before it and with what the server said.
+        if (failed && !done && !ChunkWatch::Progress(before, call.Amount())) break;
         int held = watch.Reply(Call::kContinues, sentId, reply.requestId, before, call.Amount(),
                                done, status);
         if (held >= ZQ_RETURN_ERROR) {

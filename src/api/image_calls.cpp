@@ -272,6 +272,7 @@ struct GetMultipleImagesSteps
         }
         return 0;
     }
+    size_t Amount() const { return bytes.size(); }
     void Discard() {
         std::string().swap(bytes);
         FreeZQUnsignedIntList(&sizes, FALSE);

@@ -42,6 +42,7 @@ struct WithSerializedAnswer : Steps {
         return answer.Gather(out, status);
     }
     void Discard() { answer.Discard(); }
+    size_t Amount() const { return answer.Size(); }
 };
 
 }  // namespace zqapi

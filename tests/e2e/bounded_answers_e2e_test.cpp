@@ -3,7 +3,8 @@
 // announced end with an error and hand nothing out; more entry lists than ids asked for are
 // refused; compressed
 // list answers that inflate to more than their record, or past the session's bound, are
-// refused; a later chunk's error in the list of entries keeps what arrived.
+// refused; a later chunk's error in the list of entries keeps what arrived, and a refused chunk
+// that brings nothing ends it with what arrived.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -132,6 +133,45 @@ class BoundedAnswersE2E : public zqtest::Session {
         fclose(in);
     }
 
+    // ZQGetListEntryWithMultiSchemaFields over the one form: rc, *count the rows handed out.
+    int MultiForm(unsigned *count) {
+        zqtest::OneFormQuery query(kForm, 8);
+        ZQMultiSchemaFieldFuncValueListList rows = {0, nullptr};
+        unsigned matches = 0;
+        Reset();
+        int rc = ZQGetListEntryWithMultiSchemaFields(&control, &query.from, &query.fields, nullptr,
+                                                     nullptr, 0, 0, FALSE, nullptr, nullptr, &rows,
+                                                     &matches, &status);
+        *count = rows.numItems;
+        FreeZQMultiSchemaFieldFuncValueListList(&rows, FALSE);
+        return rc;
+    }
+    // ZQGetMultipleImages of every image, their bytes only: rc, *count the bytes handed out.
+    int Images(unsigned *count) {
+        ZQImageDataList data = {0, nullptr};
+        Reset();
+        int rc = ZQGetMultipleImages(&control, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     &data, &status);
+        *count = 0;
+        for (unsigned i = 0; i < data.numItems; ++i) *count += data.imageList[i].numItems;
+        FreeZQImageDataList(&data, FALSE);
+        return rc;
+    }
+    void StoreImage(const std::string &bytes) {
+        std::vector<unsigned char> b(bytes.begin(), bytes.end());
+        ZQImageDataStruct data = {static_cast<unsigned>(b.size()), b.data()};
+        Reset();
+        ASSERT_EQ(ZQCreateImage(&control, const_cast<char *>("picture"), &data,
+                                const_cast<char *>("png"), nullptr, nullptr,
+                                const_cast<char *>("Demo"), nullptr, nullptr, nullptr, &status),
+                  0)
+            << Messages(status);
+    }
+    int Calls(const char *proc) const {
+        return server.CountCalls({std::string("proc=") + proc + " "});
+    }
+
     std::vector<std::string> ids;
 };
 
@@ -246,6 +286,76 @@ TEST_P(BoundedAnswersE2E, LaterChunkErrorKeepsTheListOfEntries) {
     count = 99;
     matches = 99;
     ExpectRefused(ListWithFields(&count, &matches), &count, 9999);
+}
+
+// A refused chunk that brings nothing, while the list of entries is not complete, ends it as the
+// server's last word: return code 2 with the server's message alone (no 233 on top of it), the
+// entries of the chunks before it and the count of the first reply.
+TEST_P(BoundedAnswersE2E, RefusedEmptyChunkEndsTheListOfEntriesWithWhatArrived) {
+    ChunkSize(kSmallChunk);
+    const unsigned all = static_cast<unsigned>(ids.size());
+    struct Case {
+        const char *fault;
+        bool some;         // the first chunk's entries arrived before the refusal (not all)
+        unsigned matches;  // the count of the first reply
+        int calls;
+    };
+    const Case cases[] = {
+        {"errorpiece,proc=5,num=9999,skip=1,count=1\n", true, all, 2},
+        {"errorpiece,proc=5,num=9999,count=1\n", false, 0, 1},  // refused at once
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        server.SetControl(c.fault);
+        const int before = Calls("5");
+        unsigned count = 99, matches = 99;
+        EXPECT_EQ(ListEntries(&count, &matches), 2);
+        EXPECT_TRUE(Has(9999)) << Messages(status);
+        EXPECT_FALSE(Has(ZQ_ERROR_INVALID_DATA)) << Messages(status);
+        if (c.some) {
+            EXPECT_GT(count, 0u);
+            EXPECT_LT(count, all);
+        } else {
+            EXPECT_EQ(count, 0u);
+        }
+        EXPECT_EQ(matches, c.matches);
+        EXPECT_EQ(Calls("5") - before, c.calls);
+    }
+}
+
+// The multi-form query and the bulk read of images are measured too: a server that never says
+// done ends them with 233 at the first chunk that brings nothing, long before the fault gives up;
+// an honest answer in many chunks under one request id still arrives whole.
+TEST_P(BoundedAnswersE2E, NeverDoneEndsTheMultiFormQueryAndTheImageRead) {
+    StoreImage(std::string(500, 'p'));
+    ChunkSize(kSmallChunk);
+    struct Read {
+        const char *proc;
+        std::function<int(unsigned *)> run;
+    };
+    const Read reads[] = {
+        {"171", [&](unsigned *n) { return MultiForm(n); }},
+        {"166", [&](unsigned *n) { return Images(n); }},
+    };
+    for (const Read &read : reads) {
+        SCOPED_TRACE(read.proc);
+        int before = Calls(read.proc);
+        unsigned got = 0;
+        EXPECT_EQ(read.run(&got), 0) << Messages(status);
+        EXPECT_GT(got, 0u);
+        const int honest = Calls(read.proc) - before;
+        EXPECT_GT(honest, 1);
+
+        server.SetControl(std::string("neverdone,proc=") + read.proc + ",count=50\n");
+        before = Calls(read.proc);
+        got = 99;
+        EXPECT_EQ(read.run(&got), 2) << Messages(status);
+        EXPECT_TRUE(Has(ZQ_ERROR_INVALID_DATA)) << Messages(status);
+        EXPECT_EQ(got, 0u);
+        // The honest pieces, the last of them not done, then the first empty one.
+        EXPECT_EQ(Calls(read.proc) - before, honest + 1);
+        server.SetControl("# honest\n");
+    }
 }
 
 }  // namespace

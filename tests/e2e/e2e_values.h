@@ -1,6 +1,9 @@
-// Field values the end-to-end tests send, built in one line each.
+// Field values the end-to-end tests send, built in one line each, and the smallest multi-form
+// query.
 #ifndef ZQ_TESTS_E2E_E2E_VALUES_H
 #define ZQ_TESTS_E2E_E2E_VALUES_H
+
+#include <string.h>
 
 #include <zq/zq.h>
 
@@ -21,6 +24,23 @@ inline ZQFieldValueStruct Int(ZQInternalId id, int value) {
     f.value.u.intVal = value;
     return f;
 }
+
+// A multi-form query of one form under the alias "h", selecting one of its fields.
+struct OneFormQuery {
+    OneFormQuery(const char *form, ZQInternalId fieldId) {
+        source.type = ZQ_MULTI_SCHEMA_SCHEMA_NAME;
+        strcpy(source.u.schemaName, form);
+        strcpy(source.queryFromAlias, "h");
+        strcpy(field.queryFromAlias, "h");
+        field.fieldId = fieldId;
+    }
+    OneFormQuery(const OneFormQuery &) = delete;
+    OneFormQuery &operator=(const OneFormQuery &) = delete;
+    ZQMultiSchemaFuncQueryFromStruct source = {};
+    ZQMultiSchemaFuncQueryFromList from = {1, &source};
+    ZQMultiSchemaFieldFuncStruct field = {};
+    ZQMultiSchemaFieldFuncList fields = {1, &field};
+};
 
 }  // namespace zqtest
 

@@ -295,21 +295,14 @@ TEST_P(VersionsE2E, BulkEntryGoesOutInTheServersOperationForm) {
 }
 
 TEST_P(VersionsE2E, TheMultiFormQueryIsRefusedBefore14AndSentInTheOlderFormBefore17) {
-    ZQMultiSchemaFuncQueryFromStruct source = {};
-    source.type = ZQ_MULTI_SCHEMA_SCHEMA_NAME;
-    strcpy(source.u.schemaName, kForm);
-    strcpy(source.queryFromAlias, "h");
-    ZQMultiSchemaFuncQueryFromList from = {1, &source};
-    ZQMultiSchemaFieldFuncStruct field = {};
-    strcpy(field.queryFromAlias, "h");
-    field.fieldId = 8;
-    ZQMultiSchemaFieldFuncList fields = {1, &field};
+    zqtest::OneFormQuery query(kForm, 8);
     ZQMultiSchemaFieldFuncValueListList rows = {0, nullptr};
     Create({Char(8, "one")});
     int before = Calls("171");
     Reset();
-    int rc = ZQGetListEntryWithMultiSchemaFields(&control, &from, &fields, nullptr, nullptr, 0, 0,
-                                                 FALSE, nullptr, nullptr, &rows, nullptr, &status);
+    int rc =
+        ZQGetListEntryWithMultiSchemaFields(&control, &query.from, &query.fields, nullptr, nullptr,
+                                            0, 0, FALSE, nullptr, nullptr, &rows, nullptr, &status);
     if (version < 14) {
         EXPECT_EQ(rc, 2);
         EXPECT_TRUE(Has(ZQ_ERROR_CALL_NOT_SUPPORTED)) << Messages(status);

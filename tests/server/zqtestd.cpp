@@ -1538,6 +1538,9 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                 case FaultKind::BackId:
                     call.backId = true;
                     break;
+                case FaultKind::ErrorPiece:
+                    call.errorPiece = Message{2, f.num, "", f.text};
+                    break;
                 case FaultKind::UnderCount:
                     call.underCount += f.num;
                     break;
@@ -1767,6 +1770,13 @@ void StrikeChunk(void *arg, void *res, const Call &call) {
     if (call.backId && !out->done) out->requestId = in->requestId - 1;
 }
 
+// A piece the server refuses: its error and the request's own control record, not done. The
+// query it belongs to is left as it was, so the next request of its id goes on with it.
+void RefusePiece(const Procedure &p, void *arg, void *res, Call &call) {
+    p.refuse(arg, res, call, *call.errorPiece);
+    static_cast<ZqControlStruct12 *>(res)->done = FALSE;
+}
+
 // The empty record of the null procedure.
 bool_t NoRecord(XDR *, void *) {
     return TRUE;
@@ -1854,11 +1864,13 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
         call.inject.push_back({0, kMsgWorkflowTrace, trace, ""});
     }
     bool chunked = p->readControl == kC12;
-    if (passwordOk && !(chunked && ServeEndless(arg, res, call))) {
+    if (!passwordOk) {
+        p->refuse(arg, res, call, Error(kMsgBadPassword, ""));
+    } else if (chunked && call.errorPiece) {
+        RefusePiece(*p, arg, res, call);
+    } else if (!(chunked && ServeEndless(arg, res, call))) {
         p->serve(arg, res, call);
         if (chunked) StrikeChunk(arg, res, call);
-    } else if (!passwordOk) {
-        p->refuse(arg, res, call, Error(kMsgBadPassword, ""));
     }
     if (call.delayMs > 0) {
         // The whole server waits: a late answer for the client that asked, and for the others.

@@ -42,6 +42,7 @@ constexpr KindName kKinds[] = {
     {"falsecompressed", FaultKind::FalseCompressed},
     {"neverdone", FaultKind::NeverDone},
     {"backid", FaultKind::BackId},
+    {"errorpiece", FaultKind::ErrorPiece},
     {"undercount", FaultKind::UnderCount},
     {"extralists", FaultKind::ExtraLists},
     {"zerobomb", FaultKind::ZeroBomb},

@@ -44,6 +44,7 @@ enum class FaultKind {
     // Of the chunked answers.
     NeverDone,   // "neverdone": the last piece goes out not done, under the request's own id
     BackId,      // "backid": a piece that is not the last names the request's id less one
+    ErrorPiece,  // "errorpiece": a piece is the server's error num=N alone, not done
     UnderCount,  // "undercount": the matches a list query announces are num=N fewer
     ExtraLists,  // "extralists": the several-entries answer carries num=N lists more than asked
     ZeroBomb,    // "zerobomb": list answers (73, 135) are compressed blocks of num=N zero bytes

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -155,6 +156,8 @@ struct Call {
     int attachInfo = 0;  // 1 + the location type of option 4 answered as an attachment (0: not)
     bool hasPassword = false;  // the control record's layout carries the encrypted password
     std::string password;      // its cipher text
+    // A piece of a chunked answer answered with this error alone, not done.
+    std::optional<Message> errorPiece;
 };
 
 // ---- record helpers ------------------------------------------------------------------------
