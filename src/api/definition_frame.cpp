@@ -73,8 +73,7 @@ int getLengthsCodeSet(ZQSessionControlBlock *session, int lengthsCodeSet) {
 namespace zqapi {
 
 int PropListOut::Load(const ZQPropList *list, ZQStatusList *status) {
-    if (values_.Props(list, &wire_)) return 0;
-    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
+    return values_.Props(list, &wire_) ? 0 : values_.Report(status);
 }
 
 }  // namespace zqapi

@@ -99,7 +99,7 @@ struct FieldParts {
         bool ok = v.Value(NoDefault(defaultVal) ? nullptr : defaultVal, &wire->defaultVal) &&
                   v.Displays(dInstanceList, &wire->dInstanceList) &&
                   v.Props(objPropList, &wire->objPropList);
-        return ok ? 0 : Fail(status, ZQ_ERROR_NO_MEMORY);
+        return ok ? 0 : v.Report(status);
     }
     template <typename In>
     void Fill(In *arg, const Wire &wire) const {

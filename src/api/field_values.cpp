@@ -242,11 +242,24 @@ bool WireValues::Values(const ZQValueList *from, ZqValueList *to) {
 bool WireValues::Props(const ZQPropList *from, ZqPropList *to) {
     *to = {};
     if (from == nullptr || from->numItems == 0 || from->props == nullptr) return true;
+    for (unsigned i = 0; i < from->numItems; ++i) {
+        if (from->props[i].value.dataType != ZQ_DATA_TYPE_ATTACH) continue;
+        if (!refused_) refusedProp_ = from->props[i].prop;
+        refused_ = true;
+        return false;
+    }
     void *items =
         Items(from->props, from->numItems, sizeof(ZQPropStruct), offsetof(ZQPropStruct, value));
     if (items == nullptr) return false;
     *to = {from->numItems, static_cast<ZqPropStruct *>(items)};
     return true;
+}
+
+int WireValues::Report(ZQStatusList *status) const {
+    if (refused_)
+        return ZQAddErrorMessageF(status, ZQ_RETURN_ERROR, ZQ_ERROR_BAD_DATA_TYPE,
+                                  "property %u holds an attachment", refusedProp_);
+    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
 }
 
 bool WireValues::FieldValues(const ZQFieldValueList *from, ZqFieldValueList *to) {

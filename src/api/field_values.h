@@ -18,8 +18,10 @@ namespace zqapi {
 // wire's layout, which differs from the caller's only in the value union's byte lists. Each view
 // is the caller's record with every byte list lent in the wire's layout: the caller's records are
 // neither copied (but for the arrays that hold a byte list) nor changed. The views live as long as
-// this; each form returns false (an empty view) when memory ran out. ValuesToCaller and the list
-// forms below it bring decoded values back.
+// this; each form returns false (an empty view) when memory ran out or, in the property-list
+// forms, when a property holds an attachment: attachments never travel as properties, since the
+// older servers' layouts would read a file-name locator as a buffer. Report says which. Values-
+// ToCaller and the list forms below it bring decoded values back.
 class WireValues {
   public:
     WireValues() = default;
@@ -34,6 +36,9 @@ class WireValues {
     bool FieldValues(const ZQFieldValueList *from, ZqFieldValueList *to);
     bool Displays(const ZQDisplayInstanceList *from, ZqDisplayInstanceList *to);
     bool FullText(const ZQFullTextInfoList *from, ZqFullTextInfoList *to);
+    // After a form returned false: error 110 naming the first refused property, else 154; the
+    // result of adding it.
+    int Report(ZQStatusList *status) const;
 
   private:
     struct alignas(std::max_align_t) Block {
@@ -44,6 +49,8 @@ class WireValues {
     // caller's array itself when none holds a byte list. NULL only when memory ran out.
     void *Items(const void *items, size_t count, size_t stride, size_t valueAt);
     Block *blocks_ = nullptr;
+    bool refused_ = false;
+    unsigned int refusedProp_ = 0;
 };
 
 // A deep copy of the caller's field values in the form the wire sends; released when it goes out

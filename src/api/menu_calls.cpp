@@ -155,18 +155,21 @@ struct ExpandSSSteps : CallSteps<ZqExpandSSMenu15In, ZqExpandSSMenu15Out> {
     }
     void Fill(ZqExpandSSMenu15In *arg) {
         memcpy(arg->menuName, menuIn->menuName, sizeof arg->menuName);
-        FillIn(Attr{Kind::List}, &menuIn->keywordList, reinterpret_cast<char *>(&arg->keywordList));
-        FillIn(Attr{Kind::List}, &menuIn->parameterList,
-               reinterpret_cast<char *>(&arg->parameterList));
+        arg->keywordList = keywords;
+        arg->parameterList = parameters;
         FillIn(Attr{Kind::List}, &menuIn->externList, reinterpret_cast<char *>(&arg->externList));
     }
     // The answer's cache id and time are not taken back.
     int keptCacheId = 0;
     ZQTimestamp keptTime = 0;
-    int Prepare(ZQControlStruct *control, ZQStatusList *) {
+    WireValues values;
+    ZqFieldValueList keywords = {0, nullptr}, parameters = {0, nullptr};
+    int Prepare(ZQControlStruct *control, ZQStatusList *status) {
         keptCacheId = control->cacheId;
         keptTime = control->operationTime;
-        return 0;
+        bool ok = values.FieldValues(&menuIn->keywordList, &keywords) &&
+                  values.FieldValues(&menuIn->parameterList, &parameters);
+        return ok ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
     }
     int Move(ZqExpandSSMenu15Out *out, ZQControlStruct *control, ZQStatusList *) {
         control->cacheId = keptCacheId;

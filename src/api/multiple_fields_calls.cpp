@@ -319,7 +319,7 @@ struct CreateMultipleFieldsSteps
             p.limitList, p.dInstanceListList, p.helpTextList, p.ownerList, p.changeDiaryList);
     }
     int Prepare(ZQControlStruct *, ZQStatusList *status) {
-        return p.Build(&built, nullptr, values) ? 0 : Refuse(status, ZQ_ERROR_NO_MEMORY);
+        return p.Build(&built, nullptr, values) ? 0 : values.Report(status);
     }
     void Fill(ZqCreateMultipleFields16In *arg) {
         ZqControlStruct12 control = arg->control;
@@ -422,7 +422,7 @@ struct SetMultipleFieldsSteps : CallSteps<ZqSetMultipleFields16In, ZqSetMultiple
         ok = ok && built.fieldMapList.ZqFieldMappingList10_val &&
              built.optionList.ZqUnsignedIntList_val && built.createModeList.ZqUnsignedIntList_val &&
              built.fieldOptionList.ZqUnsignedIntList_val;
-        return ok ? 0 : Refuse(status, ZQ_ERROR_NO_MEMORY);
+        return ok ? 0 : values.Report(status);
     }
     void Fill(ZqSetMultipleFields16In *arg) {
         ZqControlStruct12 control = arg->control;

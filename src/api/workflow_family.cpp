@@ -146,7 +146,14 @@ int MoveList(const Attr &a, char *from, void *to) {
     return rc;
 }
 
-int Copies::Make(const Attr *attrs, size_t count, const void *const *in) {
+int Copies::Make(const Attr *attrs, size_t count, const void *const *in, ZQStatusList *status) {
+    int rc = Convert(attrs, count, in);
+    if (rc == 0) return 0;
+    if (rc == kPropsRefused) return values.Report(status);
+    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+}
+
+int Copies::Convert(const Attr *attrs, size_t count, const void *const *in) {
     for (size_t i = 0; i < count; ++i) {
         if (in[i] == nullptr) continue;
         if (attrs[i].kind == Kind::Connect) {
@@ -164,7 +171,7 @@ int Copies::Make(const Attr *attrs, size_t count, const void *const *in) {
             haveMenu = true;
         } else if (attrs[i].kind == Kind::Props && i < kMaxAttrs) {
             if (!values.Props(static_cast<const ZQPropList *>(in[i]), &props[i]))
-                return ZQ_ERROR_NO_MEMORY;
+                return kPropsRefused;
         }
     }
     return 0;

@@ -144,14 +144,20 @@ struct Copies {
     WireValues values;
     ZqPropList props[kMaxAttrs] = {};
     // A converted copy of each given connection or menu of the table and the view of each
-    // property list; 0 or a message number.
-    int Make(const Attr *attrs, size_t count, const void *const *in);
+    // property list; 0 or the result of adding the failure's message.
+    int Make(const Attr *attrs, size_t count, const void *const *in, ZQStatusList *status);
     // Attribute i of the table (a connection, menu or property list) into the argument record.
     void Fill(size_t i, const Attr &a, const void *value, char *to) const;
     static bool Converted(const Attr &a) {
         return a.kind == Kind::Connect || a.kind == Kind::Menu || a.kind == Kind::Props;
     }
     ~Copies();
+
+  private:
+    // 0, a message number, or kPropsRefused when the values refused a property list (they know
+    // why).
+    static constexpr int kPropsRefused = -1;
+    int Convert(const Attr *attrs, size_t count, const void *const *in);
 };
 
 // The routine of an answer record, for what a call does not take out of it.
@@ -356,8 +362,8 @@ struct ChangeSteps
         Log(kCreate ? K::kCreate.name : K::kSet.name, items);
     }
     int Prepare(ZQControlStruct *control, ZQStatusList *status) {
-        int rc = copies.Make(K::kAttrs, K::kCount, in);
-        if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+        int rc = copies.Make(K::kAttrs, K::kCount, in, status);
+        if (rc != 0) return rc;
         if constexpr (requires { work.Before(control, in, kCreate, status); })
             return work.Before(control, in, kCreate, status);
         return 0;

@@ -695,54 +695,120 @@ TEST_F(ZqtestdTest, APasswordThatDoesNotDecryptToTheServersOneIsRefused) {
     EXPECT_EQ(server_.CountCalls({"proc=36", "refused=password"}), 2);
 }
 
+// A server started by a go-between process, with a pipe as its output: the go-between starts
+// it from its main thread or from a thread that ends once the server is ready, tells the test the
+// server's pid, and waits to be killed.
+class GoBetween {
+  public:
+    explicit GoBetween(bool fromThread) {
+        int out[2], pid[2];
+        char dir[] = "/tmp/zqtestd-go.XXXXXX";
+        if (!mkdtemp(dir)) return;
+        portFile_ = std::string(dir) + "/port";
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(pid, O_CLOEXEC) != 0) return;
+        starter_ = fork();
+        if (starter_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            pid_t server = -1;
+            if (fromThread)
+                std::thread([&] { server = StartServer(); }).join();
+            else
+                server = StartServer();
+            if (write(pid[1], &server, sizeof server) != sizeof server) _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(out[1]);
+        close(pid[1]);
+        out_ = out[0];
+        if (read(pid[0], &server_, sizeof server_) != static_cast<ssize_t>(sizeof server_))
+            server_ = -1;
+        close(pid[0]);
+    }
+    ~GoBetween() {
+        KillStarter();
+        if (!ended_ && server_ > 0) kill(server_, SIGKILL);
+        if (out_ >= 0) close(out_);
+        if (portFile_.empty()) return;
+        unlink(portFile_.c_str());
+        rmdir(portFile_.substr(0, portFile_.rfind('/')).c_str());
+    }
+    // The first line the server printed.
+    std::string FirstLine() {
+        std::string got;
+        while (got.find('\n') == std::string::npos && ReadSome(&got) > 0) {
+        }
+        return got;
+    }
+    void KillStarter() {
+        if (starter_ <= 0) return;
+        kill(starter_, SIGKILL);
+        waitpid(starter_, nullptr, 0);
+        starter_ = -1;
+    }
+    // Whether the server's output reaches its end (no writer is left) within a few seconds.
+    bool OutputEnds() {
+        std::string rest;
+        ssize_t n = 1;
+        for (int i = 0; i < 100 && n > 0; ++i) n = ReadSome(&rest);
+        ended_ = n == 0;
+        return ended_;
+    }
+
+  private:
+    // Returns once the server has written its port file (or after ten seconds).
+    pid_t StartServer() const {
+        pid_t server = fork();
+        if (server == 0) {
+            execl(ZQTESTD_PATH, ZQTESTD_PATH, "--port", "0", "--port-file", portFile_.c_str(),
+                  static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 1000 && access(portFile_.c_str(), F_OK) != 0; ++i) usleep(10 * 1000);
+        return server;
+    }
+    // What the pipe gives within ten seconds: the bytes read, 0 at its end, -1 for nothing.
+    ssize_t ReadSome(std::string *got) {
+        pollfd p = {out_, POLLIN, 0};
+        if (poll(&p, 1, 10000) != 1) return -1;
+        char buf[256];
+        ssize_t n = read(out_, buf, sizeof buf);
+        if (n > 0) got->append(buf, static_cast<size_t>(n));
+        return n;
+    }
+    std::string portFile_;
+    pid_t starter_ = -1, server_ = -1;
+    int out_ = -1;
+    bool ended_ = false;
+};
+
 // A server whose starter is killed ends too, and so lets go of the output it shares with the
 // test that started it (a run would otherwise wait on the pipe the orphan holds open).
 TEST(ZqtestdStartUp, EndsWhenTheProcessThatStartedItIsKilled) {
-    int out[2], pid[2];
-    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(pid, O_CLOEXEC), 0);
-    pid_t starter = fork();
-    ASSERT_GE(starter, 0);
-    if (starter == 0) {
-        // The go-between starts the server with the pipe as its output, tells the test the
-        // server's pid, then waits to be killed.
-        dup2(out[1], STDOUT_FILENO);
-        pid_t server = fork();
-        if (server == 0) {
-            execl(ZQTESTD_PATH, ZQTESTD_PATH, "--port", "0", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        if (write(pid[1], &server, sizeof server) != sizeof server) _exit(1);
-        pause();
-        _exit(0);
-    }
-    close(out[1]);
-    close(pid[1]);
-    pid_t server = -1;
-    ASSERT_EQ(read(pid[0], &server, sizeof server), static_cast<ssize_t>(sizeof server));
-    close(pid[0]);
-    // What the pipe gives within ten seconds: the bytes read, 0 at its end, -1 for nothing.
-    auto readSome = [&](std::string *got) -> ssize_t {
-        pollfd p = {out[0], POLLIN, 0};
-        if (poll(&p, 1, 10000) != 1) return -1;
-        char buf[256];
-        ssize_t n = read(out[0], buf, sizeof buf);
-        if (n > 0) got->append(buf, static_cast<size_t>(n));
-        return n;
-    };
-    std::string got;
-    while (got.find('\n') == std::string::npos && readSome(&got) > 0) {
-    }
-    EXPECT_EQ(got.rfind("ZQTESTD PORT ", 0), 0u) << got;
-    kill(starter, SIGKILL);
-    waitpid(starter, nullptr, 0);
-    std::string rest;
-    ssize_t n = 1;
-    for (int i = 0; i < 100 && n > 0; ++i) n = readSome(&rest);
-    bool ended = n == 0;  // end of file: no writer is left
-    EXPECT_TRUE(ended) << "the server outlived its starter";
-    if (!ended) kill(server, SIGKILL);
-    close(out[0]);
+    GoBetween go(false);
+    std::string line = go.FirstLine();
+    EXPECT_EQ(line.rfind("ZQTESTD PORT ", 0), 0u) << line;
+    go.KillStarter();
+    EXPECT_TRUE(go.OutputEnds()) << "the server outlived its starter";
+}
+
+// The thread that started the server may end long before the process that owns it: the server
+// serves on, and still ends with that process.
+TEST(ZqtestdStartUp, OutlivesTheThreadThatStartedIt) {
+    GoBetween go(true);  // the pid arrives after the thread has ended
+    std::string line = go.FirstLine();
+    unsigned port = 0;
+    ASSERT_EQ(sscanf(line.c_str(), "ZQTESTD PORT %u", &port), 1) << line;
+    usleep(600 * 1000);  // a stop on the thread's end would have come by now
+    Client c = Connect(port, kFast, 21);
+    ASSERT_TRUE(c) << "the server ended with the thread";
+    ServerInfoReply r;
+    AskServerInfo(c.get(), 36, {23}, &r);
+    EXPECT_EQ(r.stat, RPC_SUCCESS);
+    EXPECT_EQ(Text(r.Find(23)), "ZQTESTD-SERVER-ID");
+    c.reset();
+    go.KillStarter();
+    EXPECT_TRUE(go.OutputEnds()) << "the server outlived its starter";
 }
 
 TEST_F(ZqtestdTest, DamagedAnswersFailToUnpackOnTheClient) {

@@ -15,7 +15,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -2102,15 +2101,27 @@ void OnStop(int) {
     (void)n;
 }
 
-// The service loop of svc_run with one more descriptor: a stop request (SIGTERM, SIGINT) ends
-// it, so the server exits through its clean-up and a sanitizer build checks it for leaks.
+// The server ends with the process that started it, so a test that is killed leaves no server
+// behind holding its output open. The parent's end is seen as a changed parent id (the server
+// is adopted), looked at every kParentCheckMs: PR_SET_PDEATHSIG would fire when the thread that
+// started the server ends, though its process lives on.
+pid_t gParent = 0;
+constexpr int kParentCheckMs = 200;
+
+bool ParentEnded() {
+    return getppid() != gParent;
+}
+
+// The service loop of svc_run with one more descriptor: a stop request (SIGTERM, SIGINT) or the
+// parent's end ends it, so the server exits through its clean-up and a sanitizer build checks it
+// for leaks.
 void Serve() {
     std::vector<pollfd> fds;
-    while (true) {
+    while (!ParentEnded()) {
         int n = svc_max_pollfd;
         fds.assign(svc_pollfd, svc_pollfd + n);
         fds.push_back({gStopPipe[0], POLLIN, 0});
-        int ready = poll(fds.data(), fds.size(), -1);
+        int ready = poll(fds.data(), fds.size(), kParentCheckMs);
         if (ready < 0) {
             if (errno == EINTR) continue;
             perror("zqtestd: poll");
@@ -2118,6 +2129,13 @@ void Serve() {
         }
         if (fds.back().revents) return;
         if (ready > 0) svc_getreq_poll(fds.data(), ready);
+    }
+}
+
+// Waits for a stop request or the parent's end.
+void AwaitStop() {
+    pollfd p = {gStopPipe[0], POLLIN, 0};
+    while (!ParentEnded() && poll(&p, 1, kParentCheckMs) <= 0) {
     }
 }
 
@@ -2139,9 +2157,7 @@ void AcceptNothing(const std::vector<int> &listening) {
     }
     printf("ZQTESTD PORT %u\n", gServer.opt.port);
     fflush(stdout);
-    char c;
-    while (read(gStopPipe[0], &c, 1) < 0 && errno == EINTR) {
-    }
+    AwaitStop();
     for (int fd : own) close(fd);
 }
 
@@ -2241,17 +2257,8 @@ std::vector<char> AnswerPiece(int requestId, u_int maxResponse, int *newId, bool
 
 }  // namespace zqtestd
 
-// The server ends with the process that started it (SIGTERM, as from a test's own stop): a test
-// that is killed leaves no server behind holding its output open. A parent that ended while the
-// signal was being asked for is seen by the changed parent id.
-void EndWithParent() {
-    pid_t parent = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) exit(1);
-}
-
 int main(int argc, char **argv) {
-    EndWithParent();
+    gParent = getppid();
     signal(SIGPIPE, SIG_IGN);
     if (pipe2(gStopPipe, O_CLOEXEC) != 0) return 1;
     signal(SIGTERM, OnStop);

@@ -2,8 +2,8 @@
 // with the given options, waits until it listens, gives the port, and stops it. Each server gets
 // a private scratch folder holding its call log and its control file (faults per call). The
 // program is found through ZQTESTD_PATH (set by the build) or the environment variable ZQTESTD.
-// The server is stopped when the thread that started it ends, so start it from a thread that
-// outlives its use (the test's own).
+// A test program that dies without stopping the server takes it along: the server ends with the
+// process that started it.
 #ifndef ZQ_TESTS_SERVER_ZQTESTD_HARNESS_H
 #define ZQ_TESTS_SERVER_ZQTESTD_HARNESS_H
 
@@ -14,7 +14,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,8 +60,6 @@ class TestServer {
         pid_ = fork();
         if (pid_ < 0) return Fail("fork");
         if (pid_ == 0) {
-            // A test program that dies without stopping the server takes it along.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
             dup2(out[1], STDOUT_FILENO);
             execv(argv[0], argv.data());
             _exit(127);
