@@ -230,19 +230,26 @@ unsigned int FixedPort(const Attempt &a) {
     return a.s->rpcTcpPort ? a.s->rpcTcpPort : a.sock->port;
 }
 
+// The oldest servers lack the encryption information: asking it of one is a plain failure, and
+// the version found stays.
+Next WithoutEncryptionInfo(Attempt &a) {
+    a.versionFound = true;
+    a.fail(ZQ_ERROR_RPC_FAILED, "");
+    return Next::Failed;
+}
+
 // One version lower after a refusal of the program or version, down to the oldest; past it the
 // call fails and the next starts from the top again.
 Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
     const char *server = a.control->server;
     if (a.version >= a.oldestVersion() + 1) {
         a.setVersion(a.version - 1);
-        // The oldest servers lack the encryption information; asking it there is a plain
-        // failure, and the version found stays.
-        if (a.encryptionInfo && a.version - 1 == ZQ_OLDEST_RPC_VERSION) {
-            a.versionFound = true;
-            a.fail(ZQ_ERROR_RPC_FAILED, "");
-            return Next::Failed;
-        }
+        // A server that refused the encryption information at the version above the oldest has
+        // answered: it speaks the oldest. A refusal at creation is the port mapper's, which a
+        // server not registered just now gives too: only a client of the oldest version made
+        // (in the next attempt) shows a server of that version.
+        if (a.encryptionInfo && !atCreation && a.version - 1 == ZQ_OLDEST_RPC_VERSION)
+            return WithoutEncryptionInfo(a);
         return Next::LowerVersion;
     }
     int pooledMsg =
@@ -360,7 +367,8 @@ Next RekeyAndRetry(Attempt &a, ZQConnectionStruct *conn) {
 }
 
 // The server refused the call's encryption (bad credentials: it wants clear; rejected
-// verifier: it wants encryption); switched once.
+// verifier: it wants encryption); switched once. Whether calls can be sealed follows the main
+// programs' version, also for a call of the second program: the seal reads that one.
 Next SwitchEncryption(Attempt &a, ZQConnectionStruct *conn, int why) {
     if (a.encToggleRetry) return a.dropClient(ZQ_ERROR_AUTH_REFUSED);
     if (why == AUTH_BADCRED) {
@@ -372,7 +380,7 @@ Next SwitchEncryption(Attempt &a, ZQConnectionStruct *conn, int why) {
         }
         if (conn) conn->encryptAPICalls = FALSE;
     } else {
-        if (!ZqVersionSealsCalls(a.version)) {
+        if (!ZqVersionSealsCalls(a.recordVersion)) {
             a.fail(ZQ_ERROR_NEEDS_ENCRYPTION, nullptr);
             a.fail(ZQ_ERROR_NO_ENCRYPTION_LIBRARY, nullptr);
             return Next::Failed;
@@ -464,6 +472,7 @@ bool StepResultUp(Attempt &a) {
 Next RunAttempt(Attempt &a) {
     if (!Locate(a)) return Next::Failed;
     if (std::optional<Next> ended = EnsureClient(a)) return *ended;
+    if (a.encryptionInfo && a.version == ZQ_OLDEST_RPC_VERSION) return WithoutEncryptionInfo(a);
     if (!StepArgumentDown(a)) return Next::Failed;
     if (!CallOnce(a)) return Recover(a);
     return StepResultUp(a) ? Next::Done : Next::Failed;

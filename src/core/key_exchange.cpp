@@ -128,21 +128,33 @@ int ReadSettings(const ZqServerInfoList &list, int *policy, ZQPublicKey *key, in
     return 0;
 }
 
-// A server without the procedure: one that does not know it, or one whose version refusals
-// brought the request down to the oldest version, which has none (the dispatcher keeps a failed
-// call there only then; any other failure puts the version back to the top).
+// A server without the procedure: one that does not know it, or one the dispatcher found to
+// speak the oldest version, which has none (it keeps a failed request there only then; any other
+// failure, a server not registered with the port mapper among them, puts the version back to the
+// top).
 bool LacksTheProcedure(const ZQServerSocket *sock, enum clnt_stat why) {
     return why == RPC_PROCUNAVAIL || (sock != nullptr && sock->rpcVersion == ZQ_OLDEST_RPC_VERSION);
 }
 
-// The server's settings recorded with the provider. A caller whose own settings demand
-// encryption (a FIPS configuration, or a provider that requires it) gets the provider's refusal
-// against a server that offers none, never a clear connection.
+// A caller whose own settings demand encryption (a FIPS configuration, or a provider that
+// requires it) gets a refusal against a server that offers none, never a clear connection.
+int RefuseIfEncryptionDemanded(ZQStatusList *status) {
+    if (!ZqProviderDemandsEncryption()) return 0;
+    return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_CONFIG_FROM_FIPS, "");
+}
+
+// A server from before encryption: policy 2, and nothing recorded with the provider, whose
+// configuration is the process's and must stay free for a later server that offers encryption.
+int WithoutEncryption(int *encryptPolicy, ZQStatusList *status) {
+    *encryptPolicy = ZQ_POLICY_DISABLED;
+    return RefuseIfEncryptionDemanded(status);
+}
+
+// The settings the server gave recorded with the provider; its refusal fails the call.
 int RecordSettings(int policy, int dataAlg, int publicKeyAlg, ZQStatusList *status) {
     int rc = DYN_InitializeSecurity(0, dataAlg, 0, publicKeyAlg, 0, policy);
-    if (rc == 0 && policy == ZQ_POLICY_DISABLED && DYN_FipsRequired())
-        rc = ZQ_ERROR_CONFIG_FROM_FIPS;
-    return rc == 0 ? 0 : ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+    if (rc != 0) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+    return policy == ZQ_POLICY_DISABLED ? RefuseIfEncryptionDemanded(status) : 0;
 }
 
 // The request itself: TRUE with *result set, or FALSE with the reasons in `local` (and the
@@ -253,8 +265,7 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
     const ZQServerSocket *sock = GetServerSocketPtr(s, nullControl->server);
     if (sock && sock->rpcVersion < ZQ_VERSION_KEY_EXCHANGE) {
         // A server known to speak a version before encryption is not asked.
-        *encryptPolicy = ZQ_POLICY_DISABLED;
-        return RecordSettings(*encryptPolicy, 0, 0, status);
+        return WithoutEncryption(encryptPolicy, status);
     }
     ZQStatusList local = {0, nullptr};
     void *result = nullptr;
@@ -263,8 +274,7 @@ int ZQGetEncryptInfo(ZQControlStruct *nullControl, int *encryptPolicy, ZQPublicK
         // A server from before encryption. Any other failure (no answer that decodes, a dropped
         // connection) fails the call that needed the answer: it never turns encryption off.
         FreeZQStatusList(&local, FALSE);
-        *encryptPolicy = ZQ_POLICY_DISABLED;
-        return RecordSettings(*encryptPolicy, 0, 0, status);
+        return WithoutEncryption(encryptPolicy, status);
     }
     auto *out = static_cast<ZqGetServerInfo12Out *>(result);
     if (out) MergeZQStatusLists(reinterpret_cast<ZQStatusList *>(&out->status), &local, &local);

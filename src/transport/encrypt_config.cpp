@@ -315,6 +315,11 @@ void SetFipsStatus(int, int, int) {
     STAT_CryptoLog(ZQ_TRACE_ENTRY, "SetFipsStatus\n");
 }
 
+ZQBoolean ZqActiveConfigIsFips(void) {
+    std::lock_guard<std::mutex> lock(gConfigMutex);
+    return gActive.configSet && gActive.FipsMode ? TRUE : FALSE;
+}
+
 void ZqResetEncryptConfigForTest(void) {
     std::lock_guard<std::mutex> lock(gConfigMutex);
     gActive = ZQEncryptConfig{};

@@ -104,6 +104,9 @@ ZQBoolean EnableFipsMode(void);
 int FIPSSelfTest(int test);
 ZQBoolean ValidMode(int encAlgorithm);
 void SetFipsStatus(int Algorithm, int serverMode, int securityPolicy);
+/* TRUE while the active configuration is a FIPS one: it then accepts only FIPS settings under a
+ * required policy. Reads the configuration and changes nothing. */
+ZQBoolean ZqActiveConfigIsFips(void);
 /* Test hook: both configurations back to their start values, last error 0. */
 void ZqResetEncryptConfigForTest(void);
 

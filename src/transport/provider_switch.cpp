@@ -326,6 +326,10 @@ ZQBoolean DYN_IsNewDataEncryptAlgSupported(int encAlgorithm) {
     return f ? f(encAlgorithm) : FALSE;
 }
 
+ZQBoolean ZqProviderDemandsEncryption(void) {
+    return DYN_FipsRequired() || ZqActiveConfigIsFips() ? TRUE : FALSE;
+}
+
 int ZqDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataEncryptAlg,
                                  ZQBoolean *encrypt, ZQStatusList *status) {
     if (encrypt) *encrypt = FALSE;

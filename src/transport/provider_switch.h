@@ -72,6 +72,12 @@ ZQBoolean DYN_IsNewDataEncryptAlgSupported(int encAlgorithm);
 int ZqDecideConnectionEncryption(int securityPolicy, int publicKeyAlg, int dataEncryptAlg,
                                  ZQBoolean *encrypt, ZQStatusList *status);
 
+/* TRUE when the process's encryption settings demand encryption of every connection: a FIPS
+ * configuration of the built-in provider, or a companion library that requires FIPS. Asks
+ * without recording anything, so a server without encryption leaves the configuration for the
+ * next server to set. */
+ZQBoolean ZqProviderDemandsEncryption(void);
+
 ZQ_EXTERN_C_END
 
 #ifdef __cplusplus

@@ -341,6 +341,30 @@ TEST_F(CMDBTest, RefusedCreationStepsDownToTheOldestThenFails) {
     EXPECT_TRUE(server.createFailures.empty());
 }
 
+// A second-program call refused for want of encryption switches it on and is sent again
+// whenever the main programs' version lets calls be sealed (the second program's own version is
+// always below that); only against a server too old for sealed calls does it fail.
+TEST_F(CMDBTest, RejectedVerifierSwitchesEncryptionOnByTheMainProgramsVersion) {
+    ASSERT_TRUE(CallStub());
+    ZQConnectionStruct *conn = block()->connectionPtr[ZQ_QUEUE_FAST];
+    struct Case {
+        unsigned int mainVersion;
+        bool switched;
+    } cases[] = {{ZQ_CURRENT_RPC_VERSION, true}, {ZQ_OLDEST_RPC_VERSION, false}};
+    for (const Case &c : cases) {
+        FreeZQStatusList(&status, FALSE);
+        socket()->rpcVersion = c.mainVersion;
+        conn->encryptAPICalls = FALSE;
+        server.failures = {Failure{RPC_AUTHERROR, AUTH_REJECTEDVERF}};
+        EXPECT_EQ(CallCMDB(), c.switched) << c.mainVersion;
+        EXPECT_EQ(conn->encryptAPICalls, c.switched ? TRUE : FALSE) << c.mainVersion;
+        EXPECT_EQ(HasMessage(ZQ_ERROR_NEEDS_ENCRYPTION), !c.switched) << c.mainVersion;
+        EXPECT_EQ(HasMessage(ZQ_ERROR_NO_ENCRYPTION_LIBRARY), !c.switched) << c.mainVersion;
+        EXPECT_TRUE(server.failures.empty());
+    }
+    socket()->rpcVersion = ZQ_CURRENT_RPC_VERSION;
+}
+
 // A call the server refuses (program, version or procedure) is sent again one version lower,
 // as mapped; the version that works stays in force.
 TEST_F(CMDBTest, RefusedCallStepsDownOneVersionAndKeepsIt) {

@@ -6,6 +6,8 @@
 #include <zq/messages.h>
 
 #include "fake_server.h"
+#include "transport/provider_builtin.h"
+#include "transport/provider_switch.h"
 #include "zq_stubs.h"
 
 using fake::CoreTest;
@@ -201,4 +203,79 @@ TEST_F(CoreTest, OtherFailuresOfTheEncryptionInformationFail) {
     EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
     EXPECT_EQ(calls, before);
     server.clientCall = nullptr;
+}
+
+// A server without encryption (one without the procedure, or one known to speak version 7)
+// records nothing with the provider, whose configuration belongs to the whole process: a later
+// server offering FIPS encryption still has its settings accepted. A process whose configuration
+// is FIPS is refused against such a server with the provider's message.
+TEST_F(CoreTest, ServerWithoutEncryptionLeavesTheProviderConfigurationAlone) {
+    ASSERT_TRUE(CallStub());
+    struct Case {
+        const char *what;
+        unsigned int version;
+        ZqStubProc encryptInfo;
+    } cases[] = {{"no procedure", ZQ_CURRENT_RPC_VERSION, NoSuchProcedure},
+                 {"version 7", ZQ_OLDEST_RPC_VERSION, fake::EncryptInfo}};
+    const int fipsAlg = 8;  // the FIPS form of the data algorithms
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZqResetEncryptConfigForTest();
+        stubs.getEncryptInfo = c.encryptInfo;
+        socket()->rpcVersion = c.version;
+        int policy = -1, dataAlg = 0;
+        ZQPublicKey key = {0, nullptr, 0};
+        FreeZQStatusList(&status, FALSE);
+        EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 0);
+        EXPECT_EQ(policy, ZQ_POLICY_DISABLED);
+        EXPECT_EQ(DYN_InitializeSecurity(0, fipsAlg, 0, ZQ_PK_ALG_RSA_512, 0, ZQ_POLICY_REQUIRED),
+                  0)
+            << "a FIPS server's settings after one without encryption";
+
+        policy = -1;
+        EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), 2);
+        EXPECT_TRUE(HasMessage(ZQ_ERROR_CONFIG_FROM_FIPS));
+        EXPECT_NE(ZqActiveConfigIsFips(), FALSE) << "the refusal changed nothing";
+    }
+    ZqResetEncryptConfigForTest();
+    socket()->rpcVersion = ZQ_CURRENT_RPC_VERSION;
+}
+
+// Refusals at client creation are the port mapper's: a server that is only not registered just
+// now gives them too. They find a server of version 7 (no encryption information) only when a
+// client of version 7 is then made; otherwise the request fails with 90, nothing is concluded
+// about encryption, and the version goes back to the top.
+TEST_F(CoreTest, RefusalsAtCreationFindVersion7OnlyWithAClientOfVersion7) {
+    ASSERT_TRUE(CallStub());
+    stubs.getEncryptInfo = reinterpret_cast<ZqStubProc>(zqgetencryptinfo_21);
+    int calls = 0;
+    server.clientCall = [&](fake::Client *, rpcproc_t, xdrproc_t, void *, xdrproc_t, void *) {
+        ++calls;
+        return RPC_SUCCESS;
+    };
+    const size_t refusalsTo8 = ZQ_CURRENT_RPC_VERSION - ZQ_OLDEST_RPC_VERSION;
+    struct Case {
+        const char *what;
+        size_t refusals;
+        int rc, policy;
+        unsigned int versionAfter;
+    } cases[] = {{"not registered", refusalsTo8 + 1, 2, -1, ZQ_CURRENT_RPC_VERSION},
+                 {"version 7", refusalsTo8, 0, ZQ_POLICY_DISABLED, ZQ_OLDEST_RPC_VERSION}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZqDestroyClient(&socket()->client);
+        socket()->rpcVersion = ZQ_CURRENT_RPC_VERSION;
+        server.createFailures.assign(c.refusals, RPC_PROGNOTREGISTERED);
+        FreeZQStatusList(&status, FALSE);
+        int policy = -1, dataAlg = 0;
+        ZQPublicKey key = {0, nullptr, 0};
+        EXPECT_EQ(ZQGetEncryptInfo(&control, &policy, &key, &dataAlg, TRUE, &status), c.rc);
+        EXPECT_EQ(policy, c.policy);
+        EXPECT_EQ(HasMessage(ZQ_ERROR_CANNOT_CONNECT), c.rc != 0);
+        EXPECT_EQ(socket()->rpcVersion, c.versionAfter);
+        EXPECT_TRUE(server.createFailures.empty());
+    }
+    EXPECT_EQ(calls, 0) << "nothing reached a server";
+    server.clientCall = nullptr;
+    socket()->rpcVersion = ZQ_CURRENT_RPC_VERSION;
 }
