@@ -178,6 +178,14 @@ unsigned int UniversalPort(const char *ua) {
     return static_cast<unsigned int>(h * 256 + l);
 }
 
+// The port mapper's answer: a universal address, short by its form ("h1.h2.h3.h4.p1.p2", or an
+// IPv6 address and ".p1.p2"). A longer one is refused by its length, before anything is
+// allocated for it.
+constexpr u_int kMaxUniversalAddress = 128;
+bool_t XdrUniversalAddress(XDR *xdrs, char **ua) {
+    return xdr_string(xdrs, ua, kMaxUniversalAddress);
+}
+
 // The port the port mapper gives for the program and version over TCP of the family, asked as
 // the RPC library asks it (rpcbind's GETADDR, version 4, else 3) within what is left of the
 // deadline; 0 with the reason in rpc_createerr when it gives none: not registered, or the
@@ -196,13 +204,14 @@ unsigned int PortFromMapper(CLIENT *mapper, int family, unsigned int program, un
         // As every call of ours: no SIGPIPE, and the deadline holds however the answer trickles.
         ZqSigpipeHold pipe;
         ZqCallDeadline watch(fd, TimeLeft(deadline));
-        enum clnt_stat st =
-            clnt_call(mapper, RPCBPROC_GETADDR, reinterpret_cast<xdrproc_t>(xdr_rpcb),
-                      reinterpret_cast<char *>(&parms), reinterpret_cast<xdrproc_t>(xdr_wrapstring),
-                      reinterpret_cast<char *>(&ua), TimeLeft(deadline));
+        enum clnt_stat st = clnt_call(
+            mapper, RPCBPROC_GETADDR, reinterpret_cast<xdrproc_t>(xdr_rpcb),
+            reinterpret_cast<char *>(&parms), reinterpret_cast<xdrproc_t>(XdrUniversalAddress),
+            reinterpret_cast<char *>(&ua), TimeLeft(deadline));
         if (st == RPC_SUCCESS) {
             unsigned int port = UniversalPort(ua);
-            xdr_free(reinterpret_cast<xdrproc_t>(xdr_wrapstring), reinterpret_cast<char *>(&ua));
+            xdr_free(reinterpret_cast<xdrproc_t>(XdrUniversalAddress),
+                     reinterpret_cast<char *>(&ua));
             if (port == 0) rpc_createerr.cf_stat = RPC_PROGNOTREGISTERED;
             return port;
         }
