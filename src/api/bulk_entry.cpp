@@ -142,8 +142,11 @@ struct EndBulkSteps : zqapi::CallSteps<ZqBulkEntry18In, ZqBulkEntry12Out> {
         if (list) list->numItems = 0;
     }
     int Check(ZQControlStruct *control, ZQStatusList *status) {
-        int rc = ValidateZQControlStruct(control, status);
-        if (rc >= ZQ_RETURN_ERROR) return rc;
+        return ValidateZQControlStruct(control, status);
+    }
+    // After the command entry: a replay must see every end, the cancel and the refused ones too,
+    // or its transaction stays open and queues all that follows.
+    int CheckRecorded(ZQStatusList *status) {
         if (!session->isBulkEntryTxnActive)
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_BULK_NOT_OPEN, "");
         if (actionType != zqapi::kSend && actionType != zqapi::kCancel)

@@ -153,6 +153,9 @@ struct CallSteps {
     int Check(ZQControlStruct *, ZQStatusList *) { return 0; }
     // The call's command writer.
     void Record() {}
+    // The checks that come after the command entry (RunCall), so that the result block shows
+    // their outcome: as Check, and nothing is loaded or sent when they end the call.
+    int CheckRecorded(ZQStatusList *) { return 0; }
     // After the control record is loaded: working copies of the caller's values (2 or more
     // ends the call through the result block).
     int Prepare(ZQControlStruct *, ZQStatusList *) { return 0; }
@@ -261,6 +264,10 @@ int RunCall(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, 
         return block();
     };
     auto plain = [] {};
+    checked = call.CheckRecorded(status);
+    if (checked == kNothingToDo) return end(0, plain);
+    if (checked == kWarnedNothingToDo) return end(ZQ_RETURN_WARNING, plain);
+    if (checked >= ZQ_RETURN_ERROR) return end(checked, plain);
     typename Call::InRecord arg = {};
     int loaded = ZQLoadRPCControlStruct(control, row.queue, ZQ_API_CALL, &arg.control, status);
     if (loaded >= ZQ_RETURN_ERROR) {

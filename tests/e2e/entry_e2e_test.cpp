@@ -839,6 +839,71 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     rmdir(dir);
 }
 
+// Every end of a bulk transaction is recorded in both files, with its outcome in the result
+// block: a replay that missed a cancel, an empty end or an end without a transaction would keep
+// its transaction open and queue every later change for good. Only the call that sends the
+// queue reaches the server.
+TEST_P(EntryE2E, EveryEndOfABulkTransactionIsRecorded) {
+    ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
+    char dir[] = "/tmp/zqrecXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
+    const std::string header = "\n   ZQEndBulkEntryTransaction results\nReturn Code: ";
+    auto refused = [&](const char *number) {
+        return header + "ERROR\nStatus List: 1 items\nStatus Struct:\n   Message type: ERROR\n" +
+               "   Message number: " + number + "\n";
+    };
+    struct Case {
+        const char *what;
+        bool open;    // a transaction is open when the end is called
+        bool queued;  // a create waits in its queue
+        unsigned actionType;
+        int rc;
+        std::string result;  // the result block, up to the text of its message
+        bool closed;         // the end closes the transaction
+    } cases[] = {
+        {"cancel", true, true, 2, 0, header + "OK\nStatus List: 0 items\n", true},
+        {"empty end", true, false, 1, 0, header + "OK\nStatus List: 0 items\n", true},
+        {"no transaction", false, false, 1, 2, refused("9711"), true},
+        {"bad action type", true, true, 3, 2, refused("9712"), false},
+    };
+    ZQFieldValueStruct f = Char(8, "never sent");
+    ZQFieldValueList list = {1, &f};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.open) {
+            ASSERT_EQ(ZQBeginBulkEntryTransaction(&control, &status), 0);
+        }
+        if (c.queued) {
+            ASSERT_EQ(ZQCreateEntry(&control, const_cast<char *>(kForm), &list, nullptr, &status),
+                      0);
+        }
+        Reset();
+        size_t commandsBefore = FileText(cmd).size(), resultsBefore = FileText(res).size();
+        EXPECT_EQ(ZQEndBulkEntryTransaction(&control, c.actionType, nullptr, &status), c.rc);
+        EXPECT_EQ(
+            FileText(cmd).substr(commandsBefore),
+            "#\n# ZQEndBulkEntryTransaction\n#\nebet\n" + std::to_string(c.actionType) + "\n");
+        std::string results = FileText(res).substr(resultsBefore);
+        EXPECT_EQ(results.rfind(c.result, 0), 0u) << results;
+        EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr)->isBulkEntryTxnActive == FALSE,
+                  c.closed);
+        Reset();
+        if (!c.closed) {
+            EXPECT_EQ(ZQEndBulkEntryTransaction(&control, 2, nullptr, &status), 0);
+            Reset();
+        }
+    }
+    EXPECT_EQ(Calls("134"), 0);
+    ZQTermination(&control, &status);
+    memset(&control, 0, sizeof control);
+    Reset();
+    unlink(cmd.c_str());
+    unlink(res.c_str());
+    rmdir(dir);
+}
+
 }  // namespace
 
 namespace {
