@@ -230,13 +230,18 @@ TEST_P(AdminE2E, SampleAnsweredCallsSendTheirArguments) {
 }
 
 // Sets a plain and a prefixed password setting whose texts lie on the caller's stack, after the
-// first contact, and gives the two texts the server received in the record In of the version
-// (empty when the call did not arrive); the caller's list must be neither released nor changed.
+// first contact (or, with firstCall, as the session's first call), and gives the two texts the
+// server received in the record In of the version (empty when the call did not arrive); the
+// caller's list must be neither released nor changed.
 template <typename In>
-std::vector<std::string> SetPasswordSettings(AdminE2E *t, bool_t (*decode)(XDR *, In *)) {
-    char charSet[64];
-    EXPECT_EQ(ZQGetServerCharSet(&t->control, charSet, &t->status), 0) << "the first contact";
-    t->Reset();
+std::vector<std::string> SetPasswordSettings(AdminE2E *t, bool_t (*decode)(XDR *, In *),
+                                             bool firstCall = false) {
+    if (!firstCall) {
+        char charSet[64];
+        EXPECT_EQ(ZQGetServerCharSet(&t->control, charSet, &t->status), 0) << "the first contact";
+        t->Reset();
+    }
+    int before = t->Calls(44);
     char plain[] = "secret", prefixed[] = "dso:pw";
     ZQServerInfoStruct items[2] = {};
     items[0].operation = 151;
@@ -253,11 +258,36 @@ std::vector<std::string> SetPasswordSettings(AdminE2E *t, bool_t (*decode)(XDR *
     EXPECT_STREQ(prefixed, "dso:pw");
     std::vector<std::string> sent;
     In arg;
-    if (t->Calls(44) != 1 || !t->Argument(44, decode, &arg)) return sent;
+    if (t->Calls(44) != before + 1 || !t->Argument(44, decode, &arg)) return sent;
     for (unsigned i = 0; i < arg.serverInfoList.ZqServerInfoList_len; ++i)
         sent.push_back(arg.serverInfoList.ZqServerInfoList_val[i].value.ZqValueStruct_u.charVal);
     t->Release(decode, &arg);
     return sent;
+}
+
+// The two texts of SetPasswordSettings as a server of the version reads them back: below 10
+// unscrambled with the fixed seed, from 10 deciphered with the password key.
+void ExpectPasswordForm(unsigned version, const std::vector<std::string> &sent) {
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent[1].substr(0, 4), "dso:");
+    ZQBufStruct key = {0, nullptr};
+    if (version >= 10) {
+        ASSERT_EQ(ZqGetPasswordKey(&key), 0);
+    }
+    for (auto [text, expected] : {std::pair{sent[0], "secret"}, {sent[1].substr(4), "pw"}}) {
+        if (version < 10) {
+            ASSERT_EQ(text.size(), 30u);
+            char back[31];
+            snprintf(back, sizeof back, "%s", text.c_str());
+            DecryptPassword(ZQ_SERVER_INFO_LEGACY_SEED, back);
+            EXPECT_STREQ(back, expected);
+        } else {
+            ASSERT_EQ(text.size(), size_t{ZQ_ENCRYPTED_PASSWORD_LEN});
+            EXPECT_EQ(DecryptCharPasswordEx(&key, text.data()), 0);
+            EXPECT_STREQ(text.c_str(), expected);
+        }
+    }
+    free(key.buffer);
 }
 
 // The password settings leave scrambled for a server below protocol version 10.
@@ -265,14 +295,7 @@ TEST_P(AdminE2E, PasswordSettingsLeaveTheCallersListAsItWas) {
     Open({"--version", "9"});
     std::vector<std::string> sent = SetPasswordSettings(this, zqplain_xdr_ZqSetServerInfo6In);
     ASSERT_EQ(sent.size(), 2u) << Messages(status);
-    ASSERT_EQ(sent[0].size(), 30u);
-    ASSERT_EQ(sent[1].substr(0, 4), "dso:");
-    char back[31];
-    for (auto [text, expected] : {std::pair{sent[0], "secret"}, {sent[1].substr(4), "pw"}}) {
-        snprintf(back, sizeof back, "%s", text.c_str());
-        DecryptPassword(ZQ_SERVER_INFO_LEGACY_SEED, back);
-        EXPECT_STREQ(back, expected);
-    }
+    ExpectPasswordForm(9, sent);
 }
 
 // From protocol version 10 they leave in the version-10 cipher text, which the server deciphers
@@ -281,15 +304,24 @@ TEST_P(AdminE2E, PasswordSettingsLeaveEncipheredForVersionTenAndLater) {
     Open();
     std::vector<std::string> sent = SetPasswordSettings(this, zqplain_xdr_ZqSetServerInfo12In);
     ASSERT_EQ(sent.size(), 2u) << Messages(status);
-    ASSERT_EQ(sent[1].substr(0, 4), "dso:");
-    ZQBufStruct key = {0, nullptr};
-    ASSERT_EQ(ZqGetPasswordKey(&key), 0);
-    for (auto [text, expected] : {std::pair{sent[0], "secret"}, {sent[1].substr(4), "pw"}}) {
-        ASSERT_EQ(text.size(), size_t{ZQ_ENCRYPTED_PASSWORD_LEN});
-        ASSERT_EQ(DecryptCharPasswordEx(&key, text.data()), 0);
-        EXPECT_STREQ(text.c_str(), expected);
+    ExpectPasswordForm(21, sent);
+}
+
+// As the session's first call, before which the server's version reads as the newest, the
+// settings still leave in the form of the server's own version, on either side of 10.
+TEST_P(AdminE2E, PasswordSettingsAsTheFirstCallTakeTheFormOfTheServersVersion) {
+    const unsigned versions[] = {9, 10};
+    for (unsigned version : versions) {
+        SCOPED_TRACE(version);
+        if (version != versions[0]) TearDown();  // the session of the version before
+        Open({"--version", std::to_string(version)});
+        int contacts = Calls(36);
+        std::vector<std::string> sent =
+            SetPasswordSettings(this, zqplain_xdr_ZqSetServerInfo6In, true);
+        EXPECT_GT(Calls(36), contacts) << "the setting call made the first contact";
+        ASSERT_EQ(sent.size(), 2u) << Messages(status);
+        ExpectPasswordForm(version, sent);
     }
-    free(key.buffer);
 }
 
 TEST_P(AdminE2E, AnUpgradeSettingWaitsTheExtraLongTimeOut) {
