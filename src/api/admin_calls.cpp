@@ -173,15 +173,14 @@ struct SetServerInfoSteps : CallSteps<ZqSetServerInfo12In, ZqStatusOnly12Out> {
         if (rc >= ZQ_RETURN_ERROR) return rc;
         ZQBoolean connected = FALSE;
         unsigned version = GetServerProtocolVersion(control, ZQ_API_CALL, &connected);
-        if (!connected) {
+        if (!connected && ZqServerInfoHoldsPasswords(sent.List())) {
             // Before the session's first contact with the server its version reads as the
             // newest: the contact is made here, so that the passwords take the form of the
-            // version the server speaks. It is made on the fast queue, whose record the version
-            // is read from: the encryption information, asked there, is what steps it down to
-            // the server's. The frame's own load then finds the server met; a contact that
-            // fails ends the call as a failed check does, before anything is recorded or sent.
+            // version the server speaks. The frame's own load then finds the server met; a
+            // contact that fails ends the call as a failed check does, before anything is
+            // recorded or sent.
             ZqControlStruct12 contact = {};
-            rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_FAST, ZQ_API_CALL, &contact, status);
+            rc = ZQLoadRPCControlStruct(control, ZQ_QUEUE_ADMIN, ZQ_API_CALL, &contact, status);
             if (rc >= ZQ_RETURN_ERROR) return rc;
             version = GetServerProtocolVersion(control, ZQ_API_CALL, &connected);
         }

@@ -158,6 +158,14 @@ constexpr PasswordOption kPasswordOptions[] = {
     {165, Secret::OnePrefix}, {163, Secret::TwoPrefixes},
 };
 
+// The password option of a setting that carries a text to encipher, else NULL.
+const PasswordOption *PasswordOptionOf(const ZQServerInfoStruct &item) {
+    if (item.value.dataType != ZQ_DATA_TYPE_CHAR || item.value.u.charVal == nullptr) return nullptr;
+    for (const PasswordOption &option : kPasswordOptions)
+        if (option.id == item.operation) return &option;
+    return nullptr;
+}
+
 ZqPasswordCipher gPlainCipher = nullptr;
 ZqPrefixedPasswordCipher gPrefixedCipher = nullptr;
 
@@ -260,14 +268,19 @@ int CheckPasswordInServerInfoList(ZQServerInfoList *value, unsigned int serverVe
     if (value->serverInfoList == nullptr) return Fail(status, ZQ_ERROR_MISSING_PART);
     for (unsigned int i = 0; i < value->numItems; ++i) {
         ZQServerInfoStruct &item = value->serverInfoList[i];
-        if (item.value.dataType != ZQ_DATA_TYPE_CHAR || item.value.u.charVal == nullptr) continue;
-        for (const PasswordOption &option : kPasswordOptions) {
-            if (option.id != item.operation) continue;
-            int rc = Encipher(item, option.form, serverVersion, status);
+        if (const PasswordOption *option = PasswordOptionOf(item)) {
+            int rc = Encipher(item, option->form, serverVersion, status);
             if (rc != 0) return rc;
         }
     }
     return 0;
+}
+
+ZQBoolean ZqServerInfoHoldsPasswords(const ZQServerInfoList *value) {
+    if (value == nullptr || value->serverInfoList == nullptr) return FALSE;
+    for (unsigned int i = 0; i < value->numItems; ++i)
+        if (PasswordOptionOf(value->serverInfoList[i])) return TRUE;
+    return FALSE;
 }
 
 }  // extern "C"

@@ -170,6 +170,9 @@ void ZqSetServerInfoPasswordCiphers(ZqPasswordCipher plain, ZqPrefixedPasswordCi
  * (288). */
 int CheckPasswordInServerInfoList(ZQServerInfoList *value, unsigned int serverVersion,
                                   ZQStatusList *status);
+/* TRUE when a setting list holds a password option that CheckPasswordInServerInfoList
+ * enciphers. */
+ZQBoolean ZqServerInfoHoldsPasswords(const ZQServerInfoList *value);
 
 /* ---- containers, references, pointer lists ---- */
 

@@ -195,11 +195,17 @@ void TakeVersions(Contact &c, ZQConnectionStruct *conn) {
     }
 }
 
+// The server record of a server, without making one.
+ZQServerSocket *KnownServerSocket(ZQSessionControlBlock *s, const char *server) {
+    ZQServerSocket *sock = s->serverSocketList;
+    while (sock && strcmp(sock->server, server) != 0) sock = sock->next;
+    return sock;
+}
+
 Step FindOrMakeConnection(Contact &c) {
     ZQSessionControlBlock *s = c.s;
     s->currentControl = c.control;
-    ZQServerSocket *sock = s->serverSocketList;
-    while (sock && strcmp(sock->server, c.control->server) != 0) sock = sock->next;
+    ZQServerSocket *sock = KnownServerSocket(s, c.control->server);
     c.queue =
         GetServerCode(c.control, s->rpcSocketNumber, sock, c.queue, c.apiType, &c.firstListConn);
     c.control->operationTime = OSNow(nullptr);
@@ -236,8 +242,15 @@ Step ExchangeKeys(Contact &c) {
     return rc > ZQ_RETURN_WARNING ? c.Fail(rc) : Step::ServerIdentity;
 }
 
-// The records this contact made are the session's from here on.
+// The records this contact made are the session's from here on. Its calls stepped the server
+// record down to the versions the server speaks, but a step-down reaches only the connection
+// record of the queue the call used (the encryption information goes on the fast queue), so
+// the record made here takes them from the server record: readers of the version find it there.
 Step Keep(Contact &c) {
+    if (ZQServerSocket *sock = KnownServerSocket(c.s, c.control->server); sock && c.made) {
+        c.made->protocolVersion = sock->rpcVersion;
+        c.made->protocolVersionCMDB = sock->rpcVersionCMDB;
+    }
     c.s->connectionPtr[c.queue] = c.made;
     c.made = nullptr;
     c.identity = nullptr;
@@ -426,8 +439,7 @@ void ZQRPCSaveControlStruct(ZQControlStruct *control, unsigned int serverCode) {
     if (s->pooledSession) return;
     unsigned int queue = serverCode;
     if (queue != ZQ_QUEUE_ADMIN) {
-        ZQServerSocket *sock = s->serverSocketList;
-        while (sock && strcmp(sock->server, control->server) != 0) sock = sock->next;
+        ZQServerSocket *sock = KnownServerSocket(s, control->server);
         if (s->rpcSocketNumber != 0)
             queue = s->rpcSocketNumber == ZQ_PROGRAM_ADMIN ? 0 : 1;
         else if (sock && sock->privateSocket != 0)

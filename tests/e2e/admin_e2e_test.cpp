@@ -324,6 +324,23 @@ TEST_P(AdminE2E, PasswordSettingsAsTheFirstCallTakeTheFormOfTheServersVersion) {
     }
 }
 
+// A first contact made by another call of the administration queue (a setting without a
+// password) leaves the version found where the next call reads it.
+TEST_P(AdminE2E, PasswordSettingsAfterAnotherFirstCallTakeTheFormOfTheServersVersion) {
+    Open({"--version", "9"});
+    ZQServerInfoStruct item = {};
+    item.operation = ZQ_SERVER_INFO_MAX_ENTRIES_PER_QUERY;
+    item.value.dataType = ZQ_DATA_TYPE_INTEGER;
+    item.value.u.intVal = 500;
+    ZQServerInfoList list = {1, &item};
+    ZQSetServerInfo(&control, &list, &status);
+    ASSERT_EQ(Calls(44), 1) << Messages(status);
+    Reset();
+    std::vector<std::string> sent = SetPasswordSettings(this, zqplain_xdr_ZqSetServerInfo6In, true);
+    ASSERT_EQ(sent.size(), 2u) << Messages(status);
+    ExpectPasswordForm(9, sent);
+}
+
 TEST_P(AdminE2E, AnUpgradeSettingWaitsTheExtraLongTimeOut) {
     Open();
     ZQValueStruct seconds = {};
