@@ -1,9 +1,10 @@
 // The steps between protocol versions 14, 13 and 12. Down to 13 the calls that version 14 added
-// are refused, active links lose their error handler, field limits and form audit settings take
-// their older forms; down to 12 the calls that version 13 added are refused (version 12 lacks
-// them), active-link actions take the version-12 form, filters lose their error handler and the
-// internal workflow set calls their set option. Going up the newer members stay empty and
-// limits, audit settings and actions take the newer forms. Rows as hop_engine.h tells.
+// are refused, and so are filters and escalations with a service action; active links lose their
+// error handler, field limits and form audit settings take their older forms. Down to 12 the
+// calls that version 13 added are refused (version 12 lacks them), active-link actions take the
+// version-12 form, filters lose their error handler and the internal workflow set calls their
+// set option. Going up the newer members stay empty and limits, audit settings and actions take
+// the newer forms. Rows as hop_engine.h tells.
 #include <rpc/rpc.h>
 #include <zq/messages.h>
 
@@ -18,7 +19,31 @@ using zqhop::Side;
 
 namespace {
 
+// A service action (kind 12 of the version-14 filter action) has no place in the action lists of
+// version 13 and older, whose encoding would fail on it after part of the request went out: a
+// filter or escalation that holds one is refused before anything is sent.
+constexpr u_int kServiceAction = 12;
+
+bool HoldsServiceAction(const ZqFilterActionList14 &list) {
+    for (u_int i = 0; list.ZqFilterActionList14_val != nullptr && i < list.ZqFilterActionList14_len;
+         ++i)
+        if (list.ZqFilterActionList14_val[i].action == kServiceAction) return true;
+    return false;
+}
+
+template <typename R>
+int WithoutServiceAction(const R *record) {
+    return HoldsServiceAction(record->actionList) || HoldsServiceAction(record->elseList)
+               ? ZQ_ERROR_SERVICE_ACTION_NOT_SUPPORTED
+               : 0;
+}
+
 const zqhop::Row kArgumentTo13[] = {
+    // Filters and escalations keep their layout; only the service actions are refused.
+    zqhop::Check<WithoutServiceAction<ZqCreateFilter14In>>("zqcreatefilter"),
+    zqhop::Check<WithoutServiceAction<ZqSetFilter14In>>("zqsetfilter"),
+    zqhop::Check<WithoutServiceAction<ZqCreateEscalation14In>>("zqcreateescalation"),
+    zqhop::Check<WithoutServiceAction<ZqSetEscalation14In>>("zqsetescalation"),
     Convert<V14ToV13ZqCreateActiveLinkIn, ZqGenReleaseV14ToV13ZqCreateActiveLinkIn>(
         "zqcreateactivelink", "ptrZqCreateActiveLink13In"),
     Convert<V14ToV13ZqSetActiveLinkIn, ZqGenReleaseV14ToV13ZqSetActiveLinkIn>(

@@ -486,6 +486,7 @@ const zqhop::Row kArgumentRows[] = {
     ZQ_V7_CUT("zqdeletecharmenu", "argDeleteCharMenu7In", ZqNameOnly8In, ZqNameOnly6In, name),
     ZQ_V7_CUT("zqdeletecontainer", "deleteContainer6In", ZqNameOnly8In, ZqNameOnly6In, name),
     ZQ_V7_CUT("zqdeletefilter", "argDeleteFilter7In", ZqNameOnly8In, ZqNameOnly6In, name),
+    ZQ_V7_CUT("zqdeleteescalation", "argDeleteEscalation7In", ZqNameOnly8In, ZqNameOnly6In, name),
     ZQ_V7_CUT("zqdeletefield", "argDeleteField6", ZqDeleteField8In, ZqDeleteField6In, schema),
     ZQ_V7_CUT("zqdeletemultiplefields", "deleteMultipleFields6In", ZqDeleteMultipleFields8In,
               ZqDeleteMultipleFields6In, schema),

@@ -3,12 +3,13 @@
 // records and its answer comes back in the newest form. Where the server logs the argument that
 // arrived (the older merge form, and the procedures answered from canned samples) it is decoded
 // and compared with what the caller passed, the members the older form lacks left out. Calls a
-// version lacks are refused before anything is sent.
+// version lacks, and filter and escalation actions it lacks, are refused before anything is sent.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdint.h>
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,78 @@ TEST_P(VersionsE2E, TheOtherEntryCallsReachEveryVersionOrAreRefusedLocally) {
         EXPECT_EQ(Calls("181"), before) << "nothing sent";
     }
     FreeZQEntryListFieldValueList(&one, FALSE);
+    ExpectEveryCallAtTheServersVersion();
+}
+
+// A service action (new at version 14) in the action list or the else list of a filter or an
+// escalation, set or created: below 14 the call is refused with the message that names it before
+// anything is sent; from 14 on it reaches the server.
+TEST_P(VersionsE2E, ServiceActionsOfFiltersAndEscalationsAreRefusedBefore14) {
+    ZQFilterActionStruct actions[2] = {};
+    actions[0].action = ZQ_FILTER_ACTION_PROCESS;
+    actions[0].u.process = const_cast<char *>("/bin/true");
+    actions[1].action = ZQ_FILTER_ACTION_SERVICE;  // behind another action: every one is looked at
+    strcpy(actions[1].u.serviceAction.serverName, "@");
+    strcpy(actions[1].u.serviceAction.serviceSchema, "Service");
+    ZQFilterActionList plain = {1, actions}, withService = {2, actions};
+    ZQNameType form = "HelpDesk";
+    ZQNameList forms = {1, &form};
+    ZQWorkflowConnectStruct connect = {ZQ_WORKFLOW_CONNECT_SCHEMA_LIST, {&forms}};
+    ZQEscalationTmStruct every = {};
+    every.escalationTmType = ZQ_ESCALATION_TYPE_INTERVAL;
+    every.u.interval = 600;
+    using Send = std::function<int(char *, ZQFilterActionList *, ZQFilterActionList *)>;
+    const Send createFilter = [&](char *name, ZQFilterActionList *a, ZQFilterActionList *e) {
+        return ZQCreateFilter(&control, name, 5, &connect, 3, 1, nullptr, a, e, nullptr, nullptr,
+                              nullptr, nullptr, 0, nullptr, nullptr, &status);
+    };
+    const Send createEscalation = [&](char *name, ZQFilterActionList *a, ZQFilterActionList *e) {
+        return ZQCreateEscalation(&control, name, &every, &connect, 1, nullptr, a, e, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, &status);
+    };
+    struct Case {
+        std::string name, proc;
+        Send send, create;  // create: the object a set changes, made first
+    } cases[] = {
+        {"Service filter", "23", createFilter, nullptr},
+        {"Service filter set", "22",
+         [&](char *name, ZQFilterActionList *a, ZQFilterActionList *e) {
+             return ZQSetFilter(&control, name, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, a, e, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, &status);
+         },
+         createFilter},
+        {"Service escalation", "50", createEscalation, nullptr},
+        {"Service escalation set", "49",
+         [&](char *name, ZQFilterActionList *a, ZQFilterActionList *e) {
+             return ZQSetEscalation(&control, name, nullptr, nullptr, nullptr, nullptr, nullptr, a,
+                                    e, nullptr, nullptr, nullptr, nullptr, nullptr, &status);
+         },
+         createEscalation},
+    };
+    for (const Case &c : cases)
+        for (bool inElse : {false, true}) {
+            std::string name = c.name + (inElse ? " else" : " if");
+            SCOPED_TRACE(name);
+            if (c.create) {
+                Reset();
+                c.create(name.data(), &plain, nullptr);
+            }
+            int before = Calls(c.proc);
+            Reset();
+            int rc = c.send(name.data(), inElse ? &plain : &withService,
+                            inElse ? &withService : nullptr);
+            if (version < 14) {
+                EXPECT_EQ(rc, 2);
+                EXPECT_TRUE(Has(ZQ_ERROR_SERVICE_ACTION_NOT_SUPPORTED)) << Messages(status);
+                EXPECT_EQ(Calls(c.proc), before) << "nothing sent\n" << Log();
+            } else {
+                EXPECT_FALSE(Has(ZQ_ERROR_SERVICE_ACTION_NOT_SUPPORTED)) << Messages(status);
+                EXPECT_EQ(Calls(c.proc), before + 1) << Messages(status);
+            }
+        }
+    // Nor did part of a request that could not be written whole reach the server.
+    EXPECT_EQ(server.CountCalls({"garbage"}), 0) << Log();
     ExpectEveryCallAtTheServersVersion();
 }
 

@@ -699,6 +699,61 @@ TEST_F(StepV7Down, NamesTooLongAreCutMissingOnesRefused) {
     }
 }
 
+// The calls whose argument is a control record and a name alone: every procedure of both versions
+// whose version-8 stub takes one of those records, as the stub table gives them, so that a
+// procedure of the family has no line of its own to be left out of.
+const char *const kNameOnly8[] = {"ZqNameOnly8In", "ZqGetListFieldName8In"};
+static_assert(sizeof(ZqNameOnly8In) == sizeof(ZqGetListFieldName8In) &&
+              offsetof(ZqNameOnly8In, name) == offsetof(ZqGetListFieldName8In, table));
+static_assert(sizeof(ZqNameOnly6In) == sizeof(ZqGetListFieldName6In) &&
+              offsetof(ZqNameOnly6In, name) == offsetof(ZqGetListFieldName6In, table));
+
+std::vector<const ZqStubDescriptor *> NameOnlyCalls() {
+    std::vector<const ZqStubDescriptor *> calls;
+    for (unsigned i = 0; i < kZqStubDescriptorCount; ++i) {
+        const ZqStubDescriptor &d = kZqStubDescriptors[i];
+        char procedure[64];
+        if (d.version != 8 || !zqhop::ProcedureName(&d, procedure, sizeof procedure)) continue;
+        for (const char *record : kNameOnly8)
+            if (strcmp(d.argRecord, record) == 0 && zqhop::StubAt(procedure, 7))
+                calls.push_back(&d);
+    }
+    return calls;
+}
+
+// Each of them sends a longer name as the whole characters of its first 30 bytes, the name by
+// which a version-7 server holds it, and refuses a missing one.
+TEST_F(StepV7Down, NameOnlyCallsCutTheirNamesAndRefuseAMissingOne) {
+    const std::vector<const ZqStubDescriptor *> calls = NameOnlyCalls();
+    ASSERT_FALSE(calls.empty());
+    const std::string name = "0123456789abcdefghijklmnopqrstuvwxyzABCD";  // 40 bytes
+    for (const ZqStubDescriptor *d : calls) {
+        char procedure[64];
+        ASSERT_TRUE(zqhop::ProcedureName(d, procedure, sizeof procedure));
+        SCOPED_TRACE(procedure);
+        const ZqStubDescriptor *to7 = zqhop::DescriptorOf(zqhop::StubAt(procedure, 7));
+        ASSERT_NE(to7, nullptr);
+        Plain src(d->argRecord);
+        auto *r = src.as<ZqNameOnly8In>();
+        char *own = r->name;  // back before the record is released
+        for (size_t length : {31u, 40u}) {
+            SCOPED_TRACE(length);
+            std::string given = name.substr(0, length);
+            r->name = given.data();
+            auto *out = static_cast<ZqNameOnly6In *>(Down(procedure, src.data()));
+            ASSERT_TRUE(Sent(procedure)) << "refused with " << Refusal();
+            EXPECT_STREQ(out->name, name.substr(0, 30).c_str());
+            EXPECT_EQ(memcmp(&out->control, &r->control, sizeof r->control), 0);
+            EXPECT_FALSE(Encode(PlainOf(to7->argRecord), out).empty());
+            EXPECT_EQ(given, name.substr(0, length)) << "the caller's name changed";
+        }
+        r->name = nullptr;
+        Down(procedure, src.data());
+        EXPECT_EQ(Refusal(), ZQ_CONV_NULL_RECORD);
+        r->name = own;
+    }
+}
+
 // Texts version 7 bounds like names without cutting them: refused when longer.
 TEST_F(StepV7Down, NameSizedTextsAreBoundedToo) {
     const std::string tooLong(31, 't');
