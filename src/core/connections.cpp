@@ -154,12 +154,14 @@ CLIENT *EachTransport(const char *serverName, Attempt attempt) {
     return client;
 }
 
-// What is left of the deadline, for an RPC call.
+// What is left of the deadline, for an RPC call, within what the RPC library keeps: past that,
+// the port mapper's new handle would not wait for the answer at all.
 struct timeval TimeLeft(Deadline deadline) {
     auto left = std::chrono::duration_cast<std::chrono::microseconds>(
         deadline - std::chrono::steady_clock::now());
     long long us = std::max<long long>(left.count(), 0);
-    return {static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+    return ZqRpcTimeout(
+        {static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)});
 }
 
 // The port of a universal address ("h1.h2.h3.h4.p1.p2", or an IPv6 address and ".p1.p2"); 0

@@ -5,6 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <zq/messages.h>
 
 #include "base/secret.h"
@@ -59,7 +62,8 @@ void setTimeouts(ZQSessionControlBlock *pSCB, ZQStatusList *status) {
                 break;
             }
             if (!WholeNumber(token, cursor)) unread = true;
-            long v = atol(token);
+            // strtoll, not atol: a number too long for the range is its largest value, not wrapped.
+            long long v = strtoll(token, nullptr, 10);
             if (v > 0) values[i] = v;
         }
         free(copy);
@@ -67,9 +71,11 @@ void setTimeouts(ZQSessionControlBlock *pSCB, ZQStatusList *status) {
     // The value is read as before (the leading number of each field); the warning tells the
     // caller that some of it was not what it looked like.
     if (unread) ZQAddErrorMessage(status, ZQ_RETURN_WARNING, ZQ_WARN_BAD_SETTING, env);
-    pSCB->timeoutNormal = static_cast<int32_t>(values[0]);
-    pSCB->timeoutLong = static_cast<int32_t>(values[1]);
-    pSCB->timeoutXLong = static_cast<int32_t>(values[2]);
+    // No upper limit: a time-out longer than the members hold is the longest they hold.
+    constexpr int64_t kLongest = std::numeric_limits<decltype(pSCB->timeoutNormal)>::max();
+    pSCB->timeoutNormal = static_cast<int32_t>(std::min(values[0], kLongest));
+    pSCB->timeoutLong = static_cast<int32_t>(std::min(values[1], kLongest));
+    pSCB->timeoutXLong = static_cast<int32_t>(std::min(values[2], kLongest));
 }
 
 char *mbstrscan(char **sp, const char *sep) {

@@ -119,6 +119,7 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
     ZqGuardedRecord result = {xres, resp, FALSE};
     const Facts facts = FactsOf(rh);
     const int fd = facts.fd;
+    timeout = ZqRpcTimeout(timeout);
     struct timeval wait =
         facts.timeout.tv_sec == 0 && facts.timeout.tv_usec == 0 ? timeout : facts.timeout;
     wait.tv_sec += kDeadlineGraceSeconds;
@@ -142,8 +143,15 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
     return st;
 }
 
+struct timeval ZqRpcTimeout(struct timeval timeout) {
+    if (timeout.tv_sec >= ZQ_RPC_LONGEST_TIMEOUT_SECONDS)
+        return {ZQ_RPC_LONGEST_TIMEOUT_SECONDS, 0};
+    return timeout;
+}
+
 void ZqRememberClient(CLIENT *rh, struct timeval timeout) {
     if (rh == nullptr) return;
+    timeout = ZqRpcTimeout(timeout);
     Control(rh, CLSET_TIMEOUT, &timeout);
     const Facts facts = AskHandle(rh);
     std::lock_guard<std::mutex> lock(gFactsMutex);
@@ -152,6 +160,7 @@ void ZqRememberClient(CLIENT *rh, struct timeval timeout) {
 }
 
 bool_t ZqSetClientTimeout(CLIENT *rh, struct timeval timeout) {
+    timeout = ZqRpcTimeout(timeout);
     if (rh == nullptr || !Control(rh, CLSET_TIMEOUT, &timeout)) return FALSE;
     std::lock_guard<std::mutex> lock(gFactsMutex);
     auto it = Remembered().find(rh);

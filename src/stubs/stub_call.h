@@ -5,6 +5,7 @@
 #ifndef ZQ_STUBS_STUB_CALL_H
 #define ZQ_STUBS_STUB_CALL_H
 
+#include <limits.h>
 #include <rpc/rpc.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -21,6 +22,10 @@ typedef void *(*ZqStubProc)(void *argp, CLIENT *clnt);
 
 /* The time-out every stub passes with its call; the one set on the handle governs the call. */
 #define ZQ_STUB_TIMEOUT_SECONDS 25
+/* The longest time-out the RPC library keeps: it counts the wait for a reply in milliseconds in an
+ * int, which a longer time-out wraps (4294968 s waits 0.7 s), and it refuses a far longer one (a
+ * handle on which none was set then waits not at all). */
+#define ZQ_RPC_LONGEST_TIMEOUT_SECONDS (INT_MAX / 1000)
 /* Entries the slot table holds beyond the count the stubs pass. */
 #define ZQ_RESULT_SLOT_SPARE 400
 /* Set in the procedure number of a call that travels in the encrypted envelope. */
@@ -94,6 +99,9 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
  * never remembered asks the handle. */
 void ZqRememberClient(CLIENT *rh, struct timeval timeout);
 bool_t ZqSetClientTimeout(CLIENT *rh, struct timeval timeout);
+/* A time-out as the RPC library can keep it: one longer than ZQ_RPC_LONGEST_TIMEOUT_SECONDS is
+ * that long. Every time-out handed to the library goes through it (the ones above do). */
+struct timeval ZqRpcTimeout(struct timeval timeout);
 int ZqRememberedSocket(const CLIENT *rh);
 void ZqForgetClient(const CLIENT *rh);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include <zq/messages.h>
@@ -40,6 +41,7 @@ Timeouts ReadTimeouts(const char *value) {
 }  // namespace
 
 TEST(Settings, Timeouts) {
+    constexpr int kLongest = std::numeric_limits<int32_t>::max();
     struct Case {
         const char *value;
         Timeouts want;
@@ -56,6 +58,12 @@ TEST(Settings, Timeouts) {
         {"1;2;3;4", {1, 2, 3, true}},
         {"-5:abc:9", {120, 300, 9, true}},
         {"60s", {60, 300, 1800, true}},
+        // No upper limit: a time-out past the longest one a session holds is that one, not
+        // what is left of it in 32 bits (1 s, 0 or a negative time-out).
+        {"4294967297", {kLongest, 300, 1800, false}},
+        {"4294967296", {kLongest, 300, 1800, false}},
+        {"2147483648", {kLongest, 300, 1800, false}},
+        {"2147483647:99999999999999999999999:60", {kLongest, kLongest, 60, false}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReadTimeouts(c.value), c.want) << (c.value ? c.value : "unset");

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -443,6 +444,25 @@ TEST(PortMapperE2E, AskedMapperGivesTheServersPortOrNotRegistered) {
         }
         EXPECT_EQ(server.Stop(), 0);
     }
+}
+
+// Under the longest time-out the question to the port mapper still waits for its answer: what
+// is left of the deadline reaches the RPC library as a wait it keeps (one it ignores would leave
+// the fresh handle waiting nothing).
+TEST(PortMapperE2E, LateMapperAnswerUnderTheLongestTimeOut) {
+    zqtest::TestServer server;
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+    ASSERT_TRUE(zqtest::OpenSession(
+        server, {"--port-mapper", "4", "--fault", "delay,prog=100000,proc=3,ms=300"}, "Demo",
+        &control, &status));
+    GetSessionControlBlockPtr(&control, nullptr)->timeoutNormal = INT_MAX;
+    CLIENT *client = ClientConnByPortMapper("127.0.0.1", 390620, 21, server.port());
+    EXPECT_NE(client, nullptr) << clnt_spcreateerror("");
+    if (client) clnt_destroy(client);
+    ZQTermination(&control, &status);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 // A port mapper whose host drops connection attempts holds the lookup for the session's

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -200,6 +201,30 @@ TEST_F(CoreE2E, TimeOutGivesTheCallsMessageAndIsNotRepeated) {
     EXPECT_EQ(Info(), 2);
     EXPECT_TRUE(Has(ZQ_ERROR_TIMEOUT_READ));
     EXPECT_EQ(server.Count("proc=36"), before + 1);
+}
+
+// A time-out longer than the RPC library keeps (it waits by milliseconds in an int) is the
+// longest it keeps: however it was set, a call under it waits for a late answer and gets it. The
+// environment's time-out past 32 bits is the session's longest; the RPC library would make 2^31 s
+// a negative wait, a wait of nothing, and 4294968 s one of 0.7 s.
+TEST_F(CoreE2E, TheLongestTimeOutWaitsForALateAnswer) {
+    setenv("ZQAPITIMEOUTS", "2147483648", 1);
+    Open({"--encrypt-policy", "2"});
+    unsetenv("ZQAPITIMEOUTS");
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_EQ(block()->timeoutNormal, INT_MAX);
+    server.Faults("delay,proc=36,ms=1500\n");
+    EXPECT_EQ(Info(), 0) << "first contact, then the call";
+    EXPECT_FALSE(Has(ZQ_ERROR_TIMEOUT_READ));
+    for (int seconds : {INT_MAX, 4294968}) {
+        SCOPED_TRACE(seconds);
+        ZQValueStruct value = {};
+        value.dataType = ZQ_DATA_TYPE_INTEGER;
+        value.u.intVal = seconds;
+        ASSERT_EQ(ZQSetSessionConfiguration(&control, ZQ_SESS_TIMEOUT_NORMAL, &value, &status), 0);
+        EXPECT_EQ(Info(), 0);
+        EXPECT_FALSE(Has(ZQ_ERROR_TIMEOUT_READ));
+    }
 }
 
 TEST_F(CoreE2E, DroppedConnectionReconnectsOnce) {

@@ -1785,8 +1785,16 @@ bool_t NoRecord(XDR *, void *) {
 std::vector<unsigned> gServedPrograms;
 unsigned gServedPort = 0;
 
+// The whole server waits: a late answer for the client that asked, and for the others.
+void Delay(int ms) {
+    timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
 // As a port mapper (rpcbind's GETADDR): the universal address of this server's port for a
-// program it serves at its version over "tcp" or "tcp6", an empty one for anything else.
+// program it serves at its version over "tcp" or "tcp6", an empty one for anything else. Its
+// calls meet the faults as any other program's do.
 void MapperDispatch(struct svc_req *rq, SVCXPRT *xprt) {
     if (rq->rq_proc == NULLPROC) {
         svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(NoRecord), nullptr);
@@ -1796,6 +1804,11 @@ void MapperDispatch(struct svc_req *rq, SVCXPRT *xprt) {
         svcerr_noproc(xprt);
         return;
     }
+    ReloadControlFile();
+    Call call;
+    call.prog = RPCBPROG;
+    call.proc = static_cast<int>(rq->rq_proc);
+    if (ApplyFaults(xprt, call)) return;
     RPCB asked = {};
     if (!svc_getargs(xprt, reinterpret_cast<xdrproc_t>(xdr_rpcb),
                      reinterpret_cast<char *>(&asked))) {
@@ -1810,6 +1823,7 @@ void MapperDispatch(struct svc_req *rq, SVCXPRT *xprt) {
         ua = std::string(netid == "tcp6" ? "::1" : "127.0.0.1") + "." +
              std::to_string(gServedPort / 256) + "." + std::to_string(gServedPort % 256);
     char *answer = &ua[0];
+    if (call.delayMs > 0) Delay(call.delayMs);
     svc_sendreply(xprt, reinterpret_cast<xdrproc_t>(xdr_wrapstring),
                   reinterpret_cast<char *>(&answer));
     svc_freeargs(xprt, reinterpret_cast<xdrproc_t>(xdr_rpcb), reinterpret_cast<char *>(&asked));
@@ -1871,12 +1885,7 @@ void Dispatch(struct svc_req *rq, SVCXPRT *xprt) {
         p->serve(arg, res, call);
         if (chunked) StrikeChunk(arg, res, call);
     }
-    if (call.delayMs > 0) {
-        // The whole server waits: a late answer for the client that asked, and for the others.
-        timespec ts = {call.delayMs / 1000, (call.delayMs % 1000) * 1000000L};
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-        }
-    }
+    if (call.delayMs > 0) Delay(call.delayMs);
     if (call.encrypted) {
         SendEncrypted(xprt, *p, res, keys, call);
     } else {
