@@ -4,7 +4,9 @@
  * back, changes it, lists the form's entries with a list query, deletes it, lists the server's
  * forms with the names and data types of their fields, and closes the session. With -q TEXT FORM
  * [SERVER] it parses the qualification TEXT against the fields of FORM and prints the tree instead
- * of the server information and the entry round trip. */
+ * of the server information and the entry round trip. The server list is the file "zq" of
+ * ZQCONFIGDIR, else of the folder "conf" beside the program (the build puts examples/conf there).
+ */
 #include "zqexample.h"
 
 /* The first call to a server connects, runs the key exchange and asks its server information. */
@@ -16,9 +18,9 @@ static int show_server_info(ZQControlStruct *control, const char *server) {
     ZQStatusList status = {0, NULL};
     snprintf(control->server, sizeof control->server, "%s", server);
     int rc = ZQGetServerInfo(control, &request, &info, &status);
-    example_status("server information", 0, &status);
-    printf("server information of %s (%d):\n", server, rc);
-    for (unsigned i = 0; i < info.numItems; ++i) {
+    if (example_status("server information", rc, &status) < ZQ_RETURN_ERROR)
+        printf("server information of %s (%d):\n", server, rc);
+    for (unsigned i = 0; i < info.numItems && rc < ZQ_RETURN_ERROR; ++i) {
         const ZQServerInfoStruct *item = &info.serverInfoList[i];
         const char *name = "option";
         for (unsigned k = 0; k < 4; ++k)
@@ -37,21 +39,21 @@ static int list_forms(ZQControlStruct *control) {
     ZQStatusList status = {0, NULL};
     ZQNameList forms = {0, NULL};
     int rc = ZQGetListSchema(control, 0, 0, NULL, NULL, NULL, &forms, &status);
-    example_status("form list", 0, &status);
-    printf("%u form(s) on the server (%d):\n", forms.numItems, rc);
+    if (example_status("form list", rc, &status) < ZQ_RETURN_ERROR)
+        printf("%u form(s) on the server (%d):\n", forms.numItems, rc);
     for (unsigned i = 0; i < forms.numItems && rc < ZQ_RETURN_ERROR; ++i) {
         ZQInternalIdList ids = {0, NULL};
         rc = ZQGetListField(control, forms.nameList[i], 1, 0, NULL, &ids, &status);
-        example_status("field list", 0, &status);
-        printf("  %s: %u field(s)\n", forms.nameList[i], ids.numItems);
+        if (example_status("field list", rc, &status) < ZQ_RETURN_ERROR)
+            printf("  %s: %u field(s)\n", forms.nameList[i], ids.numItems);
         for (unsigned k = 0; k < ids.numItems && rc < ZQ_RETURN_ERROR; ++k) {
             ZQNameType name = "";
             unsigned int dataType = 0;
             rc = ZQGetField(control, forms.nameList[i], ids.internalIdList[k], name, NULL,
                             &dataType, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
                             NULL, NULL, NULL, NULL, &status);
-            example_status("field", 0, &status);
-            printf("    %10u  %-24s data type %u\n", ids.internalIdList[k], name, dataType);
+            if (example_status("field", rc, &status) < ZQ_RETURN_ERROR)
+                printf("    %10u  %-24s data type %u\n", ids.internalIdList[k], name, dataType);
         }
         FreeZQInternalIdList(&ids, FALSE);
     }
@@ -80,9 +82,9 @@ static int list_entries(ZQControlStruct *control, char *form) {
     unsigned int matches = 0;
     int rc = ZQGetListEntry(control, form, &qualifier, &fields, NULL, 0, 0, FALSE, &list, &matches,
                             &status);
-    example_status("list entries", 0, &status);
-    printf("list query: %u of %u match(es) (%d)\n", list.numItems, matches, rc);
-    for (unsigned i = 0; i < list.numItems; ++i)
+    if (example_status("list entries", rc, &status) < ZQ_RETURN_ERROR)
+        printf("list query: %u of %u match(es) (%d)\n", list.numItems, matches, rc);
+    for (unsigned i = 0; i < list.numItems && rc < ZQ_RETURN_ERROR; ++i)
         printf("  %s  %s\n",
                list.entryList[i].entryId.numItems ? list.entryList[i].entryId.entryIdList[0] : "",
                list.entryList[i].shortDesc ? list.entryList[i].shortDesc : "");
@@ -90,7 +92,8 @@ static int list_entries(ZQControlStruct *control, char *form) {
     return rc;
 }
 
-/* The entry round trip on the form "Demo Form": create, get, set, get, list, delete. */
+/* The entry round trip on the form "Demo Form": create, get, set, get, list, delete. The first
+ * call that fails ends it, but the entry, once created, is deleted; the worst result. */
 static int entry_round_trip(ZQControlStruct *control) {
     static char form[] = "Demo Form";
     ZQStatusList status = {0, NULL};
@@ -105,16 +108,15 @@ static int entry_round_trip(ZQControlStruct *control) {
     ZQFieldValueList list = {2, values};
     ZQEntryIdType id = "";
     int rc = ZQCreateEntry(control, form, &list, id, &status);
-    example_status("create entry", 0, &status);
+    if (example_status("create entry", rc, &status) >= ZQ_RETURN_ERROR) return rc;
     printf("created entry %s (%d)\n", id, rc);
-    if (rc >= ZQ_RETURN_ERROR) return rc;
     ZQEntryIdList entry = {1, &id};
     for (int round = 0; round < 2; ++round) {
         ZQFieldValueList got = {0, NULL};
         rc = ZQGetEntry(control, form, &entry, NULL, &got, &status);
-        example_status("get entry", 0, &status);
-        printf("entry %s (%d):\n", id, rc);
-        for (unsigned i = 0; i < got.numItems; ++i) {
+        if (example_status("get entry", rc, &status) < ZQ_RETURN_ERROR)
+            printf("entry %s (%d):\n", id, rc);
+        for (unsigned i = 0; i < got.numItems && rc < ZQ_RETURN_ERROR; ++i) {
             const ZQFieldValueStruct *f = &got.fieldValueList[i];
             if (f->value.dataType == ZQ_DATA_TYPE_CHAR)
                 printf("  field %u: \"%s\"\n", (unsigned)f->fieldId, f->value.u.charVal);
@@ -126,15 +128,14 @@ static int entry_round_trip(ZQControlStruct *control) {
         values[0].value.u.charVal = "Printer cooled down";
         ZQFieldValueList change = {1, values};
         rc = ZQSetEntry(control, form, &entry, &change, 0, 0, &status);
-        example_status("set entry", 0, &status);
+        if (example_status("set entry", rc, &status) >= ZQ_RETURN_ERROR) break;
         printf("changed entry %s (%d)\n", id, rc);
     }
-    rc = list_entries(control, form);
-    if (rc >= ZQ_RETURN_ERROR) return rc;
-    rc = ZQDeleteEntry(control, form, &entry, 0, &status);
-    example_status("delete entry", 0, &status);
-    printf("deleted entry %s (%d)\n", id, rc);
-    return rc;
+    if (rc < ZQ_RETURN_ERROR) rc = list_entries(control, form);
+    int deleted = ZQDeleteEntry(control, form, &entry, 0, &status);
+    if (example_status("delete entry", deleted, &status) < ZQ_RETURN_ERROR)
+        printf("deleted entry %s (%d)\n", id, deleted);
+    return rc > deleted ? rc : deleted;
 }
 
 static void print_operand(const ZQFieldValueOrArithStruct *o) {
@@ -208,26 +209,38 @@ static void print_qualifier(const ZQQualifierStruct *q, int depth) {
 
 /* Parses text against the fields of form (read from the server of the control record). */
 static int show_qualifier(ZQControlStruct *control, const char *text, const char *form) {
-    ZQQualifierStruct q;
+    ZQQualifierStruct q; /* filled by the parser, a partial tree after a failure too */
+    memset(&q, 0, sizeof q);
     ZQStatusList status = {0, NULL};
     int rc = ZQLoadZQQualifierStruct(control, form, NULL, text, &q, &status);
-    example_status("qualification", 0, &status);
-    printf("qualification (%d):\n", rc);
-    if (rc < ZQ_RETURN_ERROR) print_qualifier(&q, 1);
+    if (example_status("qualification", rc, &status) < ZQ_RETURN_ERROR) {
+        printf("qualification (%d):\n", rc);
+        print_qualifier(&q, 1);
+    }
     FreeZQQualifierStruct(&q, FALSE);
     return rc;
 }
 
 int main(int argc, char **argv) {
+    static const char usage[] = "[<server> [<password>]] | -q <text> <form> [<server>]";
+    int query = argc > 1 && strcmp(argv[1], "-q") == 0;
+    if (query) { /* -q and its two or three arguments */
+        if (argc < 4 || argc > 5) return example_usage(1, argv[0], usage);
+        example_locate(argv[0]);
+    } else { /* at most a server and its password */
+        int code = example_start(argc, argv, 0, 2, usage);
+        if (code >= 0) return code;
+    }
+
     ZQControlStruct control;
     ZQStatusList status = {0, NULL};
     memset(&control, 0, sizeof control);
     strcpy(control.user, "Demo");
 
     int rc = ZQInitialization(&control, &status);
-    example_status("open", 0, &status);
-    if (rc >= ZQ_RETURN_ERROR) return 1;
+    if (example_status("open", rc, &status) >= ZQ_RETURN_ERROR) return 1;
     printf("session opened\n");
+    int worst = rc; /* the worst result of the calls: the exit code is 1 when one failed */
 
     static const struct {
         unsigned id;
@@ -242,7 +255,8 @@ int main(int argc, char **argv) {
     printf("session settings:\n");
     for (size_t i = 0; i < sizeof settings / sizeof settings[0]; ++i) {
         ZQValueStruct value;
-        if (ZQGetSessionConfiguration(&control, settings[i].id, &value, &status) == 0) {
+        rc = ZQGetSessionConfiguration(&control, settings[i].id, &value, &status);
+        if (rc == 0) {
             if (value.dataType == ZQ_DATA_TYPE_CHAR)
                 printf("  %-24s \"%s\"\n", settings[i].name,
                        value.u.charVal ? value.u.charVal : "");
@@ -252,29 +266,32 @@ int main(int argc, char **argv) {
                 printf("  %-24s %d\n", settings[i].name, (int)value.u.intVal);
             FreeZQValueStruct(&value, FALSE);
         }
-        example_status(settings[i].name, 0, &status);
+        if (example_status(settings[i].name, rc, &status) > worst) worst = rc;
     }
 
     ZQServerNameList servers = {0, NULL};
     rc = ZQGetListServer(&control, &servers, &status);
-    example_status("server list", 0, &status);
-    printf("%u server(s) in the server list\n", servers.numItems);
-    for (unsigned i = 0; i < servers.numItems; ++i) printf("  %s\n", servers.nameList[i]);
+    if (example_status("server list", rc, &status) < ZQ_RETURN_ERROR) {
+        printf("%u server(s) in the server list\n", servers.numItems);
+        for (unsigned i = 0; i < servers.numItems; ++i) printf("  %s\n", servers.nameList[i]);
+    }
+    if (rc > worst) worst = rc;
     FreeZQServerNameList(&servers, FALSE);
 
-    int infoRc = 0;
-    if (argc > 3 && strcmp(argv[1], "-q") == 0) {
+    rc = 0;
+    if (query) {
         snprintf(control.server, sizeof control.server, "%s", argc > 4 ? argv[4] : "");
-        infoRc = show_qualifier(&control, argv[2], argv[3]);
+        rc = show_qualifier(&control, argv[2], argv[3]);
     } else if (argc > 1) {
         snprintf(control.password, sizeof control.password, "%s", argc > 2 ? argv[2] : "");
-        infoRc = show_server_info(&control, argv[1]);
-        if (infoRc < ZQ_RETURN_ERROR) infoRc = entry_round_trip(&control);
-        if (infoRc < ZQ_RETURN_ERROR) infoRc = list_forms(&control);
+        rc = show_server_info(&control, argv[1]);
+        if (rc < ZQ_RETURN_ERROR) rc = entry_round_trip(&control);
+        if (rc < ZQ_RETURN_ERROR) rc = list_forms(&control);
     }
+    if (rc > worst) worst = rc;
 
-    int closeRc = ZQTermination(&control, &status);
-    example_status("close", 0, &status);
-    printf("session closed (%d)\n", closeRc);
-    return (infoRc >= ZQ_RETURN_ERROR || closeRc >= ZQ_RETURN_ERROR) ? 1 : 0;
+    rc = ZQTermination(&control, &status);
+    if (example_status("close", rc, &status) < ZQ_RETURN_ERROR) printf("session closed (%d)\n", rc);
+    if (rc > worst) worst = rc;
+    return worst >= ZQ_RETURN_ERROR ? 1 : 0;
 }

@@ -9,16 +9,18 @@ static int show_entry(ZQControlStruct *control, ZQEntryIdList *entry) {
     ZQStatusList status = {0, NULL};
     ZQFieldValueList got = {0, NULL}; /* the call fills it; FreeZQFieldValueList releases it */
     int rc = ZQGetEntry(control, kForm, entry, NULL, &got, &status);
-    example_status("get entry", rc, &status);
-    printf("entry %s (%d):\n", entry->entryIdList[0], rc);
-    for (unsigned i = 0; i < got.numItems; ++i) {
-        const ZQFieldValueStruct *f = &got.fieldValueList[i];
-        if (f->value.dataType == ZQ_DATA_TYPE_CHAR)
-            printf("  field %u: \"%s\"\n", (unsigned)f->fieldId, f->value.u.charVal);
-        else if (f->value.dataType == ZQ_DATA_TYPE_INTEGER)
-            printf("  field %u: %ld\n", (unsigned)f->fieldId, (long)f->value.u.intVal);
-        else if (f->value.dataType == ZQ_DATA_TYPE_TIME)
-            printf("  field %u: time %lld\n", (unsigned)f->fieldId, (long long)f->value.u.timeVal);
+    if (example_status("get entry", rc, &status) < ZQ_RETURN_ERROR) {
+        printf("entry %s (%d):\n", entry->entryIdList[0], rc);
+        for (unsigned i = 0; i < got.numItems; ++i) {
+            const ZQFieldValueStruct *f = &got.fieldValueList[i];
+            if (f->value.dataType == ZQ_DATA_TYPE_CHAR)
+                printf("  field %u: \"%s\"\n", (unsigned)f->fieldId, f->value.u.charVal);
+            else if (f->value.dataType == ZQ_DATA_TYPE_INTEGER)
+                printf("  field %u: %ld\n", (unsigned)f->fieldId, (long)f->value.u.intVal);
+            else if (f->value.dataType == ZQ_DATA_TYPE_TIME)
+                printf("  field %u: time %lld\n", (unsigned)f->fieldId,
+                       (long long)f->value.u.timeVal);
+        }
     }
     FreeZQFieldValueList(&got, FALSE);
     return rc;
@@ -47,14 +49,16 @@ static int round_trip(ZQControlStruct *control) {
     if ((rc = show_entry(control, &entry)) >= ZQ_RETURN_ERROR) return rc;
 
     rc = ZQDeleteEntry(control, kForm, &entry, 0, &status);
-    example_status("delete entry", rc, &status);
-    printf("deleted entry %s (%d)\n", id, rc);
+    if (example_status("delete entry", rc, &status) < ZQ_RETURN_ERROR)
+        printf("deleted entry %s (%d)\n", id, rc);
     return rc;
 }
 
 int main(int argc, char **argv) {
+    int code = example_start(argc, argv, 2, 2, "<server> <password>");
+    if (code >= 0) return code;
     ZQControlStruct control;
-    if (example_open(argc, argv, &control) != 0) return 1;
+    if (example_open(argv[1], argv[2], &control) != 0) return 1;
     int rc = round_trip(&control);
     return example_close(&control, rc < ZQ_RETURN_ERROR);
 }

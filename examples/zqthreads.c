@@ -1,17 +1,15 @@
 /* zqthreads: sessions on several threads at once. Each thread opens a session of its own (a
  * session is used by one thread at a time), creates an entry on "ZQTESTD:Requests", reads it
  * back, deletes it and closes its session; the main thread waits for them and reports. */
-#define _POSIX_C_SOURCE 200809L
-#include <pthread.h>
+#include "zqexample.h" /* first: it asks for the POSIX functions, pthread's among them */
 
-#include "zqexample.h"
+#include <pthread.h>
 
 enum { kThreads = 4 };
 static char kForm[] = "ZQTESTD:Requests";
 
 struct worker {
-    int argc;
-    char **argv;
+    char **argv; /* the server and the password in argv[1] and argv[2] */
     int number;
     int rc; /* the worst result of the thread's calls */
 };
@@ -30,8 +28,7 @@ static int work(ZQControlStruct *control, int number) {
     ZQInternalIdList fields = {1, &wanted};
     ZQFieldValueList got = {0, NULL};
     rc = ZQGetEntry(control, kForm, &entry, &fields, &got, &status);
-    example_status("get entry", rc, &status);
-    if (rc < ZQ_RETURN_ERROR && got.numItems == 1)
+    if (example_status("get entry", rc, &status) < ZQ_RETURN_ERROR && got.numItems == 1)
         printf("thread %d: entry %s reads \"%s\"\n", number, id,
                got.fieldValueList[0].value.u.charVal);
     FreeZQFieldValueList(&got, FALSE);
@@ -44,7 +41,7 @@ static int work(ZQControlStruct *control, int number) {
 static void *run(void *arg) {
     struct worker *w = arg;
     ZQControlStruct control;
-    if (example_open(w->argc, w->argv, &control) != 0) {
+    if (example_open(w->argv[1], w->argv[2], &control) != 0) {
         w->rc = ZQ_RETURN_ERROR;
         return NULL;
     }
@@ -56,17 +53,17 @@ static void *run(void *arg) {
 }
 
 int main(int argc, char **argv) {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s <server> <password>   (ZQTCPPORT: the server's port)\n",
-                argv[0]);
-        return 1;
-    }
+    int code = example_start(argc, argv, 2, 2, "<server> <password>");
+    if (code >= 0) return code;
     pthread_t threads[kThreads];
     struct worker workers[kThreads];
     int started = 0, failed = 0;
     for (; started < kThreads; ++started) {
-        workers[started] = (struct worker){argc, argv, started + 1, 0};
-        if (pthread_create(&threads[started], NULL, run, &workers[started]) != 0) break;
+        workers[started] = (struct worker){argv, started + 1, 0};
+        if (pthread_create(&threads[started], NULL, run, &workers[started]) != 0) {
+            fprintf(stderr, "thread %d could not be started\n", started + 1);
+            break;
+        }
     }
     for (int i = 0; i < started; ++i) {
         pthread_join(threads[i], NULL);

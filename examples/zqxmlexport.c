@@ -24,8 +24,8 @@ static int create_menu(ZQControlStruct *control) {
     /* refresh code 1 (on first open), a help text, no owner, diary, properties or log label */
     int rc = ZQCreateCharMenu(control, kMenu, 1, &menu, "Priorities of a request", NULL, NULL, NULL,
                               NULL, &status);
-    example_status("create menu", rc, &status);
-    printf("created menu %s (%d)\n", kMenu, rc);
+    if (example_status("create menu", rc, &status) < ZQ_RETURN_ERROR)
+        printf("created menu %s (%d)\n", kMenu, rc);
     return rc;
 }
 
@@ -40,10 +40,9 @@ static int export_menu(ZQControlStruct *control, ZQXMLOutputDoc *doc) {
     ZQAccessNameType owner = "", lastChanged = "";
     int rc = ZQGetCharMenu(control, kMenu, &refresh, &menu, &help, &changed, owner, lastChanged,
                            NULL, NULL, &status);
-    example_status("get menu", rc, &status);
-    printf("menu %s (%d): %u item(s), changed by \"%s\"\n", kMenu, rc,
-           menu.menuType == ZQ_CHAR_MENU_LIST ? menu.u.menuList.numItems : 0, lastChanged);
-    if (rc < ZQ_RETURN_ERROR) {
+    if (example_status("get menu", rc, &status) < ZQ_RETURN_ERROR) {
+        printf("menu %s (%d): %u item(s), changed by \"%s\"\n", kMenu, rc,
+               menu.menuType == ZQ_CHAR_MENU_LIST ? menu.u.menuList.numItems : 0, lastChanged);
         unsigned int docVersion = ZQ_XML_DOC_VERSION;
         rc = ZQSetMenuToXML(control, doc, TRUE, kMenu, &refresh, &menu, help, &changed, owner,
                             lastChanged, NULL, NULL, &docVersion, &status);
@@ -62,10 +61,12 @@ static int read_back(ZQControlStruct *control, char *text) {
     in.u.charBuffer = text;
     ZQObjectInfoList objects = {0, NULL}; /* FreeZQObjectInfoList releases it */
     int rc = ZQGetListXMLObjects(control, &in, &objects, &status);
-    example_status("list XML objects", rc, &status);
-    printf("the document holds %u object(s) (%d):\n", objects.numItems, rc);
-    for (unsigned i = 0; i < objects.numItems; ++i)
-        printf("  type %u: %s\n", objects.objectInfoList[i].type, objects.objectInfoList[i].name);
+    if (example_status("list XML objects", rc, &status) < ZQ_RETURN_ERROR) {
+        printf("the document holds %u object(s) (%d):\n", objects.numItems, rc);
+        for (unsigned i = 0; i < objects.numItems; ++i)
+            printf("  type %u: %s\n", objects.objectInfoList[i].type,
+                   objects.objectInfoList[i].name);
+    }
     FreeZQObjectInfoList(&objects, FALSE);
     if (rc >= ZQ_RETURN_ERROR) return rc;
 
@@ -89,8 +90,10 @@ static int read_back(ZQControlStruct *control, char *text) {
 }
 
 int main(int argc, char **argv) {
+    int code = example_start(argc, argv, 2, 2, "<server> <password>");
+    if (code >= 0) return code;
     ZQControlStruct control;
-    if (example_open(argc, argv, &control) != 0) return 1;
+    if (example_open(argv[1], argv[2], &control) != 0) return 1;
     int rc = create_menu(&control);
     if (rc < ZQ_RETURN_ERROR) {
         ZQXMLOutputDoc doc; /* the document grows in doc.u.charBuffer: FreeZQXMLOutputDoc */
@@ -105,9 +108,10 @@ int main(int argc, char **argv) {
 
         ZQStatusList status = {0, NULL};
         int deleted = ZQDeleteCharMenu(&control, kMenu, 0, NULL, &status);
-        example_status("delete menu", deleted, &status);
-        printf("deleted menu %s (%d)\n", kMenu, deleted);
-        if (deleted >= ZQ_RETURN_ERROR) rc = deleted;
+        if (example_status("delete menu", deleted, &status) >= ZQ_RETURN_ERROR)
+            rc = deleted;
+        else
+            printf("deleted menu %s (%d)\n", kMenu, deleted);
     }
     return example_close(&control, rc < ZQ_RETURN_ERROR);
 }

@@ -811,6 +811,29 @@ TEST(ZqtestdStartUp, OutlivesTheThreadThatStartedIt) {
     EXPECT_TRUE(go.OutputEnds()) << "the server outlived its starter";
 }
 
+// A shell script waits for the port file (the manual's recipe): it holds the announced port by the
+// time the port line is printed, in a server that serves and in one that accepts nothing alike.
+TEST(ZqtestdStartUp, WritesThePortFileBeforeThePortLineInEveryMode) {
+    const std::vector<std::vector<std::string>> modes = {{}, {"--no-accept", "1"}};
+    for (const std::vector<std::string> &mode : modes) {
+        SCOPED_TRACE(mode.empty() ? "serving" : "accepting nothing");
+        char dir[] = "/tmp/zqtestd-portfile.XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::string path = std::string(dir) + "/port";
+        std::vector<std::string> options = mode;
+        options.insert(options.end(), {"--port-file", path});
+        TestServer server;
+        ASSERT_TRUE(server.Start(options)) << server.error();
+        std::ifstream file(path);
+        std::string text;
+        std::getline(file, text);
+        EXPECT_EQ(text, server.PortText());
+        EXPECT_EQ(server.Stop(), 0);
+        unlink(path.c_str());
+        rmdir(dir);
+    }
+}
+
 TEST_F(ZqtestdTest, DamagedAnswersFailToUnpackOnTheClient) {
     Start();
     Client c = Connect(server_.port(), kFast, 21);

@@ -2102,6 +2102,18 @@ bool WritePortFile(const std::string &path, unsigned port) {
     return ok && rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+// Tells the port to whoever waits for it, once the server is ready for clients: the port file
+// first (a shell script waits for it), then the port line (the test harness reads it).
+bool Announce(unsigned port) {
+    if (!gServer.opt.portFile.empty() && !WritePortFile(gServer.opt.portFile, port)) {
+        perror("zqtestd: port file");
+        return false;
+    }
+    printf("ZQTESTD PORT %u\n", port);
+    fflush(stdout);
+    return true;
+}
+
 int gStopPipe[2] = {-1, -1};
 
 void OnStop(int) {
@@ -2150,8 +2162,9 @@ void AwaitStop() {
 
 // Fills the accept queue of each listening socket with a connection of our own that nobody
 // accepts, so that the system drops the handshake of every later connection (which then waits
-// for its own time-out); then waits for the stop request.
-void AcceptNothing(const std::vector<int> &listening) {
+// for its own time-out); then announces the port and waits for the stop request. False when the
+// port could not be announced.
+bool AcceptNothing(const std::vector<int> &listening) {
     std::vector<int> own;
     for (int fd : listening) {
         sockaddr_storage ss = {};
@@ -2164,10 +2177,10 @@ void AcceptNothing(const std::vector<int> &listening) {
         poll(&p, 1, 2000);  // queued once the handshake completes
         own.push_back(c);
     }
-    printf("ZQTESTD PORT %u\n", gServer.opt.port);
-    fflush(stdout);
-    AwaitStop();
+    bool announced = Announce(gServer.opt.port);
+    if (announced) AwaitStop();
     for (int fd : own) close(fd);
+    return announced;
 }
 
 void CleanUp() {
@@ -2295,9 +2308,9 @@ int main(int argc, char **argv) {
     }
     if (gServer.opt.noAccept) {
         gServer.opt.port = port;
-        AcceptNothing(fds);
+        bool announced = AcceptNothing(fds);
         CleanUp();
-        return 0;
+        return announced ? 0 : 1;
     }
     SVCXPRT *xprt = nullptr;
     for (int fd : fds) {
@@ -2325,12 +2338,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "zqtestd: cannot register the port mapper\n");
         return 1;
     }
-    if (!gServer.opt.portFile.empty() && !WritePortFile(gServer.opt.portFile, port)) {
-        perror("zqtestd: port file");
-        return 1;
-    }
-    printf("ZQTESTD PORT %u\n", port);
-    fflush(stdout);
+    if (!Announce(port)) return 1;
     Serve();
     CleanUp();
     return 0;
