@@ -205,4 +205,30 @@ TEST_F(DeepQualifierWriters, AssignmentArithmeticPrintsItsOperandsInPlace) {
     FreeZQArithOpAssignStruct(&top, FALSE);
 }
 
+// A subquery in a relational operand is written by the same walks: a chain inside it and a sum
+// beside it without a frame a term, the subquery's lines behind its qualifier in their place.
+TEST_F(DeepQualifierWriters, ChainsInsideASubqueryAreWrittenWhole) {
+    const unsigned terms = 50000;
+    ZQQualifierStruct *term =
+        SubqueryTerm(ArithChain<ZQArithOpStruct>(terms, Lean::Left),
+                     Chain<ZQQualifierStruct, ZQRelOpStruct>(terms, Lean::Right));
+    std::string commands, results;
+    OnSmallStack([&] {
+        ZqBindThreadSession(block());
+        commands = CommandLines([&] { LogQualifierStruct(term); });
+        results = ResultLines([&] { ZQAPIPrintResZQQualifierStruct("", term); });
+    });
+    // The chain's first term is written last, then the value field and multi-match code.
+    ZQQualifierStruct *first = Chain<ZQQualifierStruct, ZQRelOpStruct>(1, Lean::Right);
+    const std::string tail = CommandLines([&] { LogQualifierStruct(first); }) + "1\n1\n";
+    FreeZQQualifierStruct(first, TRUE);
+    ASSERT_GT(commands.size(), tail.size());
+    EXPECT_EQ(commands.substr(commands.size() - tail.size()), tail);
+    EXPECT_NE(commands.find("\nOther\nhost\n"), std::string::npos);
+    EXPECT_EQ(Occurrences(results, "Qualifier Struct:"), 1 + 2 * terms - 1);
+    EXPECT_EQ(Occurrences(results, "Arithmetic Operation:"), terms - 1);
+    EXPECT_NE(results.find("Multi Value Code: "), std::string::npos);
+    FreeZQQualifierStruct(term, TRUE);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <string.h>
 
 #include <functional>
 
@@ -117,6 +118,25 @@ auto *InnermostTerm(Arith *op) {
         if (!zq::records::IsArith(*below)) return negate ? below : &op->operandLeft;
         op = below->u.arithOp;
     }
+}
+
+// A relational term comparing sum (an operand of its own, leaning as it was built) with a
+// subquery whose qualifier is inner: the walks of inner start from an operand of the term.
+inline ZQQualifierStruct *SubqueryTerm(ZQArithOpStruct *sum, ZQQualifierStruct *inner) {
+    auto *rel = static_cast<ZQRelOpStruct *>(ZqRecordCalloc(1, sizeof(ZQRelOpStruct)));
+    rel->operation = 1;
+    zq::records::SetArith(&rel->operandLeft, sum);
+    auto *query = static_cast<ZQQueryValueStruct *>(ZqRecordCalloc(1, sizeof(ZQQueryValueStruct)));
+    strcpy(query->schema, "Other");
+    strcpy(query->server, "host");
+    query->qualifier = inner;
+    query->valueField = 1;
+    query->multiMatchCode = 1;
+    rel->operandRight.tag = ZQ_QUERY;
+    rel->operandRight.u.queryValue = query;
+    auto *term = NewNode<ZQQualifierStruct>(ZQ_COND_OP_REL_OP);
+    term->u.relOp = rel;
+    return term;
 }
 
 }  // namespace zqtest
