@@ -82,16 +82,8 @@ int ValidateZQAssignFieldStruct(ZQAssignFieldStruct *value, ZQStatusList *status
 }
 
 int ValidateZQArithOpAssignStruct(ZQArithOpAssignStruct *value, ZQStatusList *status) {
-    if (value == nullptr) return Fail(status, ZQ_ERROR_NO_ARITH_OP);
-    if (!InRange(value->operation, 1, ZQ_ARITH_OP_NEGATE))
-        return Fail(status, ZQ_ERROR_BAD_ARITH_OP);
-    // A unary minus has no left operand: marked as none, which the release routine skips too.
-    if (value->operation == ZQ_ARITH_OP_NEGATE) {
-        value->operandLeft.assignType = ZQ_ASSIGN_TYPE_NONE;
-        return ValidateZQAssignStruct(&value->operandRight, status);
-    }
-    int rc = ValidateZQAssignStruct(&value->operandLeft, status);
-    return rc != 0 ? rc : ValidateZQAssignStruct(&value->operandRight, status);
+    return ArithTreeCheck(
+        value, status, [status](ZQAssignStruct *a) { return ValidateZQAssignStruct(a, status); });
 }
 
 int ValidateZQFunctionAssignStruct(ZQFunctionAssignStruct *value, ZQStatusList *status) {

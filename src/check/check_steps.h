@@ -1,6 +1,6 @@
 // The steps the checks share: adding one error, an outer number after an inner failure, the
-// count-and-array rule of every list, and the walk over a list's items. Relies on the status
-// list routines only.
+// count-and-array rule of every list, the walk over a list's items and that of an arithmetic
+// tree. Relies on the status list routines and the records layer's walk of arithmetic trees.
 #ifndef ZQ_CHECK_CHECK_STEPS_H
 #define ZQ_CHECK_CHECK_STEPS_H
 
@@ -8,12 +8,12 @@
 #include <string.h>
 
 #include <new>
-#include <type_traits>
 #include <vector>
 
 #include <zq/messages.h>
 
 #include "check/validate.h"
+#include "records/arith_tree.h"
 #include "status/status.h"
 
 namespace zqcheck {
@@ -131,35 +131,44 @@ int OperandCheck(Operand *value, ZQStatusList *status, Arith &&arith, Own &&own)
     }
 }
 
-// An arithmetic operation and the operations below it, visited in the order a recursive walk
-// would take (the operation, its left operand, its right one) from a list of their own:
-// "1+1+..." is as deep as it has terms. A unary minus (6) has no left operand, which is marked
-// as a field reference in the caller's record and not looked at. own(operand) checks the
-// operand tags of the family as OperandCheck takes it.
-template <class Op, class Own>
-int ArithOpCheck(Op *value, ZQStatusList *status, Own &&own) {
-    using Operand = std::remove_reference_t<decltype(value->operandLeft)>;
-    std::vector<Operand *> pending;
-    auto operation = [&](Op *op, ZQStatusList *) {
+// The left operand of a unary minus is none: it is marked so in the caller's record, and not
+// looked at. A qualifier's operand is marked as a field reference, an assignment as none, which
+// the releases skip.
+template <class Operand>
+void MarkNoOperand(Operand &operand) {
+    operand.tag = 1;
+}
+inline void MarkNoOperand(ZQAssignStruct &operand) {
+    operand.assignType = ZQ_ASSIGN_TYPE_NONE;
+}
+
+// An arithmetic operation of any family and the operations below it, visited in the order a
+// recursive walk would take (the operation, its left operand, its right one) from a list of
+// their own: "1+1+..." is as deep as it has terms. term(operand) checks an operand that holds no
+// operation.
+template <class Op, class Term>
+int ArithTreeCheck(Op *value, ZQStatusList *status, Term &&term) {
+    auto operation = [status](Op *op) {
         if (op == nullptr) return Fail(status, ZQ_ERROR_NO_ARITH_OP);
         if (op->operation < 1 || op->operation > 6) return Fail(status, ZQ_ERROR_BAD_ARITH_OP);
-        bool negate = op->operation == 6;
-        if (negate) op->operandLeft.tag = 1;
-        pending.push_back(&op->operandRight);
-        if (!negate) pending.push_back(&op->operandLeft);
+        if (op->operation == ZQ_ARITH_OP_NEGATE) MarkNoOperand(op->operandLeft);
         return 0;
     };
     try {
-        int rc = operation(value, status);
-        while (rc == 0 && !pending.empty()) {
-            Operand *operand = pending.back();
-            pending.pop_back();
-            rc = OperandCheck(operand, status, operation, own);
-        }
-        return rc;
+        return zq::records::EachArithOperand(value, operation, term);
     } catch (const std::bad_alloc &) {
         return Fail(status, ZQ_ERROR_NO_MEMORY);
     }
+}
+
+// The arithmetic operation of a qualifier's operand (plain or multi-form); own(operand) checks
+// the operand tags of the family as OperandCheck takes it.
+template <class Op, class Own>
+int ArithOpCheck(Op *value, ZQStatusList *status, Own &&own) {
+    // The walk hands the operations to ArithTreeCheck: a term never holds one.
+    auto none = [](Op *, ZQStatusList *) { return 0; };
+    return ArithTreeCheck(value, status,
+                          [&](auto *operand) { return OperandCheck(operand, status, none, own); });
 }
 
 template <class Op, class Operand>

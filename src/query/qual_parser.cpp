@@ -19,6 +19,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "locale/datetime.h"
 #include "query/parse_internal.h"
 #include "query/query.h"
+#include "records/arith_tree.h"
 #include "text/mbstring.h"
 #include "text/mbutil.h"
 
@@ -552,18 +554,22 @@ bool IsText(const ZQFieldValueOrArithStruct &o) {
     return o.tag == ZQ_VALUE && o.u.value.dataType == ZQ_DATA_TYPE_CHAR && o.u.value.u.charVal;
 }
 
-// Applies convert to a text operand, or to both operands of an arithmetic one.
+// Applies convert to a text operand, or to every text below an arithmetic one, from the first
+// term on, those with absolute time; the first failure is returned. A sum is as deep as it has
+// terms, so the terms are reached without recursion.
 template <class Convert>
 int ConvertOperand(ZQFieldValueOrArithStruct *o, bool absolute, Convert convert) {
-    if (o->tag == ZQ_ARITHMETIC && o->u.arithOp) {
-        ZQArithOpStruct *op = o->u.arithOp;
-        int rc = op->operation == ZQ_ARITH_OP_NEGATE
-                     ? 0
-                     : ConvertOperand(&op->operandLeft, true, convert);
-        return rc ? rc : ConvertOperand(&op->operandRight, true, convert);
+    auto text = [&](ZQFieldValueOrArithStruct *t, bool abs) {
+        return IsText(*t) ? convert(&t->u.value, abs) : 0;
+    };
+    if (!zq::records::IsArith(*o)) return text(o, absolute);
+    try {
+        return zq::records::EachArithOperand(
+            o->u.arithOp, [](ZQArithOpStruct *) { return 0; },
+            [&](ZQFieldValueOrArithStruct *t) { return text(t, true); });
+    } catch (const std::bad_alloc &) {
+        return ZQ_ERROR_NO_MEMORY;
     }
-    if (!IsText(*o)) return 0;
-    return convert(&o->u.value, absolute);
 }
 
 int ToTime(ZQValueStruct *v, bool absolute) {
@@ -618,15 +624,17 @@ int ConvertTerm(ZQRelOpStruct *rel, const TermFlags &flags) {
         if (rc == 0) rc = ConvertOperand(r, l->tag != ZQ_ARITHMETIC, ToTime);
         if (rc) return rc;
     }
+    // A text that is no date or time of day stays a text: only a lack of memory fails these.
     if (flags.date) {
-        ConvertOperand(l, true, ToDate);
-        ConvertOperand(r, true, ToDate);
+        rc = ConvertOperand(l, true, ToDate);
+        if (rc == 0) rc = ConvertOperand(r, true, ToDate);
+        if (rc) return rc;
     }
     if (flags.timeOfDay) {
-        ConvertOperand(l, true, ToTimeOfDay);
-        ConvertOperand(r, true, ToTimeOfDay);
+        rc = ConvertOperand(l, true, ToTimeOfDay);
+        if (rc == 0) rc = ConvertOperand(r, true, ToTimeOfDay);
     }
-    return 0;
+    return rc;
 }
 
 // ---- The parser ----

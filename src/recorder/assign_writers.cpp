@@ -15,6 +15,61 @@ void MaskedAssignment() {
     LogPrintCharLine(ZQ_LOG_MASKED_VALUE);
 }
 
+// An assignment: its type, then its record; arithmetic writes the arithmetic operation it holds.
+template <typename Arithmetic>
+void AssignLines(const ZQAssignStruct *value, const Arithmetic &arithmetic) {
+    if (value == nullptr) return;
+    LogPrintNumberLine(value->assignType);
+    const auto &u = value->u;
+    switch (value->assignType) {
+        case 1:
+            LogValueStruct(&u.value);
+            break;
+        case 2:
+            LogAssignFieldStruct(u.field);
+            break;
+        case 3:
+            LogPrintCharLine(u.process);
+            break;
+        case 4:
+            arithmetic(u.arithOp);
+            break;
+        case 5: {
+            if (u.function == nullptr) break;
+            unsigned n = u.function->parameterList ? u.function->numItems : 0;
+            LogPrint("%u\n%u\n", u.function->functionCode, n);
+            for (unsigned i = 0; i < n; ++i) {
+                const ZQAssignStruct *p = &u.function->parameterList[i];
+                if (ZqLogIsSecretFunctionArgument(u.function->functionCode, i, p))
+                    MaskedAssignment();
+                else
+                    LogAssignStruct(p);
+            }
+            break;
+        }
+        case 6:
+            LogDDEStruct(u.dde);
+            break;
+        case 7:
+            if (u.sql == nullptr) break;
+            LogPrint("%s\n%s\n%u\n%u\n%u\n", u.sql->server,
+                     u.sql->sqlCommand ? u.sql->sqlCommand : "", u.sql->valueIndex,
+                     u.sql->noMatchOption, u.sql->multiMatchOption);
+            break;
+        case 8: {
+            if (u.filterApi == nullptr) break;
+            unsigned n = u.filterApi->inputValues ? u.filterApi->numItems : 0;
+            LogPrint("%s\n", u.filterApi->serviceName);
+            LogPrintNumberLine(n);
+            for (unsigned i = 0; i < n; ++i) LogAssignStruct(&u.filterApi->inputValues[i]);
+            LogPrintNumberLine(u.filterApi->valueIndex);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -58,60 +113,11 @@ void LogDDEStruct(const ZQDDEStruct *value) {
 }
 
 void LogAssignStruct(const ZQAssignStruct *value) {
-    if (value == nullptr) return;
-    LogPrintNumberLine(value->assignType);
-    const auto &u = value->u;
-    switch (value->assignType) {
-        case 1:
-            LogValueStruct(&u.value);
-            break;
-        case 2:
-            LogAssignFieldStruct(u.field);
-            break;
-        case 3:
-            LogPrintCharLine(u.process);
-            break;
-        case 4:
-            if (u.arithOp == nullptr) break;
-            LogPrintNumberLine(u.arithOp->operation);
-            if (u.arithOp->operation != ZQ_ARITH_OP_NEGATE)
-                LogAssignStruct(&u.arithOp->operandLeft);
-            LogAssignStruct(&u.arithOp->operandRight);
-            break;
-        case 5: {
-            if (u.function == nullptr) break;
-            unsigned n = u.function->parameterList ? u.function->numItems : 0;
-            LogPrint("%u\n%u\n", u.function->functionCode, n);
-            for (unsigned i = 0; i < n; ++i) {
-                const ZQAssignStruct *p = &u.function->parameterList[i];
-                if (ZqLogIsSecretFunctionArgument(u.function->functionCode, i, p))
-                    MaskedAssignment();
-                else
-                    LogAssignStruct(p);
-            }
-            break;
-        }
-        case 6:
-            LogDDEStruct(u.dde);
-            break;
-        case 7:
-            if (u.sql == nullptr) break;
-            LogPrint("%s\n%s\n%u\n%u\n%u\n", u.sql->server,
-                     u.sql->sqlCommand ? u.sql->sqlCommand : "", u.sql->valueIndex,
-                     u.sql->noMatchOption, u.sql->multiMatchOption);
-            break;
-        case 8: {
-            if (u.filterApi == nullptr) break;
-            unsigned n = u.filterApi->inputValues ? u.filterApi->numItems : 0;
-            LogPrint("%s\n", u.filterApi->serviceName);
-            LogPrintNumberLine(n);
-            for (unsigned i = 0; i < n; ++i) LogAssignStruct(&u.filterApi->inputValues[i]);
-            LogPrintNumberLine(u.filterApi->valueIndex);
-            break;
-        }
-        default:
-            break;
-    }
+    AssignLines(value, [](const ZQArithOpAssignStruct *op) {
+        zqlog::ArithmeticLines(op, [](const ZQAssignStruct *operand, const auto &arithmetic) {
+            AssignLines(operand, arithmetic);
+        });
+    });
 }
 
 void LogFieldAssignList(const ZQFieldAssignList *value) {

@@ -2,7 +2,10 @@
 // the nested prefix (limit 40), field assignments and their lists. The key argument of ENCRYPT
 // and DECRYPT given as a value is printed masked.
 #include <iterator>
+#include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "recorder/printer_words.h"
 #include "recorder/recorder.h"
@@ -114,12 +117,18 @@ void PrintMasked(const std::string &in) {
     ZQAPIPrint("%sValue: (char) %s\n", Nested(in.c_str(), 40).c_str(), ZQ_LOG_MASKED_VALUE);
 }
 
-}  // namespace
+// An operand of an arithmetic operation waiting to be printed: the prefix of the operation's
+// lines, behind which its heading line stands.
+struct OperandAt {
+    const ZQAssignStruct *value;
+    std::string nested;
+    const char *heading;
+};
+using PendingOperands = std::vector<OperandAt>;
 
-extern "C" {
-
-void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value) {
-    if (value == nullptr) return;
+// One assignment; the operands of an arithmetic operation it holds go onto pending, the left one
+// on top.
+void AssignBody(const char *header, const ZQAssignStruct *value, PendingOperands *pending) {
     std::string in = header ? header : "";
     PrintWord((in + "Assign Value: ").c_str(), value->assignType,
               {kAssignTypes, std::size(kAssignTypes), "<undefined assign type tag = %u>"});
@@ -140,14 +149,9 @@ void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value
             ZQAPIPrint("%sArithmetic Operation:\n", nested.c_str());
             PrintWord((nested + "   Operation: ").c_str(), u.arithOp->operation,
                       {kArithOps, std::size(kArithOps), "<undefined operation = %u>"});
-            if (u.arithOp->operation != ZQ_ARITH_OP_NEGATE) {
-                ZQAPIPrint("%sLeft operand:\n", nested.c_str());
-                ZQAPIPrintResZQAssignStruct(Nested(nested.c_str(), 40).c_str(),
-                                            &u.arithOp->operandLeft);
-            }
-            ZQAPIPrint("%sRight operand:\n", nested.c_str());
-            ZQAPIPrintResZQAssignStruct(Nested(nested.c_str(), 40).c_str(),
-                                        &u.arithOp->operandRight);
+            pending->push_back({&u.arithOp->operandRight, nested, "Right operand:"});
+            if (u.arithOp->operation != ZQ_ARITH_OP_NEGATE)
+                pending->push_back({&u.arithOp->operandLeft, nested, "Left operand:"});
             break;
         case 5: {
             if (u.function == nullptr) break;
@@ -205,6 +209,28 @@ void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value
         }
         default:
             break;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void ZQAPIPrintResZQAssignStruct(const char *header, const ZQAssignStruct *value) {
+    if (value == nullptr) return;
+    // The operands wait on a list of their own, not on the stack: "1+1+..." is as deep as it
+    // has terms.
+    PendingOperands pending;
+    try {
+        AssignBody(header, value, &pending);
+        while (!pending.empty()) {
+            OperandAt next = std::move(pending.back());
+            pending.pop_back();
+            ZQAPIPrint("%s%s\n", next.nested.c_str(), next.heading);
+            AssignBody(Nested(next.nested.c_str(), 40).c_str(), next.value, &pending);
+        }
+    } catch (const std::bad_alloc &) {
+        // The result file is for people: the tree ends where memory did.
     }
 }
 

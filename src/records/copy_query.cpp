@@ -8,10 +8,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "records/arith_tree.h"
 #include "records/copy.h"
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
+using zq::records::CopyArithOperands;
 using zq::records::CopyPointed;
 using zq::records::CopyPointedFlat;
 using zq::records::Settle;
@@ -95,47 +97,6 @@ int CopyQualifierArms(Qualifier *des, RelOpCopy relOpCopy) {
     }
     for (Qualifier *node : pending) ClearOperands(node);
     return rc;
-}
-
-// The operands of an arithmetic operation of either form (plain or multi-form), copied into des
-// (zero-filled but for its operation) without recursion: "1+1+..." is as deep as it has terms.
-// An operand that is an operation gets a new zero-filled node and waits on a list of its own
-// for its operands; any other is copied by operandCopy at once. After a failure every operand
-// of the tree is a copy or zero-filled, so that a release of des frees only what was copied.
-template <typename Arith, typename OperandCopy>
-int CopyArithOperands(Arith *des, const Arith *src, OperandCopy operandCopy) {
-    using Operand = std::remove_reference_t<decltype(des->operandLeft)>;
-    struct Pending {
-        Operand *des;
-        const Arith *src;
-    };
-    std::vector<Pending> pending;
-    auto operand = [&](Operand *d, const Operand *s) {
-        if (s->tag != ZQ_ARITHMETIC || s->u.arithOp == nullptr) return operandCopy(d, s);
-        pending.push_back({d, s->u.arithOp});
-        return 0;
-    };
-    auto operands = [&](Arith *d, const Arith *s) {
-        d->operation = s->operation;
-        int rc = 0;
-        if (s->operation != ZQ_ARITH_OP_NEGATE) rc = operand(&d->operandLeft, &s->operandLeft);
-        return rc != 0 ? rc : operand(&d->operandRight, &s->operandRight);
-    };
-    try {
-        int rc = operands(des, src);
-        while (rc == 0 && !pending.empty()) {
-            Pending p = pending.back();
-            pending.pop_back();
-            auto *node = static_cast<Arith *>(ZqRecordCalloc(1, sizeof(Arith)));
-            if (node == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
-            p.des->tag = ZQ_ARITHMETIC;
-            p.des->u.arithOp = node;
-            rc = operands(node, p.src);
-        }
-        return rc;
-    } catch (const std::bad_alloc &) {
-        return ZQ_ERROR_COPY_NO_MEMORY;
-    }
 }
 
 // Multi-form records: des is zero-filled first; a failure releases what was copied and leaves

@@ -4,11 +4,13 @@
 // source survives in it.
 #include <string.h>
 
+#include "records/arith_tree.h"
 #include "records/copy.h"
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
 using zq::records::Capacity;
+using zq::records::CopyArithOperands;
 using zq::records::CopyItemList;
 using zq::records::CopyPointed;
 using zq::records::CopyPointedFlat;
@@ -137,13 +139,10 @@ int CopyZQFieldAssignStruct(ZQFieldAssignStruct *des, const ZQFieldAssignStruct 
 int CopyZQArithOpAssignStruct(ZQArithOpAssignStruct *des, const ZQArithOpAssignStruct *src) {
     if (des == nullptr || src == nullptr) return 0;
     memset(des, 0, sizeof *des);
-    des->operation = src->operation;
-    int rc = 0;
-    if (src->operation != ZQ_ARITH_OP_NEGATE)
-        rc = CopyZQAssignStruct(&des->operandLeft, &src->operandLeft);
-    if (rc == 0) rc = CopyZQAssignStruct(&des->operandRight, &src->operandRight);
+    int rc = CopyArithOperands(des, src, CopyZQAssignStruct);
     if (rc != 0) {
         FreeZQAssignStruct(&des->operandLeft, FALSE);
+        FreeZQAssignStruct(&des->operandRight, FALSE);
         memset(des, 0, sizeof *des);
     }
     return rc;

@@ -6,11 +6,13 @@
 
 #include <zq/release.h>
 
+#include "records/arith_tree.h"
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
 using zq::records::Finish;
 using zq::records::FreeText;
+using zq::records::ReleaseArith;
 
 namespace {
 
@@ -52,54 +54,6 @@ void ReleaseMultiOperand(Operand *value, ZQBoolean freeStruct, ArithRelease arit
     }
     value->tag = 0;
     Finish(value, sizeof *value, freeStruct);
-}
-
-// The arithmetic operation an operand of either form points to, or NULL.
-template <typename Operand>
-auto ArithOf(const Operand &operand) -> decltype(operand.u.arithOp) {
-    return operand.tag == ZQ_ARITHMETIC ? operand.u.arithOp : nullptr;
-}
-
-// Releases a tree of arithmetic operations of either form whose nodes are all owned blocks,
-// without recursion: "1+1+..." is as deep as it has terms. As the release of a tree of
-// conditions does, a node whose left operand is an operation rotates it up (that operation's
-// right operand becomes the node's left), takes the operand of a negation in its place, and
-// releases any other left operand at once; then the node is freed and the loop goes on with
-// its right operand. operandRelease only ever meets operands that are no operation.
-template <typename Arith, typename OperandRelease>
-void ReleaseArithTree(Arith *node, OperandRelease operandRelease) {
-    while (node != nullptr) {
-        if (node->operation != ZQ_ARITH_OP_NEGATE) {
-            Arith *left = ArithOf(node->operandLeft);
-            if (left != nullptr && left->operation == ZQ_ARITH_OP_NEGATE) {
-                node->operandLeft = left->operandRight;
-                ZqRecordFree(left);
-                continue;
-            }
-            if (left != nullptr) {
-                node->operandLeft = left->operandRight;
-                left->operandRight.tag = ZQ_ARITHMETIC;
-                left->operandRight.u.arithOp = node;
-                node = left;
-                continue;
-            }
-            operandRelease(&node->operandLeft, FALSE);
-        }
-        Arith *next = ArithOf(node->operandRight);
-        if (next == nullptr) operandRelease(&node->operandRight, FALSE);
-        ZqRecordFree(node);
-        node = next;
-    }
-}
-
-// An arithmetic operation of either form: freeStruct TRUE releases the tree it heads, FALSE the
-// trees of its operands (none on the left of a negation).
-template <typename Arith, typename OperandRelease>
-void ReleaseArith(Arith *value, ZQBoolean freeStruct, OperandRelease operandRelease) {
-    if (value == nullptr) return;
-    if (freeStruct) return ReleaseArithTree(value, operandRelease);
-    if (value->operation != ZQ_ARITH_OP_NEGATE) operandRelease(&value->operandLeft, FALSE);
-    operandRelease(&value->operandRight, FALSE);
 }
 
 template <typename Arith, typename OperandRelease>

@@ -1,15 +1,18 @@
 // Release of assignments and of the actions of filters and active links. Each action releases
 // the arm its action number selects and leaves the action number 0 after FALSE; every freed
-// member is left NULL, the macro parameters included.
+// member is left NULL, the macro parameters included. Trees of arithmetic operations go without
+// recursion.
 #include <string.h>
 
 #include <zq/release.h>
 
+#include "records/arith_tree.h"
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
 using zq::records::Finish;
 using zq::records::FreeText;
+using zq::records::ReleaseArith;
 
 namespace {
 
@@ -91,10 +94,7 @@ void FreeZQAssignFieldStruct(ZQAssignFieldStruct *value, ZQBoolean freeStruct) {
 }
 
 void FreeZQArithOpAssignStruct(ZQArithOpAssignStruct *value, ZQBoolean freeStruct) {
-    if (value == nullptr) return;
-    if (value->operation != ZQ_ARITH_OP_NEGATE) FreeZQAssignStruct(&value->operandLeft, FALSE);
-    FreeZQAssignStruct(&value->operandRight, FALSE);
-    if (freeStruct) ZqRecordFree(value);
+    ReleaseArith(value, freeStruct, FreeZQAssignStruct);
 }
 
 void FreeZQFunctionAssignStruct(ZQFunctionAssignStruct *value, ZQBoolean freeStruct) {

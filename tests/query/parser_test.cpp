@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <zq/zq.h>
 
 #include "base/record_alloc.h"
 #include "check/validate.h"
+#include "locale/datetime.h"
 #include "query/parse_internal.h"
 #include "query/query.h"
 #include "query_fixture.h"
@@ -206,6 +208,87 @@ TEST_F(Parse, LongSumsAreReleasedCopiedAndChecked) {
         FreeZQQualifierStruct(&q, FALSE);
     });
     EXPECT_EQ(ZqRecordLiveBlocks(), before);
+}
+
+// The terms of a sum as the parser builds it (leaning left), from the last one to the first.
+std::vector<const ZQFieldValueOrArithStruct *> SumTerms(const ZQFieldValueOrArithStruct &sum) {
+    std::vector<const ZQFieldValueOrArithStruct *> terms;
+    const ZQFieldValueOrArithStruct *o = &sum;
+    for (; o->tag == ZQ_ARITHMETIC; o = &o->u.arithOp->operandLeft)
+        terms.push_back(&o->u.arithOp->operandRight);
+    terms.push_back(o);
+    return terms;
+}
+
+// A sum compared with a time, date or time-of-day field has every text among its terms converted
+// as a value of the field's type, however many terms it has; a text that is no time fails the
+// parse wherever it stands. The sums are far deeper than the small stack holds a frame a term.
+TEST_F(Parse, LongSumsBesideTimeFieldsHaveTheirTextsConverted) {
+    const int terms = 300000;
+    int time = 0, date = 0, timeOfDay = 0;
+    ZQBoolean relative = TRUE;
+    ASSERT_TRUE(ConvertTimeValue("10:30:00", TRUE, &time, &relative));
+    ASSERT_FALSE(relative);
+    ASSERT_EQ(ConvertDateStringToJD(-1, "1/2/2020", &date), 0);
+    ASSERT_TRUE(ConvertTimeOfDayValue("10:30:00", &timeOfDay));
+    const struct {
+        const char *field, *text;
+        unsigned dataType;
+        int value;
+    } cases[] = {
+        {"Create Date", "10:30:00", ZQ_DATA_TYPE_TIME, time},
+        {"Due", "1/2/2020", ZQ_DATA_TYPE_DATE, date},
+        {"Start", "10:30:00", ZQ_DATA_TYPE_TIME_OF_DAY, timeOfDay},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        // A text every thousandth term, the others integers.
+        auto sum = [&](const char *last) {
+            std::string text = std::string("'") + c.field + "' > \"" + c.text + "\"";
+            for (int i = 1; i < terms; ++i)
+                text += i == terms - 1 && last ? std::string("+\"") + last + "\""
+                        : i % 1000 == 0        ? std::string("+\"") + c.text + "\""
+                                               : std::string("+1");
+            return text;
+        };
+        const std::string text = sum(nullptr), failing = sum("no time at all");
+        int64_t before = ZqRecordLiveBlocks();
+        zqtest::OnSmallStack([&] {
+            ZQQualifierStruct q;
+            int pos = -1, window = 0;
+            ASSERT_EQ(
+                ZQLoadConstructedQueryQualifier(nullptr, &info_, text.c_str(), &q, &pos, &window),
+                0);
+            ASSERT_EQ(q.operation, ZQ_COND_OP_REL_OP);
+            auto found = SumTerms(q.u.relOp->operandRight);
+            EXPECT_EQ(found.size(), static_cast<size_t>(terms));
+            size_t converted = 0;
+            for (const ZQFieldValueOrArithStruct *t : found) {
+                ASSERT_EQ(t->tag, ZQ_VALUE);
+                ASSERT_NE(t->u.value.dataType, ZQ_DATA_TYPE_CHAR);
+                if (t->u.value.dataType == ZQ_DATA_TYPE_INTEGER) continue;
+                ASSERT_EQ(t->u.value.dataType, c.dataType);
+                const auto &u = t->u.value.u;
+                EXPECT_EQ(c.dataType == ZQ_DATA_TYPE_TIME   ? u.timeVal
+                          : c.dataType == ZQ_DATA_TYPE_DATE ? u.dateVal
+                                                            : u.timeOfDayVal,
+                          c.value);
+                ++converted;
+            }
+            EXPECT_EQ(converted, static_cast<size_t>(terms / 1000));
+            FreeZQQualifierStruct(&q, FALSE);
+            int rc = ZQLoadConstructedQueryQualifier(nullptr, &info_, failing.c_str(), &q, &pos,
+                                                     &window);
+            // Only a time field refuses a text that is none; the others keep it as a text.
+            EXPECT_EQ(rc, c.dataType == ZQ_DATA_TYPE_TIME ? ZQ_ERROR_QUAL_BAD_TIME : 0);
+            if (rc == 0) {
+                EXPECT_EQ(SumTerms(q.u.relOp->operandRight)[0]->u.value.dataType,
+                          ZQ_DATA_TYPE_CHAR);
+            }
+            FreeZQQualifierStruct(&q, FALSE);
+        });
+        EXPECT_EQ(ZqRecordLiveBlocks(), before);
+    }
 }
 
 TEST_F(Parse, EveryAllocationFailureIsReportedAndLeavesNothingBehind) {

@@ -57,6 +57,25 @@ size_t Lines(const std::string &text) {
     return Occurrences(text, "\n");
 }
 
+// What ArithChain builds: its operations, the terms below them, the texts among the terms and
+// the negations among the operations. Terms 0 and 1 stand under the first operation, one a node
+// after but for the negations.
+struct ChainShape {
+    size_t nodes, leaves, texts, negations;
+};
+ChainShape ShapeOf(unsigned terms, Lean lean) {
+    ChainShape shape = {terms - 1, 2, 1, 0};
+    for (unsigned i = 2; i < terms; ++i) {
+        if (lean == Lean::Negations && i % 3 == 0) {
+            ++shape.negations;
+            continue;
+        }
+        ++shape.leaves;
+        shape.texts += i % 100 == 0;
+    }
+    return shape;
+}
+
 // A sum leaning left as the parser builds it, leaning right, or mixed with unary minus.
 TEST_F(DeepQualifierWriters, ArithmeticChainsAreWrittenWhole) {
     const unsigned terms = 50000;
@@ -73,13 +92,7 @@ TEST_F(DeepQualifierWriters, ArithmeticChainsAreWrittenWhole) {
         SCOPED_TRACE(static_cast<int>(lean));
         auto *chain = ArithChain<ZQArithOpStruct>(terms, lean);
         auto *multi = ArithChain<ZQMultiSchemaArithOpStruct>(terms, lean);
-        // Terms 0 and 1 under the first operation, one a node after but for the negations.
-        size_t nodes = terms - 1, leaves = 2, texts = 1;
-        for (unsigned i = 2; i < terms; ++i) {
-            if (lean == Lean::Negations && i % 3 == 0) continue;
-            ++leaves;
-            texts += i % 100 == 0;
-        }
+        const auto [nodes, leaves, texts, negations] = ShapeOf(terms, lean);
         std::string commands, multiCommands, results;
         OnSmallStack([&] {
             ZqBindThreadSession(block());
@@ -110,6 +123,112 @@ TEST_F(DeepQualifierWriters, ArithmeticChainsAreWrittenWhole) {
         FreeZQArithOpStruct(chain, TRUE);
         FreeZQMultiSchemaArithOpStruct(multi, TRUE);
     }
+}
+
+// The arithmetic of an assignment goes the same way: every operation is an assignment of its own
+// type before its operation line, every term one of a value.
+TEST_F(DeepQualifierWriters, AssignmentChainsAreWrittenWhole) {
+    const unsigned terms = 50000;
+    ZQAssignStruct one = {};
+    one.assignType = ZQ_ASSIGN_TYPE_VALUE;
+    one.u.value.dataType = ZQ_DATA_TYPE_INTEGER;
+    one.u.value.u.intVal = 1;
+    const std::string term = CommandLines([&] { LogAssignStruct(&one); });
+    one.u.value.dataType = ZQ_DATA_TYPE_CHAR;
+    one.u.value.u.charVal = const_cast<char *>("1");
+    const std::string text = CommandLines([&] { LogAssignStruct(&one); });
+    for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
+        SCOPED_TRACE(static_cast<int>(lean));
+        ZQAssignStruct sum = {};
+        sum.assignType = ZQ_ASSIGN_TYPE_ARITH;
+        sum.u.arithOp = ArithChain<ZQArithOpAssignStruct>(terms, lean);
+        const auto [nodes, leaves, texts, negations] = ShapeOf(terms, lean);
+        std::string commands, results;
+        OnSmallStack([&] {
+            ZqBindThreadSession(block());
+            commands = CommandLines([&] { LogAssignStruct(&sum); });
+            results = ResultLines([&] { ZQAPIPrintResZQAssignStruct("", &sum); });
+        });
+        EXPECT_EQ(Lines(commands),
+                  2 * nodes + (leaves - texts) * Lines(term) + texts * Lines(text));
+        EXPECT_EQ(Occurrences(results, "Assign Value: ARITH\n"), nodes);
+        EXPECT_EQ(Occurrences(results, "Assign Value: VALUE\n"), leaves);
+        EXPECT_EQ(Occurrences(results, "Arithmetic Operation:\n"), nodes);
+        EXPECT_EQ(Occurrences(results, "Left operand:\n"), nodes - negations);
+        EXPECT_EQ(Occurrences(results, "Right operand:\n"), nodes);
+        EXPECT_EQ(results.substr(0, 20), "Assign Value: ARITH\n");
+        EXPECT_NE(results.find("\n" + std::string(42, ' ') + "Assign Value: "), std::string::npos);
+        EXPECT_GT(Occurrences(results, "\nAssign Value: "), nodes / 20);
+        if (lean == Lean::Left) {
+            // Every operation from the top down, then the terms from the first on.
+            std::string expected;
+            for (unsigned i = terms - 1; i >= 2; --i)
+                expected += "4\n" + std::to_string(1 + i % 5) + "\n";
+            expected += "4\n1\n";
+            for (unsigned i = 0; i < terms; ++i) expected += i % 100 == 0 ? text : term;
+            EXPECT_TRUE(commands == expected);
+        }
+        FreeZQAssignStruct(&sum, FALSE);
+    }
+}
+
+// The lines of a small arithmetic assignment, each operand behind its heading and the prefix of
+// the operation: the walk that replaced the recursive printer keeps them as they were.
+TEST_F(DeepQualifierWriters, AssignmentArithmeticPrintsItsOperandsInPlace) {
+    auto *negate = NewNode<ZQArithOpAssignStruct>(ZQ_ARITH_OP_NEGATE);
+    AsValue(&negate->operandRight).dataType = ZQ_DATA_TYPE_INTEGER;
+    negate->operandRight.u.value.u.intVal = 1;
+    ZQArithOpAssignStruct top = {};
+    top.operation = 2;
+    top.operandLeft.assignType = ZQ_ASSIGN_TYPE_ARITH;
+    top.operandLeft.u.arithOp = negate;
+    top.operandRight.assignType = ZQ_ASSIGN_TYPE_PROCESS;
+    top.operandRight.u.process = ZqRecordStrdup("run");
+    ZQAssignStruct sum = {};
+    sum.assignType = ZQ_ASSIGN_TYPE_ARITH;
+    sum.u.arithOp = &top;
+    EXPECT_EQ(ResultLines([&] { ZQAPIPrintResZQAssignStruct("", &sum); }),
+              "Assign Value: ARITH\n"
+              "   Arithmetic Operation:\n"
+              "      Operation: SUBTRACT\n"
+              "   Left operand:\n"
+              "      Assign Value: ARITH\n"
+              "         Arithmetic Operation:\n"
+              "            Operation: NEGATE (unary minus)\n"
+              "         Right operand:\n"
+              "            Assign Value: VALUE\n"
+              "               Value: (integer) 1\n"
+              "   Right operand:\n"
+              "      Assign Value: PROCESS\n"
+              "         Process: run\n");
+    EXPECT_EQ(CommandLines([&] { LogAssignStruct(&sum); }), "4\n2\n4\n6\n1\n2\n1\n3\nrun\n");
+    FreeZQArithOpAssignStruct(&top, FALSE);
+}
+
+// A subquery in a relational operand is written by the same walks: a chain inside it and a sum
+// beside it without a frame a term, the subquery's lines behind its qualifier in their place.
+TEST_F(DeepQualifierWriters, ChainsInsideASubqueryAreWrittenWhole) {
+    const unsigned terms = 50000;
+    ZQQualifierStruct *term =
+        SubqueryTerm(ArithChain<ZQArithOpStruct>(terms, Lean::Left),
+                     Chain<ZQQualifierStruct, ZQRelOpStruct>(terms, Lean::Right));
+    std::string commands, results;
+    OnSmallStack([&] {
+        ZqBindThreadSession(block());
+        commands = CommandLines([&] { LogQualifierStruct(term); });
+        results = ResultLines([&] { ZQAPIPrintResZQQualifierStruct("", term); });
+    });
+    // The chain's first term is written last, then the value field and multi-match code.
+    ZQQualifierStruct *first = Chain<ZQQualifierStruct, ZQRelOpStruct>(1, Lean::Right);
+    const std::string tail = CommandLines([&] { LogQualifierStruct(first); }) + "1\n1\n";
+    FreeZQQualifierStruct(first, TRUE);
+    ASSERT_GT(commands.size(), tail.size());
+    EXPECT_EQ(commands.substr(commands.size() - tail.size()), tail);
+    EXPECT_NE(commands.find("\nOther\nhost\n"), std::string::npos);
+    EXPECT_EQ(Occurrences(results, "Qualifier Struct:"), 1 + 2 * terms - 1);
+    EXPECT_EQ(Occurrences(results, "Arithmetic Operation:"), terms - 1);
+    EXPECT_NE(results.find("Multi Value Code: "), std::string::npos);
+    FreeZQQualifierStruct(term, TRUE);
 }
 
 }  // namespace

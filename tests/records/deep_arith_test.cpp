@@ -1,7 +1,8 @@
 // Arithmetic chains as deep as they have terms (a parsed "1+1+..." leans left, a caller may build
-// one leaning right or mixed with unary minus), copied, released and checked on a thread with a
-// small stack: nothing may recurse once per term. The live-block count shows that the copy and
-// both releases account for every node and every text term.
+// one leaning right or mixed with unary minus), of the qualifier's operands and of assignments,
+// copied, released and checked on a thread with a small stack: nothing may recurse once per term.
+// The live-block count shows that the copy and both releases account for every node and every text
+// term.
 #include <string.h>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,8 @@ void CheckDeepArith(unsigned terms, int (*copy)(Arith *, const Arith *),
 
 TEST(DeepArithmetic, MillionTermChainsCopyAndReleaseWithoutRecursion) {
     CheckDeepArith<ZQArithOpStruct>(1000000, CopyZQArithOpStruct, FreeZQArithOpStruct);
+    CheckDeepArith<ZQArithOpAssignStruct>(1000000, CopyZQArithOpAssignStruct,
+                                          FreeZQArithOpAssignStruct);
 }
 
 // The multi-form nodes are far larger: shorter chains, still far beyond the stack.
@@ -77,7 +80,26 @@ TEST(DeepArithmetic, OperandsHoldingChainsAreReleasedWithoutRecursion) {
         q->u.relOp = rel;
         OnSmallStack([&] { FreeZQQualifierStruct(q, TRUE); });
         EXPECT_EQ(ZqRecordLiveBlocks(), base);
+        // An assignment of a field in a list of them.
+        ZQFieldAssignList list = {
+            1, static_cast<ZQFieldAssignStruct *>(ZqRecordCalloc(1, sizeof(ZQFieldAssignStruct)))};
+        list.fieldAssignList[0].assignment.assignType = ZQ_ASSIGN_TYPE_ARITH;
+        list.fieldAssignList[0].assignment.u.arithOp =
+            ArithChain<ZQArithOpAssignStruct>(1000000, lean);
+        OnSmallStack([&] { FreeZQFieldAssignList(&list, FALSE); });
+        EXPECT_EQ(ZqRecordLiveBlocks(), base);
     }
+}
+
+// A kind of operand that no family has, and the error its check gives for it.
+template <typename Operand>
+int Spoil(Operand *o) {
+    o->tag = 200;
+    return ZQ_ERROR_BAD_OPERAND_TAG;
+}
+int Spoil(ZQAssignStruct *a) {
+    a->assignType = 200;
+    return ZQ_ERROR_BAD_ASSIGN_TYPE;
 }
 
 // The argument check walks the whole chain and finds a bad term however deep it is; the first
@@ -93,29 +115,27 @@ void CheckDeepArithChecks(unsigned terms, int (*check)(Arith *, ZQStatusList *),
             EXPECT_EQ(check(chain, &status), 0);
             EXPECT_EQ(status.numItems, 0u);
             auto *inner = InnermostTerm(chain);
-            inner->tag = 200;  // no operand kind
+            const int bad = Spoil(inner);
             EXPECT_EQ(check(chain, &status), ZQ_RETURN_ERROR);
             ASSERT_EQ(status.numItems, 1u);
-            EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_BAD_OPERAND_TAG);
+            EXPECT_EQ(status.statusList[0].messageNum, bad);
             FreeZQStatusList(&status, FALSE);
             if (lean == Lean::Left) {
                 // The top's right term comes after the innermost one.
-                chain->operandRight.tag = ZQ_ARITHMETIC;
                 ZQValueStruct right = chain->operandRight.u.value;
-                chain->operandRight.u.arithOp = nullptr;
+                zq::records::SetArith(&chain->operandRight, static_cast<Arith *>(nullptr));
                 EXPECT_EQ(check(chain, &status), ZQ_RETURN_ERROR);
                 ASSERT_EQ(status.numItems, 1u);
-                EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_BAD_OPERAND_TAG);
+                EXPECT_EQ(status.statusList[0].messageNum, bad);
                 FreeZQStatusList(&status, FALSE);
-                inner->tag = ZQ_VALUE;
+                AsValue(inner);
                 EXPECT_EQ(check(chain, &status), ZQ_RETURN_ERROR);
                 ASSERT_EQ(status.numItems, 1u);
                 EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_NO_ARITH_OP);
                 FreeZQStatusList(&status, FALSE);
-                chain->operandRight.tag = ZQ_VALUE;
-                chain->operandRight.u.value = right;
+                AsValue(&chain->operandRight) = right;
             }
-            inner->tag = ZQ_VALUE;
+            AsValue(inner);
             release(chain, TRUE);
         });
     }
@@ -125,6 +145,8 @@ TEST(DeepArithmetic, ChecksWalkMillionTermChains) {
     CheckDeepArithChecks<ZQArithOpStruct>(1000000, ValidateZQArithOpStruct, FreeZQArithOpStruct);
     CheckDeepArithChecks<ZQMultiSchemaArithOpStruct>(100000, ValidateZQMultiSchemaArithOpStruct,
                                                      FreeZQMultiSchemaArithOpStruct);
+    CheckDeepArithChecks<ZQArithOpAssignStruct>(1000000, ValidateZQArithOpAssignStruct,
+                                                FreeZQArithOpAssignStruct);
 }
 
 }  // namespace

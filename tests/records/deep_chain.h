@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <string.h>
 
 #include <functional>
 
 #include <zq/zq.h>
 
 #include "base/record_alloc.h"
+#include "records/arith_tree.h"
 
 namespace zqtest {
 
@@ -66,20 +68,32 @@ Q *Chain(unsigned terms, Lean lean) {
     return root;
 }
 
-// A chain of `terms` arithmetic terms (plain or multi-form): leaning left as the parser builds
-// "1+1+...", leaning right, or (Negations) a mix of both with a unary minus every third node.
-// The operations run through the five binary ones; every term but one in a hundred is an
-// integer value, the others texts, so that a release that misses a term leaves a block.
+// An operand of an arithmetic chain made a value: the qualifier's operands by their tag,
+// assignments by their type. (zq::records::SetArith makes one an operation.)
+template <typename Operand>
+ZQValueStruct &AsValue(Operand *o) {
+    o->tag = ZQ_VALUE;
+    return o->u.value;
+}
+inline ZQValueStruct &AsValue(ZQAssignStruct *a) {
+    a->assignType = ZQ_ASSIGN_TYPE_VALUE;
+    return a->u.value;
+}
+
+// A chain of `terms` arithmetic terms (plain, multi-form or of assignments): leaning left as the
+// parser builds "1+1+...", leaning right, or (Negations) a mix of both with a unary minus every
+// third node. The operations run through the five binary ones; every term but one in a hundred
+// is an integer value, the others texts, so that a release that misses a term leaves a block.
 template <typename Arith>
 Arith *ArithChain(unsigned terms, Lean lean) {
     using Operand = decltype(Arith::operandLeft);
     auto term = [](Operand *o, unsigned i) {
-        o->tag = ZQ_VALUE;
-        o->u.value.dataType = i % 100 == 0 ? ZQ_DATA_TYPE_CHAR : ZQ_DATA_TYPE_INTEGER;
+        ZQValueStruct &v = AsValue(o);
+        v.dataType = i % 100 == 0 ? ZQ_DATA_TYPE_CHAR : ZQ_DATA_TYPE_INTEGER;
         if (i % 100 == 0)
-            o->u.value.u.charVal = ZqRecordStrdup("1");
+            v.u.charVal = ZqRecordStrdup("1");
         else
-            o->u.value.u.intVal = 1;
+            v.u.intVal = 1;
     };
     auto *root = NewNode<Arith>(1);
     term(&root->operandLeft, 0);
@@ -87,9 +101,7 @@ Arith *ArithChain(unsigned terms, Lean lean) {
     for (unsigned i = 2; i < terms; ++i) {
         unsigned kind = lean == Lean::Negations ? i % 3 : lean == Lean::Left ? 1 : 2;
         auto *node = NewNode<Arith>(kind == 0 ? ZQ_ARITH_OP_NEGATE : 1 + i % 5);
-        Operand *below = kind == 1 ? &node->operandLeft : &node->operandRight;
-        below->tag = ZQ_ARITHMETIC;
-        below->u.arithOp = root;
+        zq::records::SetArith(kind == 1 ? &node->operandLeft : &node->operandRight, root);
         if (kind != 0) term(kind == 1 ? &node->operandRight : &node->operandLeft, i);
         root = node;
     }
@@ -102,10 +114,29 @@ auto *InnermostTerm(Arith *op) {
     for (;;) {
         bool negate = op->operation == ZQ_ARITH_OP_NEGATE;
         auto *below =
-            !negate && op->operandLeft.tag == ZQ_ARITHMETIC ? &op->operandLeft : &op->operandRight;
-        if (below->tag != ZQ_ARITHMETIC) return negate ? below : &op->operandLeft;
+            !negate && zq::records::IsArith(op->operandLeft) ? &op->operandLeft : &op->operandRight;
+        if (!zq::records::IsArith(*below)) return negate ? below : &op->operandLeft;
         op = below->u.arithOp;
     }
+}
+
+// A relational term comparing sum (an operand of its own, leaning as it was built) with a
+// subquery whose qualifier is inner: the walks of inner start from an operand of the term.
+inline ZQQualifierStruct *SubqueryTerm(ZQArithOpStruct *sum, ZQQualifierStruct *inner) {
+    auto *rel = static_cast<ZQRelOpStruct *>(ZqRecordCalloc(1, sizeof(ZQRelOpStruct)));
+    rel->operation = 1;
+    zq::records::SetArith(&rel->operandLeft, sum);
+    auto *query = static_cast<ZQQueryValueStruct *>(ZqRecordCalloc(1, sizeof(ZQQueryValueStruct)));
+    strcpy(query->schema, "Other");
+    strcpy(query->server, "host");
+    query->qualifier = inner;
+    query->valueField = 1;
+    query->multiMatchCode = 1;
+    rel->operandRight.tag = ZQ_QUERY;
+    rel->operandRight.u.queryValue = query;
+    auto *term = NewNode<ZQQualifierStruct>(ZQ_COND_OP_REL_OP);
+    term->u.relOp = rel;
+    return term;
 }
 
 }  // namespace zqtest

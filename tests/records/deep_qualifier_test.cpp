@@ -84,4 +84,27 @@ TEST(DeepQualifiers, ChecksWalkMillionTermChains) {
     }
 }
 
+// A subquery in a relational operand hands its qualifier to the same walks: a chain inside it
+// and a sum beside it are copied, released and checked without a frame a term.
+TEST(DeepQualifiers, ChainsInsideASubqueryAreWalkedWithoutRecursion) {
+    for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
+        SCOPED_TRACE(static_cast<int>(lean));
+        const int64_t base = ZqRecordLiveBlocks();
+        ZQQualifierStruct *term =
+            SubqueryTerm(ArithChain<ZQArithOpStruct>(1000000, lean),
+                         Chain<ZQQualifierStruct, ZQRelOpStruct>(1000000, lean));
+        const int64_t blocks = ZqRecordLiveBlocks() - base;
+        OnSmallStack([&] {
+            ZQStatusList status = {0, nullptr};
+            EXPECT_EQ(ValidateZQQualifierStruct(term, TRUE, &status), 0);
+            ZQQualifierStruct copied;
+            ASSERT_EQ(CopyZQQualifierStruct(&copied, term), 0);
+            EXPECT_EQ(ZqRecordLiveBlocks() - base, 2 * blocks - 1);  // the top is the caller's
+            FreeZQQualifierStruct(&copied, FALSE);
+            FreeZQQualifierStruct(term, TRUE);
+        });
+        EXPECT_EQ(ZqRecordLiveBlocks(), base);
+    }
+}
+
 }  // namespace
