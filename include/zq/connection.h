@@ -27,8 +27,10 @@ ZQ_EXPORT int ZQGetServerInfo(ZQControlStruct *control, ZQServerInfoRequestList 
                               ZQServerInfoList *serverInfo, ZQStatusList *status);
 /* Chooses the RPC program and fixed TCP port for server (NULL: the control record's; 0 and 0:
  * the port mapper's), overriding ZQRPC and ZQTCPPORT; the session's connections to it are
- * dropped and made again at the next call. ZQ_ERROR_BAD_RPC_PROGRAM or ZQ_ERROR_BAD_TCP_PORT with
- * the number for a value outside ZQRPC's programs or 0 to 65535. */
+ * dropped and made again at the next call. rpcProgramNum is 0 (no private program: each queue's
+ * own), 390600, 390619 to 390669 or 390680 to 390694 (ZQRPC also takes 390603, and refuses 0);
+ * port is 0 to 65535. Another value: ZQ_ERROR_BAD_RPC_PROGRAM or ZQ_ERROR_BAD_TCP_PORT with the
+ * number. */
 ZQ_EXPORT int ZQSetServerPort(ZQControlStruct *control, const char *server, int port,
                               int rpcProgramNum, ZQStatusList *status);
 /* May run on another thread than the session's: shuts down the session's connections to the

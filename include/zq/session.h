@@ -19,8 +19,9 @@ ZQ_EXPORT int ZQInitializationWithLogs(ZQControlStruct *control, const char *api
                                        const char *apiResLog, ZQBoolean logInitAndTerm,
                                        ZQStatusList *status);
 /* Closes a session: releases the user on each server it is connected to, closes the
- * connections and releases everything the session holds; control->sessionId becomes 0. A record
- * that names no session returns 0 with nothing to do. */
+ * connections and releases everything the session holds; control->sessionId becomes 0. Unlike
+ * the other calls, a record that names no session returns 0 with no message, and a NULL status
+ * list returns 0 and closes nothing (the session stays open). */
 ZQ_EXPORT int ZQTermination(ZQControlStruct *control, ZQStatusList *status);
 /* The servers named in the NIS map "zq", else in the file "zq" under ZQCONFIGDIR.
  * serverList (out): overwritten unreleased; FreeZQServerNameList(serverList, FALSE). */

@@ -11,28 +11,32 @@
 
 ZQ_EXTERN_C_BEGIN
 
-/* Session variables: integer (2), unsigned (40) or character (4) values. The chunk size (1) is
- * kept within 4096..10000000 bytes: a value outside is stored as the nearer bound. */
-#define ZQ_SESS_CHUNK_RESPONSE_SIZE 1
-#define ZQ_SESS_TIMEOUT_NORMAL 2
-#define ZQ_SESS_TIMEOUT_LONG 3
-#define ZQ_SESS_TIMEOUT_XLONG 4
-#define ZQ_SESS_PRIVATE_RPC_SOCKET 5
-#define ZQ_SESS_POOLED 6
-#define ZQ_SESS_CLIENT_TYPE 7
-#define ZQ_SESS_VUI_TYPE 8
-#define ZQ_SESS_OVERRIDE_PREV_IP 9
-#define ZQ_SESS_API_CMD_LOG 10
-#define ZQ_SESS_API_RES_LOG 11
-#define ZQ_SESS_DESIGN_OVERLAYGROUP 12
-#define ZQ_SESS_OVERLAYGROUP 13
-#define ZQ_SESS_GRANULAR_OVERLAY_MODE 14
-#define ZQ_SESS_END_CLIENT_IP 15
-#define ZQ_SESS_SERVICE_MESSAGE 16
-#define ZQ_SESS_TENANT_ID 17
-#define ZQ_SESS_MACHINE_SOURCE_ID 1960
-#define ZQ_SESS_DESIGN_OVERLAYGROUP_ALT 1961
-#define ZQ_SESS_OVERLAYGROUP_ALT 1962
+/* Session variables, each with the data type of the value it takes and gives (docs/using.md,
+ * "Session variables"): ZQ_DATA_TYPE_INTEGER (2), ZQ_DATA_TYPE_ULONG (40) or ZQ_DATA_TYPE_CHAR (4).
+ * The chunk size (1) is kept within 4096..10000000 bytes: a value outside is stored as the nearer
+ * bound. A time-out (2 to 4) is stored as given; one of 0 or below waits as the RPC library does
+ * with 0: 25 seconds on a connection just made, else not at all (the call then times out unless
+ * its answer is already there). */
+#define ZQ_SESS_CHUNK_RESPONSE_SIZE 1        /* integer */
+#define ZQ_SESS_TIMEOUT_NORMAL 2             /* integer, seconds */
+#define ZQ_SESS_TIMEOUT_LONG 3               /* integer, seconds */
+#define ZQ_SESS_TIMEOUT_XLONG 4              /* integer, seconds */
+#define ZQ_SESS_PRIVATE_RPC_SOCKET 5         /* unsigned */
+#define ZQ_SESS_POOLED 6                     /* integer */
+#define ZQ_SESS_CLIENT_TYPE 7                /* integer */
+#define ZQ_SESS_VUI_TYPE 8                   /* integer */
+#define ZQ_SESS_OVERRIDE_PREV_IP 9           /* integer, 0 or 1 */
+#define ZQ_SESS_API_CMD_LOG 10               /* character, read only */
+#define ZQ_SESS_API_RES_LOG 11               /* character, read only */
+#define ZQ_SESS_DESIGN_OVERLAYGROUP 12       /* character, at most 254 bytes */
+#define ZQ_SESS_OVERLAYGROUP 13              /* character, at most 254 bytes */
+#define ZQ_SESS_GRANULAR_OVERLAY_MODE 14     /* integer */
+#define ZQ_SESS_END_CLIENT_IP 15             /* character, set only, at most 254 bytes */
+#define ZQ_SESS_SERVICE_MESSAGE 16           /* character, set only, at most 255 bytes */
+#define ZQ_SESS_TENANT_ID 17                 /* character, at most 30 bytes */
+#define ZQ_SESS_MACHINE_SOURCE_ID 1960       /* character, at most 128 bytes */
+#define ZQ_SESS_DESIGN_OVERLAYGROUP_ALT 1961 /* character, as 12 */
+#define ZQ_SESS_OVERLAYGROUP_ALT 1962        /* character, as 13 */
 
 /* Sets session variable variableId (ZQ_SESS_...) to variableValue, whose dataType must be the
  * variable's; takes effect for the session's next calls. No server is asked. A variable that

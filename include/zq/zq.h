@@ -17,7 +17,8 @@
  * - Outputs. What a call hands back is the caller's: records are released with the Free routine
  *   of their type (FreeZQServerInfoList, FreeZQValueStruct, ... with FALSE for a record on the
  *   stack), plain texts and buffers with free(). Each output parameter below says which. Input
- *   records stay the caller's and are not changed.
+ *   records stay the caller's: the library neither keeps nor releases them, and changes them
+ *   only where a call's argument checks put them in form (docs/using.md lists those members).
  * - Threads. A session (one ZQControlStruct from ZQInitialization to ZQTermination) is used by
  *   one thread at a time; different sessions may run on different threads at once. Only
  *   ZQCloseNetworkConnections may be called on a session from another thread while it waits.
