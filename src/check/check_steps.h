@@ -1,6 +1,7 @@
 // The steps the checks share: adding one error, an outer number after an inner failure, the
 // count-and-array rule of every list, the walk over a list's items and that of an arithmetic
-// tree. Relies on the status list routines and the records layer's walk of arithmetic trees.
+// tree, the bound of queries inside queries. Relies on the status list routines, the records
+// layer's walk of arithmetic trees and the wire's bound of nesting.
 #ifndef ZQ_CHECK_CHECK_STEPS_H
 #define ZQ_CHECK_CHECK_STEPS_H
 
@@ -12,9 +13,11 @@
 
 #include <zq/messages.h>
 
+#include "base/nesting.h"
 #include "check/validate.h"
 #include "records/arith_tree.h"
 #include "status/status.h"
+#include "wire/xdr_limits.h"
 
 namespace zqcheck {
 
@@ -224,6 +227,22 @@ int QualifierCheck(Q *value, ZQBoolean topLevel, ZQStatusList *status,
     }
     return 0;
 }
+
+// One level of queries inside queries (the subquery of a plain operand, a multi-form value-set or
+// recursive query), which the checks walk by recursion. Each level takes two optional members on
+// the wire at least (the query, and the condition through which it holds the next), and the wire
+// carries ZQ_WIRE_MAX_DEPTH of them at most: a nesting of more levels than half that could never
+// be sent, and TooDeep refuses it with 9009 before the walk goes further.
+constexpr int kMaxQueryLevels = ZQ_WIRE_MAX_DEPTH / 2;
+class QueryLevel {
+  public:
+    int TooDeep(ZQStatusList *status) const {
+        return level_.Depth() > kMaxQueryLevels ? Fail(status, ZQ_ERROR_XDR_ENCODE) : 0;
+    }
+
+  private:
+    zq::NestingLevel<QueryLevel> level_;
+};
 
 // Replaces a missing text by an allocated empty one; 154 when that fails.
 int FillEmpty(char **text, ZQStatusList *status);

@@ -182,6 +182,8 @@ int ValidateZQFieldValueList(ZQFieldValueList *value, ZQBoolean nullOK, ZQStatus
 }
 
 int ValidateZQQueryValueStruct(ZQQueryValueStruct *value, ZQStatusList *status) {
+    QueryLevel level;
+    if (int rc = level.TooDeep(status)) return rc;
     if (value == nullptr) return Fail(status, ZQ_ERROR_NO_QUERY_VALUE);
     if (int rc = NameField(value->schema, FALSE, status))
         return Then(rc, status, ZQ_ERROR_BAD_QUERY_VALUE);

@@ -90,6 +90,8 @@ bool Same(const ZQNameType &a, const ZQNameType &b) {
 
 template <class Query>
 int RecursiveQuery(Query *q, ZQStatusList *status) {
+    QueryLevel level;
+    if (int rc = level.TooDeep(status)) return rc;
     if (q == nullptr) return Fail(status, ZQ_ERROR_NO_RECURSIVE_QUERY);
     if (q->recursionQual == nullptr) return Fail(status, ZQ_ERROR_NO_RECURSION_QUALIFIER);
     auto &from = q->queryFromList;
@@ -185,6 +187,8 @@ int ValidateZQMultiSchemaFieldValueOrArithStruct(ZQMultiSchemaFieldValueOrArithS
 
 int ValidateZQMultiSchemaValueSetQueryStruct(ZQMultiSchemaValueSetFuncQueryStruct *value,
                                              ZQStatusList *status) {
+    QueryLevel level;
+    if (int rc = level.TooDeep(status)) return rc;
     if (value == nullptr) return 0;
     if (int rc = QueryFromList(&value->queryFromList, status)) return rc;
     if (int rc = FieldRef(&value->fieldId, status)) return rc;

@@ -3,6 +3,7 @@
 // (fields 102 and 123, the password options of the server) are written as a placeholder.
 #include <inttypes.h>
 
+#include "base/nesting.h"
 #include "recorder/recorder.h"
 #include "recorder/writer_lists.h"
 
@@ -39,7 +40,11 @@ void Currency(const ZQCurrencyStruct *c) {
     LogPrint("%ld\n", static_cast<long>(c->conversionDate));
 }
 
-// An operand: its tag, then its arm; arithmetic writes the arithmetic operation it holds.
+struct WrittenSubqueries;
+
+// An operand: its tag, then its arm; arithmetic writes the arithmetic operation it holds. The
+// qualifier of a subquery is written by recursion, a level a subquery: deeper than
+// ZQ_LOG_MAX_SUBQUERY_DEPTH, where no call could send one, it is written as absent.
 template <typename Arithmetic>
 void OperandLines(const ZQFieldValueOrArithStruct *value, const Arithmetic &arithmetic) {
     zqlog::OperandLines(
@@ -50,14 +55,18 @@ void OperandLines(const ZQFieldValueOrArithStruct *value, const Arithmetic &arit
                 case ZQ_LOCAL_VARIABLE:
                     LogPrintNumberLine(u.variable);
                     break;
-                case ZQ_QUERY:
+                case ZQ_QUERY: {
                     if (u.queryValue == nullptr) break;
                     LogPrintCharLine(u.queryValue->schema);
                     LogPrintCharLine(u.queryValue->server);
-                    LogQualifierStruct(u.queryValue->qualifier);
+                    zq::NestingLevel<WrittenSubqueries> level;
+                    LogQualifierStruct(level.Depth() > ZQ_LOG_MAX_SUBQUERY_DEPTH
+                                           ? nullptr
+                                           : u.queryValue->qualifier);
                     LogPrintNumberLine(u.queryValue->valueField);
                     LogPrintNumberLine(u.queryValue->multiMatchCode);
                     break;
+                }
                 default:
                     break;
             }

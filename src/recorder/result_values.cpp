@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "recorder/printer_words.h"
@@ -110,35 +111,72 @@ const char *TagWord(unsigned tag) {
 // The core field whose text value is an entry's status history.
 constexpr ZQInternalId kStatusHistoryField = 15;
 
-// An operand waiting to be printed, with its prefix.
-struct OperandAt {
-    const ZQFieldValueOrArithStruct *operand;
+// What the printers of a qualifier and of its operands have still to print, each with its
+// prefix: a node of a qualifier, a relational or arithmetic operation, an operand, or the lines
+// that follow the qualifier of a subquery. They wait on a list of their own, not on the stack: a
+// chain of AND or OR is as deep as it has terms, "1+1+..." too, and subqueries nest as deep as a
+// caller builds them.
+enum class Part { Qualifier, Relation, Arithmetic, Operand, SubqueryEnd };
+struct PendingPart {
+    Part part;
+    const void *record;
     std::string indent;
 };
-using PendingOperands = std::vector<OperandAt>;
+using PendingParts = std::vector<PendingPart>;
 
-// The head of an arithmetic operation; its operands go onto pending, the left one on top.
-void ArithHead(const char *indent, const ZQArithOpStruct *value, PendingOperands *pending) {
+// A node of a qualifier; its operands, or its relational operation, go onto pending.
+void QualifierHead(const std::string &indent, const ZQQualifierStruct *value,
+                   PendingParts *pending) {
     if (value == nullptr) return;
     std::string nested =
-        OperationHead(indent, "Arithmetic Operation:", value->operation,
-                      {kArithOps, std::size(kArithOps), "<undefined operation = %u>"});
-    pending->push_back({&value->operandRight, nested});
-    if (value->operation != ZQ_ARITH_OP_NEGATE)
-        pending->push_back({&value->operandLeft, std::move(nested)});
+        OperationHead(indent.c_str(), "Qualifier Struct:", value->operation,
+                      {kQualOps, std::size(kQualOps), "<undefined operation = %u>"});
+    switch (value->operation) {
+        case ZQ_COND_OP_AND:
+        case ZQ_COND_OP_OR:
+            pending->push_back({Part::Qualifier, value->u.andor.operandRight, nested});
+            pending->push_back({Part::Qualifier, value->u.andor.operandLeft, std::move(nested)});
+            break;
+        case ZQ_COND_OP_NOT:
+            pending->push_back({Part::Qualifier, value->u.notQual, std::move(nested)});
+            break;
+        case ZQ_COND_OP_REL_OP:
+            pending->push_back({Part::Relation, value->u.relOp, std::move(nested)});
+            break;
+        default:
+            break;
+    }
 }
 
-// One operand; the operands of an arithmetic operation it holds go onto pending.
-void OperandBody(const char *indent, const ZQFieldValueOrArithStruct *value,
-                 PendingOperands *pending) {
-    const char *in = indent ? indent : "";
+// The head of a relational or an arithmetic operation; its operands go onto pending, the left
+// one on top.
+template <typename Operation>
+void OperationParts(const std::string &indent, const char *title, const Operation *value,
+                    const Words &words, PendingParts *pending) {
+    if (value == nullptr) return;
+    std::string nested = OperationHead(indent.c_str(), title, value->operation, words);
+    pending->push_back({Part::Operand, &value->operandRight, nested});
+    if (!std::is_same_v<Operation, ZQArithOpStruct> || value->operation != ZQ_ARITH_OP_NEGATE)
+        pending->push_back({Part::Operand, &value->operandLeft, std::move(nested)});
+}
+
+void ArithHead(const std::string &indent, const ZQArithOpStruct *value, PendingParts *pending) {
+    OperationParts(indent, "Arithmetic Operation:", value,
+                   {kArithOps, std::size(kArithOps), "<undefined operation = %u>"}, pending);
+}
+
+// One operand; an arithmetic operation it holds, or the qualifier of its subquery and the lines
+// after it, go onto pending.
+void OperandBody(const std::string &indent, const ZQFieldValueOrArithStruct *value,
+                 PendingParts *pending) {
+    const char *in = indent.c_str();
     ZQAPIPrint("%sField, Value, or Arithmetic Struct:\n", in);
     if (const char *word = TagWord(value->tag))
         ZQAPIPrint("%s   Tag: %s\n", in, word);
     else
         ZQAPIPrint("%s   Tag: <undefined tag value = %u>\n", in, value->tag);
-    std::string nested = Nested(indent, 40);
-    std::string sub = std::string(in) + "   ";
+    std::string nested = Nested(in, 40);
+    std::string sub = indent + "   ";
     const auto &u = value->u;
     switch (value->tag) {
         case ZQ_FIELD:
@@ -151,7 +189,7 @@ void OperandBody(const char *indent, const ZQFieldValueOrArithStruct *value,
             ZQAPIPrintResZQValueStruct(nested.c_str(), &u.value);
             break;
         case ZQ_ARITHMETIC:
-            ArithHead(nested.c_str(), u.arithOp, pending);
+            ArithHead(nested, u.arithOp, pending);
             break;
         case ZQ_VALUE_SET:
             ZQAPIPrintResZQValueList(nested.c_str(), &u.valueSet);
@@ -180,31 +218,51 @@ void OperandBody(const char *indent, const ZQFieldValueOrArithStruct *value,
             if (u.queryValue == nullptr) break;
             ZQAPIPrintResChar((sub + "Schema:").c_str(), u.queryValue->schema);
             ZQAPIPrintResChar((sub + "Server:").c_str(), u.queryValue->server);
-            ZQAPIPrintResZQQualifierStruct(nested.c_str(), u.queryValue->qualifier);
-            // The value field has no label of its own: it repeats the server line's label.
-            ZQAPIPrintResZQInternalId((sub + "Server:").c_str(), u.queryValue->valueField);
-            PrintWord((sub + "Multi Value Code: ").c_str(), u.queryValue->multiMatchCode,
-                      {kMultiMatch, std::size(kMultiMatch), "<undefined multi-match value = %u>"});
+            pending->push_back({Part::SubqueryEnd, u.queryValue, std::move(sub)});
+            pending->push_back({Part::Qualifier, u.queryValue->qualifier, std::move(nested)});
             break;
         default:
             break;
     }
 }
 
-// An operand (or, without one, an arithmetic operation) and everything below it. The operands
-// wait on a list of their own, not on the stack: "1+1+..." is as deep as it has terms.
-void PrintOperandTree(const char *indent, const ZQFieldValueOrArithStruct *operand,
-                      const ZQArithOpStruct *arithOp) {
-    PendingOperands pending;
+// The lines of a subquery after its qualifier.
+void SubqueryEnd(const std::string &sub, const ZQQueryValueStruct *value) {
+    // The value field has no label of its own: it repeats the server line's label.
+    ZQAPIPrintResZQInternalId((sub + "Server:").c_str(), value->valueField);
+    PrintWord((sub + "Multi Value Code: ").c_str(), value->multiMatchCode,
+              {kMultiMatch, std::size(kMultiMatch), "<undefined multi-match value = %u>"});
+}
+
+// A part and everything below it.
+void PrintParts(Part part, const void *record, const char *indent) {
+    PendingParts pending;
     try {
-        if (operand != nullptr)
-            OperandBody(indent, operand, &pending);
-        else
-            ArithHead(indent, arithOp, &pending);
-        while (!pending.empty()) {
-            OperandAt next = std::move(pending.back());
+        for (pending.push_back({part, record, indent ? indent : ""}); !pending.empty();) {
+            PendingPart p = std::move(pending.back());
             pending.pop_back();
-            OperandBody(next.indent.c_str(), next.operand, &pending);
+            switch (p.part) {
+                case Part::Qualifier:
+                    QualifierHead(p.indent, static_cast<const ZQQualifierStruct *>(p.record),
+                                  &pending);
+                    break;
+                case Part::Relation:
+                    OperationParts(
+                        p.indent,
+                        "Relational Operation:", static_cast<const ZQRelOpStruct *>(p.record),
+                        {kRelOps, std::size(kRelOps), "<undefined operation = %u>"}, &pending);
+                    break;
+                case Part::Arithmetic:
+                    ArithHead(p.indent, static_cast<const ZQArithOpStruct *>(p.record), &pending);
+                    break;
+                case Part::Operand:
+                    OperandBody(p.indent, static_cast<const ZQFieldValueOrArithStruct *>(p.record),
+                                &pending);
+                    break;
+                case Part::SubqueryEnd:
+                    SubqueryEnd(p.indent, static_cast<const ZQQueryValueStruct *>(p.record));
+                    break;
+            }
         }
     } catch (const std::bad_alloc &) {
         // The result file is for people: the tree ends where memory did.
@@ -318,66 +376,20 @@ void ZQAPIPrintResZQFieldValueList(const char *indent, const ZQFieldValueList *v
 }
 
 void ZQAPIPrintResZQQualifierStruct(const char *indent, const ZQQualifierStruct *value) {
-    // A chain of AND or OR is as deep as it has terms: the nodes wait on a list of their own,
-    // each with its prefix told as the caller's prefix or none, followed by a number of blanks.
-    struct Pending {
-        const ZQQualifierStruct *q;
-        bool base;
-        size_t blanks;
-    };
-    const std::string top = indent ? indent : "";
-    std::vector<Pending> pending;
-    try {
-        for (pending.push_back({value, true, 0}); !pending.empty();) {
-            Pending p = pending.back();
-            pending.pop_back();
-            if (p.q == nullptr) continue;
-            std::string in = (p.base ? top : std::string()) + std::string(p.blanks, ' ');
-            std::string nested =
-                OperationHead(in.c_str(), "Qualifier Struct:", p.q->operation,
-                              {kQualOps, std::size(kQualOps), "<undefined operation = %u>"});
-            // The operands' prefix, as OperationHead made it.
-            Pending next = {nullptr, nested.empty() ? false : p.base,
-                            nested.empty() ? 0 : p.blanks + 3};
-            switch (p.q->operation) {
-                case ZQ_COND_OP_AND:
-                case ZQ_COND_OP_OR:
-                    next.q = p.q->u.andor.operandRight;
-                    pending.push_back(next);
-                    next.q = p.q->u.andor.operandLeft;
-                    pending.push_back(next);
-                    break;
-                case ZQ_COND_OP_NOT:
-                    next.q = p.q->u.notQual;
-                    pending.push_back(next);
-                    break;
-                case ZQ_COND_OP_REL_OP:
-                    ZQAPIPrintResZQRelOpStruct(nested.c_str(), p.q->u.relOp);
-                    break;
-                default:
-                    break;
-            }
-        }
-    } catch (const std::bad_alloc &) {
-        // The result file is for people: the tree ends where memory did.
-    }
+    PrintParts(Part::Qualifier, value, indent);
 }
 
 void ZQAPIPrintResZQRelOpStruct(const char *indent, const ZQRelOpStruct *value) {
-    if (value == nullptr) return;
-    std::string nested = OperationHead(indent, "Relational Operation:", value->operation,
-                                       {kRelOps, std::size(kRelOps), "<undefined operation = %u>"});
-    ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandLeft);
-    ZQAPIPrintResZQFieldValueOrArithStruct(nested.c_str(), &value->operandRight);
+    PrintParts(Part::Relation, value, indent);
 }
 
 void ZQAPIPrintResZQArithOpStruct(const char *indent, const ZQArithOpStruct *value) {
-    PrintOperandTree(indent, nullptr, value);
+    PrintParts(Part::Arithmetic, value, indent);
 }
 
 void ZQAPIPrintResZQFieldValueOrArithStruct(const char *indent,
                                             const ZQFieldValueOrArithStruct *value) {
-    if (value != nullptr) PrintOperandTree(indent, value, nullptr);
+    if (value != nullptr) PrintParts(Part::Operand, value, indent);
 }
 
 void ZQAPIPrintResZQSortList(const char *indent, const ZQSortList *value) {

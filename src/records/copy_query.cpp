@@ -1,7 +1,8 @@
 // Deep copies of search conditions and of the multi-form query records. A copied tree is a new
 // tree: every node the source holds through a pointer becomes a new block owned by its parent.
 // Pointer members are cleared before anything is copied, so a failure never leaves a pointer
-// of the source behind for a release to free.
+// of the source behind for a release to free. Trees of conditions and of arithmetic operations,
+// and queries held inside queries, are copied without recursion.
 #include <string.h>
 
 #include <new>
@@ -99,6 +100,56 @@ int CopyQualifierArms(Qualifier *des, RelOpCopy relOpCopy) {
     return rc;
 }
 
+// A query holds queries (a plain operand its subquery, a multi-form operand its value-set query,
+// a query-from item its nested or recursive query), and each of them more, as deep as a caller
+// builds them. A query that a copy reaches through another gets a zero-filled block in its place
+// at once and waits on a list of this thread, and the copy that met the first of them copies them
+// one after the other; what each holds joins the list. So a copy never goes deeper than one query.
+// After a failure that copy releases everything it made, the blocks still waiting included, and
+// leaves its member NULL, as CopyPointed does.
+struct Waiting {
+    void *des;
+    const void *src;
+    int (*copy)(void *des, const void *src);
+};
+thread_local std::vector<Waiting> *tWaiting = nullptr;
+
+template <typename Query, int (*Copy)(Query *, const Query *)>
+int CopyWaiting(void *des, const void *src) {
+    return Copy(static_cast<Query *>(des), static_cast<const Query *>(src));
+}
+
+template <typename Query, int (*Copy)(Query *, const Query *), void (*Free)(Query *, ZQBoolean)>
+int CopyHeld(Query **member, const Query *src) {
+    *member = nullptr;
+    if (src == nullptr) return 0;
+    auto *query = static_cast<Query *>(ZqRecordCalloc(1, sizeof(Query)));
+    if (query == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+    std::vector<Waiting> waiting;
+    std::vector<Waiting> *list = tWaiting != nullptr ? tWaiting : &waiting;
+    try {
+        list->push_back({query, src, CopyWaiting<Query, Copy>});
+    } catch (const std::bad_alloc &) {
+        ZqRecordFree(query);
+        return ZQ_ERROR_COPY_NO_MEMORY;
+    }
+    *member = query;
+    if (list != &waiting) return 0;
+    tWaiting = &waiting;
+    int rc = 0;
+    while (rc == 0 && !waiting.empty()) {
+        Waiting next = waiting.back();
+        waiting.pop_back();
+        rc = next.copy(next.des, next.src);
+    }
+    tWaiting = nullptr;
+    if (rc != 0) {
+        Free(query, TRUE);
+        *member = nullptr;
+    }
+    return rc;
+}
+
 // Multi-form records: des is zero-filled first; a failure releases what was copied and leaves
 // des zero-filled again.
 template <typename Operand, typename ArithCopy, typename Release>
@@ -119,8 +170,10 @@ int CopyMultiOperand(Operand *des, const Operand *src, ArithCopy arithCopy, Rele
             rc = CopyZQValueList(&des->u.valueSet, &src->u.valueSet);
             break;
         case ZQ_VALUE_SET_QUERY:
-            rc = CopyPointed(&des->u.valueSetQuery, src->u.valueSetQuery,
-                             CopyZQMultiSchemaValueSetFuncQueryStruct);
+            rc = CopyHeld<ZQMultiSchemaValueSetFuncQueryStruct,
+                          CopyZQMultiSchemaValueSetFuncQueryStruct,
+                          FreeZQMultiSchemaValueSetFuncQueryStruct>(&des->u.valueSetQuery,
+                                                                    src->u.valueSetQuery);
             break;
         default:
             if (IsCurrencyTag(src->tag))
@@ -157,6 +210,7 @@ int CopyMultiQualifier(Qualifier *des, const Qualifier *src, RelOpCopy relOpCopy
     return Settle(des, CopyQualifierArms(des, relOpCopy), release);
 }
 
+// recursiveCopy and nestedCopy copy the query of the item into its member.
 template <typename QueryFrom, typename RecursiveCopy, typename NestedCopy, typename Release>
 int CopyMultiQueryFrom(QueryFrom *des, const QueryFrom *src, RecursiveCopy recursiveCopy,
                        NestedCopy nestedCopy, Release release) {
@@ -170,9 +224,9 @@ int CopyMultiQueryFrom(QueryFrom *des, const QueryFrom *src, RecursiveCopy recur
     if (src->type == ZQ_MULTI_SCHEMA_SCHEMA_NAME)
         memcpy(des->u.schemaName, src->u.schemaName, sizeof des->u.schemaName);
     else if (src->type == ZQ_MULTI_SCHEMA_RECURSIVE_QUERY)
-        rc = CopyPointed(&des->u.recursiveQuery, src->u.recursiveQuery, recursiveCopy);
+        rc = recursiveCopy(&des->u.recursiveQuery, src->u.recursiveQuery);
     else if (src->type == ZQ_MULTI_SCHEMA_NESTED_QUERY)
-        rc = CopyPointed(&des->u.nestedQuery, src->u.nestedQuery, nestedCopy);
+        rc = nestedCopy(&des->u.nestedQuery, src->u.nestedQuery);
     if (rc == 0) rc = CopyPointed(&des->joinQual, src->joinQual, CopyZQMultiSchemaQualifierStruct);
     return Settle(des, rc, release);
 }
@@ -202,7 +256,8 @@ int CopyZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *des,
         case ZQ_VALUE_SET:
             return CopyZQValueList(&des->u.valueSet, &src->u.valueSet);
         case ZQ_QUERY:
-            return CopyPointed(&des->u.queryValue, src->u.queryValue, CopyZQQueryValueStruct);
+            return CopyHeld<ZQQueryValueStruct, CopyZQQueryValueStruct, FreeZQQueryValueStruct>(
+                &des->u.queryValue, src->u.queryValue);
         default:
             if (IsCurrencyTag(src->tag))
                 return CopyPointedFlat(&des->u.currencyField, src->u.currencyField);
@@ -306,15 +361,24 @@ int CopyZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *des,
 
 int CopyZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *des,
                                      const ZQMultiSchemaQueryFromStruct *src) {
-    return CopyMultiQueryFrom(des, src, CopyZQMultiSchemaRecursiveQueryStruct,
-                              CopyZQMultiSchemaNestedQueryStruct, FreeZQMultiSchemaQueryFromStruct);
+    return CopyMultiQueryFrom(
+        des, src,
+        CopyHeld<ZQMultiSchemaRecursiveQueryStruct, CopyZQMultiSchemaRecursiveQueryStruct,
+                 FreeZQMultiSchemaRecursiveQueryStruct>,
+        CopyHeld<ZQMultiSchemaNestedQueryStruct, CopyZQMultiSchemaNestedQueryStruct,
+                 FreeZQMultiSchemaNestedQueryStruct>,
+        FreeZQMultiSchemaQueryFromStruct);
 }
 
 int CopyZQMultiSchemaFuncQueryFromStruct(ZQMultiSchemaFuncQueryFromStruct *des,
                                          const ZQMultiSchemaFuncQueryFromStruct *src) {
-    return CopyMultiQueryFrom(des, src, CopyZQMultiSchemaRecursiveFuncQueryStruct,
-                              CopyZQMultiSchemaNestedFuncQueryStruct,
-                              FreeZQMultiSchemaFuncQueryFromStruct);
+    return CopyMultiQueryFrom(
+        des, src,
+        CopyHeld<ZQMultiSchemaRecursiveFuncQueryStruct, CopyZQMultiSchemaRecursiveFuncQueryStruct,
+                 FreeZQMultiSchemaRecursiveFuncQueryStruct>,
+        CopyHeld<ZQMultiSchemaNestedFuncQueryStruct, CopyZQMultiSchemaNestedFuncQueryStruct,
+                 FreeZQMultiSchemaNestedFuncQueryStruct>,
+        FreeZQMultiSchemaFuncQueryFromStruct);
 }
 
 int CopyZQMultiSchemaNestedQueryStruct(ZQMultiSchemaNestedQueryStruct *des,

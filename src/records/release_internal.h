@@ -19,6 +19,8 @@ void FreeZQComplexEntryCreate(ZQComplexEntryCreate *value, ZQBoolean freeStruct)
 void FreeZQComplexEntrySet(ZQComplexEntrySet *value, ZQBoolean freeStruct);
 void FreeZQComplexEntryGetIn(ZQComplexEntryGetIn *value, ZQBoolean freeStruct);
 void FreeZQComplexEntryGetOut(ZQComplexEntryGetOut *value, ZQBoolean freeStruct);
+/* The subquery of a plain operand, with its qualifier. */
+void FreeZQQueryValueStruct(ZQQueryValueStruct *value, ZQBoolean freeStruct);
 /* A nested query of a multi-form query-from item, with its lists and qualifiers. */
 void FreeZQMultiSchemaNestedQueryStruct(ZQMultiSchemaNestedQueryStruct *value,
                                         ZQBoolean freeStruct);

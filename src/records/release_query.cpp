@@ -1,7 +1,7 @@
 // Release of search conditions and the multi-form query records. A node releases the children
 // it points to with TRUE, embedded operands with FALSE; trees of conditions and of arithmetic
-// operations go without recursion. A nested query of a query-from item is released with its item
-// (its lists and qualifiers included).
+// operations, and queries held inside queries, go without recursion. A nested query of a
+// query-from item is released with its item (its lists and qualifiers included).
 #include <string.h>
 
 #include <zq/release.h>
@@ -25,6 +25,72 @@ bool HasDirPath(unsigned archiveType) {
     return (archiveType & (ZQ_ARCHIVE_XML | ZQ_ARCHIVE_ZQX)) != 0;
 }
 
+// A query holds queries (a plain operand its subquery, a multi-form operand its value-set query,
+// a query-from item its nested or recursive query), and each of them more, as deep as a caller
+// builds them. A query that a release reaches through another waits on a list of this thread,
+// linked through storage of its own that nothing reads any more, and the release that met the
+// first of them frees them one after the other; what each holds joins the list. So a release
+// never goes deeper than one query, and needs no memory.
+struct Waiting {
+    void *query;
+    void (*release)(void *query);  // takes the link to the next one out, then frees the query
+};
+static_assert(sizeof(ZQNameType) >= sizeof(Waiting));
+thread_local Waiting tWaiting = {nullptr, nullptr};
+thread_local bool tFreeingWaiting = false;
+
+// Where a waiting query keeps its link: a name the release does not read, or the field list of
+// a nested query, which MakeRoom releases before the link goes in.
+void *LinkOf(ZQQueryValueStruct *q) {
+    return q->schema;
+}
+void *LinkOf(ZQMultiSchemaValueSetFuncQueryStruct *q) {
+    return q->fieldId.queryFromAlias;
+}
+void *LinkOf(ZQMultiSchemaRecursiveQueryStruct *q) {
+    return q->recursiveSchemaAlias;
+}
+void *LinkOf(ZQMultiSchemaRecursiveFuncQueryStruct *q) {
+    return q->recursiveSchemaAlias;
+}
+void *LinkOf(ZQMultiSchemaNestedQueryStruct *q) {
+    static_assert(sizeof q->getListFields >= sizeof(Waiting));
+    return &q->getListFields;
+}
+void *LinkOf(ZQMultiSchemaNestedFuncQueryStruct *q) {
+    static_assert(sizeof q->getListFuncs >= sizeof(Waiting));
+    return &q->getListFuncs;
+}
+void MakeRoom(void *) {}
+void MakeRoom(ZQMultiSchemaNestedQueryStruct *q) {
+    FreeZQMultiSchemaFieldIdList(&q->getListFields, FALSE);
+}
+void MakeRoom(ZQMultiSchemaNestedFuncQueryStruct *q) {
+    FreeZQMultiSchemaFieldFuncList(&q->getListFuncs, FALSE);
+}
+
+template <typename Query, void (*Free)(Query *, ZQBoolean)>
+void ReleaseWaiting(void *waiting) {
+    auto *query = static_cast<Query *>(waiting);
+    void *link = LinkOf(query);
+    memcpy(&tWaiting, link, sizeof tWaiting);
+    memset(link, 0, sizeof tWaiting);
+    Free(query, TRUE);
+}
+
+// Frees a query held by a record that is being released, with everything it holds.
+template <typename Query, void (*Free)(Query *, ZQBoolean)>
+void ReleaseHeld(Query *query) {
+    if (query == nullptr) return;
+    MakeRoom(query);
+    memcpy(LinkOf(query), &tWaiting, sizeof tWaiting);
+    tWaiting = {query, ReleaseWaiting<Query, Free>};
+    if (tFreeingWaiting) return;
+    tFreeingWaiting = true;
+    while (tWaiting.query != nullptr) tWaiting.release(tWaiting.query);
+    tFreeingWaiting = false;
+}
+
 // The value-or-arithmetic operands of both multi-form families differ only in the arithmetic
 // record they point to.
 template <typename Operand, typename ArithRelease>
@@ -42,7 +108,8 @@ void ReleaseMultiOperand(Operand *value, ZQBoolean freeStruct, ArithRelease arit
             FreeZQValueList(&value->u.valueSet, FALSE);
             break;
         case ZQ_VALUE_SET_QUERY:
-            FreeZQMultiSchemaValueSetFuncQueryStruct(value->u.valueSetQuery, TRUE);
+            ReleaseHeld<ZQMultiSchemaValueSetFuncQueryStruct,
+                        FreeZQMultiSchemaValueSetFuncQueryStruct>(value->u.valueSetQuery);
             value->u.valueSetQuery = nullptr;
             break;
         default:
@@ -156,11 +223,8 @@ void FreeZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQBoolean f
             FreeZQValueList(&value->u.valueSet, FALSE);
             break;
         case ZQ_QUERY:
-            if (value->u.queryValue != nullptr) {
-                FreeZQQualifierStruct(value->u.queryValue->qualifier, TRUE);
-                ZqRecordFree(value->u.queryValue);
-                value->u.queryValue = nullptr;
-            }
+            ReleaseHeld<ZQQueryValueStruct, FreeZQQueryValueStruct>(value->u.queryValue);
+            value->u.queryValue = nullptr;
             break;
         default:
             if (OwnsCurrencyField(value->tag)) {
@@ -169,6 +233,13 @@ void FreeZQFieldValueOrArithStruct(ZQFieldValueOrArithStruct *value, ZQBoolean f
             }
             break;
     }
+    if (freeStruct) ZqRecordFree(value);
+}
+
+void FreeZQQueryValueStruct(ZQQueryValueStruct *value, ZQBoolean freeStruct) {
+    if (value == nullptr) return;
+    FreeZQQualifierStruct(value->qualifier, TRUE);
+    value->qualifier = nullptr;
     if (freeStruct) ZqRecordFree(value);
 }
 
@@ -268,9 +339,11 @@ void FreeZQMultiSchemaFuncQualifierStruct(ZQMultiSchemaFuncQualifierStruct *valu
 void FreeZQMultiSchemaQueryFromStruct(ZQMultiSchemaQueryFromStruct *value, ZQBoolean freeStruct) {
     if (value == nullptr) return;
     if (value->type == ZQ_MULTI_SCHEMA_RECURSIVE_QUERY)
-        FreeZQMultiSchemaRecursiveQueryStruct(value->u.recursiveQuery, TRUE);
+        ReleaseHeld<ZQMultiSchemaRecursiveQueryStruct, FreeZQMultiSchemaRecursiveQueryStruct>(
+            value->u.recursiveQuery);
     else if (value->type == ZQ_MULTI_SCHEMA_NESTED_QUERY)
-        FreeZQMultiSchemaNestedQueryStruct(value->u.nestedQuery, TRUE);
+        ReleaseHeld<ZQMultiSchemaNestedQueryStruct, FreeZQMultiSchemaNestedQueryStruct>(
+            value->u.nestedQuery);
     FreeZQMultiSchemaQualifierStruct(value->joinQual, TRUE);
     Finish(value, sizeof *value, freeStruct);
 }
@@ -279,9 +352,11 @@ void FreeZQMultiSchemaFuncQueryFromStruct(ZQMultiSchemaFuncQueryFromStruct *valu
                                           ZQBoolean freeStruct) {
     if (value == nullptr) return;
     if (value->type == ZQ_MULTI_SCHEMA_RECURSIVE_QUERY)
-        FreeZQMultiSchemaRecursiveFuncQueryStruct(value->u.recursiveQuery, TRUE);
+        ReleaseHeld<ZQMultiSchemaRecursiveFuncQueryStruct,
+                    FreeZQMultiSchemaRecursiveFuncQueryStruct>(value->u.recursiveQuery);
     else if (value->type == ZQ_MULTI_SCHEMA_NESTED_QUERY)
-        FreeZQMultiSchemaNestedFuncQueryStruct(value->u.nestedQuery, TRUE);
+        ReleaseHeld<ZQMultiSchemaNestedFuncQueryStruct, FreeZQMultiSchemaNestedFuncQueryStruct>(
+            value->u.nestedQuery);
     FreeZQMultiSchemaQualifierStruct(value->joinQual, TRUE);
     Finish(value, sizeof *value, freeStruct);
 }

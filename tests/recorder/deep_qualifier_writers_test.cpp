@@ -7,6 +7,8 @@
 #include "base/process.h"
 #include "recorder_fixture.h"
 #include "records/deep_chain.h"
+#include "records/deep_queries.h"
+#include "wire/xdr_limits.h"
 
 namespace {
 
@@ -229,6 +231,52 @@ TEST_F(DeepQualifierWriters, ChainsInsideASubqueryAreWrittenWhole) {
     EXPECT_EQ(Occurrences(results, "Arithmetic Operation:"), terms - 1);
     EXPECT_NE(results.find("Multi Value Code: "), std::string::npos);
     FreeZQQualifierStruct(term, TRUE);
+}
+
+// The subquery held by the relational term of a level that NestedSubqueries built.
+ZQQueryValueStruct *SubqueryOf(const ZQQualifierStruct *term) {
+    const ZQFieldValueOrArithStruct &right = term->u.relOp->operandRight;
+    return right.tag == ZQ_QUERY ? right.u.queryValue : right.u.arithOp->operandRight.u.queryValue;
+}
+
+// Subqueries nested as deep as a caller builds them, on a small stack: the printer shows every
+// one; the command writer, which writes a subquery's qualifier by recursion, writes it down to
+// the bound of nesting that a call could ever send, and below it as absent, just as the same tree
+// cut there is.
+static_assert(ZQ_LOG_MAX_SUBQUERY_DEPTH == ZQ_WIRE_MAX_DEPTH / 2);
+TEST_F(DeepQualifierWriters, SubqueriesAreWrittenDownToTheBoundAndPrintedWhole) {
+    for (unsigned levels : {ZQ_LOG_MAX_SUBQUERY_DEPTH, 10000, 100000}) {
+        SCOPED_TRACE(levels);
+        ZQQualifierStruct *q = NestedSubqueries(levels);
+        std::string commands, results;
+        OnSmallStack([&] {
+            ZqBindThreadSession(block());
+            commands = CommandLines([&] { LogQualifierStruct(q); });
+            results = ResultLines([&] { ZQAPIPrintResZQQualifierStruct("", q); });
+        });
+        // Every subquery with its lines after its qualifier, the field node at the bottom.
+        EXPECT_EQ(Occurrences(results, "Schema: Other\n"), levels);
+        EXPECT_EQ(Occurrences(results, "Multi Value Code: ERROR\n"), levels);
+        EXPECT_EQ(Occurrences(results, "Operation: <undefined operation = 5>"), 1u);
+        EXPECT_EQ(Occurrences(results, "Qualifier Struct:"), levels + 1);
+        if (levels <= ZQ_LOG_MAX_SUBQUERY_DEPTH) {
+            EXPECT_EQ(Occurrences(commands, "\nOther\nhost\n"), levels);
+            std::string tail = "\n5\n";
+            for (unsigned i = 0; i < levels; ++i) tail += "1\n1\n";
+            EXPECT_TRUE(commands.size() > tail.size() &&
+                        commands.substr(commands.size() - tail.size()) == tail);
+        } else {
+            ZQQueryValueStruct *cut = SubqueryOf(q);
+            for (unsigned i = 1; i <= ZQ_LOG_MAX_SUBQUERY_DEPTH; ++i)
+                cut = SubqueryOf(cut->qualifier);
+            ZQQualifierStruct *below = cut->qualifier;
+            cut->qualifier = nullptr;
+            EXPECT_TRUE(commands == CommandLines([&] { LogQualifierStruct(q); }));
+            EXPECT_EQ(Occurrences(commands, "\nOther\nhost\n"), ZQ_LOG_MAX_SUBQUERY_DEPTH + 1);
+            cut->qualifier = below;
+        }
+        FreeZQQualifierStruct(q, TRUE);
+    }
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 // copy and both releases account for every node.
 #include <string.h>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <zq/release.h>
 
 #include "base/record_alloc.h"
 #include "check/validate.h"
 #include "deep_chain.h"
+#include "deep_queries.h"
 #include "records/copy.h"
 
 namespace {
@@ -105,6 +109,70 @@ TEST(DeepQualifiers, ChainsInsideASubqueryAreWalkedWithoutRecursion) {
         });
         EXPECT_EQ(ZqRecordLiveBlocks(), base);
     }
+}
+
+// Queries held inside queries as deep as a caller builds them: a copy and a release go down one
+// query at a time, so neither runs out of stack, and together they account for every block.
+struct NestedQueries {
+    const char *what;
+    std::function<void *(unsigned)> build;  // a new block holding the outermost record
+    std::function<int(void *, const void *)> copy;
+    std::function<void(void *, ZQBoolean)> release;
+    size_t size;
+};
+
+template <typename T>
+NestedQueries Nesting(const char *what, std::function<T *(unsigned)> build,
+                      int (*copy)(T *, const T *), void (*release)(T *, ZQBoolean)) {
+    return {what, build,
+            [copy](void *des, const void *src) {
+                return copy(static_cast<T *>(des), static_cast<const T *>(src));
+            },
+            [release](void *value, ZQBoolean freeStruct) {
+                release(static_cast<T *>(value), freeStruct);
+            },
+            sizeof(T)};
+}
+
+TEST(DeepQualifiers, QueriesInsideQueriesCopyAndReleaseWithoutRecursion) {
+    const NestedQueries cases[] = {
+        Nesting<ZQQualifierStruct>("subqueries", NestedSubqueries, CopyZQQualifierStruct,
+                                   FreeZQQualifierStruct),
+        Nesting<ZQMultiSchemaQualifierStruct>(
+            "value-set queries", [](unsigned n) { return NestedValueSetQueries(n, false); },
+            CopyZQMultiSchemaQualifierStruct, FreeZQMultiSchemaQualifierStruct),
+        Nesting<ZQMultiSchemaQualifierStruct>(
+            "joined and recursive forms", [](unsigned n) { return NestedValueSetQueries(n, true); },
+            CopyZQMultiSchemaQualifierStruct, FreeZQMultiSchemaQualifierStruct),
+        Nesting<ZQMultiSchemaQueryFromList>(
+            "query-from items", NestedQueryFroms<ZQMultiSchemaQueryFromList>,
+            CopyZQMultiSchemaQueryFromList, FreeZQMultiSchemaQueryFromList),
+        Nesting<ZQMultiSchemaFuncQueryFromList>(
+            "query-from items with functions", NestedQueryFroms<ZQMultiSchemaFuncQueryFromList>,
+            CopyZQMultiSchemaFuncQueryFromList, FreeZQMultiSchemaFuncQueryFromList),
+    };
+    for (const NestedQueries &c : cases)
+        for (unsigned levels : {10000u, 100000u}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << levels << " levels");
+            const int64_t base = ZqRecordLiveBlocks();
+            void *source = c.build(levels);
+            const int64_t blocks = ZqRecordLiveBlocks() - base;
+            OnSmallStack([&] {
+                std::vector<char> copied(c.size);
+                ASSERT_EQ(c.copy(copied.data(), source), 0);
+                EXPECT_EQ(ZqRecordLiveBlocks() - base, 2 * blocks - 1);  // the top is the caller's
+                c.release(copied.data(), FALSE);
+                EXPECT_EQ(ZqRecordLiveBlocks() - base, blocks);
+                // A copy that runs out of memory half way down leaves nothing behind.
+                ZqRecordFailAllocation(blocks / 2);
+                EXPECT_EQ(c.copy(copied.data(), source), ZQ_ERROR_COPY_NO_MEMORY);
+                ZqRecordFailAllocation(0);
+                c.release(copied.data(), FALSE);
+                EXPECT_EQ(ZqRecordLiveBlocks() - base, blocks);
+                c.release(source, TRUE);
+            });
+            EXPECT_EQ(ZqRecordLiveBlocks(), base);
+        }
 }
 
 }  // namespace
