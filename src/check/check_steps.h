@@ -139,7 +139,7 @@ int OperandCheck(Operand *value, ZQStatusList *status, Arith &&arith, Own &&own)
 // the releases skip.
 template <class Operand>
 void MarkNoOperand(Operand &operand) {
-    operand.tag = 1;
+    operand.tag = ZQ_FIELD;
 }
 inline void MarkNoOperand(ZQAssignStruct &operand) {
     operand.assignType = ZQ_ASSIGN_TYPE_NONE;

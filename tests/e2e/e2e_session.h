@@ -7,6 +7,7 @@
 #include <rpc/rpc.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -74,6 +75,29 @@ template <typename T>
 void ReleaseArgument(bool_t (*plain)(XDR *, T *), T *record) {
     xdr_free(reinterpret_cast<xdrproc_t>(plain), reinterpret_cast<char *>(record));
 }
+
+// The command and result files of a recorded session, in a new folder of their own that goes
+// with them; both names are empty when the folder could not be made.
+class RecorderFiles {
+  public:
+    RecorderFiles() {
+        if (mkdtemp(dir_) == nullptr) return;
+        cmd = std::string(dir_) + "/cmd.log";
+        res = std::string(dir_) + "/res.log";
+    }
+    ~RecorderFiles() {
+        if (cmd.empty()) return;
+        unlink(cmd.c_str());
+        unlink(res.c_str());
+        rmdir(dir_);
+    }
+    RecorderFiles(const RecorderFiles &) = delete;
+    RecorderFiles &operator=(const RecorderFiles &) = delete;
+    std::string cmd, res;
+
+  private:
+    char dir_[17] = "/tmp/zqrecXXXXXX";
+};
 
 // Opens a session of user on the running server; with a command and a result file, the
 // recorder writes the session's calls into them.

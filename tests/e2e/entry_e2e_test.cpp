@@ -784,9 +784,9 @@ int Occurrences(const std::string &text, const std::string &what) {
 // entry and one result block, and a queued call and the end of its transaction are recorded.
 TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
-    char dir[] = "/tmp/zqrecXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    zqtest::RecorderFiles files;
+    ASSERT_FALSE(files.cmd.empty());
+    const std::string &cmd = files.cmd, &res = files.res;
     ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
 
     ZQFieldValueStruct f = Char(8, "recorded");
@@ -834,9 +834,6 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
     ZQTermination(&control, &status);
     memset(&control, 0, sizeof control);
     Reset();
-    unlink(cmd.c_str());
-    unlink(res.c_str());
-    rmdir(dir);
 }
 
 // Every end of a bulk transaction is recorded in both files, with its outcome in the result
@@ -845,9 +842,9 @@ TEST_P(EntryE2E, RecordedCallsWriteOneEntryEachAndFailedChecksNothing) {
 // queue reaches the server.
 TEST_P(EntryE2E, EveryEndOfABulkTransactionIsRecorded) {
     ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
-    char dir[] = "/tmp/zqrecXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    zqtest::RecorderFiles files;
+    ASSERT_FALSE(files.cmd.empty());
+    const std::string &cmd = files.cmd, &res = files.res;
     ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
     const std::string header = "\n   ZQEndBulkEntryTransaction results\nReturn Code: ";
     auto refused = [&](const char *number) {
@@ -899,9 +896,6 @@ TEST_P(EntryE2E, EveryEndOfABulkTransactionIsRecorded) {
     ZQTermination(&control, &status);
     memset(&control, 0, sizeof control);
     Reset();
-    unlink(cmd.c_str());
-    unlink(res.c_str());
-    rmdir(dir);
 }
 
 }  // namespace
@@ -923,9 +917,9 @@ TEST_P(EntryE2E, SetGetIsRecordedOnceWithBothStatusLists) {
     ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
     for (unsigned version : {0u, 14u}) {  // 0: the server's own
         SCOPED_TRACE(version);
-        char dir[] = "/tmp/zqrecXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+        zqtest::RecorderFiles files;
+        ASSERT_FALSE(files.cmd.empty());
+        const std::string &cmd = files.cmd, &res = files.res;
         ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
         std::string id = Create({Int(7, 1)});
         ZQSessionControlBlock *s = GetSessionControlBlockPtr(&control, nullptr);
@@ -966,9 +960,6 @@ TEST_P(EntryE2E, SetGetIsRecordedOnceWithBothStatusLists) {
         ZQTermination(&control, &status);
         memset(&control, 0, sizeof control);
         Reset();
-        unlink(cmd.c_str());
-        unlink(res.c_str());
-        rmdir(dir);
     }
 }
 

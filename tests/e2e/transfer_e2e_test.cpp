@@ -834,9 +834,9 @@ int Occurrences(const std::string &text, const std::string &what) {
 // reaches the command file.
 TEST_P(TransferE2E, RecordedCalls) {
     ASSERT_TRUE(server.Start(GetParam().options)) << server.error();
-    char dir[] = "/tmp/zqrecXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string cmd = std::string(dir) + "/cmd.log", res = std::string(dir) + "/res.log";
+    zqtest::RecorderFiles files;
+    ASSERT_FALSE(files.cmd.empty());
+    const std::string &cmd = files.cmd, &res = files.res;
     ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, cmd, res));
 
     std::string id = StoreAttachment("attached");
@@ -900,9 +900,6 @@ TEST_P(TransferE2E, RecordedCalls) {
     EXPECT_NE(results.find("Timestamp:"), std::string::npos);
     EXPECT_NE(results.find("Number of matches: 3"), std::string::npos) << results;
     EXPECT_NE(results.find("row 1: SELECT x"), std::string::npos);
-    unlink(cmd.c_str());
-    unlink(res.c_str());
-    rmdir(dir);
 }
 
 // The query layer's own support-file and SQL operations are these calls (the report files of

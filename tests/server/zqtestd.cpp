@@ -1627,15 +1627,18 @@ ShortBytes CutShort(const Procedure &p, void *res) {
     return b;
 }
 
+// The whole server waits: a late answer for the client that asked, and for the others.
+void Delay(int ms) {
+    timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
 // Writes all of bytes to fd, waiting ms milliseconds before each byte when ms > 0.
 void WriteOut(int fd, const std::vector<char> &bytes, int ms) {
     size_t step = ms > 0 ? 1 : bytes.size();
     for (size_t at = 0; at < bytes.size(); at += step) {
-        if (ms > 0) {
-            timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-            while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-            }
-        }
+        if (ms > 0) Delay(ms);
         size_t n = std::min(step, bytes.size() - at);
         if (send(fd, bytes.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n)) return;
     }
@@ -1784,13 +1787,6 @@ bool_t NoRecord(XDR *, void *) {
 // The programs served and their port, for the port mapper's answers.
 std::vector<unsigned> gServedPrograms;
 unsigned gServedPort = 0;
-
-// The whole server waits: a late answer for the client that asked, and for the others.
-void Delay(int ms) {
-    timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-}
 
 // As a port mapper (rpcbind's GETADDR): the universal address of this server's port for a
 // program it serves at its version over "tcp" or "tcp6", an empty one for anything else. Its
