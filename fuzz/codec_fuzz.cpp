@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     ZQControlStruct control{};
-    control.sessionId = reinterpret_cast<uintptr_t>(block);
+    control.sessionId = block->handle;
     ZQStatusList status{};
     ZQStatusHistoryList history{};
     ZQDecodeStatusHistory(&control, text, &history, &status);

@@ -44,7 +44,7 @@ inline ZQSessionControlBlock *FuzzSession() {
         return b;
     }();
     ZQControlStruct control{};
-    control.sessionId = reinterpret_cast<uintptr_t>(block);
+    control.sessionId = block->handle;
     GetSessionControlBlockPtr(&control, nullptr);
     ZqWireSetConverter(&kFuzzConverter);
     return block;

@@ -21,7 +21,8 @@ typedef struct ZQLocalizationInfo {
     char separators[ZQ_MAX_SEPARATORS + 1];
 } ZQLocalizationInfo;
 
-/* The caller's side of a session. sessionId is an opaque handle set by ZQInitialization. */
+/* The caller's side of a session. sessionId is an opaque handle set by ZQInitialization, never
+ * given to another session of the process, and 0 once ZQTermination ended the session. */
 typedef struct ZQControlStruct {
     ZQLong32 cacheId;
     ZQTimestamp operationTime;

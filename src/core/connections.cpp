@@ -418,10 +418,10 @@ int ZQSetServerPort(ZQControlStruct *control, const char *server, int port, int 
 int ZQCloseNetworkConnections(ZQControlStruct *control, ZQStatusList *status) {
     if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
     ZqResetStatusList(status);
-    if (control == nullptr || !ZqIsLiveSession(control->sessionId))
+    ZQSessionControlBlock *pSCB = control ? ZqLiveSession(control->sessionId) : nullptr;
+    if (pSCB == nullptr)
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_SESSION, nullptr);
     // The session is not bound to this thread: this thread may be running another one.
-    auto *pSCB = reinterpret_cast<ZQSessionControlBlock *>(control->sessionId);
     bool found = false;
     {
         zq::OSLock clients(&pSCB->clientMutex);

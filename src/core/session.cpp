@@ -226,7 +226,6 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
 
     block->magicNumber = ZQ_SESSION_MAGIC;
-    control->sessionId = reinterpret_cast<uintptr_t>(block);
     setTimeouts(block, status);
     setOverlayGroup(block);
     block->tryUnencryptedPassword = block->tryUnencryptedSid = TRUE;
@@ -239,7 +238,13 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     block->lengthsCodeSet = -1;
     // Until a control record names the caller's code set, texts are in the process's.
     block->wire.clientCodeSet = block->wire.serverCodeSet = mbGetNativeCodeSet();
-    ZqRegisterSession(block);
+    control->sessionId = ZqRegisterSession(block);
+    if (control->sessionId == 0) {
+        OSDeleteCriticalSection(&block->sessionMutex);
+        OSDeleteCriticalSection(&block->clientMutex);
+        free(block);
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+    }
     gOpenSessions.fetch_add(1);
 
     // The encryption provider: the companion library when there is one, else the built-in one.
@@ -285,14 +290,12 @@ int ZQInitializationWithLogs(ZQControlStruct *control, const char *apiCmdLog, co
     // An earlier block named by the record is left alone; only its address text is carried over,
     // and only from a block that is still live.
     char earlierAddress[sizeof(ZQSessionControlBlock::ipAddress)] = "";
-    if (ZqIsLiveSession(control->sessionId))
-        memcpy(earlierAddress,
-               reinterpret_cast<ZQSessionControlBlock *>(control->sessionId)->ipAddress,
-               sizeof earlierAddress);
+    if (const ZQSessionControlBlock *earlier = ZqLiveSession(control->sessionId))
+        memcpy(earlierAddress, earlier->ipAddress, sizeof earlierAddress);
     control->sessionId = 0;
     int result = DoZQInitialization(control, apiCmdLog, apiResLog, logInitAndTerm, status);
     if (result < ZQ_RETURN_ERROR && earlierAddress[0] != '\0') {
-        auto *block = reinterpret_cast<ZQSessionControlBlock *>(control->sessionId);
+        ZQSessionControlBlock *block = ZqLiveSession(control->sessionId);
         memcpy(block->ipAddress, earlierAddress, sizeof block->ipAddress);
     }
     return result;

@@ -54,6 +54,8 @@ typedef struct ZQLoggingInfo {
 typedef struct ZQSessionControlBlock {
     /* identity and scratch */
     uint32_t magicNumber;
+    /* The handle the registry gave this block (the control record's sessionId); 0 until then. */
+    uintptr_t handle;
     ZQNameType extraWorkspace;
     void *rpcStatePtr;
 
@@ -185,9 +187,14 @@ ZQSessionControlBlock *GetSessionControlBlockPtr(const ZQControlStruct *control,
  * control record names no session (message 161 when status is given) instead of the thread's. */
 ZQSessionControlBlock *ZqSessionOfControl(const ZQControlStruct *control, ZQStatusList *status);
 
-/* The registry of live sessions: a handle is trusted only while its block is registered. */
-void ZqRegisterSession(ZQSessionControlBlock *block);
+/* The registry of live sessions. A session's handle is a number of the registry's, never the
+ * block's address, and no later session of the process is given it again: a control record kept
+ * after its session ended names no session, whatever was opened since. ZqRegisterSession gives
+ * the block its handle (block->handle) and returns it, 0 when the registry cannot grow. */
+uintptr_t ZqRegisterSession(ZQSessionControlBlock *block);
 void ZqUnregisterSession(ZQSessionControlBlock *block);
+/* The block of a live session's handle; NULL for 0, an ended session or a number never given. */
+ZQSessionControlBlock *ZqLiveSession(uintptr_t handle);
 ZQBoolean ZqIsLiveSession(uintptr_t handle);
 /* Clears the calling thread's binding when it names this block. */
 void ZqUnbindSession(const ZQSessionControlBlock *block);

@@ -24,9 +24,7 @@ class SessionTest : public ::testing::Test {
         if (control.sessionId) ZQTermination(&control, &status);
         FreeZQStatusList(&status, FALSE);
     }
-    ZQSessionControlBlock *block() const {
-        return reinterpret_cast<ZQSessionControlBlock *>(control.sessionId);
-    }
+    ZQSessionControlBlock *block() const { return ZqLiveSession(control.sessionId); }
     ZQControlStruct control;
     ZQStatusList status = {0, nullptr};
 };

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,9 +58,7 @@ struct Opened {
         ZQTermination(&control, &status);
         FreeZQStatusList(&status, FALSE);
     }
-    ZQSessionControlBlock *block() const {
-        return reinterpret_cast<ZQSessionControlBlock *>(control.sessionId);
-    }
+    ZQSessionControlBlock *block() const { return ZqLiveSession(control.sessionId); }
 };
 
 struct TempDir {
@@ -131,6 +131,51 @@ TEST(Session, MissingStatusAndUnknownHandles) {
     EXPECT_EQ(GetSessionControlBlockPtr(&control, nullptr), nullptr);  // and unbound
     EXPECT_EQ(ZqThreadSession(), nullptr);
     control.sessionId = 0;
+}
+
+// A middle tier's stale handle: a copy of a control record kept after its session ended stays
+// refused while later sessions open and end, though their blocks may take the ended block's
+// memory; no handle is given twice.
+TEST(Session, AStaleControlRecordNeverReachesALaterSession) {
+    ZQControlStruct control{};
+    ZQStatusList status{0, nullptr};
+    strcpy(control.user, "alice");
+    ASSERT_LT(ZQInitialization(&control, &status), ZQ_RETURN_ERROR);
+    const ZQControlStruct stale = control;
+    ASSERT_NE(stale.sessionId, 0u);
+    ASSERT_EQ(ZQTermination(&control, &status), ZQ_RETURN_OK);
+    EXPECT_EQ(control.sessionId, 0u);
+
+    std::set<uintptr_t> handles = {stale.sessionId};
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        ZQControlStruct later{};
+        strcpy(later.user, "bob");
+        ASSERT_LT(ZQInitialization(&later, &status), ZQ_RETURN_ERROR);
+        EXPECT_TRUE(handles.insert(later.sessionId).second) << "a handle given twice";
+        ZQValueStruct chunk{};
+        chunk.dataType = ZQ_DATA_TYPE_INTEGER;
+        chunk.u.intVal = 5000 + round;
+        ASSERT_EQ(ZQSetSessionConfiguration(&later, ZQ_SESS_CHUNK_RESPONSE_SIZE, &chunk, &status),
+                  ZQ_RETURN_OK);
+
+        ZQControlStruct copy = stale;
+        ZQValueStruct read{};
+        EXPECT_EQ(ZQGetSessionConfiguration(&copy, ZQ_SESS_CHUNK_RESPONSE_SIZE, &read, &status),
+                  ZQ_RETURN_FATAL);
+        ASSERT_EQ(status.numItems, 1u);
+        EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_NO_SESSION);
+        EXPECT_EQ(read.u.intVal, 0);
+        FreeZQStatusList(&status, FALSE);
+        EXPECT_EQ(GetSessionControlBlockPtr(&copy, nullptr), nullptr);
+
+        // The live session still answers for itself, on this thread and after the refusal.
+        EXPECT_EQ(ZQGetSessionConfiguration(&later, ZQ_SESS_CHUNK_RESPONSE_SIZE, &read, &status),
+                  ZQ_RETURN_OK);
+        EXPECT_EQ(read.u.intVal, 5000 + round);
+        ASSERT_EQ(ZQTermination(&later, &status), ZQ_RETURN_OK);
+        EXPECT_EQ(later.sessionId, 0u);
+    }
 }
 
 TEST(Session, ChunkSizeRange) {
@@ -207,7 +252,7 @@ TEST(Session, RecorderFileNames) {
         ZQControlStruct control{};
         ZQStatusList status{0, nullptr};
         ASSERT_EQ(ZQInitializationWithLogs(&control, "mine.cmd", "mine.res", FALSE, &status), 0);
-        auto *b = reinterpret_cast<ZQSessionControlBlock *>(control.sessionId);
+        auto *b = ZqLiveSession(control.sessionId);
         EXPECT_STREQ(b->apiCmdFileName, "mine.cmd");
         EXPECT_FALSE(b->logInitAndTerm);
         ZQTermination(&control, &status);
@@ -244,14 +289,14 @@ TEST(Session, EarlierAddressCarriedOnlyFromLiveBlock) {
     ZQControlStruct control = earlier.control;
     ZQStatusList status{0, nullptr};
     ASSERT_EQ(ZQInitializationWithLogs(&control, nullptr, nullptr, TRUE, &status), 0);
-    auto *b = reinterpret_cast<ZQSessionControlBlock *>(control.sessionId);
+    auto *b = ZqLiveSession(control.sessionId);
     EXPECT_NE(b, earlier.block());
     EXPECT_STREQ(b->ipAddress, "10.1.2.3");
     ZQTermination(&control, &status);
 
     control.sessionId = reinterpret_cast<uintptr_t>(&status);  // not a session
     ASSERT_EQ(ZQInitializationWithLogs(&control, nullptr, nullptr, TRUE, &status), 0);
-    EXPECT_STREQ(reinterpret_cast<ZQSessionControlBlock *>(control.sessionId)->ipAddress, "");
+    EXPECT_STREQ(ZqLiveSession(control.sessionId)->ipAddress, "");
     ZQTermination(&control, &status);
 }
 

@@ -49,9 +49,7 @@ class RecorderTest : public ::testing::Test {
         if (control.sessionId) ZQTermination(&control, &status);
         FreeZQStatusList(&status, FALSE);
     }
-    ZQSessionControlBlock *block() const {
-        return reinterpret_cast<ZQSessionControlBlock *>(control.sessionId);
-    }
+    ZQSessionControlBlock *block() const { return ZqLiveSession(control.sessionId); }
     std::string Cmd() const { return (dir / "cmd.log").string(); }
     std::string Res() const { return (dir / "res.log").string(); }
     static std::string Read(const std::string &path) {

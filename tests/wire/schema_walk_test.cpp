@@ -88,7 +88,7 @@ TEST_F(SchemaWalk, DecodedRecordsAreFreedWithoutASession) {
         Unbind();
         Free(s.routine, record.p);
         ZQControlStruct control{};
-        control.sessionId = reinterpret_cast<uintptr_t>(block_);
+        control.sessionId = block_->handle;
         ASSERT_EQ(GetSessionControlBlockPtr(&control, nullptr), block_);
     }
 }

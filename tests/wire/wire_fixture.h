@@ -122,7 +122,7 @@ class WireTest : public ::testing::Test {
         block_->magicNumber = ZQ_SESSION_MAGIC;
         ZqRegisterSession(block_);
         ZQControlStruct control{};
-        control.sessionId = reinterpret_cast<uintptr_t>(block_);
+        control.sessionId = block_->handle;
         ASSERT_EQ(GetSessionControlBlockPtr(&control, nullptr), block_);
         SetCodeSets(ZQ_CODESET_UTF8, ZQ_CODESET_UTF8);
         SetServerVersion(21);

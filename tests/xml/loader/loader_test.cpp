@@ -123,7 +123,7 @@ TEST(Later, LoadsOnceInstalled) {
     FreeZQStatusList(&status, FALSE);
     EXPECT_TRUE(zqapi::XmlLibraryLoaded());
     // The session made its parser handle; its end releases it.
-    auto *block = reinterpret_cast<ZQSessionControlBlock *>(control.sessionId);
+    auto *block = ZqLiveSession(control.sessionId);
     ASSERT_NE(block, nullptr);
     EXPECT_NE(block->parserHandle.handle, nullptr);
     ZQTermination(&control, &status);
