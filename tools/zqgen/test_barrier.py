@@ -1,5 +1,6 @@
-"""Tests of the barrier's generator: the committed map and headers give one thunk per export, a
-name on one side only stops the build, and each shape of call gets its failure return."""
+"""Tests of the barrier generator: the committed map and headers give one thunk per export with
+the failure return of its shape, and every mismatch between the two lists (or a prototype the
+generator cannot read) is refused, so no exported name can be left without its barrier."""
 
 from __future__ import annotations
 
@@ -14,99 +15,108 @@ import barrier  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 
-MAP = """/* exports */
-ZQAPI_1 {
-  global:
-    ZQOne;   /* a call */
-    ZQTwo;
-    FreeZQThing;
-    ZQText;
-  local: *;
-};
-"""
 
-HEADER = """/* a header */
-#define ZQ_EXPORT __attribute__((visibility("default")))
-ZQ_EXPORT int ZQOne(ZQControlStruct *control, const char *name,
-                    ZQStatusList *status);
-ZQ_EXPORT int ZQTwo(ZQControlStruct *control, ZQStatusList *first, ZQStatusList *second);
-ZQ_EXPORT void FreeZQThing(ZQThing *thing, ZQBoolean freeStruct);
-ZQ_EXPORT char *ZQText(int msgId);
-int NotExported(int x);
-"""
-
-
-def committed() -> tuple[str, list[tuple[str, str]]]:
+def committed():
     headers = sorted((ROOT / "include" / "zq").glob("*.h"))
     return ((ROOT / "src" / "zqapi.map").read_text(encoding="utf-8"),
             [(str(h), h.read_text(encoding="utf-8")) for h in headers])
 
 
+def thunk_of(text: str, name: str) -> str:
+    start = text.index(f"{name}(", text.index(f"{barrier.PREFIX}{name}(") + 1)
+    return text[start:text.index("\n}\n", start)]
+
+
+MAP = """ZQAPI_1 {
+  global:
+    ZQGetThing; /* a comment */
+    FreeZQThing;
+  local:
+    *;
+};
+"""
+HEADER = """/* ZQ_EXPORT int ZQInAComment(void); */
+#define ZQ_EXPORT __attribute__((visibility("default")))
+ZQ_EXPORT int ZQGetThing(ZQControlStruct *control, char *name,
+                         ZQStatusList *status);
+ZQ_EXPORT void FreeZQThing(ZQThing *value, ZQBoolean freeStruct);
+"""
+
+
 class CommittedExports(unittest.TestCase):
-    def test_every_name_of_the_map_has_a_thunk(self):
+    def setUp(self):
         map_text, headers = committed()
-        items = barrier.exports(map_text, headers)
-        self.assertEqual([e.name for e in items], barrier.map_names(map_text))
-        thunks = barrier.render_thunks(items)
-        names = barrier.render_names(items)
-        for e in items:
-            with self.subTest(e.name):
-                self.assertTrue(re.search(rf"^\S.*[ *]{e.name}\(.*\) {{$", thunks, re.M))
-                self.assertTrue(f"#define {e.name} {barrier.PREFIX}{e.name}\n" in names)
+        self.items = barrier.exports(map_text, headers)
+        self.thunks = barrier.render_thunks(self.items)
+        self.names = barrier.render_names(self.items)
 
-    def test_the_two_status_lists_of_set_get_entry_both_carry_the_message(self):
-        items = {e.name: e for e in barrier.exports(*committed())}
-        self.assertEqual(barrier.failure(items["ZQSetGetEntry"], "M"),
-                         "return zqapi::BarrierFailure(M, seStatus, geStatus);")
+    def test_every_name_of_the_map_has_its_thunk_and_renaming(self):
+        map_text, _ = committed()
+        listed = barrier.map_names(map_text)
+        self.assertEqual([e.name for e in self.items], listed)
+        defined = re.findall(r"^#define (\w+) zqimpl_(\w+)$", self.names, re.M)
+        self.assertEqual([a for a, _ in defined], listed)
+        self.assertTrue(all(a == b for a, b in defined))
+        for name in listed:
+            self.assertIn(f"{name}(", self.thunks)
 
-
-class Shapes(unittest.TestCase):
-    def test_each_shape_gets_its_failure_return(self):
-        items = {e.name: e for e in barrier.exports(MAP, [("x.h", HEADER)])}
+    def test_failure_returns_follow_the_shape_of_the_call(self):
         cases = [
-            ("ZQOne", "return zqapi::BarrierFailure(M, status);"),
-            ("ZQTwo", "return zqapi::BarrierFailure(M, first, second);"),
-            ("FreeZQThing", "return;"),
-            ("ZQText", "return nullptr;"),
+            ("ZQGetEntry", "return zqapi::BarrierFailure(ZQ_ERROR_NO_MEMORY, status);"),
+            ("ZQSetGetEntry",
+             "return zqapi::BarrierFailure(ZQ_ERROR_NO_MEMORY, seStatus, geStatus);"),
+            ("ZQDecodeZQQualifierStruct",
+             "return zqapi::BarrierFailure(ZQ_ERROR_COPY_NO_MEMORY, status);"),
+            ("ZQGetTextForErrorMessage", "return nullptr;"),
+            ("FreeZQValueStruct", "return;"),
         ]
-        for name, expected in cases:
+        for name, statement in cases:
             with self.subTest(name=name):
-                self.assertEqual(barrier.failure(items[name], "M"), expected)
+                body = thunk_of(self.thunks, name)
+                self.assertIn("catch (const std::bad_alloc &)", body)
+                self.assertIn(statement, body)
+                self.assertIn("catch (...)", body)
 
-    def test_thunks_pass_every_argument_on(self):
-        thunks = barrier.render_thunks(barrier.exports(MAP, [("x.h", HEADER)]))
-        self.assertIn("int ZQOne(ZQControlStruct *control, const char *name, ZQStatusList *status)",
-                      thunks)
-        self.assertIn("return zqimpl_ZQOne(control, name, status);", thunks)
-        self.assertIn("zqimpl_FreeZQThing(thing, freeStruct);", thunks)
-        self.assertIn("catch (const std::bad_alloc &)", thunks)
-        self.assertIn(barrier.OTHER_FAILURE, thunks)
+    def test_the_tables_name_only_exports(self):
+        barrier.check_tables(self.items)
+        small = barrier.exports(MAP, [("thing.h", HEADER)])
+        with self.assertRaises(barrier.BarrierError):
+            barrier.check_tables(small)
+
+    def test_the_thunks_are_compiled_without_the_renamings(self):
+        self.assertIn("#ifndef ZQ_BARRIER_THUNKS", self.names)
 
 
 class Refusals(unittest.TestCase):
-    def refuses(self, map_text: str, header: str, words: str) -> None:
-        with self.assertRaises(barrier.BarrierError) as caught:
-            items = barrier.exports(map_text, [("x.h", header)])
-            for e in items:
-                barrier.failure(e, "M")
-        self.assertIn(words, str(caught.exception))
+    def test_a_small_pair_reads(self):
+        items = barrier.exports(MAP, [("thing.h", HEADER)])
+        self.assertEqual([(e.name, e.ret) for e in items],
+                         [("ZQGetThing", "int"), ("FreeZQThing", "void")])
+        self.assertEqual(items[0].statuses(), ["status"])
 
-    def test_mismatches_and_unreadable_declarations_stop_the_build(self):
+    def test_each_mismatch_stops_the_build(self):
         cases = [
-            ("a name of the map without a prototype",
-             MAP.replace("ZQText;", "ZQText;\n    ZQGone;"), HEADER, "ZQGone"),
-            ("a prototype the map does not list",
-             MAP, HEADER + "ZQ_EXPORT int ZQExtra(ZQStatusList *status);\n", "ZQExtra"),
-            ("a name listed twice", MAP.replace("ZQTwo;", "ZQTwo;\n    ZQOne;"), HEADER, "twice"),
-            ("a parameter it cannot read", MAP,
-             HEADER.replace("const char *name", "int (*hook)(void)"), "cannot read"),
+            ("a map name without prototype", MAP.replace("FreeZQThing;", "FreeZQThing;\n    ZQLost;"),
+             HEADER, "without a ZQ_EXPORT prototype: ZQLost"),
+            ("a prototype the map does not list", MAP,
+             HEADER + "ZQ_EXPORT int ZQExtra(ZQStatusList *status);\n",
+             "the map does not list: ZQExtra"),
+            ("a name declared twice", MAP, HEADER + HEADER, "declared ZQ_EXPORT twice"),
+            ("a name listed twice", MAP.replace("FreeZQThing;", "FreeZQThing;\n    ZQGetThing;"),
+             HEADER, "lists ZQGetThing twice"),
             ("an int call without a status list", MAP,
-             HEADER.replace("ZQControlStruct *control, ZQStatusList *first, ZQStatusList *second",
-                            "int a"), "FAILURE_CODES"),
+             HEADER.replace("ZQStatusList *status", "int *status"), "without a status list"),
+            ("a parameter it cannot read", MAP,
+             HEADER.replace("char *name", "int (*callback)(void *)"), "cannot read"),
+            ("a return type without a failure value", MAP,
+             HEADER.replace("ZQ_EXPORT int", "ZQ_EXPORT double"), "no failure return"),
         ]
-        for what, map_text, header, words in cases:
-            with self.subTest(what):
-                self.refuses(map_text, header, words)
+        for what, map_text, header, message in cases:
+            with self.subTest(what=what):
+                with self.assertRaises(barrier.BarrierError) as err:
+                    items = barrier.exports(map_text, [("thing.h", header)])
+                    barrier.render_thunks(items)
+                self.assertIn(message, str(err.exception))
 
 
 if __name__ == "__main__":
