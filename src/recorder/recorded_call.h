@@ -5,6 +5,8 @@
 #ifndef ZQ_RECORDER_RECORDED_CALL_H
 #define ZQ_RECORDER_RECORDED_CALL_H
 
+#include <new>
+
 #include "recorder/recorder.h"
 
 // The result block of a call: header, return code, the details (unless the code is 2 or more or
@@ -49,12 +51,19 @@ class ZqRecordedCall {
         return EndWith(returnCode, [&] { ZqLogResultBlock(block_, returnCode, status, details); });
     }
     // Writes a result block of the call's own form (`block`, which ends the call's timing as
-    // ZqLogResultBlock does). Returns returnCode.
+    // ZqLogResultBlock does). Returns returnCode, also when the block runs out of memory.
     template <typename Block>
     int EndWith(int returnCode, Block block) {
         if (!started_ || !On()) return returnCode;
-        block();
-        Finish(false);
+        bool written = true;
+        try {
+            block();
+        } catch (const std::bad_alloc &) {
+            // A printer that cannot allocate: the file loses (the rest of) this block, the call
+            // keeps its result.
+            written = false;
+        }
+        Finish(!written);
         return returnCode;
     }
     int End(int returnCode, ZQStatusList *status) {
