@@ -10,14 +10,22 @@
 #include "recorder/recorder.h"
 
 // The result block of a call: header, return code, the details (unless the code is 2 or more or
-// the mask asks for none), the status list, and the end of the call's timing. Returns returnCode.
+// the mask asks for none), the status list, and the end of the call's timing. Returns returnCode,
+// also when a printer of the details runs out of memory.
 template <typename Details>
 int ZqLogResultBlock(ZQSessionControlBlock *block, int returnCode, ZQStatusList *status,
                      Details details) {
     if (block == nullptr || !block->logFlag) return returnCode;
     ZQAPIPrintResHeader(block->currentAPIFuncName);
     ZQAPIPrintResReturnCode(returnCode);
-    if (returnCode < ZQ_RETURN_ERROR && !(block->loggingTypeMask & ZQ_LOG_NO_DETAILS)) details();
+    if (returnCode < ZQ_RETURN_ERROR && !(block->loggingTypeMask & ZQ_LOG_NO_DETAILS)) {
+        try {
+            details();
+        } catch (const std::bad_alloc &) {
+            // A printer that cannot allocate: the file loses the rest of the details, the call
+            // keeps its result.
+        }
+    }
     ZQAPIPrintResZQStatusList(status);
     LogCallEndTime();
     return returnCode;

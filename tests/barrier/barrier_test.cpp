@@ -198,6 +198,30 @@ TEST(BarrierSeam, ThrowingClientFactoryIsTheCallsError) {
     }
 }
 
+// A session's first call under a lasting shortage: the client that cannot be remembered is a
+// connection that failed (90, not an exception that the barrier reports), destroyed with
+// nothing left behind; the next call connects.
+TEST(BarrierFirstCall, ALastingShortageIsAFailedConnection) {
+    zqtest::TestServer server;
+    ASSERT_TRUE(server.Start({"--encrypt-policy", "2"})) << server.error();
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr};
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status));
+    int rc;
+    {
+        failing::Armed armed(0, true);
+        rc = ServerInfo(&control, &status);
+    }
+    EXPECT_EQ(rc, ZQ_RETURN_ERROR);
+    EXPECT_TRUE(HasMessage(status, ZQ_ERROR_CANNOT_CONNECT)) << zqtest::Messages(status);
+    EXPECT_FALSE(HasMessage(status, ZQ_ERROR_NO_MEMORY)) << zqtest::Messages(status);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_LT(ServerInfo(&control, &status), ZQ_RETURN_ERROR) << zqtest::Messages(status);
+    FreeZQStatusList(&status, FALSE);
+    ZQTermination(&control, &status);
+    FreeZQStatusList(&status, FALSE);
+}
+
 // The parse of a long qualification under an address-space limit (no allocation of a megabyte
 // or more succeeds): its token list cannot grow, and the call returns 2 with 154 and the
 // position where it stopped, with nothing of the half-built qualifier left (the sanitizer
