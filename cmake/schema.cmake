@@ -10,8 +10,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB ZQ_SCHEMA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/schema/*.x)
 list(SORT ZQ_SCHEMA_FILES)
 file(GLOB ZQGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/zqgen/*.py)
-# Its tests and the message-list writer (cmake/messages.cmake) do not shape these outputs.
-list(FILTER ZQGEN_SOURCES EXCLUDE REGEX "/(test_[^/]*|messages)\\.py$")
+# Its tests, the message-list writer (cmake/messages.cmake) and the barrier's generator
+# (cmake/barrier.cmake) do not shape these outputs.
+list(FILTER ZQGEN_SOURCES EXCLUDE REGEX "/(test_[^/]*|messages|barrier)\\.py$")
 set(ZQGEN ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/zqgen/zqgen.py)
 set(ZQ_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${ZQ_GEN_DIR})

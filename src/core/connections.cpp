@@ -44,6 +44,11 @@ CLIENT *DefaultCreator(const char *server, unsigned int program, unsigned int ve
 const ZqClientFactory kRpcLibraryFactory = {DefaultCreator};
 zq::Seam<ZqClientFactory> gFactory{&kRpcLibraryFactory};
 
+// A handle the RPC library handed back whole: its operations and its authentication handle.
+bool Usable(const CLIENT *client) {
+    return client->cl_ops != nullptr && client->cl_auth != nullptr;
+}
+
 bool AcceptedServerProgram(long n) {
     return n == 0 || n == ZQ_PROGRAM_ADMIN || (n >= 390619 && n <= 390669) ||
            (n >= 390680 && n <= 390694);
@@ -112,6 +117,13 @@ CLIENT *ClientAt(const struct addrinfo *ai, unsigned int program, unsigned int v
         struct netbuf raddr = {static_cast<unsigned>(ai->ai_addrlen),
                                static_cast<unsigned>(ai->ai_addrlen), addr};
         client = clnt_vc_create(fd, &raddr, program, version, 0, 0);
+        if (client && !Usable(client)) {
+            // Also the port mapper's client, whose question would call through the NULL handle.
+            clnt_destroy(client);
+            client = nullptr;
+            rpc_createerr.cf_stat = RPC_SYSTEMERROR;
+            rpc_createerr.cf_error.re_errno = ENOMEM;
+        }
         if (client) clnt_control(client, CLSET_FD_CLOSE, nullptr);
     } else {
         rpc_createerr.cf_stat = RPC_SYSTEMERROR;
@@ -277,10 +289,18 @@ const ZqClientFactory *ZqSetClientFactory(const ZqClientFactory *factory) {
 CLIENT *ZqCreateClient(const char *server, unsigned int program, unsigned int version,
                        unsigned int tcpPort, const char *netProtocol) {
     CLIENT *client = gFactory.Get()->create(server, program, version, tcpPort, netProtocol);
+    if (client == nullptr) return nullptr;
     // The time-out every call passes, set on the handle so that the call's deadline can read it.
     // The socket is remembered with it: asking the handle itself from another thread (as
-    // ZQCloseNetworkConnections must) would wait for the call in progress to end.
-    ZqRememberClient(client, {ZQ_STUB_TIMEOUT_SECONDS, 0});
+    // ZQCloseNetworkConnections must) would wait for the call in progress to end. A handle
+    // without its authentication handle (the RPC library could not allocate it) would jump to
+    // nowhere at its first call: like one that cannot be remembered, it is a failed creation.
+    if (!Usable(client) || !ZqRememberClient(client, {ZQ_STUB_TIMEOUT_SECONDS, 0})) {
+        clnt_destroy(client);
+        rpc_createerr.cf_stat = RPC_SYSTEMERROR;
+        rpc_createerr.cf_error.re_errno = ENOMEM;
+        return nullptr;
+    }
     return client;
 }
 

@@ -47,10 +47,8 @@ void ScratchFor(ZQControlStruct *scratch, const ZQControlStruct *control,
     memcpy(scratch->authString, conn->authString, sizeof scratch->authString);
 }
 
-void ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsigned int queue,
-                       ZQConnectionStruct *conn) {
-    ZQControlStruct scratch;
-    ScratchFor(&scratch, control, conn);
+void ReleaseUsers(ZQSessionControlBlock *s, unsigned int queue, ZQControlStruct &scratch,
+                  ZQConnectionStruct *conn) {
     ZqReleaseCurrentUser12In arg = {};
     ZQStatusList local = {0, nullptr};
     int rc = ZQLoadRPCControlStruct(&scratch, queue, ZQ_API_CALL, &arg.control, &local);
@@ -73,8 +71,24 @@ void ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsig
             ReleaseUser(&scratch, &arg, queue);
         }
     }
+}
+
+// Releases the connection's users on the server; false when that needed memory that is not
+// there (the server ends the users with the connection, which the caller closes all the same).
+bool ReleaseConnection(ZQSessionControlBlock *s, ZQControlStruct *control, unsigned int queue,
+                       ZQConnectionStruct *conn) {
+    ZQControlStruct scratch;
+    ScratchFor(&scratch, control, conn);
+    bool released = true;
+    try {
+        ReleaseUsers(s, queue, scratch, conn);
+    } catch (...) {
+        released = false;
+        s->chunkSemaphore = 0;
+    }
     OPENSSL_cleanse(&scratch, sizeof scratch);
     ZqSessionOfControl(control, nullptr);
+    return released;
 }
 
 }  // namespace
@@ -89,8 +103,13 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
     FreeZQStatusList(&local, FALSE);
     if (s == nullptr) return ZQ_RETURN_OK;
 
+    bool released = true;  // every user released on its server; the session ends either way
     if (control->cacheId != 0) {
-        ZQSetImpersonatedUser(control, nullptr, &local);
+        try {
+            ZQSetImpersonatedUser(control, nullptr, &local);
+        } catch (...) {
+            released = false;
+        }
         FreeZQStatusList(&local, FALSE);
     }
     if (s->pooledSession) {
@@ -111,7 +130,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
 
     for (unsigned int q = 0; q < ZQ_QUEUE_COUNT; ++q) {
         while (ZQConnectionStruct *conn = s->connectionList[q]) {
-            ReleaseConnection(s, control, q, conn);
+            released = ReleaseConnection(s, control, q, conn) && released;
             ZqUnlinkConnection(s, q, conn);
             ZqFreeConnectionStruct(conn);
         }
@@ -147,6 +166,7 @@ int ZQDisconnect(ZQControlStruct *control, ZQStatusList *status) {
         s->impersonatedUserList = imp->next;
         free(imp);
     }
+    if (!released) return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
     return ZQ_RETURN_OK;
 }
 

@@ -518,12 +518,17 @@ ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZqStubProc *rpcProc, Z
     }
     LogApiTime(control, "+API call", status);
     ZQBoolean ok;
-    {
+    try {
         zq::OSLock session(lock ? &s->sessionMutex : nullptr);
         __atomic_store_n(&s->networkConnClosed, FALSE, __ATOMIC_SEQ_CST);
         ok = IssueRPCToZQServer(control, rpcProc, retryFlag, keyExchangeRetryFlag,
                                 encToggleRetryFlag, timeout, timeoutError, serverCode, apiType,
                                 parmIn, parmOut, status);
+    } catch (...) {
+        // A step of C++ that threw (a seam's stub, a lack of memory): the property list goes as
+        // on return, and the exported call's barrier reports the exception.
+        if (props) FreeCtrlStruct12Allocations(controlIn);
+        throw;
     }
     LogApiTime(control, "-API call", status);
     s->serviceMsg[0] = '\0';

@@ -80,6 +80,15 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     control->sessionId = 0;
 }
 
+// The end of a session that is not pooled: its provider state and its block.
+void EndSession(ZQControlStruct *control, ZQSessionControlBlock *block) {
+    block->userFunc = nullptr;
+    block->authFunc = nullptr;
+    block->guidFunc = nullptr;
+    DYN_EndEncryption(&block->encryptStruct);
+    FreeBlock(control, block);
+}
+
 // Reads a decimal setting the way the server's tools do: the leading number, 0 when none.
 long LeadingNumber(const char *text) {
     return strtol(text, nullptr, 10);
@@ -210,21 +219,36 @@ int ZQDoConnect(ZQControlStruct *control, const char *apiCmdLog, const char *api
     return ZqStatusListType(status);
 }
 
-int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
-                       ZQBoolean logInitAndTerm, ZQStatusList *status) {
-    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
-    ZqResetStatusList(status);
-    if (control == nullptr) {
-        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
-        return ZQ_RETURN_ERROR;
+}  // extern "C"
+
+namespace {
+
+// How far a session's set-up came: what an exception in it leaves to take back.
+enum class SetUpStage { kMade, kLocked, kCounted, kEncrypting };
+
+// Releases a block whose set-up an exception ended, as far as the set-up came.
+void TakeBackSetUp(ZQControlStruct *control, ZQSessionControlBlock *block, SetUpStage stage) {
+    if (stage == SetUpStage::kEncrypting) DYN_EndEncryption(&block->encryptStruct);
+    if (stage >= SetUpStage::kCounted) {
+        FreeBlock(control, block);
+        return;
     }
-    UNIXInitialization();
-    ZqInstallCallHooks();
+    ZqUnregisterSession(block);  // in case the registration itself was what failed
+    CloseRecorderFiles(block);
+    if (stage == SetUpStage::kLocked) {
+        OSDeleteCriticalSection(&block->sessionMutex);
+        OSDeleteCriticalSection(&block->clientMutex);
+    }
+    ZqUnbindSession(block);
+    OPENSSL_cleanse(block, sizeof *block);
+    free(block);
+    control->sessionId = 0;
+}
 
-    auto *block = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
-    if (block == nullptr)
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
-
+// The set-up of a new block: settings, registration, encryption provider, connection.
+int SetUpSession(ZQControlStruct *control, ZQSessionControlBlock *block, const char *apiCmdLog,
+                 const char *apiResLog, ZQBoolean logInitAndTerm, ZQStatusList *status,
+                 SetUpStage *stage) {
     block->magicNumber = ZQ_SESSION_MAGIC;
     setTimeouts(block, status);
     setOverlayGroup(block);
@@ -235,6 +259,7 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
     block->responseFromVersion9 = FALSE;
     OSInitializeCriticalSection(&block->sessionMutex);
     OSInitializeCriticalSection(&block->clientMutex);
+    *stage = SetUpStage::kLocked;
     block->lengthsCodeSet = -1;
     // Until a control record names the caller's code set, texts are in the process's.
     block->wire.clientCodeSet = block->wire.serverCodeSet = mbGetNativeCodeSet();
@@ -246,12 +271,14 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
     }
     gOpenSessions.fetch_add(1);
+    *stage = SetUpStage::kCounted;
 
     // The encryption provider: the companion library when there is one, else the built-in one.
     int rc = LoadEncryptionSharedLibrary();
     if (rc == 0) {
         if (!ZqEncryptionLibraryLoaded()) LoadEncryptionStaticFunctions();
         rc = DYN_InitEncryption(&block->encryptStruct);
+        if (rc == 0) *stage = SetUpStage::kEncrypting;
     }
     if (rc != 0) {
         // Why the crypto library cannot serve (a missing provider names itself and its folder).
@@ -277,6 +304,34 @@ int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const ch
         FreeBlock(control, block);
     }
     return result;
+}
+}  // namespace
+
+extern "C" {
+
+int DoZQInitialization(ZQControlStruct *control, const char *apiCmdLog, const char *apiResLog,
+                       ZQBoolean logInitAndTerm, ZQStatusList *status) {
+    if (status == nullptr) return ZQ_RETURN_BAD_STATUS;
+    ZqResetStatusList(status);
+    if (control == nullptr) {
+        ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NULL_ARGUMENT, nullptr);
+        return ZQ_RETURN_ERROR;
+    }
+    UNIXInitialization();
+    ZqInstallCallHooks();
+
+    auto *block = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
+    if (block == nullptr)
+        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+    SetUpStage stage = SetUpStage::kMade;
+    try {
+        return SetUpSession(control, block, apiCmdLog, apiResLog, logInitAndTerm, status, &stage);
+    } catch (...) {
+        // What the failed set-up made goes as on its own failure path; the exception goes on to
+        // the exported call's barrier, which reports it.
+        TakeBackSetUp(control, block, stage);
+        throw;
+    }
 }
 
 int ZQInitialization(ZQControlStruct *control, ZQStatusList *status) {
@@ -309,16 +364,19 @@ int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;
     }
-    ZQBoolean recorded =
-        block->logInitAndTerm && ZqRecordCoreCallStart(block, control, "ZQTermination", "term");
-    int result = ZQDisconnect(control, status);
-    ZqRecordCoreCallEnd(block, recorded, result, status);
+    int result = ZQ_RETURN_OK;
+    try {
+        ZQBoolean recorded =
+            block->logInitAndTerm && ZqRecordCoreCallStart(block, control, "ZQTermination", "term");
+        result = ZQDisconnect(control, status);
+        ZqRecordCoreCallEnd(block, recorded, result, status);
+    } catch (...) {
+        // The session ends all the same; the exported call's barrier reports the exception.
+        if (!block->pooledSession) EndSession(control, block);
+        throw;
+    }
     if (block->pooledSession) return ZQ_RETURN_OK;
-    block->userFunc = nullptr;
-    block->authFunc = nullptr;
-    block->guidFunc = nullptr;
-    DYN_EndEncryption(&block->encryptStruct);
-    FreeBlock(control, block);
+    EndSession(control, block);
     return result;
 }
 

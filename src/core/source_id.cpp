@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,8 +14,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
-
-#include <string>
 
 #include "base/seam.h"
 #include "base/secret.h"
@@ -36,8 +35,8 @@ struct PassPhrase {
 };
 
 // Reads the identifier from a file this user owns and nobody else may write.
-bool ReadSourceId(const std::string &path, char *id, size_t idSize) {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool ReadSourceId(const char *path, char *id, size_t idSize) {
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
     char text[kMaxFileBytes + 1];
@@ -58,18 +57,18 @@ bool ReadSourceId(const std::string &path, char *id, size_t idSize) {
 }
 
 // Creates the file exclusively; false (errno kept) when it exists or cannot be written.
-bool WriteSourceId(const std::string &path, const char *id) {
+bool WriteSourceId(const char *path, const char *id) {
     PassPhrase phrase;
     char *cipher = nullptr;
     if (!phrase.ok || EncryptCharData(1, id, phrase.text, &cipher) != 0 || cipher == nullptr)
         return false;
     bool ok = false;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         size_t len = strlen(cipher);
         ok = write(fd, cipher, len) == static_cast<ssize_t>(len);
         if (close(fd) != 0) ok = false;
-        if (!ok) unlink(path.c_str());
+        if (!ok) unlink(path);
     }
     int saved = errno;
     free(cipher);
@@ -100,21 +99,27 @@ const ZqSourceIdFiles *ZqSetSourceIdFiles(const ZqSourceIdFiles *files) {
 void SetApiSourceGuid(ZQControlStruct *) {
     ZQSessionControlBlock *block = GetSessionControlBlockPtr(nullptr, nullptr);
     if (block == nullptr) return;
+    // The names copied into buffers of the call: nothing here allocates, so a lack of memory
+    // cannot end the session's first call (a name too long for a path is no file).
     const ZqSourceIdFiles *installed = gFiles.Get();
-    const std::string files[2] = {installed->first, installed->second};
+    char files[2][PATH_MAX];
+    int kept = 0;
+    for (const char *name : {installed->first, installed->second})
+        if (name != nullptr && strlen(name) < sizeof files[0])
+            snprintf(files[kept++], sizeof files[0], "%s", name);
     char *id = block->machineSourceId;
     const size_t size = sizeof block->machineSourceId;
-    for (const std::string &f : files)
-        if (ReadSourceId(f, id, size)) return;
+    for (int i = 0; i < kept; ++i)
+        if (ReadSourceId(files[i], id, size)) return;
     char fresh[64];
     if (!GenerateId(fresh, sizeof fresh)) {
         id[0] = '\0';
         return;
     }
-    for (const std::string &f : files) {
-        if (WriteSourceId(f, fresh)) break;
+    for (int i = 0; i < kept; ++i) {
+        if (WriteSourceId(files[i], fresh)) break;
         // Another process may have created it meanwhile: its identifier wins.
-        if (errno == EEXIST && ReadSourceId(f, id, size)) return;
+        if (errno == EEXIST && ReadSourceId(files[i], id, size)) return;
     }
     // Also when no file could be kept, the session has an identifier of its own.
     snprintf(id, size, "%s", fresh);

@@ -13,10 +13,12 @@
 //   atom    := "(" arith ")" | value
 // A "(" at qualification level opens an arithmetic group when the token behind its matching ")"
 // is a relational or arithmetic operator, so ('A') = 1 reads as a term.
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -290,13 +292,22 @@ char *ZQBuildParsePositionMessage(char *messageBuf, int position, const char *qu
         ++afterChars;
     }
     bool more = queryText[at + after] != '\0';
-    std::string out = "position " + std::to_string(position) + "   (";
-    if (position > static_cast<int>(kContextChars)) out += "...";
-    out.append(queryText + start, at - start);
-    out += '^';
-    out.append(queryText + at, after);
-    out += more ? "...)" : ")";
-    mbCopyTerminated(messageBuf, out.c_str(), ZQ_PARSE_POSITION_MESSAGE);
+    // Written in a buffer of the call: the message of a parse that ran out of memory needs none.
+    char out[64 + 2 * kContextChars * MB_LEN_MAX];
+    int head = snprintf(out, sizeof out, "position %d   (%s", position,
+                        position > static_cast<int>(kContextChars) ? "..." : "");
+    size_t n = head > 0 ? std::min(static_cast<size_t>(head), sizeof out - 1) : 0;
+    auto put = [&](const char *from, size_t len) {
+        len = std::min(len, sizeof out - 1 - n);
+        memcpy(out + n, from, len);
+        n += len;
+    };
+    put(queryText + start, at - start);
+    put("^", 1);
+    put(queryText + at, after);
+    put(more ? "...)" : ")", more ? 4 : 1);
+    out[n] = '\0';
+    mbCopyTerminated(messageBuf, out, ZQ_PARSE_POSITION_MESSAGE);
     return messageBuf;
 }
 
@@ -686,7 +697,15 @@ class Parser {
                 return rc;
             }
             t.end = static_cast<size_t>(next - text_);
-            tokens_.push_back(t);
+            try {
+                tokens_.push_back(t);
+            } catch (const std::bad_alloc &) {
+                // A long text's token list that cannot grow ends the parse like a bad token.
+                FreeZQValueStruct(&t.value, FALSE);
+                lexError_ = ZQ_ERROR_NO_MEMORY;
+                lexErrorAt_ = t.start;
+                return lexError_;
+            }
         }
         *out = &tokens_[i];
         return 0;
@@ -935,7 +954,14 @@ extern "C" int ZQLoadConstructedQueryQualifier(ZQControlStruct *control, SchemaI
     if (queryLine == nullptr) return 0;
     SchemaInfoRec empty{};
     zq::query::Parser parser(control, schemaInfo ? schemaInfo : &empty, queryLine, errorWindow);
-    int rc = parser.Parse(value);
+    int rc = 0;
+    try {
+        rc = parser.Parse(value);
+    } catch (const std::bad_alloc &) {
+        // Any other allocation of the parse: the caller releases what was built, as for a
+        // qualification that does not parse.
+        rc = ZQ_ERROR_NO_MEMORY;
+    }
     if (errorPos) *errorPos = CharsBefore(queryLine, parser.errorAt());
     return rc;
 }

@@ -5,17 +5,27 @@
 #ifndef ZQ_RECORDER_RECORDED_CALL_H
 #define ZQ_RECORDER_RECORDED_CALL_H
 
+#include <new>
+
 #include "recorder/recorder.h"
 
 // The result block of a call: header, return code, the details (unless the code is 2 or more or
-// the mask asks for none), the status list, and the end of the call's timing. Returns returnCode.
+// the mask asks for none), the status list, and the end of the call's timing. Returns returnCode,
+// also when a printer of the details runs out of memory.
 template <typename Details>
 int ZqLogResultBlock(ZQSessionControlBlock *block, int returnCode, ZQStatusList *status,
                      Details details) {
     if (block == nullptr || !block->logFlag) return returnCode;
     ZQAPIPrintResHeader(block->currentAPIFuncName);
     ZQAPIPrintResReturnCode(returnCode);
-    if (returnCode < ZQ_RETURN_ERROR && !(block->loggingTypeMask & ZQ_LOG_NO_DETAILS)) details();
+    if (returnCode < ZQ_RETURN_ERROR && !(block->loggingTypeMask & ZQ_LOG_NO_DETAILS)) {
+        try {
+            details();
+        } catch (const std::bad_alloc &) {
+            // A printer that cannot allocate: the file loses the rest of the details, the call
+            // keeps its result.
+        }
+    }
     ZQAPIPrintResZQStatusList(status);
     LogCallEndTime();
     return returnCode;
@@ -49,12 +59,19 @@ class ZqRecordedCall {
         return EndWith(returnCode, [&] { ZqLogResultBlock(block_, returnCode, status, details); });
     }
     // Writes a result block of the call's own form (`block`, which ends the call's timing as
-    // ZqLogResultBlock does). Returns returnCode.
+    // ZqLogResultBlock does). Returns returnCode, also when the block runs out of memory.
     template <typename Block>
     int EndWith(int returnCode, Block block) {
         if (!started_ || !On()) return returnCode;
-        block();
-        Finish(false);
+        bool written = true;
+        try {
+            block();
+        } catch (const std::bad_alloc &) {
+            // A printer that cannot allocate: the file loses (the rest of) this block, the call
+            // keeps its result.
+            written = false;
+        }
+        Finish(!written);
         return returnCode;
     }
     int End(int returnCode, ZQStatusList *status) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "base/thread_memo.h"
@@ -149,14 +150,21 @@ struct timeval ZqRpcTimeout(struct timeval timeout) {
     return timeout;
 }
 
-void ZqRememberClient(CLIENT *rh, struct timeval timeout) {
-    if (rh == nullptr) return;
+bool_t ZqRememberClient(CLIENT *rh, struct timeval timeout) {
+    if (rh == nullptr) return FALSE;
     timeout = ZqRpcTimeout(timeout);
     Control(rh, CLSET_TIMEOUT, &timeout);
     const Facts facts = AskHandle(rh);
     std::lock_guard<std::mutex> lock(gFactsMutex);
-    Remembered()[rh] = facts;
+    try {
+        Remembered()[rh] = facts;
+    } catch (const std::bad_alloc &) {
+        // A handle whose socket no one could find would escape ZQCloseNetworkConnections and
+        // the call's deadline: the creation fails instead.
+        return FALSE;
+    }
     gFactsChanges.Bump();
+    return TRUE;
 }
 
 bool_t ZqSetClientTimeout(CLIENT *rh, struct timeval timeout) {

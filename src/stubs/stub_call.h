@@ -93,11 +93,12 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
 
 /* The socket and time-out of a client handle, remembered so that no call asks the handle (its
  * control operation takes the RPC library's process-wide lock): ZqRememberClient sets the
- * handle's time-out and remembers both when the handle is made, ZqSetClientTimeout sets and
+ * handle's time-out and remembers both when the handle is made (FALSE when it cannot: the handle
+ * must not be used then), ZqSetClientTimeout sets and
  * remembers a new time-out, ZqRememberedSocket gives the socket (-1 for a handle not
  * remembered), and ZqForgetClient forgets the handle before it is destroyed. A call on a handle
  * never remembered asks the handle. */
-void ZqRememberClient(CLIENT *rh, struct timeval timeout);
+bool_t ZqRememberClient(CLIENT *rh, struct timeval timeout);
 bool_t ZqSetClientTimeout(CLIENT *rh, struct timeval timeout);
 /* A time-out as the RPC library can keep it: one longer than ZQ_RPC_LONGEST_TIMEOUT_SECONDS is
  * that long. Every time-out handed to the library goes through it (the ones above do). */

@@ -109,9 +109,8 @@ int CopyAttachValue(ZqValueStruct *dst, const ZqValueStruct *src) {
     auto &to = dst->ZqValueStruct_u;
     const auto &from = src->ZqValueStruct_u;
     if (from.attachVal == nullptr) return 0;
-    unsigned int layout = ZqWireTakeAttachLayout(from.attachVal);
+    unsigned int layout = ZqWireAttachLayout(from.attachVal);
     const bool decoded = layout != 0;
-    if (decoded) ZqWireRememberAttachLayout(from.attachVal, layout);  // look, not take
     if (layout == 0) {
         // Not decoded: the record has the layout its routine will send it in.
         int version = Zq_xdr_server_protocol_vers();
@@ -128,7 +127,8 @@ int CopyAttachValue(ZqValueStruct *dst, const ZqValueStruct *src) {
     else
         rc = NewNode(&to.attachVal, from.attachVal, CopyAttachBuffered<ZqAttachStruct6>);
     // A decoded source's layout goes with the copy; otherwise both follow the server's version.
-    if (rc == 0 && decoded) ZqWireRememberAttachLayout(to.attachVal, layout);
+    if (rc == 0 && decoded && !ZqWireRememberAttachLayout(to.attachVal, layout))
+        rc = ZQ_CONV_NO_MEMORY;
     return rc;
 }
 

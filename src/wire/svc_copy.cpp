@@ -7,8 +7,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <vector>
-
 #include "wire/xdr_limits.h"
 #include "wire/xdr_session.h"
 
@@ -23,16 +21,21 @@ bool_t ZqWireCopyRecord(xdrproc_t proc, const void *source, void *target, u_int 
     bool_t ok = FALSE;
     u_long length = xdr_sizeof(proc, record);
     if (length > 0 && length <= ZQ_WIRE_MAX_ITEM_BYTES) {
-        std::vector<char> buffer(length);
+        // malloc, not a container: a routine the RPC library may call reports a lack of
+        // memory as its failure, never by an exception.
+        char *buffer = static_cast<char *>(malloc(length));
         XDR xdrs;
-        xdrmem_create(&xdrs, buffer.data(), static_cast<u_int>(length), XDR_ENCODE);
-        ok = proc(&xdrs, record, ~0u);
-        xdr_destroy(&xdrs);
+        if (buffer != nullptr) {
+            xdrmem_create(&xdrs, buffer, static_cast<u_int>(length), XDR_ENCODE);
+            ok = proc(&xdrs, record, ~0u);
+            xdr_destroy(&xdrs);
+        }
         if (ok) {
-            xdrmem_create(&xdrs, buffer.data(), static_cast<u_int>(length), XDR_DECODE);
+            xdrmem_create(&xdrs, buffer, static_cast<u_int>(length), XDR_DECODE);
             ok = proc(&xdrs, target, ~0u);
             xdr_destroy(&xdrs);
         }
+        free(buffer);
     }
     ZqWireRestoreCounters(s, saved);
     if (!ok) {

@@ -15,10 +15,12 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_ATTACH_LAYOUT_6 11
 #define ZQ_ATTACH_LAYOUT_8 49
 #define ZQ_ATTACH_LAYOUT_11 50
-/* Remembers the layout a decoded attachment record was read in; the free operation takes it
- * back (0 when unknown). */
-void ZqWireRememberAttachLayout(const void *attachment, unsigned int layout);
+/* Remembers the layout a decoded attachment record was read in (FALSE when there is no memory
+ * to remember it: the record must not be kept then); the free operation takes it back (0 when
+ * unknown), ZqWireAttachLayout only looks. */
+bool_t ZqWireRememberAttachLayout(const void *attachment, unsigned int layout);
 unsigned int ZqWireTakeAttachLayout(const void *attachment);
+unsigned int ZqWireAttachLayout(const void *attachment);
 ZQ_EXTERN_C_END
 
 #ifdef __cplusplus
@@ -85,7 +87,11 @@ bool_t ValueStructRoutine(XDR *xdrs, ZqValueStruct *objp) {
         if (*slot != nullptr) return FALSE;  // decoded only into zeroed storage
         *slot = static_cast<char *>(calloc(1, size));
         if (*slot == nullptr) return FALSE;
-        ZqWireRememberAttachLayout(*slot, layout);
+        if (!ZqWireRememberAttachLayout(*slot, layout)) {
+            free(*slot);
+            *slot = nullptr;
+            return FALSE;
+        }
         return proc(xdrs, *slot, ~0u);
     }
     switch (objp->dataType) {

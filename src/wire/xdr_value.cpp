@@ -1,6 +1,7 @@
 // The converting routine of the value union, and the table that keeps the layout each decoded
 // attachment was read in, so that freeing releases that layout whichever server is current.
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "wire/value_union.h"
@@ -32,18 +33,37 @@ std::unordered_map<const void *, unsigned int> &Layouts() {
 
 extern "C" {
 
-void ZqWireRememberAttachLayout(const void *attachment, unsigned int layout) {
+bool_t ZqWireRememberAttachLayout(const void *attachment, unsigned int layout) {
     std::lock_guard<std::mutex> lock(gLayoutMutex);
-    Layouts()[attachment] = layout;
+    try {
+        Layouts()[attachment] = layout;
+    } catch (const std::bad_alloc &) {
+        return FALSE;  // the decoding routine fails (it runs inside the RPC library)
+    }
+    return TRUE;
+}
+
+unsigned int ZqWireAttachLayout(const void *attachment) {
+    std::lock_guard<std::mutex> lock(gLayoutMutex);
+    try {
+        auto it = Layouts().find(attachment);
+        return it == Layouts().end() ? 0 : it->second;
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
 }
 
 unsigned int ZqWireTakeAttachLayout(const void *attachment) {
     std::lock_guard<std::mutex> lock(gLayoutMutex);
-    auto it = Layouts().find(attachment);
-    if (it == Layouts().end()) return 0;
-    unsigned int layout = it->second;
-    Layouts().erase(it);
-    return layout;
+    try {
+        auto it = Layouts().find(attachment);
+        if (it == Layouts().end()) return 0;
+        unsigned int layout = it->second;
+        Layouts().erase(it);
+        return layout;
+    } catch (const std::bad_alloc &) {
+        return 0;  // the table itself could not be made: nothing was remembered
+    }
 }
 
 bool_t xdr_ZqValueStruct(XDR *xdrs, ZqValueStruct *objp) {

@@ -51,6 +51,23 @@ TEST_F(CoreTest, AdminQueueRefusedProgramReportsCannotConnectAtOnce) {
     EXPECT_EQ(socket()->rpcVersion, 21u);
 }
 
+// The RPC library hands back a client without its authentication handle when it cannot allocate
+// one; its first call would jump through the NULL handle. Such a client is a failed creation
+// (90), destroyed at once, and the next call makes a whole one.
+TEST_F(CoreTest, ClientWithoutAuthenticationHandleIsAFailedCreation) {
+    ASSERT_TRUE(CallStub(ZQ_QUEUE_ADMIN));
+    ZqDestroyClient(&socket()->client);
+    const int destroyed = server.destroys;
+    server.createsWithoutAuth = 1;
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_FALSE(CallStub(ZQ_QUEUE_ADMIN));
+    EXPECT_TRUE(HasMessage(ZQ_ERROR_CANNOT_CONNECT));
+    EXPECT_EQ(server.destroys, destroyed + 1);
+    EXPECT_EQ(socket()->client, nullptr);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_TRUE(CallStub(ZQ_QUEUE_ADMIN));
+}
+
 // A server that cannot be reached: without a fixed port the text says what the port mapper was
 // asked for (so that a reader learns of ZQTCPPORT); with one, it does not speak of the mapper.
 TEST_F(CoreTest, UnreachableServerSaysWhatThePortMapperWasAskedFor) {

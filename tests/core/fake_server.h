@@ -38,8 +38,11 @@ struct Failure {
 
 struct Server {
     std::deque<enum clnt_stat> createFailures;  // next client creations that fail
-    std::deque<Failure> failures;               // next stub calls that fail
-    int undecodedReplies = 0;  // next successful calls whose result the RPC library never read
+    // Next client creations that hand back a client without its authentication handle, as the
+    // RPC library does when it cannot allocate one.
+    int createsWithoutAuth = 0;
+    std::deque<Failure> failures;  // next stub calls that fail
+    int undecodedReplies = 0;      // next successful calls whose result the RPC library never read
     int creates = 0, destroys = 0;
     int nextFd = -1;  // the socket the next client reports
     unsigned int lastProgram = 0, lastVersion = 0, lastPort = 0;
@@ -124,6 +127,10 @@ inline CLIENT *Create(const char *, unsigned int program, unsigned int version,
     f->fd = s.nextFd;
     f->ops = {ClientCall, ClientAbort, ClientGetErr, ClientFreeRes, ClientDestroy, ClientControl};
     f->base.cl_ops = &f->ops;
+    if (s.createsWithoutAuth > 0)
+        --s.createsWithoutAuth;
+    else
+        f->base.cl_auth = authnone_create();  // the process-wide one, never destroyed
     return &f->base;
 }
 

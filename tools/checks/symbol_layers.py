@@ -13,11 +13,15 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from include_layers import LAYERS  # noqa: E402
+from include_layers import LAYERS as SOURCE_LAYERS  # noqa: E402
 
+# The generated thunks of the exported names (cmake/barrier.cmake) sit above every layer: they
+# call each layer's exported functions under their internal names, and no layer may call a public
+# name, which would run through the barrier again.
+LAYERS = dict(SOURCE_LAYERS, barrier=list(SOURCE_LAYERS))
 # The generated sources by the layer they count as.
 GENERATED = {"zq_schema_xdr": "wire", "zq_status_lookup": "stubs", "zq_stub_table": "stubs",
-             "zq_stubs": "stubs", "zq_conv_": "versions"}
+             "zq_stubs": "stubs", "zq_conv_": "versions", "zq_barrier": "barrier"}
 # The paragraph of docs/architecture.md that lists the seams: its backticked names with "()".
 SEAMS_START = "A lower layer that needs something of the session"
 SEAM_NAME = re.compile(r"`(\w+)\(\)`")
