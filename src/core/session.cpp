@@ -264,10 +264,8 @@ int SetUpSession(ZQControlStruct *control, ZQSessionControlBlock *block, const c
     // Until a control record names the caller's code set, texts are in the process's.
     block->wire.clientCodeSet = block->wire.serverCodeSet = mbGetNativeCodeSet();
     control->sessionId = ZqRegisterSession(block);
-    if (control->sessionId == 0) {
-        OSDeleteCriticalSection(&block->sessionMutex);
-        OSDeleteCriticalSection(&block->clientMutex);
-        free(block);
+    if (control->sessionId == 0) {  // the registry could not grow
+        TakeBackSetUp(control, block, SetUpStage::kLocked);
         return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
     }
     gOpenSessions.fetch_add(1);
@@ -364,10 +362,17 @@ int ZQTermination(ZQControlStruct *control, ZQStatusList *status) {
         FreeZQStatusList(status, FALSE);
         return ZQ_RETURN_OK;
     }
+    // A command entry that cannot be written is lost to the recorder; the session still
+    // releases its users and closes its connections.
+    ZQBoolean recorded = FALSE;
+    try {
+        recorded =
+            block->logInitAndTerm && ZqRecordCoreCallStart(block, control, "ZQTermination", "term");
+    } catch (...) {
+        recorded = FALSE;
+    }
     int result = ZQ_RETURN_OK;
     try {
-        ZQBoolean recorded =
-            block->logInitAndTerm && ZqRecordCoreCallStart(block, control, "ZQTermination", "term");
         result = ZQDisconnect(control, status);
         ZqRecordCoreCallEnd(block, recorded, result, status);
     } catch (...) {
