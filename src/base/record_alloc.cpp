@@ -70,7 +70,7 @@ struct ThreadKept {
 };
 thread_local ThreadKept tKept = {};
 
-zq::ThreadEnd gKeptEnd{[](void *state) {
+constinit zq::ThreadEnd gKeptEnd{[](void *state) {
     auto *kept = static_cast<ThreadKept *>(state);
     kept->ended = true;
     for (Kept &k : kept->blocks) {

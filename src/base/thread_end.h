@@ -16,7 +16,7 @@
 namespace zq {
 
 /* One clean-up; meant to be a constant-initialised object of static storage, never destroyed:
- *   zq::ThreadEnd gEnd{[](void *state) { ... }};
+ *   constinit zq::ThreadEnd gEnd{[](void *state) { ... }};
  *   ... on the thread's first use of its state: if (!gEnd.Arm(&tState)) <the use fails> */
 class ThreadEnd {
   public:

@@ -216,7 +216,7 @@ bool Watchdog::RegisterForkHandlers() {
                           [] { Dog().AfterForkInChild(); }) == 0;
 }
 
-zq::ThreadEnd gSlotsEnd{[](void *state) {
+constinit zq::ThreadEnd gSlotsEnd{[](void *state) {
     auto *mine = static_cast<ThreadSlots *>(state);
     mine->ended = true;
     Watchdog &dog = Dog();

@@ -39,7 +39,7 @@ struct Deflaters {
 };
 thread_local Deflaters tDeflaters = {};
 
-zq::ThreadEnd gDeflatersEnd{[](void *state) {
+constinit zq::ThreadEnd gDeflatersEnd{[](void *state) {
     auto *d = static_cast<Deflaters *>(state);
     for (libdeflate_compressor *c : d->compressor) libdeflate_free_compressor(c);
     libdeflate_free_decompressor(d->decompressor);

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kLockCount = 41;
-std::mutex gLocks[kLockCount];
+constinit std::mutex gLocks[kLockCount];
 static_assert(std::is_trivially_destructible_v<std::mutex>, "a lock array gone at exit");
 
 }  // namespace

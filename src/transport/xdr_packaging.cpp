@@ -53,7 +53,7 @@ struct EncodeBuffer {
 };
 thread_local EncodeBuffer tEncode = {nullptr, 0};
 
-zq::ThreadEnd gEncodeEnd{[](void *state) {
+constinit zq::ThreadEnd gEncodeEnd{[](void *state) {
     auto *buffer = static_cast<EncodeBuffer *>(state);
     ZqFreeSecret(buffer->bytes, buffer->size);
     *buffer = {nullptr, 0};
