@@ -8,14 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <new>
-
+#include "failing_new.h"
 #include "stubs/call_guard.h"
 
 namespace {
-
-std::atomic<bool> gNewFails{false};
 
 // A connected pair of sockets whose first end a deadline watches.
 struct Pair {
@@ -29,28 +25,13 @@ struct Pair {
 
 }  // namespace
 
-// The whole program's operator new, failing while gNewFails is set, over malloc (GCC takes the
-// replacement's free for a mismatch with its own operator new).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void *operator new(std::size_t size) {
-    void *p = gNewFails.load() ? nullptr : malloc(size ? size : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void operator delete(void *p) noexcept {
-    free(p);
-}
-void operator delete(void *p, std::size_t) noexcept {
-    free(p);
-}
-
 TEST(CallWatch, WithoutMemoryItNeitherThrowsNorIsLostForLater) {
     Pair unwatched, watched;
-    gNewFails = true;
+    zqtest::gNewFails = true;
     ZqStopCallWatch();
     ZqCallWatchSlots();
     { ZqCallDeadline deadline(unwatched.fd[0], {30, 0}); }  // a new slot cannot be had
-    gNewFails = false;
+    zqtest::gNewFails = false;
 
     ZqCallDeadline deadline(watched.fd[0], {0, 20000});
     struct pollfd wait = {watched.fd[0], POLLIN, 0};

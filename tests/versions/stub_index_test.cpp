@@ -6,16 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <atomic>
-#include <new>
-
 #include "core/session.h"
+#include "failing_new.h"
 #include "versions/hop_engine.h"
 #include "zq_stubs.h"
 
 namespace {
-
-std::atomic<bool> gNewFails{false};
 
 template <typename F>
 ZqStubProc P(F f) {
@@ -23,21 +19,6 @@ ZqStubProc P(F f) {
 }
 
 }  // namespace
-
-// The whole program's operator new, failing while gNewFails is set, over malloc (GCC takes the
-// replacement's free for a mismatch with its own operator new).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void *operator new(std::size_t size) {
-    void *p = gNewFails.load() ? nullptr : malloc(size ? size : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void operator delete(void *p) noexcept {
-    free(p);
-}
-void operator delete(void *p, std::size_t) noexcept {
-    free(p);
-}
 
 TEST(StubIndex, TheFirstLookUpsAndStepOfAProcessAllocateNothing) {
     auto *block = static_cast<ZQSessionControlBlock *>(calloc(1, sizeof(ZQSessionControlBlock)));
@@ -47,7 +28,7 @@ TEST(StubIndex, TheFirstLookUpsAndStepOfAProcessAllocateNothing) {
     char name[] = "Form";
     in.name = name;
 
-    gNewFails = true;
+    zqtest::gNewFails = true;
     const ZqStubDescriptor *d = zqhop::DescriptorOf(P(zqgetentry_21));
     const ZqStubProc at11 = zqhop::StubAt("zqgetentry", 11);
     const ZqStubProc none = zqhop::StubAt("zqnosuchprocedure", 21);
@@ -55,7 +36,7 @@ TEST(StubIndex, TheFirstLookUpsAndStepOfAProcessAllocateNothing) {
     // A step that converts into a session buffer: the resolved steps give its number.
     ZqStubProc stub = P(zqcreateschema_21);
     void *out = ZqVersionMappers.argumentToVersion[20 - ZQ_MAPPED_VERSION_OLDEST](&stub, &in);
-    gNewFails = false;
+    zqtest::gNewFails = false;
 
     ASSERT_NE(d, nullptr);
     EXPECT_STREQ(d->name, "zqgetentry_21");
