@@ -1,6 +1,7 @@
 // The converting routine of the value union, and the table that keeps the layout each decoded
 // attachment was read in, so that freeing releases that layout whichever server is current.
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "wire/value_union.h"
@@ -22,9 +23,15 @@ struct Converting {
     static constexpr auto CoordList = xdr_ZqCoordList;
 };
 
+// The layouts by attachment, made once in static storage (an empty table allocates nothing) and
+// never destroyed: a decoded value may be freed by a thread still working while the process
+// exits. Only its growth allocates, and a growth that fails is the remembering call's failure.
+using LayoutTable = std::unordered_map<const void *, unsigned int>;
 std::mutex gLayoutMutex;
-std::unordered_map<const void *, unsigned int> &Layouts() {
-    static auto *table = new std::unordered_map<const void *, unsigned int>;
+alignas(LayoutTable) unsigned char gLayoutStorage[sizeof(LayoutTable)];
+
+LayoutTable &Layouts() {
+    static LayoutTable *table = new (gLayoutStorage) LayoutTable;
     return *table;
 }
 
@@ -32,9 +39,20 @@ std::unordered_map<const void *, unsigned int> &Layouts() {
 
 extern "C" {
 
-void ZqWireRememberAttachLayout(const void *attachment, unsigned int layout) {
+ZQBoolean ZqWireRememberAttachLayout(const void *attachment, unsigned int layout) {
     std::lock_guard<std::mutex> lock(gLayoutMutex);
-    Layouts()[attachment] = layout;
+    try {
+        Layouts()[attachment] = layout;
+    } catch (...) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+unsigned int ZqWireAttachLayoutOf(const void *attachment) {
+    std::lock_guard<std::mutex> lock(gLayoutMutex);
+    auto it = Layouts().find(attachment);
+    return it == Layouts().end() ? 0 : it->second;
 }
 
 unsigned int ZqWireTakeAttachLayout(const void *attachment) {
