@@ -1,9 +1,8 @@
 // The whole program's operator new and delete, over malloc and free, with a switch that makes
 // every operator new fail (the throwing forms with std::bad_alloc, the nothrow forms with NULL):
-// for a test that what the library makes once per process needs no allocation, or that a failed
-// one is the call's failure. One source file of a test program defines ZQ_FAILING_NEW_HERE before
-// including it (the replaceable functions are defined there), the others only read the switch;
-// the aligned forms stay the C++ library's (or the sanitizer's) own.
+// for a test that what the library makes once per process needs no allocation. Included by one
+// source file of a test program (it defines the replaceable functions); the aligned forms stay
+// the C++ library's (or the sanitizer's) own.
 #ifndef ZQ_TESTS_FAILING_NEW_H
 #define ZQ_TESTS_FAILING_NEW_H
 
@@ -22,7 +21,6 @@ inline void *NewBlock(std::size_t size) noexcept {
 
 }  // namespace zqtest
 
-#ifdef ZQ_FAILING_NEW_HERE
 // GCC takes the replacements' free for a mismatch with its own operator new.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void *operator new(std::size_t size) {
@@ -57,6 +55,5 @@ void operator delete(void *p, const std::nothrow_t &) noexcept {
 void operator delete[](void *p, const std::nothrow_t &) noexcept {
     free(p);
 }
-#endif
 
 #endif

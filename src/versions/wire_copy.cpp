@@ -109,8 +109,9 @@ int CopyAttachValue(ZqValueStruct *dst, const ZqValueStruct *src) {
     auto &to = dst->ZqValueStruct_u;
     const auto &from = src->ZqValueStruct_u;
     if (from.attachVal == nullptr) return 0;
-    unsigned int layout = ZqWireAttachLayoutOf(from.attachVal);
+    unsigned int layout = ZqWireTakeAttachLayout(from.attachVal);
     const bool decoded = layout != 0;
+    if (decoded) ZqWireRememberAttachLayout(from.attachVal, layout);  // look, not take
     if (layout == 0) {
         // Not decoded: the record has the layout its routine will send it in.
         int version = Zq_xdr_server_protocol_vers();
@@ -127,17 +128,8 @@ int CopyAttachValue(ZqValueStruct *dst, const ZqValueStruct *src) {
     else
         rc = NewNode(&to.attachVal, from.attachVal, CopyAttachBuffered<ZqAttachStruct6>);
     // A decoded source's layout goes with the copy; otherwise both follow the server's version.
-    // A copy whose layout cannot be remembered is released at once, by that layout.
-    if (rc != 0 || !decoded || ZqWireRememberAttachLayout(to.attachVal, layout)) return rc;
-    if (layout == ZQ_ATTACH_LAYOUT_8)
-        Release(Proc(xdr_ZqAttachStruct8), to.attachVal8);
-    else if (layout == ZQ_ATTACH_LAYOUT_11)
-        Release(Proc(xdr_ZqAttachStruct11), to.attchVal11);
-    else
-        Release(Proc(xdr_ZqAttachStruct6), to.attachVal);
-    ZqRecordFree(to.attachVal);
-    to.attachVal = nullptr;
-    return ZQ_CONV_NO_MEMORY;
+    if (rc == 0 && decoded) ZqWireRememberAttachLayout(to.attachVal, layout);
+    return rc;
 }
 
 int CopyValueBody(ZqValueStruct *dst, const ZqValueStruct *src) {

@@ -15,11 +15,10 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_ATTACH_LAYOUT_6 11
 #define ZQ_ATTACH_LAYOUT_8 49
 #define ZQ_ATTACH_LAYOUT_11 50
-/* Remembers the layout a decoded attachment record was read in (FALSE: no memory to remember
- * it); the free operation takes it back (0 when unknown), a copy looks it up without taking it. */
-ZQBoolean ZqWireRememberAttachLayout(const void *attachment, unsigned int layout);
+/* Remembers the layout a decoded attachment record was read in; the free operation takes it
+ * back (0 when unknown). */
+void ZqWireRememberAttachLayout(const void *attachment, unsigned int layout);
 unsigned int ZqWireTakeAttachLayout(const void *attachment);
-unsigned int ZqWireAttachLayoutOf(const void *attachment);
 ZQ_EXTERN_C_END
 
 #ifdef __cplusplus
@@ -86,12 +85,7 @@ bool_t ValueStructRoutine(XDR *xdrs, ZqValueStruct *objp) {
         if (*slot != nullptr) return FALSE;  // decoded only into zeroed storage
         *slot = static_cast<char *>(calloc(1, size));
         if (*slot == nullptr) return FALSE;
-        if (!ZqWireRememberAttachLayout(*slot, layout)) {
-            // Freed later without its layout, the record could be taken for another one.
-            free(*slot);
-            *slot = nullptr;
-            return FALSE;
-        }
+        ZqWireRememberAttachLayout(*slot, layout);
         return proc(xdrs, *slot, ~0u);
     }
     switch (objp->dataType) {

@@ -1,7 +1,6 @@
 // The converting routine of the value union, and the table that keeps the layout each decoded
 // attachment was read in, so that freeing releases that layout whichever server is current.
 #include <mutex>
-#include <new>
 #include <unordered_map>
 
 #include "wire/value_union.h"
@@ -23,15 +22,9 @@ struct Converting {
     static constexpr auto CoordList = xdr_ZqCoordList;
 };
 
-// The layouts by attachment, made once in static storage (an empty table allocates nothing) and
-// never destroyed: a decoded value may be freed by a thread still working while the process
-// exits. Only its growth allocates, and a growth that fails is the remembering call's failure.
-using LayoutTable = std::unordered_map<const void *, unsigned int>;
 std::mutex gLayoutMutex;
-alignas(LayoutTable) unsigned char gLayoutStorage[sizeof(LayoutTable)];
-
-LayoutTable &Layouts() {
-    static LayoutTable *table = new (gLayoutStorage) LayoutTable;
+std::unordered_map<const void *, unsigned int> &Layouts() {
+    static auto *table = new std::unordered_map<const void *, unsigned int>;
     return *table;
 }
 
@@ -39,20 +32,9 @@ LayoutTable &Layouts() {
 
 extern "C" {
 
-ZQBoolean ZqWireRememberAttachLayout(const void *attachment, unsigned int layout) {
+void ZqWireRememberAttachLayout(const void *attachment, unsigned int layout) {
     std::lock_guard<std::mutex> lock(gLayoutMutex);
-    try {
-        Layouts()[attachment] = layout;
-    } catch (...) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
-unsigned int ZqWireAttachLayoutOf(const void *attachment) {
-    std::lock_guard<std::mutex> lock(gLayoutMutex);
-    auto it = Layouts().find(attachment);
-    return it == Layouts().end() ? 0 : it->second;
+    Layouts()[attachment] = layout;
 }
 
 unsigned int ZqWireTakeAttachLayout(const void *attachment) {

@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#define ZQ_FAILING_NEW_HERE
 #include "failing_new.h"
 #include "stubs/call_guard.h"
 

@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include "core/session.h"
-#define ZQ_FAILING_NEW_HERE
 #include "failing_new.h"
 #include "versions/hop_engine.h"
 #include "zq_stubs.h"

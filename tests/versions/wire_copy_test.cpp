@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "failing_new.h"
 #include "versions_fixture.h"
 #include "wire/value_union.h"
 #include "zq_schema_samples.inc"
@@ -259,58 +258,4 @@ TEST(WireCopy, AttachmentFileNameIsTheCopysOwn) {
     free(attach.name);
     free(attach.loc.ZqLocStruct8_u.filename);
     xdr_free(P(zqplain_xdr_ZqValueStruct), reinterpret_cast<char *>(&copy));
-}
-
-// Without memory to remember an attachment's layout, a decode of the attachment (by the value
-// union's routine, here in its plain form) fails, and so does a copy of a decoded one (300);
-// neither throws, nothing is left behind, and the decoded source keeps its layout.
-TEST(WireCopy, AnAttachmentLayoutThatCannotBeRememberedFailsTheDecodeAndTheCopy) {
-    ZqAttachStruct11 sent;
-    memset(&sent, 0, sizeof sent);
-    sent.name = Dup("report.pdf");
-    ZqValueStruct sentValue;
-    memset(&sentValue, 0, sizeof sentValue);
-    sentValue.dataType = 50;  // the layout of protocols 8 to 11 whatever the version
-    sentValue.ZqValueStruct_u.attchVal11 = &sent;
-    const Bytes bytes = Encode(zqplain_xdr_ZqValueStruct, &sentValue);
-    auto decode = [&bytes](ZqValueStruct *value) {
-        memset(value, 0, sizeof *value);
-        XDR xdrs;
-        xdrmem_create(&xdrs, const_cast<char *>(bytes.data()), static_cast<u_int>(bytes.size()),
-                      XDR_DECODE);
-        bool_t ok = zqplain_xdr_ZqValueStruct(&xdrs, value);
-        xdr_destroy(&xdrs);
-        return ok;
-    };
-
-    ZqAttachStruct8 attach;
-    memset(&attach, 0, sizeof attach);
-    attach.name = Dup("kept.pdf");
-    ZqValueStruct value;
-    memset(&value, 0, sizeof value);
-    value.dataType = 11;
-    value.ZqValueStruct_u.attachVal8 = &attach;
-    ASSERT_TRUE(ZqWireRememberAttachLayout(&attach, ZQ_ATTACH_LAYOUT_8));  // as decoded
-    ZqValueStruct failed, copy;
-    zqtest::gNewFails = true;
-    const bool_t read = decode(&failed);
-    const int copied = CopyZqValueStruct(&copy, &value);
-    zqtest::gNewFails = false;
-
-    EXPECT_FALSE(read);
-    EXPECT_EQ(failed.ZqValueStruct_u.attchVal11, nullptr);
-    xdr_free(P(zqplain_xdr_ZqValueStruct), reinterpret_cast<char *>(&failed));
-    EXPECT_EQ(copied, ZQ_CONV_NO_MEMORY);
-    EXPECT_TRUE(AllZero(&copy, sizeof copy));
-    EXPECT_EQ(ZqWireAttachLayoutOf(&attach), unsigned{ZQ_ATTACH_LAYOUT_8});
-
-    ZqValueStruct later;
-    ASSERT_TRUE(decode(&later)) << "with memory back";
-    EXPECT_EQ(ZqWireAttachLayoutOf(later.ZqValueStruct_u.attchVal11),
-              unsigned{ZQ_ATTACH_LAYOUT_11});
-    EXPECT_STREQ(later.ZqValueStruct_u.attchVal11->name, "report.pdf");
-    xdr_free(P(zqplain_xdr_ZqValueStruct), reinterpret_cast<char *>(&later));
-    EXPECT_EQ(ZqWireTakeAttachLayout(&attach), unsigned{ZQ_ATTACH_LAYOUT_8});
-    free(attach.name);
-    free(sent.name);
 }
