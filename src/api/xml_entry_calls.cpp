@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <string>
+#include <array>
 #include <vector>
 
 #include <zq/xml_entry.h>
@@ -29,7 +29,12 @@ using zqapi::Wait;
 
 enum Input { kSentAsGiven, kEnciphered, kConvertedAndEnciphered };
 
-// What sets one XML call apart.
+// The most texts a call takes.
+constexpr size_t kMostTexts = 6;
+template <typename T>
+using Texts = std::array<T, kMostTexts>;
+
+// What sets one XML call apart: a constant table that needs no destructor.
 template <typename In>
 struct XmlCall {
     zqapi::CallRow row;
@@ -37,8 +42,8 @@ struct XmlCall {
     unsigned int bulkType;  // 0: never queued
     bool_t (*proc)(XDR *, In *);
     void (*writer)(void);
-    std::vector<char * In::*> texts;  // the argument's texts in the caller's order
-    char *In::*inputDoc;              // the document that is converted and enciphered, if any
+    Texts<char * In::*> texts;  // the argument's texts in the caller's order, then nothing
+    char *In::*inputDoc;        // the document that is converted and enciphered, if any
 };
 
 constexpr unsigned kIntegrityCheck = 1;
@@ -48,7 +53,7 @@ char kEmpty[] = "";
 template <typename In, typename Out>
 struct XmlSteps : CallSteps<In, Out> {
     const XmlCall<In> *call = nullptr;
-    std::vector<char *> given;  // the caller's texts in the row's order
+    Texts<char *> given = {};  // the caller's texts in the row's order
     char **outputDoc = nullptr;
     std::vector<char> converted;
     char *enciphered = nullptr;
@@ -64,7 +69,7 @@ struct XmlSteps : CallSteps<In, Out> {
     }
     void Record() { call->writer(); }
     char *Given(char *In::*member) const {
-        for (size_t i = 0; i < call->texts.size(); ++i)
+        for (size_t i = 0; i < kMostTexts && call->texts[i]; ++i)
             if (call->texts[i] == member) return given[i];
         return nullptr;
     }
@@ -93,7 +98,7 @@ struct XmlSteps : CallSteps<In, Out> {
         return 0;
     }
     void Fill(In *arg) {
-        for (size_t i = 0; i < call->texts.size(); ++i)
+        for (size_t i = 0; i < kMostTexts && call->texts[i]; ++i)
             arg->*(call->texts[i]) = given[i] ? given[i] : kEmpty;
         if (call->inputDoc && Given(call->inputDoc)) {
             if (enciphered)
@@ -184,11 +189,11 @@ const XmlCall<DeleteIn> kDelete = {
     nullptr};
 
 template <typename Out, typename In>
-int RunXml(const XmlCall<In> &call, ZQControlStruct *control, std::vector<char *> texts,
+int RunXml(const XmlCall<In> &call, ZQControlStruct *control, const Texts<char *> &texts,
            char **outputDoc, ZQStatusList *status) {
     XmlSteps<In, Out> steps;
     steps.call = &call;
-    steps.given = std::move(texts);
+    steps.given = texts;
     steps.outputDoc = outputDoc;
     return zqapi::RunCall(call.row, control, status, steps);
 }

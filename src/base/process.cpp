@@ -3,6 +3,7 @@
 #include "base/process.h"
 
 #include <locale.h>
+#include <openssl/crypto.h>
 #include <rpc/rpc.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -54,6 +55,12 @@ void UNIXInitialization(void) {
         // libtirpc makes its process-wide null authenticator on first use without a lock; made
         // here once, sessions on several threads may create their clients at the same time.
         authnone_create();
+        // OpenSSL, set up here before the library first uses it, registers no clean-up of its
+        // own at exit: one registered after a host's atexit handler would run before it and
+        // leave the handler's calls (a session's last call, a key exchange) a torn-down crypto
+        // library, as it would to the threads still calling while the process exits. A host
+        // that set OpenSSL up first keeps the order it chose.
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     });
 }
 

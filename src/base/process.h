@@ -12,7 +12,8 @@ ZQ_EXTERN_C_BEGIN
 
 typedef struct ZQSessionControlBlock ZQSessionControlBlock;
 
-/* Process-wide first-time set-up (mutexes, thread key, NLSPATH, LANG, locale); runs once. */
+/* Process-wide first-time set-up (mutexes, thread key, NLSPATH, LANG, locale, OpenSSL without a
+ * clean-up at exit); runs once. */
 void UNIXInitialization(void);
 /* The process-wide mutexes created by the first-time set-up. */
 OSCriticalSection *ZqSessionCountMutex(void);

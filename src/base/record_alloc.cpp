@@ -16,6 +16,8 @@
 
 #include <atomic>
 
+#include "base/thread_end.h"
+
 namespace {
 
 std::atomic<int64_t> g_countdown{0};
@@ -55,31 +57,34 @@ void ReleaseKept(size_t size) {
     g_keptBytes.fetch_sub(size, std::memory_order_relaxed);
 }
 
-// The blocks this thread keeps (plain values, valid until the thread's storage goes), freed by
-// the thread's end; from then on nothing more is kept.
+// The blocks this thread keeps (plain values), freed by the thread's end (thread_end.h: not by
+// exit, so a call of an atexit handler still finds them); from then on nothing more is kept.
 struct Kept {
     void *block;
     size_t size;
 };
-thread_local Kept tKept[kKeptBlocks];
-thread_local bool tEnded = false;
-struct KeptRelease {
-    ~KeptRelease() {
-        tEnded = true;
-        for (Kept &k : tKept) {
-            free(k.block);
-            ReleaseKept(k.size);
-            k = {nullptr, 0};
-        }
-    }
+struct ThreadKept {
+    Kept blocks[kKeptBlocks];
+    bool armed;  // the thread's end frees them
+    bool ended;
 };
-thread_local KeptRelease tKeptRelease;
+thread_local ThreadKept tKept = {};
+
+constinit zq::ThreadEnd gKeptEnd{[](void *state) {
+    auto *kept = static_cast<ThreadKept *>(state);
+    kept->ended = true;
+    for (Kept &k : kept->blocks) {
+        free(k.block);
+        ReleaseKept(k.size);
+        k = {nullptr, 0};
+    }
+}};
 
 // A kept block of at least size bytes and not more than twice that, the smallest; NULL if none.
 void *TakeKept(size_t size) {
     if (size < kLargeBlock) return nullptr;
     Kept *best = nullptr;
-    for (Kept &k : tKept)
+    for (Kept &k : tKept.blocks)
         if (k.block && k.size >= size && k.size / 2 <= size && (!best || k.size < best->size))
             best = &k;
     if (best == nullptr) return nullptr;
@@ -93,12 +98,12 @@ void *TakeKept(size_t size) {
 // is to be freed. A block freed again while it is kept (a double free of the caller's) stays
 // kept once, never to be handed out twice.
 bool Keep(void *block) {
-    if (!ZQ_RECORD_KEEPS_BLOCKS || tEnded) return false;
+    if (!ZQ_RECORD_KEEPS_BLOCKS || tKept.ended) return false;
     size_t size = malloc_usable_size(block);
     if (size < kLargeBlock || size > kKeptBytes / kKeptBlocks) return false;
-    (void)&tKeptRelease;  // frees what this thread keeps when it ends
-    Kept *slot = &tKept[0];
-    for (Kept &k : tKept) {
+    if (!tKept.armed && !(tKept.armed = gKeptEnd.Arm(&tKept))) return false;
+    Kept *slot = &tKept.blocks[0];
+    for (Kept &k : tKept.blocks) {
         if (k.block == block) return true;
         if (k.size < slot->size) slot = &k;
     }

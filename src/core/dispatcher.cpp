@@ -8,8 +8,8 @@
 #include <string.h>
 
 #include <atomic>
-#include <forward_list>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include <zq/messages.h>
@@ -537,16 +537,23 @@ ZQBoolean CallServer(bool lock, ZQControlStruct *control, ZqStubProc *rpcProc, Z
 }
 
 // The single setters replace one member: each installs a changed copy of the table in use.
-// The copies live as long as the process, since a call on another thread may still read one.
+// The copies live as long as the process, since a call on another thread may still read one;
+// without memory for a copy the table in use stays.
+struct CMDBHooksCopy {
+    ZqCMDBHooks hooks;
+    CMDBHooksCopy *older;
+};
+std::mutex gCMDBEditMutex;
+CMDBHooksCopy *gCMDBCopies = nullptr;
+
 template <class Edit>
 void EditCMDBHooks(Edit edit) {
-    static std::mutex editMutex;
-    static auto *copies = new std::forward_list<ZqCMDBHooks>();
-    std::lock_guard<std::mutex> lock(editMutex);
-    ZqCMDBHooks next = *gCMDB.Get();
-    edit(next);
-    copies->push_front(next);
-    gCMDB.Set(&copies->front());
+    std::lock_guard<std::mutex> lock(gCMDBEditMutex);
+    auto *copy = new (std::nothrow) CMDBHooksCopy{*gCMDB.Get(), gCMDBCopies};
+    if (copy == nullptr) return;
+    edit(copy->hooks);
+    gCMDBCopies = copy;
+    gCMDB.Set(&copy->hooks);
 }
 
 }  // namespace

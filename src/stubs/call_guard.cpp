@@ -1,15 +1,17 @@
 /* The SIGPIPE hold and the call deadline of call_guard.h.
  *
  * Each thread keeps up to ZQ_DEADLINE_NESTING deadline slots, taken from the watchdog's pool on
- * its first guarded call and handed back when the thread ends. A call made after that, from a
- * destructor of the host's thread storage that runs after ours, takes a slot of the pool for
- * itself and hands it back when it ends, so that it is still bounded and no slot is lost to a
- * thread that is gone. A slot's state word holds an arming count and a phase (idle, armed,
- * striking, struck). Its thread arms it by writing the socket and the deadline, then the word,
- * and disarms it by moving the word from armed back to idle. The watchdog strikes only by moving
- * the word of the arming it read from armed to striking; it shuts the socket down and marks the
- * slot struck. A guard that finds its slot striking waits for that before it ends, so a socket
- * number the owner has closed and reused is never struck.
+ * its first guarded call and handed back when the thread ends (by a thread key's destructor,
+ * after the host's thread_local destructors; never at exit, whose atexit handlers may still
+ * call). A call made after that, from a clean-up of the host's thread that runs after ours, or on
+ * a thread whose end could not be arranged, takes a slot of the pool for itself and hands it
+ * back when it ends, so that it is still bounded and no slot is lost to a thread that is gone. A
+ * slot's state word holds an arming count and a phase (idle, armed, striking, struck). Its
+ * thread arms it by writing the socket and the deadline, then the word, and disarms it by moving
+ * the word from armed back to idle. The watchdog strikes only by moving the word of the arming it
+ * read from armed to striking; it shuts the socket down and marks the slot struck. A guard that
+ * finds its slot striking waits for that before it ends, so a socket number the owner has closed
+ * and reused is never struck.
  *
  * The watchdog's mutex guards the pool and the thread, never a call: a call takes it only to
  * start the thread, or to wake it for a deadline sooner than the one it sleeps towards (which
@@ -31,6 +33,8 @@
 #include <new>
 #include <thread>
 #include <vector>
+
+#include "base/thread_end.h"
 
 namespace {
 
@@ -59,23 +63,27 @@ struct ZqDeadlineSlot {
 namespace {
 
 // The slots of the calling thread, one per nesting depth, and the depth in use. Handed back to
-// the pool when the thread ends; from then on tSlotsEnded is set and tSlots is never touched.
+// the pool when the thread ends (thread_end.h; not when it calls exit, so that an atexit handler
+// still has them); from then on ended is set and the slots are never touched.
 struct ThreadSlots {
-    ZqDeadlineSlot *slot[ZQ_DEADLINE_NESTING] = {};
-    int depth = 0;
-    ~ThreadSlots();
+    ZqDeadlineSlot *slot[ZQ_DEADLINE_NESTING];
+    int depth;
+    bool armed;  // the thread's end hands the slots back
+    bool ended;
 };
-thread_local ThreadSlots tSlots;
-thread_local bool tSlotsEnded = false;
+thread_local ThreadSlots tSlots = {};
 
-// Never destroyed: a host that exits with a call in flight must not find it gone.
+// Made once in static storage and never destroyed: a host that exits with a call in flight must
+// not find it gone, and its making allocates nothing, so no caller (a failed ZQInitialization's
+// clean-up among them) can fail for want of it.
 struct Watchdog {
     std::mutex mutex;
     std::condition_variable wake;
     std::vector<ZqDeadlineSlot *> slots;  // the pool: a slot, once made, is never freed
     std::thread thread;
     std::atomic<bool> running{false};
-    unsigned generation = 0;  // a thread runs while the generation it started in lasts
+    bool forkHandled = false;  // the fork handlers are registered; under the mutex
+    unsigned generation = 0;   // a thread runs while the generation it started in lasts
     // When the thread looks at the slots again by itself: kNever while it sleeps without end or
     // scans them (a slot armed meanwhile may have been missed, so its owner must wake it).
     std::atomic<Ticks> waitingUntil{kNever};
@@ -140,6 +148,11 @@ struct Watchdog {
     void Start() {
         std::lock_guard<std::mutex> lock(mutex);
         if (!thread.joinable()) {
+            // A thread is started only with the fork handlers in place (a child must not take
+            // the parent's thread for its own); without them the call runs under the RPC
+            // library's own time-out alone, and a later call tries again.
+            if (!forkHandled) forkHandled = RegisterForkHandlers();
+            if (!forkHandled) return;
             // The thread takes every signal blocked (its mask is copied from this thread at its
             // creation), so none of the host's signals is ever delivered on it.
             sigset_t all, saved;
@@ -178,36 +191,41 @@ struct Watchdog {
         running.store(false);
         waitingUntil.store(kNever);
         for (ZqDeadlineSlot *slot : slots) {
-            if (!tSlotsEnded && std::find(std::begin(tSlots.slot), std::end(tSlots.slot), slot) !=
-                                    std::end(tSlots.slot))
+            if (!tSlots.ended && std::find(std::begin(tSlots.slot), std::end(tSlots.slot), slot) !=
+                                     std::end(tSlots.slot))
                 continue;
             slot->taken = false;
             slot->state.store(slot->state.load() & ~kPhase);
         }
         mutex.unlock();  // locked by this thread before the fork
     }
+
+    static bool RegisterForkHandlers();
 };
 
+alignas(Watchdog) unsigned char gDogStorage[sizeof(Watchdog)];
+
 Watchdog &Dog() {
-    static Watchdog *dog = [] {
-        auto *d = new Watchdog;
-        // The mutex is held across a fork, so that the child finds the pool whole.
-        pthread_atfork([] { Dog().mutex.lock(); }, [] { Dog().mutex.unlock(); },
-                       [] { Dog().AfterForkInChild(); });
-        return d;
-    }();
+    static Watchdog *dog = new (gDogStorage) Watchdog;
     return *dog;
 }
 
-ThreadSlots::~ThreadSlots() {
-    tSlotsEnded = true;
+// The mutex is held across a fork, so that the child finds the pool whole.
+bool Watchdog::RegisterForkHandlers() {
+    return pthread_atfork([] { Dog().mutex.lock(); }, [] { Dog().mutex.unlock(); },
+                          [] { Dog().AfterForkInChild(); }) == 0;
+}
+
+constinit zq::ThreadEnd gSlotsEnd{[](void *state) {
+    auto *mine = static_cast<ThreadSlots *>(state);
+    mine->ended = true;
     Watchdog &dog = Dog();
     std::lock_guard<std::mutex> lock(dog.mutex);
-    for (ZqDeadlineSlot *&s : slot) {
+    for (ZqDeadlineSlot *&s : mine->slot) {
         if (s != nullptr) s->taken = false;
         s = nullptr;
     }
-}
+}};
 
 // The calling thread's slot for the next nesting depth; NULL when it is nested too deep or there
 // is no memory for one.
@@ -257,7 +275,11 @@ ZqCallDeadline::ZqCallDeadline(int fd, struct timeval timeout) {
     if (fd < 0 || timeout.tv_sec < 0 || (timeout.tv_sec == 0 && timeout.tv_usec <= 0)) return;
     if (timeout.tv_sec > kLongestWatchSeconds) return;  // nothing to bound
     Watchdog &dog = Dog();
-    own_ = tSlotsEnded;
+    ThreadSlots &mine = tSlots;
+    // A thread whose slots went back, or whose end could not be arranged to hand them back,
+    // takes a slot of the pool for this guard alone.
+    if (!mine.ended && !mine.armed) mine.armed = gSlotsEnd.Arm(&mine);
+    own_ = mine.ended || !mine.armed;
     ZqDeadlineSlot *slot = own_ ? dog.Take() : ThreadSlot(dog);
     if (slot == nullptr) return;
     auto span = std::chrono::seconds(timeout.tv_sec) + std::chrono::microseconds(timeout.tv_usec);

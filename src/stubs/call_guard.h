@@ -41,8 +41,10 @@ struct ZqDeadlineSlot;
  *
  * A guard arms a deadline slot of its own thread, which the thread keeps from call to call:
  * arming and disarming take no lock shared with other threads and allocate nothing once the
- * thread has its slot. A guard made after the thread's slots went back (by a destructor of the
- * thread's storage that runs after the library's) takes a slot of the pool for its own life. The
+ * thread has its slot. The slots go back to the pool when the thread ends, not when it calls
+ * exit (an atexit handler's calls still have them). A guard made after the thread's slots went
+ * back (by a clean-up of the thread that runs after the library's) takes a slot of the pool for
+ * its own life. The
  * watchdog is one thread of the library that scans every slot, started by the first guarded call
  * and stopped by ZqStopCallWatch once no guard is left (the core calls it when its last session
  * ends); a process forked from a program with the thread starts its own when it needs one. */

@@ -139,6 +139,12 @@ typedef struct ZqStubDescriptor {
     const char *statusMember; /* "" the record itself, NULL no list the lookup answers */
 } ZqStubDescriptor;
 
+/* A procedure of the stub index (zq_stubs.h): its name without version and its number. */
+typedef struct ZqStubProcedure {
+    const char *name;
+    unsigned int proc;
+} ZqStubProcedure;
+
 /* A block of the slot numbering: the stubs of one version, or slots reserved for stubs the
  * library does not have (versions 2 to 6, the socket-query and notification programs). */
 typedef struct ZqStubBlock {

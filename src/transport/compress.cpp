@@ -18,6 +18,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include "base/thread_end.h"
 #include "transport/crypto_settings.h"
 
 namespace {
@@ -29,28 +30,44 @@ constexpr size_t kChunk = 64 * 1024;
 constexpr unsigned long kMaxInflateRatio = 1032;
 
 // libdeflate's compressors (one per level) and decompressor, made on first use in each thread
-// and kept until it ends: making a compressor costs more than compressing a small block.
+// and kept until it ends (thread_end.h): making a compressor costs more than compressing a small
+// block.
 struct Deflaters {
-    libdeflate_compressor *compressor[13] = {};
-    libdeflate_decompressor *decompressor = nullptr;
-    ~Deflaters() {
-        for (libdeflate_compressor *c : compressor) libdeflate_free_compressor(c);
-        libdeflate_free_decompressor(decompressor);
-    }
+    libdeflate_compressor *compressor[13];
+    libdeflate_decompressor *decompressor;
+    bool armed;  // the thread's end frees them
 };
-thread_local Deflaters tDeflaters;
+thread_local Deflaters tDeflaters = {};
+
+constinit zq::ThreadEnd gDeflatersEnd{[](void *state) {
+    auto *d = static_cast<Deflaters *>(state);
+    for (libdeflate_compressor *c : d->compressor) libdeflate_free_compressor(c);
+    libdeflate_free_decompressor(d->decompressor);
+    *d = {};
+}};
+
+// A deflater just made is kept only once the thread's end will free it; else it is freed and
+// the block fails as one without memory.
+template <typename T>
+T *Kept(T *made, void (*release)(T *)) {
+    if (made == nullptr || tDeflaters.armed) return made;
+    tDeflaters.armed = gDeflatersEnd.Arm(&tDeflaters);
+    if (tDeflaters.armed) return made;
+    release(made);
+    return nullptr;
+}
 
 libdeflate_compressor *Compressor(int level) {
     if (level < 1 || level > 9) level = ZQ_ZIP_DEFAULT_LEVEL;
     libdeflate_compressor *&c = tDeflaters.compressor[level];
-    if (c == nullptr) c = libdeflate_alloc_compressor(level);
+    if (c == nullptr) c = Kept(libdeflate_alloc_compressor(level), libdeflate_free_compressor);
     return c;
 }
 
 libdeflate_decompressor *Decompressor() {
-    if (tDeflaters.decompressor == nullptr)
-        tDeflaters.decompressor = libdeflate_alloc_decompressor();
-    return tDeflaters.decompressor;
+    libdeflate_decompressor *&d = tDeflaters.decompressor;
+    if (d == nullptr) d = Kept(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    return d;
 }
 
 // Where a stream's output goes: a fixed buffer, a buffer that grows up to a limit, or a file.

@@ -1,6 +1,7 @@
-// Library-load set-up of the crypto code. OpenSSL 3 is thread-safe without lock callbacks, so
-// ThreadSetup only prepares the lock array that ThreadLock maps requests onto; the random
-// generator's extra seed is added when the private crypto context is first used
+// Thread set-up of the crypto code. OpenSSL 3 is thread-safe without lock callbacks, so the lock
+// array that ThreadLock maps requests onto is all there is: constant-initialised mutexes, there
+// from the library's load and never destroyed, so no call finds them gone at the process's exit.
+// The random generator's extra seed is added when the private crypto context is first used
 // (crypto_context.cpp), and this library supplies no RAND_poll of its own.
 #include "transport/crypto_threads.h"
 
@@ -8,33 +9,30 @@
 #include <stdint.h>
 
 #include <mutex>
+#include <type_traits>
 
 #include "transport/crypto_trace.h"
 
 namespace {
 
 constexpr int kLockCount = 41;
-std::mutex *gLocks = nullptr;
+constinit std::mutex gLocks[kLockCount];
+static_assert(std::is_trivially_destructible_v<std::mutex>, "a lock array gone at exit");
 
 }  // namespace
 
 extern "C" {
 
 int ThreadSetup(void) {
-    if (gLocks != nullptr) return 1;
-    gLocks = new (std::nothrow) std::mutex[kLockCount];
-    return gLocks != nullptr ? 1 : 0;
+    return 1;
 }
 
 int ThreadShutdown(void) {
-    if (gLocks == nullptr) return 0;
-    delete[] gLocks;
-    gLocks = nullptr;
     return 1;
 }
 
 void ThreadLock(int mode, int n, const char *, int) {
-    if (gLocks == nullptr || n < 0 || n >= kLockCount) return;
+    if (n < 0 || n >= kLockCount) return;
     if (mode & 1)
         gLocks[n].lock();
     else
@@ -57,13 +55,3 @@ int CheckEncryptionLibrary(int) {
 }
 
 }  // extern "C"
-
-// The load and unload hooks: one static object whose constructor and destructor bracket the
-// library's life. The trace mutex needs no creation (it is constant-initialised).
-class ZQEncryptStaticInitializer {
-  public:
-    ZQEncryptStaticInitializer() { ThreadSetup(); }
-    ~ZQEncryptStaticInitializer() { ThreadShutdown(); }
-};
-
-static ZQEncryptStaticInitializer gZQEncryptStaticInitializer;

@@ -1,7 +1,7 @@
-/* Thread set-up of the crypto library and the library-load hook of the transport code. OpenSSL 3
- * locks for itself, so no callbacks are registered; the lock array is kept for the companion
- * interface. Also the stubs of the companion loader interface that the built-in provider does
- * not use. */
+/* Thread set-up of the crypto library. OpenSSL 3 locks for itself, so no callbacks are
+ * registered; the lock array (there from the library's load, never destroyed) is kept for the
+ * companion interface, and setting up or shutting down has nothing left to do. Also the stubs of
+ * the companion loader interface that the built-in provider does not use. */
 #ifndef ZQ_TRANSPORT_CRYPTO_THREADS_H
 #define ZQ_TRANSPORT_CRYPTO_THREADS_H
 

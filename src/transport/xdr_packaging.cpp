@@ -9,6 +9,7 @@
 #include <openssl/crypto.h>
 
 #include "base/secret.h"
+#include "base/thread_end.h"
 #include "transport/compress.h"
 #include "transport/provider_switch.h"
 #include "wire/xdr_session.h"
@@ -44,12 +45,19 @@ int Encode(xdrproc_t proc, void *record, unsigned char **buffer, unsigned int *s
 constexpr size_t kFirstEncodeSize = 4096;
 constexpr size_t kKeptEncodeMax = 256 * 1024;
 
+// The buffer is wiped and freed when its thread ends (thread_end.h: not when the thread calls
+// exit, whose atexit handlers may still send a call).
 struct EncodeBuffer {
-    unsigned char *bytes = nullptr;
-    size_t size = 0;
-    ~EncodeBuffer() { ZqFreeSecret(bytes, size); }
+    unsigned char *bytes;
+    size_t size;
 };
-thread_local EncodeBuffer tEncode;
+thread_local EncodeBuffer tEncode = {nullptr, 0};
+
+constinit zq::ThreadEnd gEncodeEnd{[](void *state) {
+    auto *buffer = static_cast<EncodeBuffer *>(state);
+    ZqFreeSecret(buffer->bytes, buffer->size);
+    *buffer = {nullptr, 0};
+}};
 
 bool EncodeInto(xdrproc_t proc, void *record, unsigned char *buf, size_t size, u_int *len) {
     XDR xdrs;
@@ -68,9 +76,13 @@ int EncodeReused(xdrproc_t proc, void *record, unsigned char **bytes, unsigned i
     *len = 0;
     if (proc == nullptr) return ZQ_ERROR_REQUEST_TOO_LARGE;
     if (tEncode.bytes == nullptr) {
-        tEncode.bytes = static_cast<unsigned char *>(malloc(kFirstEncodeSize));
-        if (tEncode.bytes == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
-        tEncode.size = kFirstEncodeSize;
+        auto *first = static_cast<unsigned char *>(malloc(kFirstEncodeSize));
+        if (first == nullptr) return ZQ_ERROR_COPY_NO_MEMORY;
+        if (!gEncodeEnd.Arm(&tEncode)) {
+            free(first);
+            return ZQ_ERROR_COPY_NO_MEMORY;
+        }
+        tEncode = {first, kFirstEncodeSize};
     }
     u_int n = 0;
     if (EncodeInto(proc, record, tEncode.bytes, tEncode.size, &n)) {

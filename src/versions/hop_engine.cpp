@@ -1,16 +1,16 @@
-// The hop engine (see hop_engine.h): the stub table read once into an index by stub and by
-// procedure and version, every step table resolved once into rows by procedure number and
-// buffer numbers, and the run of one mapper call over them. Relies on the stubs layer's stub
-// table, the session's mapper slots and the mapping-error path.
+// The hop engine (see hop_engine.h): the stubs found by name, procedure and version in the
+// generated stub index and by address in a table filled once, every step table resolved once
+// into rows by procedure number and buffer numbers, and the run of one mapper call over them.
+// Relies on the stubs layer's stub table, the session's mapper slots and the mapping-error path.
 #include "versions/hop_engine.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include <array>
-#include <string>
-#include <unordered_map>
-#include <vector>
+#include <algorithm>
+#include <bit>
+#include <iterator>
+#include <mutex>
 
 #include <zq/messages.h>
 #include <zq/release.h>
@@ -18,85 +18,136 @@
 #include "base/record_alloc.h"
 
 #include "zq_schema.h"
+#include "zq_stubs.h"
 
 namespace zqhop {
 namespace {
 
-constexpr unsigned kVersions = 22;  // indexed by protocol version, 0 to 21
-constexpr unsigned kProcedures = 256;
+constexpr unsigned kVersions = ZQ_STUB_VERSION_LIMIT;
+constexpr unsigned kProcedures = ZQ_STUB_PROCEDURE_LIMIT;
 constexpr unsigned kSides = 2;
 
-struct StubIndex {
-    std::unordered_map<ZqStubProc, const ZqStubDescriptor *> byStub;
-    std::unordered_map<std::string, unsigned> procedureOf;  // name without version -> number
-    std::array<std::array<ZqStubProc, kVersions>, kProcedures> stubAt{};
-};
+// The descriptors by stub address: link-time addresses cannot be ordered when the table is
+// generated, so they are hashed into a table of static storage, open addressing with linear
+// probes, filled once. Nothing is allocated, so the first call cannot fail here, and nothing is
+// destroyed at the process's exit under a thread still calling.
+constexpr unsigned kByStubBits = std::bit_width(2u * ZQ_STUB_COUNT);
+constexpr size_t kByStubSize = size_t{1} << kByStubBits;  // more than twice the stubs
+static_assert(kByStubBits < 32);
 
-const StubIndex &Stubs() {
-    static const StubIndex index = [] {
-        StubIndex x;
-        for (unsigned i = 0; i < kZqStubDescriptorCount; ++i) {
-            const ZqStubDescriptor &d = kZqStubDescriptors[i];
-            char name[64];
-            if (d.stub == nullptr || d.proc >= kProcedures || d.version >= kVersions ||
-                !ProcedureName(&d, name, sizeof name))
-                continue;
-            x.byStub.emplace(d.stub, &d);
-            x.procedureOf.emplace(name, d.proc);
-            x.stubAt[d.proc][d.version] = d.stub;
+const ZqStubDescriptor *gByStub[kByStubSize];
+std::once_flag gByStubOnce;
+
+size_t HomeOf(ZqStubProc stub) {
+    const uint64_t address = reinterpret_cast<uintptr_t>(stub);
+    return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kByStubBits));
+}
+
+void FillByStub() {
+    for (unsigned i = 0; i < kZqStubDescriptorCount; ++i) {
+        const ZqStubDescriptor &d = kZqStubDescriptors[i];
+        char name[64];
+        if (d.stub == nullptr || d.proc >= kProcedures || d.version >= kVersions ||
+            !ProcedureName(&d, name, sizeof name))
+            continue;
+        for (size_t at = HomeOf(d.stub);; at = (at + 1) & (kByStubSize - 1)) {
+            if (gByStub[at] != nullptr && gByStub[at]->stub == d.stub) break;  // the first stays
+            if (gByStub[at] == nullptr) {
+                gByStub[at] = &d;
+                break;
+            }
         }
-        return x;
-    }();
-    return index;
+    }
+}
+
+const ZqStubDescriptor *FindByStub(ZqStubProc stub) {
+    std::call_once(gByStubOnce, FillByStub);
+    if (stub == nullptr) return nullptr;
+    for (size_t at = HomeOf(stub), probes = 0; probes < kByStubSize;
+         at = (at + 1) & (kByStubSize - 1), ++probes) {
+        if (gByStub[at] == nullptr) return nullptr;
+        if (gByStub[at]->stub == stub) return gByStub[at];
+    }
+    return nullptr;
+}
+
+// The number of a procedure by its name without version, from the generated sorted names.
+bool ProcedureNumber(const char *procedure, unsigned *number) {
+    const ZqStubProcedure *first = kZqStubProcedures;
+    const ZqStubProcedure *last = kZqStubProcedures + ZQ_STUB_PROCEDURE_COUNT;
+    const ZqStubProcedure *it = std::lower_bound(
+        first, last, procedure,
+        [](const ZqStubProcedure &p, const char *name) { return strcmp(p.name, name) < 0; });
+    if (it == last || strcmp(it->name, procedure) != 0) return false;
+    *number = it->proc;
+    return true;
+}
+
+ZqStubProc StubOf(unsigned proc, unsigned version) {
+    const ZqStubDescriptor *d =
+        proc < kProcedures && version < kVersions ? kZqStubAt[proc][version] : nullptr;
+    return d ? d->stub : nullptr;
 }
 
 // A step's rows by procedure number, and the session buffer number of each row with a buffer
-// (rows naming one buffer share its number).
+// (rows naming one buffer share its number), by the same procedure number; kNoBuffer where a
+// procedure's row names none.
+constexpr uint32_t kNoBuffer = UINT32_MAX;
 struct ResolvedStep {
-    const Step *step = nullptr;
-    std::array<const Row *, kProcedures> rowOf{};
-    std::unordered_map<const Row *, uint32_t> bufferOf;
-    std::unordered_map<std::string, uint32_t> bufferNamed;  // while resolving
+    const Step *step;
+    const Row *rowOf[kProcedures];
+    uint32_t bufferOf[kProcedures];
 };
 
+// Every step resolved, in static storage and filled once like the index above. The buffers are
+// numbered argument side first, so the argument buffers are those below argumentBuffers.
 struct Resolved {
-    std::array<std::array<ResolvedStep, kVersions>, kSides> steps;
-    uint32_t buffers = 0;
-    std::vector<bool> argumentBuffer;  // by buffer number
+    ResolvedStep steps[kSides][kVersions];
+    uint32_t buffers;
+    uint32_t argumentBuffers;
 };
+Resolved gResolved;
+std::once_flag gResolvedOnce;
 
-uint32_t BufferNumber(Resolved &all, ResolvedStep &r, const char *name) {
-    auto [it, added] = r.bufferNamed.emplace(name, all.buffers);
-    if (added) {
-        ++all.buffers;
-        all.argumentBuffer.push_back(r.step->side == Side::Argument);
+// The number of the buffer a row names: that of an earlier row of the step naming it, or the next.
+uint32_t BufferNumber(Resolved &all, const ResolvedStep &r, size_t row) {
+    const char *name = r.step->rows[row].buffer;
+    for (size_t i = 0; i < row; ++i) {
+        const Row &earlier = r.step->rows[i];
+        unsigned proc = 0;
+        if (earlier.buffer == nullptr || strcmp(earlier.buffer, name) != 0 ||
+            !ProcedureNumber(earlier.procedure, &proc) || r.bufferOf[proc] == kNoBuffer)
+            continue;
+        return r.bufferOf[proc];
     }
-    return it->second;
+    return all.buffers++;
+}
+
+void Resolve() {
+    Resolved &all = gResolved;
+    for (Side side : {Side::Argument, Side::Response}) {
+        for (unsigned v = ZQ_MAPPED_VERSION_OLDEST; v <= ZQ_MAPPED_VERSION_NEWEST; ++v) {
+            ResolvedStep &r = all.steps[static_cast<unsigned>(side)][v];
+            std::fill(std::begin(r.bufferOf), std::end(r.bufferOf), kNoBuffer);
+            const Step *step = StepOf(side, v);
+            if (step == nullptr) continue;
+            r.step = step;
+            for (size_t i = 0; i < step->count; ++i) {
+                const Row &row = step->rows[i];
+                unsigned proc = 0;
+                // A row of a procedure the stub table lacks has no stub to match.
+                if (!ProcedureNumber(row.procedure, &proc)) continue;
+                r.rowOf[proc] = &row;
+                r.bufferOf[proc] = row.buffer ? BufferNumber(all, r, i) : kNoBuffer;
+            }
+        }
+        if (side == Side::Argument) all.argumentBuffers = all.buffers;
+    }
 }
 
 const Resolved &Steps() {
-    static const Resolved resolved = [] {
-        Resolved all;
-        const StubIndex &stubs = Stubs();
-        for (Side side : {Side::Argument, Side::Response}) {
-            for (unsigned v = ZQ_MAPPED_VERSION_OLDEST; v <= ZQ_MAPPED_VERSION_NEWEST; ++v) {
-                const Step *step = StepOf(side, v);
-                if (step == nullptr) continue;
-                ResolvedStep &r = all.steps[static_cast<unsigned>(side)][v];
-                r.step = step;
-                for (size_t i = 0; i < step->count; ++i) {
-                    const Row &row = step->rows[i];
-                    auto p = stubs.procedureOf.find(row.procedure);
-                    // A row of a procedure the stub table lacks has no stub to match.
-                    if (p == stubs.procedureOf.end()) continue;
-                    r.rowOf[p->second] = &row;
-                    if (row.buffer) r.bufferOf.emplace(&row, BufferNumber(all, r, row.buffer));
-                }
-            }
-        }
-        return all;
-    }();
-    return resolved;
+    std::call_once(gResolvedOnce, Resolve);
+    return gResolved;
 }
 
 ZqMapperBuffer *SlotOf(ZqMapperSlots *slots, uint32_t number) {
@@ -171,16 +222,12 @@ bool ProcedureName(const ZqStubDescriptor *d, char *out, size_t size) {
 }
 
 const ZqStubDescriptor *DescriptorOf(ZqStubProc stub) {
-    const StubIndex &stubs = Stubs();
-    auto it = stubs.byStub.find(stub);
-    return it == stubs.byStub.end() ? nullptr : it->second;
+    return FindByStub(stub);
 }
 
 ZqStubProc StubAt(const char *procedure, unsigned int version) {
-    const StubIndex &stubs = Stubs();
-    auto it = stubs.procedureOf.find(procedure);
-    if (it == stubs.procedureOf.end() || version >= kVersions) return nullptr;
-    return stubs.stubAt[it->second][version];
+    unsigned proc = 0;
+    return procedure && ProcedureNumber(procedure, &proc) ? StubOf(proc, version) : nullptr;
 }
 
 void *Call::Swap(void *record) {
@@ -202,9 +249,9 @@ void *Call::Fail(int message) {
 void *Call::Buffer(size_t size, Release release) {
     const Resolved &all = Steps();
     const ResolvedStep &r = all.steps[static_cast<unsigned>(step_.side)][step_.version];
-    auto it = r.bufferOf.find(&row_);
-    if (it == r.bufferOf.end()) return nullptr;
-    const uint32_t number = it->second;
+    if (procedure_ >= kProcedures || r.rowOf[procedure_] != &row_) return nullptr;
+    const uint32_t number = r.bufferOf[procedure_];
+    if (number == kNoBuffer) return nullptr;
     void *buffer = TakeBuffer(slots_, number, size, release);
     if (buffer && step_.side == Side::Response) {
         slots_->buffers[number].result = TRUE;
@@ -244,14 +291,14 @@ void *Run(const Step *step, ZqStubProc *stub, void *record) {
     const unsigned from = step->side == Side::Argument ? step->version + 1 : step->version;
     const unsigned to = step->side == Side::Argument ? step->version : step->version + 1;
     if (d == nullptr || d->version != from || d->proc >= kProcedures) return record;
-    const ZqStubProc target = Stubs().stubAt[d->proc][to];
+    const ZqStubProc target = StubOf(d->proc, to);
     const Resolved &all = Steps();
     const Row *row = all.steps[static_cast<unsigned>(step->side)][step->version].rowOf[d->proc];
     if (row == nullptr) {
         if (target != nullptr) *stub = target;
         return record;
     }
-    Call call(*step, *row, slots, error, stub, record, target);
+    Call call(*step, *row, d->proc, slots, error, stub, record, target);
     switch (row->action) {
         case Do::Through:
             return record;
@@ -327,7 +374,7 @@ void ZqMapperCleanParmIn(ZqStubProc, void *parmIn) {
     const zqhop::Resolved &all = zqhop::Steps();
     for (uint32_t i = 0; i < slots->count && i < all.buffers; ++i) {
         ZqMapperBuffer *b = &slots->buffers[i];
-        if (b->record == parmIn && all.argumentBuffer[i]) zqhop::Empty(b);
+        if (b->record == parmIn && i < all.argumentBuffers) zqhop::Empty(b);
     }
 }
 

@@ -127,10 +127,11 @@ const Step *StepOf(Side side, unsigned int version);
 // One mapper call of a custom row.
 class Call {
   public:
-    Call(const Step &step, const Row &row, ZqMapperSlots *slots, int *error, ZqStubProc *stub,
-         void *record, ZqStubProc target)
+    Call(const Step &step, const Row &row, unsigned procedure, ZqMapperSlots *slots, int *error,
+         ZqStubProc *stub, void *record, ZqStubProc target)
         : step_(step),
           row_(row),
+          procedure_(procedure),
           slots_(slots),
           error_(error),
           stub_(stub),
@@ -159,6 +160,7 @@ class Call {
   private:
     const Step &step_;
     const Row &row_;
+    unsigned procedure_;  // the procedure number of the row
     ZqMapperSlots *slots_;
     int *error_;
     ZqStubProc *stub_;

@@ -1,7 +1,7 @@
 // The guards every call runs under: SIGPIPE kept from the host around a write to a closed peer
 // (and a SIGPIPE the host had pending left pending), and a deadline that shuts a silent socket
 // down however long the wait it ends: on many threads at once, never after its guard ended, from
-// a thread's storage destroyed after the library's, and again after the watch stopped or the
+// a host's thread storage destroyed at the thread's end, and again after the watch stopped or the
 // process forked.
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -154,8 +154,8 @@ TEST(CallGuard, DeadlinesOnManyThreadsStrikeOnlyTheirOwnSockets) {
     for (int t = 1; t < kThreads; t += 2) EXPECT_FALSE(pairs[t].Struck()) << t;
 }
 
-// A host's thread storage made before the library's, so destroyed after it, whose destructor
-// makes a guarded call (as a release that ZQTermination sends from there would).
+// A host's thread storage whose destructor makes a guarded call (as a release that ZQTermination
+// sends from there would), at the end of a thread whose own slots go back then too.
 struct LateCall {
     std::atomic<int> *struck = nullptr;
     ~LateCall() {

@@ -210,11 +210,21 @@ def render_header(table: Table) -> str:
              "#ifndef ZQ_STUBS_GENERATED_H", "#define ZQ_STUBS_GENERATED_H", "",
              '#include "zq_schema.h"', '#include "stubs/stub_call.h"', "",
              f"#define ZQ_STUB_SLOT_TOTAL {table.total}",
-             f"#define ZQ_STUB_COUNT {len(table.stubs)}", "",
+             f"#define ZQ_STUB_COUNT {len(table.stubs)}",
+             "/* Bounds of the stub index: procedure numbers and protocol versions are below them. */",
+             f"#define ZQ_STUB_PROCEDURE_LIMIT {procedure_limit(table)}",
+             f"#define ZQ_STUB_VERSION_LIMIT {NEWEST + 1}",
+             f"#define ZQ_STUB_PROCEDURE_COUNT {len(stub_procedures(table))}", "",
              "ZQ_EXTERN_C_BEGIN", ""]
     for s in table.stubs:
         lines.append(f"{s.result} *{s.name}({s.argument} *argp, CLIENT *clnt);")
-    lines.append("")
+    lines += ["",
+              "/* The stub index, written whole at build time so that no look-up builds anything:",
+              " * the procedures that have stubs, sorted by name (strcmp) for a binary search, and",
+              " * the descriptor of each procedure at each version (NULL where it has none). */",
+              "extern const ZqStubProcedure kZqStubProcedures[ZQ_STUB_PROCEDURE_COUNT];",
+              "extern const ZqStubDescriptor *const "
+              "kZqStubAt[ZQ_STUB_PROCEDURE_LIMIT][ZQ_STUB_VERSION_LIMIT];", ""]
     for v in _versions(table):
         lines.append(f"ZQStatusList *ZQGetStatus{v}(ZqStubProc rpcProc, char *parmOut);")
     lines += ["ZQStatusList *ZQGetStatus(ZqStubProc rpcProc, char *parmOut);", "",
@@ -270,6 +280,16 @@ def render_lookup(table: Table) -> str:
     return "\n".join(lines)
 
 
+def stub_procedures(table: Table) -> list:
+    """The procedures with at least one stub, by name as strcmp orders it."""
+    named = {s.procedure.name: s.procedure.number for s in table.stubs}
+    return sorted(named.items(), key=lambda item: item[0].encode())
+
+
+def procedure_limit(table: Table) -> int:
+    return max((s.procedure.number for s in table.stubs), default=0) + 1
+
+
 def _c_string(text: str | None) -> str:
     return "NULL" if text is None else f'"{text}"'
 
@@ -287,6 +307,19 @@ def render_descriptors(table: Table) -> str:
                      f'(xdrproc_t)xdr_{s.result}, "{s.argument}", "{s.result}", '
                      f"sizeof({s.argument}), sizeof({s.result}), {_c_string(s.status)}}},")
     lines += ["};", f"const unsigned kZqStubDescriptorCount = {len(table.stubs)};", "",
+              "const ZqStubProcedure kZqStubProcedures[ZQ_STUB_PROCEDURE_COUNT] = {"]
+    for name, number in stub_procedures(table):
+        lines.append(f'    {{"{name}", {number}u}},')
+    lines += ["};", "",
+              "const ZqStubDescriptor *const "
+              "kZqStubAt[ZQ_STUB_PROCEDURE_LIMIT][ZQ_STUB_VERSION_LIMIT] = {"]
+    at = {}
+    for i, s in enumerate(table.stubs):
+        at.setdefault(s.procedure.number, []).append((s.version, i))
+    for number in sorted(at):
+        versions = ", ".join(f"[{v}] = &kZqStubDescriptors[{i}]" for v, i in at[number])
+        lines.append(f"    [{number}] = {{{versions}}},")
+    lines += ["};", "",
               "const ZqStubBlock kZqStubBlocks[] = {"]
     for b in table.blocks:
         lines.append(f'    {{"{b.name}", {b.version or 0}u, {b.first}, {b.size}, {len(b.stubs)}u, '

@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import re
 import sys
 import tempfile
 import unittest
@@ -109,6 +110,23 @@ class TableTest(unittest.TestCase):
         self.assertIn("#define ZQ_STUB_SLOT_TOTAL 24", header)
         table_c = procedures.render_descriptors(table)
         self.assertIn('"zqtwo_20: ZqMissingOut",', table_c)
+
+    def test_stub_index_is_written_whole(self):
+        table = procedures.build(TABLE + "proc 7 zqa 21:ZqA1In/ZqA1Out\n", schema())
+        header = procedures.render_header(table)
+        self.assertIn("#define ZQ_STUB_PROCEDURE_LIMIT 8", header)
+        self.assertIn("#define ZQ_STUB_VERSION_LIMIT 22", header)
+        # zqtwo has no stub (its record is missing): no name for it.
+        self.assertIn("#define ZQ_STUB_PROCEDURE_COUNT 6", header)
+        table_c = procedures.render_descriptors(table)
+        names = re.findall(r'^    \{"(\w+)", (\d+)u\},$', table_c, re.M)
+        self.assertEqual(names, [("zqa", "7"), ("zqfive", "5"), ("zqfour", "4"), ("zqone", "1"),
+                                 ("zqsix", "6"), ("zqthree", "3")])
+        index = [s.name for s in table.stubs]
+        row = re.search(r"^    \[1\] = \{(.*)\},$", table_c, re.M).group(1)
+        self.assertEqual(row, f"[20] = &kZqStubDescriptors[{index.index('zqone_20')}], "
+                              f"[21] = &kZqStubDescriptors[{index.index('zqone_21')}]")
+        self.assertNotRegex(table_c, r"^    \[2\] = ")
 
     def test_command_writes_the_four_files(self):
         import zqgen
