@@ -58,22 +58,6 @@ __attribute__((always_inline)) inline size_t StackRoomLeft() {
     return at > floor ? at - floor : 0;
 }
 
-// While it lives, the levels of this thread keep bytes more free than the margin: a measure
-// taken above the place where the real walk runs keeps the room that lies between the two.
-class StackReserve {
-  public:
-    explicit StackReserve(size_t bytes) : saved_(stack_room::Floor()) {
-        if (saved_ == 0) saved_ = stack_room::ReadFloor();
-        stack_room::Floor() = saved_ + bytes;
-    }
-    ~StackReserve() { stack_room::Floor() = saved_; }
-    StackReserve(const StackReserve &) = delete;
-    StackReserve &operator=(const StackReserve &) = delete;
-
-  private:
-    uintptr_t saved_;
-};
-
 }  // namespace zq
 
 #endif

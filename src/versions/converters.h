@@ -199,7 +199,7 @@ int V10ToV9FilterActionList(const ZqFilterActionList10 *src, ZqFilterActionList9
  * those of version 9. The destination owns everything it points to (a server-side menu's
  * keyword and parameter lists are copied, never moved out of the source); the members version
  * 10 added are zero going up and dropped going down. An inheritance field mapping cannot go to
- * an older server (310). Menus nest and are bounded in depth (310). */
+ * an older server (310). Menus nest as deep as the stack carries (9012). */
 int V1ToV10ZqIndexList(const ZqIndexList *src, ZqIndexList10 *dst);
 int V10ToV1ZqIndexList(const ZqIndexList10 *src, ZqIndexList *dst);
 int V1ToV10ZqIndexListList(const ZqIndexListList *src, ZqIndexListList10 *dst);
@@ -353,8 +353,8 @@ int V15ToV12ZqNameListAndTimeIn(const ZqNameListAndTime15In *src, ZqNameListAndT
  * qualifier at the top, or a having qualifier of an inner query, cannot go to a server before
  * 17 (9995): dropping a having would widen the query. Field functions and the group-by lists of
  * inner queries drop (lost on servers before 17). Field references keep their reference under
- * every tag. Nested queries are copied like everything else. 300 when memory runs out, 310 for
- * a tree deeper than the stack carries 9012. */
+ * every tag. Nested queries are copied like everything else. 300 when memory runs out, 9012
+ * for a tree deeper than the stack carries. */
 int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(
     const ZqGetListEntryWithMultiSchemaFields17In *src,
     ZqGetListEntryWithMultiSchemaFields14In *dst);
@@ -448,7 +448,8 @@ int V10ToV1ZqGroupInfoList(const ZqGroupInfoList10 *src, ZqGroupInfoList *dst);
 /* In place: one storage holds a list as 255-byte names (the caller's ZQNameList, ZqNameList8)
  * or as counted text strings (ZqTextStringList); the layouts are asserted alike. A text longer
  * than 254 bytes gives 103, memory running out 154; on failure the list is left empty with
- * all it held released. The menu routines only walk the menu (bounded in depth, 310 past it). */
+ * all it held released. The menu routines only walk the menu (as deep as the stack carries, 9012
+ * past it). */
 int convert8TslToZQNameList(ZqTextStringList *list);
 int convert8TslFromZqNameList8(ZqNameList8 *list);
 int convert8TslToZQWorkflowConnectStruct(ZqWorkflowConnectStruct8 *connect);

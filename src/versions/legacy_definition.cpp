@@ -60,7 +60,7 @@ int View(const S &s, D &d) {
     return Finish(d, rc);
 }
 
-// ---- Character menus; menus nest through child menus, depth counts the nesting.
+// ---- Character menus; menus nest through child menus, as deep as the stack carries (9012).
 
 template <class S, class D>
 int Menu(const S &s, D &d, int depth);

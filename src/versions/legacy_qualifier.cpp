@@ -33,8 +33,9 @@ constexpr bool kDown =
     std::is_same_v<S, ZqAssignFieldStruct8> || std::is_same_v<S, ZqArithOpAssignStruct8> ||
     std::is_same_v<S, ZqFunctionAssignStruct8> || std::is_same_v<S, ZqAssignList8>;
 
-// ---- Qualifiers, operations and values. The trees come from callers and servers alike;
-// depth counts the nesting and a tree deeper than the limit is refused.
+// ---- Qualifiers, operations and values. The trees come from callers and servers alike; a
+// level the calling thread's stack no longer carries is refused (9012). depth is passed down
+// unchanged: the stack, not a count, bounds the walk.
 
 template <class S, class D>
 int Qualifier(const S &s, D &d, int depth);

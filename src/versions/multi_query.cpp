@@ -3,7 +3,7 @@
 // control record (shared with the caller's record) everything the version-14 record holds is
 // its own. Field functions and inner group-by lists drop; a having qualifier, at the top or in
 // an inner query, cannot be dropped without widening the query and is refused (9995). Trees are
-// bounded in depth (310).
+// followed as deep as the calling thread's stack carries (9012 past that).
 #include <string.h>
 
 #include <type_traits>

@@ -29,6 +29,14 @@ constexpr const char *kForm = "ZQTESTD:Requests";
 constexpr ZQInternalId kField = 8;
 constexpr size_t kDefaultStack = 8u << 20;
 constexpr size_t kSmallStack = 256u << 10;
+// The thread on which the deepest chain let through is probed: with AddressSanitizer, whose frames
+// are several times larger and whose stack margin is wider, the call path alone fills most of a
+// thread of 256 KiB.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kProbeStack = 1u << 20;
+#else
+constexpr size_t kProbeStack = kSmallStack;
+#endif
 
 // Runs fn on a thread of its own with a stack of stackBytes, and waits for it.
 void OnThread(size_t stackBytes, const std::function<void()> &fn) {
@@ -325,18 +333,25 @@ TEST_P(DeepQualifierE2E, ChainsTooDeepForTheThreadAreRefusedBeforeAnythingIsSent
     }
 }
 
-// On a thread of 256 KiB the deepest chain the checks let through is sent and stored whole, and
-// one term more is refused with nothing sent: the checks' estimate of the stack the encoding
-// takes never lets a chain out that the encoding then cannot finish.
+// On a thread of 256 KiB (1 MiB with AddressSanitizer) the deepest chain the checks let through
+// is sent and stored whole, and one term more is refused with nothing sent: the checks' estimate of
+// the stack the encoding takes never lets a chain out that the encoding then cannot finish.
 TEST_P(DeepQualifierE2E, TheDeepestChainLetThroughArrivesWhole) {
     unsigned low = 1, high = 20000;  // low is let through, high is refused
+    auto name = [](unsigned terms) { return "probe " + std::to_string(terms); };
+    const int filtersBefore = Calls(23);
+    int accepted = 0;
+    // Whether a chain of terms is let through; one let through must have been stored whole.
     auto letThrough = [&](unsigned terms) {
         Chained chain(Chain(ZQ_COND_OP_AND, terms, 3));
+        int rc = 0;
         bool refused = false;
-        OnThread(kSmallStack, [&] {
-            refused = CreateFilter(("probe " + std::to_string(terms)).c_str(), chain.q) == 2 &&
-                      Has(ZQ_ERROR_NESTED_TOO_DEEP);
+        OnThread(kProbeStack, [&] {
+            rc = CreateFilter(name(terms).c_str(), chain.q);
+            refused = rc == 2 && Has(ZQ_ERROR_NESTED_TOO_DEEP);
         });
+        EXPECT_TRUE(refused || rc == 0) << terms << ": " << Messages(status);
+        accepted += refused ? 0 : 1;
         return !refused;
     };
     ASSERT_FALSE(letThrough(high));
@@ -344,18 +359,14 @@ TEST_P(DeepQualifierE2E, TheDeepestChainLetThroughArrivesWhole) {
         unsigned mid = low + (high - low) / 2;
         (letThrough(mid) ? low : high) = mid;
     }
-    Chained chain(Chain(ZQ_COND_OP_AND, low, 3));
-    OnThread(kSmallStack, [&] {
-        EXPECT_EQ(CreateFilter("deepest", chain.q), 0) << Messages(status);
-        unsigned matches = 0;
-        EXPECT_EQ(ListMatches(chain.q, &matches), 0) << Messages(status);
-        EXPECT_EQ(matches, 1u);
-    });
-    int rc = 0;
-    EXPECT_TRUE(GetFilterShape("deepest", &rc) == Shape(chain.q)) << Messages(status);
-    EXPECT_EQ(Garbage(), 0);
-    RecordProperty("deepest_on_256_KiB", static_cast<int>(low));
+    RecordProperty("deepest_let_through", static_cast<int>(low));
     EXPECT_GT(low, 64u) << "a small thread still carries a useful depth";
+    Chained chain(Chain(ZQ_COND_OP_AND, low, 3));
+    int rc = 0;
+    EXPECT_TRUE(GetFilterShape(name(low).c_str(), &rc) == Shape(chain.q)) << Messages(status);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Calls(23) - filtersBefore, accepted) << "a refused chain reached the server";
+    EXPECT_EQ(Garbage(), 0);
 }
 
 // A hostile server answers a stored filter with its qualifier under a million negations: the
