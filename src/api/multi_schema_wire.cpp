@@ -11,7 +11,7 @@
 
 #include <zq/messages.h>
 
-#include "wire/xdr_limits.h"
+#include "base/stack_room.h"
 #include "zq_layout_pairs.h"
 
 namespace zqapi {
@@ -198,9 +198,9 @@ template <class W, class C>
 int Node(W **w, const C *c, Ctx &x) {
     *w = nullptr;
     if (c == nullptr) return 0;
-    // A tree deeper than the wire carries could not be encoded; and a chain of AND or OR is as
-    // deep as it has terms, which must not reach the end of the stack here.
-    if (x.depth >= ZQ_WIRE_MAX_DEPTH) return ZQ_ERROR_XDR_ENCODE;
+    // A chain of AND or OR is as deep as it has terms, which must not reach the end of the stack
+    // here: a level the calling thread's stack no longer carries is refused.
+    if (!zq::StackHasRoom()) return ZQ_ERROR_NESTED_TOO_DEEP;
     W *node = x.New<W>();
     if (node == nullptr) return ZQ_ERROR_NO_MEMORY;
     *w = node;

@@ -41,8 +41,8 @@ struct MultiSchemaQuery {
 // Fills the query members of arg. 0; 154 when memory runs out; 233 for a status-history value
 // that does not fit its 32-bit form; 148 or 142 for an operand tag or an operation the wire does
 // not know; 9982 for a query source of a type the wire does not know; 9997 (with the field id)
-// for a field function or a grouping in a place whose record has none; 9009 for a tree nested
-// deeper than the wire carries (ZQ_WIRE_MAX_DEPTH). *detail gets the field id of the last (0
+// for a field function or a grouping in a place whose record has none; 9012 for a tree nested
+// deeper than the calling thread's stack carries. *detail gets the field id of the last (0
 // else).
 int MultiSchemaQueryToWire(const MultiSchemaQuery &query,
                            ZqGetListEntryWithMultiSchemaFields17In *arg, WireArena *arena,

@@ -1,23 +1,24 @@
 // The steps the checks share: adding one error, an outer number after an inner failure, the
 // count-and-array rule of every list, the walk over a list's items and that of an arithmetic
-// tree, the bound of queries inside queries. Relies on the status list routines, the records
-// layer's walk of arithmetic trees and the wire's bound of nesting.
+// tree, the nesting the calling thread's stack carries. Relies on the status list routines, the
+// records layer's walk of arithmetic trees and the wire's measure of one level of nesting.
 #ifndef ZQ_CHECK_CHECK_STEPS_H
 #define ZQ_CHECK_CHECK_STEPS_H
 
 #include <stddef.h>
 #include <string.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
 #include <zq/messages.h>
 
-#include "base/nesting.h"
+#include "base/stack_room.h"
 #include "check/validate.h"
 #include "records/arith_tree.h"
 #include "status/status.h"
-#include "wire/xdr_limits.h"
+#include "wire/nesting_cost.h"
 
 namespace zqcheck {
 
@@ -182,38 +183,100 @@ int RelOpCheck(Op *value, ZQStatusList *status, int (*operand)(Operand *, ZQStat
     return operand(&value->operandRight, status);
 }
 
+// ---- the nesting the stack carries ----
+
+// The tree levels an argument holds above the tree a check walks now: those of the trees and
+// queries it hangs from. The encoding takes them all one after the other on the stack.
+inline int &LevelsAbove() {
+    static thread_local int levels = 0;
+    return levels;
+}
+// While it lives, the trees checked hang levels deeper.
+class Below {
+  public:
+    explicit Below(int levels) : levels_(levels) { LevelsAbove() += levels_; }
+    ~Below() { LevelsAbove() -= levels_; }
+    Below(const Below &) = delete;
+    Below &operator=(const Below &) = delete;
+
+  private:
+    int levels_;
+};
+
+// A tree this shallow is always let through: its encoding checks its own levels as it goes, and
+// an ordinary call measures nothing.
+constexpr size_t kShallowLevels = 32;
+// The stack the path from the checks down to the record routines takes (the call frame, the
+// dispatcher, the version converters, the stub, the sealed call's packaging, libtirpc) and the
+// levels of the argument record above its trees.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCallPathBytes = 96 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kCallPathBytes = 96 * 1024;
+#else
+constexpr size_t kCallPathBytes = 32 * 1024;
+#endif
+#else
+constexpr size_t kCallPathBytes = 32 * 1024;
+#endif
+
+// Whether the stack left to the calling thread carries a tree of levels under the levels above
+// it all the way to the record routines. The measure of a level is taken only for a tree that a
+// level's largest cost does not settle.
+inline bool StackCarries(int depth) {
+    const size_t levels = static_cast<size_t>(depth + LevelsAbove());
+    if (levels <= kShallowLevels) return true;
+    const size_t room = zq::StackRoomLeft();
+    if (room < kCallPathBytes) return false;
+    const size_t left = room - kCallPathBytes;
+    constexpr size_t kLargestLevel = 4096;
+    if (levels <= left / kLargestLevel) return true;
+    return levels <= left / ZqWireLevelStackBytes();
+}
+
 // The walk of a qualifier tree: an empty node only at the top, connectives with both operands,
 // a negation with its operand, relational operations by `rel`, field nodes as they are. The
 // nodes are visited in the order a recursive walk would take (a node, then its left operand's
 // tree, then its right one's), from a list of their own: a chain of AND or OR is as deep as it
-// has terms.
+// has terms. A tree deeper than the calling thread's stack carries to the record routines is
+// refused with 9012 before anything of the call is sent; a relational operation's queries are
+// checked as hanging below the node that holds it.
 template <class Q, class Rel>
 int QualifierCheck(Q *value, ZQBoolean topLevel, ZQStatusList *status,
                    int (*rel)(Rel *, ZQStatusList *)) {
     if (value == nullptr) return 0;
     if (value->operation == 0) return topLevel ? 0 : Fail(status, ZQ_ERROR_BAD_QUALIFIER);
-    std::vector<Q *> pending;
+    struct Pending {
+        Q *node;
+        int depth;
+    };
+    std::vector<Pending> pending;
+    int deepest = 0;
     try {
-        for (pending.push_back(value); !pending.empty();) {
-            Q *node = pending.back();
+        for (pending.push_back({value, 1}); !pending.empty();) {
+            auto [node, depth] = pending.back();
             pending.pop_back();
+            deepest = std::max(deepest, depth);
             switch (node->operation) {
                 case 1:
                 case 2: {
                     Q *left = node->u.andor.operandLeft, *right = node->u.andor.operandRight;
                     if (left == nullptr || right == nullptr)
                         return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
-                    pending.push_back(right);
-                    pending.push_back(left);
+                    pending.push_back({right, depth + 1});
+                    pending.push_back({left, depth + 1});
                     break;
                 }
                 case 3:
                     if (node->u.notQual == nullptr) return Fail(status, ZQ_ERROR_BAD_QUALIFIER);
-                    pending.push_back(node->u.notQual);
+                    pending.push_back({node->u.notQual, depth + 1});
                     break;
-                case 4:
+                case 4: {
+                    Below below(depth + 1);
                     if (int rc = rel(node->u.relOp, status); rc != 0) return rc;
                     break;
+                }
                 case 5:
                     break;
                 case 0:
@@ -225,23 +288,22 @@ int QualifierCheck(Q *value, ZQBoolean topLevel, ZQStatusList *status,
     } catch (const std::bad_alloc &) {
         return Fail(status, ZQ_ERROR_NO_MEMORY);
     }
-    return 0;
+    return StackCarries(deepest) ? 0 : Fail(status, ZQ_ERROR_NESTED_TOO_DEEP);
 }
 
 // One level of queries inside queries (the subquery of a plain operand, a multi-form value-set or
-// recursive query), which the checks walk by recursion. Each level takes two optional members on
-// the wire at least (the query, and the condition through which it holds the next), and the wire
-// carries ZQ_WIRE_MAX_DEPTH of them at most: a nesting of more levels than half that could never
-// be sent, and TooDeep refuses it with 9009 before the walk goes further.
-constexpr int kMaxQueryLevels = ZQ_WIRE_MAX_DEPTH / 2;
+// recursive query), which the checks walk by recursion. On the wire each takes two levels at
+// least (the query, and the condition through which it holds the next), under which its own
+// trees hang; TooDeep refuses with 9012 a level the calling thread's stack no longer carries
+// before the walk goes further.
 class QueryLevel {
   public:
     int TooDeep(ZQStatusList *status) const {
-        return level_.Depth() > kMaxQueryLevels ? Fail(status, ZQ_ERROR_XDR_ENCODE) : 0;
+        return zq::StackHasRoom() && StackCarries(0) ? 0 : Fail(status, ZQ_ERROR_NESTED_TOO_DEEP);
     }
 
   private:
-    zq::NestingLevel<QueryLevel> level_;
+    Below below_{2};
 };
 
 // Replaces a missing text by an allocated empty one; 154 when that fails.

@@ -110,8 +110,7 @@ int WritePart(Sink &s, const T *part, W writer) {
 }
 
 int WriteAssign(Sink &s, const ZQAssignStruct *a) {
-    DepthGuard guard(&s.depth);
-    if (!guard.ok()) return ZQ_ERROR_BAD_TEXT_FORMAT;
+    if (!RoomForLevel()) return ZQ_ERROR_NESTED_TOO_DEEP;
     int rc = s.Unsigned(a->assignType + kAssignBase);
     if (rc) return rc;
     switch (a->assignType) {
@@ -511,8 +510,7 @@ int ReadAssignNode(Cursor &c, ZQAssignStruct *a, unsigned version) {
 
 int ReadAssign(Cursor &c, ZQAssignStruct *a, unsigned version) {
     memset(a, 0, sizeof *a);
-    DepthGuard guard(&c.depth);
-    return guard.ok() ? ReadAssignNode(c, a, version) : c.TooDeep();
+    return RoomForLevel() ? ReadAssignNode(c, a, version) : c.TooDeep();
 }
 
 }  // namespace

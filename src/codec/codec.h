@@ -15,8 +15,7 @@ ZQ_EXTERN_C_BEGIN
 
 /* The writers' "does not fit" result; it never leaves a builder. */
 #define ZQ_TEXT_NO_ROOM (-3)
-/* Readers refuse nesting deeper than this (the wire layer carries no deeper records either). */
-#define ZQ_CODEC_MAX_DEPTH 512
+/* Writers and readers nest as deep as the calling thread's stack carries; a level more is 9012. */
 /* The export version the assignment decode call reads with. */
 #define ZQ_ASSIGN_EXPORT_VERSION 12
 

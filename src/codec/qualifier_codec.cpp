@@ -58,8 +58,7 @@ int WriteRelOp(Sink &s, const ZQRelOpStruct *r) {
 }
 
 int WriteOperand(Sink &s, const ZQFieldValueOrArithStruct *fva) {
-    DepthGuard guard(&s.depth);
-    if (!guard.ok()) return ZQ_ERROR_BAD_TEXT_FORMAT;
+    if (!RoomForLevel()) return ZQ_ERROR_NESTED_TOO_DEEP;
     const unsigned tag = fva->tag;
     int rc = s.Unsigned(tag);
     if (rc) return rc;
@@ -98,8 +97,7 @@ int WriteOperand(Sink &s, const ZQFieldValueOrArithStruct *fva) {
 }
 
 int WriteQualifier(Sink &s, const ZQQualifierStruct *q) {
-    DepthGuard guard(&s.depth);
-    if (!guard.ok()) return ZQ_ERROR_BAD_TEXT_FORMAT;
+    if (!RoomForLevel()) return ZQ_ERROR_NESTED_TOO_DEEP;
     if (q == nullptr || q->operation < ZQ_COND_OP_AND || q->operation > ZQ_COND_OP_FROM_FIELD)
         return ZQ_ERROR_BAD_COND_OP;
     int rc = s.Unsigned(q->operation);
@@ -169,8 +167,7 @@ int ReadQuery(Cursor &c, ZQFieldValueOrArithStruct *fva) {
 }
 
 int ReadOperand(Cursor &c, ZQFieldValueOrArithStruct *fva) {
-    DepthGuard guard(&c.depth);
-    if (!guard.ok()) return c.TooDeep();
+    if (!RoomForLevel()) return c.TooDeep();
     const char *start = c.at();
     uint32_t tag = 0;
     if (!c.Unsigned(&tag))
@@ -290,8 +287,7 @@ int WriteEmbeddedQualifier(Sink &s, const ZQQualifierStruct *q) {
 
 int ReadQualifier(Cursor &c, ZQQualifierStruct *q) {
     memset(q, 0, sizeof *q);
-    DepthGuard guard(&c.depth);
-    int rc = guard.ok() ? ReadQualifierNode(c, q) : c.TooDeep();
+    int rc = RoomForLevel() ? ReadQualifierNode(c, q) : c.TooDeep();
     if (rc != 0) ReleaseContents(q, FreeZQQualifierStruct);
     return rc;
 }

@@ -1,6 +1,7 @@
 // The token layer every serialised text shares: a sink that writers append tokens to (a caller's
 // buffer of fixed size, or a buffer of its own that grows), and a cursor that readers take
-// tokens from, with the numbers, counted texts, nesting depth and context texts of failures.
+// tokens from, with the numbers, counted texts, the room for a level of nesting and the context
+// texts of failures.
 #ifndef ZQ_CODEC_TOKENS_H
 #define ZQ_CODEC_TOKENS_H
 
@@ -13,6 +14,7 @@
 
 #include <zq/messages.h>
 
+#include "base/stack_room.h"
 #include "codec/codec.h"
 
 namespace zqcodec {
@@ -48,7 +50,6 @@ class Sink {
     const char *data() const { return buf_; }
     char *Release();  // the growing sink's storage, now the caller's
     size_t capacity() const { return max_; }
-    int depth = 0;  // nesting of the record being written
 
   private:
     char *buf_;
@@ -124,8 +125,7 @@ class Cursor {
     int Fail(int code, const char *format = nullptr, const char *context = nullptr,
              size_t limit = 225);
 
-    int TooDeep() { return Fail(ZQ_ERROR_BAD_TEXT_FORMAT, "(nesting too deep -- %s)", p_); }
-    int depth = 0;  // nesting of the record being read
+    int TooDeep() { return Fail(ZQ_ERROR_NESTED_TOO_DEEP, "(nesting too deep -- %s)", p_); }
 
   private:
     const char *p_;
@@ -133,13 +133,11 @@ class Cursor {
     bool failed_ = false;
 };
 
-// Guards one level of nesting for a reader or writer.
-struct DepthGuard {
-    explicit DepthGuard(int *depth) : d(depth) { ++*d; }
-    ~DepthGuard() { --*d; }
-    bool ok() const { return *d <= ZQ_CODEC_MAX_DEPTH; }
-    int *d;
-};
+// Whether a reader or writer may enter one more level of nesting: as many as the calling thread's
+// stack carries.
+inline bool RoomForLevel() {
+    return zq::StackHasRoom();
+}
 
 // Runs a reader on a caller's text position and record and moves the position on; without
 // either, the result is missingCode with the context text missing (NULL: none).

@@ -20,6 +20,7 @@
 #include "status/status.h"
 #include "stubs/stub_call.h"
 #include "text/mbutil.h"
+#include "wire/xdr_limits.h"
 
 namespace {
 
@@ -337,6 +338,7 @@ bool CallOnce(Attempt &a) {
         s->curTimeoutSingleClient = a.timeout;
     }
     SetControlTimeout(a.proc, a.parm, a.recordVersion, a.timeout);
+    ZqWireTakeNestingRefusal();  // what an earlier decode left says nothing of this call
     a.result = a.proc(a.parm, a.client);
     return a.result != nullptr;
 }
@@ -415,6 +417,19 @@ Next Recover(Attempt &a) {
         return RekeyAndRetry(a, conn);
     if (authError && (why == AUTH_BADCRED || why == AUTH_REJECTEDVERF))
         return SwitchEncryption(a, conn, why);
+    // An answer nested deeper than the stack of the calling thread carries is refused; asking
+    // again would bring the same.
+    if (err.re_status == RPC_CANTDECODERES && ZqWireTakeNestingRefusal()) {
+        a.fail(ZQ_ERROR_INVALID_DATA,
+               "the answer is nested deeper than the stack of the calling thread carries");
+        return a.dropClient(0);
+    }
+    // An argument that cannot be encoded fails the same way on any program, version or
+    // connection: the call ends here, saying so.
+    if (err.re_status == RPC_CANTENCODEARGS) {
+        a.fail(ZQ_ERROR_XDR_ENCODE, "the call's argument could not be encoded");
+        return a.dropClient(0);
+    }
     if (a.retry) {
         AddRpcError(a.status, a.client, err);
         return a.dropClient(0);

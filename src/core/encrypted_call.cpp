@@ -1,7 +1,8 @@
 // The request core's steps of zq_clnt_call, installed as its hooks: the size limit of the
 // current server and, on an encrypted connection, the argument encoded and encrypted into the
 // request envelope under the procedure number with bit 0x8000, and the reply envelope opened the
-// same way. A failure to pack or unpack the envelope is a failed call, never a success.
+// same way. A failure to pack or unpack the envelope is a failed call, never a success; an
+// argument that cannot be encoded fails it as it fails a clear call.
 #include <stdlib.h>
 
 #include <mutex>
@@ -40,8 +41,13 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
     }
     unsigned char *buffer = nullptr;
     unsigned int length = 0;
-    if (XdrAndEncrypt(&s->encryptStruct, &keys.cntDataKey, xargs, argsp, &buffer, &length) != 0) {
+    if (int rc = XdrAndEncrypt(&s->encryptStruct, &keys.cntDataKey, xargs, argsp, &buffer, &length);
+        rc != 0) {
         free(buffer);
+        // An argument the record routines cannot encode fails the call as the clear call's
+        // encoding would, so that the dispatcher names it and tries no further.
+        if (rc == ZQ_ERROR_XDR_ENCODE || rc == ZQ_ERROR_REQUEST_TOO_LARGE)
+            ZqNoteCallFailure(rh, RPC_CANTENCODEARGS);
         return ZQ_CLNT_CALL_FAILED;
     }
     ZqEncryptRPCCntToSvr request = {};
@@ -62,6 +68,8 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
         rc = UnxdrAndDecrypt(&s->encryptStruct, &keys.svrDataKey, xres,
                              reinterpret_cast<unsigned char *>(reply.out.out_val),
                              reply.out.out_len, resp);
+    // A reply whose sealed record did not decode fails as a clear one that did not.
+    if (st == RPC_SUCCESS && rc != 0) ZqNoteCallFailure(rh, RPC_CANTDECODERES);
     // Released on every path: a failed call may have decoded part of the envelope.
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
              reinterpret_cast<char *>(&reply));

@@ -3,7 +3,7 @@
 // (fields 102 and 123, the password options of the server) are written as a placeholder.
 #include <inttypes.h>
 
-#include "base/nesting.h"
+#include "base/stack_room.h"
 #include "recorder/recorder.h"
 #include "recorder/writer_lists.h"
 
@@ -40,11 +40,9 @@ void Currency(const ZQCurrencyStruct *c) {
     LogPrint("%ld\n", static_cast<long>(c->conversionDate));
 }
 
-struct WrittenSubqueries;
-
 // An operand: its tag, then its arm; arithmetic writes the arithmetic operation it holds. The
-// qualifier of a subquery is written by recursion, a level a subquery: deeper than
-// ZQ_LOG_MAX_SUBQUERY_DEPTH, where no call could send one, it is written as absent.
+// qualifier of a subquery is written by recursion, a level a subquery: deeper than the calling
+// thread's stack carries, where no call could send one either, it is written as absent.
 template <typename Arithmetic>
 void OperandLines(const ZQFieldValueOrArithStruct *value, const Arithmetic &arithmetic) {
     zqlog::OperandLines(
@@ -59,10 +57,7 @@ void OperandLines(const ZQFieldValueOrArithStruct *value, const Arithmetic &arit
                     if (u.queryValue == nullptr) break;
                     LogPrintCharLine(u.queryValue->schema);
                     LogPrintCharLine(u.queryValue->server);
-                    zq::NestingLevel<WrittenSubqueries> level;
-                    LogQualifierStruct(level.Depth() > ZQ_LOG_MAX_SUBQUERY_DEPTH
-                                           ? nullptr
-                                           : u.queryValue->qualifier);
+                    LogQualifierStruct(zq::StackHasRoom() ? u.queryValue->qualifier : nullptr);
                     LogPrintNumberLine(u.queryValue->valueField);
                     LogPrintNumberLine(u.queryValue->multiMatchCode);
                     break;

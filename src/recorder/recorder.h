@@ -27,11 +27,9 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_LOG_MASKED_VALUE "****"
 #define ZQ_LOG_FILE_TEXT "****** FILE NAME ******"
 #define ZQ_LOG_LONG_TEXT_LIMIT 1023
-/* The command writers follow subqueries, a level of recursion each, this deep: the argument
- * check's bound (half the wire layer's bound of nesting, as each subquery takes two optional
- * members on the wire at least), past which no call could send one. Deeper subqueries are written
- * without their qualifier. */
-#define ZQ_LOG_MAX_SUBQUERY_DEPTH 256
+/* The command writers follow subqueries, a level of recursion each, as deep as the calling
+ * thread's stack carries (base/stack_room.h), which no call could send deeper either. A subquery
+ * past that is written without its qualifier. */
 
 /* ---- command-file frame ---- */
 void LogPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -202,6 +202,10 @@ void ZqCallError(CLIENT *rh, struct rpc_err *err) {
     tLastFailure = err->re_status;
 }
 
+void ZqNoteCallFailure(CLIENT *rh, enum clnt_stat st) {
+    tOverruled = st != RPC_SUCCESS ? Verdict{rh, st} : Verdict{};
+}
+
 enum clnt_stat ZqLastCallFailure(void) {
     return tLastFailure;
 }

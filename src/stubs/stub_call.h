@@ -108,9 +108,13 @@ void ZqForgetClient(const CLIENT *rh);
 
 /* Why the last call on rh failed, for the caller that recovers from it: the handle's own error,
  * or what ZqClearCall put in its place on this thread (RPC_CANTDECODERES for a reply that never
- * decoded, RPC_TIMEDOUT for a call its deadline ended). Also kept as this thread's last failure,
- * which ZqLastCallFailure gives until ZqForgetLastCallFailure clears it. */
+ * decoded, RPC_TIMEDOUT for a call its deadline ended, or what ZqNoteCallFailure noted). Also kept
+ * as this thread's last failure, which ZqLastCallFailure gives until ZqForgetLastCallFailure clears
+ * it. */
 void ZqCallError(CLIENT *rh, struct rpc_err *err);
+/* A step that ran in place of the handle's call operation (the sealed call's packaging) says why
+ * the call on rh failed: ZqCallError gives st for it. */
+void ZqNoteCallFailure(CLIENT *rh, enum clnt_stat st);
 enum clnt_stat ZqLastCallFailure(void);
 void ZqForgetLastCallFailure(void);
 

@@ -12,6 +12,7 @@
 #include <rpc/rpc.h>
 
 #include "base/record_alloc.h"
+#include "base/stack_room.h"
 #include "versions/converters.h"
 
 namespace zqconv {

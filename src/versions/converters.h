@@ -37,9 +37,10 @@ ZQ_EXTERN_C_BEGIN
 #define ZQ_CONV_PASSWORD_TOO_LONG ZQ_ERROR_SIZE_RANGE
 #define ZQ_CONV_ENUM_LIMIT ZQ_ERROR_BAD_ENUM_STYLE
 #define ZQ_CONV_QUERY_TOO_NEW ZQ_ERROR_QUERY_TOO_NEW
-/* Nested trees (qualifiers, assignments, nested queries) deeper than this are refused with 310:
- * trees come from servers as well as callers, and the walk is recursive. */
-#define ZQ_CONV_MAX_DEPTH 256
+/* Nested trees (qualifiers, assignments, nested queries) deeper than the calling thread's stack
+ * carries are refused with 9012: trees come from servers as well as callers, and the walk is
+ * recursive (base/stack_room.h). */
+#define ZQ_CONV_TOO_DEEP ZQ_ERROR_NESTED_TOO_DEEP
 
 /* Control records. User and impersonated user go into an older 31-byte name field as the whole
  * characters of the client's code set that fit in 30 bytes, the cut by which an older server
@@ -56,13 +57,12 @@ int V6To11ZqControlStruct(const ZqControlStruct6 *src, ZqControlStruct11 *dst);
  * of 31 and 255 bytes). The destination owns everything it points to, the currency part of an
  * assign-field detail too (a copy, not the source's), so it is released with xdr_free of its
  * form. Results: 154 when memory runs out, 233 for a NULL record, 310 for a tag the other
- * form lacks or a tree deeper than ZQ_CONV_MAX_DEPTH, 103 for a name longer than 30 bytes in a
- * name list going down (refused, never left out: that shifts the positions behind it). Any
- * other name going down keeps the whole characters of the client's code set that fit in 30
- * bytes, the cut by which an older server holds and knows a longer name. Going down, a
- * qualifier of operation 5 (a field) is refused (310), never widened to one that is always
- * true; an assignment of type 8 (filter API) becomes no assignment. Texts of text-string lists
- * count their terminator. */
+ * form lacks, 9012 for a tree deeper than the stack carries, 103 for a name longer than 30 bytes in
+ * a name list going down (refused, never left out: that shifts the positions behind it). Any other
+ * name going down keeps the whole characters of the client's code set that fit in 30 bytes, the cut
+ * by which an older server holds and knows a longer name. Going down, a qualifier of operation 5 (a
+ * field) is refused (310), never widened to one that is always true; an assignment of type 8
+ * (filter API) becomes no assignment. Texts of text-string lists count their terminator. */
 int V1ToV8NameType(const char *src, char *dst);
 int V8ToV1NameType(const char *src, char *dst); /* always 0; NULL records: nothing written */
 int V1ToV8NameList(const ZqNameList *src, ZqNameList8 *dst);
@@ -199,7 +199,7 @@ int V10ToV9FilterActionList(const ZqFilterActionList10 *src, ZqFilterActionList9
  * those of version 9. The destination owns everything it points to (a server-side menu's
  * keyword and parameter lists are copied, never moved out of the source); the members version
  * 10 added are zero going up and dropped going down. An inheritance field mapping cannot go to
- * an older server (310). Menus nest and are bounded in depth (310). */
+ * an older server (310). Menus nest as deep as the stack carries (9012). */
 int V1ToV10ZqIndexList(const ZqIndexList *src, ZqIndexList10 *dst);
 int V10ToV1ZqIndexList(const ZqIndexList10 *src, ZqIndexList *dst);
 int V1ToV10ZqIndexListList(const ZqIndexListList *src, ZqIndexListList10 *dst);
@@ -353,8 +353,8 @@ int V15ToV12ZqNameListAndTimeIn(const ZqNameListAndTime15In *src, ZqNameListAndT
  * qualifier at the top, or a having qualifier of an inner query, cannot go to a server before
  * 17 (9995): dropping a having would widen the query. Field functions and the group-by lists of
  * inner queries drop (lost on servers before 17). Field references keep their reference under
- * every tag. Nested queries are copied like everything else. 300 when memory runs out, 310 for
- * a tree deeper than ZQ_CONV_MAX_DEPTH. */
+ * every tag. Nested queries are copied like everything else. 300 when memory runs out, 9012
+ * for a tree deeper than the stack carries. */
 int V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn(
     const ZqGetListEntryWithMultiSchemaFields17In *src,
     ZqGetListEntryWithMultiSchemaFields14In *dst);
@@ -448,7 +448,8 @@ int V10ToV1ZqGroupInfoList(const ZqGroupInfoList10 *src, ZqGroupInfoList *dst);
 /* In place: one storage holds a list as 255-byte names (the caller's ZQNameList, ZqNameList8)
  * or as counted text strings (ZqTextStringList); the layouts are asserted alike. A text longer
  * than 254 bytes gives 103, memory running out 154; on failure the list is left empty with
- * all it held released. The menu routines only walk the menu (bounded in depth, 310 past it). */
+ * all it held released. The menu routines only walk the menu (as deep as the stack carries, 9012
+ * past it). */
 int convert8TslToZQNameList(ZqTextStringList *list);
 int convert8TslFromZqNameList8(ZqNameList8 *list);
 int convert8TslToZQWorkflowConnectStruct(ZqWorkflowConnectStruct8 *connect);

@@ -60,7 +60,7 @@ int View(const S &s, D &d) {
     return Finish(d, rc);
 }
 
-// ---- Character menus; menus nest through child menus, depth counts the nesting.
+// ---- Character menus; menus nest through child menus, as deep as the stack carries (9012).
 
 template <class S, class D>
 int Menu(const S &s, D &d, int depth);
@@ -134,7 +134,7 @@ int MenuSQL(const S &s, D &d) {
 
 template <class S, class D>
 int Menu(const S &s, D &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.menuType = s.menuType;
     const auto &su = U(s);
     auto &du = U(d);

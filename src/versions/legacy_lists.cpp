@@ -260,7 +260,7 @@ int WalkItems(const ZqCharMenuItemList10 *items, int depth) {
 
 int WalkMenu(const ZqCharMenuStruct10 *menu, int depth) {
     if (menu == nullptr) return 0;
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     return menu->menuType == 1 ? WalkItems(&menu->ZqCharMenuStruct10_u.menuList, depth) : 0;
 }
 

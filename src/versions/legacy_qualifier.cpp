@@ -33,8 +33,9 @@ constexpr bool kDown =
     std::is_same_v<S, ZqAssignFieldStruct8> || std::is_same_v<S, ZqArithOpAssignStruct8> ||
     std::is_same_v<S, ZqFunctionAssignStruct8> || std::is_same_v<S, ZqAssignList8>;
 
-// ---- Qualifiers, operations and values. The trees come from callers and servers alike;
-// depth counts the nesting and a tree deeper than the limit is refused.
+// ---- Qualifiers, operations and values. The trees come from callers and servers alike; a
+// level the calling thread's stack no longer carries is refused (9012). depth is passed down
+// unchanged: the stack, not a count, bounds the walk.
 
 template <class S, class D>
 int Qualifier(const S &s, D &d, int depth);
@@ -74,7 +75,7 @@ int QueryValue(const S &s, D &d, int depth) {
 
 template <class S, class D>
 int Operand(const S &s, D &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.tag = s.tag;
     const auto &su = U(s);
     auto &du = U(d);
@@ -124,7 +125,7 @@ int Operand(const S &s, D &d, int depth) {
 // refused rather than replaced by a comparison that is always true.
 template <class S, class D>
 int Qualifier(const S &s, D &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.operation = s.operation;
     const auto &su = U(s);
     auto &du = U(d);
@@ -207,7 +208,7 @@ int FunctionAssign(const S &s, D &d, int depth) {
 // Type 8 (filter API) exists from version 8 on; going down it becomes no assignment.
 template <class S, class D>
 int Assign(const S &s, D &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.assignType = s.assignType;
     const auto &su = U(s);
     auto &du = U(d);

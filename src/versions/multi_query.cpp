@@ -3,7 +3,7 @@
 // control record (shared with the caller's record) everything the version-14 record holds is
 // its own. Field functions and inner group-by lists drop; a having qualifier, at the top or in
 // an inner query, cannot be dropped without widening the query and is refused (9995). Trees are
-// bounded in depth (310).
+// followed as deep as the calling thread's stack carries (9012 past that).
 #include <string.h>
 
 #include <type_traits>
@@ -166,7 +166,7 @@ int CopyOperation(const T &s, T &d, int depth) {
 }
 
 int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.operation = s.operation;
     const auto &su = s.ZqMultiSchemaQualifierStruct_u;
     auto &du = d.ZqMultiSchemaQualifierStruct_u;
@@ -209,7 +209,7 @@ int CopyCurrency(const ZqMultiSchemaCurrencyPartStruct &s, ZqMultiSchemaCurrency
 
 int CopyOperand(const ZqMultiSchemaFieldValueOrArithStruct &s,
                 ZqMultiSchemaFieldValueOrArithStruct &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.tag = s.tag;
     const auto &su = s.ZqMultiSchemaFieldValueOrArithStruct_u;
     auto &du = d.ZqMultiSchemaFieldValueOrArithStruct_u;
@@ -266,7 +266,7 @@ int CopyRecursive(const ZqMultiSchemaRecursiveQueryStruct &s, ZqMultiSchemaRecur
 
 // Nested queries are copied too: a copy without them would change the query.
 int CopyFrom(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaQueryFromStruct &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.joinType = s.joinType;
     CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
     const auto &su = s.schemaOrQuery.ZqMultiSchemaQueryFromUnion_u;
@@ -377,7 +377,7 @@ int Operation(const S &s, D &d, int depth) {
 
 template <class S, class D>
 int Qual(const S &s, D &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.operation = s.operation;
     const auto &su = U(s);
     auto &du = U(d);
@@ -418,7 +418,7 @@ int ValueSetQuery(const S &s, D &d, int depth) {
 // Field references of every kind keep their reference, whatever the tag names.
 template <class S, class D>
 int Operand(const S &s, D &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.tag = s.tag;
     const auto &su = U(s);
     auto &du = U(d);
@@ -489,7 +489,7 @@ int Recursive(const S &s, D &d, int depth) {
 
 template <class S, class D>
 int From(const S &s, D &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.joinType = s.joinType;
     CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
     const auto &su = U(s.schemaOrQuery);

@@ -166,7 +166,7 @@ ZQ_UNION(ZqCharMenuStruct10)
 
 template <class S, class D>
 int MenuBody(const S &s, D &d, int depth) {
-    if (++depth > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.menuType = s.menuType;
     const auto &su = U(s);
     auto &du = U(d);

@@ -205,7 +205,7 @@ int CopyCurrencyPart(ZqCurrencyPartStruct *dst, const ZqCurrencyPartStruct *src)
 }
 
 int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct8 *src, int d) {
-    if (++d > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     *dst = *src;
     auto &to = dst->ZqFieldValueOrArithStruct8_u;
     const auto &from = src->ZqFieldValueOrArithStruct8_u;
@@ -239,7 +239,7 @@ int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct
 }
 
 int CopyQualifier(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src, int d) {
-    if (++d > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     *dst = *src;
     auto &to = dst->ZqQualifierStruct8_u;
     const auto &from = src->ZqQualifierStruct8_u;
@@ -325,7 +325,7 @@ int CopyAssignSQL(ZqAssignSQLStruct *dst, const ZqAssignSQLStruct *src) {
 }
 
 int CopyAssign(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src, int d) {
-    if (++d > ZQ_CONV_MAX_DEPTH) return ZQ_CONV_BAD_TAG;
+    if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     *dst = *src;
     auto &to = dst->ZqAssignStruct8_u;
     const auto &from = src->ZqAssignStruct8_u;

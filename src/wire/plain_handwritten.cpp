@@ -1,8 +1,11 @@
 // The plain reference of the hand-written records: the same wire forms through the platform
 // primitives alone, no session and no conversion. Built only into zqwire_plain (the schema
 // pipeline leaves this file out of the core library), for the tests and the loopback server.
+#include "base/stack_room.h"
 #include "wire/value_union.h"
 #include "zq_plain.h"
+
+extern "C" bool_t zqplain_xdr_pointer(XDR *xdrs, char **objpp, u_int objsize, xdrproc_t proc);
 
 namespace {
 
@@ -11,7 +14,7 @@ thread_local int tPlainProtocolVersion = 21;
 struct Plain {
     static bool_t String(XDR *xdrs, char **p) { return xdr_string(xdrs, p, ~0u); }
     static bool_t Pointer(XDR *xdrs, char **p, u_int size, xdrproc_t proc) {
-        return xdr_pointer(xdrs, p, size, proc);
+        return zqplain_xdr_pointer(xdrs, p, size, proc);
     }
     static int ProtocolVersion() { return tPlainProtocolVersion; }
     static constexpr auto AttachStruct6 = zqplain_xdr_ZqAttachStruct6;
@@ -35,6 +38,13 @@ bool_t CharVector(XDR *xdrs, char *s) {
 }  // namespace
 
 extern "C" {
+
+// The platform's optional member, a level of nesting each, as deep as the calling thread's stack
+// carries (freeing goes everywhere decoding went); a test server decodes what a client sends.
+bool_t zqplain_xdr_pointer(XDR *xdrs, char **objpp, u_int objsize, xdrproc_t proc) {
+    if (xdrs->x_op != XDR_FREE && !zq::StackHasRoom()) return FALSE;
+    return xdr_pointer(xdrs, objpp, objsize, proc);
+}
 
 void zqplain_set_protocol_version(int version) {
     tPlainProtocolVersion = version;

@@ -1,6 +1,7 @@
 // Bounded decoding: lengths and counts from the wire are checked against what is left in a
-// memory stream and against a sane limit before allocation, and optional members nest only so
-// deep. Same wire form as the libtirpc primitives they replace (RFC 4506).
+// memory stream and against a sane limit before allocation, and optional members nest only as
+// deep as the calling thread's stack carries. Same wire form as the libtirpc primitives they
+// replace (RFC 4506).
 #include "wire/xdr_limits.h"
 
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "base/stack_room.h"
 #include "wire/xdr_primitives.h"
 
 namespace {
@@ -33,12 +35,8 @@ constexpr u_int kUnknownLeft = 0xFFFFFFFFu;
 constexpr size_t kFirstChunkBytes = 64 * 1024;
 constexpr u_int kFirstElements = 16;
 
-thread_local int tDepth = 0;
-
-struct DepthGuard {
-    DepthGuard() { ++tDepth; }
-    ~DepthGuard() { --tDepth; }
-};
+// Set when a decode stops at a level the stack no longer carries; taken by whoever reports why.
+thread_local bool tNestingRefused = false;
 
 // The elements of a list of count: storage grows geometrically as they decode, and the list's
 // length always covers every element begun, so that the release walks exactly what was decoded.
@@ -163,10 +161,19 @@ bool_t Zq_xdr_array(XDR *xdrs, char **addrp, u_int *sizep, u_int maxsize, u_int 
 }
 
 bool_t Zq_xdr_pointer(XDR *xdrs, char **objpp, u_int objsize, xdrproc_t proc) {
-    // Freeing never stops at the depth limit: it must reach everything decoding allocated.
-    if (xdrs->x_op != XDR_FREE && tDepth >= ZQ_WIRE_MAX_DEPTH) return FALSE;
-    DepthGuard guard;
+    // Freeing never stops for want of stack: it must reach everything decoding allocated, and
+    // it runs no deeper than the decoding did.
+    if (xdrs->x_op != XDR_FREE && !zq::StackHasRoom()) {
+        if (xdrs->x_op == XDR_DECODE) tNestingRefused = true;
+        return FALSE;
+    }
     return xdr_pointer(xdrs, objpp, objsize, proc);
+}
+
+ZQBoolean ZqWireTakeNestingRefusal(void) {
+    bool refused = tNestingRefused;
+    tNestingRefused = false;
+    return refused ? TRUE : FALSE;
 }
 
 bool_t Zq_xdr_bytes_unconverted(XDR *xdrs, char **arrp, u_int *sizep, u_int maxsize) {

@@ -11,10 +11,9 @@ ZQ_EXTERN_C_BEGIN
 
 /* The largest string, counted byte array or element array one member may occupy in memory. */
 #define ZQ_WIRE_MAX_ITEM_BYTES (256u * 1024u * 1024u)
-/* The deepest nesting of optional members (qualifier and operand trees) a decoder accepts: a
- * chain of several hundred and-ed terms passes, while the stack of a host thread (each level
- * costs a few hundred bytes) is never at risk. */
-#define ZQ_WIRE_MAX_DEPTH 512
+/* Optional members (qualifier and operand trees) nest, encoding and decoding, as deep as the
+ * stack of the calling thread carries (base/stack_room.h): a level that would leave less than the
+ * stack's margin free fails, so a hostile answer never reaches the end of the stack. */
 
 /* Bytes still to be read from a memory stream being decoded; 0xFFFFFFFF when the stream cannot
  * tell (record streams). */
@@ -27,6 +26,9 @@ bool_t ZqWireOpaque(XDR *xdrs, char *cp, u_int cnt);
 /* Decodes a counted item (length, bytes, padding) into a new buffer of length + 1 bytes whose
  * last byte is zero. *out must be NULL: records are decoded only into zeroed storage. */
 bool_t ZqWireDecodeCounted(XDR *xdrs, char **out, u_int *len, u_int maxsize);
+/* Whether a decode of this thread failed, since the last question, at a level of nesting the
+ * stack no longer carried (the answer that failed to decode was nested too deep); clears it. */
+ZQBoolean ZqWireTakeNestingRefusal(void);
 
 ZQ_EXTERN_C_END
 

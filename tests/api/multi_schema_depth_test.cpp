@@ -1,11 +1,11 @@
-// The multi-form query rebuilt for the wire refuses a condition nested deeper than the wire
-// carries with the encoding message, rather than walking it to the end of the stack.
+// The multi-form query rebuilt for the wire refuses a condition nested deeper than the calling
+// thread's stack carries with 9012, rather than walking it to the end of the stack; a condition
+// deeper than any fixed bound of old, but within the stack, is rebuilt.
 #include <gtest/gtest.h>
 #include <zq/messages.h>
 
 #include "api/multi_schema_wire.h"
 #include "records/deep_chain.h"
-#include "wire/xdr_limits.h"
 
 namespace {
 
@@ -20,12 +20,11 @@ int Rebuild(const ZQMultiSchemaQualifierStruct *qualifier) {
     return zqapi::MultiSchemaQueryToWire(query, &arg, &arena, &detail);
 }
 
-TEST(MultiSchemaDepth, TreesDeeperThanTheWireAreRefused) {
+TEST(MultiSchemaDepth, TreesDeeperThanTheStackCarriesAreRefused) {
     struct Case {
         unsigned terms;
         int rc;
-    } cases[] = {
-        {200, 0}, {ZQ_WIRE_MAX_DEPTH + 1, ZQ_ERROR_XDR_ENCODE}, {200000, ZQ_ERROR_XDR_ENCODE}};
+    } cases[] = {{200, 0}, {600, 0}, {200000, ZQ_ERROR_NESTED_TOO_DEEP}};
     for (const Case &c : cases)
         for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
             SCOPED_TRACE(testing::Message() << c.terms << " " << static_cast<int>(lean));

@@ -1,22 +1,21 @@
-// Queries inside queries, which the checks walk by recursion: a nesting deeper than the wire
-// could ever carry is refused with the encoding message before the walk goes further, on a
-// stack far too small for the whole of it; one up to the bound passes as before.
+// Queries inside queries, which the checks walk by recursion: a nesting deeper than the calling
+// thread's stack carries (to the checks' walk or to the encoding) is refused with 9012 before the
+// walk goes further, on a stack far too small for the whole of it, at the same level however
+// deep the rest goes; one the stack carries passes as before.
 #include <gtest/gtest.h>
 
 #include "check_fixture.h"
 #include "records/deep_queries.h"
-#include "wire/xdr_limits.h"
 
 namespace {
 
 using namespace zqtest;
 
-// Each level takes two optional members on the wire at least.
-constexpr unsigned kDeepest = ZQ_WIRE_MAX_DEPTH / 2;
+// A nesting the small stack of these checks always carries.
+constexpr unsigned kCarried = 32;
 
 struct Nesting {
     const char *what;
-    unsigned deepest;  // the most levels within the bound
     std::function<int(unsigned levels, ZQStatusList *)> check;
     // What each enclosing query adds after the refusal of a deeper one.
     int outerMessage;
@@ -38,30 +37,43 @@ int CheckMulti(unsigned levels, bool joins, ZQStatusList *status) {
     return rc;
 }
 
-TEST_F(CheckTest, QueriesNestedDeeperThanTheWireCarriesAreRefused) {
+TEST_F(CheckTest, QueriesNestedDeeperThanTheStackCarriesAreRefused) {
     const Nesting cases[] = {
-        {"subqueries", kDeepest, CheckPlain, ZQ_ERROR_BAD_QUERY_VALUE},
-        {"value-set queries", kDeepest,
-         [](unsigned n, ZQStatusList *s) { return CheckMulti(n, false, s); }, 0},
+        {"subqueries", CheckPlain, ZQ_ERROR_BAD_QUERY_VALUE},
+        {"value-set queries", [](unsigned n, ZQStatusList *s) { return CheckMulti(n, false, s); },
+         0},
         // Every other level of these holds a recursive query too, a level of its own.
-        {"joined and recursive forms", kDeepest * 2 / 3 + 1,
+        {"joined and recursive forms",
          [](unsigned n, ZQStatusList *s) { return CheckMulti(n, true, s); }, 0},
     };
-    for (const Nesting &c : cases)
-        for (unsigned levels : {c.deepest, c.deepest + 1, 10000u, 100000u}) {
+    for (const Nesting &c : cases) {
+        std::vector<int> refused;  // the messages of the first refusal
+        for (unsigned levels : {kCarried, 10000u, 100000u}) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << levels << " levels");
             Clear();
             int rc = c.check(levels, &status);
-            if (levels == c.deepest) {
+            if (levels == kCarried) {
                 EXPECT_EQ(rc, 0);
                 EXPECT_EQ(status.numItems, 0u);
                 continue;
             }
             EXPECT_EQ(rc, ZQ_RETURN_ERROR);
-            std::vector<int> expected(c.outerMessage != 0 ? 1 + kDeepest : 1, c.outerMessage);
-            expected[0] = ZQ_ERROR_XDR_ENCODE;
-            EXPECT_EQ(numbers(), expected);
+            std::vector<int> got = numbers();
+            ASSERT_FALSE(got.empty());
+            EXPECT_EQ(got[0], ZQ_ERROR_NESTED_TOO_DEEP);
+            for (size_t i = 1; i < got.size(); ++i) EXPECT_EQ(got[i], c.outerMessage) << i;
+            // Each enclosing query adds its own after the refusal, and the refusal comes at the
+            // same level whatever lies below it.
+            if (c.outerMessage != 0) {
+                EXPECT_GT(got.size(), size_t{kCarried});
+            }
+            if (refused.empty()) {
+                refused = got;
+            } else {
+                EXPECT_EQ(got, refused);
+            }
         }
+    }
     Clear();
 }
 

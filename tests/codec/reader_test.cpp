@@ -147,41 +147,60 @@ TEST_F(CodecReader, ContextTextsStayWithin255Bytes) {
     EXPECT_EQ(std::string(appendage()).rfind("(value format -- ", 0), 0u);
 }
 
-TEST_F(CodecReader, DeepTextsFailCleanlyUnderTheDepthLimit) {
-    // Far past the limit: refused, nothing left allocated (the sanitizer build checks the leak).
+// Texts nested deeper than the calling thread's stack carries are refused with 9012, nothing left
+// allocated (the sanitizer build checks the leak); deeper than any fixed bound of old, but within
+// the stack, the same shapes read.
+TEST_F(CodecReader, DeepTextsFailCleanlyWhereTheStackEnds) {
+    constexpr int kPastTheStack = 1000000;
     std::string nots;
-    for (int i = 0; i < 100000; ++i) nots += "3\\";
+    for (int i = 0; i < kPastTheStack; ++i) nots += "3\\";
     ZQQualifierStruct q{};
-    EXPECT_EQ(ReadQualifier(nots + "5\\7\\", &q), 402);
+    EXPECT_EQ(ReadQualifier(nots + "5\\7\\", &q), ZQ_ERROR_NESTED_TOO_DEEP);
     EXPECT_EQ(std::string(appendage()).rfind("(nesting too deep -- ", 0), 0u);
     EXPECT_EQ(q.operation, 0u);
     std::string negs;
-    for (int i = 0; i < 100000; ++i) negs += "104\\6\\";
+    for (int i = 0; i < kPastTheStack; ++i) negs += "104\\6\\";
     ZQAssignStruct a{};
-    EXPECT_EQ(ReadAssign(negs + "101\\2\\4\\", &a), 402);
+    EXPECT_EQ(ReadAssign(negs + "101\\2\\4\\", &a), ZQ_ERROR_NESTED_TOO_DEEP);
     FreeZQAssignStruct(&a, FALSE);
     std::string ariths = "4\\1\\1\\1\\";
-    for (int i = 0; i < 100000; ++i) ariths += "3\\6\\";
-    EXPECT_EQ(ReadQualifier(ariths + "1\\1\\", &q), 402);
-    // Within the limit the same shape reads.
+    for (int i = 0; i < kPastTheStack; ++i) ariths += "3\\6\\";
+    EXPECT_EQ(ReadQualifier(ariths + "1\\1\\", &q), ZQ_ERROR_NESTED_TOO_DEEP);
     std::string fine;
-    for (int i = 0; i < 200; ++i) fine += "3\\";
+    for (int i = 0; i < 5000; ++i) fine += "3\\";
     ASSERT_EQ(ReadQualifier(fine + "5\\7\\", &q), 0);
     EXPECT_EQ(Encode(&q), fine + "5\\7\\");
     FreeZQQualifierStruct(&q, FALSE);
 }
 
-TEST_F(CodecReader, DeepRecordsAreRefusedByTheWriter) {
-    ZQQualifierStruct *q = New<ZQQualifierStruct>();
-    q->operation = ZQ_COND_OP_FROM_FIELD;
-    for (int i = 0; i < 5000; ++i) {
-        auto *n = New<ZQQualifierStruct>();
-        n->operation = ZQ_COND_OP_NOT;
-        n->u.notQual = q;
-        q = n;
+// The writer writes a record as deep as the stack carries, and refuses a deeper one with 9012.
+TEST_F(CodecReader, DeepRecordsAreWrittenAsDeepAsTheStackCarries) {
+    struct Case {
+        int levels;
+        bool written;
+    } cases[] = {{5000, true}, {1000000, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.levels);
+        // A chain of AND leaning left, a field node on the right of each.
+        ZQQualifierStruct *q = New<ZQQualifierStruct>();
+        q->operation = ZQ_COND_OP_FROM_FIELD;
+        for (int i = 0; i < c.levels; ++i) {
+            auto *n = New<ZQQualifierStruct>();
+            n->operation = ZQ_COND_OP_AND;
+            n->u.andor.operandLeft = q;
+            n->u.andor.operandRight = New<ZQQualifierStruct>();
+            n->u.andor.operandRight->operation = ZQ_COND_OP_FROM_FIELD;
+            q = n;
+        }
+        std::string expected = "<9012>";
+        if (c.written) {
+            expected.clear();
+            for (int i = 0; i < c.levels; ++i) expected += "1\\";
+            for (int i = 0; i <= c.levels; ++i) expected += "5\\0\\";
+        }
+        EXPECT_TRUE(Encode(q) == expected);
+        FreeZQQualifierStruct(q, TRUE);
     }
-    EXPECT_EQ(Encode(q), "<402>");
-    FreeZQQualifierStruct(q, TRUE);
 }
 
 }  // namespace

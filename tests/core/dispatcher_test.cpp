@@ -135,6 +135,22 @@ TEST_F(CoreTest, TimeOutReportsTheCallsMessageOnceWithoutRetry) {
     EXPECT_EQ(socket()->client, nullptr) << "the failed client is destroyed";
 }
 
+// An argument that cannot be encoded fails alike on any program, version or connection: the call
+// ends at the first failure with 9009 naming the argument's encoding, and is not tried again.
+TEST_F(CoreTest, ArgumentThatCannotBeEncodedIsNotTriedAgain) {
+    ASSERT_TRUE(CallStub());
+    FreeZQStatusList(&status, FALSE);
+    server.failures = {Failure{RPC_CANTENCODEARGS}, Failure{RPC_CANTENCODEARGS}};
+    const int before = server.calls["stub"];
+    EXPECT_FALSE(CallStub());
+    EXPECT_EQ(server.calls["stub"], before + 1);
+    EXPECT_TRUE(HasMessage(ZQ_ERROR_XDR_ENCODE));
+    EXPECT_FALSE(HasMessage(ZQ_ERROR_RPC_FAILED));
+    server.failures.clear();
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_TRUE(CallStub());
+}
+
 TEST_F(CoreTest, DroppedConnectionReconnectsOnceThenReportsTheRpcError) {
     ASSERT_TRUE(CallStub());
     int creates = server.creates;

@@ -22,7 +22,10 @@ struct Arg {
     ZqControlStruct12 control;
     int value;
 };
+// An argument of this value is one the record routines cannot encode.
+constexpr int kUnencodable = -7;
 bool_t XdrArg(XDR *xdrs, Arg *arg) {
+    if (xdrs->x_op == XDR_ENCODE && arg->value == kUnencodable) return FALSE;
     return xdr_int(xdrs, &arg->value);
 }
 bool_t XdrInt(XDR *xdrs, int *v) {
@@ -188,6 +191,23 @@ TEST_F(WrapperTest, KeyExchangeAgreesAndCallsTravelInTheEnvelope) {
     ASSERT_EQ(peer.procs.size(), 1u);
     EXPECT_EQ(peer.procs[0], 1u | 0x8000u);
     EXPECT_FALSE(block()->wire.skipSvrClntBytesConversion);
+}
+
+// An argument the record routines cannot encode fails the sealed call with 9009 saying so (not
+// with the handle's "success"); nothing is sent and the call is not tried again.
+TEST_F(WrapperTest, ArgumentThatCannotBeEncodedFailsOnceSayingSo) {
+    int answer = 0;
+    ASSERT_TRUE(Call(1, &answer));
+    const size_t sent = peer.procs.size();
+    const int stubCalls = server.calls["stub"];
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_FALSE(Call(kUnencodable, &answer));
+    EXPECT_TRUE(HasMessage(ZQ_ERROR_XDR_ENCODE));
+    EXPECT_FALSE(HasMessage(ZQ_ERROR_RPC_FAILED));
+    EXPECT_EQ(peer.procs.size(), sent);
+    EXPECT_EQ(server.calls["stub"], stubCalls + 1);
+    FreeZQStatusList(&status, FALSE);
+    EXPECT_TRUE(Call(2, &answer)) << "the connection still serves";
 }
 
 TEST_F(WrapperTest, ReplyThatDoesNotDecryptIsAFailedCall) {

@@ -354,6 +354,7 @@ TEST(ZqtestdFaults, ParsesKindsOptionsAndTextToTheEndOfTheLine) {
         {"reorder", zqtestd::FaultKind::Reorder},
         {"textpolicy", zqtestd::FaultKind::TextPolicy},
         {"proofpad", zqtestd::FaultKind::ProofPad},
+        {"deepqual,num=100000", zqtestd::FaultKind::DeepQual},
         {"overannounce,num=3", zqtestd::FaultKind::OverAnnounce},
         {"underannounce,num=3", zqtestd::FaultKind::UnderAnnounce},
         {"plainblob", zqtestd::FaultKind::PlainBlob},

@@ -8,7 +8,6 @@
 #include "recorder_fixture.h"
 #include "records/deep_chain.h"
 #include "records/deep_queries.h"
-#include "wire/xdr_limits.h"
 
 namespace {
 
@@ -240,12 +239,12 @@ ZQQueryValueStruct *SubqueryOf(const ZQQualifierStruct *term) {
 }
 
 // Subqueries nested as deep as a caller builds them, on a small stack: the printer shows every
-// one; the command writer, which writes a subquery's qualifier by recursion, writes it down to
-// the bound of nesting that a call could ever send, and below it as absent, just as the same tree
-// cut there is.
-static_assert(ZQ_LOG_MAX_SUBQUERY_DEPTH == ZQ_WIRE_MAX_DEPTH / 2);
-TEST_F(DeepQualifierWriters, SubqueriesAreWrittenDownToTheBoundAndPrintedWhole) {
-    for (unsigned levels : {ZQ_LOG_MAX_SUBQUERY_DEPTH, 10000, 100000}) {
+// one; the command writer, which writes a subquery's qualifier by recursion, writes them as deep
+// as the thread's stack carries (64 of them at least, all of a tree that fits), and below that
+// as absent, just as the same tree cut there is.
+TEST_F(DeepQualifierWriters, SubqueriesAreWrittenAsDeepAsTheStackCarriesAndPrintedWhole) {
+    constexpr unsigned kFits = 64;
+    for (unsigned levels : {kFits, 10000u, 100000u}) {
         SCOPED_TRACE(levels);
         ZQQualifierStruct *q = NestedSubqueries(levels);
         std::string commands, results;
@@ -259,20 +258,21 @@ TEST_F(DeepQualifierWriters, SubqueriesAreWrittenDownToTheBoundAndPrintedWhole) 
         EXPECT_EQ(Occurrences(results, "Multi Value Code: ERROR\n"), levels);
         EXPECT_EQ(Occurrences(results, "Operation: <undefined operation = 5>"), 1u);
         EXPECT_EQ(Occurrences(results, "Qualifier Struct:"), levels + 1);
-        if (levels <= ZQ_LOG_MAX_SUBQUERY_DEPTH) {
-            EXPECT_EQ(Occurrences(commands, "\nOther\nhost\n"), levels);
+        const size_t written = Occurrences(commands, "\nOther\nhost\n");
+        if (levels == kFits) {
+            EXPECT_EQ(written, levels);
             std::string tail = "\n5\n";
             for (unsigned i = 0; i < levels; ++i) tail += "1\n1\n";
             EXPECT_TRUE(commands.size() > tail.size() &&
                         commands.substr(commands.size() - tail.size()) == tail);
         } else {
+            ASSERT_GT(written, kFits);
+            ASSERT_LT(written, levels);
             ZQQueryValueStruct *cut = SubqueryOf(q);
-            for (unsigned i = 1; i <= ZQ_LOG_MAX_SUBQUERY_DEPTH; ++i)
-                cut = SubqueryOf(cut->qualifier);
+            for (size_t i = 1; i < written; ++i) cut = SubqueryOf(cut->qualifier);
             ZQQualifierStruct *below = cut->qualifier;
             cut->qualifier = nullptr;
             EXPECT_TRUE(commands == CommandLines([&] { LogQualifierStruct(q); }));
-            EXPECT_EQ(Occurrences(commands, "\nOther\nhost\n"), ZQ_LOG_MAX_SUBQUERY_DEPTH + 1);
             cut->qualifier = below;
         }
         FreeZQQualifierStruct(q, TRUE);

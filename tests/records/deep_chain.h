@@ -16,11 +16,11 @@
 
 namespace zqtest {
 
-// Runs work on a thread of its own with a stack far smaller than a chain's depth would need.
-inline void OnSmallStack(std::function<void()> work) {
+// Runs work on a thread of its own with a stack of bytes.
+inline void OnStack(size_t bytes, std::function<void()> work) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 512 * 1024);
+    pthread_attr_setstacksize(&attr, bytes);
     pthread_t thread;
     auto run = [](void *arg) -> void * {
         (*static_cast<std::function<void()> *>(arg))();
@@ -29,6 +29,17 @@ inline void OnSmallStack(std::function<void()> work) {
     ASSERT_EQ(pthread_create(&thread, &attr, run, &work), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
+}
+
+// Runs work on a thread with a stack far smaller than a chain's depth would need.
+inline void OnSmallStack(std::function<void()> work) {
+    OnStack(512 * 1024, std::move(work));
+}
+
+// Runs work on a thread whose stack (256 MiB) carries the deepest chains of the tests, for the
+// plain reference routines and the recursive releases of wire records that build and free them.
+inline void OnLargeStack(std::function<void()> work) {
+    OnStack(256u << 20, std::move(work));
 }
 
 enum class Lean { Left, Right, Negations };

@@ -61,14 +61,20 @@ TEST(DeepQualifiers, MultiFormChainsCopyAndReleaseWithoutRecursion) {
         100000, CopyZQMultiSchemaFuncQualifierStruct, FreeZQMultiSchemaFuncQualifierStruct);
 }
 
-// The argument check walks the whole tree, and finds a broken node however deep it is.
+// The argument check walks the whole tree, and finds a broken node however deep it is; a whole
+// tree deeper than the small stack could carry to the encoding is refused with 9012.
 TEST(DeepQualifiers, ChecksWalkMillionTermChains) {
     for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
         SCOPED_TRACE(static_cast<int>(lean));
         ZQQualifierStruct *chain = Chain<ZQQualifierStruct, ZQRelOpStruct>(1000000, lean);
         OnSmallStack([&] {
             ZQStatusList status = {0, nullptr};
-            EXPECT_EQ(ValidateZQQualifierStruct(chain, TRUE, &status), 0);
+            EXPECT_EQ(ValidateZQQualifierStruct(chain, TRUE, &status), ZQ_RETURN_ERROR);
+            ASSERT_EQ(status.numItems, 1u);
+            EXPECT_EQ(status.statusList[0].messageNum, ZQ_ERROR_NESTED_TOO_DEEP)
+                << status.numItems << " "
+                << (status.numItems > 1 ? status.statusList[1].messageNum : 0);
+            FreeZQStatusList(&status, FALSE);
             // The innermost term becomes an empty node, which only the top may be.
             ZQQualifierStruct *inner = chain;
             while (inner->operation != ZQ_COND_OP_FROM_FIELD &&
@@ -89,18 +95,28 @@ TEST(DeepQualifiers, ChecksWalkMillionTermChains) {
 }
 
 // A subquery in a relational operand hands its qualifier to the same walks: a chain inside it
-// and a sum beside it are copied, released and checked without a frame a term.
+// and a sum beside it are copied, released and checked without a frame a term (the check then
+// refuses the chain, deeper than the small stack carries, with 9012).
 TEST(DeepQualifiers, ChainsInsideASubqueryAreWalkedWithoutRecursion) {
     for (Lean lean : {Lean::Left, Lean::Right, Lean::Negations}) {
         SCOPED_TRACE(static_cast<int>(lean));
-        const int64_t base = ZqRecordLiveBlocks();
+        int64_t base = ZqRecordLiveBlocks();
         ZQQualifierStruct *term =
             SubqueryTerm(ArithChain<ZQArithOpStruct>(1000000, lean),
                          Chain<ZQQualifierStruct, ZQRelOpStruct>(1000000, lean));
         const int64_t blocks = ZqRecordLiveBlocks() - base;
         OnSmallStack([&] {
             ZQStatusList status = {0, nullptr};
-            EXPECT_EQ(ValidateZQQualifierStruct(term, TRUE, &status), 0);
+            EXPECT_EQ(ValidateZQQualifierStruct(term, TRUE, &status), ZQ_RETURN_ERROR);
+            bool tooDeep = false;
+            for (unsigned i = 0; i < status.numItems; ++i)
+                tooDeep = tooDeep || status.statusList[i].messageNum == ZQ_ERROR_NESTED_TOO_DEEP;
+            EXPECT_TRUE(tooDeep);
+            // The messages come from the status layer's own allocation, which the count of
+            // record blocks sees only as they are released.
+            const int64_t beforeRelease = ZqRecordLiveBlocks();
+            FreeZQStatusList(&status, FALSE);
+            base += ZqRecordLiveBlocks() - beforeRelease;
             ZQQualifierStruct copied;
             ASSERT_EQ(CopyZQQualifierStruct(&copied, term), 0);
             EXPECT_EQ(ZqRecordLiveBlocks() - base, 2 * blocks - 1);  // the top is the caller's

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "base/stack_room.h"
 #include "codec/codec.h"
 #include "transport/base64.h"
 #include "transport/compress.h"
@@ -634,9 +635,10 @@ bool Operand(FieldMap &entry, const ZqFieldValueOrArithStruct8 &o, StoredValue *
     return false;
 }
 
+// A level of the tree a time, as deep as the stack carries (as deep as it decoded).
 bool Matches(FieldMap &entry, const ZqQualifierStruct8 *q, int depth = 0) {
     if (q == nullptr || q->operation == 0) return true;
-    if (depth > 64) return false;
+    if (!zq::StackHasRoom()) return false;
     const auto &u = q->ZqQualifierStruct8_u;
     switch (q->operation) {
         case 1:
@@ -1519,6 +1521,9 @@ bool ApplyFaults(SVCXPRT *xprt, Call &call) {
                 case FaultKind::ProofPad:
                     call.proofPad = true;
                     break;
+                case FaultKind::DeepQual:
+                    call.deepQual += f.num;
+                    break;
                 case FaultKind::OverAnnounce:
                     call.announceDelta += f.num;
                     break;
@@ -1712,7 +1717,40 @@ void SendReply(SVCXPRT *xprt, xdrproc_t proc, void *record, const Call &call) {
     if (call.closeAfter) shutdown(xprt->xp_fd, SHUT_RDWR);
 }
 
+// The bytes of a result record, sent as they are.
+struct RawBytes {
+    std::vector<char> bytes;
+};
+bool_t RawRecord(XDR *x, RawBytes *b) {
+    if (x->x_op == XDR_FREE) return TRUE;
+    return xdr_opaque(x, b->bytes.data(), static_cast<u_int>(b->bytes.size()));
+}
+
+// The result with levels negations (operation 3, then the member present) nested above the first
+// marked condition it holds; a result without one goes as it is.
+RawBytes NestDeep(const Procedure &p, void *res, int levels) {
+    RawBytes raw{Encode(p.resProc, res)};
+    const uint32_t mark[] = {4, 1, 1, 1, kDeepQualMarkField, 1, kDeepQualMarkField};
+    std::vector<char> needle(sizeof mark);
+    for (size_t i = 0; i < std::size(mark); ++i) {
+        uint32_t word = htonl(mark[i]);
+        memcpy(needle.data() + 4 * i, &word, 4);
+    }
+    auto at = std::search(raw.bytes.begin(), raw.bytes.end(), needle.begin(), needle.end());
+    if (at == raw.bytes.end()) return raw;
+    std::vector<char> negations(8 * static_cast<size_t>(levels));
+    const uint32_t level[] = {htonl(3), htonl(1)};
+    for (int i = 0; i < levels; ++i) memcpy(negations.data() + 8 * i, level, 8);
+    raw.bytes.insert(at, negations.begin(), negations.end());
+    return raw;
+}
+
 void SendClear(SVCXPRT *xprt, const Procedure &p, void *res, const Call &call) {
+    if (call.deepQual > 0) {
+        RawBytes raw = NestDeep(p, res, call.deepQual);
+        SendReply(xprt, reinterpret_cast<xdrproc_t>(RawRecord), &raw, call);
+        return;
+    }
     if (call.shortReply) {
         ShortBytes b = CutShort(p, res);
         SendReply(xprt, reinterpret_cast<xdrproc_t>(ShortRecord), &b, call);
@@ -1729,6 +1767,10 @@ void SendEncrypted(SVCXPRT *xprt, const Procedure &p, void *res, KeySession *key
     if (call.shortReply) {
         ShortBytes b = CutShort(p, res);
         rc = XdrAndEncrypt(nullptr, &keys->svr, reinterpret_cast<xdrproc_t>(ShortRecord), &b, &buf,
+                           &len);
+    } else if (call.deepQual > 0) {
+        RawBytes raw = NestDeep(p, res, call.deepQual);
+        rc = XdrAndEncrypt(nullptr, &keys->svr, reinterpret_cast<xdrproc_t>(RawRecord), &raw, &buf,
                            &len);
     } else {
         rc = XdrAndEncrypt(nullptr, &keys->svr, p.resProc, res, &buf, &len);

@@ -36,6 +36,7 @@ constexpr KindName kKinds[] = {
     {"reorder", FaultKind::Reorder},
     {"textpolicy", FaultKind::TextPolicy},
     {"proofpad", FaultKind::ProofPad},
+    {"deepqual", FaultKind::DeepQual},
     {"overannounce", FaultKind::OverAnnounce},
     {"underannounce", FaultKind::UnderAnnounce},
     {"plainblob", FaultKind::PlainBlob},

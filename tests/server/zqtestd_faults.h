@@ -36,6 +36,7 @@ enum class FaultKind {
     Reorder,     // "reorder": server-information items answered in reverse order
     TextPolicy,  // "textpolicy": option 133 answered as the text "0"
     ProofPad,    // "proofpad": the session-id proof carries four bytes more than the id
+    DeepQual,    // "deepqual": num=N negations nest above the marked condition of an answer
     // Of the chunked transfers whose first chunk announces the length of the data.
     OverAnnounce,     // "overannounce": the length claims num=N bytes more than are sent
     UnderAnnounce,    // "underannounce": the length claims num=N bytes fewer than are sent
@@ -51,6 +52,10 @@ enum class FaultKind {
     Trailing,    // "trailing": num=N bytes follow the record of a compressed list answer (73, 135)
     AttachInfo,  // "attachinfo": option 4 answered as an attachment value of location type num=N
 };
+
+// The condition "deepqual" nests its negations above: a relational operation "=" between two
+// references of this field id, as a qualifier of the newest wire form carries it.
+constexpr unsigned kDeepQualMarkField = 0x7A9D5E31u;
 
 struct Fault {
     FaultKind kind = FaultKind::Status;

@@ -7,6 +7,7 @@
 // source of another kind, a grouping or a HAVING qualifier is answered with error 9982.
 #include <algorithm>
 
+#include "base/stack_room.h"
 #include "zqtestd_serve.h"
 
 namespace {
@@ -52,9 +53,10 @@ bool Operand(const Row &row, const ZqMultiSchemaFieldValueOrArithStruct17 &o, Va
     return false;
 }
 
+// A level of the tree a time, as deep as the stack carries (as deep as it decoded).
 bool Matches(const Row &row, const ZqMultiSchemaQualifierStruct17 *q, int depth = 0) {
     if (q == nullptr || q->operation == 0) return true;
-    if (depth > 64) return false;
+    if (!zq::StackHasRoom()) return false;
     const auto &u = q->ZqMultiSchemaQualifierStruct17_u;
     switch (q->operation) {
         case 1:

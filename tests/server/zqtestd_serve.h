@@ -144,6 +144,7 @@ struct Call {
     bool reorder = false;
     bool textPolicy = false;
     bool proofPad = false;
+    int deepQual = 0;              // negations nested above the answer's marked condition
     int announceDelta = 0;         // added to the length a transfer's first chunk announces
     bool plainBlob = false;        // attachments answered inflated
     bool falseCompressed = false;  // attachments answered plain under the compressed flag

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "records/deep_chain.h"
 #include "text/native_fixture.h"
 #include "versions_fixture.h"
 #include "zq_schema_samples.inc"
@@ -329,9 +330,9 @@ TEST(LegacyLists, NamesAndTextStringsSwitchInPlace) {
     EXPECT_EQ(convert8TslFromZQWorkflowConnectStruct(&none), 0);
 }
 
-TEST(LegacyLists, MenuWalksLeaveTheMenuAndStopAtTheDepthLimit) {
-    // A list menu whose item holds a child list menu, nested past the limit.
-    std::vector<ZqCharMenuStruct10> menus(ZQ_CONV_MAX_DEPTH + 2);
+TEST(LegacyLists, MenuWalksLeaveTheMenuAndStopWhereTheStackEnds) {
+    // A list menu whose item holds a child list menu, nested deeper than the small stack carries.
+    std::vector<ZqCharMenuStruct10> menus(20000);
     std::vector<ZqCharMenuItemStruct10> items(menus.size());
     for (size_t i = 0; i < menus.size(); ++i) {
         memset(&menus[i], 0, sizeof menus[i]);
@@ -343,7 +344,10 @@ TEST(LegacyLists, MenuWalksLeaveTheMenuAndStopAtTheDepthLimit) {
             items[i].menuUnion.ZqCharMenuUnion10_u.childMenu = &menus[i + 1];
         }
     }
-    EXPECT_EQ(convert10TslToZQCharMenuStruct(&menus[3]), 0);
-    EXPECT_EQ(convert10TslFromZQCharMenuStruct(&menus[0]), ZQ_CONV_BAD_TAG);
+    // Past any fixed bound of old the walk goes on; deeper than the stack it stops with 9012.
+    zqtest::OnSmallStack([&] {
+        EXPECT_EQ(convert10TslToZQCharMenuStruct(&menus[menus.size() - 600]), 0);
+        EXPECT_EQ(convert10TslFromZQCharMenuStruct(&menus[0]), ZQ_CONV_TOO_DEEP);
+    });
     EXPECT_EQ(convert10TslToZQCharMenuStruct(nullptr), 0);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "text/native_fixture.h"
+#include "records/deep_chain.h"
 #include "versions_fixture.h"
 #include "zq_schema_samples.inc"
 
@@ -163,18 +164,23 @@ TEST(LegacyQualifier, FieldQualifierIsRefusedAndDeepTreesStop) {
     Free(zqplain_xdr_ZqQualifierStruct8, notField);
     free(notField);
 
-    for (int depth : {ZQ_CONV_MAX_DEPTH, ZQ_CONV_MAX_DEPTH + 1}) {
+    // Past any fixed bound of old the tree converts while the small stack carries it; deeper, the
+    // conversion stops with 9012 (built and released on a stack that carries it).
+    for (int depth : {600, 20000}) {
         SCOPED_TRACE(depth);
         ZqQualifierStruct8 *tree =
             static_cast<ZqQualifierStruct8 *>(calloc(1, sizeof(ZqQualifierStruct8)));
         for (int i = 1; i < depth; ++i) tree = Not8(tree);
-        int rc = V8ToV1QualifierStruct(tree, &old);
-        EXPECT_EQ(rc, depth > ZQ_CONV_MAX_DEPTH ? ZQ_CONV_BAD_TAG : 0);
+        int rc = 0;
+        zqtest::OnSmallStack([&] { rc = V8ToV1QualifierStruct(tree, &old); });
+        EXPECT_EQ(rc, depth > 600 ? ZQ_CONV_TOO_DEEP : 0);
         if (rc != 0) {
             EXPECT_TRUE(AllZero(&old, sizeof old));
         }
-        Free(zqplain_xdr_ZqQualifierStruct, &old);
-        Free(zqplain_xdr_ZqQualifierStruct8, tree);
+        zqtest::OnLargeStack([&] {
+            Free(zqplain_xdr_ZqQualifierStruct, &old);
+            Free(zqplain_xdr_ZqQualifierStruct8, tree);
+        });
         free(tree);
     }
 }

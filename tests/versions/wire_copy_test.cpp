@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "records/deep_chain.h"
 #include "versions_fixture.h"
 #include "wire/value_union.h"
 #include "zq_schema_samples.inc"
@@ -210,24 +211,29 @@ ZqQualifierStruct8 *Not(ZqQualifierStruct8 *inner) {
 
 }  // namespace
 
-// Trees from a server can be of any depth; past the limit the copy refuses them with 310.
-TEST(WireCopy, QualifierDeeperThanTheLimitIsRefused) {
-    for (int depth : {ZQ_CONV_MAX_DEPTH - 1, ZQ_CONV_MAX_DEPTH + 5}) {
+// Trees from a server can be of any depth: the copy follows one as deep as the calling thread's
+// stack carries, past any fixed bound of old, and refuses a deeper one with 9012 (the tree is
+// built and released on a stack that carries it, the copy runs on a small one).
+TEST(WireCopy, QualifierDeeperThanTheStackCarriesIsRefused) {
+    for (int depth : {600, 20000}) {
         SCOPED_TRACE(depth);
         ZqQualifierStruct8 *leaf =
             static_cast<ZqQualifierStruct8 *>(calloc(1, sizeof(ZqQualifierStruct8)));
         ZqQualifierStruct8 *tree = leaf;
         for (int i = 1; i < depth; ++i) tree = Not(tree);
         ZqQualifierStruct8 copy;
-        int rc = CopyZqQualifierStruct8(&copy, tree);
-        EXPECT_EQ(rc, depth > ZQ_CONV_MAX_DEPTH ? ZQ_CONV_BAD_TAG : 0);
-        if (rc == 0)
-            EXPECT_EQ(Encode(zqplain_xdr_ZqQualifierStruct8, &copy),
-                      Encode(zqplain_xdr_ZqQualifierStruct8, tree));
-        else
-            EXPECT_TRUE(AllZero(&copy, sizeof copy));
-        Free(zqplain_xdr_ZqQualifierStruct8, &copy);
-        Free(zqplain_xdr_ZqQualifierStruct8, tree);
+        int rc = 0;
+        zqtest::OnSmallStack([&] { rc = CopyZqQualifierStruct8(&copy, tree); });
+        EXPECT_EQ(rc, depth > 600 ? ZQ_CONV_TOO_DEEP : 0);
+        zqtest::OnLargeStack([&] {
+            if (rc == 0)
+                EXPECT_EQ(Encode(zqplain_xdr_ZqQualifierStruct8, &copy),
+                          Encode(zqplain_xdr_ZqQualifierStruct8, tree));
+            else
+                EXPECT_TRUE(AllZero(&copy, sizeof copy));
+            Free(zqplain_xdr_ZqQualifierStruct8, &copy);
+            Free(zqplain_xdr_ZqQualifierStruct8, tree);
+        });
         free(tree);
     }
 }

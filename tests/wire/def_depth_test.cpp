@@ -1,17 +1,20 @@
-// Recursive definition records under the decoders' depth limit: assignment trees (arithmetic and
-// function arms), filter-action assignments and menu trees (child menus of items) nested past
-// the limit fail cleanly instead of exhausting the stack, trees within it decode and free whole;
-// and a short seeded run of the definition fuzz target.
+// Recursive definition records nested as deep as the calling thread's stack carries: assignment
+// trees (arithmetic and function arms), filter-action assignments and menu trees (child menus of
+// items) nested past that fail cleanly instead of exhausting the stack, trees deeper than any
+// fixed bound of old but within it decode and free whole; and a short seeded run of the
+// definition fuzz target.
 #define ZQ_FUZZ_REPLAY
 #include "../fuzz/def_fuzz.cpp"
 
 #include "wire_fixture.h"
-#include "wire/xdr_limits.h"
 
 namespace wiretest {
 namespace {
 
 #define PROC(name) reinterpret_cast<xdrproc_t>(xdr_##name)
+
+// Deeper than the old fixed bound of 512 levels, well within the 8 MiB of the test's thread.
+constexpr int kDeepWithinTheStack = 2000;
 
 Bytes Repeat(const Bytes &level, int times, const Bytes &end = {}) {
     Bytes out;
@@ -44,8 +47,8 @@ TEST_F(DefDepth, AssignmentTreesPastTheLimitFail) {
     const Bytes api = Cat({Words({8, 1}), Bytes(256, 0), Words({1})});
     EXPECT_FALSE(DecodeFree<ZqAssignStruct8>(PROC(ZqAssignStruct8), Repeat(api, 20000)));
 
-    // Within the limit the tree decodes; every level's right operand is the void assignment.
-    const int levels = ZQ_WIRE_MAX_DEPTH / 2;
+    // Within the stack the tree decodes; every level's right operand is the void assignment.
+    const int levels = kDeepWithinTheStack;
     Bytes shallow = Repeat(arith, levels, Words({0}));
     for (int i = 0; i < levels; ++i) shallow.insert(shallow.end(), {0, 0, 0, 0});
     ZqAssignStruct8 tree{};
@@ -83,8 +86,8 @@ TEST_F(DefDepth, MenuTreesPastTheLimitFail) {
     Bytes reply = Cat({Bytes(100, 0), Words({0}), Repeat(level15, 100000)});
     EXPECT_FALSE(DecodeFree<ZqGetCharMenu15Out>(PROC(ZqGetCharMenu15Out), reply));
 
-    // A tree within the limit decodes, encodes back to the same bytes and frees whole.
-    const int levels = ZQ_WIRE_MAX_DEPTH / 2;
+    // A tree within the stack decodes, encodes back to the same bytes and frees whole.
+    const int levels = kDeepWithinTheStack;
     Bytes shallow = Repeat(level15, levels, Words({0}));
     ZqCharMenuStruct15 menu{};
     ASSERT_TRUE(Decode(PROC(ZqCharMenuStruct15), shallow, &menu));
@@ -93,9 +96,9 @@ TEST_F(DefDepth, MenuTreesPastTheLimitFail) {
     EXPECT_EQ(ToHex(again), ToHex(shallow));
     Free(PROC(ZqCharMenuStruct15), &menu);
 
-    // A complete tree one level deeper than the limit fails: the limit stops it, not the end of
-    // the stream.
-    Bytes deep = Repeat(level15, ZQ_WIRE_MAX_DEPTH + 1, Words({0}));
+    // A complete tree deeper than the stack carries fails: the stack's bound stops it, not the
+    // end of the stream.
+    Bytes deep = Repeat(level15, 200000, Words({0}));
     EXPECT_FALSE(DecodeFree<ZqCharMenuStruct15>(PROC(ZqCharMenuStruct15), deep));
 }
 

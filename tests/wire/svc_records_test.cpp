@@ -1,11 +1,11 @@
 // Service-call records whose shape the schema walk does not reach on its own: bulk-entry lists
 // holding every arm of their unions, the localised request's open discriminant, the alert
 // server address bounded by the server's protocol version, and multi-form query trees nested
-// deep in every family, up to and past the decoders' depth limit.
+// deep in every family, and past what the calling thread's stack carries.
 #include "wire_fixture.h"
 
+#include "records/deep_chain.h"
 #include "wire/svc_copy.h"
-#include "wire/xdr_limits.h"
 #include "zq_schema_samples.inc"
 
 namespace wiretest {
@@ -434,7 +434,10 @@ TEST_F(ServiceRecords, MultiFormQueryTreesRoundTripDeepInEveryFamily) {
     Free(PROC(ZqGetListEntryWithMultiSchemaFields17In), &in);
 }
 
-TEST_F(ServiceRecords, MultiFormQueryTreesPastTheDepthLimitFailCleanly) {
+// Trees deeper than the calling thread's stack carries fail cleanly, encoding and decoding; the
+// plain reference, bounded by its own thread's stack alike, encodes and frees them on a thread
+// whose stack carries them.
+TEST_F(ServiceRecords, MultiFormQueryTreesPastTheStackFailCleanly) {
     struct Case {
         const char *what;
         xdrproc_t ours, plain;
@@ -442,19 +445,19 @@ TEST_F(ServiceRecords, MultiFormQueryTreesPastTheDepthLimitFailCleanly) {
     };
     const Case cases[] = {
         {"first-family not chain", PROC(ZqMultiSchemaQualifierStruct),
-         PLAIN(ZqMultiSchemaQualifierStruct), NotChain(ZQ_WIRE_MAX_DEPTH + 10)},
+         PLAIN(ZqMultiSchemaQualifierStruct), NotChain(100000)},
         {"mixed families", PROC(ZqMultiSchemaFuncQualifierStruct),
-         PLAIN(ZqMultiSchemaFuncQualifierStruct), MixedTree(ZQ_WIRE_MAX_DEPTH / 5 + 2)},
+         PLAIN(ZqMultiSchemaFuncQualifierStruct), MixedTree(20000)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Bytes ours, plain;
         EXPECT_FALSE(Encode(c.ours, c.tree, &ours));
-        ASSERT_TRUE(Encode(c.plain, c.tree, &plain));  // the reference sets no limit
+        zqtest::OnLargeStack([&] { ASSERT_TRUE(Encode(c.plain, c.tree, &plain, 64u << 20)); });
         alignas(8) unsigned char decoded[1024] = {};
         EXPECT_FALSE(Decode(c.ours, plain, decoded));
         Free(c.ours, decoded);  // what was decoded up to the limit: the sanitizer build checks
-        Free(c.ours, c.tree);
+        zqtest::OnLargeStack([&] { Free(c.ours, c.tree); });
         free(c.tree);
     }
 }
