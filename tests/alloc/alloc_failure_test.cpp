@@ -8,7 +8,7 @@
 // no exception crossing a call, results that are what the call said, and (failing once) a
 // session that still works afterwards.
 //
-// Environment: ZQ_ALLOC_RUNS (runs per mode, default 500), ZQ_ALLOC_EXHAUSTIVE=1 (every k),
+// Environment: ZQ_ALLOC_RUNS (runs per mode, default 1500), ZQ_ALLOC_EXHAUSTIVE=1 (every k),
 // ZQ_ALLOC_JOBS (children at once, default 8), ZQ_ALLOC_ONLY=once:K or lasting:K (one run,
 // its whole output shown), ZQ_ALLOC_TOLERATE=known (failures at the sites the tolerance table
 // names are listed but do not fail the test), ZQ_ALLOC_SPARE_NEW=1 (operator new never fails:
@@ -283,16 +283,15 @@ struct Known {
 };
 const Known kKnown[] = {
     {"exception crossing an exported call", "bad_alloc"},
-    {"exception crossing an exported call", "St9bad_alloc"},
     {"client remembered", "ZqRememberClient"},
     {"source id", "source_id.cpp"},
     {"qualification parser", "qual_parser.cpp"},
     {"result printer", "result_frame.cpp"},
-    {"session set-up and clean-up", "core/session.cpp"},
-    {"connection's authentication", "connections.cpp"},
-    {"XDR hooks", "src/wire/"},
+    {"session set-up and clean-up", "DoZQInitialization"},
+    {"session set-up and clean-up", "ZQTermination"},
     {"stub index", "Stubs()"},
     {"resolved steps", "hop_engine.cpp"},
+    {"call watch", "Dog()"},
     {"call watch", "call_guard.cpp"},
     {"thread-local packaging", "xdr_packaging.cpp"},
     {"thread-local compression", "compress.cpp"},
@@ -469,6 +468,12 @@ int main(int, char **argv) {
                dry[0].err.c_str());
         return 1;
     }
+    // The scenario's calls were recorded.
+    if (dry[0].out.find("recorded -1") != std::string::npos ||
+        dry[0].out.find("recorded 0\n") != std::string::npos) {
+        printf("FAIL: the dry run's session wrote no command file\n");
+        return 1;
+    }
     // The scenario's first contact exchanged keys, and its calls went encrypted.
     if (servers[0]->CountCalls({"proc=95 "}) < 1 || servers[0]->CountCalls({"enc=1"}) < 1) {
         printf("FAIL: the dry run's session did not exchange keys and encrypt\n");
@@ -479,7 +484,7 @@ int main(int, char **argv) {
         printf("    %-28s from %ld\n", starts[i].first.c_str(), starts[i].second + 1);
 
     bool exhaustive = EnvNumber("ZQ_ALLOC_EXHAUSTIVE", 0) != 0;
-    long budget = exhaustive ? 0 : EnvNumber("ZQ_ALLOC_RUNS", 500);
+    long budget = exhaustive ? 0 : EnvNumber("ZQ_ALLOC_RUNS", 1500);
     std::vector<Run> runs;
     long number = 1;
     for (Failing mode : {Failing::kOnce, Failing::kFromNow})

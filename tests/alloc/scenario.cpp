@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -121,6 +122,8 @@ class Scenario {
         Disarm();
         Reset();
         if (!opened && mode_ != Failing::kFromNow) OpensAgain();
+        struct stat st;
+        Report("recorded %lld", stat(cmdLog_.c_str(), &st) == 0 ? (long long)st.st_size : -1LL);
     }
 
   private:
@@ -156,10 +159,13 @@ class Scenario {
         memset(&control_, 0, sizeof control_);
         strcpy(control_.user, "Demo");
         strcpy(control_.server, "127.0.0.1");
+        // The recorder writes every call of the session into the child's own two files.
+        setenv("ZQAPILOGGING", "1", 1);
         int rc = Step("ZQInitializationWithLogs", [&] {
             return ZQInitializationWithLogs(&control_, cmdLog_.c_str(), resLog_.c_str(), TRUE,
                                             Reset());
         });
+        unsetenv("ZQAPILOGGING");
         return Ok(rc);
     }
 

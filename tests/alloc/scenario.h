@@ -6,6 +6,7 @@
 //   exception NAME WHAT      an exception crossed the exported call
 //   result NAME TEXT         what a call that succeeded delivered (to compare with the dry run)
 //   unusable NAME RC TEXT    the ordinary call after the failure did not work
+//   recorded BYTES           the size of the recorder's command file at the end (-1: none)
 //   done COUNT               the scenario ended
 #ifndef ZQ_TESTS_ALLOC_SCENARIO_H
 #define ZQ_TESTS_ALLOC_SCENARIO_H
