@@ -12,7 +12,8 @@
 // ZQ_ALLOC_JOBS (children at once, default 8), ZQ_ALLOC_ONLY=once:K or lasting:K (one run,
 // its whole output shown), ZQ_ALLOC_TOLERATE=known (failures at the sites the tolerance table
 // names are listed but do not fail the test), ZQ_ALLOC_SPARE_NEW=1 (operator new never fails:
-// the paths behind what the malloc family returns, past the exceptions of a failing new).
+// the paths behind what the malloc family returns, past the exceptions of a failing new),
+// ZQ_ALLOC_DETAILED (failing runs shown with their reports, default 25).
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -368,10 +369,13 @@ std::vector<long> Plan(const std::vector<std::pair<std::string, long>> &starts, 
     return ks;
 }
 
-void ShowRun(const Run &r, const std::vector<Finding> &found, const char *known) {
+// A failing run: a line per finding, and for the first ones (detailed) the child's report with
+// the failing allocation's backtrace.
+void ShowRun(const Run &r, const std::vector<Finding> &found, const char *known, bool detailed) {
     for (const Finding &f : found)
         printf("%s mode=%s k=%ld call=%s: %s\n", known ? "KNOWN" : "FAIL", ModeName(r.mode), r.k,
                f.call.c_str(), f.what.c_str());
+    if (!detailed) return;
     if (known) {
         printf("    (tolerated: %s)\n", known);
         return;
@@ -435,7 +439,7 @@ int main(int, char **argv) {
         runner.RunAll(one);
         std::vector<Finding> found = Judge(one[0], Expected());
         printf("%s%s", one[0].out.c_str(), Symbolize(one[0].err).c_str());
-        ShowRun(one[0], found, nullptr);
+        ShowRun(one[0], found, nullptr, true);
         rmdir(dir.c_str());
         return found.empty() ? 0 : 1;
     }
@@ -492,13 +496,15 @@ int main(int, char **argv) {
     printf("%zu runs (%s), %ld at once\n", runs.size(), exhaustive ? "every k" : "sampled", jobs);
     runner.RunAll(runs);
 
+    // Reports beyond the first ones cost time (addr2line) and say little more.
+    const int kDetailed = static_cast<int>(EnvNumber("ZQ_ALLOC_DETAILED", 25));
     int failed = 0, known = 0;
     std::map<std::string, int> kinds;
     for (const Run &r : runs) {
         std::vector<Finding> found = Judge(r, expected);
         if (found.empty()) continue;
         const char *kind = tolerate ? KnownKind(found, r.err) : nullptr;
-        ShowRun(r, found, kind);
+        ShowRun(r, found, kind, kind || failed < kDetailed);
         if (kind) {
             ++known;
             ++kinds[kind];
