@@ -134,7 +134,7 @@ class Runner {
             dup2(err, STDERR_FILENO);
             close(out);
             close(err);
-            exit(zqalloc::RunScenario(r.mode, r.k, r.number, port));
+            exit(zqalloc::RunScenario(r.mode, r.k, r.number, port, Path(r, "rec")));
         }
         r.pid = pid;
     }
@@ -152,6 +152,9 @@ class Runner {
         r.err = ReadFile(Path(r, "err"));
         unlink(Path(r, "out").c_str());
         unlink(Path(r, "err").c_str());
+        // A child that did not end cleanly leaves its recorder's files.
+        unlink(Path(r, "rec.cmd").c_str());
+        unlink(Path(r, "rec.res").c_str());
     }
 
     static constexpr int kHangSeconds = 120;

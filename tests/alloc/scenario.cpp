@@ -93,18 +93,14 @@ std::string Messages(const ZQStatusList &status) {
 
 class Scenario {
   public:
-    Scenario(Failing mode, long run) : mode_(mode) {
+    Scenario(Failing mode, long run, const std::string &files)
+        : mode_(mode), cmdLog_(files + ".cmd"), resLog_(files + ".res") {
         snprintf(form_, sizeof form_, "AF-form-%08ld", run);
         snprintf(filter_, sizeof filter_, "AF-filter-%08ld", run);
-        snprintf(dir_, sizeof dir_, "/tmp/zqallocXXXXXX");
-        if (mkdtemp(dir_) == nullptr) dir_[0] = '\0';
-        cmdLog_ = std::string(dir_) + "/cmd.log";
-        resLog_ = std::string(dir_) + "/res.log";
     }
     ~Scenario() {
         unlink(cmdLog_.c_str());
         unlink(resLog_.c_str());
-        if (dir_[0]) rmdir(dir_);
     }
     Scenario(const Scenario &) = delete;
     Scenario &operator=(const Scenario &) = delete;
@@ -410,7 +406,7 @@ class Scenario {
     }
 
     Failing mode_;
-    char form_[32], filter_[32], dir_[32];
+    char form_[32], filter_[32];
     std::string cmdLog_, resLog_;
     ZQControlStruct control_ = {};
     ZQStatusList status_ = {0, nullptr};
@@ -418,13 +414,13 @@ class Scenario {
 
 }  // namespace
 
-int RunScenario(Failing mode, long k, long run, unsigned port) {
+int RunScenario(Failing mode, long k, long run, unsigned port, const std::string &files) {
     WatchTheEnd();
     if (mode != Failing::kNever) TraceFailureTo(STDERR_FILENO);
     if (getenv("ZQ_ALLOC_SPARE_NEW")) SpareNew();
     setenv("ZQTCPPORT", std::to_string(port).c_str(), 1);
     {
-        Scenario scenario(mode, run);
+        Scenario scenario(mode, run, files);
         scenario.Run(k);
     }
     Report("done %ld", Counted());

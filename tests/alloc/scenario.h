@@ -11,13 +11,16 @@
 #ifndef ZQ_TESTS_ALLOC_SCENARIO_H
 #define ZQ_TESTS_ALLOC_SCENARIO_H
 
+#include <string>
+
 #include "failing_alloc.h"
 
 namespace zqalloc {
 
 // Runs the scenario on the server at port under the failing mode and k; run is a number of the
-// child's own for the names it creates. Returns the child's exit status.
-int RunScenario(Failing mode, long k, long run, unsigned port);
+// child's own for the names it creates, files the path (without suffix) of its recorder's two
+// files. Returns the child's exit status.
+int RunScenario(Failing mode, long k, long run, unsigned port, const std::string &files);
 
 }  // namespace zqalloc
 
