@@ -100,11 +100,14 @@ struct GetListEntrySteps : QuerySteps<ZqGetListEntry12In, ZqGetListEntry12Out> {
     int Gather(ZqGetListEntry12Out *out, bool first, ZQStatusList *status) {
         if (first) matches = out->numMatches;
         ZqEntryListList8 &list = out->entryList;
-        if (!gathered.Append(reinterpret_cast<ZQEntryListStruct *>(list.ZqEntryListList8_val),
-                             list.ZqEntryListList8_len))
+        ZQEntryListList items = {list.ZqEntryListList8_len,
+                                 reinterpret_cast<ZQEntryListStruct *>(list.ZqEntryListList8_val)};
+        list = {0, nullptr};  // the reply's items are ours now, gathered or released
+        if (!gathered.Append(items.entryList, items.numItems)) {
+            FreeZQEntryListList(&items, FALSE);
             return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, "");
-        free(list.ZqEntryListList8_val);  // its items now belong to the gathered list
-        list = {0, nullptr};
+        }
+        free(items.entryList);  // its items now belong to the gathered list
         return WithinMatches(gathered.count, status);
     }
     size_t Amount() const { return gathered.count; }

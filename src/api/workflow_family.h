@@ -265,14 +265,19 @@ struct GetSteps : CallSteps<typename K::GetIn, typename K::GetOut> {
     int Move(typename K::GetOut *answer, ZQControlStruct *control, ZQStatusList *status) {
         if constexpr (requires { K::NoteGet(this->session, control, key); })
             K::NoteGet(this->session, control, key);
+        // An attribute that could not be moved is an error of the call; when even its message
+        // finds no memory, the call's code says so (a status list that could not grow).
+        int unsaid = 0;
         for (size_t i = 0; i < K::kCount; ++i) {
             const Attr &a = K::kAttrs[i];
             if (out[i] == nullptr || a.getAt == kNone) continue;
             int rc = MoveOut(a, At(answer, a.getAt), out[i]);
-            if (rc != 0) ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+            if (rc == 0) continue;
+            int type = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, rc, "");
+            if (type > ZQ_RETURN_ERROR) unsaid = type;
         }
         ReleaseRest(answer);
-        return 0;
+        return unsaid;
     }
     void Print() {
         for (size_t i = 0; i < K::kCount; ++i)

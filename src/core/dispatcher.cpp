@@ -210,6 +210,7 @@ bool Locate(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
     a.result = nullptr;
     s->rpcClientXDRSizeLimitExceeded = FALSE;
+    s->wire.outOfMemory = FALSE;
     a.sock = GetServerSocketPtr(s, a.control->server);
     if (a.sock == nullptr) {
         a.fail(ZQ_ERROR_NO_MEMORY, "");
@@ -399,6 +400,9 @@ Next Recover(Attempt &a) {
         a.fail(ZQ_ERROR_REQUEST_TOO_LARGE, "");
         return Next::Failed;
     }
+    // The request or its reply could not be taken for lack of memory: the server may have done
+    // the call's work already, so it is not sent again (a create would create twice).
+    if (s->wire.outOfMemory) return a.dropClient(ZQ_ERROR_NO_MEMORY);
     if (__atomic_load_n(&s->networkConnClosed, __ATOMIC_SEQ_CST)) {
         // Closed from another thread: this thread owns the handle and destroys it.
         ZqDestroyClient(a.clientPtr);

@@ -30,6 +30,13 @@ bool EncryptsCalls(const ZQSessionControlBlock *s) {
     return conn != nullptr && conn->encryptAPICalls;
 }
 
+// An envelope that could not be packed or opened for lack of memory is noted like a record that
+// could not be decoded, so that the dispatcher does not send the call again.
+void NoteNoMemory(ZQSessionControlBlock *s, int rc) {
+    if (rc == ZQ_ERROR_COPY_NO_MEMORY || rc == ZQ_ERROR_NO_MEMORY || rc == ZQ_ERROR_ZIP_NO_MEMORY)
+        s->wire.outOfMemory = TRUE;
+}
+
 int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_t xargs,
                   caddr_t argsp, xdrproc_t xres, caddr_t resp) {
     if (!EncryptsCalls(s)) return ZQ_CLNT_CALL_CLEAR;
@@ -41,8 +48,9 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
     }
     unsigned char *buffer = nullptr;
     unsigned int length = 0;
-    if (int rc = XdrAndEncrypt(&s->encryptStruct, &keys.cntDataKey, xargs, argsp, &buffer, &length);
-        rc != 0) {
+    int rc = XdrAndEncrypt(&s->encryptStruct, &keys.cntDataKey, xargs, argsp, &buffer, &length);
+    if (rc != 0) {
+        NoteNoMemory(s, rc);
         free(buffer);
         // An argument the record routines cannot encode fails the call as the clear call's
         // encoding would, so that the dispatcher names it and tries no further.
@@ -73,6 +81,7 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
     // Released on every path: a failed call may have decoded part of the envelope.
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),
              reinterpret_cast<char *>(&reply));
+    NoteNoMemory(s, rc);
     return rc == 0 ? ZQ_CLNT_CALL_OK : ZQ_CLNT_CALL_FAILED;
 }
 

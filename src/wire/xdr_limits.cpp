@@ -12,6 +12,7 @@
 
 #include "base/stack_room.h"
 #include "wire/xdr_primitives.h"
+#include "wire/xdr_session.h"
 
 namespace {
 
@@ -45,13 +46,19 @@ bool_t DecodeGrowing(XDR *xdrs, char **addrp, u_int *sizep, u_int count, u_int e
     size_t width = elsize != 0 ? elsize : 1;
     u_int capacity = std::min(count, kFirstElements);
     *addrp = static_cast<char *>(calloc(capacity, width));
-    if (*addrp == nullptr) return FALSE;
+    if (*addrp == nullptr) {
+        ZqWireNoteNoMemory();
+        return FALSE;
+    }
     *sizep = 0;
     for (u_int i = 0; i < count; ++i) {
         if (i == capacity) {
             u_int next = capacity > count / 2 ? count : capacity * 2;
             auto *grown = static_cast<char *>(realloc(*addrp, size_t{next} * width));
-            if (grown == nullptr) return FALSE;
+            if (grown == nullptr) {
+                ZqWireNoteNoMemory();
+                return FALSE;
+            }
             memset(grown + size_t{capacity} * width, 0, size_t{next - capacity} * width);
             *addrp = grown;
             capacity = next;
@@ -100,12 +107,18 @@ bool_t ZqWireDecodeCounted(XDR *xdrs, char **out, u_int *len, u_int maxsize) {
     size_t capacity =
         ZqWireBytesLeft(xdrs) == kUnknownLeft ? std::min<size_t>(size, kFirstChunkBytes) : size;
     char *buffer = static_cast<char *>(malloc(capacity + 1));
-    if (buffer == nullptr) return FALSE;
+    if (buffer == nullptr) {
+        ZqWireNoteNoMemory();
+        return FALSE;
+    }
     for (size_t have = 0; have < size;) {
         if (have == capacity) {
             capacity = std::min<size_t>(size, capacity * 2);
             char *grown = static_cast<char *>(realloc(buffer, capacity + 1));
-            if (grown == nullptr) break;
+            if (grown == nullptr) {
+                ZqWireNoteNoMemory();
+                break;
+            }
             buffer = grown;
         }
         u_int part = static_cast<u_int>(capacity - have);

@@ -33,7 +33,10 @@ bool Converting(const ZqWireSessionState *s, Counter counter) {
 char *BoundedCopy(const char *text, size_t size) {
     size_t len = strnlen(text, size);
     char *copy = static_cast<char *>(malloc(len + 1));
-    if (copy == nullptr) return nullptr;
+    if (copy == nullptr) {
+        ZqWireNoteNoMemory();
+        return nullptr;
+    }
     memcpy(copy, text, len);
     copy[len] = '\0';
     return copy;
@@ -59,6 +62,7 @@ char *ToServer(const ZqWireSessionState *s, const char *text, size_t size, size_
     if (source == nullptr) return nullptr;
     size_t workSize = std::max(WorkSize(strlen(source)), minSize);
     char *work = static_cast<char *>(calloc(workSize, 1));
+    if (work == nullptr) ZqWireNoteNoMemory();
     if (work != nullptr &&
         !Zq_xdr_clntsvr_convert(source, work, s->clientCodeSet, s->serverCodeSet)) {
         free(work);
@@ -73,6 +77,7 @@ char *ToClient(const ZqWireSessionState *s, const char *text, size_t size) {
     char *source = BoundedCopy(text, size);
     if (source == nullptr) return nullptr;
     char *work = static_cast<char *>(calloc(WorkSize(strlen(source)), 1));
+    if (work == nullptr) ZqWireNoteNoMemory();
     if (work != nullptr &&
         !Zq_xdr_svrclnt_convert(source, work, s->serverCodeSet, s->clientCodeSet)) {
         free(work);

@@ -1,5 +1,6 @@
 // The counters of the wire state: saved and restored around record routines and guarded
-// stretches. The state itself lives in the session block and is found through the session layer.
+// stretches; the note of a record that ran out of memory. The state itself lives in the session
+// block and is found through the session layer.
 #include "wire/xdr_session.h"
 
 namespace zqwire {
@@ -15,6 +16,10 @@ ZqWireCounters ZqWireSaveCounters(const ZqWireSessionState *state) {
 void ZqWireRestoreCounters(ZqWireSessionState *state, ZqWireCounters saved) {
     state->skipSvrClntCharStrConversion = saved.charStr;
     state->skipSvrClntBytesConversion = saved.bytes;
+}
+
+void ZqWireNoteNoMemory(void) {
+    if (ZqWireSessionState *state = zqwire::CurrentState()) state->outOfMemory = TRUE;
 }
 
 bool_t ZqWireRunRecord(XDR *xdrs, xdrproc_t proc, void *record) {

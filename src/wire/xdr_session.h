@@ -1,6 +1,7 @@
-/* What the wire layer keeps of a session: the two code sets between which texts are converted
- * and the two counters that suspend conversion while raised. The session block holds this state;
- * the session layer provides the functions below, so the wire layer never sees the block. */
+/* What the wire layer keeps of a session: the two code sets between which texts are converted,
+ * the two counters that suspend conversion while raised, and whether a record ran out of memory.
+ * The session block holds this state; the session layer provides the functions below, so the wire
+ * layer never sees the block. */
 #ifndef ZQ_WIRE_XDR_SESSION_H
 #define ZQ_WIRE_XDR_SESSION_H
 
@@ -15,6 +16,10 @@ ZQ_EXTERN_C_BEGIN
 typedef struct ZqWireSessionState {
     int clientCodeSet, serverCodeSet;
     ZQBoolean skipSvrClntBytesConversion, skipSvrClntCharStrConversion;
+    /* Raised when a record of the session could not be encoded or decoded for lack of memory;
+     * the dispatcher lowers it before each attempt and reads it when a call fails, so that a
+     * reply the server sent (its work done) is not asked for a second time. */
+    ZQBoolean outOfMemory;
 } ZqWireSessionState;
 
 /* Provided by the session layer. The wire state of the session bound to the calling thread,
@@ -36,6 +41,10 @@ typedef struct ZqWireCounters {
 } ZqWireCounters;
 ZqWireCounters ZqWireSaveCounters(const ZqWireSessionState *state);
 void ZqWireRestoreCounters(ZqWireSessionState *state, ZqWireCounters saved);
+
+/* Notes in the wire state of the record run in progress (or of the thread's session) that an
+ * allocation failed; nothing without a session. */
+void ZqWireNoteNoMemory(void);
 
 /* Runs a record routine with the counters of the thread's session saved before it and put back
  * after it, whatever it returns: a guarded stretch that fails midway (the routine returns before
