@@ -48,13 +48,13 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
     }
     unsigned char *buffer = nullptr;
     unsigned int length = 0;
-    int rc = XdrAndEncrypt(&s->encryptStruct, &keys.cntDataKey, xargs, argsp, &buffer, &length);
-    if (rc != 0) {
-        NoteNoMemory(s, rc);
+    int sealed = XdrAndEncrypt(&s->encryptStruct, &keys.cntDataKey, xargs, argsp, &buffer, &length);
+    if (sealed != 0) {
+        NoteNoMemory(s, sealed);
         free(buffer);
         // An argument the record routines cannot encode fails the call as the clear call's
         // encoding would, so that the dispatcher names it and tries no further.
-        if (rc == ZQ_ERROR_XDR_ENCODE || rc == ZQ_ERROR_REQUEST_TOO_LARGE)
+        if (sealed == ZQ_ERROR_XDR_ENCODE || sealed == ZQ_ERROR_REQUEST_TOO_LARGE)
             ZqNoteCallFailure(rh, RPC_CANTENCODEARGS);
         return ZQ_CLNT_CALL_FAILED;
     }
