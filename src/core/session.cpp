@@ -265,8 +265,10 @@ int SetUpSession(ZQControlStruct *control, ZQSessionControlBlock *block, const c
     block->wire.clientCodeSet = block->wire.serverCodeSet = mbGetNativeCodeSet();
     control->sessionId = ZqRegisterSession(block);
     if (control->sessionId == 0) {  // the registry could not grow
+        // The message first: should adding it throw, the caller takes the block back once.
+        int type = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
         TakeBackSetUp(control, block, SetUpStage::kLocked);
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+        return type;
     }
     gOpenSessions.fetch_add(1);
     *stage = SetUpStage::kCounted;
