@@ -11,21 +11,24 @@
 
 namespace zq {
 
-// What a level's check keeps free below the last level it lets in: the work under that level
-// that does not recurse (libtirpc's record stream, code-set conversion through ICU, the
-// encryption and compression of a sealed call, a signal handler of the host). The frames of a
-// build with AddressSanitizer are several times larger.
+// Whether this is a build with AddressSanitizer (GCC's macro, clang's feature), whose frames are
+// several times larger.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kStackMargin = 160 * 1024;
+#define ZQ_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr size_t kStackMargin = 160 * 1024;
-#else
-constexpr size_t kStackMargin = 64 * 1024;
+#define ZQ_ADDRESS_SANITIZER 1
 #endif
-#else
-constexpr size_t kStackMargin = 64 * 1024;
 #endif
+#ifndef ZQ_ADDRESS_SANITIZER
+#define ZQ_ADDRESS_SANITIZER 0
+#endif
+constexpr bool kAddressSanitizer = ZQ_ADDRESS_SANITIZER;
+
+// What a level's check keeps free below the last level it lets in: the work under that level
+// that does not recurse (libtirpc's record stream, code-set conversion through ICU, the
+// encryption and compression of a sealed call, a signal handler of the host).
+constexpr size_t kStackMargin = (kAddressSanitizer ? 160 : 64) * 1024;
 
 namespace stack_room {
 

@@ -209,17 +209,7 @@ constexpr size_t kShallowLevels = 32;
 // The stack the path from the checks down to the record routines takes (the call frame, the
 // dispatcher, the version converters, the stub, the sealed call's packaging, libtirpc) and the
 // levels of the argument record above its trees.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kCallPathBytes = 96 * 1024;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr size_t kCallPathBytes = 96 * 1024;
-#else
-constexpr size_t kCallPathBytes = 32 * 1024;
-#endif
-#else
-constexpr size_t kCallPathBytes = 32 * 1024;
-#endif
+constexpr size_t kCallPathBytes = (zq::kAddressSanitizer ? 96 : 32) * 1024;
 
 // Whether the stack left to the calling thread carries a tree of levels under the levels above
 // it all the way to the record routines. The measure of a level is taken only for a tree that a

@@ -58,6 +58,19 @@ void CloseRecorderFiles(ZQSessionControlBlock *block) {
     block->apiCmdFileName = block->apiResFileName = nullptr;
 }
 
+// The last of a block: its mutexes (when made), the thread's binding, its memory.
+void ReleaseBlock(ZQControlStruct *control, ZQSessionControlBlock *block, bool locked) {
+    if (locked) {
+        OSDeleteCriticalSection(&block->sessionMutex);
+        OSDeleteCriticalSection(&block->clientMutex);
+    }
+    ZqUnbindSession(block);
+    // The block held the password's transport form and the authentication string.
+    OPENSSL_cleanse(block, sizeof *block);
+    free(block);
+    control->sessionId = 0;
+}
+
 void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
     ZqUnregisterSession(block);
     if (gOpenSessions.fetch_sub(1) == 1) ZqStopCallWatch();
@@ -71,13 +84,7 @@ void FreeBlock(ZQControlStruct *control, ZQSessionControlBlock *block) {
         free(block->slots.rpcStructPtrs);
     }
     ZqMapperReleaseSlots(&block->mapperSlots);
-    OSDeleteCriticalSection(&block->sessionMutex);
-    OSDeleteCriticalSection(&block->clientMutex);
-    ZqUnbindSession(block);
-    // The block held the password's transport form and the authentication string.
-    OPENSSL_cleanse(block, sizeof *block);
-    free(block);
-    control->sessionId = 0;
+    ReleaseBlock(control, block, true);
 }
 
 // The end of a session that is not pooled: its provider state and its block.
@@ -235,14 +242,7 @@ void TakeBackSetUp(ZQControlStruct *control, ZQSessionControlBlock *block, SetUp
     }
     ZqUnregisterSession(block);  // in case the registration itself was what failed
     CloseRecorderFiles(block);
-    if (stage == SetUpStage::kLocked) {
-        OSDeleteCriticalSection(&block->sessionMutex);
-        OSDeleteCriticalSection(&block->clientMutex);
-    }
-    ZqUnbindSession(block);
-    OPENSSL_cleanse(block, sizeof *block);
-    free(block);
-    control->sessionId = 0;
+    ReleaseBlock(control, block, stage == SetUpStage::kLocked);
 }
 
 // The set-up of a new block: settings, registration, encryption provider, connection.
@@ -265,8 +265,10 @@ int SetUpSession(ZQControlStruct *control, ZQSessionControlBlock *block, const c
     block->wire.clientCodeSet = block->wire.serverCodeSet = mbGetNativeCodeSet();
     control->sessionId = ZqRegisterSession(block);
     if (control->sessionId == 0) {  // the registry could not grow
+        // The message first: should adding it throw, the caller takes the block back once.
+        int type = ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
         TakeBackSetUp(control, block, SetUpStage::kLocked);
-        return ZQAddErrorMessage(status, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+        return type;
     }
     gOpenSessions.fetch_add(1);
     *stage = SetUpStage::kCounted;

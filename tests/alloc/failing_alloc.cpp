@@ -1,8 +1,7 @@
 // The failing allocator of the allocation-failure test. The program links the core archive with
 // -Wl,--wrap=malloc,... so the library's calls of the malloc family come here; the global
-// operator new and new[] of every form are replaced here too. Each one asks Strike() whether it
-// fails; the memory itself comes from the real malloc family, and every delete goes to free (so a
-// sanitizer sees one allocator on both sides).
+// operator new of every form (tests/support/failing_new.cpp) asks the same rule. Each one asks
+// Strike() whether it fails; the memory itself comes from the real malloc family.
 #include "failing_alloc.h"
 
 #include <errno.h>
@@ -12,7 +11,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <new>
+#include "support/failing_new.h"
 
 extern "C" {
 void *__real_malloc(size_t size);
@@ -59,19 +58,6 @@ bool Strike() {
         Trace();
     }
     return fails;
-}
-
-void *NewOrNull(size_t size) {
-    if (Strike() && !gSpareNew) return nullptr;
-    return __real_malloc(size ? size : 1);
-}
-
-void *AlignedOrNull(size_t size, std::align_val_t alignment) {
-    if (Strike() && !gSpareNew) return nullptr;
-    void *p = nullptr;
-    size_t a = static_cast<size_t>(alignment);
-    if (a < sizeof(void *)) a = sizeof(void *);
-    return __real_posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
 }
 
 }  // namespace
@@ -159,72 +145,12 @@ void *__wrap_aligned_alloc(size_t alignment, size_t size) {
 
 }  // extern "C"
 
-void *operator new(size_t size) {
-    void *p = NewOrNull(size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void *operator new[](size_t size) {
-    void *p = NewOrNull(size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void *operator new(size_t size, const std::nothrow_t &) noexcept {
-    return NewOrNull(size);
-}
-void *operator new[](size_t size, const std::nothrow_t &) noexcept {
-    return NewOrNull(size);
-}
-void *operator new(size_t size, std::align_val_t alignment) {
-    void *p = AlignedOrNull(size, alignment);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void *operator new[](size_t size, std::align_val_t alignment) {
-    void *p = AlignedOrNull(size, alignment);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void *operator new(size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
-    return AlignedOrNull(size, alignment);
-}
-void *operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
-    return AlignedOrNull(size, alignment);
+namespace zqtest {
+
+// The program's operator new (tests/support/failing_new.cpp) fails where the malloc family does,
+// unless it is spared.
+bool NewFails(size_t) noexcept {
+    return Strike() && !gSpareNew;
 }
 
-void operator delete(void *p) noexcept {
-    free(p);
-}
-void operator delete[](void *p) noexcept {
-    free(p);
-}
-void operator delete(void *p, size_t) noexcept {
-    free(p);
-}
-void operator delete[](void *p, size_t) noexcept {
-    free(p);
-}
-void operator delete(void *p, const std::nothrow_t &) noexcept {
-    free(p);
-}
-void operator delete[](void *p, const std::nothrow_t &) noexcept {
-    free(p);
-}
-void operator delete(void *p, std::align_val_t) noexcept {
-    free(p);
-}
-void operator delete[](void *p, std::align_val_t) noexcept {
-    free(p);
-}
-void operator delete(void *p, size_t, std::align_val_t) noexcept {
-    free(p);
-}
-void operator delete[](void *p, size_t, std::align_val_t) noexcept {
-    free(p);
-}
-void operator delete(void *p, std::align_val_t, const std::nothrow_t &) noexcept {
-    free(p);
-}
-void operator delete[](void *p, std::align_val_t, const std::nothrow_t &) noexcept {
-    free(p);
-}
+}  // namespace zqtest

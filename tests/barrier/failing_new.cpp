@@ -1,11 +1,9 @@
-// The replaced global operator new of the barrier tests: malloc underneath, and a std::bad_alloc
-// where failing::Arm asks for one. The state is per thread, so the library's own thread (the
-// calls' watchdog) and other tests never see a failure they did not arm.
+// The rule of the barrier tests' failing operator new (tests/support/failing_new.cpp): a
+// std::bad_alloc where failing::Arm asks for one. The state is per thread, so the library's own
+// thread (the calls' watchdog) and other tests never see a failure they did not arm.
 #include "failing_new.h"
 
-#include <stdlib.h>
-
-#include <new>
+#include "support/failing_new.h"
 
 namespace {
 
@@ -28,18 +26,6 @@ bool FailsNow(size_t size) {
     tHit = true;
     if (!tLasting) tSkip = -1;
     return true;
-}
-
-void *Allocate(size_t size) {
-    if (FailsNow(size)) throw std::bad_alloc();
-    void *p = malloc(size ? size : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-
-void *AllocateNoThrow(size_t size) noexcept {
-    if (FailsNow(size)) return nullptr;
-    return malloc(size ? size : 1);
 }
 
 }  // namespace
@@ -74,33 +60,10 @@ long Count() {
 
 }  // namespace failing
 
-void *operator new(size_t size) {
-    return Allocate(size);
+namespace zqtest {
+
+bool NewFails(size_t size) noexcept {
+    return FailsNow(size);
 }
-void *operator new[](size_t size) {
-    return Allocate(size);
-}
-void *operator new(size_t size, const std::nothrow_t &) noexcept {
-    return AllocateNoThrow(size);
-}
-void *operator new[](size_t size, const std::nothrow_t &) noexcept {
-    return AllocateNoThrow(size);
-}
-void operator delete(void *p) noexcept {
-    free(p);
-}
-void operator delete[](void *p) noexcept {
-    free(p);
-}
-void operator delete(void *p, size_t) noexcept {
-    free(p);
-}
-void operator delete[](void *p, size_t) noexcept {
-    free(p);
-}
-void operator delete(void *p, const std::nothrow_t &) noexcept {
-    free(p);
-}
-void operator delete[](void *p, const std::nothrow_t &) noexcept {
-    free(p);
-}
+
+}  // namespace zqtest

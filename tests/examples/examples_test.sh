@@ -11,13 +11,8 @@ set -euo pipefail
 mode=$1 bin=$2 zqtestd=$3 source=$4
 shift 4
 examples=("$@")
-work=$(mktemp -d)
-server=
-cleanup() {
-  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../lib/zqtestd.sh
+source "$(dirname "$0")/../lib/zqtestd.sh"
 cd "$work"
 unset NLSPATH ZQCONFIGDIR ZQTCPPORT
 export LANG=C
@@ -38,21 +33,6 @@ expect() {
 }
 lacks() {  # lacks WHAT STREAM TEXT: STREAM of the last run does not hold TEXT
   ! grep -qF -- "$3" <<<"${!2}" || fail "$1: \"$3\" in $2: ${!2}"
-}
-start_server() {  # start_server OPTIONS...: zqtestd on an ephemeral port, ZQTCPPORT set
-  "$zqtestd" --port-file "$work/port" "$@" >/dev/null &
-  server=$!
-  for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
-  [ -s "$work/port" ] || { fail "zqtestd gave no port"; exit 1; }
-  ZQTCPPORT=$(cat "$work/port")
-  export ZQTCPPORT
-}
-
-stop_server() {
-  kill "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
-  server=
-  rm -f "$work/port"
 }
 
 case $mode in
@@ -94,18 +74,18 @@ zqxmlexport|18|create menu|created menu"
     grep -q "^$p|" <<<"$table" || fail "$p has no row in the table of failures"
   done
   while IFS='|' read -r p proc call success; do
-    start_server --fault "status,proc=$proc,num=9999,text=refused-by-the-test"
+    start_zqtestd "$zqtestd" --fault "status,proc=$proc,num=9999,text=refused-by-the-test"
     run "$bin/$p" 127.0.0.1 password
     what="$p ($call)"
     expect "$what" 1 err "$call failed (2)"
     expect "$what" 1 err "$call: type 2, message 9999: "
     expect "$what" 1 err "refused-by-the-test"
     lacks "$what" out "$success"
-    stop_server
+    stop_zqtestd
   done <<<"$table"
   ;;
 elsewhere)
-  start_server
+  start_zqtestd "$zqtestd"
   run "$bin/zqdemo" 127.0.0.1 password
   expect "zqdemo" 0 out "1 server(s) in the server list"
   expect "zqdemo" 0 out "  localhost"

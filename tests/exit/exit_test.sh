@@ -9,21 +9,11 @@
 # Usage: exit_test.sh MODE PROGRAM ZQTESTD RUNS
 set -euo pipefail
 mode=$1 program=$2 zqtestd=$3 runs=$4
-work=$(mktemp -d)
-server=
-cleanup() {
-  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../lib/zqtestd.sh
+source "$(dirname "$0")/../lib/zqtestd.sh"
 unset ZQCONFIGDIR
 
-"$zqtestd" --port-file "$work/port" --encrypt-policy 1 --log "$work/calls" >/dev/null &
-server=$!
-for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
-[ -s "$work/port" ] || { echo "exit_test $mode: zqtestd gave no port" >&2; exit 1; }
-ZQTCPPORT=$(cat "$work/port")
-export ZQTCPPORT
+start_zqtestd "$zqtestd" --encrypt-policy 1 --log "$work/calls"
 
 failed=0
 fail() { echo "exit_test $mode: $*" >&2; failed=1; }

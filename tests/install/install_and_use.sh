@@ -11,13 +11,8 @@ set -euo pipefail
 build=$1 cc=$2 cflags=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 examples=$here/../../examples
-work=$(mktemp -d)
-server=
-cleanup() {
-  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../lib/zqtestd.sh
+source "$here/../lib/zqtestd.sh"
 fail() { echo "install_and_use: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/staged" >/dev/null
@@ -71,12 +66,8 @@ zqtestd=$prefix/bin/zqtestd
 [ -x "$zqtestd" ] || fail "no bin/zqtestd"
 [ -f "$prefix/share/doc/zqapi/zqtestd.md" ] || fail "no zqtestd manual"
 "$zqtestd" --help | grep -q "ZQTCPPORT" || fail "zqtestd --help"
-"$zqtestd" --port-file "$work/port" --password-key 5a5117c38e429d06b32f74e10c68d59a21f74b863ea05ce9 \
-  --password right-password >/dev/null &
-server=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-[ -s "$work/port" ] || fail "zqtestd gave no port"
-export ZQTCPPORT=$(cat "$work/port")
+start_zqtestd "$zqtestd" --password-key 5a5117c38e429d06b32f74e10c68d59a21f74b863ea05ce9 \
+  --password right-password
 
 refused="message 623 type 2: The server did not accept the user name and password"
 expect() {  # expect PROGRAM PASSWORD EXIT TEXT [ENV...]: the program's output holds TEXT

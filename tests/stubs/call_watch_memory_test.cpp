@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "failing_new.h"
+#include "support/failing_new.h"
 #include "stubs/call_guard.h"
 
 namespace {

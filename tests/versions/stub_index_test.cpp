@@ -7,7 +7,7 @@
 #include <stdlib.h>
 
 #include "core/session.h"
-#include "failing_new.h"
+#include "support/failing_new.h"
 #include "versions/hop_engine.h"
 #include "zq_stubs.h"
 
