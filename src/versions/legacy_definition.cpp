@@ -63,10 +63,10 @@ int View(const S &s, D &d) {
 // ---- Character menus; menus nest through child menus, as deep as the stack carries (9012).
 
 template <class S, class D>
-int Menu(const S &s, D &d, int depth);
+int Menu(const S &s, D &d);
 
 template <class S, class D>
-int MenuUnion(const S &s, D &d, int depth) {
+int MenuUnion(const S &s, D &d) {
     d.menuType = s.menuType;
     const auto &su = U(s);
     auto &du = U(d);
@@ -79,7 +79,7 @@ int MenuUnion(const S &s, D &d, int depth) {
             break;
         case 2:
             rc = Node(&du.childMenu, su.childMenu,
-                      [depth](const auto &sm, auto &dm) { return Menu(sm, dm, depth); });
+                      [](const auto &sm, auto &dm) { return Menu(sm, dm); });
             break;
         default:
             rc = ZQ_CONV_BAD_TAG;
@@ -89,22 +89,20 @@ int MenuUnion(const S &s, D &d, int depth) {
 }
 
 template <class S, class D>
-int MenuItem(const S &s, D &d, int depth) {
+int MenuItem(const S &s, D &d) {
     NameOf(s.menuLabel, d.menuLabel, kDown<S>);
-    int rc = MenuUnion(s.menuUnion, d.menuUnion, depth);
+    int rc = MenuUnion(s.menuUnion, d.menuUnion);
     return Finish(d, rc);
 }
 
-int MenuItems(const ZqCharMenuItemList2 &s, ZqCharMenuItemList8 &d, int depth) {
+int MenuItems(const ZqCharMenuItemList2 &s, ZqCharMenuItemList8 &d) {
     return Each(s.ZqCharMenuItemList2_len, s.ZqCharMenuItemList2_val, &d.ZqCharMenuItemList8_len,
-                &d.ZqCharMenuItemList8_val,
-                [depth](const auto &e, auto &n) { return MenuItem(e, n, depth); });
+                &d.ZqCharMenuItemList8_val, [](const auto &e, auto &n) { return MenuItem(e, n); });
 }
 
-int MenuItems(const ZqCharMenuItemList8 &s, ZqCharMenuItemList2 &d, int depth) {
+int MenuItems(const ZqCharMenuItemList8 &s, ZqCharMenuItemList2 &d) {
     return Each(s.ZqCharMenuItemList8_len, s.ZqCharMenuItemList8_val, &d.ZqCharMenuItemList2_len,
-                &d.ZqCharMenuItemList2_val,
-                [depth](const auto &e, auto &n) { return MenuItem(e, n, depth); });
+                &d.ZqCharMenuItemList2_val, [](const auto &e, auto &n) { return MenuItem(e, n); });
 }
 
 // Version 8 has five label fields (and indexes); the old form carries the first.
@@ -133,7 +131,7 @@ int MenuSQL(const S &s, D &d) {
 }
 
 template <class S, class D>
-int Menu(const S &s, D &d, int depth) {
+int Menu(const S &s, D &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.menuType = s.menuType;
     const auto &su = U(s);
@@ -143,7 +141,7 @@ int Menu(const S &s, D &d, int depth) {
         case 0:
             break;
         case 1:
-            rc = MenuItems(su.menuList, du.menuList, depth);
+            rc = MenuItems(su.menuList, du.menuList);
             break;
         case 2:
             rc = MenuQuery(su.menuQuery, du.menuQuery);
@@ -340,11 +338,11 @@ extern "C" {
 ZQ_CONVERTERS_BOTH_WAYS(V1ToV8JoinSchema, V8ToV1JoinSchema, ZqJoinSchema, ZqJoinSchema8, Join(s, d))
 ZQ_CONVERTERS_BOTH_WAYS(V1ToV8ViewSchema, V8ToV1ViewSchema, ZqViewSchema, ZqViewSchema8, View(s, d))
 ZQ_CONVERTERS_BOTH_WAYS(V2ToV8CharMenuUnion, V8ToV2CharMenuUnion, ZqCharMenuUnion2,
-                        ZqCharMenuUnion8, MenuUnion(s, d, 0))
+                        ZqCharMenuUnion8, MenuUnion(s, d))
 ZQ_CONVERTERS_BOTH_WAYS(V1ToV8CharMenuItemStruct, V8ToV1CharMenuItemStruct, ZqCharMenuItemStruct,
-                        ZqCharMenuItemStruct8, MenuItem(s, d, 0))
+                        ZqCharMenuItemStruct8, MenuItem(s, d))
 ZQ_CONVERTERS_BOTH_WAYS(V2ToV8CharMenuItemList, V8ToV2CharMenuItemList, ZqCharMenuItemList2,
-                        ZqCharMenuItemList8, MenuItems(s, d, 0))
+                        ZqCharMenuItemList8, MenuItems(s, d))
 ZQ_CONVERTERS_BOTH_WAYS(V1ToV8CharMenuQueryStruct, V8ToV1CharMenuQueryStruct, ZqCharMenuQueryStruct,
                         ZqCharMenuQueryStruct8, MenuQuery(s, d))
 ZQ_CONVERTERS_BOTH_WAYS(V3ToV8CharLimitsStruct, V8ToV3CharLimitsStruct, ZqCharLimitsStruct3,
@@ -457,7 +455,7 @@ int V2ToV8CharMenuStruct(const ZqCharMenuStruct2 *src, ZqCharMenuStruct8 *dst) {
     // way (no memory, a child menu that cannot be read) fails the call.
     constexpr u_int kSqlMenu = 4;
     if (src->menuType > kSqlMenu) return 0;
-    return Menu(*src, *dst, 0);
+    return Menu(*src, *dst);
 }
 
 // Going down only a menu of a kind the old form lacks arrives empty: a menu that fails on its way
@@ -468,7 +466,7 @@ int V8ToV2CharMenuStruct(const ZqCharMenuStruct8 *src, ZqCharMenuStruct2 *dst) {
     memset(dst, 0, sizeof *dst);
     constexpr u_int kSqlMenu = 4;
     if (src->menuType > kSqlMenu) return 0;
-    return Menu(*src, *dst, 0);
+    return Menu(*src, *dst);
 }
 
 }  // extern "C"

@@ -245,23 +245,23 @@ int NamesToTexts(void *storage) {
 
 // Menus are only walked (their item lists have the same form on both sides); the walk is
 // bounded like every other walk of a tree.
-int WalkMenu(const ZqCharMenuStruct10 *menu, int depth);
+int WalkMenu(const ZqCharMenuStruct10 *menu);
 
-int WalkItems(const ZqCharMenuItemList10 *items, int depth) {
+int WalkItems(const ZqCharMenuItemList10 *items) {
     if (items == nullptr) return 0;
     for (u_int i = 0; i < items->ZqCharMenuItemList10_len; ++i) {
         const ZqCharMenuUnion10 &u = items->ZqCharMenuItemList10_val[i].menuUnion;
         if (u.menuType != 2) continue;
-        int rc = WalkMenu(u.ZqCharMenuUnion10_u.childMenu, depth);
+        int rc = WalkMenu(u.ZqCharMenuUnion10_u.childMenu);
         if (rc != 0) return rc;
     }
     return 0;
 }
 
-int WalkMenu(const ZqCharMenuStruct10 *menu, int depth) {
+int WalkMenu(const ZqCharMenuStruct10 *menu) {
     if (menu == nullptr) return 0;
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
-    return menu->menuType == 1 ? WalkItems(&menu->ZqCharMenuStruct10_u.menuList, depth) : 0;
+    return menu->menuType == 1 ? WalkItems(&menu->ZqCharMenuStruct10_u.menuList) : 0;
 }
 
 }  // namespace
@@ -427,21 +427,21 @@ int convert8TslToZQStructItemList(ZqStructItemList8 *list) {
 }
 
 int convert10TslToZQCharMenuStruct(ZqCharMenuStruct10 *menu) {
-    return WalkMenu(menu, 0);
+    return WalkMenu(menu);
 }
 int convert10TslFromZQCharMenuStruct(ZqCharMenuStruct10 *menu) {
-    return WalkMenu(menu, 0);
+    return WalkMenu(menu);
 }
 int convert10TslToZQCharMenuList(ZqCharMenuItemList10 *items) {
-    return WalkItems(items, 0);
+    return WalkItems(items);
 }
 int convert10TslFromZQCharMenuList(ZqCharMenuItemList10 *items) {
-    return WalkItems(items, 0);
+    return WalkItems(items);
 }
 
 int convert10TslToZQCharMenuItemStruct(ZqCharMenuItemStruct10 *item) {
     if (item == nullptr || item->menuUnion.menuType != 2) return 0;
-    return WalkMenu(item->menuUnion.ZqCharMenuUnion10_u.childMenu, 0);
+    return WalkMenu(item->menuUnion.ZqCharMenuUnion10_u.childMenu);
 }
 
 int convert10TslFromZQCharMenuItemStruct(ZqCharMenuItemStruct10 *item) {

@@ -34,17 +34,17 @@ constexpr bool kDown =
     std::is_same_v<S, ZqFunctionAssignStruct8> || std::is_same_v<S, ZqAssignList8>;
 
 // ---- Qualifiers, operations and values. The trees come from callers and servers alike; a
-// level the calling thread's stack no longer carries is refused (9012). depth is passed down
-// unchanged: the stack, not a count, bounds the walk.
+// level the calling thread's stack no longer carries is refused (9012): the stack, not a count,
+// bounds the walk.
 
 template <class S, class D>
-int Qualifier(const S &s, D &d, int depth);
+int Qualifier(const S &s, D &d);
 template <class S, class D>
-int Operand(const S &s, D &d, int depth);
+int Operand(const S &s, D &d);
 
 template <class S, class D>
-int AndOr(const S &s, D &d, int depth) {
-    auto conv = [depth](const auto &sq, auto &dq) { return Qualifier(sq, dq, depth); };
+int AndOr(const S &s, D &d) {
+    auto conv = [](const auto &sq, auto &dq) { return Qualifier(sq, dq); };
     int rc = Node(&d.operandLeft, s.operandLeft, conv);
     if (rc == 0) rc = Node(&d.operandRight, s.operandRight, conv);
     return Finish(d, rc);
@@ -52,20 +52,20 @@ int AndOr(const S &s, D &d, int depth) {
 
 // Relational and arithmetic operations; going up a negation has only its right operand.
 template <class S, class D>
-int Operation(const S &s, D &d, int depth, bool negationHasLeft) {
+int Operation(const S &s, D &d, bool negationHasLeft) {
     d.operation = s.operation;
     int rc = 0;
-    if (s.operation != 6 || negationHasLeft) rc = Operand(s.operandLeft, d.operandLeft, depth);
-    if (rc == 0) rc = Operand(s.operandRight, d.operandRight, depth);
+    if (s.operation != 6 || negationHasLeft) rc = Operand(s.operandLeft, d.operandLeft);
+    if (rc == 0) rc = Operand(s.operandRight, d.operandRight);
     return Finish(d, rc);
 }
 
 template <class S, class D>
-int QueryValue(const S &s, D &d, int depth) {
+int QueryValue(const S &s, D &d) {
     NameOf(s.schema, d.schema, kDown<S>);
     CopyServer(s.server, d.server);
-    int rc = Node(&d.qualifier, s.qualifier,
-                  [depth](const auto &sq, auto &dq) { return Qualifier(sq, dq, depth); });
+    int rc =
+        Node(&d.qualifier, s.qualifier, [](const auto &sq, auto &dq) { return Qualifier(sq, dq); });
     if (rc == 0) {
         d.valueField = s.valueField;
         d.multiMatchCode = s.multiMatchCode;
@@ -74,7 +74,7 @@ int QueryValue(const S &s, D &d, int depth) {
 }
 
 template <class S, class D>
-int Operand(const S &s, D &d, int depth) {
+int Operand(const S &s, D &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.tag = s.tag;
     const auto &su = U(s);
@@ -100,9 +100,8 @@ int Operand(const S &s, D &d, int depth) {
             rc = CopyZqValueStruct(&du.value, &su.value);
             break;
         case 3:
-            rc = Node(&du.arithOp, su.arithOp, [depth](const auto &so, auto &dop) {
-                return Operation(so, dop, depth, kDown<S>);
-            });
+            rc = Node(&du.arithOp, su.arithOp,
+                      [](const auto &so, auto &dop) { return Operation(so, dop, kDown<S>); });
             break;
         case 4:
             du.statHistory = su.statHistory;
@@ -112,7 +111,7 @@ int Operand(const S &s, D &d, int depth) {
             break;
         case 53:
             rc = Node(&du.queryValue, su.queryValue,
-                      [depth](const auto &sq, auto &dq) { return QueryValue(sq, dq, depth); });
+                      [](const auto &sq, auto &dq) { return QueryValue(sq, dq); });
             break;
         default:
             rc = ZQ_CONV_BAD_TAG;
@@ -124,7 +123,7 @@ int Operand(const S &s, D &d, int depth) {
 // Operation 5 (a field as the whole qualifier) exists from version 8 on; going down it is
 // refused rather than replaced by a comparison that is always true.
 template <class S, class D>
-int Qualifier(const S &s, D &d, int depth) {
+int Qualifier(const S &s, D &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.operation = s.operation;
     const auto &su = U(s);
@@ -135,16 +134,15 @@ int Qualifier(const S &s, D &d, int depth) {
             break;
         case 1:
         case 2:
-            rc = AndOr(su.andQual, du.andQual, depth);
+            rc = AndOr(su.andQual, du.andQual);
             break;
         case 3:
             rc = Node(&du.notQual, su.notQual,
-                      [depth](const auto &sq, auto &dq) { return Qualifier(sq, dq, depth); });
+                      [](const auto &sq, auto &dq) { return Qualifier(sq, dq); });
             break;
         case 4:
-            rc = Node(&du.relOp, su.relOp, [depth](const auto &so, auto &dop) {
-                return Operation(so, dop, depth, true);
-            });
+            rc = Node(&du.relOp, su.relOp,
+                      [](const auto &so, auto &dop) { return Operation(so, dop, true); });
             break;
         default:
             rc = ZQ_CONV_BAD_TAG;
@@ -156,26 +154,26 @@ int Qualifier(const S &s, D &d, int depth) {
 // ---- Assignments.
 
 template <class S, class D>
-int Assign(const S &s, D &d, int depth);
+int Assign(const S &s, D &d);
 
-int List(const ZqAssignList4 &s, ZqAssignList8 &d, int depth) {
+int List(const ZqAssignList4 &s, ZqAssignList8 &d) {
     return CopyArray(
         &d.ZqAssignList8_len, &d.ZqAssignList8_val, s.ZqAssignList4_len, s.ZqAssignList4_val,
-        [depth](ZqAssignStruct8 *n, const ZqAssignStruct4 *e) { return Assign(*e, *n, depth); },
+        [](ZqAssignStruct8 *n, const ZqAssignStruct4 *e) { return Assign(*e, *n); },
         Proc(xdr_ZqAssignStruct8), kNoMemory);
 }
 
-int List(const ZqAssignList8 &s, ZqAssignList4 &d, int depth) {
+int List(const ZqAssignList8 &s, ZqAssignList4 &d) {
     return CopyArray(
         &d.ZqAssignList4_len, &d.ZqAssignList4_val, s.ZqAssignList8_len, s.ZqAssignList8_val,
-        [depth](ZqAssignStruct4 *n, const ZqAssignStruct8 *e) { return Assign(*e, *n, depth); },
+        [](ZqAssignStruct4 *n, const ZqAssignStruct8 *e) { return Assign(*e, *n); },
         Proc(xdr_ZqAssignStruct4), kNoMemory);
 }
 
 // The field detail goes with a currency part of the destination's own, so nothing of the
 // destination is shared with its source.
 template <class S, class D>
-int AssignField(const S &s, D &d, int depth) {
+int AssignField(const S &s, D &d) {
     CopyServer(s.server, d.server);
     NameOf(s.schema, d.schema, kDown<S>);
     d.field = s.field;
@@ -186,35 +184,32 @@ int AssignField(const S &s, D &d, int depth) {
     if (rc == 0) {
         d.noMatchOption = s.noMatchOption;
         d.multiMatchOption = s.multiMatchOption;
-        rc = Qualifier(s.qualifier, d.qualifier, depth);
+        rc = Qualifier(s.qualifier, d.qualifier);
     }
     return Finish(d, rc);
 }
 
 template <class S, class D>
-int ArithAssign(const S &s, D &d, int depth) {
+int ArithAssign(const S &s, D &d) {
     d.operation = s.operation;
-    int rc = Assign(s.operandLeft, d.operandLeft, depth);
-    if (rc == 0) rc = Assign(s.operandRight, d.operandRight, depth);
+    int rc = Assign(s.operandLeft, d.operandLeft);
+    if (rc == 0) rc = Assign(s.operandRight, d.operandRight);
     return Finish(d, rc);
 }
 
 template <class S, class D>
-int FunctionAssign(const S &s, D &d, int depth) {
+int FunctionAssign(const S &s, D &d) {
     d.functionCode = s.functionCode;
-    return Finish(d, List(s.parameterList, d.parameterList, depth));
+    return Finish(d, List(s.parameterList, d.parameterList));
 }
 
 // Type 8 (filter API) exists from version 8 on; going down it becomes no assignment.
 template <class S, class D>
-int Assign(const S &s, D &d, int depth) {
+int Assign(const S &s, D &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.assignType = s.assignType;
     const auto &su = U(s);
     auto &du = U(d);
-    auto with = [depth](auto conv) {
-        return [depth, conv](const auto &sn, auto &dn) { return conv(sn, dn, depth); };
-    };
     int rc = 0;
     switch (s.assignType) {
         case 0:
@@ -223,19 +218,19 @@ int Assign(const S &s, D &d, int depth) {
             rc = CopyZqValueStruct(&du.value, &su.value);
             break;
         case 2:
-            rc = Node(&du.field, su.field,
-                      with([](const auto &a, auto &b, int n) { return AssignField(a, b, n); }));
+            rc =
+                Node(&du.field, su.field, [](const auto &a, auto &b) { return AssignField(a, b); });
             break;
         case 3:
             rc = DupString(&du.process, su.process, kNoMemory);
             break;
         case 4:
             rc = Node(&du.arithOp, su.arithOp,
-                      with([](const auto &a, auto &b, int n) { return ArithAssign(a, b, n); }));
+                      [](const auto &a, auto &b) { return ArithAssign(a, b); });
             break;
         case 5:
             rc = Node(&du.function, su.function,
-                      with([](const auto &a, auto &b, int n) { return FunctionAssign(a, b, n); }));
+                      [](const auto &a, auto &b) { return FunctionAssign(a, b); });
             break;
         case 6:
             rc = CopiedNode(&du.dde, su.dde, CopyZqDDEStruct);
@@ -343,35 +338,33 @@ int V8TextStringListToV1NameList(const ZqTextStringList *src, ZqNameList *dst) {
     });
 }
 
-ZQ_CONVERTER(V1ToV8QualifierStruct, ZqQualifierStruct, ZqQualifierStruct8, Qualifier(s, d, 0))
-ZQ_CONVERTER(V8ToV1QualifierStruct, ZqQualifierStruct8, ZqQualifierStruct, Qualifier(s, d, 0))
-ZQ_CONVERTER(V1ToV8AndOrStruct, ZqAndOrStruct, ZqAndOrStruct8, AndOr(s, d, 0))
-ZQ_CONVERTER(V8ToV1AndOrStruct, ZqAndOrStruct8, ZqAndOrStruct, AndOr(s, d, 0))
-ZQ_CONVERTER(V1ToV8RelOpStruct, ZqRelOpStruct, ZqRelOpStruct8, Operation(s, d, 0, true))
-ZQ_CONVERTER(V8ToV1RelOpStruct, ZqRelOpStruct8, ZqRelOpStruct, Operation(s, d, 0, true))
-ZQ_CONVERTER(V1ToV8ArithOpStruct, ZqArithOpStruct, ZqArithOpStruct8, Operation(s, d, 0, false))
-ZQ_CONVERTER(V8ToV1ArithOpStruct, ZqArithOpStruct8, ZqArithOpStruct, Operation(s, d, 0, true))
+ZQ_CONVERTER(V1ToV8QualifierStruct, ZqQualifierStruct, ZqQualifierStruct8, Qualifier(s, d))
+ZQ_CONVERTER(V8ToV1QualifierStruct, ZqQualifierStruct8, ZqQualifierStruct, Qualifier(s, d))
+ZQ_CONVERTER(V1ToV8AndOrStruct, ZqAndOrStruct, ZqAndOrStruct8, AndOr(s, d))
+ZQ_CONVERTER(V8ToV1AndOrStruct, ZqAndOrStruct8, ZqAndOrStruct, AndOr(s, d))
+ZQ_CONVERTER(V1ToV8RelOpStruct, ZqRelOpStruct, ZqRelOpStruct8, Operation(s, d, true))
+ZQ_CONVERTER(V8ToV1RelOpStruct, ZqRelOpStruct8, ZqRelOpStruct, Operation(s, d, true))
+ZQ_CONVERTER(V1ToV8ArithOpStruct, ZqArithOpStruct, ZqArithOpStruct8, Operation(s, d, false))
+ZQ_CONVERTER(V8ToV1ArithOpStruct, ZqArithOpStruct8, ZqArithOpStruct, Operation(s, d, true))
 ZQ_CONVERTER(V1ToV8FieldValueOrArithStruct, ZqFieldValueOrArithStruct, ZqFieldValueOrArithStruct8,
-             Operand(s, d, 0))
+             Operand(s, d))
 ZQ_CONVERTER(V8ToV1FieldValueOrArithStruct, ZqFieldValueOrArithStruct8, ZqFieldValueOrArithStruct,
-             Operand(s, d, 0))
-ZQ_CONVERTER(V1ToV8QueryValueStruct, ZqQueryValueStruct, ZqQueryValueStruct8, QueryValue(s, d, 0))
-ZQ_CONVERTER(V8ToV1QueryValueStruct, ZqQueryValueStruct8, ZqQueryValueStruct, QueryValue(s, d, 0))
-ZQ_CONVERTER(V4ToV8AssignStruct, ZqAssignStruct4, ZqAssignStruct8, Assign(s, d, 0))
-ZQ_CONVERTER(V8ToV4AssignStruct, ZqAssignStruct8, ZqAssignStruct4, Assign(s, d, 0))
-ZQ_CONVERTER(V4ToV8AssignFieldStruct, ZqAssignFieldStruct4, ZqAssignFieldStruct8,
-             AssignField(s, d, 0))
-ZQ_CONVERTER(V8ToV4AssignFieldStruct, ZqAssignFieldStruct8, ZqAssignFieldStruct4,
-             AssignField(s, d, 0))
+             Operand(s, d))
+ZQ_CONVERTER(V1ToV8QueryValueStruct, ZqQueryValueStruct, ZqQueryValueStruct8, QueryValue(s, d))
+ZQ_CONVERTER(V8ToV1QueryValueStruct, ZqQueryValueStruct8, ZqQueryValueStruct, QueryValue(s, d))
+ZQ_CONVERTER(V4ToV8AssignStruct, ZqAssignStruct4, ZqAssignStruct8, Assign(s, d))
+ZQ_CONVERTER(V8ToV4AssignStruct, ZqAssignStruct8, ZqAssignStruct4, Assign(s, d))
+ZQ_CONVERTER(V4ToV8AssignFieldStruct, ZqAssignFieldStruct4, ZqAssignFieldStruct8, AssignField(s, d))
+ZQ_CONVERTER(V8ToV4AssignFieldStruct, ZqAssignFieldStruct8, ZqAssignFieldStruct4, AssignField(s, d))
 ZQ_CONVERTER(V4ToV8ArithOpAssignStruct, ZqArithOpAssignStruct4, ZqArithOpAssignStruct8,
-             ArithAssign(s, d, 0))
+             ArithAssign(s, d))
 ZQ_CONVERTER(V8ToV4ArithOpAssignStruct, ZqArithOpAssignStruct8, ZqArithOpAssignStruct4,
-             ArithAssign(s, d, 0))
+             ArithAssign(s, d))
 ZQ_CONVERTER(V4ToV8FunctionAssignStruct, ZqFunctionAssignStruct4, ZqFunctionAssignStruct8,
-             FunctionAssign(s, d, 0))
+             FunctionAssign(s, d))
 ZQ_CONVERTER(V8ToV4FunctionAssignStruct, ZqFunctionAssignStruct8, ZqFunctionAssignStruct4,
-             FunctionAssign(s, d, 0))
-ZQ_CONVERTER(V4ToV8AssignList, ZqAssignList4, ZqAssignList8, Finish(d, List(s, d, 0)))
-ZQ_CONVERTER(V8ToV4AssignList, ZqAssignList8, ZqAssignList4, Finish(d, List(s, d, 0)))
+             FunctionAssign(s, d))
+ZQ_CONVERTER(V4ToV8AssignList, ZqAssignList4, ZqAssignList8, Finish(d, List(s, d)))
+ZQ_CONVERTER(V8ToV4AssignList, ZqAssignList8, ZqAssignList4, Finish(d, List(s, d)))
 
 }  // extern "C"

@@ -140,32 +140,32 @@ bool Having(const Q &query) {
 
 // ---- Deep copies of version-14 records.
 
-int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct &d, int depth);
+int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct &d);
 int CopyOperand(const ZqMultiSchemaFieldValueOrArithStruct &s,
-                ZqMultiSchemaFieldValueOrArithStruct &d, int depth);
-int CopyFromList(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaQueryFromList &d, int depth);
+                ZqMultiSchemaFieldValueOrArithStruct &d);
+int CopyFromList(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaQueryFromList &d);
 
 int CopyFieldIds(const ZqMultiSchemaFieldIdList &s, ZqMultiSchemaFieldIdList &d) {
     return CopyPlainArray(&d.ZqMultiSchemaFieldIdList_len, &d.ZqMultiSchemaFieldIdList_val,
                           s.ZqMultiSchemaFieldIdList_len, s.ZqMultiSchemaFieldIdList_val);
 }
 
-auto QualCopier(int depth) {
-    return [depth](const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct &d) {
-        return CopyQual(s, d, depth);
+auto QualCopier() {
+    return [](const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct &d) {
+        return CopyQual(s, d);
     };
 }
 
 // A relational or arithmetic operation.
 template <class T>
-int CopyOperation(const T &s, T &d, int depth) {
+int CopyOperation(const T &s, T &d) {
     d.operation = s.operation;
-    int rc = CopyOperand(s.operandLeft, d.operandLeft, depth);
-    if (rc == 0) rc = CopyOperand(s.operandRight, d.operandRight, depth);
+    int rc = CopyOperand(s.operandLeft, d.operandLeft);
+    if (rc == 0) rc = CopyOperand(s.operandRight, d.operandRight);
     return Fin(d, rc);
 }
 
-int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct &d, int depth) {
+int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.operation = s.operation;
     const auto &su = s.ZqMultiSchemaQualifierStruct_u;
@@ -174,16 +174,15 @@ int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct
     switch (s.operation) {
         case 1:
         case 2:
-            rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualCopier(depth));
-            if (rc == 0)
-                rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualCopier(depth));
+            rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualCopier());
+            if (rc == 0) rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualCopier());
             break;
         case 3:
-            rc = Sub(&du.notQual, su.notQual, QualCopier(depth));
+            rc = Sub(&du.notQual, su.notQual, QualCopier());
             break;
         case 4:
             rc = Sub(&du.relOp, su.relOp,
-                     [depth](const auto &a, auto &b) { return CopyOperation(a, b, depth); });
+                     [](const auto &a, auto &b) { return CopyOperation(a, b); });
             break;
         case 5:
             Ref(su.fieldId, du.fieldId);
@@ -195,10 +194,10 @@ int CopyQual(const ZqMultiSchemaQualifierStruct &s, ZqMultiSchemaQualifierStruct
 }
 
 int CopyValueSetQuery(const ZqMultiSchemaValueSetQueryStruct &s,
-                      ZqMultiSchemaValueSetQueryStruct &d, int depth) {
-    int rc = CopyFromList(s.queryFromList, d.queryFromList, depth);
+                      ZqMultiSchemaValueSetQueryStruct &d) {
+    int rc = CopyFromList(s.queryFromList, d.queryFromList);
     Ref(s.fieldId, d.fieldId);
-    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
+    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier());
     return Fin(d, rc);
 }
 
@@ -208,7 +207,7 @@ int CopyCurrency(const ZqMultiSchemaCurrencyPartStruct &s, ZqMultiSchemaCurrency
 }
 
 int CopyOperand(const ZqMultiSchemaFieldValueOrArithStruct &s,
-                ZqMultiSchemaFieldValueOrArithStruct &d, int depth) {
+                ZqMultiSchemaFieldValueOrArithStruct &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.tag = s.tag;
     const auto &su = s.ZqMultiSchemaFieldValueOrArithStruct_u;
@@ -220,7 +219,7 @@ int CopyOperand(const ZqMultiSchemaFieldValueOrArithStruct &s,
             break;
         case 3:
             rc = Sub(&du.arithOp, su.arithOp,
-                     [depth](const auto &a, auto &b) { return CopyOperation(a, b, depth); });
+                     [](const auto &a, auto &b) { return CopyOperation(a, b); });
             break;
         case 4:
             du.statHistory = su.statHistory;
@@ -236,7 +235,7 @@ int CopyOperand(const ZqMultiSchemaFieldValueOrArithStruct &s,
             break;
         case 7:
             rc = Sub(&du.valueSetQuery, su.valueSetQuery,
-                     [depth](const auto &a, auto &b) { return CopyValueSetQuery(a, b, depth); });
+                     [](const auto &a, auto &b) { return CopyValueSetQuery(a, b); });
             break;
         default:
             memcpy(&du, &su, sizeof du);
@@ -245,27 +244,26 @@ int CopyOperand(const ZqMultiSchemaFieldValueOrArithStruct &s,
     return Fin(d, rc);
 }
 
-int CopyNested(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedQueryStruct &d,
-               int depth) {
-    int rc = CopyFromList(s.queryFromList, d.queryFromList, depth);
+int CopyNested(const ZqMultiSchemaNestedQueryStruct &s, ZqMultiSchemaNestedQueryStruct &d) {
+    int rc = CopyFromList(s.queryFromList, d.queryFromList);
     if (rc == 0) rc = CopyFieldIds(s.getListId, d.getListId);
-    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
+    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier());
     return Fin(d, rc);
 }
 
-int CopyRecursive(const ZqMultiSchemaRecursiveQueryStruct &s, ZqMultiSchemaRecursiveQueryStruct &d,
-                  int depth) {
+int CopyRecursive(const ZqMultiSchemaRecursiveQueryStruct &s,
+                  ZqMultiSchemaRecursiveQueryStruct &d) {
     CopyText(s.recursiveSchemaAlias, d.recursiveSchemaAlias, sizeof d.recursiveSchemaAlias);
     d.levelsToRetrieve = s.levelsToRetrieve;
-    int rc = CopyFromList(s.queryFromList, d.queryFromList, depth);
+    int rc = CopyFromList(s.queryFromList, d.queryFromList);
     if (rc == 0) rc = CopyFieldIds(s.getListFields, d.getListFields);
-    if (rc == 0) rc = Sub(&d.startQual, s.startQual, QualCopier(depth));
-    if (rc == 0) rc = Sub(&d.recursionQual, s.recursionQual, QualCopier(depth));
+    if (rc == 0) rc = Sub(&d.startQual, s.startQual, QualCopier());
+    if (rc == 0) rc = Sub(&d.recursionQual, s.recursionQual, QualCopier());
     return Fin(d, rc);
 }
 
 // Nested queries are copied too: a copy without them would change the query.
-int CopyFrom(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaQueryFromStruct &d, int depth) {
+int CopyFrom(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaQueryFromStruct &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.joinType = s.joinType;
     CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
@@ -279,25 +277,25 @@ int CopyFrom(const ZqMultiSchemaQueryFromStruct &s, ZqMultiSchemaQueryFromStruct
             break;
         case 1:
             rc = Sub(&du.nestedQuery, su.nestedQuery,
-                     [depth](const auto &a, auto &b) { return CopyNested(a, b, depth); });
+                     [](const auto &a, auto &b) { return CopyNested(a, b); });
             break;
         case 2:
             rc = Sub(&du.recursiveQuery, su.recursiveQuery,
-                     [depth](const auto &a, auto &b) { return CopyRecursive(a, b, depth); });
+                     [](const auto &a, auto &b) { return CopyRecursive(a, b); });
             break;
         default:
             break;
     }
-    if (rc == 0) rc = Sub(&d.joinQual, s.joinQual, QualCopier(depth));
+    if (rc == 0) rc = Sub(&d.joinQual, s.joinQual, QualCopier());
     return Fin(d, rc);
 }
 
-int CopyFromList(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaQueryFromList &d, int depth) {
+int CopyFromList(const ZqMultiSchemaQueryFromList &s, ZqMultiSchemaQueryFromList &d) {
     return CopyArray(
         &d.ZqMultiSchemaQueryFromList_len, &d.ZqMultiSchemaQueryFromList_val,
         s.ZqMultiSchemaQueryFromList_len, s.ZqMultiSchemaQueryFromList_val,
-        [depth](ZqMultiSchemaQueryFromStruct *n, const ZqMultiSchemaQueryFromStruct *e) {
-            return CopyFrom(*e, *n, depth);
+        [](ZqMultiSchemaQueryFromStruct *n, const ZqMultiSchemaQueryFromStruct *e) {
+            return CopyFrom(*e, *n);
         },
         Proc(xdr_ZqMultiSchemaQueryFromStruct), kNoMem);
 }
@@ -357,26 +355,26 @@ int Currency(const ZqMultiSchemaCurrencyPartStruct &s, ZqMultiSchemaFuncCurrency
 }
 
 template <class S, class D>
-int Qual(const S &s, D &d, int depth);
+int Qual(const S &s, D &d);
 template <class S, class D>
-int Operand(const S &s, D &d, int depth);
+int Operand(const S &s, D &d);
 template <class S, class D>
-int FromList(const S &s, D &d, int depth);
+int FromList(const S &s, D &d);
 
-auto QualConverter(int depth) {
-    return [depth](const auto &s, auto &d) { return Qual(s, d, depth); };
+auto QualConverter() {
+    return [](const auto &s, auto &d) { return Qual(s, d); };
 }
 
 template <class S, class D>
-int Operation(const S &s, D &d, int depth) {
+int Operation(const S &s, D &d) {
     d.operation = s.operation;
-    int rc = Operand(s.operandLeft, d.operandLeft, depth);
-    if (rc == 0) rc = Operand(s.operandRight, d.operandRight, depth);
+    int rc = Operand(s.operandLeft, d.operandLeft);
+    if (rc == 0) rc = Operand(s.operandRight, d.operandRight);
     return Fin(d, rc);
 }
 
 template <class S, class D>
-int Qual(const S &s, D &d, int depth) {
+int Qual(const S &s, D &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.operation = s.operation;
     const auto &su = U(s);
@@ -385,16 +383,15 @@ int Qual(const S &s, D &d, int depth) {
     switch (s.operation) {
         case 1:
         case 2:
-            rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualConverter(depth));
+            rc = Sub(&du.andQual.operandLeft, su.andQual.operandLeft, QualConverter());
             if (rc == 0)
-                rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualConverter(depth));
+                rc = Sub(&du.andQual.operandRight, su.andQual.operandRight, QualConverter());
             break;
         case 3:
-            rc = Sub(&du.notQual, su.notQual, QualConverter(depth));
+            rc = Sub(&du.notQual, su.notQual, QualConverter());
             break;
         case 4:
-            rc = Sub(&du.relOp, su.relOp,
-                     [depth](const auto &a, auto &b) { return Operation(a, b, depth); });
+            rc = Sub(&du.relOp, su.relOp, [](const auto &a, auto &b) { return Operation(a, b); });
             break;
         case 5:
             Ref(su.fieldId, du.fieldId);
@@ -407,17 +404,17 @@ int Qual(const S &s, D &d, int depth) {
 
 // The qualifier of a value-set query has the version-14 form in both.
 template <class S, class D>
-int ValueSetQuery(const S &s, D &d, int depth) {
+int ValueSetQuery(const S &s, D &d) {
     if (Having(s)) return kCannotCarry;
-    int rc = FromList(s.queryFromList, d.queryFromList, depth);
+    int rc = FromList(s.queryFromList, d.queryFromList);
     Ref(s.fieldId, d.fieldId);
-    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
+    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier());
     return Fin(d, rc);
 }
 
 // Field references of every kind keep their reference, whatever the tag names.
 template <class S, class D>
-int Operand(const S &s, D &d, int depth) {
+int Operand(const S &s, D &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.tag = s.tag;
     const auto &su = U(s);
@@ -431,7 +428,7 @@ int Operand(const S &s, D &d, int depth) {
             break;
         case 3:
             rc = Sub(&du.arithOp, su.arithOp,
-                     [depth](const auto &a, auto &b) { return Operation(a, b, depth); });
+                     [](const auto &a, auto &b) { return Operation(a, b); });
             break;
         case 4:
             CopyText(su.statHistory.queryFromAlias, du.statHistory.queryFromAlias,
@@ -451,7 +448,7 @@ int Operand(const S &s, D &d, int depth) {
             break;
         case 7:
             rc = Sub(&du.valueSetQuery, su.valueSetQuery,
-                     [depth](const auto &a, auto &b) { return ValueSetQuery(a, b, depth); });
+                     [](const auto &a, auto &b) { return ValueSetQuery(a, b); });
             break;
         case 1:
         case 50:
@@ -467,35 +464,35 @@ int Operand(const S &s, D &d, int depth) {
 }
 
 template <class S, class D>
-int Nested(const S &s, D &d, int depth) {
+int Nested(const S &s, D &d) {
     if (Having(s)) return kCannotCarry;
-    int rc = FromList(s.queryFromList, d.queryFromList, depth);
+    int rc = FromList(s.queryFromList, d.queryFromList);
     if (rc == 0) rc = Fields(GetList(s), GetList(d));
-    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier(depth));
+    if (rc == 0) rc = Sub(&d.qualifier, s.qualifier, QualCopier());
     return Fin(d, rc);
 }
 
 template <class S, class D>
-int Recursive(const S &s, D &d, int depth) {
+int Recursive(const S &s, D &d) {
     if (Having(s)) return kCannotCarry;
     CopyText(s.recursiveSchemaAlias, d.recursiveSchemaAlias, sizeof d.recursiveSchemaAlias);
     d.levelsToRetrieve = s.levelsToRetrieve;
     int rc = Fields(GetList(s), GetList(d));
-    if (rc == 0) rc = FromList(s.queryFromList, d.queryFromList, depth);
-    if (rc == 0) rc = Sub(&d.startQual, s.startQual, QualConverter(depth));
-    if (rc == 0) rc = Sub(&d.recursionQual, s.recursionQual, QualConverter(depth));
+    if (rc == 0) rc = FromList(s.queryFromList, d.queryFromList);
+    if (rc == 0) rc = Sub(&d.startQual, s.startQual, QualConverter());
+    if (rc == 0) rc = Sub(&d.recursionQual, s.recursionQual, QualConverter());
     return Fin(d, rc);
 }
 
 template <class S, class D>
-int From(const S &s, D &d, int depth) {
+int From(const S &s, D &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.joinType = s.joinType;
     CopyText(s.queryFromAlias, d.queryFromAlias, sizeof d.queryFromAlias);
     const auto &su = U(s.schemaOrQuery);
     auto &du = U(d.schemaOrQuery);
     d.schemaOrQuery.type = s.schemaOrQuery.type;
-    int rc = Sub(&d.joinQual, s.joinQual, QualConverter(depth));
+    int rc = Sub(&d.joinQual, s.joinQual, QualConverter());
     if (rc == 0) {
         switch (s.schemaOrQuery.type) {
             case 0:
@@ -503,11 +500,11 @@ int From(const S &s, D &d, int depth) {
                 break;
             case 1:
                 rc = Sub(&du.nestedQuery, su.nestedQuery,
-                         [depth](const auto &a, auto &b) { return Nested(a, b, depth); });
+                         [](const auto &a, auto &b) { return Nested(a, b); });
                 break;
             case 2:
                 rc = Sub(&du.recursiveQuery, su.recursiveQuery,
-                         [depth](const auto &a, auto &b) { return Recursive(a, b, depth); });
+                         [](const auto &a, auto &b) { return Recursive(a, b); });
                 break;
             default:
                 break;
@@ -517,8 +514,8 @@ int From(const S &s, D &d, int depth) {
 }
 
 template <class S, class D>
-int FromList(const S &s, D &d, int depth) {
-    return List(s, d, [depth](const auto &e, auto &n) { return From(e, n, depth); });
+int FromList(const S &s, D &d) {
+    return List(s, d, [](const auto &e, auto &n) { return From(e, n); });
 }
 
 // The whole argument; the control record is shared with the source.
@@ -528,9 +525,9 @@ int GetListIn(const S &s, D &d) {
         if (s.groupBy.ZqMultiSchemaFieldIdList17_len > 0 || s.having.operation != 0)
             return kCannotCarry;
     }
-    int rc = FromList(s.queryFromList, d.queryFromList, 0);
+    int rc = FromList(s.queryFromList, d.queryFromList);
     if (rc == 0) rc = Fields(s.getListFields, d.getListFields);
-    if (rc == 0) rc = Qual(s.qualifier, d.qualifier, 0);
+    if (rc == 0) rc = Qual(s.qualifier, d.qualifier);
     if (rc == 0) rc = Sorts(s.sortList, d.sortList);
     if (rc != 0) {
         Release(Of(&d.queryFromList), &d.queryFromList);
@@ -562,74 +559,74 @@ ZQ_CONVERTER(V17ToV14ZqGetListEntryWithMultiSchemaFieldsIn, ZqGetListEntryWithMu
              ZqGetListEntryWithMultiSchemaFields14In, GetListIn(s, d))
 
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaFuncQueryFromList, ZqMultiSchemaFuncQueryFromList,
-             ZqMultiSchemaQueryFromList, FromList(s, d, 0))
+             ZqMultiSchemaQueryFromList, FromList(s, d))
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaFieldFuncList, ZqMultiSchemaFieldFuncList,
              ZqMultiSchemaFieldIdList, Fields(s, d))
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaQualifierStruct, ZqMultiSchemaQualifierStruct17,
-             ZqMultiSchemaQualifierStruct, Qual(s, d, 0))
+             ZqMultiSchemaQualifierStruct, Qual(s, d))
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaRelOpStruct, ZqMultiSchemaRelOpStruct17, ZqMultiSchemaRelOpStruct,
-             Operation(s, d, 0))
+             Operation(s, d))
 ZQ_CONVERTER(V17ToV14ZqtoZQMultiSchemaFieldValueOrArithStruct,
              ZqMultiSchemaFieldValueOrArithStruct17, ZqMultiSchemaFieldValueOrArithStruct,
-             Operand(s, d, 0))
+             Operand(s, d))
 ZQ_CONVERTER(V17ToV14ZqMultiSchemaSortList, ZqMultiSchemaSortList17, ZqMultiSchemaSortList,
              Sorts(s, d))
 
 // These two take the destination first.
 int V17ToV14NestedQuery(ZqMultiSchemaNestedQueryStruct *dst,
                         const ZqMultiSchemaNestedFuncQueryStruct *src) {
-    return Guard(dst, src, [&] { return Nested(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return Nested(*src, *dst); });
 }
 
 int V17ToV14RecursiveQuery(ZqMultiSchemaRecursiveQueryStruct *dst,
                            const ZqMultiSchemaRecursiveFuncQueryStruct *src) {
-    return Guard(dst, src, [&] { return Recursive(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return Recursive(*src, *dst); });
 }
 
 int CopyZqMultiSchemaQualifierStruct(ZqMultiSchemaQualifierStruct *dst,
                                      const ZqMultiSchemaQualifierStruct *src) {
-    return Guard(dst, src, [&] { return CopyQual(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return CopyQual(*src, *dst); });
 }
 
 int CopyZqMultiSchemaRelOpStruct(ZqMultiSchemaRelOpStruct *dst,
                                  const ZqMultiSchemaRelOpStruct *src) {
-    return Guard(dst, src, [&] { return CopyOperation(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return CopyOperation(*src, *dst); });
 }
 
 // Source first, as this copy has always taken its arguments.
 int CopyZqMultiSchemaFieldValueOrArithStruct(const ZqMultiSchemaFieldValueOrArithStruct *src,
                                              ZqMultiSchemaFieldValueOrArithStruct *dst) {
-    return Guard(dst, src, [&] { return CopyOperand(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return CopyOperand(*src, *dst); });
 }
 
 int CopyZqMultiSchemaQueryFromList(ZqMultiSchemaQueryFromList *dst,
                                    const ZqMultiSchemaQueryFromList *src) {
-    return Guard(dst, src, [&] { return CopyFromList(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return CopyFromList(*src, *dst); });
 }
 
 int CopyZqMultiSchemaQueryFromStruct(ZqMultiSchemaQueryFromStruct *dst,
                                      const ZqMultiSchemaQueryFromStruct *src) {
-    return Guard(dst, src, [&] { return CopyFrom(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return CopyFrom(*src, *dst); });
 }
 
 int CopyZqMultiSchemaRecursiveQueryStruct(ZqMultiSchemaRecursiveQueryStruct *dst,
                                           const ZqMultiSchemaRecursiveQueryStruct *src) {
-    return Guard(dst, src, [&] { return CopyRecursive(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return CopyRecursive(*src, *dst); });
 }
 
 ZQ_CONVERTER(V14ToV17ZqGetListEntryWithMultiSchemaFieldsIn, ZqGetListEntryWithMultiSchemaFields14In,
              ZqGetListEntryWithMultiSchemaFields17In, GetListIn(s, d))
 
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaQueryFromList, ZqMultiSchemaQueryFromList,
-             ZqMultiSchemaFuncQueryFromList, FromList(s, d, 0))
+             ZqMultiSchemaFuncQueryFromList, FromList(s, d))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaFieldIdList, ZqMultiSchemaFieldIdList, ZqMultiSchemaFieldFuncList,
              Fields(s, d))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaQualifierStruct, ZqMultiSchemaQualifierStruct,
-             ZqMultiSchemaQualifierStruct17, Qual(s, d, 0))
+             ZqMultiSchemaQualifierStruct17, Qual(s, d))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaRelOpStruct, ZqMultiSchemaRelOpStruct, ZqMultiSchemaRelOpStruct17,
-             Operation(s, d, 0))
+             Operation(s, d))
 ZQ_CONVERTER(V14ToV17ZqtoZQMultiSchemaFieldValueOrArithStruct, ZqMultiSchemaFieldValueOrArithStruct,
-             ZqMultiSchemaFieldValueOrArithStruct17, Operand(s, d, 0))
+             ZqMultiSchemaFieldValueOrArithStruct17, Operand(s, d))
 ZQ_CONVERTER(V14ToV17ZqtoZQMultiSchemaFuncCurrencyPartStruct, ZqMultiSchemaCurrencyPartStruct,
              ZqMultiSchemaFuncCurrencyPartStruct, Currency(s, d))
 ZQ_CONVERTER(V14ToV17ZqMultiSchemaSortList, ZqMultiSchemaSortList, ZqMultiSchemaSortList17,
@@ -637,12 +634,12 @@ ZQ_CONVERTER(V14ToV17ZqMultiSchemaSortList, ZqMultiSchemaSortList, ZqMultiSchema
 
 int V14ToV17NestedQuery(ZqMultiSchemaNestedFuncQueryStruct *dst,
                         const ZqMultiSchemaNestedQueryStruct *src) {
-    return Guard(dst, src, [&] { return Nested(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return Nested(*src, *dst); });
 }
 
 int V14ToV17RecursiveQuery(ZqMultiSchemaRecursiveFuncQueryStruct *dst,
                            const ZqMultiSchemaRecursiveQueryStruct *src) {
-    return Guard(dst, src, [&] { return Recursive(*src, *dst, 0); });
+    return Guard(dst, src, [&] { return Recursive(*src, *dst); });
 }
 
 }  // extern "C"

@@ -87,8 +87,8 @@ int LimitOf(const ZqFieldLimitStruct10 &s, ZqFieldLimitStruct8 &d) {
 
 // ---- Character menus.
 
-int Menu(const ZqCharMenuStruct8 &s, ZqCharMenuStruct10 &d, int depth);
-int Menu(const ZqCharMenuStruct10 &s, ZqCharMenuStruct8 &d, int depth);
+int Menu(const ZqCharMenuStruct8 &s, ZqCharMenuStruct10 &d);
+int Menu(const ZqCharMenuStruct10 &s, ZqCharMenuStruct8 &d);
 
 template <class S, class D>
 int Query(const S &s, D &d) {
@@ -104,7 +104,7 @@ ZQ_UNION(ZqCharMenuUnion8)
 ZQ_UNION(ZqCharMenuUnion10)
 
 template <class S, class D>
-int Item(const S &s, D &d, int depth) {
+int Item(const S &s, D &d) {
     CopyText(s.menuLabel, d.menuLabel, sizeof d.menuLabel);
     d.menuUnion.menuType = s.menuUnion.menuType;
     int rc = 0;
@@ -114,7 +114,7 @@ int Item(const S &s, D &d, int depth) {
             break;
         case 2:
             rc = Node(&U(d.menuUnion).childMenu, U(s.menuUnion).childMenu,
-                      [depth](const auto &sm, auto &dm) { return Menu(sm, dm, depth); });
+                      [](const auto &sm, auto &dm) { return Menu(sm, dm); });
             break;
         default:
             break;
@@ -122,23 +122,19 @@ int Item(const S &s, D &d, int depth) {
     return Finish(d, rc);
 }
 
-int Items(const ZqCharMenuItemList8 &s, ZqCharMenuItemList10 &d, int depth) {
+int Items(const ZqCharMenuItemList8 &s, ZqCharMenuItemList10 &d) {
     return CopyArray(
         &d.ZqCharMenuItemList10_len, &d.ZqCharMenuItemList10_val, s.ZqCharMenuItemList8_len,
         s.ZqCharMenuItemList8_val,
-        [depth](ZqCharMenuItemStruct10 *n, const ZqCharMenuItemStruct8 *e) {
-            return Item(*e, *n, depth);
-        },
+        [](ZqCharMenuItemStruct10 *n, const ZqCharMenuItemStruct8 *e) { return Item(*e, *n); },
         Proc(xdr_ZqCharMenuItemStruct10), kNoMemory);
 }
 
-int Items(const ZqCharMenuItemList10 &s, ZqCharMenuItemList8 &d, int depth) {
+int Items(const ZqCharMenuItemList10 &s, ZqCharMenuItemList8 &d) {
     return CopyArray(
         &d.ZqCharMenuItemList8_len, &d.ZqCharMenuItemList8_val, s.ZqCharMenuItemList10_len,
         s.ZqCharMenuItemList10_val,
-        [depth](ZqCharMenuItemStruct8 *n, const ZqCharMenuItemStruct10 *e) {
-            return Item(*e, *n, depth);
-        },
+        [](ZqCharMenuItemStruct8 *n, const ZqCharMenuItemStruct10 *e) { return Item(*e, *n); },
         Proc(xdr_ZqCharMenuItemStruct8), kNoMemory);
 }
 
@@ -165,7 +161,7 @@ ZQ_UNION(ZqCharMenuStruct8)
 ZQ_UNION(ZqCharMenuStruct10)
 
 template <class S, class D>
-int MenuBody(const S &s, D &d, int depth) {
+int MenuBody(const S &s, D &d) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     d.menuType = s.menuType;
     const auto &su = U(s);
@@ -173,7 +169,7 @@ int MenuBody(const S &s, D &d, int depth) {
     int rc = 0;
     switch (s.menuType) {
         case 1:
-            rc = Items(su.menuList, du.menuList, depth);
+            rc = Items(su.menuList, du.menuList);
             break;
         case 2:
             rc = Query(su.menuQuery, du.menuQuery);
@@ -198,11 +194,11 @@ int MenuBody(const S &s, D &d, int depth) {
     return Finish(d, rc);
 }
 
-int Menu(const ZqCharMenuStruct8 &s, ZqCharMenuStruct10 &d, int depth) {
-    return MenuBody(s, d, depth);
+int Menu(const ZqCharMenuStruct8 &s, ZqCharMenuStruct10 &d) {
+    return MenuBody(s, d);
 }
-int Menu(const ZqCharMenuStruct10 &s, ZqCharMenuStruct8 &d, int depth) {
-    return MenuBody(s, d, depth);
+int Menu(const ZqCharMenuStruct10 &s, ZqCharMenuStruct8 &d) {
+    return MenuBody(s, d);
 }
 
 }  // namespace
@@ -254,14 +250,12 @@ ZQ_CONVERTER(V8ToV10ZqCharMenuQueryStruct, ZqCharMenuQueryStruct8, ZqCharMenuQue
              Query(s, d))
 ZQ_CONVERTER(V10ToV8ZqCharMenuQueryStruct, ZqCharMenuQueryStruct10, ZqCharMenuQueryStruct8,
              Query(s, d))
-ZQ_CONVERTER(V8ToV10ZqCharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct10,
-             Item(s, d, 0))
-ZQ_CONVERTER(V10ToV8ZqCharMenuItemStruct, ZqCharMenuItemStruct10, ZqCharMenuItemStruct8,
-             Item(s, d, 0))
-ZQ_CONVERTER(V8ToV10ZqCharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList10, Items(s, d, 0))
-ZQ_CONVERTER(V10ToV8ZqCharMenuItemList, ZqCharMenuItemList10, ZqCharMenuItemList8, Items(s, d, 0))
-ZQ_CONVERTER(V8ToV10ZqCharMenuStruct, ZqCharMenuStruct8, ZqCharMenuStruct10, Menu(s, d, 0))
-ZQ_CONVERTER(V10ToV8ZqCharMenuStruct, ZqCharMenuStruct10, ZqCharMenuStruct8, Menu(s, d, 0))
+ZQ_CONVERTER(V8ToV10ZqCharMenuItemStruct, ZqCharMenuItemStruct8, ZqCharMenuItemStruct10, Item(s, d))
+ZQ_CONVERTER(V10ToV8ZqCharMenuItemStruct, ZqCharMenuItemStruct10, ZqCharMenuItemStruct8, Item(s, d))
+ZQ_CONVERTER(V8ToV10ZqCharMenuItemList, ZqCharMenuItemList8, ZqCharMenuItemList10, Items(s, d))
+ZQ_CONVERTER(V10ToV8ZqCharMenuItemList, ZqCharMenuItemList10, ZqCharMenuItemList8, Items(s, d))
+ZQ_CONVERTER(V8ToV10ZqCharMenuStruct, ZqCharMenuStruct8, ZqCharMenuStruct10, Menu(s, d))
+ZQ_CONVERTER(V10ToV8ZqCharMenuStruct, ZqCharMenuStruct10, ZqCharMenuStruct8, Menu(s, d))
 ZQ_CONVERTED_LIST(V8ToV10ZqFieldMappingList, ZqFieldMappingList8, ZqFieldMappingList10, Mapping,
                   xdr_ZqFieldMappingStruct10)
 ZQ_CONVERTED_LIST(V10ToV8ZqFieldMappingList, ZqFieldMappingList10, ZqFieldMappingList8, Mapping,

@@ -172,31 +172,31 @@ int CopyPropBody(ZqPropStruct *dst, const ZqPropStruct *src) {
     return CopyValueBody(&dst->value, &src->value);
 }
 
-// The qualifier family walks trees that servers send too; d counts the nesting.
-int CopyQualifier(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src, int d);
-int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct8 *src, int d);
+// The qualifier family walks trees that servers send too, as deep as the stack carries.
+int CopyQualifier(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src);
+int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct8 *src);
 
-int CopyRelOp(ZqRelOpStruct8 *dst, const ZqRelOpStruct8 *src, int d) {
+int CopyRelOp(ZqRelOpStruct8 *dst, const ZqRelOpStruct8 *src) {
     dst->operation = src->operation;
-    int rc = CopyOperand(&dst->operandLeft, &src->operandLeft, d);
-    if (rc == 0) rc = CopyOperand(&dst->operandRight, &src->operandRight, d);
+    int rc = CopyOperand(&dst->operandLeft, &src->operandLeft);
+    if (rc == 0) rc = CopyOperand(&dst->operandRight, &src->operandRight);
     if (rc != 0) Release(Proc(xdr_ZqRelOpStruct8), dst);
     return rc;
 }
 
-int CopyArithOp(ZqArithOpStruct8 *dst, const ZqArithOpStruct8 *src, int d) {
+int CopyArithOp(ZqArithOpStruct8 *dst, const ZqArithOpStruct8 *src) {
     dst->operation = src->operation;
-    int rc = CopyOperand(&dst->operandRight, &src->operandRight, d);
-    if (rc == 0 && src->operation != 6) rc = CopyOperand(&dst->operandLeft, &src->operandLeft, d);
+    int rc = CopyOperand(&dst->operandRight, &src->operandRight);
+    if (rc == 0 && src->operation != 6) rc = CopyOperand(&dst->operandLeft, &src->operandLeft);
     if (rc != 0) Release(Proc(xdr_ZqArithOpStruct8), dst);
     return rc;
 }
 
-int CopyQueryValue(ZqQueryValueStruct8 *dst, const ZqQueryValueStruct8 *src, int d) {
+int CopyQueryValue(ZqQueryValueStruct8 *dst, const ZqQueryValueStruct8 *src) {
     *dst = *src;
     // A query value without a qualifier is sent as such; it copies as such.
     return NewNodeIf(&dst->qualifier, src->qualifier,
-                     [d](auto *n, auto *s) { return CopyQualifier(n, s, d); });
+                     [](auto *n, auto *s) { return CopyQualifier(n, s); });
 }
 
 int CopyCurrencyPart(ZqCurrencyPartStruct *dst, const ZqCurrencyPartStruct *src) {
@@ -204,7 +204,7 @@ int CopyCurrencyPart(ZqCurrencyPartStruct *dst, const ZqCurrencyPartStruct *src)
     return 0;
 }
 
-int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct8 *src, int d) {
+int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct8 *src) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     *dst = *src;
     auto &to = dst->ZqFieldValueOrArithStruct8_u;
@@ -216,7 +216,7 @@ int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct
             break;
         case 3:
             rc = NewNode(&to.arithOp, from.arithOp,
-                         [d](auto *n, auto *s) { return CopyArithOp(n, s, d); });
+                         [](auto *n, auto *s) { return CopyArithOp(n, s); });
             break;
         case 5:
             rc = CopyZqValueList(&to.valueSet, &from.valueSet);
@@ -229,7 +229,7 @@ int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct
             break;
         case 53:
             rc = NewNode(&to.queryValue, from.queryValue,
-                         [d](auto *n, auto *s) { return CopyQueryValue(n, s, d); });
+                         [](auto *n, auto *s) { return CopyQueryValue(n, s); });
             break;
         default:
             break;
@@ -238,13 +238,13 @@ int CopyOperand(ZqFieldValueOrArithStruct8 *dst, const ZqFieldValueOrArithStruct
     return rc;
 }
 
-int CopyQualifier(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src, int d) {
+int CopyQualifier(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     *dst = *src;
     auto &to = dst->ZqQualifierStruct8_u;
     const auto &from = src->ZqQualifierStruct8_u;
-    auto nested = [d](ZqQualifierStruct8 *n, const ZqQualifierStruct8 *s) {
-        return CopyQualifier(n, s, d);
+    auto nested = [](ZqQualifierStruct8 *n, const ZqQualifierStruct8 *s) {
+        return CopyQualifier(n, s);
     };
     int rc = 0;
     switch (src->operation) {
@@ -258,8 +258,7 @@ int CopyQualifier(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src, int d)
             rc = NewNode(&to.notQual, from.notQual, nested);
             break;
         case 4:
-            rc = NewNode(&to.relOp, from.relOp,
-                         [d](auto *n, auto *s) { return CopyRelOp(n, s, d); });
+            rc = NewNode(&to.relOp, from.relOp, [](auto *n, auto *s) { return CopyRelOp(n, s); });
             break;
         default:
             break;
@@ -269,20 +268,20 @@ int CopyQualifier(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src, int d)
 }
 
 // The assignment family, with the qualifiers its field assignments carry.
-int CopyAssign(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src, int d);
+int CopyAssign(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src);
 
-int CopyAssignList(ZqAssignList8 *dst, const ZqAssignList8 *src, int d) {
+int CopyAssignList(ZqAssignList8 *dst, const ZqAssignList8 *src) {
     return CopyArray(
         &dst->ZqAssignList8_len, &dst->ZqAssignList8_val, src->ZqAssignList8_len,
-        src->ZqAssignList8_val, [d](auto *n, auto *s) { return CopyAssign(n, s, d); },
+        src->ZqAssignList8_val, [](auto *n, auto *s) { return CopyAssign(n, s); },
         Proc(xdr_ZqAssignStruct8));
 }
 
-int CopyAssignField(ZqAssignFieldStruct8 *dst, const ZqAssignFieldStruct8 *src, int d) {
+int CopyAssignField(ZqAssignFieldStruct8 *dst, const ZqAssignFieldStruct8 *src) {
     *dst = *src;
     dst->qualifier = {};
     if (src->field.tag == 6) dst->field.ZqAssignFieldDetail_u.currencyField = nullptr;
-    int rc = CopyQualifier(&dst->qualifier, &src->qualifier, d);
+    int rc = CopyQualifier(&dst->qualifier, &src->qualifier);
     if (rc == 0 && src->field.tag == 6)
         rc = NewNodeIf(&dst->field.ZqAssignFieldDetail_u.currencyField,
                        src->field.ZqAssignFieldDetail_u.currencyField, CopyCurrencyPart);
@@ -290,22 +289,22 @@ int CopyAssignField(ZqAssignFieldStruct8 *dst, const ZqAssignFieldStruct8 *src, 
     return rc;
 }
 
-int CopyArithAssign(ZqArithOpAssignStruct8 *dst, const ZqArithOpAssignStruct8 *src, int d) {
+int CopyArithAssign(ZqArithOpAssignStruct8 *dst, const ZqArithOpAssignStruct8 *src) {
     dst->operation = src->operation;
-    int rc = CopyAssign(&dst->operandLeft, &src->operandLeft, d);
-    if (rc == 0) rc = CopyAssign(&dst->operandRight, &src->operandRight, d);
+    int rc = CopyAssign(&dst->operandLeft, &src->operandLeft);
+    if (rc == 0) rc = CopyAssign(&dst->operandRight, &src->operandRight);
     if (rc != 0) Release(Proc(xdr_ZqArithOpAssignStruct8), dst);
     return rc;
 }
 
-int CopyFunctionAssign(ZqFunctionAssignStruct8 *dst, const ZqFunctionAssignStruct8 *src, int d) {
+int CopyFunctionAssign(ZqFunctionAssignStruct8 *dst, const ZqFunctionAssignStruct8 *src) {
     dst->functionCode = src->functionCode;
-    return CopyAssignList(&dst->parameterList, &src->parameterList, d);
+    return CopyAssignList(&dst->parameterList, &src->parameterList);
 }
 
-int CopyFilterApi(ZqAssignFilterApiStruct *dst, const ZqAssignFilterApiStruct *src, int d) {
+int CopyFilterApi(ZqAssignFilterApiStruct *dst, const ZqAssignFilterApiStruct *src) {
     *dst = *src;
-    return CopyAssignList(&dst->inputValues, &src->inputValues, d);
+    return CopyAssignList(&dst->inputValues, &src->inputValues);
 }
 
 int CopyDDE(ZqDDEStruct *dst, const ZqDDEStruct *src) {
@@ -324,28 +323,27 @@ int CopyAssignSQL(ZqAssignSQLStruct *dst, const ZqAssignSQLStruct *src) {
     return DupString(&dst->sqlCommand, src->sqlCommand);
 }
 
-int CopyAssign(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src, int d) {
+int CopyAssign(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src) {
     if (!zq::StackHasRoom()) return ZQ_CONV_TOO_DEEP;
     *dst = *src;
     auto &to = dst->ZqAssignStruct8_u;
     const auto &from = src->ZqAssignStruct8_u;
-    auto with = [d](auto copy) { return [d, copy](auto *n, auto *s) { return copy(n, s, d); }; };
     int rc = 0;
     switch (src->assignType) {
         case 1:
             rc = CopyValueBody(&to.value, &from.value);
             break;
         case 2:
-            rc = NewNode(&to.field, from.field, with(CopyAssignField));
+            rc = NewNode(&to.field, from.field, CopyAssignField);
             break;
         case 3:
             rc = DupString(&to.process, from.process);
             break;
         case 4:
-            rc = NewNode(&to.arithOp, from.arithOp, with(CopyArithAssign));
+            rc = NewNode(&to.arithOp, from.arithOp, CopyArithAssign);
             break;
         case 5:
-            rc = NewNode(&to.function, from.function, with(CopyFunctionAssign));
+            rc = NewNode(&to.function, from.function, CopyFunctionAssign);
             break;
         case 6:
             rc = NewNode(&to.dde, from.dde, CopyDDE);
@@ -354,7 +352,7 @@ int CopyAssign(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src, int d) {
             rc = NewNode(&to.sql, from.sql, CopyAssignSQL);
             break;
         case 8:
-            rc = NewNode(&to.filterApi, from.filterApi, with(CopyFilterApi));
+            rc = NewNode(&to.filterApi, from.filterApi, CopyFilterApi);
             break;
         default:
             break;
@@ -366,7 +364,7 @@ int CopyAssign(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src, int d) {
 int CopyEnumQuery(ZqEnumQueryStruct *dst, const ZqEnumQueryStruct *src) {
     *dst = *src;
     return NewNode(&dst->qualifier, src->qualifier,
-                   [](auto *n, auto *s) { return CopyQualifier(n, s, 0); });
+                   [](auto *n, auto *s) { return CopyQualifier(n, s); });
 }
 
 // Runs the copy steps of one record in order, stopping at the first failure; then what was
@@ -386,7 +384,7 @@ int CopyFieldAssigns(ZqFieldAssignList8 *dst, const ZqFieldAssignList8 *src) {
         src->ZqFieldAssignList8_val,
         [](ZqFieldAssignStruct8 *n, const ZqFieldAssignStruct8 *e) {
             n->fieldId = e->fieldId;
-            return CopyAssign(&n->assignment, &e->assignment, 0);
+            return CopyAssign(&n->assignment, &e->assignment);
         },
         Proc(xdr_ZqFieldAssignStruct8));
     return rc == ZQ_CONV_NO_MEMORY ? ZQ_CONV_NO_MEMORY_LEGACY : rc;
@@ -409,8 +407,8 @@ int CopySetFields(ZqSetFieldsActionStruct *dst, const ZqSetFieldsActionStruct *s
 }
 
 int CopyPushField(ZqPushFieldsStruct8 *dst, const ZqPushFieldsStruct8 *src) {
-    int rc = CopyAssign(&dst->assign, &src->assign, 0);
-    if (rc == 0) rc = CopyAssignField(&dst->field, &src->field, 0);
+    int rc = CopyAssign(&dst->assign, &src->assign);
+    if (rc == 0) rc = CopyAssignField(&dst->field, &src->field);
     if (rc != 0) Release(Proc(xdr_ZqPushFieldsStruct8), dst);
     return rc;
 }
@@ -471,7 +469,7 @@ int CopyOpenDlg(ZqOpenDlgStruct8 *dst, const ZqOpenDlgStruct8 *src) {
         dst, Proc(xdr_ZqOpenDlgStruct8),
         [&] { return CopyFieldAssigns(&dst->inputValueFieldPairs, &src->inputValueFieldPairs); },
         [&] { return CopyFieldAssigns(&dst->outputValueFieldPairs, &src->outputValueFieldPairs); },
-        [&] { return CopyQualifier(&dst->query, &src->query, 0); },
+        [&] { return CopyQualifier(&dst->query, &src->query); },
         [&] { return CopyMessage(&dst->msg, &src->msg); },
         [&] { return CopySortList(&dst->sortOrderList, &src->sortOrderList); },
         [&] { return DupString(&dst->targetLocation, src->targetLocation); },
@@ -699,53 +697,53 @@ int CopyZqEnumLimitsStruct(ZqEnumLimitsStruct *dst, const ZqEnumLimitsStruct *sr
 }
 
 int CopyZqQualifierStruct8(ZqQualifierStruct8 *dst, const ZqQualifierStruct8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyQualifier(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyQualifier(d, s); });
 }
 
 int CopyZqQualifierList8(ZqQualifierList8 *dst, const ZqQualifierList8 *src) {
     return Guarded(dst, src, [](ZqQualifierList8 *d, const ZqQualifierList8 *s) {
         return CopyArray(
             &d->ZqQualifierList8_len, &d->ZqQualifierList8_val, s->ZqQualifierList8_len,
-            s->ZqQualifierList8_val, [](auto *n, auto *e) { return CopyQualifier(n, e, 0); },
+            s->ZqQualifierList8_val, [](auto *n, auto *e) { return CopyQualifier(n, e); },
             Proc(xdr_ZqQualifierStruct8));
     });
 }
 
 int CopyZqRelOpStruct8(ZqRelOpStruct8 *dst, const ZqRelOpStruct8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyRelOp(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyRelOp(d, s); });
 }
 
 int CopyZqArithOpStruct8(ZqArithOpStruct8 *dst, const ZqArithOpStruct8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyArithOp(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyArithOp(d, s); });
 }
 
 int CopyZqFieldValueOrArithStruct8(ZqFieldValueOrArithStruct8 *dst,
                                    const ZqFieldValueOrArithStruct8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyOperand(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyOperand(d, s); });
 }
 
 int CopyZqAssignStruct8(ZqAssignStruct8 *dst, const ZqAssignStruct8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyAssign(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyAssign(d, s); });
 }
 
 int CopyZqAssignList8(ZqAssignList8 *dst, const ZqAssignList8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyAssignList(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyAssignList(d, s); });
 }
 
 int CopyZqAssignFieldStruct8(ZqAssignFieldStruct8 *dst, const ZqAssignFieldStruct8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyAssignField(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyAssignField(d, s); });
 }
 
 int CopyZqArithOpAssignStruct8(ZqArithOpAssignStruct8 *dst, const ZqArithOpAssignStruct8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyArithAssign(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyArithAssign(d, s); });
 }
 
 int CopyZqFunctionAssignStruct8(ZqFunctionAssignStruct8 *dst, const ZqFunctionAssignStruct8 *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyFunctionAssign(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyFunctionAssign(d, s); });
 }
 
 int CopyZqAssignFilterApiStruct(ZqAssignFilterApiStruct *dst, const ZqAssignFilterApiStruct *src) {
-    return Guarded(dst, src, [](auto *d, auto *s) { return CopyFilterApi(d, s, 0); });
+    return Guarded(dst, src, [](auto *d, auto *s) { return CopyFilterApi(d, s); });
 }
 
 int CopyZqFieldAssignList8(ZqFieldAssignList8 *dst, const ZqFieldAssignList8 *src) {
