@@ -50,11 +50,6 @@ class BoundedAnswersE2E : public zqtest::Session {
             EXPECT_EQ(server.Stop(), 0);
         }
     }
-    bool Has(int number) const {
-        for (unsigned i = 0; i < status.numItems; ++i)
-            if (status.statusList[i].messageNum == number) return true;
-        return false;
-    }
     // A call that returned rc was refused with message and handed nothing out (*count).
     void ExpectRefused(int rc, const unsigned *count, int message = ZQ_ERROR_INVALID_DATA) {
         EXPECT_EQ(rc, 2);

@@ -166,11 +166,6 @@ class DeepQualifierE2E : public zqtest::Session {
             EXPECT_EQ(server.Stop(), 0);
         }
     }
-    bool Has(int number) const {
-        for (unsigned i = 0; i < status.numItems; ++i)
-            if (status.statusList[i].messageNum == number) return true;
-        return false;
-    }
     // The requests zqtestd could not decode.
     int Garbage() const { return server.CountCalls({"garbage"}); }
 

@@ -145,6 +145,12 @@ class Session : public ::testing::TestWithParam<Mode> {
     }
     void Reset() { FreeZQStatusList(&status, FALSE); }
     int First() const { return status.numItems ? status.statusList[0].messageNum : 0; }
+    // Whether the status list holds the message.
+    bool Has(int number) const {
+        for (unsigned i = 0; i < status.numItems; ++i)
+            if (status.statusList[i].messageNum == number) return true;
+        return false;
+    }
     int Calls(int proc) const { return server.CountCalls({"proc=" + std::to_string(proc) + " "}); }
     // The logged argument of the procedure's last call.
     std::string Argument(int proc) const {
