@@ -104,30 +104,48 @@ const struct addrinfo *FirstOf(const struct addrinfo *list, int family) {
     return nullptr;
 }
 
+// Why no client was made, as the RPC library's creation error.
+void NoteCreateFailure(int error) {
+    rpc_createerr.cf_stat = RPC_SYSTEMERROR;
+    rpc_createerr.cf_error.re_errno = error;
+}
+
 // A client of the program on a TCP connection to the address at the port, connected by the
 // deadline; the socket is the client's afterwards.
 CLIENT *ClientAt(const struct addrinfo *ai, unsigned int program, unsigned int version,
                  unsigned int tcpPort, Deadline deadline) {
     auto *addr = static_cast<struct sockaddr *>(dupmem(ai->ai_addr, ai->ai_addrlen));
-    if (addr == nullptr) return nullptr;
+    if (addr == nullptr) {
+        NoteCreateFailure(ENOMEM);
+        return nullptr;
+    }
     setport(addr, ai->ai_family, tcpPort);
     CLIENT *client = nullptr;
     int fd = socket(ai->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd >= 0 && ConnectBy(fd, addr, ai->ai_addrlen, deadline)) {
         struct netbuf raddr = {static_cast<unsigned>(ai->ai_addrlen),
                                static_cast<unsigned>(ai->ai_addrlen), addr};
+        errno = 0;
         client = clnt_vc_create(fd, &raddr, program, version, 0, 0);
-        if (client && !Usable(client)) {
+        const int made = errno;
+        if (client && made == ENOMEM) {
+            // The RPC library hands the client back even when it could not allocate its record
+            // stream, and says so only through errno. Its operations read that stream, destroying
+            // it too: the client is never used nor destroyed, and its few small blocks stay.
+            client = nullptr;
+            NoteCreateFailure(ENOMEM);
+        } else if (client && !Usable(client)) {
             // Also the port mapper's client, whose question would call through the NULL handle.
             clnt_destroy(client);
             client = nullptr;
-            rpc_createerr.cf_stat = RPC_SYSTEMERROR;
-            rpc_createerr.cf_error.re_errno = ENOMEM;
+            NoteCreateFailure(ENOMEM);
+        } else if (client == nullptr && rpc_createerr.cf_stat == RPC_SUCCESS) {
+            // Some of the RPC library's failures (an allocation among them) say nothing.
+            NoteCreateFailure(made ? made : ENOMEM);
         }
         if (client) clnt_control(client, CLSET_FD_CLOSE, nullptr);
     } else {
-        rpc_createerr.cf_stat = RPC_SYSTEMERROR;
-        rpc_createerr.cf_error.re_errno = errno;
+        NoteCreateFailure(errno);
     }
     if (client == nullptr && fd >= 0) close(fd);
     free(addr);
@@ -149,7 +167,12 @@ CLIENT *EachTransport(const char *serverName, Attempt attempt) {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     struct addrinfo *list = nullptr;
-    if (getaddrinfo(serverName, nullptr, &hints, &list) != 0 || list == nullptr) {
+    int found = getaddrinfo(serverName, nullptr, &hints, &list);
+    if (found == EAI_MEMORY) {
+        NoteCreateFailure(ENOMEM);  // not a name that is unknown
+        return nullptr;
+    }
+    if (found != 0 || list == nullptr) {
         rpc_createerr.cf_stat = RPC_UNKNOWNHOST;
         return nullptr;
     }

@@ -268,6 +268,11 @@ Next StepDown(Attempt &a, enum clnt_stat why, bool atCreation) {
 // range; a second-program client is created with that program's version.
 std::optional<Next> EnsureClient(Attempt &a) {
     ZQSessionControlBlock *s = a.s;
+    // Bytes waiting on the connection before the request goes out (what an out-of-step server
+    // left after an answer), or its end closed: the call would take them for its answer, so the
+    // connection is replaced first.
+    if (*a.clientPtr != nullptr && ZqClientHasStrayInput(*a.clientPtr))
+        ZqDestroyClient(a.clientPtr);
     if (a.sock->rpcVersion >= ZQ_OLDEST_RPC_VERSION && *a.clientPtr == nullptr) {
         s->curTimeoutSingleClient = 0;
         unsigned int port = FixedPort(a);
@@ -340,6 +345,7 @@ bool CallOnce(Attempt &a) {
     }
     SetControlTimeout(a.proc, a.parm, a.recordVersion, a.timeout);
     ZqWireTakeNestingRefusal();  // what an earlier decode left says nothing of this call
+    ZqForgetCallAnswer();
     a.result = a.proc(a.parm, a.client);
     return a.result != nullptr;
 }
@@ -400,8 +406,9 @@ Next Recover(Attempt &a) {
         a.fail(ZQ_ERROR_REQUEST_TOO_LARGE, "");
         return Next::Failed;
     }
-    // The request or its reply could not be taken for lack of memory: the server may have done
-    // the call's work already, so it is not sent again (a create would create twice).
+    // The request or its reply could not be taken for lack of memory (ours, the RPC library's or
+    // OpenSSL's): the server may have done the call's work already, so it is not sent again (a
+    // create would create twice).
     if (s->wire.outOfMemory) return a.dropClient(ZQ_ERROR_NO_MEMORY);
     if (__atomic_load_n(&s->networkConnClosed, __ATOMIC_SEQ_CST)) {
         // Closed from another thread: this thread owns the handle and destroys it.
@@ -434,7 +441,10 @@ Next Recover(Attempt &a) {
         a.fail(ZQ_ERROR_XDR_ENCODE, "the call's argument could not be encoded");
         return a.dropClient(0);
     }
-    if (a.retry) {
+    // An answer to the request came back but could not be read: the server may have done the
+    // call's work already, so the call ends here (a create sent again would create twice). Only
+    // a call to which no answer came is sent once more below.
+    if (a.retry || (err.re_status != RPC_TIMEDOUT && ZqCallAnswered(a.client))) {
         AddRpcError(a.status, a.client, err);
         return a.dropClient(0);
     }

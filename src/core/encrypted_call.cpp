@@ -3,6 +3,7 @@
 // request envelope under the procedure number with bit 0x8000, and the reply envelope opened the
 // same way. A failure to pack or unpack the envelope is a failed call, never a success; an
 // argument that cannot be encoded fails it as it fails a clear call.
+#include <errno.h>
 #include <stdlib.h>
 
 #include <mutex>
@@ -72,11 +73,17 @@ int EncryptedCall(ZQSessionControlBlock *s, CLIENT *rh, rpcproc_t proc, xdrproc_
     s->wire.skipSvrClntBytesConversion = saved;
     free(buffer);
     int rc = -1;
-    if (st == RPC_SUCCESS)
+    if (st == RPC_SUCCESS) {
+        errno = 0;
         rc = UnxdrAndDecrypt(&s->encryptStruct, &keys.svrDataKey, xres,
                              reinterpret_cast<unsigned char *>(reply.out.out_val),
                              reply.out.out_len, resp);
-    // A reply whose sealed record did not decode fails as a clear one that did not.
+        // OpenSSL's allocations that failed while the answer was checked and deciphered leave
+        // ENOMEM behind: the answer was lost for lack of memory, not for its contents.
+        if (rc != 0 && errno == ENOMEM) s->wire.outOfMemory = TRUE;
+    }
+    // A reply whose sealed record did not decode fails as a clear one that did not; the answer
+    // came, so the call is not sent again.
     if (st == RPC_SUCCESS && rc != 0) ZqNoteCallFailure(rh, RPC_CANTDECODERES);
     // Released on every path: a failed call may have decoded part of the envelope.
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_ZqEncryptRPCSvrToCnt),

@@ -6,6 +6,8 @@
  * handle is made and when its time-out is set: asking the handle takes libtirpc's process-wide
  * lock and four signal-mask calls each time. A thread keeps the facts of the handle it called
  * last until any handle's facts change. */
+#include <errno.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -36,6 +38,37 @@ struct Verdict {
 };
 thread_local Verdict tOverruled;
 thread_local enum clnt_stat tLastFailure = RPC_SUCCESS;
+// The handle of this thread's last call to which an answer came back, in part or whole.
+thread_local const CLIENT *tAnswered = nullptr;
+
+int NoBytes(void *, void *, int) {
+    return -1;
+}
+
+// The operations of the RPC library's record stream, from which a connection-oriented handle
+// reads its replies; learnt from a stream made once for the purpose (none when it could not be
+// allocated: then the next decode tries again).
+using XdrOps = decltype(XDR::x_ops);
+XdrOps RecordStreamOps() {
+    static std::atomic<XdrOps> known{nullptr};
+    XdrOps ops = known.load(std::memory_order_acquire);
+    if (ops != nullptr) return ops;
+    XDR probe = {};
+    xdrrec_create(&probe, 0, 0, nullptr, NoBytes, NoBytes);
+    if (probe.x_ops == nullptr) return nullptr;
+    ops = probe.x_ops;
+    XDR_DESTROY(&probe);
+    known.store(ops, std::memory_order_release);
+    return ops;
+}
+
+// Whether bytes of the connection wait in a record stream's buffer past the record just
+// decoded. The rest of that record, if the routine left any, is skipped first: it is part of
+// the answer.
+bool LeftoverAfterRecord(XDR *xdrs) {
+    XdrOps ops = RecordStreamOps();
+    return ops != nullptr && xdrs->x_ops == ops && !xdrrec_eof(xdrs);
+}
 
 // Step 2: a request larger than the server accepts is refused before anything is sent. The
 // limit applies to the plain encoded record, before any encryption.
@@ -108,8 +141,12 @@ bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded) {
     if (guarded == nullptr || guarded->proc == nullptr) return FALSE;
     // No record: nothing to free, and nothing to encode or decode into (a failure, not a crash).
     if (guarded->record == nullptr) return xdrs->x_op == XDR_FREE;
+    if (xdrs->x_op == XDR_DECODE) guarded->entered = TRUE;
     bool_t ok = ZqWireRunRecord(xdrs, guarded->proc, guarded->record);
-    if (ok && xdrs->x_op == XDR_DECODE) guarded->decoded = TRUE;
+    if (ok && xdrs->x_op == XDR_DECODE) {
+        guarded->decoded = TRUE;
+        if (LeftoverAfterRecord(xdrs)) guarded->leftover = TRUE;
+    }
     return ok;
 }
 
@@ -125,11 +162,14 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
         facts.timeout.tv_sec == 0 && facts.timeout.tv_usec == 0 ? timeout : facts.timeout;
     wait.tv_sec += kDeadlineGraceSeconds;
     enum clnt_stat library, st;
+    int callErrno;
     {
         ZqSigpipeHold hold;
         ZqCallDeadline deadline(fd, wait);
+        errno = 0;
         library = CLNT_CALL(rh, proc, reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &args,
                             reinterpret_cast<xdrproc_t>(ZqXdrGuardedRecord), &result, timeout);
+        callErrno = errno;
         if (library == RPC_SUCCESS) hold.NoWriteFailed();
         // A failure once the deadline has passed is the deadline's (the socket was shut down);
         // a reply that decoded in time stays a success.
@@ -138,8 +178,19 @@ enum clnt_stat ZqClearCall(CLIENT *rh, rpcproc_t proc, xdrproc_t xargs, caddr_t 
     // The RPC library can answer success for a reply it never read (a stream of zero record
     // marks does it): only a result routine that ran to its end on this reply is a success.
     if (st == RPC_SUCCESS && !result.decoded) st = RPC_CANTDECODERES;
-    // A stream whose next bytes are in doubt is closed, so that no later call reads them.
-    if ((st == RPC_CANTDECODERES || st == RPC_TIMEDOUT) && fd >= 0) shutdown(fd, SHUT_RDWR);
+    // An answer came back once the RPC library began reading this request's result, or took
+    // bytes for its reply (a success it never decoded, as above): the request had gone out
+    // whole, and the server may have done its work.
+    const bool answered = result.entered || library == RPC_SUCCESS || library == RPC_CANTDECODERES;
+    tAnswered = answered ? rh : nullptr;
+    // What the RPC library could not allocate while reading the answer (its own and OpenSSL's
+    // allocations leave ENOMEM behind) is a lack of memory like a record routine's of ours.
+    if (answered && st != RPC_SUCCESS && callErrno == ENOMEM) ZqWireNoteNoMemory();
+    // A stream whose next bytes are in doubt is closed, so that no later call reads them; so is
+    // one that holds bytes after the answer, which no call asked for (the next call finds the
+    // connection closed and makes another before it sends).
+    bool doubt = st == RPC_CANTDECODERES || st == RPC_TIMEDOUT || result.leftover;
+    if (doubt && fd >= 0) shutdown(fd, SHUT_RDWR);
     tOverruled = st != library ? Verdict{rh, st} : Verdict{};
     return st;
 }
@@ -200,6 +251,23 @@ void ZqCallError(CLIENT *rh, struct rpc_err *err) {
     }
     tOverruled = {};
     tLastFailure = err->re_status;
+}
+
+bool_t ZqCallAnswered(const CLIENT *rh) {
+    return rh != nullptr && tAnswered == rh ? TRUE : FALSE;
+}
+
+void ZqForgetCallAnswer(void) {
+    tAnswered = nullptr;
+}
+
+bool_t ZqClientHasStrayInput(CLIENT *rh) {
+    if (rh == nullptr) return FALSE;
+    const int fd = FactsOf(rh).fd;
+    if (fd < 0) return FALSE;
+    // Readable with no call in flight: bytes, the far end's close, or an error; any of them.
+    struct pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 ? TRUE : FALSE;
 }
 
 void ZqNoteCallFailure(CLIENT *rh, enum clnt_stat st) {

@@ -79,6 +79,10 @@ typedef struct ZqGuardedRecord {
     xdrproc_t proc;
     void *record;
     bool_t decoded; /* set once the routine has decoded the whole record */
+    bool_t entered; /* set once the RPC library began decoding the record: an answer came */
+    /* Set when the record was decoded from the RPC library's record stream and bytes of the
+     * connection wait in that stream's buffer after its end: no call asked for them. */
+    bool_t leftover;
 } ZqGuardedRecord;
 bool_t ZqXdrGuardedRecord(XDR *xdrs, ZqGuardedRecord *guarded);
 
@@ -112,6 +116,16 @@ void ZqForgetClient(const CLIENT *rh);
  * as this thread's last failure, which ZqLastCallFailure gives until ZqForgetLastCallFailure clears
  * it. */
 void ZqCallError(CLIENT *rh, struct rpc_err *err);
+/* Whether an answer to the last call on rh came back on this thread, in part or whole: the RPC
+ * library began reading the reply to this request (its result record, or bytes it took for one).
+ * Such a call, once it failed, may have done its work on the server, so it is never sent again.
+ * ZqForgetCallAnswer clears it before a call. */
+bool_t ZqCallAnswered(const CLIENT *rh);
+void ZqForgetCallAnswer(void);
+/* Whether bytes no call asked for wait on rh's connection, or its far end has closed it: a
+ * request sent on it would take them for its answer. FALSE for a handle whose socket is not
+ * known. */
+bool_t ZqClientHasStrayInput(CLIENT *rh);
 /* A step that ran in place of the handle's call operation (the sealed call's packaging) says why
  * the call on rh failed: ZqCallError gives st for it. */
 void ZqNoteCallFailure(CLIENT *rh, enum clnt_stat st);
