@@ -3,7 +3,7 @@
 // session set-up and end) return an error with the library's no-memory message instead of
 // letting std::bad_alloc out, and the session works afterwards; a long qualification whose
 // parse runs out of memory is refused with its position; a result printer that cannot allocate
-// leaves the call's result as it was.
+// leaves the call's result as it was; a thunk counts what the call's own status lists lost.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -19,6 +19,8 @@
 #include <zq/zq.h>
 
 #include "e2e/e2e_session.h"
+#include "api/call_barrier.h"
+#include "base/lost_messages.h"
 #include "core/connection.h"
 #include "core/request.h"
 #include "failing_new.h"
@@ -321,6 +323,25 @@ TEST(BarrierRecorder, PrinterOutOfMemoryLeavesTheResult) {
     }
     ZQTermination(&control, &status);
     FreeZQStatusList(&status, FALSE);
+}
+
+// The thunks' scope of the messages lost for want of memory: a call starts with none noted (an
+// earlier call's are not its own), its code takes in the worst its own lists lost, and a call
+// made inside another one (from a callback of the outer call) leaves the outer call's notes.
+TEST(BarrierLosses, ACallCountsWhatItsOwnListsLost) {
+    ZQStatusList outer = {0, nullptr}, inner = {0, nullptr};
+    zq::NoteLost(&outer, ZQ_RETURN_ERROR);
+    {
+        zqapi::CallLosses losses;
+        EXPECT_EQ(ZqStatusListType(&outer), 0);
+        zq::NoteLost(&inner, ZQ_RETURN_WARNING);
+        EXPECT_EQ(zqapi::CallLosses::Fold(0, &outer, &inner), ZQ_RETURN_WARNING);
+        EXPECT_EQ(zqapi::CallLosses::Fold(ZQ_RETURN_FATAL, &inner), ZQ_RETURN_FATAL);
+        EXPECT_EQ(zqapi::CallLosses::Fold(0, static_cast<ZQStatusList *>(nullptr)), 0);
+    }
+    EXPECT_EQ(ZqStatusListType(&outer), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZqStatusListType(&inner), 0);
+    FreeZQStatusList(&outer, FALSE);
 }
 
 }  // namespace
