@@ -84,27 +84,6 @@ inline bool PutName(char *field, const char *name) {
     return true;
 }
 
-// The session's recorder switched off for the library's own calls, and back on at the end.
-class RecorderOff {
-  public:
-    explicit RecorderOff(ZQControlStruct *control)
-        : session_(ZqSessionOfControl(control, nullptr)) {
-        if (session_) {
-            saved_ = session_->logFlag;
-            session_->logFlag = FALSE;
-        }
-    }
-    ~RecorderOff() {
-        if (session_) session_->logFlag = saved_;
-    }
-    RecorderOff(const RecorderOff &) = delete;
-    RecorderOff &operator=(const RecorderOff &) = delete;
-
-  private:
-    ZQSessionControlBlock *session_;
-    ZQBoolean saved_ = FALSE;
-};
-
 // The frame of a call the recorder never sees (neither its command nor its result).
 template <typename Call>
 int RunUnrecorded(const CallRow &row, ZQControlStruct *control, ZQStatusList *status, Call &call) {

@@ -59,6 +59,29 @@ constexpr int kWarnedNothingToDo = -2;
 // The recorder's two points of a call: the command entry and the result block.
 using Recording = ZqRecordedCall;
 
+// The session's recorder switched off for the library's own calls, and back on at the end of the
+// scope, however it ends (an exception that the barrier turns into the call's error included), so
+// that the recorder never stays off for the rest of the session.
+class RecorderOff {
+  public:
+    explicit RecorderOff(ZQControlStruct *control)
+        : session_(ZqSessionOfControl(control, nullptr)) {
+        if (session_) {
+            saved_ = session_->logFlag;
+            session_->logFlag = FALSE;
+        }
+    }
+    ~RecorderOff() {
+        if (session_) session_->logFlag = saved_;
+    }
+    RecorderOff(const RecorderOff &) = delete;
+    RecorderOff &operator=(const RecorderOff &) = delete;
+
+  private:
+    ZQSessionControlBlock *session_;
+    ZQBoolean saved_ = FALSE;
+};
+
 // Whether a reply's status list refuses it.
 inline bool Refused(ZqStatusList6 *status) {
     return ZqStatusListType(zqpairs::View(status)) >= ZQ_RETURN_ERROR;

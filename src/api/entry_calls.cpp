@@ -390,17 +390,17 @@ int ZQSetGetEntry(ZQControlStruct *control, char *schema, ZQEntryIdList *entryId
         if (checked >= ZQ_RETURN_ERROR) return checked;
         zqapi::Recording recording(control);
         recording.Command([&] { steps.Record(); });
-        ZQBoolean logFlag = s->logFlag;
-        s->logFlag = FALSE;
-        int rc = ZQSetEntry(control, schema, entryId, setFieldList, getTime, option, seStatus);
-        int rc2 = 0;
-        if (rc < ZQ_RETURN_ERROR) {
-            ZQStatusList local = {0, nullptr};
-            rc2 = ZQGetEntry(control, schema, entryId, idList, getFieldList,
-                             geStatus ? geStatus : &local);
-            FreeZQStatusList(&local, FALSE);
+        int rc = 0, rc2 = 0;
+        {
+            zqapi::RecorderOff off(control);
+            rc = ZQSetEntry(control, schema, entryId, setFieldList, getTime, option, seStatus);
+            if (rc < ZQ_RETURN_ERROR) {
+                ZQStatusList local = {0, nullptr};
+                rc2 = ZQGetEntry(control, schema, entryId, idList, getFieldList,
+                                 geStatus ? geStatus : &local);
+                FreeZQStatusList(&local, FALSE);
+            }
         }
-        s->logFlag = logFlag;
         int code = std::max(rc, rc2);
         return recording.EndWith(code, [&] { steps.ResultBlock(code, seStatus, [] {}); });
     }

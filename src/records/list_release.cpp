@@ -3,6 +3,7 @@
 // list is left in. The shape itself is ReleaseList in list_shapes.h; the pointer lists follow.
 #include <zq/release.h>
 
+#include "base/lost_messages.h"
 #include "records/list_shapes.h"
 #include "records/release_internal.h"
 
@@ -111,7 +112,6 @@ ZQ_LIST_RELEASE(FreeZQImageDataList,              ZQImageDataList,              
 ZQ_LIST_RELEASE(FreeZQWorkflowConnectList,        ZQWorkflowConnectList,        workflowConnectList,          FreeZQWorkflowConnectStruct,            kReset)
 ZQ_LIST_RELEASE(FreeZQEntryListFieldValueList,    ZQEntryListFieldValueList,    entryList,                    FreeZQEntryListFieldValueStruct,        kReset)
 ZQ_LIST_RELEASE(FreeZQTextStringList,             ZQTextStringList,             stringList,                   ReleaseText,                            kReset)
-ZQ_LIST_RELEASE(FreeZQStatusList,                 ZQStatusList,                 statusList,                   ReleaseStatusItem,                      kReset)
 ZQ_LIST_RELEASE(FreeZQValueList,                  ZQValueList,                  valueList,                    FreeZQValueStruct,                      kReset)
 ZQ_LIST_RELEASE(FreeZQFieldValueList,             ZQFieldValueList,             fieldValueList,               FreeZQFieldValueStruct,                 kReset)
 ZQ_LIST_RELEASE(FreeZQPropList,                   ZQPropList,                   props,                        FreeZQPropStruct,                       kReset)
@@ -204,6 +204,15 @@ ZQ_LIST_RELEASE(FreeZQEntryBlockList,             ZQEntryBlockList,             
 ZQ_LIST_RELEASE(FreeZQLocalizedRequestList,       ZQLocalizedRequestList,       localizedRequestList,         nullptr,                                kReset)
 
 // clang-format on
+
+// A status list's release also forgets what the list lost for want of memory (what it lost goes
+// with its messages), so that a later list at the same address, the next scratch list on the
+// stack, starts clean.
+void FreeZQStatusList(ZQStatusList *value, ZQBoolean freeStruct) {
+    zq::ForgetLost(value);
+    ReleaseList<ZQStatusList, &ZQStatusList::statusList, ReleaseStatusItem>(value, freeStruct,
+                                                                            AfterRelease::kReset);
+}
 
 }  // extern "C"
 

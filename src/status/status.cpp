@@ -1,6 +1,8 @@
 // The rules of a status list: items stay in descending order of message type, the newest first
 // within a type; merging moves items (errors first, then warnings, then the rest), never copies,
-// after making each list one of ours (a server's list may hold any type, text or order).
+// after making each list one of ours (a server's list may hold any type, text or order). A
+// message that cannot be added because the list's array cannot grow is noted as lost
+// (base/lost_messages.h), and the list's type counts it.
 #include "status/status.h"
 
 #include <errno.h>
@@ -14,6 +16,7 @@
 #include <zq/messages.h>
 #include <zq/release.h>
 
+#include "base/lost_messages.h"
 #include "records/status_copy.h"
 #include "text/mbutil.h"
 
@@ -21,12 +24,20 @@ namespace {
 
 constexpr int kOutOfMemory = 3;
 
-// Makes room for one item at the place its type belongs; returns it, or null without memory.
+// A type a server may send outside note to fatal counts as an error; the number is kept.
+unsigned int KnownType(unsigned int messageType) {
+    return messageType <= ZQ_RETURN_FATAL ? messageType : ZQ_RETURN_ERROR;
+}
+
+// Makes room for one item at the place its type belongs; returns it, or null without memory,
+// the message's type then noted as lost from the list.
 ZQStatusStruct *InsertItem(ZQStatusList *status, unsigned int messageType) {
     if (status->numItems == 0) status->statusList = nullptr;
     void *array = status->statusList;
-    if (!ResizeArray(&array, sizeof(ZQStatusStruct), uint64_t{status->numItems} + 1))
+    if (!ResizeArray(&array, sizeof(ZQStatusStruct), uint64_t{status->numItems} + 1)) {
+        zq::NoteLost(status, KnownType(messageType));
         return nullptr;
+    }
     status->statusList = static_cast<ZQStatusStruct *>(array);
     unsigned pos = 0;
     while (pos < status->numItems && status->statusList[pos].messageType > messageType) ++pos;
@@ -72,11 +83,6 @@ void TakeRun(ZQStatusList *src, unsigned &next, ZQStatusStruct *out, unsigned &n
         out[n++] = src->statusList[next++];
 }
 
-// A type a server may send outside note to fatal counts as an error; the number is kept.
-unsigned int KnownType(unsigned int messageType) {
-    return messageType <= ZQ_RETURN_FATAL ? messageType : ZQ_RETURN_ERROR;
-}
-
 void CutInPlace(char *text) {
     if (text != nullptr) text[CutLength(text)] = '\0';
 }
@@ -96,23 +102,75 @@ void Normalise(ZQStatusList *status) {
     });
 }
 
+// The items of both lists into statusResult, the sources left empty (MergeZQStatusLists).
+void MergeItems(ZQStatusList *status1, ZQStatusList *status2, ZQStatusList *statusResult) {
+    Normalise(status1);
+    Normalise(status2);
+    bool empty1 = status1->numItems == 0, empty2 = status2->numItems == 0;
+    if (empty1 && empty2) {
+        if (statusResult != status2) ZqResetStatusList(statusResult);
+        return;
+    }
+    if (empty1 || empty2) {
+        MoveList(empty1 ? status2 : status1, statusResult);
+        return;
+    }
+    uint64_t total = uint64_t{status1->numItems} + status2->numItems;
+    auto *merged = static_cast<ZQStatusStruct *>(
+        total < 0x10000000 ? malloc(static_cast<size_t>(total) * sizeof(ZQStatusStruct)) : nullptr);
+    if (merged == nullptr) {
+        bool keep2 = status2->statusList[0].messageType >= status1->statusList[0].messageType;
+        ZQStatusList *kept = keep2 ? status2 : status1;
+        ZQStatusList *dropped = keep2 ? status1 : status2;
+        ZQStatusList hold = *kept;
+        kept->numItems = 0;
+        kept->statusList = nullptr;
+        FreeZQStatusList(dropped, FALSE);
+        *statusResult = hold;
+        ZQAddErrorMessage(statusResult, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
+        return;
+    }
+    unsigned n = 0, next1 = 0, next2 = 0;
+    auto errors = [](unsigned t) { return t >= 2; };
+    auto warnings = [](unsigned t) { return t == 1; };
+    auto any = [](unsigned) { return true; };
+    TakeRun(status2, next2, merged, n, errors);
+    TakeRun(status1, next1, merged, n, errors);
+    TakeRun(status2, next2, merged, n, warnings);
+    TakeRun(status1, next1, merged, n, warnings);
+    TakeRun(status2, next2, merged, n, any);
+    TakeRun(status1, next1, merged, n, any);
+    free(status1->statusList);
+    free(status2->statusList);
+    ZqResetStatusList(status1);
+    ZqResetStatusList(status2);
+    statusResult->numItems = n;
+    statusResult->statusList = merged;
+}
+
 }  // namespace
 
 extern "C" {
 
 int ZqStatusListType(const ZQStatusList *status) {
-    if (status == nullptr || status->numItems == 0 || status->statusList == nullptr) return 0;
-    // The worst type of the list, whatever order and types a server gave it.
-    unsigned int worst = 0;
+    // The worst type of the list, whatever order and types a server gave it, and of what it lost.
+    unsigned int worst = zq::LostType(status);
+    if (status == nullptr || status->numItems == 0 || status->statusList == nullptr)
+        return static_cast<int>(worst);
     for (unsigned i = 0; i < status->numItems; ++i)
         worst = std::max(worst, KnownType(status->statusList[i].messageType));
     return static_cast<int>(worst);
+}
+
+int ZqStatusLostType(const ZQStatusList *status) {
+    return static_cast<int>(zq::LostType(status));
 }
 
 void ZqResetStatusList(ZQStatusList *status) {
     if (status == nullptr) return;
     status->numItems = 0;
     status->statusList = nullptr;
+    zq::ForgetLost(status);
 }
 
 int ZQAddErrorMessage(ZQStatusList *status, unsigned int messageType, int messageNum,
@@ -183,48 +241,12 @@ int MergeZQStatusLists(ZQStatusList *status1, ZQStatusList *status2, ZQStatusLis
     if (status1 == nullptr || status2 == nullptr || statusResult == nullptr) return 0;
     // A result list that is neither source gives up what it held, so nothing leaks.
     if (statusResult != status1 && statusResult != status2) FreeZQStatusList(statusResult, FALSE);
-    Normalise(status1);
-    Normalise(status2);
-    bool empty1 = status1->numItems == 0, empty2 = status2->numItems == 0;
-    if (empty1 && empty2) {
-        if (statusResult != status2) ZqResetStatusList(statusResult);
-        return 0;
-    }
-    if (empty1 || empty2) {
-        MoveList(empty1 ? status2 : status1, statusResult);
-        return ZqStatusListType(statusResult);
-    }
-    uint64_t total = uint64_t{status1->numItems} + status2->numItems;
-    auto *merged = static_cast<ZQStatusStruct *>(
-        total < 0x10000000 ? malloc(static_cast<size_t>(total) * sizeof(ZQStatusStruct)) : nullptr);
-    if (merged == nullptr) {
-        bool keep2 = status2->statusList[0].messageType >= status1->statusList[0].messageType;
-        ZQStatusList *kept = keep2 ? status2 : status1;
-        ZQStatusList *dropped = keep2 ? status1 : status2;
-        ZQStatusList hold = *kept;
-        kept->numItems = 0;
-        kept->statusList = nullptr;
-        FreeZQStatusList(dropped, FALSE);
-        *statusResult = hold;
-        ZQAddErrorMessage(statusResult, ZQ_RETURN_ERROR, ZQ_ERROR_NO_MEMORY, nullptr);
-        return ZqStatusListType(statusResult);
-    }
-    unsigned n = 0, next1 = 0, next2 = 0;
-    auto errors = [](unsigned t) { return t >= 2; };
-    auto warnings = [](unsigned t) { return t == 1; };
-    auto any = [](unsigned) { return true; };
-    TakeRun(status2, next2, merged, n, errors);
-    TakeRun(status1, next1, merged, n, errors);
-    TakeRun(status2, next2, merged, n, warnings);
-    TakeRun(status1, next1, merged, n, warnings);
-    TakeRun(status2, next2, merged, n, any);
-    TakeRun(status1, next1, merged, n, any);
-    free(status1->statusList);
-    free(status2->statusList);
-    ZqResetStatusList(status1);
-    ZqResetStatusList(status2);
-    statusResult->numItems = n;
-    statusResult->statusList = merged;
+    // What the sources lost goes with their messages into the merged list.
+    unsigned lost = std::max(zq::LostType(status1), zq::LostType(status2));
+    zq::ForgetLost(status1);
+    zq::ForgetLost(status2);
+    MergeItems(status1, status2, statusResult);
+    zq::NoteLost(statusResult, lost);
     return ZqStatusListType(statusResult);
 }
 
@@ -238,7 +260,11 @@ int ZQReplaceMsgInList(int msgNumToReplace, int newMsgNum, unsigned int newMsgTy
         char text[ZQ_MESSAGE_BUFFER];
         GetNewErrorMessageText(newMsgNum, text);
         char *copy = CutCopy(text);
-        if (copy == nullptr) return kOutOfMemory;
+        if (copy == nullptr) {
+            // The item keeps its old message and type: the new one is lost.
+            zq::NoteLost(status, KnownType(newMsgType));
+            return kOutOfMemory;
+        }
         free(item->messageText);
         item->messageText = copy;
         item->messageNum = newMsgNum;

@@ -25,9 +25,16 @@ int ZQReplaceMsgInList(int msgNumToReplace, int newMsgNum, unsigned int newMsgTy
  * the client code set of the session bound to the calling thread (the process's native code set
  * when none is bound). */
 int ZqStatusTextCodeSet(void);
-/* The worst message type of a list: the type of its first item, 0 when empty. */
+/* The worst message type of a list, counting the messages it lost for want of memory
+ * (ZqStatusLostType): a call that returns it never reports better than what it meant to add. 0
+ * for an empty list that lost nothing. */
 int ZqStatusListType(const ZQStatusList *status);
-/* Empties a caller's list on entry to a call without freeing what it held. */
+/* The worst type of the messages that could not be added to status for want of memory (its
+ * array could not grow) since it was last emptied or released, on the calling thread; 0: none.
+ * A merge hands it on to the merged list; the exported calls fold it into their return code. */
+int ZqStatusLostType(const ZQStatusList *status);
+/* Empties a caller's list on entry to a call without freeing what it held; what it lost is
+ * forgotten too. */
 void ZqResetStatusList(ZQStatusList *status);
 
 int GetNewErrorMessageText(int messageNum, char *messageText);

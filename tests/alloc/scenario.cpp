@@ -253,6 +253,7 @@ class Scenario {
         FreeZQEntryListList(&entries, FALSE);
 
         Codec(loaded ? &qual : nullptr);
+        Currency();
         Filter(loaded ? &qual : nullptr);
         FreeZQQualifierStruct(&qual, FALSE);
 
@@ -279,6 +280,24 @@ class Scenario {
             FreeZQQualifierStruct(&back, FALSE);
         }
         free(text);
+    }
+
+    // A ratio looked up in a ratio set on the client: its only failure is one of memory, whose
+    // message the call adds to its list, so a shortage that takes that message too must still
+    // fail the call rather than leave it a success without a ratio.
+    void Currency() {
+        ZQValueStruct ratio = {};
+        int rc = Step("ZQGetCurrencyRatio", [&] {
+            return ZQGetCurrencyRatio(&control_, Text("EURUSD1.08/USDEUR0.92"), Text("USD"),
+                                      Text("EUR"), &ratio, Reset());
+        });
+        if (Ok(rc))
+            Result("ZQGetCurrencyRatio", [&] {
+                return std::string(ratio.dataType == ZQ_DATA_TYPE_DECIMAL && ratio.u.decimalVal
+                                       ? ratio.u.decimalVal
+                                       : "(no ratio)");
+            });
+        FreeZQValueStruct(&ratio, FALSE);
     }
 
     // A filter of the form created, read back and deleted.

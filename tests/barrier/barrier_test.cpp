@@ -3,13 +3,16 @@
 // session set-up and end) return an error with the library's no-memory message instead of
 // letting std::bad_alloc out, and the session works afterwards; a long qualification whose
 // parse runs out of memory is refused with its position; a result printer that cannot allocate
-// leaves the call's result as it was.
+// leaves the call's result as it was; a thunk counts what the call's own status lists lost; a
+// set-get against an older server leaves the recorder on whatever its inner calls threw.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -19,6 +22,9 @@
 #include <zq/zq.h>
 
 #include "e2e/e2e_session.h"
+#include "e2e/e2e_values.h"
+#include "api/call_barrier.h"
+#include "base/lost_messages.h"
 #include "core/connection.h"
 #include "core/request.h"
 #include "failing_new.h"
@@ -321,6 +327,99 @@ TEST(BarrierRecorder, PrinterOutOfMemoryLeavesTheResult) {
     }
     ZQTermination(&control, &status);
     FreeZQStatusList(&status, FALSE);
+}
+
+// The thunks' scope of the messages lost for want of memory: a call starts with none noted (an
+// earlier call's are not its own), its code takes in the worst its own lists lost, and a call
+// made inside another one (from a callback of the outer call) leaves the outer call's notes.
+TEST(BarrierLosses, ACallCountsWhatItsOwnListsLost) {
+    ZQStatusList outer = {0, nullptr}, inner = {0, nullptr};
+    zq::NoteLost(&outer, ZQ_RETURN_ERROR);
+    {
+        zqapi::CallLosses losses;
+        EXPECT_EQ(ZqStatusListType(&outer), 0);
+        zq::NoteLost(&inner, ZQ_RETURN_WARNING);
+        EXPECT_EQ(zqapi::CallLosses::Fold(0, &outer, &inner), ZQ_RETURN_WARNING);
+        EXPECT_EQ(zqapi::CallLosses::Fold(ZQ_RETURN_FATAL, &inner), ZQ_RETURN_FATAL);
+        EXPECT_EQ(zqapi::CallLosses::Fold(0, static_cast<ZQStatusList *>(nullptr)), 0);
+    }
+    EXPECT_EQ(ZqStatusListType(&outer), ZQ_RETURN_ERROR);
+    EXPECT_EQ(ZqStatusListType(&inner), 0);
+    FreeZQStatusList(&outer, FALSE);
+}
+
+// A server of protocol 14 has no set-get procedure: ZQSetGetEntry makes a set and a get with the
+// session's recorder off around them. The set reads an attachment from a file into a string, so
+// its allocations can throw through the inner calls to the barrier; wherever an allocation fails,
+// the recorder is back on afterwards: the session's next call is recorded.
+TEST(BarrierRecorder, SetGetOnAnOlderServerLeavesTheRecorderOn) {
+    zqtest::TestServer server;
+    ASSERT_TRUE(server.Start({"--version", "14"})) << server.error();
+    zqtest::RecorderFiles files;
+    ASSERT_FALSE(files.cmd.empty());
+    std::string file = files.cmd + ".attach";
+    std::ofstream(file) << std::string(200, 'a');  // past the string's own small buffer
+    ZQControlStruct control;
+    ZQStatusList status = {0, nullptr}, geStatus = {0, nullptr};
+    ASSERT_TRUE(zqtest::OpenSessionOn(server, "Demo", &control, &status, files.cmd, files.res));
+    char form[] = "HelpDesk";
+    ZQFieldValueStruct first = zqtest::Int(7, 1);
+    ZQFieldValueList values = {1, &first};
+    ZQEntryIdType entry = {};
+    ASSERT_EQ(ZQCreateEntry(&control, form, &values, entry, &status), 0)
+        << zqtest::Messages(status);
+    FreeZQStatusList(&status, FALSE);
+    ZQEntryIdList entryId = {1, &entry};
+    ZQAttachStruct attach = {};
+    attach.name = const_cast<char *>("note.txt");
+    attach.loc.locType = ZQ_LOC_FILENAME;
+    attach.loc.u.filename = file.data();
+    ZQFieldValueStruct changes[2] = {zqtest::Int(7, 2), {}};
+    changes[1].fieldId = 536870920;
+    changes[1].value.dataType = ZQ_DATA_TYPE_ATTACH;
+    changes[1].value.u.attachVal = &attach;
+    ZQFieldValueList changeList = {2, changes};
+    ZQInternalId wanted = 7;
+    ZQInternalIdList idList = {1, &wanted};
+    auto setGet = [&] {
+        ZQFieldValueList got = {0, nullptr};
+        int rc = ZQSetGetEntry(&control, form, &entryId, &changeList, 0, 0, &idList, &got, &status,
+                               &geStatus);
+        FreeZQFieldValueList(&got, FALSE);
+        return rc;
+    };
+    auto recordedServerInfos = [&] {
+        std::ifstream in(files.cmd);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += line == "# ZQGetServerInfo";
+        return n;
+    };
+
+    failing::Count();
+    ASSERT_EQ(setGet(), 0) << zqtest::Messages(status);
+    const long allocations = std::min(failing::Count(), kMostAllocations);
+    ASSERT_GT(allocations, 0);
+    for (long skip = 0; skip < allocations; ++skip) {
+        SCOPED_TRACE(skip);
+        FreeZQStatusList(&status, FALSE);
+        FreeZQStatusList(&geStatus, FALSE);
+        int rc;
+        {
+            failing::Armed armed(skip, false);
+            rc = setGet();
+        }
+        EXPECT_EQ(rc, ZQ_RETURN_ERROR);
+        EXPECT_TRUE(HasMessage(status, ZQ_ERROR_NO_MEMORY)) << zqtest::Messages(status);
+        FreeZQStatusList(&status, FALSE);
+        FreeZQStatusList(&geStatus, FALSE);
+        const int before = recordedServerInfos();
+        ASSERT_LT(ServerInfo(&control, &status), ZQ_RETURN_ERROR) << zqtest::Messages(status);
+        EXPECT_EQ(recordedServerInfos(), before + 1) << "the recorder stayed off";
+    }
+    FreeZQStatusList(&status, FALSE);
+    ZQTermination(&control, &status);
+    FreeZQStatusList(&status, FALSE);
+    unlink(file.c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <zq/zq.h>
 
+#include "base/lost_messages.h"
 #include "core/session_texts.h"
 #include "status/status.h"
 #include "records/status_copy.h"
@@ -162,6 +163,63 @@ TEST(StatusList, RemoveAndReplace) {
     EXPECT_EQ(ZQRemoveErrorMessage(&l, 0, 30), 0);
     EXPECT_EQ(l.numItems, 0u);
     EXPECT_EQ(l.statusList, nullptr);
+}
+
+namespace {
+
+// What becomes of a list that lost a message; each gives the type of the list that carries the
+// loss afterwards.
+int AsItIs(ZQStatusList *l) {
+    return ZqStatusListType(l);
+}
+int Released(ZQStatusList *l) {
+    FreeZQStatusList(l, FALSE);
+    return ZqStatusListType(l);
+}
+int Emptied(ZQStatusList *l) {
+    ZqResetStatusList(l);
+    return ZqStatusListType(l);
+}
+int MergedAway(ZQStatusList *l) {
+    ZQStatusList other = Make({{1, 2}});
+    MergeZQStatusLists(l, &other, &other);
+    int carried = ZqStatusListType(l) == 0 ? ZqStatusListType(&other) : -1;
+    FreeZQStatusList(&other, FALSE);
+    return carried;
+}
+
+}  // namespace
+
+// A message the list could not take for want of memory is noted as lost (what the list's growth
+// notes, base/lost_messages.h) and counts in the list's type until the list is emptied or
+// released; a merge hands it on with the list's messages; a lost warning or note is no error.
+TEST(StatusList, LostMessagesCountInTheListType) {
+    struct Case {
+        const char *what;
+        std::initializer_list<Item> held;
+        unsigned lost;
+        int type;  // the list's type with the loss
+        int (*then)(ZQStatusList *);
+        int after;
+    } cases[] = {
+        {"an error lost from an empty list", {}, 2, 2, AsItIs, 2},
+        {"an error lost beside a warning", {{1, 1}}, 2, 2, AsItIs, 2},
+        {"a warning lost beside a note", {{0, 1}}, 1, 1, AsItIs, 1},
+        {"a note lost", {}, 0, 0, AsItIs, 0},
+        {"released", {{1, 1}}, 2, 2, Released, 0},
+        {"emptied on entry to a call", {}, 3, 3, Emptied, 0},
+        {"merged into another list, which carries it", {{0, 1}}, 2, 2, MergedAway, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZQStatusList l = Make(c.held);
+        zq::NoteLost(&l, c.lost);
+        EXPECT_EQ(ZqStatusLostType(&l), static_cast<int>(c.lost));
+        EXPECT_EQ(ZqStatusListType(&l), c.type);
+        EXPECT_EQ(c.then(&l), c.after);
+        FreeZQStatusList(&l, FALSE);
+        EXPECT_EQ(ZqStatusListType(&l), 0);
+    }
 }
 
 TEST(StatusCopy, CopiesAndWorkflowTraceBuffer) {

@@ -77,6 +77,24 @@ class CommittedExports(unittest.TestCase):
                 self.assertIn(statement, body)
                 self.assertIn("catch (...)", body)
 
+    def test_calls_with_status_lists_fold_in_what_their_lists_lost(self):
+        cases = [
+            ("ZQGetEntry", "return zqapi::CallLosses::Fold(zqimpl_ZQGetEntry(", ", status);"),
+            ("ZQSetGetEntry", "return zqapi::CallLosses::Fold(zqimpl_ZQSetGetEntry(",
+             ", seStatus, geStatus);"),
+            ("FreeZQStatusList", None, None),
+            ("ZQGetTextForErrorMessage", None, None),
+        ]
+        for name, start, end in cases:
+            with self.subTest(name=name):
+                body = thunk_of(self.thunks, name)
+                if start is None:
+                    self.assertNotIn("CallLosses", body)
+                    continue
+                self.assertIn("    zqapi::CallLosses losses;\n    try {", body)
+                line = next(l.strip() for l in body.splitlines() if start in l)
+                self.assertTrue(line.endswith(end), line)
+
     def test_the_tables_name_only_exports(self):
         barrier.check_tables(self.items)
         small = barrier.exports(MAP, [("thing.h", HEADER)])
