@@ -97,6 +97,9 @@ class Scenario {
         : mode_(mode), cmdLog_(files + ".cmd"), resLog_(files + ".res") {
         snprintf(form_, sizeof form_, "AF-form-%08ld", run);
         snprintf(filter_, sizeof filter_, "AF-filter-%08ld", run);
+        // The run's own user names its calls in the server's call log, so the parent counts the
+        // creates that reached the server from this run alone.
+        snprintf(user_, sizeof user_, "%s", RunUser(run).c_str());
     }
     ~Scenario() {
         unlink(cmdLog_.c_str());
@@ -153,7 +156,7 @@ class Scenario {
 
     bool Open() {
         memset(&control_, 0, sizeof control_);
-        strcpy(control_.user, "Demo");
+        strcpy(control_.user, user_);
         strcpy(control_.server, "127.0.0.1");
         // The recorder writes every call of the session into the child's own two files.
         setenv("ZQAPILOGGING", "1", 1);
@@ -392,7 +395,7 @@ class Scenario {
     // try's set-up was left half made).
     void OpensAgain() {
         memset(&control_, 0, sizeof control_);
-        strcpy(control_.user, "Demo");
+        strcpy(control_.user, user_);
         strcpy(control_.server, "127.0.0.1");
         int rc =
             Step("ZQInitialization(after)", [&] { return ZQInitialization(&control_, Reset()); });
@@ -406,13 +409,19 @@ class Scenario {
     }
 
     Failing mode_;
-    char form_[32], filter_[32];
+    char form_[32], filter_[32], user_[32];
     std::string cmdLog_, resLog_;
     ZQControlStruct control_ = {};
     ZQStatusList status_ = {0, nullptr};
 };
 
 }  // namespace
+
+std::string RunUser(long run) {
+    char user[32];
+    snprintf(user, sizeof user, "AF-user-%08ld", run);
+    return user;
+}
 
 int RunScenario(Failing mode, long k, long run, unsigned port, const std::string &files) {
     WatchTheEnd();
