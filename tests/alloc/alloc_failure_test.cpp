@@ -1,11 +1,13 @@
 // The allocation-failure test: the scenario of scenario.cpp runs in a fresh child process for
-// each k, with the k-th of the library's allocations failing once or every allocation failing
-// from the k-th on, against zqtestd servers of the parent's. The parent never initialises the
-// library, so each child also meets the once-per-process set-up with allocations failing. A dry
-// run counts the scenario's allocations call by call; a call that allocates little is run at
-// every k, one that allocates much is sampled, within a budget of runs per mode. The parent
-// judges every child: a normal exit without a sanitizer report, every call's return code 0 to 4,
-// no exception crossing a call, results that are what the call said, (failing once) a session
+// each k, with the k-th allocation failing once or every allocation failing from the k-th on,
+// against zqtestd servers of the parent's. The program has two builds (failing_alloc.cpp): in
+// one only the library's own allocations count, in the other every allocation of the scenario's
+// thread, OpenSSL's, libtirpc's and glibc's included. The parent never initialises the library,
+// so each child also meets the once-per-process set-up with allocations failing. A dry run
+// counts the scenario's allocations call by call; a call that allocates little is run at every
+// k, one that allocates much is sampled, within a budget of runs per mode. The parent judges
+// every child: a normal exit without a sanitizer report, every call's return code 0 to 4, no
+// exception crossing a call, results that are what the call said, (failing once) a session
 // that still works afterwards, and from the server's call log, no create that reached the
 // server twice where that made a second object or the call still reported success.
 //
@@ -42,6 +44,12 @@
 namespace {
 
 using zqalloc::Failing;
+
+#ifdef ZQALLOC_INTERPOSE
+const char kAllocator[] = "the process's malloc family, interposed";
+#else
+const char kAllocator[] = "the library's malloc family, wrapped";
+#endif
 
 const char *ModeName(Failing mode) {
     switch (mode) {
@@ -550,7 +558,7 @@ int main(int, char **argv) {
                    Arrivals(dry[0], c.proc));
             return 1;
         }
-    printf("dry run: %ld allocations in %zu calls\n", total, starts.size());
+    printf("dry run (%s): %ld allocations in %zu calls\n", kAllocator, total, starts.size());
     for (size_t i = 0; i < starts.size(); ++i)
         printf("    %-28s from %ld\n", starts[i].first.c_str(), starts[i].second + 1);
 
@@ -560,7 +568,8 @@ int main(int, char **argv) {
     long number = 1;
     for (Failing mode : {Failing::kOnce, Failing::kFromNow})
         for (long k : Plan(starts, total, budget)) runs.push_back({mode, k, number++});
-    printf("%zu runs (%s), %ld at once\n", runs.size(), exhaustive ? "every k" : "sampled", jobs);
+    bool everyK = exhaustive || budget >= total;
+    printf("%zu runs (%s), %ld at once\n", runs.size(), everyK ? "every k" : "sampled", jobs);
     runner.RunAll(runs);
 
     // Reports beyond the first ones cost time (addr2line) and say little more.

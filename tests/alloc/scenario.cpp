@@ -158,8 +158,11 @@ class Scenario {
         memset(&control_, 0, sizeof control_);
         strcpy(control_.user, user_);
         strcpy(control_.server, "127.0.0.1");
-        // The recorder writes every call of the session into the child's own two files.
+        // The recorder writes every call of the session into the child's own two files. The
+        // environment is the test's own doing: its allocations are not the session's.
+        Disarm();
         setenv("ZQAPILOGGING", "1", 1);
+        Rearm();
         int rc = Step("ZQInitializationWithLogs", [&] {
             return ZQInitializationWithLogs(&control_, cmdLog_.c_str(), resLog_.c_str(), TRUE,
                                             Reset());
@@ -401,6 +404,7 @@ class Scenario {
             Step("ZQInitialization(after)", [&] { return ZQInitialization(&control_, Reset()); });
         if (!Ok(rc)) {
             Report("unusable ZQInitialization(after) %d %s", rc, Messages(status_).c_str());
+            Reset();
             return;
         }
         StillWorks();
