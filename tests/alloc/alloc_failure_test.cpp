@@ -1,12 +1,15 @@
 // The allocation-failure test: the scenario of scenario.cpp runs in a fresh child process for
-// each k, with the k-th of the library's allocations failing once or every allocation failing
-// from the k-th on, against zqtestd servers of the parent's. The parent never initialises the
-// library, so each child also meets the once-per-process set-up with allocations failing. A dry
-// run counts the scenario's allocations call by call; a call that allocates little is run at
-// every k, one that allocates much is sampled, within a budget of runs per mode. The parent
-// judges every child: a normal exit without a sanitizer report, every call's return code 0 to 4,
-// no exception crossing a call, results that are what the call said, and (failing once) a
-// session that still works afterwards.
+// each k, with the k-th allocation failing once or every allocation failing from the k-th on,
+// against zqtestd servers of the parent's. The program has two builds (failing_alloc.cpp): in
+// one only the library's own allocations count, in the other every allocation of the scenario's
+// thread, OpenSSL's, libtirpc's and glibc's included. The parent never initialises the library,
+// so each child also meets the once-per-process set-up with allocations failing. A dry run
+// counts the scenario's allocations call by call; a call that allocates little is run at every
+// k, one that allocates much is sampled, within a budget of runs per mode. The parent judges
+// every child: a normal exit without a sanitizer report, every call's return code 0 to 4, no
+// exception crossing a call, results that are what the call said, (failing once) a session
+// that still works afterwards, and from the server's call log, no create that reached the
+// server twice where that made a second object or the call still reported success.
 //
 // Environment: ZQ_ALLOC_RUNS (runs per mode, default 1500), ZQ_ALLOC_EXHAUSTIVE=1 (every k),
 // ZQ_ALLOC_JOBS (children at once, default 8), ZQ_ALLOC_ONLY=once:K or lasting:K (one run,
@@ -21,6 +24,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -40,6 +44,12 @@
 namespace {
 
 using zqalloc::Failing;
+
+#ifdef ZQALLOC_INTERPOSE
+const char kAllocator[] = "the process's malloc family, interposed";
+#else
+const char kAllocator[] = "the library's malloc family, wrapped";
+#endif
 
 const char *ModeName(Failing mode) {
     switch (mode) {
@@ -76,6 +86,8 @@ struct Run {
     bool killed = false;
     int status = 0;
     std::string out, err;
+    long logFrom = 0;   // the server's call log before the run
+    std::string calls;  // what the run added to it
 };
 
 // A failure of a run: which call, what happened.
@@ -123,6 +135,8 @@ class Runner {
         r.slot = slot;
         r.started = time(nullptr);
         unsigned port = servers_[slot]->port();
+        struct stat st;
+        r.logFrom = stat(servers_[slot]->LogPath().c_str(), &st) == 0 ? st.st_size : 0;
         fflush(stdout);
         fflush(stderr);
         pid_t pid = fork();
@@ -150,6 +164,11 @@ class Runner {
     void Collect(Run &r) {
         r.out = ReadFile(Path(r, "out"));
         r.err = ReadFile(Path(r, "err"));
+        std::ifstream log(servers_[r.slot]->LogPath(), std::ios::binary);
+        log.seekg(r.logFrom);
+        std::stringstream calls;
+        calls << log.rdbuf();
+        r.calls = calls.str();
         unlink(Path(r, "out").c_str());
         unlink(Path(r, "err").c_str());
         // A child that did not end cleanly leaves its recorder's files.
@@ -182,12 +201,43 @@ std::string Rest(const std::string &line) {
     return second == std::string::npos ? "" : line.substr(second + 1);
 }
 
+// The scenario's creates, by the procedure that the server's call log names. A second arrival
+// of an entry or a field (whose id the server chooses) is a second object; one of a form or a
+// filter (a name of the caller's) is refused by the server, so it is wrong where the call still
+// reports success.
+struct Create {
+    const char *call;
+    int proc;
+    bool eachArrivalMakesOne;
+};
+const Create kCreates[] = {
+    {"ZQCreateSchema", 9, false},
+    {"ZQCreateField", 14, true},
+    {"ZQCreateEntry", 3, true},
+    {"ZQCreateFilter", 23, false},
+};
+
+// How many of the run's calls of procedure proc the server served ("ok": they reached its
+// dispatcher, were decoded and decrypted).
+int Arrivals(const Run &r, int proc) {
+    std::string procedure = " proc=" + std::to_string(proc) + " ";
+    std::string user = " user=" + zqalloc::RunUser(r.number) + " ";
+    int n = 0;
+    std::istringstream lines(r.calls);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(procedure) != std::string::npos && line.find(user) != std::string::npos &&
+            line.size() >= 3 && line.compare(line.size() - 3, 3, " ok") == 0)
+            ++n;
+    return n;
+}
+
 // What is wrong with a run; empty when nothing is. A call that succeeded while every call
 // before it returned what the dry run's did must deliver what the dry run's delivered.
 std::vector<Finding> Judge(const Run &r, const Expected &expected) {
     std::vector<Finding> found;
     std::string last = "(before any call)";
     bool finished = false, asBefore = true, comparable = false;
+    std::map<std::string, int> rcs;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> w = Words(line);
@@ -195,6 +245,7 @@ std::vector<Finding> Judge(const Run &r, const Expected &expected) {
         if (w[0] == "call") last = w[1];
         if (w[0] == "rc" && w.size() >= 3) {
             int rc = atoi(w[2].c_str());
+            rcs[w[1]] = rc;
             if (rc < 0 || rc > 4) found.push_back({w[1], "return code " + w[2] + " out of 0 to 4"});
             auto dry = expected.rc.find(w[1]);
             comparable = asBefore && rc <= 1;
@@ -212,6 +263,18 @@ std::vector<Finding> Judge(const Run &r, const Expected &expected) {
         }
         if (w[0] == "unusable") found.push_back({w[1], "session unusable afterwards: " + line});
         if (w[0] == "done") finished = true;
+    }
+    for (const Create &c : kCreates) {
+        int n = Arrivals(r, c.proc);
+        if (n <= 1) continue;
+        auto rc = rcs.find(c.call);
+        bool success = rc != rcs.end() && rc->second <= 1;
+        if (!success && !c.eachArrivalMakesOne) continue;
+        std::string how = rc == rcs.end() ? "the call never returned"
+                                          : "the call returned " + std::to_string(rc->second);
+        found.push_back({c.call, "the create reached the server " + std::to_string(n) + " times" +
+                                     (c.eachArrivalMakesOne ? " (as many objects), " : ", ") +
+                                     how});
     }
     if (r.killed) {
         found.push_back({last, "hang (ended after " + std::to_string(120) + " s)"});
@@ -442,6 +505,8 @@ int main(int, char **argv) {
         runner.RunAll(one);
         std::vector<Finding> found = Judge(one[0], Expected());
         printf("%s%s", one[0].out.c_str(), Symbolize(one[0].err).c_str());
+        std::istringstream calls(one[0].calls);
+        for (std::string line; std::getline(calls, line);) printf("server: %s\n", line.c_str());
         ShowRun(one[0], found, nullptr, true);
         rmdir(dir.c_str());
         return found.empty() ? 0 : 1;
@@ -486,7 +551,14 @@ int main(int, char **argv) {
         printf("FAIL: the dry run's session did not exchange keys and encrypt\n");
         return 1;
     }
-    printf("dry run: %ld allocations in %zu calls\n", total, starts.size());
+    // Each create of the dry run reached the server once: the runs' counts of them mean something.
+    for (const Create &c : kCreates)
+        if (Arrivals(dry[0], c.proc) != 1) {
+            printf("FAIL: the dry run's %s reached the server %d times\n", c.call,
+                   Arrivals(dry[0], c.proc));
+            return 1;
+        }
+    printf("dry run (%s): %ld allocations in %zu calls\n", kAllocator, total, starts.size());
     for (size_t i = 0; i < starts.size(); ++i)
         printf("    %-28s from %ld\n", starts[i].first.c_str(), starts[i].second + 1);
 
@@ -496,7 +568,8 @@ int main(int, char **argv) {
     long number = 1;
     for (Failing mode : {Failing::kOnce, Failing::kFromNow})
         for (long k : Plan(starts, total, budget)) runs.push_back({mode, k, number++});
-    printf("%zu runs (%s), %ld at once\n", runs.size(), exhaustive ? "every k" : "sampled", jobs);
+    bool everyK = exhaustive || budget >= total;
+    printf("%zu runs (%s), %ld at once\n", runs.size(), everyK ? "every k" : "sampled", jobs);
     runner.RunAll(runs);
 
     // Reports beyond the first ones cost time (addr2line) and say little more.

@@ -1,7 +1,15 @@
-// The failing allocator of the allocation-failure test. The program links the core archive with
-// -Wl,--wrap=malloc,... so the library's calls of the malloc family come here; the global
-// operator new of every form (tests/support/failing_new.cpp) asks the same rule. Each one asks
-// Strike() whether it fails; the memory itself comes from the real malloc family.
+// The failing allocator of the allocation-failure test, in one of two builds of the program:
+// - wrapped (the default): the program links the core archive with -Wl,--wrap=malloc,... so the
+//   library's own calls of the malloc family come to the __wrap_ routines here; the shared
+//   libraries' calls never do.
+// - interposed (ZQALLOC_INTERPOSE): the program itself defines the malloc family, which the
+//   dynamic linker then binds every object of the process to, OpenSSL, libtirpc and glibc
+//   (strdup, stdio, the thread and resolver code) included; the memory comes from glibc's
+//   allocator behind its __libc_ names, or under AddressSanitizer from the sanitizer's, the next
+//   definition after the program's.
+// The global operator new of every form (tests/support/failing_new.cpp) asks the same rule and
+// takes its memory from the allocator behind it (RawMalloc, RawAligned). Each one asks Strike()
+// whether it fails.
 #include "failing_alloc.h"
 
 #include <errno.h>
@@ -11,21 +19,20 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "support/failing_new.h"
+#ifdef ZQALLOC_NEXT_SANITIZER
+#include <dlfcn.h>
+#include <link.h>
+#include <sanitizer/lsan_interface.h>
+#include <stdint.h>
+#include <sys/auxv.h>
+#endif
 
-extern "C" {
-void *__real_malloc(size_t size);
-void *__real_calloc(size_t n, size_t size);
-void *__real_realloc(void *p, size_t size);
-char *__real_strdup(const char *s);
-char *__real_strndup(const char *s, size_t n);
-int __real_posix_memalign(void **out, size_t alignment, size_t size);
-void *__real_aligned_alloc(size_t alignment, size_t size);
-}
+#include "support/failing_new.h"
 
 namespace {
 
-// Thread-local plain data: the program's own static TLS, which never allocates on first use.
+// Thread-local plain data: the program's own static TLS, which never allocates on first use (the
+// interposed malloc runs before main and on threads the program never made).
 __thread bool tArmed = false;
 __thread bool tInside = false;  // the failure's own backtrace allocates nothing we count
 zqalloc::Failing gMode = zqalloc::Failing::kNever;
@@ -94,6 +101,30 @@ void TraceFailureTo(int fd) {
 
 }  // namespace zqalloc
 
+#ifndef ZQALLOC_INTERPOSE
+
+extern "C" {
+void *__real_malloc(size_t size);
+void *__real_calloc(size_t n, size_t size);
+void *__real_realloc(void *p, size_t size);
+char *__real_strdup(const char *s);
+char *__real_strndup(const char *s, size_t n);
+int __real_posix_memalign(void **out, size_t alignment, size_t size);
+void *__real_aligned_alloc(size_t alignment, size_t size);
+}
+
+namespace zqtest {
+
+void *RawMalloc(size_t size) noexcept {
+    return __real_malloc(size);
+}
+void *RawAligned(size_t alignment, size_t size) noexcept {
+    void *p = nullptr;
+    return __real_posix_memalign(&p, alignment, size) == 0 ? p : nullptr;
+}
+
+}  // namespace zqtest
+
 extern "C" {
 
 void *__wrap_malloc(size_t size) {
@@ -144,6 +175,273 @@ void *__wrap_aligned_alloc(size_t alignment, size_t size) {
 }
 
 }  // extern "C"
+
+#else  // ZQALLOC_INTERPOSE
+
+namespace {
+
+#ifndef ZQALLOC_NEXT_SANITIZER
+
+// glibc's allocator under the names it keeps for a program that replaces the malloc family.
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t n, size_t size);
+void *__libc_realloc(void *p, size_t size);
+void __libc_free(void *p);
+void *__libc_memalign(size_t alignment, size_t size);
+void *__libc_valloc(size_t size);
+void *__libc_pvalloc(size_t size);
+}
+
+void *NextMalloc(size_t size) {
+    return __libc_malloc(size);
+}
+void *NextCalloc(size_t n, size_t size) {
+    return __libc_calloc(n, size);
+}
+void *NextRealloc(void *p, size_t size) {
+    return __libc_realloc(p, size);
+}
+void NextFree(void *p) {
+    __libc_free(p);
+}
+void *NextMemalign(size_t alignment, size_t size) {
+    return __libc_memalign(alignment, size);
+}
+void *NextValloc(size_t size) {
+    return __libc_valloc(size);
+}
+void *NextPvalloc(size_t size) {
+    return __libc_pvalloc(size);
+}
+
+#else  // ZQALLOC_NEXT_SANITIZER
+
+// The sanitizer's allocator: the definitions the dynamic linker finds next after the program's,
+// looked up by the program's first constructor. Before it, the sanitizer sets itself up (and
+// looks up its own symbols, which allocates) and the shared libraries' constructors run: their
+// memory comes from a static block that is never given back (nor handed to the sanitizer).
+// This file is compiled without the sanitizer's instrumentation, which is not ready then.
+struct Next {
+    void *(*malloc)(size_t);
+    void *(*calloc)(size_t, size_t);
+    void *(*realloc)(void *, size_t);
+    void (*free)(void *);
+    void *(*memalign)(size_t, size_t);
+    void *(*valloc)(size_t);
+    void *(*pvalloc)(size_t);
+};
+Next gNext;
+alignas(4096) char gBoot[1 << 20];
+size_t gBootUsed = 0;
+
+bool FromBoot(const void *p) {
+    return p >= static_cast<const void *>(gBoot) &&
+           p < static_cast<const void *>(gBoot + sizeof gBoot);
+}
+
+void *Boot(size_t size, size_t alignment = 16) {
+    size_t at = (gBootUsed + alignment - 1) & ~(alignment - 1);
+    if (at > sizeof gBoot || size > sizeof gBoot - at) return nullptr;
+    gBootUsed = at + size;
+    return gBoot + at;
+}
+
+template <typename F>
+void Find(F *&to, const char *name) {
+    to = reinterpret_cast<F *>(dlsym(RTLD_NEXT, name));
+    if (to != nullptr) return;
+    static const char why[] = "failing_alloc: the sanitizer's malloc family is not found\n";
+    ssize_t ignored = write(STDERR_FILENO, why, sizeof why - 1);
+    (void)ignored;
+    abort();
+}
+
+// The dynamic linker's code, where LeakSanitizer looks for the caller of an allocation: the
+// linker keeps some of its blocks on purpose, and the sanitizer takes those for reachable. Behind
+// the program's malloc the caller it sees is the program, so the same rule is applied here.
+uintptr_t gLinkerFrom = 0, gLinkerTo = 0;
+
+int FindLinker(dl_phdr_info *info, size_t, void *) {
+    if (info->dlpi_addr != getauxval(AT_BASE)) return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr) &ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD) continue;
+        uintptr_t from = info->dlpi_addr + ph.p_vaddr, to = from + ph.p_memsz;
+        if (gLinkerFrom == 0 || from < gLinkerFrom) gLinkerFrom = from;
+        if (to > gLinkerTo) gLinkerTo = to;
+    }
+    return 1;
+}
+
+void *Kept(void *p, const void *caller) {
+    uintptr_t at = reinterpret_cast<uintptr_t>(caller);
+    if (p != nullptr && at >= gLinkerFrom && at < gLinkerTo) __lsan_ignore_object(p);
+    return p;
+}
+
+__attribute__((constructor(101))) void FindNext() {
+    dl_iterate_phdr(FindLinker, nullptr);
+    Next next;
+    Find(next.malloc, "malloc");
+    Find(next.calloc, "calloc");
+    Find(next.realloc, "realloc");
+    Find(next.memalign, "memalign");
+    Find(next.valloc, "valloc");
+    Find(next.pvalloc, "pvalloc");
+    Find(next.free, "free");
+    gNext = next;
+}
+
+bool Resolved() {
+    return gNext.free != nullptr;
+}
+
+void *NextMalloc(size_t size) {
+    return Resolved() ? gNext.malloc(size) : Boot(size);
+}
+void *NextCalloc(size_t n, size_t size) {
+    if (Resolved()) return gNext.calloc(n, size);
+    return size && n > static_cast<size_t>(-1) / size ? nullptr : Boot(n * size);  // zeroed
+}
+void *NextRealloc(void *p, size_t size) {
+    if (!FromBoot(p)) return Resolved() ? gNext.realloc(p, size) : Boot(size);
+    // A block of the static one moves; its old size is unknown, but no more than what is left of
+    // the static block after it (where the new one may lie too).
+    void *q = NextMalloc(size);
+    size_t room = static_cast<size_t>(gBoot + sizeof gBoot - static_cast<char *>(p));
+    if (q) memmove(q, p, size < room ? size : room);
+    return q;
+}
+void NextFree(void *p) {
+    if (p == nullptr || FromBoot(p)) return;
+    if (Resolved()) gNext.free(p);
+}
+void *NextMemalign(size_t alignment, size_t size) {
+    return Resolved() ? gNext.memalign(alignment, size) : Boot(size, alignment);
+}
+void *NextValloc(size_t size) {
+    return Resolved() ? gNext.valloc(size) : Boot(size, 4096);
+}
+void *NextPvalloc(size_t size) {
+    return Resolved() ? gNext.pvalloc(size) : Boot((size + 4095) & ~size_t{4095}, 4096);
+}
+
+#endif  // ZQALLOC_NEXT_SANITIZER
+
+#ifndef ZQALLOC_NEXT_SANITIZER
+void *Kept(void *p, const void *) {
+    return p;
+}
+#endif
+
+bool PowerOfTwo(size_t n) {
+    return n != 0 && (n & (n - 1)) == 0;
+}
+
+}  // namespace
+
+namespace zqtest {
+
+void *RawMalloc(size_t size) noexcept {
+    return NextMalloc(size);
+}
+void *RawAligned(size_t alignment, size_t size) noexcept {
+    return NextMemalign(alignment, size);
+}
+
+}  // namespace zqtest
+
+// The whole malloc family that a caller can get memory from; malloc_usable_size, malloc_trim and
+// the statistics stay the allocator's own, which holds every block. realloc to size 0 of a block
+// gives it back (glibc's never fails), so it is not counted.
+extern "C" {
+
+void *malloc(size_t size) noexcept {
+    if (Strike()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return Kept(NextMalloc(size), __builtin_return_address(0));
+}
+void *calloc(size_t n, size_t size) noexcept {
+    if (Strike()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return Kept(NextCalloc(n, size), __builtin_return_address(0));
+}
+void *realloc(void *p, size_t size) noexcept {
+    if ((p == nullptr || size != 0) && Strike()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return Kept(NextRealloc(p, size), __builtin_return_address(0));
+}
+void free(void *p) noexcept {
+    NextFree(p);
+}
+int posix_memalign(void **out, size_t alignment, size_t size) noexcept {
+    if (!PowerOfTwo(alignment) || alignment % sizeof(void *) != 0) return EINVAL;
+    if (Strike()) return ENOMEM;
+    void *p = Kept(NextMemalign(alignment, size), __builtin_return_address(0));
+    if (p == nullptr) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void *aligned_alloc(size_t alignment, size_t size) noexcept {
+    if (Strike()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return Kept(NextMemalign(alignment, size), __builtin_return_address(0));
+}
+void *memalign(size_t alignment, size_t size) noexcept {
+    if (Strike()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return Kept(NextMemalign(alignment, size), __builtin_return_address(0));
+}
+void *valloc(size_t size) noexcept {
+    if (Strike()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return Kept(NextValloc(size), __builtin_return_address(0));
+}
+void *pvalloc(size_t size) noexcept {
+    if (Strike()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return Kept(NextPvalloc(size), __builtin_return_address(0));
+}
+
+#ifdef ZQALLOC_NEXT_SANITIZER
+// AddressSanitizer's own strdup and strndup take their memory past the malloc family; the
+// program's take their place, so the copies of the library and the shared libraries fail too.
+// (glibc's call malloc.)
+char *strdup(const char *s) noexcept {
+    size_t n = strlen(s) + 1;
+    char *p = static_cast<char *>(malloc(n));
+    if (p) memcpy(p, s, n);
+    return p;
+}
+char *strndup(const char *s, size_t n) noexcept {
+    size_t len = strnlen(s, n);
+    char *p = static_cast<char *>(malloc(len + 1));
+    if (p) {
+        memcpy(p, s, len);
+        p[len] = '\0';
+    }
+    return p;
+}
+#endif
+
+}  // extern "C"
+
+#endif  // ZQALLOC_INTERPOSE
 
 namespace zqtest {
 

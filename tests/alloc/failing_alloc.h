@@ -1,7 +1,9 @@
-// The allocations of the allocation-failure test: the library's malloc family (reached through
-// the linker's --wrap of the core archive's references) and the program's global operator new
-// count while armed, on the thread that armed them, and fail at the k-th one (once, or from then
-// on). Allocations of shared libraries (OpenSSL, libtirpc, glibc) never fail here.
+// The allocations of the allocation-failure test: the malloc family and the program's global
+// operator new count while armed, on the thread that armed them, and fail at the k-th one (once,
+// or from then on). In the wrapped build the malloc family is the library's own calls (the
+// linker's --wrap of the core archive's references), and the shared libraries' allocations
+// never fail; in the interposed build it is every call of the thread, OpenSSL's, libtirpc's and
+// glibc's included (failing_alloc.cpp).
 #ifndef ZQ_TESTS_ALLOC_FAILING_ALLOC_H
 #define ZQ_TESTS_ALLOC_FAILING_ALLOC_H
 

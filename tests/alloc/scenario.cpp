@@ -97,6 +97,9 @@ class Scenario {
         : mode_(mode), cmdLog_(files + ".cmd"), resLog_(files + ".res") {
         snprintf(form_, sizeof form_, "AF-form-%08ld", run);
         snprintf(filter_, sizeof filter_, "AF-filter-%08ld", run);
+        // The run's own user names its calls in the server's call log, so the parent counts the
+        // creates that reached the server from this run alone.
+        snprintf(user_, sizeof user_, "%s", RunUser(run).c_str());
     }
     ~Scenario() {
         unlink(cmdLog_.c_str());
@@ -153,10 +156,13 @@ class Scenario {
 
     bool Open() {
         memset(&control_, 0, sizeof control_);
-        strcpy(control_.user, "Demo");
+        strcpy(control_.user, user_);
         strcpy(control_.server, "127.0.0.1");
-        // The recorder writes every call of the session into the child's own two files.
+        // The recorder writes every call of the session into the child's own two files. The
+        // environment is the test's own doing: its allocations are not the session's.
+        Disarm();
         setenv("ZQAPILOGGING", "1", 1);
+        Rearm();
         int rc = Step("ZQInitializationWithLogs", [&] {
             return ZQInitializationWithLogs(&control_, cmdLog_.c_str(), resLog_.c_str(), TRUE,
                                             Reset());
@@ -411,12 +417,13 @@ class Scenario {
     // try's set-up was left half made).
     void OpensAgain() {
         memset(&control_, 0, sizeof control_);
-        strcpy(control_.user, "Demo");
+        strcpy(control_.user, user_);
         strcpy(control_.server, "127.0.0.1");
         int rc =
             Step("ZQInitialization(after)", [&] { return ZQInitialization(&control_, Reset()); });
         if (!Ok(rc)) {
             Report("unusable ZQInitialization(after) %d %s", rc, Messages(status_).c_str());
+            Reset();
             return;
         }
         StillWorks();
@@ -425,13 +432,19 @@ class Scenario {
     }
 
     Failing mode_;
-    char form_[32], filter_[32];
+    char form_[32], filter_[32], user_[32];
     std::string cmdLog_, resLog_;
     ZQControlStruct control_ = {};
     ZQStatusList status_ = {0, nullptr};
 };
 
 }  // namespace
+
+std::string RunUser(long run) {
+    char user[32];
+    snprintf(user, sizeof user, "AF-user-%08ld", run);
+    return user;
+}
 
 int RunScenario(Failing mode, long k, long run, unsigned port, const std::string &files) {
     WatchTheEnd();

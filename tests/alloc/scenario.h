@@ -18,9 +18,12 @@
 namespace zqalloc {
 
 // Runs the scenario on the server at port under the failing mode and k; run is a number of the
-// child's own for the names it creates, files the path (without suffix) of its recorder's two
-// files. Returns the child's exit status.
+// child's own for the names it creates and the user it logs in as, files the path (without
+// suffix) of its recorder's two files. Returns the child's exit status.
 int RunScenario(Failing mode, long k, long run, unsigned port, const std::string &files);
+
+// The user of run's session, as the server's call log names it.
+std::string RunUser(long run);
 
 }  // namespace zqalloc
 

@@ -1,21 +1,17 @@
-// The replaced global operator new and delete of a test program (failing_new.h). A program that
-// wraps the malloc family with the linker's --wrap (the allocation-failure test) compiles this
-// with ZQTEST_WRAPPED_MALLOC, so that the memory comes from the real routines and no allocation
-// is counted twice.
+// The replaced global operator new and delete of a test program (failing_new.h). A program whose
+// malloc family fails by a rule of its own (the allocation-failure test) compiles this with
+// ZQTEST_OWN_MALLOC and defines zqtest::RawMalloc and zqtest::RawAligned, the allocator behind
+// that rule, so that an operator new is counted once, by NewFails, and never again as a malloc.
 #include "failing_new.h"
 
 #include <stdlib.h>
 
 #include <new>
 
-#ifdef ZQTEST_WRAPPED_MALLOC
-extern "C" void *__real_malloc(size_t size);
-extern "C" int __real_posix_memalign(void **out, size_t alignment, size_t size);
-#define ZQTEST_MALLOC __real_malloc
-#define ZQTEST_POSIX_MEMALIGN __real_posix_memalign
+#ifdef ZQTEST_OWN_MALLOC
+#define ZQTEST_MALLOC zqtest::RawMalloc
 #else
 #define ZQTEST_MALLOC malloc
-#define ZQTEST_POSIX_MEMALIGN posix_memalign
 #endif
 
 namespace {
@@ -27,10 +23,14 @@ void *OrNull(size_t size) noexcept {
 
 void *AlignedOrNull(size_t size, std::align_val_t alignment) noexcept {
     if (zqtest::NewFails(size)) return nullptr;
-    void *p = nullptr;
     size_t a = static_cast<size_t>(alignment);
     if (a < sizeof(void *)) a = sizeof(void *);
-    return ZQTEST_POSIX_MEMALIGN(&p, a, size ? size : 1) == 0 ? p : nullptr;
+#ifdef ZQTEST_OWN_MALLOC
+    return zqtest::RawAligned(a, size ? size : 1);
+#else
+    void *p = nullptr;
+    return posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
+#endif
 }
 
 void *OrThrow(void *p) {

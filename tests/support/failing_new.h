@@ -15,6 +15,11 @@ namespace zqtest {
 // nothrow forms return NULL). Called on every operator new of the program, on every thread.
 bool NewFails(size_t size) noexcept;
 
+// With ZQTEST_OWN_MALLOC, the memory of every operator new: the program's allocator behind its
+// own failing malloc family (alignment a power of two, at least that of a pointer).
+void *RawMalloc(size_t size) noexcept;
+void *RawAligned(size_t alignment, size_t size) noexcept;
+
 // new_switch.cpp's rule: while set, every operator new fails, on every thread.
 extern std::atomic<bool> gNewFails;
 
