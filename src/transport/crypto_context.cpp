@@ -8,22 +8,33 @@
 #include <openssl/crypto.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "transport/provider_builtin.h"
 
 namespace {
 
-OSSL_LIB_CTX *gContext = nullptr;
+// The context and what is fetched from it are published together (gContext last, with release
+// order) once the set-up succeeded; until then every reader finds none.
+std::atomic<OSSL_LIB_CTX *> gContext{nullptr};
 const EVP_CIPHER *gDesCbc = nullptr;
 EVP_MD *gMd5 = nullptr, *gSha1 = nullptr;  // fetched once: every call and password digests
 EVP_MAC *gHmac = nullptr;                  // fetched once: every MAC of every call
-std::once_flag gContextOnce, gSeedOnce;
-char gUnavailable[512];  // why the context could not be made; empty once it is
+std::mutex gContextMutex;                  // one set-up at a time
+bool gContextFinal = false;                // the set-up failed for good; under the mutex
+std::once_flag gSeedOnce;
+// Why the context could not be made, NULL once it is: a text of gUnavailable when the failure
+// is final, written before it is published and never again.
+std::atomic<const char *> gReason{nullptr};
+char gUnavailable[512];
+constexpr const char *kNoMemory =
+    "OpenSSL ran out of memory while setting up its library context (it is tried again)";
 
 // The reason a provider did not load, with the folder OpenSSL looks for its modules in.
 void NoProvider(const char *which) {
@@ -36,10 +47,25 @@ void NoProvider(const char *which) {
              set ? "OPENSSL_MODULES" : "the default folder; OPENSSL_MODULES is not set");
 }
 
+// A set-up that failed: for good when the providers or algorithms are missing (the reason
+// kept), or to be tried again by the next call when OpenSSL ran out of memory (its allocations
+// leave ENOMEM behind), so that one failed allocation does not end encryption for the process.
+void SetUpFailed(bool noMemory) {
+    if (noMemory) {
+        gReason.store(kNoMemory, std::memory_order_release);
+        return;
+    }
+    gContextFinal = true;
+    gReason.store(gUnavailable, std::memory_order_release);
+}
+
+// Under gContextMutex.
 void CreateContext() {
+    errno = 0;
     OSSL_LIB_CTX *ctx = OSSL_LIB_CTX_new();
     if (ctx == nullptr) {
         snprintf(gUnavailable, sizeof gUnavailable, "OpenSSL could not make a library context");
+        SetUpFailed(errno == ENOMEM);
         return;
     }
     // Both providers stay loaded for the life of the process, as the context does; when one is
@@ -47,24 +73,48 @@ void CreateContext() {
     OSSL_PROVIDER *base = OSSL_PROVIDER_load(ctx, "default");
     OSSL_PROVIDER *legacy = base ? OSSL_PROVIDER_load(ctx, "legacy") : nullptr;
     if (legacy == nullptr) {
+        bool noMemory = errno == ENOMEM;
         NoProvider(base ? "legacy" : "default");
         if (base) OSSL_PROVIDER_unload(base);
         OSSL_LIB_CTX_free(ctx);
+        SetUpFailed(noMemory);
         return;
     }
-    gDesCbc = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
-    gMd5 = EVP_MD_fetch(ctx, "MD5", nullptr);
-    gSha1 = EVP_MD_fetch(ctx, "SHA1", nullptr);
-    gHmac = EVP_MAC_fetch(ctx, "HMAC", nullptr);
-    if (gDesCbc == nullptr || gMd5 == nullptr || gSha1 == nullptr || gHmac == nullptr)
+    EVP_CIPHER *des = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
+    EVP_MD *md5 = EVP_MD_fetch(ctx, "MD5", nullptr);
+    EVP_MD *sha1 = EVP_MD_fetch(ctx, "SHA1", nullptr);
+    EVP_MAC *hmac = EVP_MAC_fetch(ctx, "HMAC", nullptr);
+    if (des == nullptr || md5 == nullptr || sha1 == nullptr || hmac == nullptr) {
+        if (errno == ENOMEM) {
+            EVP_CIPHER_free(des);
+            EVP_MD_free(md5);
+            EVP_MD_free(sha1);
+            EVP_MAC_free(hmac);
+            OSSL_PROVIDER_unload(legacy);
+            OSSL_PROVIDER_unload(base);
+            OSSL_LIB_CTX_free(ctx);
+            SetUpFailed(true);
+            return;
+        }
+        // Kept as it is: the calls that need what is missing fail, the others work.
         snprintf(gUnavailable, sizeof gUnavailable,
                  "OpenSSL's providers lack DES-CBC, MD5, SHA-1 or HMAC");
-    gContext = ctx;
+        SetUpFailed(false);
+    } else {
+        gReason.store(nullptr, std::memory_order_release);
+    }
+    gDesCbc = des;
+    gMd5 = md5;
+    gSha1 = sha1;
+    gHmac = hmac;
+    gContext.store(ctx, std::memory_order_release);
 }
 
 OSSL_LIB_CTX *Context() {
-    std::call_once(gContextOnce, CreateContext);
-    return gContext;
+    if (OSSL_LIB_CTX *ctx = gContext.load(std::memory_order_acquire)) return ctx;
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    if (gContext.load(std::memory_order_relaxed) == nullptr && !gContextFinal) CreateContext();
+    return gContext.load(std::memory_order_relaxed);
 }
 
 // Extra seed material for the context's generator, added as additional input of a reseed; the
@@ -90,7 +140,7 @@ OSSL_LIB_CTX *ZqCryptoContext(void) {
 
 const char *ZqCryptoUnavailable(void) {
     Context();
-    return gUnavailable[0] != '\0' ? gUnavailable : nullptr;
+    return gReason.load(std::memory_order_acquire);
 }
 
 const EVP_CIPHER *ZqDesCbcCipher(void) {

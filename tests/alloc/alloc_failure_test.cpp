@@ -402,6 +402,152 @@ const char *KnownKind(const std::vector<Finding> &found, const std::string &err)
     return nullptr;
 }
 
+// What a shared library does with a failed allocation of its own, which the library cannot
+// mend: OpenSSL keeps a run-once set-up or a method store that failed (its calls then fail with
+// the crypto library's message for good) and crashes on some of its own failure paths; ICU keeps
+// a failed load of its converter data (conversions fail for good); glibc's host look-up crashes
+// or asserts. The interposed build puts a failing run down to one of them only when the failing
+// allocation was made inside that library under one of its marker frames (from the allocator up
+// to the program's first frame, every frame is the library's, its modules' and the loader's that
+// loads them, the C library's run-once and thread code, the sanitizer's interceptors) and every
+// finding is one that the
+// library's failure explains: the session left unusable with that library's message, or a crash
+// whose first frame is the library's. A create that reached the server twice, a wrong result, an
+// escaped exception, a code out of range, a hang or any other report never is.
+#ifdef ZQALLOC_INTERPOSE
+struct Outside {
+    const char *kind;
+    const char *library;     // the module as backtraces name it
+    const char *modules;     // the library's own loadable modules (and the loader that loads them)
+    const char *markers[8];  // one of them stands in the failing allocation's frames
+    std::vector<int> messages;  // what a session the failure left unusable answers
+};
+const Outside kOutside[] = {
+    {"OpenSSL keeps what a failed allocation of its own set-up left",
+     "libcrypto.so",
+     "/ossl-modules/",
+     {"run_once", "OSSL_PROVIDER", "_fetch", "OPENSSL_init", "RAND_get0", "CONF_modules",
+      "OSSL_LIB_CTX_new"},
+     {9005}},
+    {"ICU keeps a failed load of its converter data",
+     "libicuuc.so",
+     nullptr,
+     {"ucnv_", "udata"},
+     {559, 9009}},
+    {"glibc's host look-up under a failed allocation",
+     "libc.so.6",
+     nullptr,
+     {"__nss_", "gethostbyname"},
+     {}},
+};
+
+// The frame lines of the report's section that begins with the line head ("failing
+// allocation:", "fatal signal:", or a sanitizer's SEGV or ABRT report), in order.
+std::vector<std::string> Section(const std::string &err, const char *head) {
+    std::vector<std::string> frames;
+    std::istringstream lines(err);
+    bool in = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(head) != std::string::npos) {
+            in = true;
+            continue;
+        }
+        if (!in) continue;
+        bool frame = line.find('[') != std::string::npos || line.find(" #") != std::string::npos;
+        if (!frame) {
+            if (!frames.empty()) break;
+            continue;
+        }
+        frames.push_back(line);
+    }
+    return frames;
+}
+
+bool OfProgram(const std::string &frame) {
+    return frame.find("zq_alloc_failure") != std::string::npos;
+}
+
+// The allocator's own frames (the program's malloc, the sanitizer's backtrace).
+bool OfAllocator(const std::string &frame) {
+    return OfProgram(frame) || frame.find("libasan.so") != std::string::npos;
+}
+
+// Whether the failing allocation was made inside the library under one of its markers.
+bool AllocatedInside(const Outside &o, const std::string &err) {
+    std::vector<std::string> frames = Section(err, "failing allocation:");
+    size_t i = 0;
+    while (i < frames.size() && OfAllocator(frames[i])) ++i;
+    bool marked = false, any = false;
+    for (; i < frames.size() && !OfProgram(frames[i]); ++i) {
+        // The library's frames, and between them the C library's run-once and thread code and
+        // the sanitizer's interceptors.
+        bool own = frames[i].find(o.library) != std::string::npos;
+        bool between = frames[i].find("libc.so.6") != std::string::npos ||
+                       frames[i].find("libasan.so") != std::string::npos ||
+                       (o.modules && frames[i].find(o.modules) != std::string::npos) ||
+                       (o.modules && frames[i].find("/ld-linux") != std::string::npos);
+        if (!own && !between) return false;
+        any = any || own;
+        for (const char *m : o.markers)
+            if (m && frames[i].find(m) != std::string::npos) marked = true;
+    }
+    return any && marked;
+}
+
+// Whether the run's crash began in the library: its first frame, or the first past the C
+// library's that the library called (a lock it handed over NULL).
+bool CrashedInside(const Outside &o, const std::string &err) {
+    for (const char *head : {"fatal signal:", "AddressSanitizer: SEGV", "AddressSanitizer: ABRT"}) {
+        std::vector<std::string> frames = Section(err, head);
+        if (frames.empty()) continue;
+        for (const std::string &frame : frames) {
+            if (frame.find(o.library) != std::string::npos) return true;
+            if (frame.find("libc.so.6") == std::string::npos) return false;
+        }
+        return false;
+    }
+    return false;
+}
+
+// Whether an "unusable" finding names only the library's messages.
+bool UnusableWith(const Outside &o, const std::string &what) {
+    std::vector<std::string> w = Words(what);
+    // "session unusable afterwards: unusable CALL RC MSG;..."
+    if (w.size() < 6 || w[3] != "unusable") return false;
+    bool any = false;
+    for (size_t i = 6; i < w.size(); ++i) {
+        std::string n = w[i];
+        if (!n.empty() && n.back() == ';') n.pop_back();
+        if (n.empty()) continue;
+        if (std::find(o.messages.begin(), o.messages.end(), atoi(n.c_str())) == o.messages.end())
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+const char *OutsideKind(const std::vector<Finding> &found, const Run &r) {
+    for (const Outside &o : kOutside) {
+        if (!AllocatedInside(o, r.err)) continue;
+        bool explained = !found.empty();
+        for (const Finding &f : found) {
+            bool crash = f.what.rfind("signal ", 0) == 0 ||
+                         (f.what == "exit code 86" &&
+                          r.err.find("ERROR: AddressSanitizer: SEGV") != std::string::npos) ||
+                         (f.what == "exit code 86" &&
+                          r.err.find("ERROR: AddressSanitizer: ABRT") != std::string::npos);
+            if (crash ? !CrashedInside(o, r.err) : !UnusableWith(o, f.what)) explained = false;
+        }
+        if (explained) return o.kind;
+    }
+    return nullptr;
+}
+#else
+const char *OutsideKind(const std::vector<Finding> &, const Run &) {
+    return nullptr;
+}
+#endif
+
 // The allocation numbers to fail: all of them when they fit the budget; otherwise every one
 // of the calls that allocate little and evenly spread ones of the others, each call its share.
 std::vector<long> Plan(const std::vector<std::pair<std::string, long>> &starts, long total,
@@ -460,7 +606,13 @@ void ReexecWithSanitizerOptions(char **argv) {
     if (getenv("ZQ_ALLOC_SANITIZER_SET")) return;
     std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
     std::string ubsan = getenv("UBSAN_OPTIONS") ? getenv("UBSAN_OPTIONS") : "";
+#ifdef ZQALLOC_INTERPOSE
+    // OpenSSL and glibc leak on their own failure paths, and their blocks cannot be told from
+    // ours that they allocate for us: the library's own leaks are the wrapped build's to find.
+    asan += ":detect_leaks=0:abort_on_error=0:exitcode=86:handle_abort=1";
+#else
     asan += ":detect_leaks=1:abort_on_error=0:exitcode=86:handle_abort=1";
+#endif
     ubsan += ":halt_on_error=1:print_stacktrace=1:exitcode=87";
     setenv("ASAN_OPTIONS", asan.c_str(), 1);
     setenv("UBSAN_OPTIONS", ubsan.c_str(), 1);
@@ -579,7 +731,8 @@ int main(int, char **argv) {
     for (const Run &r : runs) {
         std::vector<Finding> found = Judge(r, expected);
         if (found.empty()) continue;
-        const char *kind = tolerate ? KnownKind(found, r.err) : nullptr;
+        const char *kind = OutsideKind(found, r);
+        if (kind == nullptr && tolerate) kind = KnownKind(found, r.err);
         ShowRun(r, found, kind, kind || failed < kDetailed);
         if (kind) {
             ++known;

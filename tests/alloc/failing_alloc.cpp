@@ -14,6 +14,8 @@
 
 #include <errno.h>
 #include <execinfo.h>
+#include <signal.h>
+#include <ucontext.h>
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
@@ -91,12 +93,40 @@ bool Struck() {
 void SpareNew() {
     gSpareNew = true;
 }
+// A fatal signal's own frames, after the failing allocation's: where a crash happened tells the
+// library's faults from those of a shared library it called. They start at the interrupted
+// instruction, past the handler's own frames and the signal return trampoline. The wrapped build
+// under AddressSanitizer keeps the sanitizer's report, which says more of a fault of ours.
+void OnFatalSignal(int sig, siginfo_t *, void *context) {
+    tInside = true;
+    static const char head[] = "fatal signal:\n";
+    ssize_t ignored = write(gTraceFd, head, sizeof head - 1);
+    (void)ignored;
+    void *frames[66];
+    int n = backtrace(frames, 66);
+    auto *interrupted =
+        reinterpret_cast<void *>(static_cast<ucontext_t *>(context)->uc_mcontext.gregs[REG_RIP]);
+    int from = 0;
+    while (from < n && frames[from] != interrupted) ++from;
+    if (from == n) from = 0;
+    backtrace_symbols_fd(frames + from, n - from, gTraceFd);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 void TraceFailureTo(int fd) {
     gTraceFd = fd;
     if (fd < 0) return;
     // The first backtrace loads the unwinder; let that happen before anything is armed.
     void *frames[4];
     backtrace(frames, 4);
+#if !defined(__SANITIZE_ADDRESS__) || defined(ZQALLOC_INTERPOSE)
+    struct sigaction act = {};
+    act.sa_sigaction = OnFatalSignal;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESETHAND | SA_SIGINFO;
+    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) sigaction(sig, &act, nullptr);
+#endif
 }
 
 }  // namespace zqalloc
