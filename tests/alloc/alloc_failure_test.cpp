@@ -442,7 +442,7 @@ const Outside kOutside[] = {
 };
 
 // The frame lines of the report's section that begins with the line head ("failing
-// allocation:", "fatal signal:", or a sanitizer's SEGV or ABRT report), in order.
+// allocation:" or "fatal signal:"), in order.
 std::vector<std::string> Section(const std::string &err, const char *head) {
     std::vector<std::string> frames;
     std::istringstream lines(err);
@@ -453,7 +453,7 @@ std::vector<std::string> Section(const std::string &err, const char *head) {
             continue;
         }
         if (!in) continue;
-        bool frame = line.find('[') != std::string::npos || line.find(" #") != std::string::npos;
+        bool frame = line.find('[') != std::string::npos;  // backtrace_symbols_fd lines
         if (!frame) {
             if (!frames.empty()) break;
             continue;
@@ -497,14 +497,9 @@ bool AllocatedInside(const Outside &o, const std::string &err) {
 // Whether the run's crash began in the library: its first frame, or the first past the C
 // library's that the library called (a lock it handed over NULL).
 bool CrashedInside(const Outside &o, const std::string &err) {
-    for (const char *head : {"fatal signal:", "AddressSanitizer: SEGV", "AddressSanitizer: ABRT"}) {
-        std::vector<std::string> frames = Section(err, head);
-        if (frames.empty()) continue;
-        for (const std::string &frame : frames) {
-            if (frame.find(o.library) != std::string::npos) return true;
-            if (frame.find("libc.so.6") == std::string::npos) return false;
-        }
-        return false;
+    for (const std::string &frame : Section(err, "fatal signal:")) {
+        if (frame.find(o.library) != std::string::npos) return true;
+        if (frame.find("libc.so.6") == std::string::npos) return false;
     }
     return false;
 }
@@ -531,11 +526,8 @@ const char *OutsideKind(const std::vector<Finding> &found, const Run &r) {
         if (!AllocatedInside(o, r.err)) continue;
         bool explained = !found.empty();
         for (const Finding &f : found) {
-            bool crash = f.what.rfind("signal ", 0) == 0 ||
-                         (f.what == "exit code 86" &&
-                          r.err.find("ERROR: AddressSanitizer: SEGV") != std::string::npos) ||
-                         (f.what == "exit code 86" &&
-                          r.err.find("ERROR: AddressSanitizer: ABRT") != std::string::npos);
+            // The interposed build's own handler reports every crash, under the sanitizer too.
+            bool crash = f.what.rfind("signal ", 0) == 0;
             if (crash ? !CrashedInside(o, r.err) : !UnusableWith(o, f.what)) explained = false;
         }
         if (explained) return o.kind;

@@ -8,7 +8,7 @@
 
 #include "core/connection.h"
 #include "core/session.h"
-#include "interposed_malloc.h"
+#include "alloc/failing_alloc.h"
 #include "stubs/stub_call.h"
 #include "zqtestd_harness.h"
 
@@ -25,9 +25,11 @@ CLIENT *MakeClient(unsigned port) {
 TEST(ClientStream, AClientTheRpcLibraryCouldNotCompleteIsNeverHandedOut) {
     zqtest::TestServer server;
     if (!server.Start({"--encrypt-policy", "2"})) GTEST_SKIP() << server.error();
-    zqtest::FailAllocation(0);
+    const long before = zqalloc::Counted();
+    zqalloc::Arm(zqalloc::Failing::kNever, 0);
     CLIENT *whole = MakeClient(server.port());
-    const long allocations = zqtest::StopFailing();
+    zqalloc::Disarm();
+    const long allocations = zqalloc::Counted() - before;
     ASSERT_NE(whole, nullptr);
     ZqDestroyClient(&whole);
     ASSERT_GT(allocations, 3);
@@ -35,9 +37,9 @@ TEST(ClientStream, AClientTheRpcLibraryCouldNotCompleteIsNeverHandedOut) {
     int refused = 0;
     for (long k = 1; k <= allocations; ++k) {
         SCOPED_TRACE(k);
-        zqtest::FailAllocation(k);
+        zqalloc::Arm(zqalloc::Failing::kOnce, zqalloc::Counted() + k);
         CLIENT *client = MakeClient(server.port());
-        zqtest::StopFailing();
+        zqalloc::Disarm();
         if (client == nullptr) {
             ++refused;
             EXPECT_EQ(rpc_createerr.cf_stat, RPC_SYSTEMERROR);

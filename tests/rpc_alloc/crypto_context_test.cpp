@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "base/process.h"
-#include "interposed_malloc.h"
+#include "alloc/failing_alloc.h"
 #include "transport/crypto_context.h"
 
 namespace {
 
 TEST(CryptoContext, ASetUpThatRanOutOfMemoryIsMadeAgain) {
     UNIXInitialization();  // OpenSSL's own process set-up, before anything fails
-    zqtest::FailAllocation(1);
+    zqalloc::Arm(zqalloc::Failing::kOnce, zqalloc::Counted() + 1);
     OSSL_LIB_CTX *first = ZqCryptoContext();
-    zqtest::StopFailing();
+    zqalloc::Disarm();
     EXPECT_EQ(first, nullptr);
 
     EXPECT_NE(ZqCryptoContext(), nullptr);
